@@ -1,0 +1,2 @@
+// placeholder until the async core lands
+namespace kestrove { void asyncPlaceholder() {} }
