@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text rules that do not depend on the user's language. Every function takes and returns
+// UTF-8; bytes that are not valid UTF-8 read as U+FFFD.
+namespace kestrove::platform {
+
+std::string lowercased(std::string_view text);
+// Full mapping: one character may become several ("ß" becomes "SS").
+std::string uppercased(std::string_view text);
+
+enum class WhiteSpace {
+    unicode,                 // the White_Space property, line breaks included
+    horizontal,              // space, tab and the other space separators (Zs)
+    separatorsAndLineBreaks, // category Z plus CR, LF, VT, FF, NEL, LS, PS
+};
+
+bool isWhiteSpace(char32_t c, WhiteSpace set);
+std::string trimmed(std::string_view text, WhiteSpace set = WhiteSpace::unicode);
+
+// User-perceived characters (extended grapheme clusters).
+std::size_t characterCount(std::string_view text);
+// The first n user-perceived characters; never splits one.
+std::string prefixCharacters(std::string_view text, std::size_t n);
+
+// True when both read the same after canonical decomposition.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// Each ill-formed sequence (maximal subpart) becomes one U+FFFD; valid input comes back as is.
+std::string utf8Text(std::string_view bytes);
+bool isValidUTF8(std::string_view bytes);
+
+std::u32string toCodePoints(std::string_view text);
+// Surrogates and values above U+10FFFF become U+FFFD.
+std::string fromCodePoints(std::u32string_view codePoints);
+
+} // namespace kestrove::platform
