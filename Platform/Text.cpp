@@ -242,6 +242,12 @@ std::string prefixCharacters(std::string_view text, std::size_t n)
     return std::string(valid.substr(0, static_cast<std::size_t>(end)));
 }
 
+std::string canonicalForm(std::string_view text)
+{
+    std::string storage;
+    return decomposed(wellFormed(text, storage));
+}
+
 bool canonicallyEqual(std::string_view a, std::string_view b)
 {
     if (a == b)

@@ -28,6 +28,9 @@ std::string prefixCharacters(std::string_view text, std::size_t n);
 
 // True when both read the same after canonical decomposition.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+// The canonical decomposition (NFD): canonically equivalent texts give the same bytes, so
+// hashes built from it agree with canonicallyEqual.
+std::string canonicalForm(std::string_view text);
 
 // Each ill-formed sequence (maximal subpart) becomes one U+FFFD; valid input comes back as is.
 std::string utf8Text(std::string_view bytes);
