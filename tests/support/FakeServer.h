@@ -73,6 +73,8 @@ public:
     std::string baseUrl() const;  // "http://127.0.0.1:<port>"
     std::string wsUrl() const;    // "ws://127.0.0.1:<port>"
 
+    // A handler runs on the server's thread and holds up every connection while it runs: keep it quick
+    // and let `delay` do the waiting.
     void on(const std::string& method, const std::string& path, CannedResponse response);
     void on(const std::string& method, const std::string& path, RequestHandler handler);
 
@@ -84,6 +86,8 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // TCP connections accepted so far (shows whether a client reuses its connections).
+    std::size_t connectionCount() const;
 
     // Stops accepting and closes every connection; the destructor calls it.
     void stop();
