@@ -242,6 +242,27 @@ std::string prefixCharacters(std::string_view text, std::size_t n)
     return std::string(valid.substr(0, static_cast<std::size_t>(end)));
 }
 
+std::vector<std::string> sentences(std::string_view text)
+{
+    std::string storage;
+    const std::string_view valid = wellFormed(text, storage);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
+    check(status, "sentence break iterator");
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUTF8(&utext, valid.data(), icuLength(valid), &status);
+    check(status, "UTF-8 text");
+    breaks->setText(&utext, status);
+    utext_close(&utext);
+    check(status, "sentence break iterator");
+    std::vector<std::string> out;
+    std::int32_t start = breaks->first();
+    for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
+        out.emplace_back(valid.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    return out;
+}
+
 std::string canonicalForm(std::string_view text)
 {
     std::string storage;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text rules that do not depend on the user's language. Every function takes and returns
 // UTF-8; bytes that are not valid UTF-8 read as U+FFFD.
@@ -28,6 +29,10 @@ std::string prefixCharacters(std::string_view text, std::size_t n);
 
 // True when both read the same after canonical decomposition.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+// The sentences of a text by the Unicode sentence rules (root locale), each as written,
+// blanks at their ends included.
+std::vector<std::string> sentences(std::string_view text);
+
 // The canonical decomposition (NFD): canonically equivalent texts give the same bytes, so
 // hashes built from it agree with canonicallyEqual.
 std::string canonicalForm(std::string_view text);

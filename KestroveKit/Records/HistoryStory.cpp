@@ -2,9 +2,6 @@
 
 #include "Platform/Text.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <memory>
 
@@ -54,21 +51,9 @@ std::optional<HandOff> HandOff::fromEntry(const WorkHistoryEntry& entry)
 std::vector<std::string> historySentences(std::string_view text)
 {
     std::vector<std::string> sentences;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> breaks(
-        icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status)) {
-        const icu::UnicodeString unicode =
-            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-        breaks->setText(unicode);
-        std::int32_t start = breaks->first();
-        for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-            std::string piece;
-            unicode.tempSubStringBetween(start, end).toUTF8String(piece);
-            if (std::string sentence = platform::trimmed(piece); !sentence.empty())
-                sentences.push_back(std::move(sentence));
-        }
-    }
+    for (const std::string& piece : platform::sentences(text))
+        if (std::string sentence = platform::trimmed(piece); !sentence.empty())
+            sentences.push_back(std::move(sentence));
     if (sentences.empty())
         sentences.emplace_back(text);
     return sentences;

@@ -218,3 +218,13 @@ TEST(Text, CodePointConversions)
     EXPECT_EQ(fromCodePoints(U"a\u00E9\U0001F600"), "a\u00E9\U0001F600");
     EXPECT_EQ(fromCodePoints(std::u32string{0xD800, 0x110000}), fffd + fffd);
 }
+
+TEST(Text, SentencesSplitByTheUnicodeRulesAndKeepTheirBytes)
+{
+    using kestrove::platform::sentences;
+    EXPECT_EQ(sentences("Fixed the login. Added tests! Why? "),
+              (std::vector<std::string>{"Fixed the login. ", "Added tests! ", "Why? "}));
+    EXPECT_EQ(sentences("Ünïcode stays whole. Zweiter Satz."),
+              (std::vector<std::string>{"Ünïcode stays whole. ", "Zweiter Satz."}));
+    EXPECT_TRUE(sentences("").empty());
+}
