@@ -4,6 +4,8 @@
 #include "Platform/Url.h"
 #include "Platform/Uuid.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace kestrove {
@@ -115,7 +117,11 @@ HTTPRequest APIClient::liveChannelRequest() const
 {
     auto components = baseComponents(baseURL);
     components.path = withoutOneTrailingSlash(std::move(components.path)) + "/cable";
-    components.scheme = components.scheme == "https" ? "wss" : "ws";
+    // Schemes are caseless: an "HTTPS" server must never get a plain socket carrying its token.
+    std::string scheme = components.scheme;
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    components.scheme = scheme == "https" ? "wss" : "ws";
 
     HTTPRequest request;
     request.method = HTTPMethod::get;

@@ -398,6 +398,8 @@ TEST_F(APIClientTest, LiveChannelRequestCarriesOnlyTheToken)
         {"https://127.0.0.1/team//", "tok", "wss://127.0.0.1/team//cable"},
         {"https://127.0.0.1/?tenant=a%20b", "tok", "wss://127.0.0.1/cable?tenant=a%20b"},
         {"ftp://127.0.0.1/x", "tok", "ws://127.0.0.1/x/cable"},
+        {"HTTPS://127.0.0.1/team", "tok", "wss://127.0.0.1/team/cable"},
+        {"Https://127.0.0.1", "tok", "wss://127.0.0.1/cable"},
     };
     client.companyId = 9;
     for (const auto& c : cases) {
