@@ -23,6 +23,25 @@ std::optional<HTTPMethod> httpMethodFromWireText(std::string_view text)
     return std::nullopt;
 }
 
+void PrintTo(const HTTPRequest& request, std::ostream* out)
+{
+    *out << wireText(request.method) << ' ' << request.url << " {";
+    const char* separator = "";
+    for (const auto& [name, value] : request.headers) {
+        *out << separator << name << ": ";
+        if (name == "Authorization" || name == "Cookie") *out << "<redacted>";
+        else *out << value;
+        separator = ", ";
+    }
+    *out << '}';
+    if (request.body) *out << " body of " << request.body->size() << " bytes";
+}
+
+void PrintTo(const HTTPResponse& response, std::ostream* out)
+{
+    *out << "status " << response.status << ", body of " << response.body.size() << " bytes";
+}
+
 } // namespace kestrove
 
 std::size_t std::hash<kestrove::HTTPRequest>::operator()(const kestrove::HTTPRequest& request) const noexcept

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct HTTPResponse {
 
     friend bool operator==(const HTTPResponse&, const HTTPResponse&) = default;
 };
+
+// What tests and diagnostics print of a request or an answer: credentials and bodies stay out.
+void PrintTo(const HTTPRequest& request, std::ostream* out);
+void PrintTo(const HTTPResponse& response, std::ostream* out);
 
 // No exchange with the server happened: no connection, a time-out, an address that cannot be
 // formed, an answer that is not HTTP, an unreadable live-channel message.

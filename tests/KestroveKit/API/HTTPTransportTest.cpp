@@ -58,3 +58,18 @@ TEST(HTTPResponse, EqualByStatusAndBytes)
     EXPECT_NE(a, (HTTPResponse{200, ""}));
     EXPECT_NE(a, (HTTPResponse{204, " "}));
 }
+
+TEST(HTTPRequestPrinting, KeepsCredentialsAndBodiesOut)
+{
+    kestrove::HTTPRequest request;
+    request.method = kestrove::HTTPMethod::post;
+    request.url = "https://127.0.0.1/api/v1/session";
+    request.headers["Authorization"] = "Bearer secret-token";
+    request.headers["Accept"] = "application/json";
+    request.body = R"({"password":"hunter2"})";
+    const std::string printed = ::testing::PrintToString(request);
+    EXPECT_EQ(printed.find("secret-token"), std::string::npos);
+    EXPECT_EQ(printed.find("hunter2"), std::string::npos);
+    EXPECT_NE(printed.find("POST https://127.0.0.1/api/v1/session"), std::string::npos);
+    EXPECT_NE(printed.find("Accept: application/json"), std::string::npos);
+}
