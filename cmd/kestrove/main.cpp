@@ -1,9 +1,6 @@
-#include <cstdio>
+#include "internal/cli/App.h"
 
-#include <kestrove/BuildConfig.h>
-
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("kestrove %s\n", kestrove::build::version);
-    return 0;
+    return kestrove::cli::Main(argc, argv);
 }

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "internal/api/Client.h"
+#include "internal/api/CompanyRef.h"
+#include "internal/api/Person.h"
+#include "internal/api/Project.h"
+#include "internal/api/Response.h"
+#include "internal/cli/Command.h"
+#include "internal/cli/Errors.h"
+#include "internal/config/Config.h"
+#include "internal/ui/Format.h"
+#include "internal/ui/IO.h"
+
+#include "Platform/Process.h"
+#include "Platform/Time.h"
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove::cli {
+
+using Context = api::Context;
+
+// The repository link file ".kestrove.json" of a working folder or one of its parents.
+struct RepoLink {
+    std::string project;  // a Project key
+    std::string company;  // a company name or id; empty when the file names none
+    std::filesystem::path folder;
+};
+
+// Reads ".kestrove.json" in this folder alone; none when it is missing, unreadable, not JSON or
+// names no Project.
+std::optional<RepoLink> readRepoLink(const std::filesystem::path& folder);
+
+// A person named by an argument.
+struct PersonChoice {
+    std::int64_t id = 0;
+    std::string name;  // as shown: "you" for "me", the digits as typed, else the person's name
+    std::string initials;
+    std::string kind;
+};
+
+// The flags every command takes.
+struct GlobalFlags {
+    std::string server;
+    std::string company;
+    bool json = false;
+    bool zulu = false;
+    bool noColor = false;
+};
+
+// The context of one run of the tool: its streams, environment, hooks, flags, configuration and
+// what the run has already fetched. Commands take everything from here, so tests run them
+// in-process against a fake server.
+class App {
+public:
+    explicit App(ui::IO io);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    ui::IO IO;
+    std::string Version;
+    // The network client of every API client; null gives each its own with a 60-second limit.
+    std::shared_ptr<api::HTTPClient> HTTP;
+    // Environment lookup; without one every variable reads as unset.
+    std::function<std::string(std::string_view)> Getenv;
+    // The working folder at start.
+    std::filesystem::path Dir;
+    // Opens an address in the browser; throws when it cannot.
+    std::function<void(const std::string& url)> OpenURL;
+    // Waits; without one the system clock is used.
+    std::function<void(std::chrono::milliseconds)> Sleep;
+    // The running executable's absolute path; throws when unknown.
+    std::function<std::filesystem::path()> Executable;
+    // Starts the tool's own executable with these arguments, detached; throws when it cannot.
+    std::function<void(const std::vector<std::string>& args)> Spawn;
+    // This computer's name; without one the host name is used.
+    std::function<std::string()> ComputerName;
+    // Runs a program (git); without one platform::runProcess.
+    std::function<platform::ProcessResult(const platform::ProcessOptions&)> RunProcess;
+
+    GlobalFlags flags;
+    config::Config Cfg;
+    bool CfgLoaded = false;
+
+    // Parses the arguments (without the program's name), runs the command and gives the exit
+    // code; a failure is reported on standard error.
+    int Run(const std::vector<std::string>& arguments);
+
+    // The whole command tree.
+    std::unique_ptr<Command> root();
+    // The start-up step of every command whose own does not replace it: loads the
+    // configuration, applies Zulu time and --no-color.
+    void prepare(Command& command);
+
+    // An environment variable through Getenv; empty when unset.
+    std::string env(std::string_view name) const;
+    // Reads the configuration file unless it is loaded already; throws config::Error.
+    void loadConfig();
+    void saveConfig();
+    // --server, KESTROVE_SERVER, the configuration's server, else the default; normalised.
+    std::string server();
+    // The stored account of the current server, or nullptr.
+    config::Account* account();
+    // "kestrove-cli/<version> (<os>; <arch>)".
+    std::string userAgent() const;
+
+    // The session's client, made once a run: KESTROVE_TOKEN, else the stored account's token
+    // (without one the signed-out error); the company resolved by companyFor with the repository
+    // link's company. A failure to resolve the company leaves no client.
+    api::Client& api(const Context& ctx);
+    // A client of the session that names no company: for the account's own requests.
+    api::Client accountClient();
+    // A company's id as text: --company, else KESTROVE_COMPANY, else `given`. Digits stand as
+    // they are; a name is matched in any case among the stored companies, else picked among GET
+    // companies. With nothing given, the stored account's chosen company, else empty.
+    std::string companyFor(const Context& ctx, std::string_view given);
+
+    // The repository link of the working folder or its nearest parent that has one; read once.
+    std::optional<RepoLink> repoLink();
+    // The explicit key, else KESTROVE_PROJECT, else the link's Project, else the only Project.
+    std::string projectKey(const Context& ctx, std::string_view explicitKey);
+    // The whole Project, from this run's cache or GET projects/<key>.
+    api::Project project(const Context& ctx, std::string_view keyOrID);
+    void rememberProject(std::string_view name, const api::Project& project);
+    // The Task the first argument names (normalised), else the Task of the git branch in a
+    // linked repository; else a usage error.
+    std::string taskRef(const Context& ctx, const std::vector<std::string>& args);
+    // The signed-in user's id.
+    std::int64_t me(const Context& ctx);
+    // "me", an id, or a name picked among the Project's members (or the company's people when
+    // `project` is null).
+    PersonChoice person(const Context& ctx, const api::Project* project, std::string_view text);
+    // The company the session works in (GET companies, which also refreshes the stored list).
+    api::CompanyRef currentCompany(const Context& ctx);
+
+    // Fails with exit code 4 "%s needs a person at the terminal." unless input and error are
+    // terminals.
+    void needTerminal(std::string_view what);
+    // Asks the question at a terminal; anything but yes fails, and without a terminal it fails
+    // with exit code 4.
+    void confirmPerson(std::string_view what, std::string_view question);
+    // The argument, or for "-" all of standard input without its trailing newlines.
+    std::string text(std::string_view argument);
+    // The body indented by two blanks with a final newline; a body that does not parse is written
+    // unchanged; a blank one prints nothing.
+    void printJSON(std::string_view body);
+    // Under --json the response's body, else the command's own printer.
+    void answer(const api::Response& response, const std::function<void()>& printer);
+
+    template <typename... Args>
+    void say(std::string_view format, const Args&... args)
+    {
+        *IO.Out << ui::Sprintf(format, args...) << '\n';
+    }
+    template <typename... Args>
+    void note(std::string_view format, const Args&... args)
+    {
+        *IO.Err << IO.Dim(ui::Sprintf(format, args...)) << '\n';
+    }
+    // Server-written text as standard output may show it: without control characters when it is
+    // a terminal, unchanged otherwise.
+    std::string shown(std::string_view serverText) const;
+
+    // Waits through the Sleep hook, or on the system clock; returns early when ctx is raised.
+    void sleep(std::chrono::milliseconds duration, const Context& ctx = nullptr);
+    platform::Instant now() const { return IO.now(); }
+    std::string computerName() const;
+    platform::ProcessResult runProcess(const platform::ProcessOptions& options) const;
+
+    // Command families.
+    std::unique_ptr<Command> authCommand();
+    std::unique_ptr<Command> companyCommand();
+    std::unique_ptr<Command> agentCommand();
+    std::unique_ptr<Command> settingsCommand();
+    std::unique_ptr<Command> apiCommand();
+    std::unique_ptr<Command> helpCommand();
+
+private:
+    api::Client baseClient(std::string token) const;
+    std::vector<api::CompanyRef> fetchCompanies(const Context& ctx, const api::Client& client);
+    void rememberCompanies(const std::vector<api::CompanyRef>& companies);
+    void readGlobalFlags(const Command& root);
+
+    // Guards everything below: commands may fetch from several threads.
+    std::recursive_mutex lock_;
+    std::optional<api::Client> client_;
+    std::map<std::string, api::Project> projects_;
+    std::optional<std::vector<api::Person>> people_;
+    bool repoLinkRead_ = false;
+    std::optional<RepoLink> repoLink_;
+};
+
+// Prints a failed command's error on standard error ("kestrove:", the message, a dim hint; under
+// --json a refusal's body instead) and gives its exit code.
+int report(App& app, const std::exception_ptr& error);
+
+// The tool's entry: builds the App from the process's environment and runs it.
+int Main(int argc, char** argv);
+
+} // namespace kestrove::cli
