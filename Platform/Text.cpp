@@ -68,26 +68,6 @@ Decoded decodeAt(std::string_view s, std::size_t& i)
     return {cp, true};
 }
 
-void appendUTF8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = replacementCharacter;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // ICU wants well-formed input (its UTF-8 case mapping copies ill-formed bytes through);
 // the copy is made only when something needs replacing.
@@ -240,6 +220,35 @@ std::string prefixCharacters(std::string_view text, std::size_t n)
         end = next;
     }
     return std::string(valid.substr(0, static_cast<std::size_t>(end)));
+}
+
+void appendUTF8(std::string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = replacementCharacter;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::pair<char32_t, std::size_t> decodeCharacter(std::string_view text, std::size_t index)
+{
+    std::size_t next = index;
+    const Decoded decoded = decodeAt(text, next);
+    if (!decoded.valid) return {replacementCharacter, 1};
+    return {decoded.codePoint, next - index};
 }
 
 std::vector<std::string> sentences(std::string_view text)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Text rules that do not depend on the user's language. Every function takes and returns
@@ -29,6 +30,13 @@ std::string prefixCharacters(std::string_view text, std::size_t n);
 
 // True when both read the same after canonical decomposition.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+// One character of UTF-8 text at byte `index` (< size): its code point and its length in bytes.
+// A byte that starts no well-formed sequence reads as (U+FFFD, 1), so stepping by the length
+// visits every byte once and keeps bytes that are not UTF-8 apart from the text around them.
+std::pair<char32_t, std::size_t> decodeCharacter(std::string_view text, std::size_t index);
+// Appends c in UTF-8; a surrogate or a value past U+10FFFF is written as U+FFFD.
+void appendUTF8(std::string& out, char32_t c);
+
 // The sentences of a text by the Unicode sentence rules (root locale), each as written,
 // blanks at their ends included.
 std::vector<std::string> sentences(std::string_view text);

@@ -228,3 +228,26 @@ TEST(Text, SentencesSplitByTheUnicodeRulesAndKeepTheirBytes)
               (std::vector<std::string>{"Ünïcode stays whole. ", "Zweiter Satz."}));
     EXPECT_TRUE(sentences("").empty());
 }
+
+TEST(Text, DecodeCharacterStepsOverEachBadByteAlone)
+{
+    using kestrove::platform::decodeCharacter;
+    struct Case { std::string text; char32_t codePoint; std::size_t length; };
+    const Case cases[] = {
+        {"a", U'a', 1},
+        {"\xC3\xA9", U'é', 2},
+        {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+        {"\xF0\x9F\x98", U'\uFFFD', 1},   // cut short
+        {"\xED\xA0\x80", U'\uFFFD', 1},   // a surrogate
+        {"\xC0\xAF", U'\uFFFD', 1},       // overlong
+        {"\x80", U'\uFFFD', 1},
+    };
+    for (const Case& c : cases) {
+        const auto [codePoint, length] = decodeCharacter(c.text, 0);
+        EXPECT_EQ(codePoint, c.codePoint) << c.text;
+        EXPECT_EQ(length, c.length) << c.text;
+    }
+    std::string out;
+    kestrove::platform::appendUTF8(out, 0xD800);
+    EXPECT_EQ(out, "\xEF\xBF\xBD");
+}
