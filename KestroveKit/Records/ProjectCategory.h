@@ -1,0 +1,24 @@
+#pragma once
+
+#include "KestroveKit/API/Endpoint.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrove {
+
+// A group under which the sidebar files a company's Projects; a Project's `categoryId` names it.
+struct ProjectCategory {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t position = 0;
+};
+KESTROVE_RECORD(ProjectCategory, (id, name, position));
+
+// The list keeps the server's order; callers sort for display.
+KESTROVE_ENVELOPE(ProjectCategoriesEnvelope, categories, std::vector<ProjectCategory>);
+KESTROVE_ENVELOPE(ProjectCategoryEnvelope, category, ProjectCategory);
+
+} // namespace kestrove

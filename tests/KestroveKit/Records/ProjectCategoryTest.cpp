@@ -1,0 +1,41 @@
+#include "KestroveKit/Records/ProjectCategory.h"
+
+#include "tests/KestroveKit/Records/TaskFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+json categoryJSON(std::int64_t id, std::string name, std::int64_t position)
+{
+    return {{"id", id}, {"name", std::move(name)}, {"position", position}};
+}
+
+TEST(ProjectCategoryDecoding, PresenceRules)
+{
+    checkPresenceRules<ProjectCategory>(categoryJSON(4, "Clients", 1), {{"/id", Presence::required},
+                                                                       {"/name", Presence::required},
+                                                                       {"/position", Presence::required}});
+}
+
+TEST(ProjectCategoryEnvelopes, ListKeepsServerOrderAndFailsWhole)
+{
+    const json list = {{"categories", json::array({categoryJSON(9, "Zeta", 2), categoryJSON(4, "Alpha", 0)})}};
+    EXPECT_EQ(decodeJSON<ProjectCategoriesEnvelope>(list.dump()).categories,
+              (std::vector<ProjectCategory>{{9, "Zeta", 2}, {4, "Alpha", 0}}));
+    EXPECT_TRUE(decodeJSON<ProjectCategoriesEnvelope>(R"({"categories": []})").categories.empty());
+    checkPresenceRules<ProjectCategoriesEnvelope>(list, {{"/categories", Presence::required},
+                                                         {"/categories/1/name", Presence::required}});
+}
+
+TEST(ProjectCategoryEnvelopes, SingleCategory)
+{
+    const json one = {{"category", categoryJSON(4, "Clients", 1)}};
+    EXPECT_EQ(decodeJSON<ProjectCategoryEnvelope>(one.dump()).category, (ProjectCategory{4, "Clients", 1}));
+    checkPresenceRules<ProjectCategoryEnvelope>(one, {{"/category", Presence::required},
+                                                      {"/category/name", Presence::required}});
+}
+
+} // namespace
+} // namespace kestrove::test
