@@ -346,25 +346,50 @@ std::vector<ChildReport> readReports(int fd)
     failToRun(name, failure.value);
 }
 
+// Holds the texts a ChildPlan points into, so they outlive the fork.
+class ChildTexts {
+public:
+    ChildTexts(const fs::path& program, std::vector<std::string> argv, std::vector<std::string> environment,
+               const std::optional<fs::path>& workingFolder)
+        : program_(program.string()), arguments_(std::move(argv)), environment_(std::move(environment)),
+          folder_(workingFolder ? std::optional<std::string>(workingFolder->string()) : std::nullopt),
+          argumentPointers_(pointersTo(arguments_)), environmentPointers_(pointersTo(environment_))
+    {
+    }
+    ChildTexts(const ChildTexts&) = delete;
+    ChildTexts& operator=(const ChildTexts&) = delete;
+
+    ChildPlan plan() const
+    {
+        ChildPlan plan;
+        plan.program = program_.c_str();
+        plan.argv = argumentPointers_.data();
+        plan.envp = environmentPointers_.data();
+        plan.workingFolder = folder_ ? folder_->c_str() : nullptr;
+        plan.highestDescriptor = highestDescriptor();
+        return plan;
+    }
+
+private:
+    std::string program_;
+    std::vector<std::string> arguments_;
+    std::vector<std::string> environment_;
+    std::optional<std::string> folder_;
+    std::vector<char*> argumentPointers_;
+    std::vector<char*> environmentPointers_;
+};
+
 // Starts the program in its own process group with the given pipe ends as its standard streams.
 pid_t startChild(const std::string& name, const fs::path& program, std::vector<std::string> argv,
                  std::vector<std::string> environment, const std::optional<fs::path>& workingFolder,
                  int standardInput, int standardOutput, int standardError)
 {
-    auto argumentPointers = pointersTo(argv);
-    auto environmentPointers = pointersTo(environment);
-    const std::string programPath = program.string();
-    const std::string folder = workingFolder ? workingFolder->string() : std::string();
-    ChildPlan plan;
-    plan.program = programPath.c_str();
-    plan.argv = argumentPointers.data();
-    plan.envp = environmentPointers.data();
-    plan.workingFolder = workingFolder ? folder.c_str() : nullptr;
+    const ChildTexts texts(program, std::move(argv), std::move(environment), workingFolder);
+    ChildPlan plan = texts.plan();
     plan.standardInput = standardInput;
     plan.standardOutput = standardOutput;
     plan.standardError = standardError;
     plan.ownGroup = true;
-    plan.highestDescriptor = highestDescriptor();
 
     Pipe reports = makePipe(name);
     const pid_t pid = forkWithSignalsBlocked();
@@ -591,17 +616,8 @@ int spawnDetached(const std::vector<std::string>& argv, const ProcessEnvironment
     auto environmentEntries = childEnvironment(environment);
     const fs::path program = resolveProgram(argv, environmentEntries, workingFolder);
 
-    std::vector<std::string> arguments = argv;
-    auto argumentPointers = pointersTo(arguments);
-    auto environmentPointers = pointersTo(environmentEntries);
-    const std::string programPath = program.string();
-    const std::string folder = workingFolder ? workingFolder->string() : std::string();
-    ChildPlan plan;
-    plan.program = programPath.c_str();
-    plan.argv = argumentPointers.data();
-    plan.envp = environmentPointers.data();
-    plan.workingFolder = workingFolder ? folder.c_str() : nullptr;
-    plan.highestDescriptor = highestDescriptor();
+    const ChildTexts texts(program, argv, std::move(environmentEntries), workingFolder);
+    const ChildPlan plan = texts.plan();
 
     // Two forks: the intermediate process starts a new session, forks the program and exits at
     // once, so the program is adopted by the system and nobody here ever has to wait for it.
