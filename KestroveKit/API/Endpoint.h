@@ -103,8 +103,8 @@ struct Endpoint {
     std::string answerKey;
 };
 
-// A text as one URL path segment: everything but the path's characters, and "/", is
-// percent-encoded ("a/b c" is "a%2Fb%20c").
+// A text as one URL path segment: everything but the path's characters, and "/" and ";", is
+// percent-encoded ("a/b c;d" is "a%2Fb%20c%3Bd").
 std::string percentEncodedPathSegment(std::string_view text);
 
 namespace detail {

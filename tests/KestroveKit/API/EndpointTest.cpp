@@ -112,13 +112,13 @@ TEST(RawAndNoContentSteps, NeverFail)
     EXPECT_EQ(std::hash<NoContent>{}(NoContent{}), std::hash<NoContent>{}(NoContent{}));
 }
 
-TEST(PathSegment, EncodesEverythingButThePathCharactersAndSlash)
+TEST(PathSegment, EncodesEverythingButThePathCharactersAndSlashOrSemicolon)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"12", "12"},
         {"a/b c", "a%2Fb%20c"},
         {"50%?#", "50%25%3F%23"},
-        {"a:b@c!$&'()*+,;=-._~", "a:b@c!$&'()*+,;=-._~"},
+        {"a:b@c!$&'()*+,;=-._~", "a:b@c!$&'()*+,%3B=-._~"},
         {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
         {"", ""},
     };
