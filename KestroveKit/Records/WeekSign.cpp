@@ -15,6 +15,35 @@ std::string capitalised(std::string text)
 
 } // namespace
 
+WeekSignWeek WeekSignWeek::of(const PersonalWeek& week)
+{
+    WeekSignWeek taken;
+    taken.from = week.from;
+    taken.to = week.to;
+    taken.today = week.today;
+    taken.personName = week.person.name;
+    taken.companyName = week.company.name;
+    for (const PersonalWeek::Completed& task : week.completed)
+        taken.completed.push_back(
+            {task.id, task.identifier, task.title, task.project.id, task.project.routeColour, task.completedOn, {}});
+    taken.inReview = week.inReview;
+    for (const PersonalWeek::Moved& task : week.movedForward)
+        taken.movedForward.push_back({task.id, task.identifier, task.title, task.project.id, task.project.routeColour,
+                                      task.movedOn, task.stage.name});
+    for (const Person& person : week.credits.people)
+        taken.creditedNames.push_back(person.name);
+    taken.reviewed = week.credits.reviewed;
+    taken.approved = week.credits.approved;
+    taken.answered = week.credits.answered;
+    taken.reviewedForOthers = week.reviewedForOthers;
+    return taken;
+}
+
+WeekSignContent::WeekSignContent(const PersonalWeek& week, bool showNames, const WeekSignCopy& copy)
+    : WeekSignContent(WeekSignWeek::of(week), showNames, copy)
+{
+}
+
 WeekSignContent::WeekSignContent(const WeekSignWeek& week, bool showNames, const WeekSignCopy& copy)
     : name(week.personName), company(week.companyName)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KestroveKit/Records/CalendarDate.h"
+#include "KestroveKit/Records/PersonalWeek.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
@@ -32,7 +33,7 @@ public:
     virtual std::string fileName(const CalendarDate& first) const = 0;
 };
 
-// What the sign reads of a personal week. `of` takes it from the server's week record.
+// What the sign reads of a personal week.
 struct WeekSignWeek {
     struct Item {
         std::int64_t id = 0;
@@ -59,30 +60,7 @@ struct WeekSignWeek {
     bool answered = false;
     std::int64_t reviewedForOthers = 0;
 
-    template <class PersonalWeekT>
-    static WeekSignWeek of(const PersonalWeekT& week)
-    {
-        WeekSignWeek taken;
-        taken.from = week.from;
-        taken.to = week.to;
-        taken.today = week.today;
-        taken.personName = week.person.name;
-        taken.companyName = week.company.name;
-        for (const auto& task : week.completed)
-            taken.completed.push_back(
-                {task.id, task.identifier, task.title, task.project.id, task.project.routeColour, task.completedOn, {}});
-        taken.inReview = week.inReview;
-        for (const auto& task : week.movedForward)
-            taken.movedForward.push_back({task.id, task.identifier, task.title, task.project.id,
-                                          task.project.routeColour, task.movedOn, task.stage.name});
-        for (const auto& person : week.credits.people)
-            taken.creditedNames.push_back(person.name);
-        taken.reviewed = week.credits.reviewed;
-        taken.approved = week.credits.approved;
-        taken.answered = week.credits.answered;
-        taken.reviewedForOthers = week.reviewedForOthers;
-        return taken;
-    }
+    static WeekSignWeek of(const PersonalWeek& week);
 };
 
 KESTROVE_STRING_ENUM(WeekSignEmphasis, (landed, "landed"), (moved, "moved"), (none, "none"));
@@ -139,16 +117,7 @@ struct WeekSignContent {
 
     WeekSignContent() = default;
     WeekSignContent(const WeekSignWeek& week, bool showNames, const WeekSignCopy& copy);
-    template <class PersonalWeekT>
-        requires requires(const PersonalWeekT& week) {
-            week.completed;
-            week.movedForward;
-            week.credits;
-        }
-    WeekSignContent(const PersonalWeekT& week, bool showNames, const WeekSignCopy& copy)
-        : WeekSignContent(WeekSignWeek::of(week), showNames, copy)
-    {
-    }
+    WeekSignContent(const PersonalWeek& week, bool showNames, const WeekSignCopy& copy);
 
     // Numbers of rows to try when fitting the list, most first.
     std::vector<std::int64_t> rowCounts() const;

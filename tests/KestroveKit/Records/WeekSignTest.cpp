@@ -1,5 +1,7 @@
 #include "KestroveKit/Records/WeekSign.h"
 
+#include "KestroveKit/Records/PersonalWeek.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -369,53 +371,23 @@ TEST(WeekSignContent, AccessibilityTextSaysEverything)
               "Ada Lovelace 2026-06-08..2026-06-12. Nothing reached Complete. Tovra");
 }
 
-// The server's week record, read through its field names.
-struct FakeWeek {
-    struct Named {
-        std::string name;
-    };
-    struct Project {
-        std::int64_t id;
-        RouteColour routeColour;
-    };
-    struct Completed {
-        std::int64_t id;
-        std::string identifier, title;
-        Project project;
-        CalendarDate completedOn;
-    };
-    struct Moved {
-        std::int64_t id;
-        std::string identifier, title;
-        Project project;
-        Named stage;
-        CalendarDate movedOn;
-    };
-    struct Credits {
-        std::vector<Named> people;
-        bool reviewed, approved, answered;
-    };
-    CalendarDate from, to, today;
-    Named person, company;
-    std::vector<Completed> completed;
-    std::optional<std::int64_t> inReview;
-    std::vector<Moved> movedForward;
-    Credits credits;
-    std::int64_t reviewedForOthers;
-};
-
 TEST(WeekSignContent, ReadsTheServersWeekRecord)
 {
-    const FakeWeek week{day("2026-06-08"),
-                        day("2026-06-14"),
-                        day("2026-06-14"),
-                        {"Ada"},
-                        {"Tovra"},
-                        {},
-                        std::nullopt,
-                        {{7, "KV-7", "Wire the feed", {3, RouteColour::purple}, {"Review"}, day("2026-06-11")}},
-                        {{{"Grace"}, {"Lin"}}, false, false, true},
-                        2};
+    const auto week = decodeJSON<PersonalWeek>(R"({
+      "from": "2026-06-08", "to": "2026-06-14", "today": "2026-06-14", "time_zone": "UTC", "weeks_ago": 0,
+      "first_week": "2026-01-05",
+      "person": {"id": 7, "name": "Ada", "initials": "AL", "kind": "human"},
+      "company": {"id": 2, "name": "Tovra"},
+      "completed": [],
+      "moved_forward": [{"id": 7, "identifier": "KV-7", "title": "Wire the feed",
+                         "project": {"id": 3, "name": "Kestrel Vista", "key": "KV", "route_colour": "purple"},
+                         "stage": {"id": 503, "name": "Review", "category": "review", "position": 0},
+                         "moved_on": "2026-06-11"}],
+      "credits": {"people": [{"id": 8, "name": "Grace", "initials": "GH", "kind": "human"},
+                             {"id": 9, "name": "Lin", "initials": "LW", "kind": "human"}],
+                  "reviewed": false, "approved": false, "answered": true},
+      "reviewed_for_others": 2
+    })");
     const WeekSignContent content(week, true, copy);
     EXPECT_EQ(content.name, "Ada");
     EXPECT_EQ(content.company, "Tovra");
