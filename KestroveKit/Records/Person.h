@@ -1,10 +1,12 @@
 #pragma once
 
+#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrove {
 
@@ -18,5 +20,8 @@ struct Person {
     ActorKind kind = ActorKind::unknown;
 };
 KESTROVE_RECORD(Person, (id, name, initials, kind));
+
+// The company's people, as GET "users" answers them.
+KESTROVE_ENVELOPE(UsersEnvelope, users, std::vector<Person>);
 
 } // namespace kestrove
