@@ -28,6 +28,9 @@ struct MadeRecordingKey;
 struct TaskFieldChanges;
 struct TaskFieldList;
 struct TaskImportResult;
+struct ProjectTimeline;
+struct TimelineRead;
+struct PersonalWeek;
 enum class HumanUpdateKind;
 enum class DecisionRequestStatus;
 enum class RouteColour;
@@ -127,6 +130,12 @@ Endpoint<TaskFieldList> updateField(std::string_view projectRef, std::int64_t fi
 Endpoint<TaskFieldList> deleteField(std::string_view projectRef, std::int64_t fieldId);
 Endpoint<std::string> exportTasks(std::string_view projectRef, TaskExportFormat format);
 Endpoint<TaskImportResult> importTasks(std::string_view projectRef, const TaskImportFile& file, bool dryRun);
+
+// The timeline and the personal week.
+Endpoint<ProjectTimeline> projectTimeline(std::int64_t projectId, const std::optional<std::string>& before);
+Endpoint<TimelineRead> markTimelineRead(std::int64_t projectId, Instant at);
+// The time zone is the system's zone identifier; the day picks another week than this one.
+Endpoint<PersonalWeek> personalWeek(const std::optional<CalendarDate>& day, std::string_view timeZone);
 
 } // namespace API
 } // namespace kestrove

@@ -2,6 +2,8 @@
 
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Records/HumanUpdate.h"
+#include "KestroveKit/Records/PersonalWeek.h"
+#include "KestroveKit/Records/ProjectTimeline.h"
 #include "KestroveKit/Records/RecordingKey.h"
 #include "KestroveKit/Records/TaskCommits.h"
 #include "KestroveKit/Records/TaskDetail.h"
@@ -208,6 +210,23 @@ TEST(APIBuildersTest, QuestionsKeysFieldsImportAndExport)
     EXPECT_EQ(taskExportFormat("csv"), TaskExportFormat::csv);
     EXPECT_EQ(taskExportFormat("CSV"), std::nullopt);
     EXPECT_EQ(taskExportFormat("xml"), std::nullopt);
+}
+
+TEST(APIBuildersTest, TimelineAndWeek)
+{
+    const auto at = *platform::parseISO8601("2026-03-01T09:30:00Z");
+    check({
+        {"newest page", shape(API::projectTimeline(42, std::nullopt)),
+         {M::get, "projects/42/timeline", {{"with_review", "1"}}, {}, {}, A::wholeBody, ""}},
+        {"earlier page", shape(API::projectTimeline(42, "c/9")),
+         {M::get, "projects/42/timeline", {{"with_review", "1"}, {"before", "c/9"}}, {}, {}, A::wholeBody, ""}},
+        {"read", shape(API::markTimelineRead(42, at)),
+         {M::patch, "projects/42/timeline", {}, R"({"read":{"at":"2026-03-01T09:30:00.000Z"}})", {}, A::wholeBody, ""}},
+        {"this week", shape(API::personalWeek(std::nullopt, "Europe/Berlin")),
+         {M::get, "week", {{"time_zone", "Europe/Berlin"}}, {}, {}, A::envelope, "week"}},
+        {"another week", shape(API::personalWeek(CalendarDate::make(987, 3, 5), "UTC")),
+         {M::get, "week", {{"time_zone", "UTC"}, {"on", "0987-03-05"}}, {}, {}, A::envelope, "week"}},
+    });
 }
 
 } // namespace
