@@ -134,7 +134,15 @@ RunResult Repo::run(const Context& ctx, const std::vector<std::string>& args,
                     const std::optional<std::string>& input) const
 {
     platform::ProcessOptions options = baseOptions(Dir, ctx, args);
-    options.environment.set = env();
+    // Only commands that reach a remote can start ssh; the others skip the query of the ssh setting,
+    // which costs a git process of its own (the hook runs under a push, so every process counts).
+    const bool network = !args.empty() && (args[0] == "fetch" || args[0] == "ls-remote" || args[0] == "push" ||
+                                           (args[0] == "remote" && args.size() > 1 && args[1] == "set-head"));
+    if (network) {
+        options.environment.set = env();
+    } else {
+        options.environment.set = {{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
+    }
     options.input = input;
     if (ctx.done()) {
         RunResult cancelled;
