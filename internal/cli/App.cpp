@@ -70,11 +70,12 @@ void App::readGlobalFlags(const Command& root)
     if (flags.noColor) IO.Colour = false;
 }
 
-void App::prepare(Command&)
+void App::prepare(Command& command)
 {
     loadConfig();
     IO.Zulu = flags.zulu || !env("KESTROVE_ZULU").empty();
     if (flags.noColor) IO.Colour = false;
+    kickFlush(command);
 }
 
 std::string App::env(std::string_view name) const

@@ -260,6 +260,22 @@ public:
     api::Dependency dependency(const Context& ctx, std::string_view ref, std::string_view prerequisite);
     api::ChecklistStep checklistStep(const Context& ctx, std::string_view ref, std::string_view number);
 
+    // Recording commands
+    std::unique_ptr<Command> setupCommand();
+    std::unique_ptr<Command> hookCommand();
+    std::unique_ptr<Command> syncCommand();
+    std::unique_ptr<Command> checkCommand();
+    // Starts a background flush when queued pushes wait, at most once every five minutes.
+    void kickFlush(Command& command);
+    // The path with "~" for the home folder.
+    std::string tilde(const std::string& path) const;
+    // The running executable's absolute path.
+    std::filesystem::path cliPath();
+    // This computer's name for its recording key.
+    std::string deviceName();
+    // The company's name when the stored account has several companies; else empty.
+    std::string companyName(const std::string& companyID);
+
 private:
     api::Client baseClient(std::string token) const;
     std::vector<api::CompanyRef> fetchCompanies(const Context& ctx, const api::Client& client);

@@ -35,6 +35,10 @@ std::unique_ptr<Command> App::root()
     add(agentCommand(), "company");
     add(authCommand(), "company");
     add(settingsCommand(), "company");
+    add(setupCommand(), "recording");
+    add(syncCommand(), "recording");
+    add(checkCommand(), "recording");
+    root->AddCommand(hookCommand());
     root->AddCommand(apiCommand());
     root->AddCommand(helpCommand());
     return root;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,44 @@ TEST(SyncAnswer, UnknownStateStillDecodes)
     EXPECT_EQ(answer.folders[0], (SyncAnswer::Line{"/a", "KV", SyncAnswer::State::unknown, "m", 4, false}));
     EXPECT_TRUE(answer.refused);
     EXPECT_EQ(answer.server, std::nullopt);
+}
+
+// The answers the command-line tool really printed, kept in tests/support/fixtures.
+std::string toolAnswer(const std::string& name)
+{
+    std::error_code error;
+    for (auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path(); !folder.empty();
+         folder = folder.parent_path()) {
+        const auto file = folder / "tests" / "support" / "fixtures" / name;
+        if (std::filesystem::exists(file)) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+        if (folder == folder.root_path()) break;
+    }
+    ADD_FAILURE() << "no fixture " << name;
+    return "{}";
+}
+
+TEST(ToolAnswers, TheAppReadsWhatTheToolPrints)
+{
+    const auto setup = decodeJSON<SetupAnswer>(toolAnswer("setup-answer.json"));
+    ASSERT_EQ(setup.folders.size(), 1u);
+    EXPECT_EQ(setup.folders[0].state, SetupAnswer::State::recording);
+    EXPECT_EQ(setup.folders[0].project, "KV");
+    EXPECT_EQ(setup.folders[0].hook, "hooks");
+    EXPECT_EQ(setup.template_, std::nullopt);
+    EXPECT_EQ(setup.refused, false);
+
+    const auto sync = decodeJSON<SyncAnswer>(toolAnswer("sync-answer.json"));
+    ASSERT_EQ(sync.folders.size(), 1u);
+    EXPECT_EQ(sync.folders[0].state, SyncAnswer::State::caughtUp);
+    EXPECT_EQ(sync.folders[0].commits, 2);
+    EXPECT_TRUE(sync.folders[0].sent);
+    EXPECT_FALSE(sync.refused);
+    EXPECT_TRUE(sync.server.has_value());
 }
 
 } // namespace

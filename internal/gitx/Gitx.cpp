@@ -1,0 +1,341 @@
+#include "internal/gitx/Gitx.h"
+
+#include "Platform/Process.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+namespace kestrove::gitx {
+
+namespace {
+
+std::string trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\v\f");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string joined(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const auto& arg : args) {
+        if (!text.empty()) text += ' ';
+        text += arg;
+    }
+    return text;
+}
+
+std::string processEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string failureText(const platform::ProcessResult& result)
+{
+    if (result.timedOut) return "signal: killed";
+    if (result.cancelled) return "context canceled";
+    if (result.signal) return "signal: " + std::to_string(*result.signal);
+    if (result.exitCode) return "exit status " + std::to_string(*result.exitCode);
+    return "failed";
+}
+
+} // namespace
+
+Context Context::withTimeout(std::chrono::milliseconds limit) const
+{
+    Context bounded = *this;
+    const auto at = std::chrono::steady_clock::now() + limit;
+    if (!bounded.deadline || at < *bounded.deadline) bounded.deadline = at;
+    return bounded;
+}
+
+bool Context::done() const
+{
+    if (cancel && cancel->isCancelled()) return true;
+    return deadline && std::chrono::steady_clock::now() >= *deadline;
+}
+
+std::optional<std::chrono::milliseconds> Context::remaining() const
+{
+    if (!deadline) return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(1));
+}
+
+const std::vector<std::string>& removedVariables()
+{
+    static const std::vector<std::string> names{"GIT_DIR", "GIT_WORK_TREE", "GIT_INDEX_FILE", "GIT_PREFIX"};
+    return names;
+}
+
+Repo::Repo(std::filesystem::path dir) : Dir(std::move(dir)) {}
+
+namespace {
+
+platform::ProcessOptions baseOptions(const std::filesystem::path& dir, const Context& ctx,
+                                     const std::vector<std::string>& args)
+{
+    platform::ProcessOptions options;
+    options.argv = {"git"};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    if (!dir.empty()) options.workingFolder = dir;
+    options.environment.remove = removedVariables();
+    options.cancellation = ctx.cancel;
+    options.timeLimit = ctx.remaining();
+    options.killGrace = std::chrono::milliseconds(1000);
+    return options;
+}
+
+RunResult runOptions(const platform::ProcessOptions& options)
+{
+    RunResult result;
+    try {
+        const platform::ProcessResult done = platform::runProcess(options);
+        result.ok = done.succeeded();
+        result.timedOut = done.timedOut;
+        result.out = done.standardOutput;
+        result.err = done.standardError;
+        if (!result.ok) result.failure = failureText(done);
+    } catch (const std::exception& failure) {
+        result.failure = failure.what();
+    }
+    return result;
+}
+
+} // namespace
+
+bool Repo::sshConfigured() const
+{
+    std::call_once(ssh_->once, [this] {
+        Context none;
+        const RunResult answer = runOptions(baseOptions(Dir, none, {"config", "--get", "core.sshCommand"}));
+        ssh_->configured = answer.ok && !trim(answer.out).empty();
+    });
+    return ssh_->configured;
+}
+
+std::vector<std::pair<std::string, std::string>> Repo::env() const
+{
+    std::vector<std::pair<std::string, std::string>> set{{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
+    if (processEnv("GIT_SSH_COMMAND").empty() && processEnv("GIT_SSH").empty() && !sshConfigured())
+        set.emplace_back("GIT_SSH_COMMAND", "ssh -o BatchMode=yes");
+    return set;
+}
+
+RunResult Repo::run(const Context& ctx, const std::vector<std::string>& args,
+                    const std::optional<std::string>& input) const
+{
+    platform::ProcessOptions options = baseOptions(Dir, ctx, args);
+    // Only commands that reach a remote can start ssh; the others skip the query of the ssh setting,
+    // which costs a git process of its own (the hook runs under a push, so every process counts).
+    const bool network = !args.empty() && (args[0] == "fetch" || args[0] == "ls-remote" || args[0] == "push" ||
+                                           (args[0] == "remote" && args.size() > 1 && args[1] == "set-head"));
+    if (network) {
+        options.environment.set = env();
+    } else {
+        options.environment.set = {{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
+    }
+    options.input = input;
+    if (ctx.done()) {
+        RunResult cancelled;
+        cancelled.failure = "context canceled";
+        cancelled.timedOut = ctx.deadline && std::chrono::steady_clock::now() >= *ctx.deadline;
+        return cancelled;
+    }
+    return runOptions(options);
+}
+
+std::string Repo::Git(const Context& ctx, const std::vector<std::string>& args) const
+{
+    const RunResult result = run(ctx, args);
+    if (result.ok) return trim(result.out);
+    const std::string err = trim(result.err);
+    throw Error("git " + joined(args) + ": " + (err.empty() ? result.failure : err));
+}
+
+Repo Open(const std::filesystem::path& folder)
+{
+    Repo probe(folder);
+    const std::string top = probe.Git(Context{}, {"rev-parse", "--show-toplevel"});
+    Repo repo(top);
+    repo.ssh_ = probe.ssh_;  // one repository, so one answer about its ssh configuration
+    return repo;
+}
+
+std::filesystem::path Repo::CommonDir(const Context& ctx) const
+{
+    const std::string answer = Git(ctx, {"rev-parse", "--git-common-dir"});
+    std::filesystem::path path(answer);
+    if (!answer.empty() && answer.front() == '/') return path;
+    return (Dir / path).lexically_normal();
+}
+
+std::map<std::string, std::string> Repo::Remotes(const Context& ctx) const
+{
+    std::map<std::string, std::string> remotes;
+    std::istringstream names(Git(ctx, {"remote"}));
+    std::string name;
+    while (names >> name) remotes[name] = Git(ctx, {"remote", "get-url", name});
+    return remotes;
+}
+
+std::map<std::string, std::string> Repo::RemoteRefs(const Context& ctx, const std::string& remote) const
+{
+    const std::string prefix = "refs/remotes/" + remote + "/";
+    std::map<std::string, std::string> refs;
+    std::istringstream lines(Git(ctx, {"for-each-ref", "--format=%(objectname) %(refname)", prefix}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        std::string sha = line.substr(0, blank);
+        std::string name = line.substr(blank + 1);
+        if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+        if (name == "HEAD") continue;
+        refs[name] = sha;
+    }
+    return refs;
+}
+
+std::vector<std::string> Repo::LocalTips(const Context& ctx) const
+{
+    std::vector<std::string> tips;
+    std::istringstream lines(Git(ctx, {"for-each-ref", "--format=%(objectname)", "refs/heads/"}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = trim(line);
+        if (line.empty() || std::find(tips.begin(), tips.end(), line) != tips.end()) continue;
+        tips.push_back(line);
+    }
+    const RunResult head = run(ctx, {"rev-parse", "--verify", "--quiet", "HEAD"});
+    if (head.ok) {
+        const std::string sha = trim(head.out);
+        if (!sha.empty() && std::find(tips.begin(), tips.end(), sha) == tips.end()) tips.push_back(sha);
+    }
+    return tips;
+}
+
+std::string Repo::headBranch(const Context& ctx, const std::string& remote,
+                             const std::map<std::string, std::string>& refs) const
+{
+    const std::string prefix = "refs/remotes/" + remote + "/";
+    const RunResult answer = run(ctx, {"symbolic-ref", "--quiet", prefix + "HEAD"});
+    if (!answer.ok) return {};
+    const std::string name = trim(answer.out);
+    if (name.rfind(prefix, 0) != 0) return {};
+    std::string branch = name.substr(prefix.size());
+    return refs.count(branch) ? branch : std::string();
+}
+
+std::string Repo::DefaultBranch(const Context& ctx, const std::string& remote) const
+{
+    std::map<std::string, std::string> refs;
+    try {
+        refs = RemoteRefs(ctx, remote);
+    } catch (const Error&) {
+    }
+    if (std::string branch = headBranch(ctx, remote, refs); !branch.empty()) return branch;
+    for (const char* common : {"main", "master", "trunk"})
+        if (refs.count(common)) return common;
+    if (run(ctx, {"remote", "set-head", remote, "--auto"}).ok) {
+        try {
+            refs = RemoteRefs(ctx, remote);
+        } catch (const Error&) {
+        }
+        return headBranch(ctx, remote, refs);
+    }
+    return {};
+}
+
+bool Repo::IsAncestor(const Context& ctx, const std::string& a, const std::string& b) const
+{
+    return run(ctx, {"merge-base", "--is-ancestor", a, b}).ok;
+}
+
+void Repo::Fetch(const Context& ctx, const std::string& remote) const
+{
+    const Context bounded = ctx.withTimeout(std::chrono::seconds(120));
+    const std::vector<std::string> args{"fetch", "--quiet", remote};
+    const RunResult result = run(bounded, args);
+    if (result.ok) return;
+    const bool ownLimit = result.timedOut && !(ctx.deadline && *ctx.deadline <= *bounded.deadline);
+    if (ownLimit) throw Error("git fetch " + remote + ": timed out");
+    const std::string err = trim(result.err);
+    throw Error("git " + joined(args) + ": " + (err.empty() ? result.failure : err));
+}
+
+std::vector<ReflogEntry> Repo::Reflog(const Context& ctx, const std::string& ref) const
+{
+    const std::string out = Git(ctx, {"log", "-g", "--no-color", "--no-show-signature", "--date=unix",
+                                      "--format=%H%x1f%gs%x1f%gd", ref, "--"});
+    std::vector<ReflogEntry> entries;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const auto cut = line.find('\x1f', start);
+            fields.push_back(line.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+            if (cut == std::string::npos) break;
+            start = cut + 1;
+        }
+        if (fields.size() != 3) continue;
+        std::string selector = fields[2];
+        const auto at = selector.rfind("@{");
+        if (at == std::string::npos) continue;
+        std::string seconds = selector.substr(at + 2);
+        if (!seconds.empty() && seconds.back() == '}') seconds.pop_back();
+        if (seconds.empty() || seconds.find_first_not_of("0123456789") != std::string::npos) continue;
+        long long value = 0;
+        try {
+            value = std::stoll(seconds);
+        } catch (const std::exception&) {
+            continue;
+        }
+        entries.push_back({fields[0], fields[1], platform::Instant(std::chrono::seconds(value))});
+    }
+    return entries;
+}
+
+std::string NormalizeRemote(std::string_view address)
+{
+    static const RE2 urlForm(
+        R"((?i)\A[a-z][a-z0-9+.-]*://(?:[^@/\s]+@)?(?P<host>[^/:@\s]+)(?::\d+)?/(?P<path>\S+)\z)");
+    static const RE2 scpForm(R"(\A(?:[^@/\s:]+@)?(?P<host>[^/:@\s]+):(?P<path>\S+)\z)");
+    static const RE2 hostForm(R"(\A(?P<host>[^/:@\s]+\.[^/:@\s]+)/(?P<path>\S+)\z)");
+
+    const std::string text = trim(address);
+    std::string host, path;
+    if (!RE2::PartialMatch(text, urlForm, &host, &path)) {
+        if (!(RE2::PartialMatch(text, scpForm, &host, &path) && path.rfind("//", 0) != 0)) {
+            if (!RE2::PartialMatch(text, hostForm, &host, &path)) return {};
+        }
+    }
+    if (!path.empty() && path.front() == '/') path.erase(0, 1);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".git") == 0) path.resize(path.size() - 4);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    if (path.empty()) return {};
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host + "/" + path;
+}
+
+std::string WithoutCredentials(std::string_view address)
+{
+    static const RE2 credentials(R"((?i)\A([a-z][a-z0-9+.-]*://)[^@/\s]+@)");
+    std::string text(address);
+    RE2::Replace(&text, credentials, "\\1");
+    return text;
+}
+
+} // namespace kestrove::gitx

@@ -1,0 +1,550 @@
+#include "internal/recording/Store.h"
+
+#include "internal/config/Config.h"
+#include "internal/ui/Format.h"
+
+#include "Platform/Files.h"
+#include "Platform/Keyring.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace kestrove::recording {
+
+namespace fs = std::filesystem;
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\v\f");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string causeOf(const platform::FileError& error)
+{
+    return error.code() ? error.code().message() : error.what();
+}
+
+// The file decoded; nullopt when it does not exist; Error when it cannot be read or decoded.
+std::optional<nlohmann::json> readJSON(const fs::path& path)
+{
+    std::optional<std::string> text;
+    try {
+        text = platform::readFile(path);
+    } catch (const platform::FileError& error) {
+        throw Error(ui::Sprintf("couldn't read %s: %s", path.string(), causeOf(error)));
+    }
+    if (!text) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& error) {
+        throw Error(ui::Sprintf("%s is not valid JSON: %s", path.string(), error.what()));
+    }
+}
+
+std::optional<Instant> timeOf(const nlohmann::json& value, const char* key)
+{
+    if (!value.is_object() || !value.contains(key) || !value[key].is_string()) return std::nullopt;
+    return ParseTime(value[key].get<std::string>());
+}
+
+std::string textOf(const nlohmann::json& value, const char* key)
+{
+    if (!value.is_object() || !value.contains(key) || !value[key].is_string()) return {};
+    return value[key].get<std::string>();
+}
+
+recording::Folder folderFromJSON(const nlohmann::json& value)
+{
+    if (!value.is_object()) throw Error("not an object");
+    recording::Folder folder;
+    folder.Path = textOf(value, "path");
+    folder.Project = textOf(value, "project");
+    folder.RemoteName = textOf(value, "remote_name");
+    folder.Remote = textOf(value, "remote");
+    if (value.contains("seen") && value["seen"].is_object())
+        for (const auto& [name, sha] : value["seen"].items())
+            if (sha.is_string()) folder.Seen[name] = sha.get<std::string>();
+    if (value.contains("landed") && value["landed"].is_object())
+        for (const auto& [name, landed] : value["landed"].items())
+            if (landed.is_boolean()) folder.Landed[name] = landed.get<bool>();
+    folder.LastSync = timeOf(value, "last_sync");
+    folder.SkipUntil = timeOf(value, "skip_until");
+    return folder;
+}
+
+Entry entryFromJSON(const nlohmann::json& value)
+{
+    if (!value.is_object()) throw Error("not an object");
+    Entry entry;
+    entry.Kind = textOf(value, "kind");
+    entry.Server = textOf(value, "server");
+    entry.Dir = textOf(value, "dir");
+    entry.CreatedAt = timeOf(value, "created_at");
+    if (value.contains("attempts") && value["attempts"].is_number_integer())
+        entry.Attempts = value["attempts"].get<std::int64_t>();
+    if (value.contains("push") && value["push"].is_object()) entry.Push = pendingPushFromJSON(value["push"]);
+    if (value.contains("report") && value["report"].is_object()) entry.Report = reportFromJSON(value["report"]);
+    return entry;
+}
+
+std::string randomHex(int bytes)
+{
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
+    if (RAND_bytes(buffer.data(), bytes) != 1) throw Error("couldn't draw random bytes");
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : buffer) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+std::string claimPrefix()
+{
+    return ".claimed-" + std::to_string(::getpid()) + "-";
+}
+
+bool isUnclaimed(const std::string& name)
+{
+    return name.size() > 5 && name.front() != '.' && name.compare(name.size() - 5, 5, ".json") == 0;
+}
+
+std::vector<std::string> unclaimed(const fs::path& queue)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(queue, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (isUnclaimed(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void touch(const fs::path& path)
+{
+    if (::utime(path.c_str(), nullptr) != 0) throw Error("couldn't touch " + path.string());
+}
+
+} // namespace
+
+std::string encode(const ojson& value)
+{
+    return value.dump(2) + "\n";
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    const fs::path folder = path.parent_path();
+    try {
+        platform::ensurePrivateFolder(folder);
+    } catch (const platform::FileError& error) {
+        throw Error(ui::Sprintf("couldn't create %s: %s", folder.string(), causeOf(error)));
+    }
+    try {
+        platform::writeFileAtomically(path, bytes, platform::privateFileMode);
+    } catch (const platform::FileError& error) {
+        throw Error(ui::Sprintf("couldn't write %s: %s", path.string(), causeOf(error)));
+    }
+}
+
+std::string shortDigest(std::string_view bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < 8; ++i) {
+        text += digits[digest[i] >> 4];
+        text += digits[digest[i] & 15];
+    }
+    return text;
+}
+
+std::string remoteKey(std::string_view address)
+{
+    std::string normal = gitx::NormalizeRemote(address);
+    return normal.empty() ? trimmed(address) : normal;
+}
+
+ojson toJSON(const recording::Folder& folder)
+{
+    ojson value;
+    value["path"] = folder.Path;
+    value["project"] = folder.Project;
+    value["remote_name"] = folder.RemoteName;
+    value["remote"] = folder.Remote;
+    if (!folder.Seen.empty()) {
+        value["seen"] = ojson::object();
+        for (const auto& [name, sha] : folder.Seen) value["seen"][name] = sha;
+    }
+    if (!folder.Landed.empty()) {
+        value["landed"] = ojson::object();
+        for (const auto& [name, landed] : folder.Landed) value["landed"][name] = landed;
+    }
+    value["last_sync"] = FormatTime(folder.LastSync);
+    value["skip_until"] = FormatTime(folder.SkipUntil);
+    return value;
+}
+
+ojson toJSON(const Entry& entry)
+{
+    ojson value;
+    value["kind"] = entry.Kind;
+    value["server"] = entry.Server;
+    value["dir"] = entry.Dir;
+    value["created_at"] = FormatTime(entry.CreatedAt);
+    value["attempts"] = entry.Attempts;
+    if (entry.Push) value["push"] = toJSON(*entry.Push);
+    if (entry.Report) value["report"] = toJSON(*entry.Report);
+    return value;
+}
+
+Store OpenStore(const std::function<std::string(std::string_view)>& getenv)
+{
+    Store store;
+    store.Dir = config::Dir(getenv) / "recording";
+    return store;
+}
+
+recording::Settings Store::Settings() const
+{
+    recording::Settings settings;
+    const auto value = readJSON(Dir / "settings.json");
+    if (!value) return settings;
+    settings.Server = textOf(*value, "server");
+    settings.RefusedAt = timeOf(*value, "refused_at");
+    return settings;
+}
+
+void Store::SaveSettings(const std::string& server, const std::optional<Instant>& refusedAt) const
+{
+    ojson value;
+    value["server"] = server;
+    if (refusedAt) value["refused_at"] = FormatTime(refusedAt);
+    writeFile(Dir / "settings.json", encode(value));
+}
+
+fs::path Store::folderFile(const std::string& path) const
+{
+    return Dir / "folders" / (shortDigest(path) + ".json");
+}
+
+std::optional<recording::Folder> Store::Folder(const std::string& path) const
+{
+    const fs::path file = folderFile(path);
+    const auto value = readJSON(file);
+    if (!value) return std::nullopt;
+    try {
+        return folderFromJSON(*value);
+    } catch (const std::exception& error) {
+        throw Error(ui::Sprintf("%s is not valid JSON: %s", file.string(), error.what()));
+    }
+}
+
+void Store::SaveFolder(const recording::Folder& folder) const
+{
+    writeFile(folderFile(folder.Path), encode(toJSON(folder)));
+}
+
+std::vector<recording::Folder> Store::Folders() const
+{
+    const fs::path folder = Dir / "folders";
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return {};
+        throw Error(ui::Sprintf("couldn't read %s: %s", folder.string(), error.message()));
+    }
+    for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 5 && name.front() != '.' && name.compare(name.size() - 5, 5, ".json") == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<recording::Folder> folders;
+    for (const auto& name : names) {
+        try {
+            if (auto value = readJSON(folder / name)) folders.push_back(folderFromJSON(*value));
+        } catch (const std::exception&) {
+        }
+    }
+    return folders;
+}
+
+void Store::RemoveFolder(const std::string& path) const
+{
+    std::error_code error;
+    fs::remove(folderFile(path), error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw Error(ui::Sprintf("couldn't remove %s: %s", folderFile(path).string(), error.message()));
+}
+
+void Store::SkipRemote(const std::string& path, const std::string& remote, Instant until) const
+{
+    const std::string key = remoteKey(remote);
+    ojson value;
+    value["path"] = path;
+    value["remote"] = key;
+    value["until"] = FormatTime(until);
+    writeFile(Dir / "skips" / (shortDigest(path + std::string(1, '\0') + key) + ".json"), encode(value));
+}
+
+bool Store::RemoteSkipped(const std::string& path, const std::string& remote, Instant now) const
+{
+    const fs::path file = Dir / "skips" / (shortDigest(path + std::string(1, '\0') + remoteKey(remote)) + ".json");
+    try {
+        const auto value = readJSON(file);
+        if (!value) return false;
+        const auto until = timeOf(*value, "until");
+        if (until && *until > now) return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return false;
+}
+
+void Store::Enqueue(const Entry& entry) const
+{
+    const std::string suffix = randomHex(3);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    const std::string name = ui::Sprintf("%d-%s.json", static_cast<std::int64_t>(nanos), suffix);
+    writeFile(queueDir() / name, encode(toJSON(entry)));
+    std::vector<std::string> names = unclaimed(queueDir());
+    for (std::size_t i = 0; names.size() - i > 200; ++i) {
+        std::error_code ignored;
+        fs::remove(queueDir() / names[i], ignored);
+    }
+}
+
+std::vector<Entry> Store::Claim() const
+{
+    const fs::path queue = queueDir();
+    std::error_code error;
+    fs::directory_iterator it(queue, error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return {};
+        throw Error(ui::Sprintf("couldn't read %s: %s", queue.string(), error.message()));
+    }
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(".claimed-", 0) != 0) continue;
+        std::error_code timeError;
+        const auto modified = fs::last_write_time(it->path(), timeError);
+        if (timeError || now - modified < std::chrono::minutes(20)) continue;
+        const std::string rest = name.substr(std::string(".claimed-").size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos) continue;
+        std::error_code ignored;
+        fs::rename(it->path(), queue / rest.substr(dash + 1), ignored);
+    }
+
+    std::vector<Entry> claimed;
+    const auto expiry = std::chrono::system_clock::now() - std::chrono::hours(24 * 7);
+    for (const auto& name : unclaimed(queue)) {
+        const fs::path file = queue / name;
+        Entry entry;
+        try {
+            const auto value = readJSON(file);
+            if (!value) continue;  // another flusher took it
+            entry = entryFromJSON(*value);
+        } catch (const std::exception&) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+            continue;
+        }
+        if (entry.Kind == "report" && entry.CreatedAt && *entry.CreatedAt < expiry) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+            continue;
+        }
+        if (::utime(file.c_str(), nullptr) != 0) continue;
+        std::error_code renameError;
+        fs::rename(file, queue / (claimPrefix() + name), renameError);
+        if (renameError) continue;
+        entry.Name = name;
+        claimed.push_back(std::move(entry));
+    }
+    return claimed;
+}
+
+void Store::Finish(const Entry& entry) const
+{
+    const fs::path file = queueDir() / (claimPrefix() + entry.Name);
+    std::error_code error;
+    fs::remove(file, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw Error(ui::Sprintf("couldn't remove %s: %s", file.string(), error.message()));
+}
+
+void Store::Release(const Entry& entry) const
+{
+    const fs::path claimed = queueDir() / (claimPrefix() + entry.Name);
+    writeFile(claimed, encode(toJSON(entry)));
+    std::error_code error;
+    fs::rename(claimed, queueDir() / entry.Name, error);
+    if (error) throw Error(ui::Sprintf("couldn't write %s: %s", (queueDir() / entry.Name).string(), error.message()));
+}
+
+int Store::Waiting() const
+{
+    return static_cast<int>(unclaimed(queueDir()).size());
+}
+
+void Store::KeepClaimsFresh() const
+{
+    const std::string prefix = claimPrefix();
+    std::error_code error;
+    for (fs::directory_iterator it(queueDir(), error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
+        try {
+            touch(it->path());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Keys.
+
+namespace {
+
+class SecretServiceKeychain final : public Keychain {
+public:
+    std::string get(const std::string& service, const std::string& account) override
+    {
+        platform::SecretServiceStore& store = ready();
+        auto secret = store.read(service, account);
+        if (!secret) throw platform::KeyringError("no key kept for " + account);
+        return *secret;
+    }
+    void set(const std::string& service, const std::string& account, const std::string& secret) override
+    {
+        ready().write(service, account, secret);
+    }
+
+private:
+    // Short limits: a keyring that would ask the person to unlock it answers in time or not at all.
+    platform::SecretServiceStore& ready()
+    {
+        std::call_once(once_, [this] { available_ = store_.isAvailable(); });
+        if (!available_) throw platform::KeyringError("no keyring service runs here");
+        return store_;
+    }
+
+    platform::SecretServiceStore store_{std::chrono::seconds(3), std::chrono::seconds(1)};
+    std::once_flag once_;
+    bool available_ = false;
+};
+
+std::mutex keychainLock;
+std::shared_ptr<Keychain>& keychainSlot()
+{
+    static std::shared_ptr<Keychain> slot;
+    return slot;
+}
+
+std::map<std::string, std::string> readKeys(const Store& store)
+{
+    std::map<std::string, std::string> keys;
+    try {
+        const auto value = readJSON(store.keysFile());
+        if (!value || !value->is_object()) return keys;
+        for (const auto& [server, key] : value->items())
+            if (key.is_string()) keys[server] = key.get<std::string>();
+    } catch (const std::exception&) {
+    }
+    return keys;
+}
+
+void writeKeys(const Store& store, const std::map<std::string, std::string>& keys)
+{
+    ojson value = ojson::object();
+    for (const auto& [server, key] : keys) value[server] = key;
+    writeFile(store.keysFile(), encode(value));
+}
+
+} // namespace
+
+std::shared_ptr<Keychain> systemKeychain()
+{
+    std::lock_guard guard(keychainLock);
+    auto& slot = keychainSlot();
+    if (!slot) slot = std::make_shared<SecretServiceKeychain>();
+    return slot;
+}
+
+void setSystemKeychain(std::shared_ptr<Keychain> keychain)
+{
+    std::lock_guard guard(keychainLock);
+    keychainSlot() = std::move(keychain);
+}
+
+std::string KeyFor(const Store& store, const std::string& server,
+                   const std::function<std::string(std::string_view)>& getenv)
+{
+    if (getenv) {
+        std::string key = getenv("KESTROVE_RECORDING_KEY");
+        if (!key.empty()) return key;
+    }
+    return StoredKey(store, server).first;
+}
+
+std::pair<std::string, std::string> StoredKey(const Store& store, const std::string& server)
+{
+    try {
+        std::string secret = systemKeychain()->get(std::string(KeychainService), server);
+        if (!secret.empty()) return {secret, "keychain"};
+    } catch (const std::exception&) {
+    }
+    const auto keys = readKeys(store);
+    if (auto found = keys.find(server); found != keys.end() && !found->second.empty()) return {found->second, "file"};
+    return {};
+}
+
+std::string SaveKey(const Store& store, const std::string& server, const std::string& key)
+{
+    if (key.rfind(std::string(KeyPrefix), 0) != 0)
+        throw Error("that isn't a recording key: it starts " + std::string(KeyPrefix));
+    bool inKeychain = false;
+    try {
+        systemKeychain()->set(std::string(KeychainService), server, key);
+        inKeychain = true;
+    } catch (const std::exception&) {
+    }
+    auto keys = readKeys(store);
+    if (inKeychain) {
+        if (keys.erase(server)) writeKeys(store, keys);
+        return "keychain";
+    }
+    keys[server] = key;
+    try {
+        writeKeys(store, keys);
+    } catch (const std::exception& error) {
+        throw Error(std::string("couldn't keep the key: ") + error.what());
+    }
+    return "file";
+}
+
+} // namespace kestrove::recording
