@@ -103,7 +103,7 @@ TEST_F(CliWatch, PrintsNewEntriesAndDiscussionLinesThenEndsOnRejection)
     EXPECT_TRUE(socket->waitClosed(std::chrono::seconds(10)));
 }
 
-TEST_F(CliWatch, JsonLinesAndCtrlCClosesCleanly)
+TEST_F(CliWatch, JsonLinesFollowOnlyTheChosenProject)
 {
     server.acceptWebSockets("/cable");
     historyPage = R"({"entries":[ {"id":6, "summary":"a  b",
@@ -123,17 +123,28 @@ TEST_F(CliWatch, JsonLinesAndCtrlCClosesCleanly)
         if (asked) break;
         server.waitForRequests(server.requests().size() + 1, std::chrono::milliseconds(20));
     }
-    // A ping goes through the follower after the Discussion line, then Ctrl-C.
-    socket->sendText(R"({"type":"ping"})");
-    socket->sendText(R"({"type":"ping"})");
+    socket->sendText(R"({"type":"reject_subscription"})");
+    EXPECT_EQ(finish(), 5);
+    EXPECT_EQ(err->str(), "Following KV. Press Ctrl-C to stop.\n"
+                          "kestrove: Kestrove refused the live channel for this company.\n");
+    for (const auto& request : server.requests()) EXPECT_NE(request.target, "/api/v1/projects/2/history?limit=50");
+    EXPECT_EQ(out->str(), "{\"id\":6,\"summary\":\"a  b\",\"subject\":{\"type\":\"task\",\"id\":4}}\n"
+                          "{\"discussion\":true,\"task\":\"KV-9\"}\n");
+}
+
+TEST_F(CliWatch, CtrlCClosesTheChannelCleanly)
+{
+    server.acceptWebSockets("/cable");
+    start({"watch"});
+    auto socket = server.nextSocket(std::chrono::seconds(10));
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(socket->receive(std::chrono::seconds(10)));
+    socket->sendText(R"({"type":"confirm_subscription"})");
     ::kill(::getpid(), SIGINT);
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(socket->waitClosed(std::chrono::seconds(10)), std::optional<std::uint16_t>(1000));
-    EXPECT_EQ(err->str(), "Following KV. Press Ctrl-C to stop.\n");
-    for (const auto& request : server.requests()) EXPECT_NE(request.path, "/api/v1/projects/2/history?limit=50");
-    const std::string lines = out->str();
-    EXPECT_EQ(lines, "{\"id\":6,\"summary\":\"a  b\",\"subject\":{\"type\":\"task\",\"id\":4}}\n"
-                     "{\"discussion\":true,\"task\":\"KV-9\"}\n");
+    EXPECT_EQ(out->str(), "");
+    EXPECT_EQ(err->str(), "Following Acme. Press Ctrl-C to stop.\n");
 }
 
 TEST_F(CliWatch, ReconnectWaitsDoubleUpToThirtyTwoSecondsAndResetOnceLive)
