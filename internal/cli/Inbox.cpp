@@ -459,13 +459,11 @@ std::vector<inboxAction> App::transcriptActions(const api::Transcript& transcrip
     return actions;
 }
 
-} // namespace kestrove::cli
-
-namespace kestrove::cli {
-
-void App::viewTask(const Context&, std::string_view)
+void App::viewTask(const Context& ctx, std::string_view identifier)
 {
-    // TEMPORARY until the Task commands' fetchTask and printTask are merged.
+    const auto [task, response] = fetchTask(ctx, identifier);
+    *IO.Out << '\n';
+    printTask(task);
 }
 
 } // namespace kestrove::cli

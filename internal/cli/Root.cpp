@@ -35,6 +35,7 @@ std::unique_ptr<Command> App::root()
     add(briefCommand(), "stands");
     add(calendarCommand(), "stands");
     add(watchCommand(), "stands");
+    add(taskCommand(), "work");
     add(companyCommand(), "company");
     add(agentCommand(), "company");
     add(authCommand(), "company");

@@ -516,15 +516,9 @@ std::unique_ptr<Command> App::watchCommand()
     return watch;
 }
 
-} // namespace kestrove::cli
-
-namespace kestrove::cli {
-
 std::string watcher::discussionTask(const api::Context& ctx, std::int64_t taskID)
 {
-    // TEMPORARY until the Task commands' fetchTask is merged.
-    const nlohmann::json body = nlohmann::json::parse(client_.Get(ctx, "tasks/" + std::to_string(taskID)).Body);
-    return body.at("task").at("identifier").get<std::string>();
+    return app_.fetchTask(ctx, std::to_string(taskID)).first.identifier;
 }
 
 } // namespace kestrove::cli

@@ -165,4 +165,86 @@ TEST_F(CliInbox, WalkThroughActsSkipsAndStops)
                         }));
 }
 
+TEST_F(CliInbox, EachKindSendsItsRequest)
+{
+    signIn(12);
+    server.on("GET", "/api/v1/projects/KV",
+              json(R"({"project":{"id":1,"key":"KV","name":"Kestrel","stages":[
+                  {"id":10,"name":"In progress","category":"in_progress","position":2},
+                  {"id":12,"name":"Doing","category":"in_progress","position":1}],
+                  "members":[{"id":3,"role":"member","user":{"id":44,"name":"Cy Young"}}]}})"));
+    server.on("GET", "/api/v1/me", json(R"({"user":{"id":7,"name":"Ada"}})"));
+    for (const char* path : {"/api/v1/tasks/KV-12/stage"}) server.on("PUT", path, json("{}"));
+    server.on("PATCH", "/api/v1/tasks/KV-12", json("{}"));
+    for (const char* path : {"/api/v1/knowledge/items/5/reject", "/api/v1/knowledge/items/5/resolve",
+                             "/api/v1/tasks/KV-12/human_updates", "/api/v1/decision_requests/31/answer",
+                             "/api/v1/execution_handovers/8/acknowledge", "/api/v1/tasks/KV-12/readiness_approval",
+                             "/api/v1/transcripts/4/placement"})
+        server.on("POST", path, json("{}"));
+    server.on("DELETE", "/api/v1/transcripts/4", json("{}"));
+    struct Case {
+        std::string kind;
+        std::string answers;
+        std::string request;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"review", "b\n", "PUT /api/v1/tasks/KV-12/stage {\"stage_id\":12}", "KV-12 moved back to Doing."},
+        {"proposal", "r\ntoo soon\n", "POST /api/v1/knowledge/items/5/reject {\"note\":\"too soon\"}", "D3 rejected."},
+        {"open_question", "a\nyes\n", "POST /api/v1/knowledge/items/5/resolve {\"answer\":\"yes\"}",
+         "D3 answered. The question and your answer stay in the record."},
+        {"confirmation", "u\nhalf done\n",
+         "POST /api/v1/tasks/KV-12/human_updates {\"body\":\"half done\",\"kind\":\"progress\"}",
+         "Reported progress on KV-12, as human-reported."},
+        {"decision_request", "a\nGo\n", "POST /api/v1/decision_requests/31/answer {\"response\":\"Go\"}",
+         "Answered. Recorded under your name."},
+        {"execution_handover", "a\n", "POST /api/v1/execution_handovers/8/acknowledge {}", "Acknowledged."},
+        {"assign_execution_owner", "a\ncy\n", "PATCH /api/v1/tasks/KV-12 {\"task\":{\"execution_owner_id\":44}}",
+         "Cy Young is the Execution Owner of KV-12."},
+        {"assign_execution_owner", "a\nME\n", "PATCH /api/v1/tasks/KV-12 {\"task\":{\"execution_owner_id\":7}}",
+         "You are the Execution Owner of KV-12."},
+        {"readiness_reassessment", "a\n\n", "POST /api/v1/tasks/KV-12/readiness_approval {\"scope\":\"\"}",
+         "Readiness approved for KV-12 under your name."},
+        {"transcript", "n\n", "DELETE /api/v1/transcripts/4", "Set aside. It belongs to no Project."},
+        {"transcript", "p\nKV\n", "POST /api/v1/transcripts/4/placement {\"project_ids\":[1]}",
+         "Placed. Each Project's part is read for Tasks and decisions."},
+    };
+    terminals = true;
+    for (const auto& c : cases) {
+        const std::string items =
+            c.kind == "transcript"
+                ? R"("items":[],"transcripts":[{"id":4,"title":"Call"}])"
+                : R"("items":[{"kind":")" + c.kind + R"(","title":"T","task":{"identifier":"KV-12"},"project":{"key":"KV","name":"Kestrel"},)"
+                  R"("knowledge_item":{"id":5,"reference":"D3"},"decision_request_id":31,"execution_handover_id":8,"occurred_at":"2026-11-20T09:00:00Z"}])";
+        server.on("GET", "/api/v1/inbox", json("{" + items + "}"));
+        input = "\n" + c.answers;
+        const auto before = server.requests().size();
+        const auto result = runAt({"inbox", "--zulu"});
+        ASSERT_EQ(result.code, 0) << c.kind << result.err;
+        EXPECT_NE(result.out.find("\n" + c.message + "\n\nAll 1 settled. Nothing waits on you.\n"), std::string::npos)
+            << c.kind << "\n" << result.out;
+        const auto sent = writes();
+        EXPECT_EQ(sent.back(), c.request) << c.kind;
+        EXPECT_GT(sent.size(), before);
+    }
+}
+
+TEST_F(CliInbox, ViewShowsTheTaskPageAndAsksAgain)
+{
+    signIn(12);
+    server.on("GET", "/api/v1/inbox",
+              json(R"({"items":[{"kind":"review","title":"Parser","task":{"identifier":"KV-12"},"occurred_at":"2026-11-20T09:00:00Z"}]})"));
+    server.on("GET", "/api/v1/tasks/KV-12", json(R"({"task":{"id":12,"identifier":"KV-12","title":"Parser"}})"));
+    terminals = true;
+    input = "\nv\n";
+    const auto result = runAt({"inbox", "--zulu"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::string offer =
+        "\n[c] confirm complete   [b] send back to In Progress   [v] view the Task   [Enter] skip   [q] stop: ";
+    EXPECT_EQ(result.err, "\nPress Enter to go through them, or q to stop: " + offer + offer + "\n");
+    EXPECT_NE(result.out.find("Parser"), std::string::npos);
+    EXPECT_EQ(writes().back(), "GET /api/v1/tasks/KV-12");
+    EXPECT_TRUE(result.out.ends_with("\nNothing was changed.\n")) << result.out;
+}
+
 } // namespace
