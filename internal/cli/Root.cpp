@@ -34,6 +34,8 @@ std::unique_ptr<Command> App::root()
     add(agentCommand(), "company");
     add(authCommand(), "company");
     add(settingsCommand(), "company");
+    add(transcriptCommand(), "record");
+    add(categoryCommand(), "company");
     root->AddCommand(apiCommand());
     root->AddCommand(helpCommand());
     return root;
