@@ -267,6 +267,7 @@ public:
                    const nlohmann::json& placement);
     api::Dependency dependency(const Context& ctx, std::string_view ref, std::string_view prerequisite);
     api::ChecklistStep checklistStep(const Context& ctx, std::string_view ref, std::string_view number);
+
     // Project and knowledge commands
     std::unique_ptr<Command> knowledgeCommand();
     std::unique_ptr<Command> knowledgeListCommand(std::string& project);

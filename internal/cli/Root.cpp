@@ -32,11 +32,15 @@ std::unique_ptr<Command> App::root()
     };
     add(taskCommand(), "work");
     add(companyCommand(), "company");
+    add(categoryCommand(), "company");
     add(agentCommand(), "company");
     add(authCommand(), "company");
     add(settingsCommand(), "company");
+    add(projectCommand(), "work");
+    add(deliverableCommand(), "work");
+    add(decisionCommand(), "work");
+    add(knowledgeCommand(), "record");
     add(transcriptCommand(), "record");
-    add(categoryCommand(), "company");
     root->AddCommand(apiCommand());
     root->AddCommand(helpCommand());
     return root;
