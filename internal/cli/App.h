@@ -33,6 +33,8 @@ namespace kestrove::api {
 struct Overview;
 struct Inbox;
 struct InboxItem;
+struct DecisionRequest;
+struct KnowledgeItem;
 struct Transcript;
 } // namespace kestrove::api
 
@@ -45,6 +47,8 @@ struct calendarMark;
 struct inboxAction;
 
 using Context = api::Context;
+
+struct ImportPreview;
 
 // The repository link file ".kestrove.json" of a working folder or one of its parents.
 struct RepoLink {
@@ -331,6 +335,68 @@ public:
     std::string deviceName();
     // The company's name when the stored account has several companies; else empty.
     std::string companyName(const std::string& companyID);
+    // Project and knowledge commands
+    std::unique_ptr<Command> knowledgeCommand();
+    std::unique_ptr<Command> knowledgeListCommand(std::string& project);
+    std::unique_ptr<Command> knowledgeShowCommand();
+    std::unique_ptr<Command> knowledgeSearchCommand(std::string& project);
+    std::unique_ptr<Command> knowledgeProposeCommand(std::string& project);
+    std::unique_ptr<Command> knowledgeSettleCommand(const std::string& verb);
+    std::unique_ptr<Command> knowledgeResolveCommand();
+    std::unique_ptr<Command> knowledgeSupersedeCommand();
+    std::unique_ptr<Command> sourceCommand(std::string& project);
+    // "Agreed", "Proposed", ... styled as the status reads; any other status with blanks for "_".
+    std::string statusWord(const api::KnowledgeItem& item);
+    void printItem(const api::KnowledgeItem& item);
+    // The server's [bracketed] matches in bold when colour is on; unchanged otherwise.
+    std::string highlight(std::string_view snippet);
+    // The entry an entry reference names (GET knowledge/items/<n>).
+    api::KnowledgeItem fetchItem(const Context& ctx, std::string_view reference);
+    // The id of the passage a reference such as "S4v2·p3" names, among its source's passages.
+    std::int64_t passageID(const Context& ctx, std::string_view reference);
+
+    std::unique_ptr<Command> decisionCommand();
+    void printDecision(const api::DecisionRequest& request);
+
+    std::unique_ptr<Command> transcriptCommand();
+    void printTranscript(const api::Transcript& transcript);
+    // The numeric ids of Projects named by key, in order; an unknown one is a usage error.
+
+    std::unique_ptr<Command> projectCommand();
+    std::unique_ptr<Command> projectListCommand();
+    std::unique_ptr<Command> projectShowCommand();
+    std::unique_ptr<Command> projectBoardCommand();
+    std::unique_ptr<Command> projectCreateCommand();
+    std::unique_ptr<Command> projectEditCommand();
+    std::unique_ptr<Command> projectArchiveCommand(bool archive);
+    std::unique_ptr<Command> projectMemberCommand();
+    std::unique_ptr<Command> projectGuestCommand();
+    std::unique_ptr<Command> projectStageCommand();
+    std::unique_ptr<Command> projectLabelCommand();
+    std::unique_ptr<Command> projectFieldCommand();
+    std::unique_ptr<Command> projectHistoryCommand();
+    std::unique_ptr<Command> projectExportCommand();
+    std::unique_ptr<Command> projectImportCommand();
+    std::unique_ptr<Command> projectLinkCommand();
+    std::unique_ptr<Command> projectCIKeyCommand();
+    void printProject(const api::Project& project);
+    void printImport(const ImportPreview& preview, std::string_view key);
+    // The key and the member that a person text names on the Project; "%s is not on %s." when
+    // that person holds no membership.
+    std::pair<std::string, api::ProjectMember> projectMembership(const Context& ctx, std::string_view projectFlag,
+                                                                 std::string_view personText);
+    std::pair<std::string, api::Label> projectLabel(const Context& ctx, std::string_view projectFlag,
+                                                    std::string_view name);
+    std::pair<std::string, api::Field> projectField(const Context& ctx, std::string_view projectFlag,
+                                                    std::string_view name);
+    std::pair<api::Project, api::Deliverable> findProjectDeliverable(const Context& ctx, std::string_view projectFlag,
+                                                                     std::string_view text);
+
+    std::unique_ptr<Command> categoryCommand();
+    std::unique_ptr<Command> deliverableCommand();
+    // The company's categories (GET project_categories), in its order.
+    std::vector<api::Category> categories(const Context& ctx);
+    std::int64_t categoryID(const Context& ctx, std::string_view name);
 
 private:
     api::Client baseClient(std::string token) const;

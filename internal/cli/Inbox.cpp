@@ -98,7 +98,8 @@ std::vector<std::int64_t> App::projectIDs(const Context& ctx, const std::vector<
         try {
             ids.push_back(project(ctx, key).id);
         } catch (const api::Error& refusal) {
-            if (refusal.Code == "not_found") throw usagef("There is no Project %s that you can see.", key);
+            if (refusal.Code == "not_found" || refusal.Status == 404)
+                throw usagef("There is no Project %s that you can see.", key);
             throw;
         }
     }

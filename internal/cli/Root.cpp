@@ -36,7 +36,13 @@ std::unique_ptr<Command> App::root()
     add(calendarCommand(), "stands");
     add(watchCommand(), "stands");
     add(taskCommand(), "work");
+    add(projectCommand(), "work");
+    add(deliverableCommand(), "work");
+    add(decisionCommand(), "work");
+    add(knowledgeCommand(), "record");
+    add(transcriptCommand(), "record");
     add(companyCommand(), "company");
+    add(categoryCommand(), "company");
     add(agentCommand(), "company");
     add(authCommand(), "company");
     add(settingsCommand(), "company");
