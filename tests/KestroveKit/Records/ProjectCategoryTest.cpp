@@ -39,3 +39,26 @@ TEST(ProjectCategoryEnvelopes, SingleCategory)
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+TEST(ProjectCategoryMoves, DestinationIndex)
+{
+    const std::vector<ProjectCategory> abc = {{1, "A", 0}, {2, "B", 1}, {3, "C", 2}};
+    struct Case {
+        std::int64_t id;
+        std::int64_t drop;
+        std::optional<std::int64_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, 1},  {1, 3, 2},  {3, 0, 0},  {1, 0, std::nullopt}, {1, 1, std::nullopt}, {2, 1, std::nullopt},
+        {2, 2, std::nullopt}, {3, -5, 0}, {1, 99, 2}, {3, 99, std::nullopt}, {9, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectCategory::destinationIndex(c.id, c.drop, abc), c.expected) << c.id << " at " << c.drop;
+    EXPECT_EQ(ProjectCategory::destinationIndex(1, 0, {}), std::nullopt);
+}
+
+} // namespace
+} // namespace kestrove::test
