@@ -1,6 +1,7 @@
 #include "KestroveKit/Records/HistoryStory.h"
 
 #include "KestroveKit/Wire/Hasher.h"
+#include "Platform/Calendar.h"
 #include "Platform/Text.h"
 
 #include <algorithm>
@@ -249,6 +250,22 @@ StoryOutcome HistoryStory::outcome(const std::vector<Stage>& stages) const
     if (last.isBackward(stages))
         return {StoryOutcome::MovedBack{std::move(destination)}};
     return {StoryOutcome::Moved{std::move(destination)}};
+}
+
+std::vector<HistoryDay> HistoryStories::days(const std::vector<WorkHistoryEntry>& entries,
+                                              const platform::Calendar& calendar)
+{
+    std::vector<std::pair<Instant, std::vector<WorkHistoryEntry>>> groups;
+    for (const WorkHistoryEntry& entry : entries) {
+        const Instant start = calendar.startOfDay(entry.occurredAt);
+        if (groups.empty() || groups.back().first != start)
+            groups.emplace_back(start, std::vector<WorkHistoryEntry>{});
+        groups.back().second.push_back(entry);
+    }
+    std::vector<HistoryDay> days;
+    for (auto& [start, dayEntries] : groups)
+        days.push_back(HistoryDay{start, stories(dayEntries)});
+    return days;
 }
 
 std::vector<HistoryStory> HistoryStories::stories(const std::vector<WorkHistoryEntry>& entries)

@@ -1,4 +1,5 @@
 #include "KestroveKit/Records/HistoryStory.h"
+#include "Platform/Calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,42 @@ TEST(HistoryStory, EqualStoriesHashAlike)
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<HistoryStory>{}(a[0]), std::hash<HistoryStory>{}(b[0]));
     EXPECT_NE(std::hash<StoryOutcome>{}({StoryOutcome::Moved{"A"}}), std::hash<StoryOutcome>{}({StoryOutcome::MovedBack{"A"}}));
+}
+
+} // namespace
+} // namespace kestrove
+
+namespace kestrove {
+namespace {
+
+TEST(HistoryStories, DaysFollowTheCalendarsZone)
+{
+    const Instant lateMonday = *platform::parseISO8601("2026-03-02T23:30:00Z");
+    const Instant earlyTuesday = *platform::parseISO8601("2026-03-03T00:30:00Z");
+    const std::vector<WorkHistoryEntry> entries = {
+        entry(3, task(5), "task.updated", "x", ada, JSONValue::object(), earlyTuesday),
+        entry(2, task(6), "task.updated", "x", ada, JSONValue::object(), lateMonday),
+        entry(1, task(5), "task.updated", "x", ada, JSONValue::object(), lateMonday - 20min),
+    };
+    const auto utcDays = HistoryStories::days(entries, platform::Calendar::utc());
+    ASSERT_EQ(utcDays.size(), 2u);
+    EXPECT_EQ(utcDays[0].start, *platform::parseISO8601("2026-03-03T00:00:00Z"));
+    EXPECT_EQ(utcDays[0].stories.size(), 1u);
+    EXPECT_EQ(utcDays[1].start, *platform::parseISO8601("2026-03-02T00:00:00Z"));
+    EXPECT_EQ(utcDays[1].stories.size(), 2u);
+
+    // In Berlin (UTC+1) all three fall on Tuesday, and task 5's entries form one story.
+    const auto berlinDays = HistoryStories::days(entries, *platform::Calendar::zone("Europe/Berlin"));
+    ASSERT_EQ(berlinDays.size(), 1u);
+    EXPECT_EQ(berlinDays[0].start, *platform::parseISO8601("2026-03-02T23:00:00Z"));
+    ASSERT_EQ(berlinDays[0].stories.size(), 2u);
+    EXPECT_EQ(berlinDays[0].stories[0].entries.size(), 2u);
+
+    // Only neighbours join: a day met again after another opens a new group.
+    const auto split = HistoryStories::days({entries[0], entries[1], entries[0]}, platform::Calendar::utc());
+    EXPECT_EQ(split.size(), 3u);
+    EXPECT_TRUE(HistoryStories::days({}, platform::Calendar::utc()).empty());
+    EXPECT_EQ(std::hash<HistoryDay>{}(utcDays[1]), std::hash<HistoryDay>{}(HistoryStories::days(entries, platform::Calendar::utc())[1]));
 }
 
 } // namespace
