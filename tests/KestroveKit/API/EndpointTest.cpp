@@ -135,6 +135,11 @@ TEST(Endpoint, BuilderSetsEveryField)
     EXPECT_EQ(endpoint.body, JSONValue::object({{"name", "Bolt"}}));
     EXPECT_FALSE(endpoint.upload);
     EXPECT_EQ(endpoint.decode(R"({"widget": {"id": 9, "name": "x"}})").id, 9);
+    EXPECT_EQ(endpoint.answerKind, AnswerKind::envelope);
+    EXPECT_EQ(endpoint.answerKey, "widget");
+    EXPECT_EQ(decodeInEnvelope<DecisionEnvelope>().key, "decisionRequest");
+    EXPECT_EQ(decodeWholeBody<Widget>().kind, AnswerKind::wholeBody);
+    EXPECT_EQ(decodeNoContent().kind, AnswerKind::noContent);
 }
 
 } // namespace
