@@ -52,3 +52,76 @@ std::vector<TaskSummary> TaskSummary::inColumnOrder(std::vector<TaskSummary> tas
 }
 
 } // namespace kestrove
+
+namespace kestrove {
+
+std::optional<AgentStep> TaskSummary::shownAgentStep() const
+{
+    if (!executionAgent || !agentStep || agentStep->word == AgentStepWord::unknown)
+        return std::nullopt;
+    return agentStep;
+}
+
+std::optional<AgentStep> TaskSummary::freshAgentStep(Instant now) const
+{
+    auto step = shownAgentStep();
+    if (step && !step->isFresh(now))
+        return std::nullopt;
+    return step;
+}
+
+std::optional<ReadinessStatus> TaskSummary::readinessMark() const noexcept
+{
+    switch (readinessStatus) {
+    case ReadinessStatus::notApproved:
+        if (stage.category == StageCategory::backlog)
+            return std::nullopt;
+        return ReadinessStatus::notApproved;
+    case ReadinessStatus::reassessmentNeeded: return ReadinessStatus::reassessmentNeeded;
+    case ReadinessStatus::approved:
+    case ReadinessStatus::unknown: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool TaskSummary::showsTimeInStage() const noexcept
+{
+    return stageChangedAt
+           && (stage.category == StageCategory::inProgress || stage.category == StageCategory::review);
+}
+
+Instant TaskSummary::finishedAt() const noexcept { return completedAt.value_or(updatedAt); }
+
+std::optional<TaskSummary> TaskSummary::longestInStage(const std::unordered_set<std::int64_t>& ids,
+                                                       const std::vector<TaskSummary>& tasks)
+{
+    const TaskSummary* longest = nullptr;
+    for (const TaskSummary& task : tasks) {
+        if (!ids.contains(task.id))
+            continue;
+        const Instant key = task.stageChangedAt.value_or(Instant::max());
+        if (!longest || key < longest->stageChangedAt.value_or(Instant::max()))
+            longest = &task;
+    }
+    if (!longest)
+        return std::nullopt;
+    return *longest;
+}
+
+std::vector<TaskSummary> TaskSummary::newestFirst(std::vector<TaskSummary> tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskSummary& a, const TaskSummary& b) {
+        const Instant finishedA = a.finishedAt();
+        const Instant finishedB = b.finishedAt();
+        return finishedA > finishedB || (finishedA == finishedB && a.number > b.number);
+    });
+    return tasks;
+}
+
+std::vector<TaskSummary> TaskSummary::finishedSince(Instant since, std::vector<TaskSummary> tasks)
+{
+    std::erase_if(tasks, [&](const TaskSummary& task) { return task.finishedAt() < since; });
+    return tasks;
+}
+
+} // namespace kestrove

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrove {
@@ -76,6 +77,27 @@ struct TaskSummary {
     // The order of one stage column: ascending position, then ascending number (stable).
     static std::vector<TaskSummary> inColumnOrder(std::vector<TaskSummary> tasks);
     static bool columnOrderBefore(const TaskSummary& a, const TaskSummary& b) noexcept;
+
+    // The agent's last step, however old: only while an agent executes the Task and for a word
+    // the app knows.
+    std::optional<AgentStep> shownAgentStep() const;
+    // shownAgentStep while it is fresh at `now`.
+    std::optional<AgentStep> freshAgentStep(Instant now) const;
+
+    // The card's readiness mark: not approved outside the backlog; reassessment everywhere.
+    std::optional<ReadinessStatus> readinessMark() const noexcept;
+    // In progress or in review with a known stage change time.
+    bool showsTimeInStage() const noexcept;
+    // completedAt, else updatedAt.
+    Instant finishedAt() const noexcept;
+    // Of the Tasks whose id is in `ids`, the one longest in its stage (a missing stage change
+    // time counts as the far future); the earlier in the list among equals.
+    static std::optional<TaskSummary> longestInStage(const std::unordered_set<std::int64_t>& ids,
+                                                     const std::vector<TaskSummary>& tasks);
+    // Finished later first, then larger number first; stable.
+    static std::vector<TaskSummary> newestFirst(std::vector<TaskSummary> tasks);
+    // The Tasks finished at or after `since`, order kept.
+    static std::vector<TaskSummary> finishedSince(Instant since, std::vector<TaskSummary> tasks);
 };
 KESTROVE_RECORD(TaskSummary,
                 (id, identifier, projectId, deliverableId, parentId, number, title, stage, stageChangedAt, startsOn,
