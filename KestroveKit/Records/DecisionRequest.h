@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/WorkHistoryEntry.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrove {
 
@@ -27,5 +29,8 @@ struct DecisionRequest {
 };
 KESTROVE_RECORD(DecisionRequest,
                 (id, projectId, subject, question, requestedBy, responder, status, response, resolvedAt, createdAt));
+
+KESTROVE_ENVELOPE(DecisionRequestEnvelope, decisionRequest, DecisionRequest);
+KESTROVE_ENVELOPE(DecisionRequestsEnvelope, decisionRequests, std::vector<DecisionRequest>);
 
 } // namespace kestrove

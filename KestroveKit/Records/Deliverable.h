@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
@@ -25,5 +26,8 @@ struct Deliverable {
 };
 KESTROVE_RECORD(Deliverable, (id, projectId, letter, title, description, completionCriteria, primaryOwner, coOwners,
                               position, taskCount));
+
+KESTROVE_ENVELOPE(DeliverableEnvelope, deliverable, Deliverable);
+KESTROVE_ENVELOPE(DeliverablesEnvelope, deliverables, std::vector<Deliverable>);
 
 } // namespace kestrove
