@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utext.h>
 
 #include <cstdint>
@@ -284,6 +285,43 @@ bool canonicallyEqual(std::string_view a, std::string_view b)
         return true;
     std::string storageA, storageB;
     return decomposed(wellFormed(a, storageA)) == decomposed(wellFormed(b, storageB));
+}
+
+std::string folded(std::string_view text)
+{
+    std::string storage;
+    auto valid = wellFormed(text, storage);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("no NFD normalizer");
+    icu::UnicodeString decomposedText =
+        nfd->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(valid.data(), icuLength(valid))), status);
+    if (U_FAILURE(status)) throw std::runtime_error("cannot normalize");
+    icu::UnicodeString kept;
+    for (int32_t i = 0; i < decomposedText.length();) {
+        UChar32 c = decomposedText.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+        i += U16_LENGTH(c);
+    }
+    kept.foldCase(U_FOLD_CASE_DEFAULT);
+    std::string out;
+    kept.toUTF8String(out);
+    return out;
+}
+
+int caseInsensitiveCompare(std::string_view a, std::string_view b)
+{
+    std::string storageA, storageB;
+    auto validA = wellFormed(a, storageA);
+    auto validB = wellFormed(b, storageB);
+    auto left = icu::UnicodeString::fromUTF8(icu::StringPiece(validA.data(), icuLength(validA)));
+    auto right = icu::UnicodeString::fromUTF8(icu::StringPiece(validB.data(), icuLength(validB)));
+    return left.caseCompare(right, U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER);
+}
+
+bool isLetterOrNumber(char32_t c)
+{
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 bool isValidUTF8(std::string_view bytes)

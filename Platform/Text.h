@@ -49,6 +49,13 @@ std::string canonicalForm(std::string_view text);
 std::string utf8Text(std::string_view bytes);
 bool isValidUTF8(std::string_view bytes);
 
+// Case and diacritics folded away, without locale rules ("Émile" and "emile" fold alike).
+std::string folded(std::string_view text);
+// Negative, zero or positive as a sorts before, with or after b, ignoring case (no locale).
+int caseInsensitiveCompare(std::string_view a, std::string_view b);
+// Letters and numbers of every script.
+bool isLetterOrNumber(char32_t c);
+
 std::u32string toCodePoints(std::string_view text);
 // Surrogates and values above U+10FFFF become U+FFFD.
 std::string fromCodePoints(std::u32string_view codePoints);

@@ -7,7 +7,15 @@ namespace kestrove {
 
 std::string percentEncodedPathSegment(std::string_view text)
 {
-    return platform::percentEncoded(text, platform::UrlCharacters::pathSegment);
+    // ";" too: some servers cut a segment at it, so user text could otherwise lose its tail.
+    std::string encoded;
+    for (char c : platform::percentEncoded(text, platform::UrlCharacters::pathSegment)) {
+        if (c == ';')
+            encoded += "%3B";
+        else
+            encoded += c;
+    }
+    return encoded;
 }
 
 namespace detail {

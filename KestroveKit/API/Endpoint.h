@@ -47,6 +47,18 @@ struct NoContent {
 template <class T>
 using DecodeStep = std::function<T(std::string_view body)>;
 
+// How an answer is read, kept beside the reading itself so a builder's choice can be checked.
+enum class AnswerKind { envelope, wholeBody, rawBytes, noContent, custom };
+
+template <class T>
+struct AnswerReading {
+    DecodeStep<T> step;
+    AnswerKind kind = AnswerKind::custom;
+    std::string key; // the envelope's key, in the reader's converted form
+
+    T operator()(std::string_view body) const { return step(body); }
+};
+
 template <class T>
 struct Endpoint {
     using Answer = T;
@@ -54,6 +66,11 @@ struct Endpoint {
     Endpoint() = default;
     Endpoint(HTTPMethod method, std::string path, DecodeStep<T> decode)
         : method(method), path(std::move(path)), decode(std::move(decode))
+    {
+    }
+    Endpoint(HTTPMethod method, std::string path, AnswerReading<T> reading)
+        : method(method), path(std::move(path)), decode(std::move(reading.step)), answerKind(reading.kind),
+          answerKey(std::move(reading.key))
     {
     }
 
@@ -82,10 +99,12 @@ struct Endpoint {
     // Raw bytes sent instead of the JSON body.
     std::optional<std::string> upload;
     DecodeStep<T> decode;
+    AnswerKind answerKind = AnswerKind::custom;
+    std::string answerKey;
 };
 
-// A text as one URL path segment: everything but the path's characters, and "/", is
-// percent-encoded ("a/b c" is "a%2Fb%20c").
+// A text as one URL path segment: everything but the path's characters, and "/" and ";", is
+// percent-encoded ("a/b c;d" is "a%2Fb%20c%3Bd").
 std::string percentEncodedPathSegment(std::string_view text);
 
 namespace detail {
@@ -112,28 +131,28 @@ NoContent noContentOf(std::string_view body);
 // "decisionRequest" both fill decisionRequest) with a readable, non-null value; other members
 // are ignored.
 template <class Envelope>
-DecodeStep<typename Envelope::Wrapped> decodeInEnvelope()
+AnswerReading<typename Envelope::Wrapped> decodeInEnvelope()
 {
-    return &detail::decodeEnvelopeBody<Envelope>;
+    return {&detail::decodeEnvelopeBody<Envelope>, AnswerKind::envelope, std::string(Envelope::key)};
 }
 
 // Reads the whole body as the answer record.
 template <class T>
-DecodeStep<T> decodeWholeBody()
+AnswerReading<T> decodeWholeBody()
 {
-    return &detail::decodeWholeBodyOf<T>;
+    return {&detail::decodeWholeBodyOf<T>, AnswerKind::wholeBody, {}};
 }
 
 // Gives the body's bytes unchanged.
-inline DecodeStep<std::string> decodeRawBytes()
+inline AnswerReading<std::string> decodeRawBytes()
 {
-    return &detail::rawBytesOf;
+    return {&detail::rawBytesOf, AnswerKind::rawBytes, {}};
 }
 
 // Ignores the body, whatever it holds.
-inline DecodeStep<NoContent> decodeNoContent()
+inline AnswerReading<NoContent> decodeNoContent()
 {
-    return &detail::noContentOf;
+    return {&detail::noContentOf, AnswerKind::noContent, {}};
 }
 
 } // namespace kestrove
@@ -154,6 +173,7 @@ struct std::hash<kestrove::QueryItem> {
 #define KESTROVE_ENVELOPE(Name, member, ...)                                                                  \
     struct Name {                                                                                             \
         using Wrapped = __VA_ARGS__;                                                                          \
+        static constexpr std::string_view key = #member;                                                      \
         Wrapped member{};                                                                                     \
         static Wrapped unwrap(Name&& envelope) { return std::move(envelope.member); }                         \
     };                                                                                                        \

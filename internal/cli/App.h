@@ -7,6 +7,7 @@
 #include "internal/api/Response.h"
 #include "internal/cli/Command.h"
 #include "internal/cli/Errors.h"
+#include "internal/cli/Tasks.h"
 #include "internal/config/Config.h"
 #include "internal/ui/Format.h"
 #include "internal/ui/IO.h"
@@ -185,6 +186,79 @@ public:
     std::unique_ptr<Command> settingsCommand();
     std::unique_ptr<Command> apiCommand();
     std::unique_ptr<Command> helpCommand();
+
+    // Task commands
+    std::unique_ptr<Command> taskCommand();
+    std::unique_ptr<Command> taskListCommand();
+    std::unique_ptr<Command> taskShowCommand();
+    std::unique_ptr<Command> taskCreateCommand();
+    std::unique_ptr<Command> taskEditCommand();
+    std::unique_ptr<Command> taskMoveCommand();
+    std::unique_ptr<Command> taskStartCommand();
+    std::unique_ptr<Command> taskCompleteCommand();
+    std::unique_ptr<Command> taskRankCommand();
+    std::unique_ptr<Command> taskTakeCommand();
+    std::unique_ptr<Command> taskAssignCommand();
+    std::unique_ptr<Command> taskReadyCommand();
+    std::unique_ptr<Command> taskUnreadyCommand();
+    std::unique_ptr<Command> taskBlockCommand();
+    std::unique_ptr<Command> taskUnblockCommand();
+    std::unique_ptr<Command> taskReportCommand();
+    std::unique_ptr<Command> taskDepCommand();
+    std::unique_ptr<Command> taskChecklistCommand();
+    std::unique_ptr<Command> taskCoOwnerCommand();
+    std::unique_ptr<Command> taskAskCommand();
+    std::unique_ptr<Command> taskAnswerCommand();
+    std::unique_ptr<Command> taskWithdrawCommand();
+    std::unique_ptr<Command> taskImageCommand();
+    std::unique_ptr<Command> taskFileCommand();
+    std::unique_ptr<Command> taskHistoryCommand();
+    std::unique_ptr<Command> taskContextCommand();
+    std::unique_ptr<Command> taskRestoreWordingCommand();
+    // GET tasks/<ref>: the Task and the answer as it came.
+    std::pair<api::Task, api::Response> fetchTask(const Context& ctx, std::string_view ref);
+    // Digits are the id; any other reference is fetched.
+    std::int64_t taskID(const Context& ctx, std::string_view ref);
+    // Under --json the answer's body, else the printer's line for the answer's Task.
+    void taskResult(const api::Response& response, const TaskPrinter& printer);
+    // The printer's line for the answer's Task, whatever --json says.
+    void printTaskAnswer(const api::Response& response, const TaskPrinter& printer);
+    api::Project projectForTask(const Context& ctx, std::string_view ref);
+    // Today in the user's zone, or UTC under Zulu.
+    taskdays::Day taskToday() const;
+    ui::Table taskTable();
+    void taskRow(ui::Table& table, const api::TaskSummary& task);
+    std::string taskNotes(const api::TaskSummary& task);
+    std::string dueNote(const api::TaskSummary& task);
+    bool isOverdue(const api::TaskSummary& task);
+    // {key: value} indented: the --json output of listings built on the client.
+    void printFilteredJSON(std::string_view key, std::string_view valueJSON);
+    template <typename T>
+    void printFiltered(std::string_view key, const T& value)
+    {
+        printFilteredJSON(key, api::Marshal(value));
+    }
+    void printTask(const api::Task& task);
+    std::string standing(const api::Task& task);
+    std::string readinessLine(const api::Readiness& readiness);
+    std::string confidenceLine(const api::Confidence& confidence);
+    // A titled text block, wrapped and indented; a blank text prints nothing.
+    void block(std::string_view heading, std::string_view text);
+    void printQuestion(const api::Question& question, std::string_view indent);
+    // Pages a Work History path up to the limit and prints it.
+    void history(const Context& ctx, std::string_view path, std::int64_t limit, bool withSubject);
+    void printHistory(const std::vector<api::HistoryEntry>& entries, bool withSubject);
+    // Fetches a file and saves it: "-" to standard output, else to the output path, else under the
+    // default name's last element in the working folder, never over a file already there.
+    void download(const Context& ctx, std::string_view path, const api::Values& query, std::string_view output,
+                  std::string_view defaultName);
+    void dateFields(nlohmann::json& body, std::string_view start, std::string_view due, bool noneClears);
+    // {} or {"before_task_id"} / {"after_task_id"} from --above and --below.
+    nlohmann::json place(const Context& ctx, std::string_view above, std::string_view below);
+    void moveTasks(const Context& ctx, const std::vector<std::string>& refs, std::string_view stage,
+                   const nlohmann::json& placement);
+    api::Dependency dependency(const Context& ctx, std::string_view ref, std::string_view prerequisite);
+    api::ChecklistStep checklistStep(const Context& ctx, std::string_view ref, std::string_view number);
 
 private:
     api::Client baseClient(std::string token) const;

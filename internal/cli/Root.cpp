@@ -30,6 +30,7 @@ std::unique_ptr<Command> App::root()
         command->GroupID = group;
         root->AddCommand(std::move(command));
     };
+    add(taskCommand(), "work");
     add(companyCommand(), "company");
     add(agentCommand(), "company");
     add(authCommand(), "company");

@@ -251,3 +251,18 @@ TEST(Text, DecodeCharacterStepsOverEachBadByteAlone)
     kestrove::platform::appendUTF8(out, 0xD800);
     EXPECT_EQ(out, "\xEF\xBF\xBD");
 }
+
+TEST(TextFolding, CaseAndDiacriticsFoldAwayWithoutLocale)
+{
+    EXPECT_EQ(folded("\u00c9mile"), folded("emile"));
+    EXPECT_EQ(folded("E\u0301MILE"), "emile");
+    EXPECT_EQ(folded("Stra\u00dfe"), "strasse");
+    EXPECT_EQ(folded("I"), "i"); // no Turkish dotless i without a locale
+    EXPECT_EQ(caseInsensitiveCompare("ann", "Ann"), 0);
+    EXPECT_LT(caseInsensitiveCompare("ann", "Bea"), 0);
+    EXPECT_GT(caseInsensitiveCompare("zed", "Ann"), 0);
+    EXPECT_TRUE(isLetterOrNumber(U'\u00e9'));
+    EXPECT_TRUE(isLetterOrNumber(U'7'));
+    EXPECT_FALSE(isLetterOrNumber(U'.'));
+    EXPECT_FALSE(isLetterOrNumber(U' '));
+}

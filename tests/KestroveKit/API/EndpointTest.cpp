@@ -112,13 +112,13 @@ TEST(RawAndNoContentSteps, NeverFail)
     EXPECT_EQ(std::hash<NoContent>{}(NoContent{}), std::hash<NoContent>{}(NoContent{}));
 }
 
-TEST(PathSegment, EncodesEverythingButThePathCharactersAndSlash)
+TEST(PathSegment, EncodesEverythingButThePathCharactersAndSlashOrSemicolon)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"12", "12"},
         {"a/b c", "a%2Fb%20c"},
         {"50%?#", "50%25%3F%23"},
-        {"a:b@c!$&'()*+,;=-._~", "a:b@c!$&'()*+,;=-._~"},
+        {"a:b@c!$&'()*+,;=-._~", "a:b@c!$&'()*+,%3B=-._~"},
         {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
         {"", ""},
     };
@@ -135,6 +135,11 @@ TEST(Endpoint, BuilderSetsEveryField)
     EXPECT_EQ(endpoint.body, JSONValue::object({{"name", "Bolt"}}));
     EXPECT_FALSE(endpoint.upload);
     EXPECT_EQ(endpoint.decode(R"({"widget": {"id": 9, "name": "x"}})").id, 9);
+    EXPECT_EQ(endpoint.answerKind, AnswerKind::envelope);
+    EXPECT_EQ(endpoint.answerKey, "widget");
+    EXPECT_EQ(decodeInEnvelope<DecisionEnvelope>().key, "decisionRequest");
+    EXPECT_EQ(decodeWholeBody<Widget>().kind, AnswerKind::wholeBody);
+    EXPECT_EQ(decodeNoContent().kind, AnswerKind::noContent);
 }
 
 } // namespace

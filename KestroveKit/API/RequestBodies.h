@@ -1,0 +1,126 @@
+#pragma once
+
+#include "KestroveKit/API/Endpoint.h"
+#include "KestroveKit/Records/CalendarDate.h"
+#include "KestroveKit/Records/TaskField.h"
+#include "KestroveKit/Wire/JSONValue.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What views fill to create or change things; each turns itself into the inner object of its
+// request (the builders add the envelope). Absent parts are simply not sent.
+namespace kestrove {
+
+// Points a reference at a record, or removes it.
+struct Assignment {
+    std::optional<std::int64_t> target{}; // none removes the reference
+
+    static Assignment id(std::int64_t value) { return {value}; }
+    static Assignment none() { return {}; }
+
+    // The id as a number, or null.
+    JSONValue jsonValue() const;
+    friend bool operator==(const Assignment&, const Assignment&) = default;
+};
+
+// Sets a day, or clears it.
+struct DateChange {
+    std::optional<CalendarDate> day{}; // none clears the day
+
+    static DateChange set(CalendarDate value) { return {value}; }
+    static DateChange clear() { return {}; }
+
+    // "YYYY-MM-DD", or null.
+    JSONValue jsonValue() const;
+    friend bool operator==(const DateChange&, const DateChange&) = default;
+};
+
+// A day as the server reads it: "%04d-%02d-%02d".
+std::string requestDayText(const CalendarDate& day);
+
+struct TaskChanges {
+    std::optional<std::string> title{};
+    std::optional<std::string> description{};
+    std::optional<std::string> acceptanceCriteria{};
+    std::optional<Assignment> deliverable{};
+    std::optional<Assignment> parent{};
+    std::optional<std::int64_t> primaryOwnerId{};
+    std::optional<Assignment> executionOwner{};
+    std::optional<std::int64_t> labelId{};
+    std::optional<DateChange> startsOn{};
+    std::optional<DateChange> dueOn{};
+    std::map<std::int64_t, TaskFieldChange> fieldValues{};
+
+    JSONValue body() const;
+    friend bool operator==(const TaskChanges&, const TaskChanges&) = default;
+};
+
+struct NewTask {
+    std::string title{};
+    std::optional<std::string> description{};
+    std::optional<std::string> acceptanceCriteria{};
+    std::optional<std::int64_t> deliverableId{};
+    std::optional<std::int64_t> parentId{};
+    std::optional<std::int64_t> primaryOwnerId{};
+    std::optional<std::int64_t> labelId{};
+    std::vector<std::string> images{}; // signed ids of images uploaded beforehand
+    std::optional<CalendarDate> startsOn{};
+    std::optional<CalendarDate> dueOn{};
+    std::map<std::int64_t, TaskFieldChange> fieldValues{};
+
+    JSONValue body() const;
+    friend bool operator==(const NewTask&, const NewTask&) = default;
+};
+
+struct DeliverableChanges {
+    std::optional<std::string> title{};
+    std::optional<std::string> letter{};
+    std::optional<std::string> description{};
+    std::optional<std::string> completionCriteria{};
+    std::optional<std::int64_t> primaryOwnerId{};
+    std::optional<std::int64_t> position{};
+
+    JSONValue body() const;
+    friend bool operator==(const DeliverableChanges&, const DeliverableChanges&) = default;
+};
+
+// Which Tasks of a Project a list request asks for.
+struct TaskFilter {
+    std::optional<std::int64_t> deliverableId{};
+    bool standaloneOnly = false;
+    bool topLevelOnly = false;
+    std::optional<std::int64_t> stageId{};
+
+    std::vector<QueryItem> queryItems() const;
+    friend bool operator==(const TaskFilter&, const TaskFilter&) = default;
+};
+
+namespace API {
+
+// What a new decision request is about.
+struct DecisionSubject {
+    enum class Kind { task, deliverable };
+    Kind kind = Kind::task;
+    std::int64_t id = 0;
+
+    static DecisionSubject task(std::int64_t taskId) { return {Kind::task, taskId}; }
+    static DecisionSubject deliverable(std::int64_t deliverableId) { return {Kind::deliverable, deliverableId}; }
+
+    // Adds "subject_type" and "subject_id".
+    void addTo(JSONObject& object) const;
+    friend bool operator==(const DecisionSubject&, const DecisionSubject&) = default;
+};
+
+} // namespace API
+
+namespace detail {
+// "fields": one member per field id's decimal text.
+JSONValue fieldValuesObject(const std::map<std::int64_t, TaskFieldChange>& values);
+} // namespace detail
+
+} // namespace kestrove
