@@ -46,7 +46,10 @@ std::optional<Stage> ProjectDetail::stageBefore(const Stage& stage) const
     return std::nullopt;
 }
 
-std::vector<TaskLabel> ProjectDetail::sortedLabels() const { return TaskLabel::inOrder(labels.value_or(std::vector<TaskLabel>{})); }
+std::vector<TaskLabel> ProjectDetail::sortedLabels() const
+{
+    return TaskLabel::inOrder(labels.value_or(std::vector<TaskLabel>{}));
+}
 
 std::optional<TaskLabel> ProjectDetail::defaultLabelForPeople() const
 {

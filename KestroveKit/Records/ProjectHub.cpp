@@ -145,7 +145,8 @@ ProjectHub::ProjectHub(Instant generatedAt, Instant since, std::int64_t movedCou
 
 ProjectHub ProjectHub::markedSeen() const
 {
-    std::vector<HubLine> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(lines.size(), 3)));
+    const auto count = static_cast<std::ptrdiff_t>(std::min<std::size_t>(lines.size(), 3));
+    std::vector<HubLine> kept(lines.begin(), lines.begin() + count);
     return ProjectHub(generatedAt, generatedAt, 0, true, std::move(kept), blocked, recorded, client);
 }
 

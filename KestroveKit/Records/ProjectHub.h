@@ -34,7 +34,10 @@ struct HubActor {
     std::string name;
     bool agent = false;
 
-    friend bool operator==(const HubActor& a, const HubActor& b) { return a.agent == b.agent && textEquals(a.name, b.name); }
+    friend bool operator==(const HubActor& a, const HubActor& b)
+    {
+        return a.agent == b.agent && textEquals(a.name, b.name);
+    }
 };
 
 template <>

@@ -109,7 +109,9 @@ MacRecording recordingHere()
 TEST(WorkBanner, OneBannerByTheRules)
 {
     using Change = std::function<void(ProjectDetail&, MacRecording&, ArrivalMemory&)>;
-    const auto pushed = [](ProjectDetail& p) { p.lastPush = ProjectLastPush{instantAt(5), std::nullopt, "KV-42 Board"}; };
+    const auto pushed = [](ProjectDetail& p) {
+        p.lastPush = ProjectLastPush{instantAt(5), std::nullopt, "KV-42 Board"};
+    };
     const auto designed = [](ProjectDetail& p) {
         ProjectAgentApp app;
         app.key = "figma";

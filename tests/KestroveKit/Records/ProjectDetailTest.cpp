@@ -133,7 +133,8 @@ TEST(ProjectDetailReadings, Standing)
         {R::lead, std::nullopt, true, true, false, true},      {R::admin, std::nullopt, true, true, false, true},
         {R::admin, false, true, true, false, false},           {R::member, std::nullopt, true, false, false, false},
         {R::member, true, true, false, false, true},           {R::guest, std::nullopt, false, false, true, false},
-        {R::unknown, std::nullopt, false, false, false, false}, {std::nullopt, std::nullopt, false, false, false, false},
+        {R::unknown, std::nullopt, false, false, false, false},
+        {std::nullopt, std::nullopt, false, false, false, false},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ProjectDetail project;

@@ -62,7 +62,9 @@ const Change archived = [](ProjectDetail& p, MacRecording&) { p.archivedAt = pus
 const Change noWork = [](ProjectDetail& p, MacRecording&) { p.work.reset(); };
 const Change notAsked = [](ProjectDetail& p, MacRecording&) { p.work->answer = WorkAnswer::notAsked; };
 const Change nothingToRecord = [](ProjectDetail& p, MacRecording&) { p.work->answer = WorkAnswer::nothingToRecord; };
-const Change pushed = [](ProjectDetail& p, MacRecording&) { p.lastPush = ProjectLastPush{pushAt, std::nullopt, "KV-1"}; };
+const Change pushed = [](ProjectDetail& p, MacRecording&) {
+    p.lastPush = ProjectLastPush{pushAt, std::nullopt, "KV-1"};
+};
 const Change noRemote = [](ProjectDetail& p, MacRecording&) { p.repositoryRemote.reset(); };
 const Change noFolder = [](ProjectDetail&, MacRecording& m) { m.folders.clear(); };
 const Change skipped = [](ProjectDetail&, MacRecording& m) {

@@ -64,7 +64,9 @@ TEST(TaskAttention, OfATaskTakesTheFirstRuleThatHolds)
     const auto blocked = [](TaskSummary& t) { t.openBlockerCount = 2; };
     const auto unconfirmed = [](TaskSummary& t) { t.confidence.level = ConfidenceLevel::unconfirmed; };
     const auto agent = [](TaskSummary& t) { t.executionAgent = ExecutionAgent{"Codex"}; };
-    const auto readiness = [](ReadinessStatus status) { return [status](TaskSummary& t) { t.readinessStatus = status; }; };
+    const auto readiness = [](ReadinessStatus status) {
+        return [status](TaskSummary& t) { t.readinessStatus = status; };
+    };
     const auto all = [](std::vector<std::function<void(TaskSummary&)>> changes) {
         return [changes](TaskSummary& t) {
             for (const auto& change : changes)
