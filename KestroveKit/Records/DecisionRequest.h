@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/WorkHistoryEntry.h"
@@ -9,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kestrove {
 
@@ -29,8 +27,5 @@ struct DecisionRequest {
 };
 KESTROVE_RECORD(DecisionRequest,
                 (id, projectId, subject, question, requestedBy, responder, status, response, resolvedAt, createdAt));
-
-KESTROVE_ENVELOPE(DecisionRequestEnvelope, decisionRequest, DecisionRequest);
-KESTROVE_ENVELOPE(DecisionRequestsEnvelope, decisionRequests, std::vector<DecisionRequest>);
 
 } // namespace kestrove

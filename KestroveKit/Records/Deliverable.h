@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
@@ -26,8 +25,5 @@ struct Deliverable {
 };
 KESTROVE_RECORD(Deliverable, (id, projectId, letter, title, description, completionCriteria, primaryOwner, coOwners,
                               position, taskCount));
-
-KESTROVE_ENVELOPE(DeliverableEnvelope, deliverable, Deliverable);
-KESTROVE_ENVELOPE(DeliverablesEnvelope, deliverables, std::vector<Deliverable>);
 
 } // namespace kestrove

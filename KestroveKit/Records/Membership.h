@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -17,7 +16,5 @@ struct Membership {
     ProjectRole role = ProjectRole::unknown;
 };
 KESTROVE_RECORD(Membership, (id, user, role));
-
-KESTROVE_ENVELOPE(MembershipEnvelope, membership, Membership);
 
 } // namespace kestrove

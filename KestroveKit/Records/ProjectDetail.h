@@ -120,6 +120,7 @@ KESTROVE_RECORD(ProjectDetail,
                  agentApps, work, timelineInReview, timelineCompleted, peopleAddedBy, addsPeople, client, clientAnswer,
                  stages, hiddenStageIds, boardSavedAt, labels, fields, members, deliverables, createdAt, updatedAt));
 
+// {"project": ...}, the answer of the Project endpoints.
 KESTROVE_ENVELOPE(ProjectEnvelope, project, ProjectDetail);
 
 } // namespace kestrove

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/ProjectCategory.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -31,7 +30,6 @@ struct ProjectSummary {
 };
 KESTROVE_RECORD(ProjectSummary, (id, name, key, routeColour, ongoing, targetDate, archivedAt, categoryId,
                                  repositoryRemote, role, addsPeople));
-KESTROVE_ENVELOPE(ProjectsEnvelope, projects, std::vector<ProjectSummary>);
 
 // What a section of grouped Projects holds: everything (no categories exist), one category's
 // Projects, or those of no given category.

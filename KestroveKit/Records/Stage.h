@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
@@ -26,7 +25,5 @@ bool boardOrderBefore(const Stage& a, const Stage& b) noexcept;
 
 // Stable: only stages equal in all three keys keep their given order.
 std::vector<Stage> inBoardOrder(std::vector<Stage> stages);
-
-KESTROVE_ENVELOPE(StageEnvelope, stage, Stage);
 
 } // namespace kestrove

@@ -268,22 +268,5 @@ TEST(ProjectDetailReadings, Summary)
     EXPECT_EQ(quiet.summary().addsPeople, std::nullopt);
 }
 
-TEST(ProjectEnvelopes, UnwrapTheirRecords)
-{
-    json stage = stageJSON(501, "Ready", "ready", 0);
-    EXPECT_EQ(decodeJSON<StageEnvelope>(json{{"stage", stage}}.dump()).stage.name, "Ready");
-    const json project = projectDetailFixture();
-    EXPECT_EQ(decodeJSON<MembershipEnvelope>(json{{"membership", project["members"][0]}}.dump()).membership.id, 80);
-    EXPECT_EQ(decodeJSON<DeliverablesEnvelope>(json{{"deliverables", project["deliverables"]}}.dump())
-                  .deliverables.size(),
-              1u);
-    EXPECT_EQ(decodeJSON<DeliverableEnvelope>(json{{"deliverable", project["deliverables"][0]}}.dump())
-                  .deliverable.letter,
-              "B");
-    json summary = json::parse(R"({"id": 3, "name": "P", "key": "P", "route_colour": "red", "ongoing": true})");
-    EXPECT_EQ(decodeJSON<ProjectsEnvelope>(json{{"projects", {summary}}}.dump()).projects.at(0).id, 3);
-    EXPECT_THROW(decodeJSON<ProjectsEnvelope>(R"({"project": []})"), JSONDecodingError);
-}
-
 } // namespace
 } // namespace kestrove::test
