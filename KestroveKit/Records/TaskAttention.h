@@ -1,6 +1,9 @@
 #pragma once
 
+#include "KestroveKit/Records/TaskSummary.h"
+
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,5 +46,18 @@ void sortByUrgency(std::vector<std::pair<Task, TaskAttention>>& pairs)
 {
     std::stable_sort(pairs.begin(), pairs.end(), urgencyBefore<Task>);
 }
+
+// The attention a Task asks for, by the first rule that holds: none once complete; blocked (open
+// Blockers), unconfirmed, in review, waiting for Readiness Approval, carried out by an agent.
+std::optional<TaskAttention> attentionOf(const TaskSummary& task) noexcept;
+
+// The head of a Project's attention queue and how many pairs were cut off behind it.
+struct AttentionQueue {
+    std::vector<std::pair<TaskSummary, TaskAttention>> pairs;
+    std::size_t leftOut = 0;
+};
+
+// Every Task that asks for attention, in urgency order, cut off after `limit` pairs.
+AttentionQueue attentionQueue(const std::vector<TaskSummary>& tasks, std::size_t limit);
 
 } // namespace kestrove
