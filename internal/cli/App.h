@@ -26,9 +26,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+namespace kestrove::api {
+struct Overview;
+struct Inbox;
+struct InboxItem;
+struct Transcript;
+} // namespace kestrove::api
+
 namespace kestrove::cli {
+
+struct brief;
+struct calendarAnswer;
+struct calendarTask;
+struct calendarMark;
+struct inboxAction;
 
 using Context = api::Context;
 
@@ -187,6 +201,48 @@ public:
     std::unique_ptr<Command> apiCommand();
     std::unique_ptr<Command> helpCommand();
 
+    // Status, inbox, brief, calendar and watch commands
+    std::unique_ptr<Command> statusCommand();
+    std::unique_ptr<Command> inboxCommand();
+    std::unique_ptr<Command> briefCommand();
+    std::unique_ptr<Command> calendarCommand();
+    std::unique_ptr<Command> watchCommand();
+    // The overview page of GET overview.
+    void printOverview(const api::Overview& overview);
+    // A relative day: the clock time today, "yesterday", a weekday within the week, else the date.
+    std::string since(platform::Instant time);
+    void printBrief(const brief& daily);
+    // Today's calendar day on the user's clock (UTC under --zulu).
+    std::chrono::sys_days today();
+    std::pair<std::chrono::sys_days, std::chrono::sys_days> calendarRange(const std::vector<std::string>& arguments,
+                                                                          std::string_view dayFlag);
+    // The time-zone name sent with calendar requests; empty when none is known.
+    std::string zoneName();
+    // "Fri 20 Nov", with the year outside today's year and " · today" on today.
+    std::string dayHeading(std::string_view day, std::string_view todayText);
+    std::string toneWord(std::string_view word);
+    std::vector<std::string> markCells(std::string_view kind, const calendarTask& task);
+    void printMarks(const std::vector<calendarMark>& marks, std::string_view indent);
+    void printCalendarDay(const calendarAnswer& answer, std::chrono::sys_days day, std::string_view only);
+    void printCalendarMonth(const calendarAnswer& answer, std::chrono::sys_days first, std::string_view only);
+    // The inbox listing: sign, groups by kind, transcripts.
+    void printInbox(const api::Inbox& inbox, const std::vector<api::InboxItem>& ordered);
+    void printInboxGroup(std::string_view title, const std::vector<api::InboxItem>& items);
+    // The ids of Projects by key; an unknown key is "There is no Project %s that you can see.".
+    std::vector<std::int64_t> projectIDs(const Context& ctx, const std::vector<std::string>& keys);
+    void triage(const Context& ctx, const std::vector<api::InboxItem>& items,
+                const std::vector<api::Transcript>& transcripts);
+    void printInboxDetail(const api::InboxItem& item);
+    bool triageItem(const Context& ctx, const api::InboxItem& item);
+    bool triageTranscript(const Context& ctx, const api::Transcript& transcript);
+    // Offers the actions until one runs (true) or the person skips (false); stopTriage on "q".
+    bool offer(const Context& ctx, const std::vector<inboxAction>& actions, std::string_view identifier);
+    // The chosen key, empty for skip; stopTriage on "q".
+    std::string choose(const std::vector<std::pair<std::string, std::string>>& choices);
+    void viewTask(const Context& ctx, std::string_view identifier);
+    // The actions of an item by its kind, sending through this run's API client.
+    std::vector<inboxAction> inboxActions(const api::InboxItem& item);
+    std::vector<inboxAction> transcriptActions(const api::Transcript& transcript);
     // Task commands
     std::unique_ptr<Command> taskCommand();
     std::unique_ptr<Command> taskListCommand();

@@ -30,6 +30,11 @@ std::unique_ptr<Command> App::root()
         command->GroupID = group;
         root->AddCommand(std::move(command));
     };
+    add(statusCommand(), "stands");
+    add(inboxCommand(), "stands");
+    add(briefCommand(), "stands");
+    add(calendarCommand(), "stands");
+    add(watchCommand(), "stands");
     add(taskCommand(), "work");
     add(companyCommand(), "company");
     add(agentCommand(), "company");
