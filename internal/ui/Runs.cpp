@@ -222,7 +222,8 @@ Block Place(const Block& block, int width, int height)
     const int h = static_cast<int>(block.size());
     const int left = std::max(0, (width - w) / 2);
     const int top = std::max(0, (height - h) / 2);
-    Block out(static_cast<std::size_t>(top));
+    Block out;
+    for (int i = 0; i < top; ++i) out.push_back(PadLine({}, width));
     for (const auto& line : block) {
         Line placed = Text(std::string(static_cast<std::size_t>(left), ' '));
         for (const auto& run : line) placed.push_back(run);
