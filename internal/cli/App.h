@@ -319,6 +319,10 @@ public:
                    const nlohmann::json& placement);
     api::Dependency dependency(const Context& ctx, std::string_view ref, std::string_view prerequisite);
     api::ChecklistStep checklistStep(const Context& ctx, std::string_view ref, std::string_view number);
+    // Full-screen interface
+    std::unique_ptr<Command> uiCommand();
+    // Runs the full-screen interface until it is quit; needs terminals on all three streams.
+    void runUI(const Context& ctx);
 
     // Recording commands
     std::unique_ptr<Command> setupCommand();

@@ -21,8 +21,8 @@ std::unique_ptr<Command> App::root()
 
     root->PersistentPreRun = [this](Command& command) { prepare(command); };
     root->Run = [this](Command& command, const std::vector<std::string>&) {
-        // Scripts, pipes and CI get the help; so does a terminal until the full-screen
-        // interface is part of the tool.
+        // A person at a terminal gets the full-screen interface; scripts, pipes and CI the help.
+        if (IO.InTerminal && IO.OutTerminal && IO.ErrTerminal) return runUI(command.Context());
         *IO.Out << HelpText(command);
     };
 
@@ -30,6 +30,7 @@ std::unique_ptr<Command> App::root()
         command->GroupID = group;
         root->AddCommand(std::move(command));
     };
+    add(uiCommand(), "stands");
     add(statusCommand(), "stands");
     add(inboxCommand(), "stands");
     add(briefCommand(), "stands");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -128,6 +129,86 @@ TEST_F(ToolEndToEnd, WithoutACommandOrSessionItHelpsAndExitsByTheTable)
     EXPECT_EQ(misuse.exitCode, 2);
     EXPECT_EQ(misuse.standardError, "kestrove: unknown flag: --nope\nSee: kestrove help\n");
     EXPECT_TRUE(server.requests().empty());
+}
+
+
+// The full-screen interface in a real terminal: tmux runs it in a detached window, keys are
+// sent to it and the window's text is read back.
+class FullScreenEndToEnd : public ToolEndToEnd {
+protected:
+    platform::ProcessResult tmux(std::vector<std::string> arguments)
+    {
+        platform::ProcessOptions options;
+        options.argv = {"tmux", "-S", (folder / "tmux.sock").string(), "-f", "/dev/null"};
+        options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+        options.timeLimit = std::chrono::seconds(20);
+        return platform::runProcess(options);
+    }
+
+    // Waits until the window shows the text, for at most ten seconds.
+    bool showsWithin(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            screen = tmux({"capture-pane", "-p", "-t", "ui"}).standardOutput;
+            if (screen.find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void TearDown() override { tmux({"kill-server"}); }
+
+    std::string screen;
+};
+
+TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
+{
+    platform::ProcessOptions probe;
+    probe.argv = {"tmux", "-V"};
+    if (!platform::runProcess(probe).succeeded()) GTEST_SKIP() << "tmux is not installed";
+
+    server.on("GET", "/api/v1/me",
+              json(200, R"({"user":{"id":7,"name":"Ada","email_address":"ada@example.test","companies":[{"id":12,"name":"Acme"}]}})"));
+    server.on("GET", "/api/v1/companies", json(200, R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
+    server.on("GET", "/api/v1/overview",
+              json(200, R"({"generated_at":"2026-11-20T09:45:00Z","board":{"decisions":1},
+                  "projects":[{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime","totals":{"stage_counts":{"ready":2}}}]})"));
+    server.on("GET", "/api/v1/inbox",
+              json(200, R"({"items":[{"key":"r-1","kind":"review","title":"Check the parser","task":{"identifier":"KV-12"}}]})"));
+    server.on("GET", "/api/v1/projects/KV",
+              json(200, R"({"project":{"id":1,"key":"KV","name":"Kestrel","stages":[{"id":10,"name":"Ready","category":"ready"}]}})"));
+    server.on("GET", "/api/v1/projects/KV/tasks",
+              json(200, R"({"tasks":[{"id":5,"identifier":"KV-12","title":"Parser","stage":{"id":10,"name":"Ready"}}]})"));
+    ASSERT_EQ(kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode, 0);
+
+    const std::string command = std::string(KESTROVE_TOOL_PATH) + "; echo exit=$? > " + (folder / "exit").string();
+    const auto started = tmux({"new-session", "-d", "-s", "ui", "-x", "100", "-y", "30", "-e",
+                               "KESTROVE_CONFIG_DIR=" + (folder / "config").string(), "-e",
+                               "KESTROVE_SERVER=" + server.baseUrl(), "-e", "TERM=screen-256color", "-c",
+                               folder.string(), command});
+    ASSERT_TRUE(started.succeeded()) << started.standardError;
+
+    ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
+    EXPECT_NE(screen.find("KESTROVE  Acme"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("2 Waiting on you 1"), std::string::npos) << screen;
+    tmux({"send-keys", "-t", "ui", "2"});
+    ASSERT_TRUE(showsWithin("KV-12  Check the parser")) << screen;
+    tmux({"send-keys", "-t", "ui", "3"});
+    ASSERT_TRUE(showsWithin("KV-12 Parser")) << screen;
+    tmux({"send-keys", "-t", "ui", "?"});
+    ASSERT_TRUE(showsWithin("Decisions recorded under your name ask for a typed y.")) << screen;
+    tmux({"send-keys", "-t", "ui", "q"});
+    ASSERT_TRUE(showsWithin("KV-12 Parser")) << screen;
+    tmux({"send-keys", "-t", "ui", "q"});
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(folder / "exit") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream exitFile(folder / "exit");
+    std::string exitLine;
+    std::getline(exitFile, exitLine);
+    EXPECT_EQ(exitLine, "exit=0");
 }
 
 } // namespace
