@@ -257,15 +257,16 @@ std::string IO::Date(std::string_view date) const
 
 std::string IO::Ago(platform::Instant time) const
 {
-    auto elapsed = now() - time;
+    const auto current = now();
+    // Compared before subtracting: a zero time (year 1) is too far back for the difference.
+    if (time <= current - std::chrono::hours(24 * 14)) return Day(time);
+    auto elapsed = current - time;
     auto minutes = std::chrono::duration_cast<std::chrono::minutes>(elapsed).count();
     if (minutes < 1) return "now";
     if (minutes < 60) return std::to_string(minutes) + "m ago";
     auto hours = std::chrono::duration_cast<std::chrono::hours>(elapsed).count();
     if (hours < 24) return std::to_string(hours) + "h ago";
-    auto days = hours / 24;
-    if (days < 14) return std::to_string(days) + "d ago";
-    return Day(time);
+    return std::to_string(hours / 24) + "d ago";
 }
 
 } // namespace kestrove::ui

@@ -1,5 +1,7 @@
 #include "internal/ui/IO.h"
 
+#include "internal/api/Time.h"
+
 #include "Platform/Time.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,13 @@ TEST_F(UiTime, AgoBoundaries)
         {400 * 24h, "3 Feb 2025"},
     };
     for (const auto& c : cases) EXPECT_EQ(io.Ago(now - c.before), c.want) << c.before.count();
+}
+
+TEST_F(UiTime, AgoOfAMissingTimeIsItsDayNotAnOverflow)
+{
+    // A record without its time holds the zero time, far past what a difference can hold.
+    const auto missing = kestrove::api::Time().Instant();
+    EXPECT_EQ(io.Ago(missing), io.Day(missing));
 }
 
 TEST_F(UiTime, AgoPastFourteenDaysFollowsZulu)
