@@ -285,7 +285,6 @@ public:
     void printTaskAnswer(const api::Response& response, const TaskPrinter& printer);
     api::Project projectForTask(const Context& ctx, std::string_view ref);
     // Today in the user's zone, or UTC under Zulu.
-    taskdays::Day taskToday() const;
     ui::Table taskTable();
     void taskRow(ui::Table& table, const api::TaskSummary& task);
     std::string taskNotes(const api::TaskSummary& task);

@@ -70,11 +70,6 @@ api::Project App::projectForTask(const Context& ctx, std::string_view ref)
     return project(ctx, task.project.key);
 }
 
-taskdays::Day App::taskToday() const
-{
-    return taskdays::dayOf(IO.now(), IO.Zulu);
-}
-
 std::unique_ptr<Command> App::taskCommand()
 {
     auto task = std::make_unique<Command>("task", "Capture, read, move and discuss Tasks");

@@ -2,6 +2,7 @@
 #include "internal/cli/App.h"
 #include "internal/cli/Finders.h"
 #include "internal/cli/Tasks.h"
+#include "internal/cli/Calendar.h"
 
 #include "internal/api/Values.h"
 
@@ -69,7 +70,7 @@ std::map<std::string, nlohmann::json> fieldValues(const api::Project& project, c
             const auto number = finiteNumber(value);
             sent = number ? nlohmann::json(*number) : nlohmann::json(value);
         } else if (field.kind == "date") {
-            if (!taskdays::readDay(value))
+            if (!dayFromText(value))
                 throw usagef("%s takes a date as YYYY-MM-DD, such as 2026-12-10. %q isn't one.", field.name, value);
             sent = value;
         } else {
@@ -89,7 +90,7 @@ void App::dateFields(nlohmann::json& body, std::string_view start, std::string_v
             body[key] = nullptr;
             continue;
         }
-        body[key] = taskdays::parseDay(text, taskToday()).text();
+        body[key] = dayText(parseDay(text, today()));
     }
 }
 

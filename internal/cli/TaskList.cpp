@@ -2,6 +2,7 @@
 #include "internal/cli/App.h"
 #include "internal/cli/Finders.h"
 #include "internal/cli/Tasks.h"
+#include "internal/cli/Calendar.h"
 
 #include "internal/api/Values.h"
 
@@ -43,22 +44,25 @@ void App::taskRow(ui::Table& table, const api::TaskSummary& task)
 bool App::isOverdue(const api::TaskSummary& task)
 {
     if (!task.dueOn || task.stage.category == "complete") return false;
-    return *task.dueOn < taskToday().text();
+    return *task.dueOn < dayText(today());
 }
 
 std::string App::dueNote(const api::TaskSummary& task)
 {
     if (!task.dueOn || task.stage.category == "complete") return {};
-    const auto due = taskdays::readDay(*task.dueOn);
+    const auto due = dayFromText(*task.dueOn);
     if (!due) return {};
-    const taskdays::Day today = taskToday();
+    const Day current = today();
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::string day = std::to_string(due->day) + " " + months[due->month - 1];
-    if (due->year != today.year) day += " " + std::to_string(due->year);
-    if (*due == today) return "Due today";
-    if (*due == today.next(1)) return "Due tomorrow";
-    if (due->text() < today.text()) return "Past due since " + day;
+    const std::chrono::year_month_day date(*due);
+    std::string day = std::to_string(static_cast<unsigned>(date.day())) + " " +
+                      months[static_cast<unsigned>(date.month()) - 1];
+    if (date.year() != std::chrono::year_month_day(current).year())
+        day += " " + std::to_string(static_cast<int>(date.year()));
+    if (*due == current) return "Due today";
+    if (*due == current + std::chrono::days(1)) return "Due tomorrow";
+    if (*due < current) return "Past due since " + day;
     return "Due " + day;
 }
 

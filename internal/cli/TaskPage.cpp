@@ -1,6 +1,7 @@
 // task show: the Task page, and the titled text block other pages share.
 #include "internal/cli/App.h"
 #include "internal/cli/Tasks.h"
+#include "internal/cli/Calendar.h"
 
 #include "Platform/Text.h"
 
@@ -31,7 +32,7 @@ void App::block(std::string_view heading, std::string_view text)
 std::string App::standing(const api::Task& task)
 {
     const std::string sincePart =
-        task.stageChangedAt ? " since " + taskdays::since(IO, task.stageChangedAt->Instant()) : std::string();
+        task.stageChangedAt ? " since " + since(task.stageChangedAt->Instant()) : std::string();
     const std::string& kind = task.stage.category;
     if (kind == "ready") return "Ready" + sincePart + ". No work has started.";
     if (kind == "review") return "In review" + sincePart + ". Review required.";
@@ -99,9 +100,9 @@ void App::printTask(const api::Task& task)
     ui::Table facts = IO.NewTable(-1);
     facts.Style(0, [this](std::string_view cell) { return IO.Dim(cell); });
     auto fact = [&](std::string label, const std::string& value) { facts.Row({std::move(label), shown(value)}); };
-    const std::string today = taskToday().text();
+    const std::string today = dayText(this->today());
     auto dayWithoutMarker = [&](const std::string& day) {
-        std::string heading = taskdays::dayHeading(day, today);
+        std::string heading = dayHeading(day, today);
         constexpr std::string_view marker = " · today";
         if (heading.size() >= marker.size() && heading.ends_with(marker) && day == today)
             heading.resize(heading.size() - marker.size());

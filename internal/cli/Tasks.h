@@ -79,32 +79,5 @@ std::map<std::string, nlohmann::json> fieldValues(const api::Project& project, c
 std::string jsonObjectOf(std::string_view key, std::string_view valueJSON);
 
 // Calendar days in the user's zone (UTC under Zulu).
-namespace taskdays {
-
-struct Day {
-    int year = 0;
-    int month = 0;  // 1 to 12
-    int day = 0;    // 1 to 31
-
-    // "2026-11-20".
-    std::string text() const;
-    Day next(int days) const;
-    bool operator==(const Day&) const = default;
-};
-
-// The calendar day of the instant, in UTC or in local time.
-Day dayOf(platform::Instant instant, bool utc);
-// A "YYYY-MM-DD" text; none for anything else.
-std::optional<Day> readDay(std::string_view text);
-// "today", "tomorrow", "yesterday" (any case, blanks ignored) or a YYYY-MM-DD date; else the
-// usage error "Give the day as 2026-11-20, today or yesterday.".
-Day parseDay(std::string_view text, const Day& today);
-// "Fri 20 Nov", with the year when it is not today's; " · today" when the text is today's.
-// Any text that is not a date is returned unchanged.
-std::string dayHeading(std::string_view day, std::string_view today);
-// A relative day: the clock time today, "yesterday", a weekday within six days, else the day.
-std::string since(const ui::IO& io, platform::Instant time);
-
-} // namespace taskdays
 
 } // namespace kestrove::cli

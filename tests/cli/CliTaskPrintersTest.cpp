@@ -2,6 +2,7 @@
 
 #include "internal/api/Coding.h"
 #include "internal/cli/Tasks.h"
+#include "internal/cli/Calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -284,13 +285,14 @@ TEST_F(CliTaskPrinters, SmallTextRules)
     EXPECT_EQ(cli::bytesWord(1536), "2 KB");
     EXPECT_EQ(cli::bytesWord(2560), "2 KB");
     EXPECT_EQ(cli::bytesWord(1048576), "1.0 MB");
-    EXPECT_EQ(cli::taskdays::dayHeading("2026-11-20", "2026-11-20"), "Fri 20 Nov · today");
-    EXPECT_EQ(cli::taskdays::dayHeading("2027-01-01", "2026-11-20"), "Fri 1 Jan 2027");
-    EXPECT_EQ(cli::taskdays::dayHeading("2026-02-30", "2026-11-20"), "2026-02-30");
-    const cli::taskdays::Day today{2026, 12, 31};
-    EXPECT_EQ(cli::taskdays::parseDay(" Tomorrow ", today).text(), "2027-01-01");
-    EXPECT_EQ(cli::taskdays::parseDay("yesterday", today).text(), "2026-12-30");
-    EXPECT_THROW(cli::taskdays::parseDay("none", today), cli::usageError);
+    auto app = printer();
+    EXPECT_EQ(app->dayHeading("2026-11-20", "2026-11-20"), "Fri 20 Nov · today");
+    EXPECT_EQ(app->dayHeading("2027-01-01", "2026-11-20"), "Fri 1 Jan 2027");
+    EXPECT_EQ(app->dayHeading("2026-02-30", "2026-11-20"), "2026-02-30");
+    const auto today = *cli::dayFromText("2026-12-31");
+    EXPECT_EQ(cli::dayText(cli::parseDay(" Tomorrow ", today)), "2027-01-01");
+    EXPECT_EQ(cli::dayText(cli::parseDay("yesterday", today)), "2026-12-30");
+    EXPECT_THROW(cli::parseDay("none", today), cli::usageError);
 }
 
 TEST_F(CliTaskPrinters, PrintFilteredKeepsTheRecordsAsSent)
