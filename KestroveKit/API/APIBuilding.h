@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KestroveKit/API/Endpoint.h"
+#include "KestroveKit/Records/ResponseEnvelopes.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 #include <cstdint>
@@ -26,8 +27,6 @@ inline std::string sub(std::string base, std::string_view rest, std::int64_t id)
 
 // {"key": inner}.
 inline JSONValue wrapped(const char* key, JSONValue inner) { return JSONValue::object({{key, std::move(inner)}}); }
-
-KESTROVE_ENVELOPE(TaskEnvelope, task, TaskDetail);
 
 // The many calls that answer the whole changed Task.
 inline Endpoint<TaskDetail> answeringTask(HTTPMethod method, std::string path)

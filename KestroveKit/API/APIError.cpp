@@ -1,22 +1,11 @@
 #include "KestroveKit/API/APIError.h"
 
+#include "KestroveKit/Records/ResponseEnvelopes.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
 namespace kestrove {
 
 namespace {
-
-struct ErrorEnvelopeBody {
-    std::string code;
-    std::string message;
-    std::optional<JSONValue> details;
-};
-KESTROVE_RECORD(ErrorEnvelopeBody, (code, message, details));
-
-struct ErrorEnvelope {
-    ErrorEnvelopeBody error;
-};
-KESTROVE_RECORD(ErrorEnvelope, (error));
 
 std::string_view kindText(JSONDecodingError::Kind kind)
 {

@@ -12,8 +12,6 @@ namespace {
 
 using namespace API::detail;
 
-KESTROVE_ENVELOPE(ImageEnvelope, image, UploadedTaskImage);
-KESTROVE_ENVELOPE(FileEnvelope, file, UploadedQuestionFile);
 
 Endpoint<TaskLabelList> labels(HTTPMethod method, std::string path)
 {
@@ -55,12 +53,12 @@ Endpoint<UploadedTaskImage> API::uploadTaskImage(std::string_view projectRef, st
                                                  std::string bytes)
 {
     return upload(sub(projectPath(projectRef), "task_images"), filename, std::move(bytes),
-                  decodeInEnvelope<ImageEnvelope>());
+                  decodeInEnvelope<UploadedTaskImageEnvelope>());
 }
 
 Endpoint<TaskDetail> API::addTaskImage(std::string_view taskRef, std::string_view filename, std::string bytes)
 {
-    return upload(sub(taskPath(taskRef), "images"), filename, std::move(bytes), decodeInEnvelope<TaskEnvelope>());
+    return upload(sub(taskPath(taskRef), "images"), filename, std::move(bytes), decodeInEnvelope<kestrove::TaskEnvelope>());
 }
 
 Endpoint<TaskDetail> API::removeTaskImage(std::string_view taskRef, std::int64_t imageId)
@@ -77,7 +75,7 @@ Endpoint<UploadedQuestionFile> API::uploadQuestionFile(std::string_view taskRef,
                                                        std::string bytes)
 {
     return upload(sub(taskPath(taskRef), "question_files"), filename, std::move(bytes),
-                  decodeInEnvelope<FileEnvelope>());
+                  decodeInEnvelope<UploadedQuestionFileEnvelope>());
 }
 
 Endpoint<std::string> API::questionFile(std::string_view taskRef, std::int64_t questionId, std::int64_t fileId)

@@ -14,10 +14,6 @@ namespace {
 
 using namespace API::detail;
 
-KESTROVE_ENVELOPE(TasksEnvelope, tasks, std::vector<TaskSummary>);
-KESTROVE_ENVELOPE(HumanUpdatesEnvelope, humanUpdates, std::vector<HumanUpdate>);
-KESTROVE_ENVELOPE(DecisionRequestEnvelope, decisionRequest, DecisionRequest);
-KESTROVE_ENVELOPE(DecisionRequestsEnvelope, decisionRequests, std::vector<DecisionRequest>);
 
 // POST on a collection of the Task with a one-key string body.
 Endpoint<TaskDetail> addToTask(std::string_view taskRef, std::string_view collection, const char* key,
