@@ -29,6 +29,11 @@ struct TaskFieldChanges;
 struct TaskFieldList;
 struct TaskImportResult;
 struct ProjectTimeline;
+struct TaskPage;
+struct TaskPlace;
+struct ExecutionHandoverAcknowledgement;
+struct ProjectHub;
+struct ProjectHubSeen;
 struct TimelineRead;
 struct PersonalWeek;
 enum class HumanUpdateKind;
@@ -76,7 +81,11 @@ Endpoint<TaskDetail> addCoOwner(std::string_view taskRef, std::int64_t personId)
 Endpoint<TaskDetail> removeCoOwner(std::string_view taskRef, std::int64_t personId);
 Endpoint<TaskCommits> taskCode(std::string_view taskRef);
 
-// The Tasks of a Project.
+// The Tasks of a Project; `onlyRecentComplete` asks for the recently completed Tasks alone.
+Endpoint<TaskPage> tasks(std::string_view projectRef, const TaskFilter& filter, bool onlyRecentComplete);
+Endpoint<TaskDetail> moveTask(std::string_view taskRef, std::int64_t stageId, const std::optional<TaskPlace>& place);
+Endpoint<TaskDetail> setTaskPriority(std::string_view taskRef, const TaskPlace& place);
+Endpoint<ExecutionHandoverAcknowledgement> acknowledgeHandover(std::int64_t handoverId);
 Endpoint<std::vector<TaskSummary>> taskSummaries(std::string_view projectRef, const TaskFilter& filter);
 Endpoint<TaskDetail> createTask(std::string_view projectRef, const NewTask& task);
 
@@ -121,6 +130,10 @@ Endpoint<TaskDetail> withdrawQuestion(std::string_view taskRef, std::int64_t que
 Endpoint<TaskDetail> undoQuestionWithdrawal(std::string_view taskRef, std::int64_t questionId);
 
 Endpoint<MadeRecordingKey> makeRecordingKey(std::string_view name);
+
+// The Project hub, addressed by the Project's integer id.
+Endpoint<ProjectHub> projectHub(std::int64_t projectId);
+Endpoint<ProjectHubSeen> markProjectHubSeen(std::int64_t projectId, Instant at);
 
 // Custom fields, import and export.
 Endpoint<TaskFieldList> createField(std::string_view projectRef, std::string_view name, TaskFieldKind kind,

@@ -2,7 +2,9 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/API/APIBuilding.h"
 
+#include "KestroveKit/Records/ProjectHub.h"
 #include "KestroveKit/Records/RecordingKey.h"
+#include "KestroveKit/Wire/KestroveJSON.h"
 #include "KestroveKit/Records/TaskField.h"
 #include "KestroveKit/Records/TaskImportResult.h"
 
@@ -97,6 +99,19 @@ Endpoint<MadeRecordingKey> API::makeRecordingKey(std::string_view name)
 {
     return Endpoint<MadeRecordingKey>(HTTPMethod::post, "recording_keys", decodeWholeBody<MadeRecordingKey>())
         .withBody(JSONValue::object({{"name", std::string(name)}}));
+}
+
+Endpoint<ProjectHub> API::projectHub(std::int64_t projectId)
+{
+    return Endpoint<ProjectHub>(HTTPMethod::get, "projects/" + std::to_string(projectId) + "/overview",
+                                decodeInEnvelope<ProjectHubEnvelope>());
+}
+
+Endpoint<ProjectHubSeen> API::markProjectHubSeen(std::int64_t projectId, Instant at)
+{
+    return Endpoint<ProjectHubSeen>(HTTPMethod::patch, "projects/" + std::to_string(projectId) + "/overview",
+                                    decodeWholeBody<ProjectHubSeen>())
+        .withBody(wrapped("seen", JSONValue::object({{"at", jsonTimestamp(at)}})));
 }
 
 Endpoint<TaskFieldList> API::createField(std::string_view projectRef, std::string_view name, TaskFieldKind kind,

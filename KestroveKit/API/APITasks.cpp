@@ -4,6 +4,8 @@
 
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Records/HumanUpdate.h"
+#include "KestroveKit/Records/Inbox.h"
+#include "KestroveKit/Records/TaskPlace.h"
 #include "KestroveKit/Records/TaskCommits.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Records/WorkHistoryEntry.h"
@@ -161,6 +163,37 @@ Endpoint<std::vector<TaskSummary>> API::taskSummaries(std::string_view projectRe
     return Endpoint<std::vector<TaskSummary>>(HTTPMethod::get, sub(projectPath(projectRef), "tasks"),
                                               decodeInEnvelope<TasksEnvelope>())
         .withQuery(filter.queryItems());
+}
+
+Endpoint<TaskPage> API::tasks(std::string_view projectRef, const TaskFilter& filter, bool onlyRecentComplete)
+{
+    auto query = filter.queryItems();
+    if (onlyRecentComplete) query.push_back({"complete", "recent"});
+    return Endpoint<TaskPage>(HTTPMethod::get, sub(projectPath(projectRef), "tasks"), decodeWholeBody<TaskPage>())
+        .withQuery(std::move(query));
+}
+
+Endpoint<TaskDetail> API::moveTask(std::string_view taskRef, std::int64_t stageId, const std::optional<TaskPlace>& place)
+{
+    JSONObject body;
+    if (place)
+        for (auto& [key, value] : place->bodyFields()) body.set(key, value);
+    body.set("stage_id", JSONValue(stageId));
+    return answeringTask(HTTPMethod::put, sub(taskPath(taskRef), "stage")).withBody(JSONValue(std::move(body)));
+}
+
+Endpoint<TaskDetail> API::setTaskPriority(std::string_view taskRef, const TaskPlace& place)
+{
+    JSONObject body;
+    for (auto& [key, value] : place.bodyFields()) body.set(key, value);
+    return answeringTask(HTTPMethod::patch, sub(taskPath(taskRef), "priority")).withBody(JSONValue(std::move(body)));
+}
+
+Endpoint<ExecutionHandoverAcknowledgement> API::acknowledgeHandover(std::int64_t handoverId)
+{
+    return Endpoint<ExecutionHandoverAcknowledgement>(
+        HTTPMethod::post, "execution_handovers/" + std::to_string(handoverId) + "/acknowledge",
+        decodeInEnvelope<ExecutionHandoverEnvelope>());
 }
 
 Endpoint<TaskDetail> API::createTask(std::string_view projectRef, const NewTask& task)

@@ -2,6 +2,10 @@
 
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Records/HumanUpdate.h"
+#include "KestroveKit/Records/Inbox.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#include "KestroveKit/Records/ResponseEnvelopes.h"
+#include "KestroveKit/Records/TaskPlace.h"
 #include "KestroveKit/Records/PersonalWeek.h"
 #include "KestroveKit/Records/ProjectTimeline.h"
 #include "KestroveKit/Records/RecordingKey.h"
@@ -121,6 +125,30 @@ TEST(APIBuildersTest, Tasks)
          {M::get, "tasks/31/history", {{"before", "120"}}, {}, {}, A::wholeBody, ""}},
         {"projectHistory", shape(API::projectHistory("12", 7, 50)),
          {M::get, "projects/12/history", {{"before", "7"}, {"limit", "50"}}, {}, {}, A::wholeBody, ""}},
+    });
+}
+
+TEST(APIBuildersTest, TaskListsMovesAndHandovers)
+{
+    check({
+        {"recent complete only", shape(API::tasks("12", TaskFilter{}, true)),
+         {M::get, "projects/12/tasks", {{"complete", "recent"}}, {}, {}, A::wholeBody, ""}},
+        {"all complete", shape(API::tasks("12", TaskFilter{.deliverableId = 5, .stageId = 9}, false)),
+         {M::get, "projects/12/tasks", {{"deliverable_id", "5"}, {"stage_id", "9"}}, {}, {}, A::wholeBody, ""}},
+        {"move", shape(API::moveTask("31", 6, std::nullopt)),
+         {M::put, "tasks/31/stage", {}, R"({"stage_id":6})", {}, A::envelope, "task"}},
+        {"move above", shape(API::moveTask("31", 6, TaskPlace::above(17))),
+         {M::put, "tasks/31/stage", {}, R"({"before_task_id":17,"stage_id":6})", {}, A::envelope, "task"}},
+        {"move below", shape(API::moveTask("31", 6, TaskPlace::below(17))),
+         {M::put, "tasks/31/stage", {}, R"({"after_task_id":17,"stage_id":6})", {}, A::envelope, "task"}},
+        {"priority", shape(API::setTaskPriority("31", TaskPlace::below(17))),
+         {M::patch, "tasks/31/priority", {}, R"({"after_task_id":17})", {}, A::envelope, "task"}},
+        {"handover", shape(API::acknowledgeHandover(3)),
+         {M::post, "execution_handovers/3/acknowledge", {}, {}, {}, A::envelope, "executionHandover"}},
+        {"hub", shape(API::projectHub(12)), {M::get, "projects/12/overview", {}, {}, {}, A::envelope, "overview"}},
+        {"hub seen", shape(API::markProjectHubSeen(12, *platform::parseISO8601("2026-03-01T09:30:00Z"))),
+         {M::patch, "projects/12/overview", {}, R"({"seen":{"at":"2026-03-01T09:30:00.000Z"}})", {}, A::wholeBody,
+          ""}},
     });
 }
 
