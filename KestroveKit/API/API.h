@@ -29,6 +29,8 @@ struct TaskFieldChanges;
 struct TaskFieldList;
 struct TaskImportResult;
 struct ProjectTimeline;
+struct ProjectSummary;
+struct ProjectDetail;
 struct TaskPage;
 struct TaskPlace;
 struct ExecutionHandoverAcknowledgement;
@@ -57,6 +59,13 @@ std::string_view text(TaskExportFormat format); // "csv" or "json"
 std::optional<TaskExportFormat> taskExportFormat(std::string_view text);
 
 namespace API {
+
+// Projects.
+Endpoint<std::vector<ProjectSummary>> projects(bool includeArchived);
+Endpoint<ProjectDetail> project(std::string_view projectRef);
+Endpoint<ProjectDetail> createProject(const ProjectChanges& changes);
+Endpoint<ProjectDetail> updateProject(std::string_view projectRef, const ProjectChanges& changes);
+Endpoint<ProjectDetail> saveBoard(std::string_view projectRef, const std::vector<std::int64_t>& hiddenStageIds);
 
 // One Task.
 Endpoint<TaskDetail> task(std::string_view taskRef);

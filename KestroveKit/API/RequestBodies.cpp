@@ -97,6 +97,36 @@ JSONValue DeliverableChanges::body() const
     return JSONValue(std::move(object));
 }
 
+JSONValue ProjectChanges::body() const
+{
+    JSONObject object;
+    addIfPresent(object, "name", name);
+    addIfPresent(object, "key", key);
+    if (routeColour) object.set("route_colour", JSONValue(rawValue(*routeColour)));
+    addIfPresent(object, "brief", brief);
+    addIfPresent(object, "completion_criteria", completionCriteria);
+    addIfPresent(object, "ongoing", ongoing);
+    addIfPresent(object, "target_date", targetDate);
+    addIfPresent(object, "staleness_days", stalenessDays);
+    if (newTaskPlacement) object.set("new_task_placement", JSONValue(rawValue(*newTaskPlacement)));
+    addIfPresent(object, "category_id", category);
+    addIfPresent(object, "github_repository", githubRepository);
+    addIfPresent(object, "repository_remote", repositoryRemote);
+    addIfPresent(object, "ai_enabled", aiEnabled);
+    if (agentApps) {
+        JSONObject apps;
+        for (const auto& [appKey, on] : *agentApps) apps.set(appKey, JSONValue(on));
+        object.set("agent_apps", JSONValue(std::move(apps)));
+    }
+    addIfPresent(object, "timeline_in_review", timelineInReview);
+    addIfPresent(object, "timeline_completed", timelineCompleted);
+    if (peopleAddedBy) object.set("people_added_by", JSONValue(rawValue(*peopleAddedBy)));
+    if (workAnswer && *workAnswer != WorkAnswer::notAsked) object.set("work_answer", JSONValue(rawValue(*workAnswer)));
+    if (clientAnswer && *clientAnswer != ClientAnswer::unknown)
+        object.set("client_answer", JSONValue(rawValue(*clientAnswer)));
+    return JSONValue(std::move(object));
+}
+
 std::vector<QueryItem> TaskFilter::queryItems() const
 {
     std::vector<QueryItem> items;

@@ -2,6 +2,9 @@
 
 #include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/CalendarDate.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#include "KestroveKit/Records/ProjectWork.h"
+#include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskField.h"
 #include "KestroveKit/Wire/JSONValue.h"
 
@@ -87,6 +90,32 @@ struct DeliverableChanges {
 
     JSONValue body() const;
     friend bool operator==(const DeliverableChanges&, const DeliverableChanges&) = default;
+};
+
+// The settings of a Project to create or change.
+struct ProjectChanges {
+    std::optional<std::string> name{};
+    std::optional<std::string> key{};
+    std::optional<RouteColour> routeColour{};
+    std::optional<std::string> brief{};
+    std::optional<std::string> completionCriteria{};
+    std::optional<bool> ongoing{};
+    std::optional<std::string> targetDate{}; // passed through as written
+    std::optional<std::int64_t> stalenessDays{};
+    std::optional<NewTaskPlacement> newTaskPlacement{};
+    std::optional<Assignment> category{};
+    std::optional<std::string> githubRepository{};
+    std::optional<std::string> repositoryRemote{};
+    std::optional<bool> aiEnabled{};
+    std::optional<std::map<std::string, bool>> agentApps{}; // by the app's key
+    std::optional<bool> timelineInReview{};
+    std::optional<bool> timelineCompleted{};
+    std::optional<PeopleAddedBy> peopleAddedBy{};
+    std::optional<WorkAnswer> workAnswer{};     // `notAsked` sends nothing
+    std::optional<ClientAnswer> clientAnswer{}; // `unknown` sends nothing
+
+    JSONValue body() const;
+    friend bool operator==(const ProjectChanges&, const ProjectChanges&) = default;
 };
 
 // Which Tasks of a Project a list request asks for.

@@ -3,6 +3,8 @@
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Records/HumanUpdate.h"
 #include "KestroveKit/Records/Inbox.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "KestroveKit/Records/ResponseEnvelopes.h"
 #include "KestroveKit/Records/TaskPlace.h"
@@ -125,6 +127,26 @@ TEST(APIBuildersTest, Tasks)
          {M::get, "tasks/31/history", {{"before", "120"}}, {}, {}, A::wholeBody, ""}},
         {"projectHistory", shape(API::projectHistory("12", 7, 50)),
          {M::get, "projects/12/history", {{"before", "7"}, {"limit", "50"}}, {}, {}, A::wholeBody, ""}},
+    });
+}
+
+TEST(APIBuildersTest, Projects)
+{
+    ProjectChanges rename;
+    rename.name = "Web";
+    check({
+        {"list", shape(API::projects(false)), {M::get, "projects", {}, {}, {}, A::envelope, "projects"}},
+        {"list with archived", shape(API::projects(true)),
+         {M::get, "projects", {{"include_archived", "true"}}, {}, {}, A::envelope, "projects"}},
+        {"one", shape(API::project("a/b")), {M::get, "projects/a%2Fb", {}, {}, {}, A::envelope, "project"}},
+        {"create", shape(API::createProject(rename)),
+         {M::post, "projects", {}, R"({"project":{"name":"Web"}})", {}, A::envelope, "project"}},
+        {"update", shape(API::updateProject("12", ProjectChanges{})),
+         {M::patch, "projects/12", {}, R"({"project":{}})", {}, A::envelope, "project"}},
+        {"board", shape(API::saveBoard("12", {4, 2})),
+         {M::patch, "projects/12/board", {}, R"({"board":{"hidden_stage_ids":[4,2]}})", {}, A::envelope, "project"}},
+        {"empty board", shape(API::saveBoard("12", {})),
+         {M::patch, "projects/12/board", {}, R"({"board":{"hidden_stage_ids":[]}})", {}, A::envelope, "project"}},
     });
 }
 

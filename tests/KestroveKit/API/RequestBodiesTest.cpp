@@ -71,6 +71,28 @@ TEST(RequestBodiesTest, DeliverableChangesAndDecisionSubjects)
     EXPECT_EQ(writeJSON(JSONValue(object)), R"({"subject_id":4,"subject_type":"task"})");
 }
 
+TEST(RequestBodiesTest, ProjectChangesSendTheTwoAnswersDifferently)
+{
+    ProjectChanges notAsked;
+    notAsked.workAnswer = WorkAnswer::notAsked;
+    notAsked.clientAnswer = ClientAnswer::notAsked;
+    notAsked.agentApps = std::map<std::string, bool>{};
+    EXPECT_EQ(writeJSON(notAsked.body()), R"({"agent_apps":{},"client_answer":"not_asked"})");
+
+    ProjectChanges some;
+    some.routeColour = RouteColour::unknown;
+    some.newTaskPlacement = NewTaskPlacement::bottom;
+    some.category = Assignment::none();
+    some.workAnswer = WorkAnswer::nothingToRecord;
+    some.clientAnswer = ClientAnswer::unknown;
+    some.agentApps = std::map<std::string, bool>{{"claude", true}};
+    some.stalenessDays = 0;
+    EXPECT_EQ(writeJSON(some.body()),
+              R"({"agent_apps":{"claude":true},"category_id":null,"new_task_placement":"bottom",)"
+              R"("route_colour":"unknown","staleness_days":0,"work_answer":"nothing_to_record"})");
+    EXPECT_EQ(writeJSON(ProjectChanges{}.body()), "{}");
+}
+
 TEST(RequestBodiesTest, TaskFilterQueryItemsInOrder)
 {
     EXPECT_TRUE(TaskFilter{}.queryItems().empty());
