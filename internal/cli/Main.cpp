@@ -1,4 +1,5 @@
 #include "internal/cli/App.h"
+#include "internal/recording/Flush.h"
 
 #include <kestrove/BuildConfig.h>
 
@@ -34,9 +35,7 @@ int Main(int argc, char** argv)
     app.Dir = std::filesystem::current_path(error);
     app.Executable = runningExecutable;
     app.Spawn = [&app](const std::vector<std::string>& args) {
-        std::vector<std::string> argv{app.Executable().string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        platform::spawnDetached(argv);
+        recording::Detach(app.Executable().string(), args, app.Getenv);
     };
     app.OpenURL = [](const std::string& url) { platform::spawnDetached({"xdg-open", url}); };
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <thread>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -569,6 +572,42 @@ TEST_F(FlusherTest, ServerAnswersDecideWhatHappensToTheEntry)
     EXPECT_GT(*store.Folder(record.Path)->SkipUntil, std::chrono::system_clock::now() + std::chrono::hours(23));
     EXPECT_EQ(flusher.Deliver(ctx, entry), recording::Outcome::Rejected);
     EXPECT_EQ(server.requests().size(), before + 1) << "a folder left alone sends nothing";
+}
+
+TEST_F(FlusherTest, TwoFlushersAtOnceSendEveryWaitingReportOnce)
+{
+    const auto record = recordFolder();
+    server.on("POST", "/api/v1/code_events", json(503, "{}"));
+    for (const char* branch : {"one", "two", "three"}) {
+        auto entry = reportEntry(server.baseUrl());
+        entry.Dir = record.Path;
+        entry.Report->Pushes = {pushOf(branch, 1)};
+        store.Enqueue(entry);
+    }
+    EXPECT_EQ(flusher.Flush(ctx).waiting, 3);
+    ASSERT_EQ(store.Waiting(), 3);
+
+    auto slow = json(201, "{}");
+    slow.delay = std::chrono::milliseconds(50);
+    server.on("POST", "/api/v1/code_events", slow);
+    const auto before = server.requests().size();
+    recording::Flusher other = flusher;
+    recording::FlushResult first, second;
+    std::thread racing([&] { second = other.Flush(ctx); });
+    first = flusher.Flush(ctx);
+    racing.join();
+
+    std::map<std::string, int> delivered;
+    const auto requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const auto body = nlohmann::json::parse(requests[i].body);
+        for (const auto& push : body["pushes"]) ++delivered[push["branch"].get<std::string>()];
+    }
+    EXPECT_EQ(delivered, (std::map<std::string, int>{{"one", 1}, {"two", 1}, {"three", 1}}));
+    EXPECT_EQ(first.sent + second.sent, 3);
+    EXPECT_EQ(first.waiting + second.waiting, 0);
+    EXPECT_EQ(store.Waiting(), 0);
+    EXPECT_TRUE(fs::is_empty(store.queueDir())) << "no claim is left behind";
 }
 
 TEST_F(FlusherTest, AReportTooLargeEverywhereStopsAtThirtyTwoSends)

@@ -259,7 +259,17 @@ TEST_F(RecordingEndToEnd, ConcurrentPushesAndTwoFlushersSendEachReportOnce)
     std::thread other([&] { EXPECT_EQ(run(second, {"git", "push", "-q", "origin", "two"}).exitCode, 0); });
     EXPECT_EQ(run(work, {"git", "push", "-q", "origin", "one"}).exitCode, 0);
     other.join();
-    ASSERT_TRUE(eventually([&] { return queueFiles().size() == 2 && queueFiles(".claimed-").empty(); }));
+    // The hooks' flushers claim only after the pushes return and hold their claims until git has
+    // ended, so wait until both pushes were read, refused and put back as reports.
+    ASSERT_TRUE(eventually([&] {
+        const auto names = queueFiles();
+        if (names.size() != 2 || !queueFiles(".claimed-").empty()) return false;
+        for (const auto& name : names)
+            if (readAll(root / "config" / "recording" / "queue" / name).find("\"kind\": \"report\"") == std::string::npos)
+                return false;
+        return true;
+    })) << "both pushes wait as reports";
+    EXPECT_GE(reports().size(), 2u) << "each hook report was tried while the server answered 503";
 
     server.on("POST", "/api/v1/code_events", answer(201, std::chrono::milliseconds(200)));
     const auto before = reports().size();
