@@ -140,20 +140,15 @@ TEST(SyncAnswer, UnknownStateStillDecodes)
 // The answers the command-line tool really printed, kept in tests/support/fixtures.
 std::string toolAnswer(const std::string& name)
 {
-    std::error_code error;
-    for (auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path(); !folder.empty();
-         folder = folder.parent_path()) {
-        const auto file = folder / "tests" / "support" / "fixtures" / name;
-        if (std::filesystem::exists(file)) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            return text.str();
-        }
-        if (folder == folder.root_path()) break;
+    const std::filesystem::path file = std::filesystem::path(KESTROVE_FIXTURES_DIR) / name;
+    std::ifstream in(file);
+    if (!in) {
+        ADD_FAILURE() << "no fixture " << file;
+        return "{}";
     }
-    ADD_FAILURE() << "no fixture " << name;
-    return "{}";
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(ToolAnswers, TheAppReadsWhatTheToolPrints)
