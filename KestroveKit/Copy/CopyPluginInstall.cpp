@@ -1,6 +1,7 @@
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 
-#include <algorithm>
+#include "KestroveKit/Copy/Copy.h"
+
 
 namespace kestrove::Copy {
 
@@ -23,29 +24,6 @@ std::string abbreviated(std::string_view path, std::string_view home)
     return std::string(path);
 }
 
-bool plainWord(std::string_view value)
-{
-    static constexpr std::string_view allowed = "._~/:@%+=,-";
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               allowed.find(c) != std::string_view::npos;
-    });
-}
-
-std::string quoted(std::string_view value)
-{
-    if (plainWord(value))
-        return std::string(value);
-    std::string text = "'";
-    for (char c : value) {
-        if (c == '\'')
-            text += "'\\''";
-        else
-            text += c;
-    }
-    return text + "'";
-}
-
 // A folder shown in a command: "~/" stays outside the quotes so the shell still expands it.
 std::string quotedFolder(std::string_view path, std::string_view home)
 {
@@ -53,8 +31,8 @@ std::string quotedFolder(std::string_view path, std::string_view home)
     if (shown == "~")
         return shown;
     if (shown.starts_with("~/"))
-        return "~/" + quoted(std::string_view(shown).substr(2));
-    return quoted(shown);
+        return "~/" + shellQuoted(std::string_view(shown).substr(2));
+    return shellQuoted(shown);
 }
 
 } // namespace
@@ -219,7 +197,7 @@ std::string removeQuestion(const std::vector<PlainServer>& servers)
 
 std::string removeCommand(const PlainServer& server, std::string_view home)
 {
-    std::string text = "claude mcp remove " + quoted(server.name) + " --scope ";
+    std::string text = "claude mcp remove " + shellQuoted(server.name) + " --scope ";
     if (!server.projectPath)
         return text + "user";
     return text + "local in " + quotedFolder(*server.projectPath, home);
