@@ -1,6 +1,9 @@
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 
 #include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopySetupConnect.h"
+
+#include <kestrove/BuildConfig.h>
 
 
 namespace kestrove::Copy {
@@ -63,6 +66,16 @@ std::string actionTitle(SetupAgentStatus::Need need, std::string_view agent)
 std::string progress(bool signingIn)
 {
     return signingIn ? "Signing in\u2026" : "Installing\u2026";
+}
+
+std::string installNote(const SetupAgentStatus& status, std::string_view server)
+{
+    using Plugin = SetupAgentStatus::Plugin;
+    using MCP = SetupAgentStatus::MCP;
+    std::string note = Setup::Connect::actionNote(status.agent, status.plugin, status.mcp, server);
+    if (note == Setup::Connect::actionNote(SetupAgent::claudeCode, Plugin::unseen, MCP::notSignedIn, build::defaultServer))
+        return "Adds the plugin on this Mac, which brings the MCP with it, then opens sign-in in your browser.";
+    return note;
 }
 
 std::string notOnThisMac(std::string_view agent)

@@ -38,6 +38,9 @@ inline constexpr std::string_view outOfDate = "Out of date. Update it from its r
 std::string addTo(std::string_view agent);
 std::string actionTitle(SetupAgentStatus::Need need, std::string_view agent);
 std::string progress(bool signingIn);
+// The line under the install button: the connect stop's note for the status, in its general form
+// when that is the note a fresh Claude Code on the default server gets.
+std::string installNote(const SetupAgentStatus& status, std::string_view server);
 std::string notOnThisMac(std::string_view agent);
 std::string getAgent(std::string_view agent);
 std::string codexHasNoPluginCommand(std::optional<std::string_view> version);

@@ -1,5 +1,9 @@
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 
+#include "KestroveKit/Copy/CopySetupConnect.h"
+
+#include <kestrove/BuildConfig.h>
+
 #include <gtest/gtest.h>
 
 namespace kestrove {
@@ -24,6 +28,38 @@ TEST(CopyPluginInstall, ActionTitleByNeed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Copy::PluginInstall::actionTitle(c.need, c.agent), c.expected) << c.agent;
+}
+
+TEST(CopyPluginInstall, InstallNoteGeneralisesOnlyTheFreshInstallNote)
+{
+    using Plugin = SetupAgentStatus::Plugin;
+    using MCP = SetupAgentStatus::MCP;
+    const std::string general =
+        "Adds the plugin on this Mac, which brings the MCP with it, then opens sign-in in your browser.";
+    auto status = [](SetupAgent agent, Plugin plugin, MCP mcp) {
+        SetupAgentStatus s;
+        s.agent = agent;
+        s.plugin = plugin;
+        s.mcp = mcp;
+        return s;
+    };
+    const std::string defaultServer = build::defaultServer;
+    EXPECT_EQ(Copy::PluginInstall::installNote(status(SetupAgent::claudeCode, Plugin::unseen, MCP::notSignedIn),
+                                               defaultServer),
+              general);
+    EXPECT_EQ(Copy::PluginInstall::installNote(status(SetupAgent::codex, Plugin::unseen, MCP::notSignedIn),
+                                               defaultServer + "/"),
+              general);
+    const SetupAgentStatus others[] = {
+        status(SetupAgent::codex, Plugin::unseen, MCP::notSignedIn),
+        status(SetupAgent::claudeCode, Plugin::outdated, MCP::signedIn),
+        status(SetupAgent::claudeCode, Plugin::current, MCP::signInAgain),
+    };
+    for (const SetupAgentStatus& s : others) {
+        const std::string note = Copy::PluginInstall::installNote(s, "https://work.example.org");
+        EXPECT_EQ(note, Copy::Setup::Connect::actionNote(s, "https://work.example.org"));
+        EXPECT_NE(note, general);
+    }
 }
 
 TEST(CopyPluginInstall, OptionalVersionsAppearOnlyWhenGiven)
