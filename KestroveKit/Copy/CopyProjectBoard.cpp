@@ -1,5 +1,7 @@
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 
+#include "Platform/DateFormatting.h"
+
 #include <chrono>
 
 namespace kestrove::Copy::ProjectBoard {
@@ -39,6 +41,15 @@ std::string age(platform::Instant since, platform::Instant now) {
         return std::to_string(minutes / 60) + (minutes < 120 ? " hour" : " hours");
     }
     return std::to_string(minutes / 1440) + (minutes < 2880 ? " day" : " days");
+}
+
+std::string sinceDateTime(std::string_view text, platform::Instant instant) {
+    return sinceDateTime(text, instant, platform::currentZoneIdentifier(), platform::userLocale());
+}
+
+std::string sinceDateTime(std::string_view text, platform::Instant instant, std::string_view zoneId,
+                          std::string_view locale) {
+    return std::string(text) + " since " + platform::formatDateSkeleton(instant, "EEEdMMMjmm", locale, zoneId);
 }
 
 std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou) {

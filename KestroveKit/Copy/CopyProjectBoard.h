@@ -44,8 +44,11 @@ std::string labelLine(std::string_view label);
 std::string executionOwnerLine(const std::optional<std::string>& agent, std::string_view person);
 // How long a card has stood in its stage: minutes, hours or days, without "ago".
 std::string age(platform::Instant since, platform::Instant now);
-// In the user's own locale, calendar and zone: the card's stage name and when the Task entered it.
+// The card's stage name and when the Task entered it, in the user's own locale and zone; the
+// formatter's output is kept as it is (a narrow no-break space before AM/PM stays).
 std::string sinceDateTime(std::string_view text, platform::Instant instant);
+std::string sinceDateTime(std::string_view text, platform::Instant instant, std::string_view zoneId,
+                          std::string_view locale);
 std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou);
 std::string hiddenCount(std::int64_t count);
 std::string everythingElse(std::int64_t count);

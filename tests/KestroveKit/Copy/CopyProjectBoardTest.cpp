@@ -42,5 +42,18 @@ TEST(CopyProjectBoard, ExecutionOwnerLineNamesTheAgentOnlyWhenThereIsOne)
     EXPECT_EQ(hideColumn("Review"), "Hide \u201CReview\u201D");
 }
 
+TEST(CopyProjectBoard, SinceDateTimeFollowsTheLocaleAndKeepsItsSpaces)
+{
+    const platform::Instant at = *platform::parseISO8601("2026-03-02T21:05:00Z");
+    const std::string british = sinceDateTime("Review", at, "Europe/London", "en_GB");
+    const std::string american = sinceDateTime("Review", at, "Europe/London", "en_US");
+    EXPECT_TRUE(british.starts_with("Review since Mon")) << british;
+    EXPECT_NE(british.find("2 Mar"), std::string::npos) << british;
+    EXPECT_NE(british.find("21:05"), std::string::npos) << british;
+    EXPECT_NE(american.find("Mar 2"), std::string::npos) << american;
+    EXPECT_NE(american.find("9:05\u202FPM"), std::string::npos) << american;
+    EXPECT_NE(sinceDateTime("Review", at, "America/New_York", "en_GB").find("16:05"), std::string::npos);
+}
+
 } // namespace
 } // namespace kestrove::test
