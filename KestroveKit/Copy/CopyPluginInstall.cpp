@@ -10,7 +10,7 @@ namespace kestrove::Copy {
 
 namespace {
 
-std::string joined(std::initializer_list<std::string_view> parts)
+std::string concat(std::initializer_list<std::string_view> parts)
 {
     std::string text;
     for (std::string_view part : parts)
@@ -44,7 +44,7 @@ namespace PluginInstall {
 
 std::string addTo(std::string_view agent)
 {
-    return joined({"Add Kestrove to ", agent});
+    return concat({"Add Kestrove to ", agent});
 }
 
 std::string actionTitle(SetupAgentStatus::Need need, std::string_view agent)
@@ -60,7 +60,7 @@ std::string actionTitle(SetupAgentStatus::Need need, std::string_view agent)
     case SetupAgentStatus::Need::nothing:
         break;
     }
-    return joined({"Install for ", agent});
+    return concat({"Install for ", agent});
 }
 
 std::string progress(bool signingIn)
@@ -80,24 +80,24 @@ std::string installNote(const SetupAgentStatus& status, std::string_view server)
 
 std::string notOnThisMac(std::string_view agent)
 {
-    return joined({agent, " isn\u2019t on this Mac yet"});
+    return concat({agent, " isn\u2019t on this Mac yet"});
 }
 
 std::string getAgent(std::string_view agent)
 {
-    return joined({"Get ", agent});
+    return concat({"Get ", agent});
 }
 
 std::string codexHasNoPluginCommand(std::optional<std::string_view> version)
 {
     if (version)
-        return joined({"The Codex on this Mac (", *version, ") has no plugin command"});
+        return concat({"The Codex on this Mac (", *version, ") has no plugin command"});
     return "The Codex on this Mac has no plugin command";
 }
 
 std::string signedInNote(std::string_view agent)
 {
-    return joined({"Signed in. The plugin shows here after a new ", agent, " session calls Kestrove."});
+    return concat({"Signed in. The plugin shows here after a new ", agent, " session calls Kestrove."});
 }
 
 std::string_view setupGuideAddress(bool codex)
@@ -113,67 +113,67 @@ std::string canUpdate(std::string_view agent, std::optional<std::string_view> ve
 {
     std::string text = "Kestrove can update it";
     if (version)
-        text += joined({" to ", *version});
-    return text + joined({" for you. ", agent, " needs a restart after."});
+        text += concat({" to ", *version});
+    return text + concat({" for you. ", agent, " needs a restart after."});
 }
 
 std::string updatingTo(std::optional<std::string_view> version)
 {
     std::string text = "Updating the Kestrove plugin";
     if (version)
-        text += joined({" to ", *version});
+        text += concat({" to ", *version});
     return text + "\u2026";
 }
 
 std::string updated(std::optional<std::string_view> version)
 {
     if (version)
-        return joined({"Updated to ", *version, " on this Mac"});
+        return concat({"Updated to ", *version, " on this Mac"});
     return "Updated on this Mac";
 }
 
 std::string restartToUse(std::string_view agent)
 {
-    return joined({"Restart ", agent, " to use it."});
+    return concat({"Restart ", agent, " to use it."});
 }
 
 std::string quitEverySession(std::string_view agent, std::optional<std::string_view> version)
 {
-    const std::string what = version ? joined({"shows ", *version}) : std::string("turns current");
-    return joined({"Quit every ", agent, " session and start it again. This row ", what, " after ", agent,
+    const std::string what = version ? concat({"shows ", *version}) : std::string("turns current");
+    return concat({"Quit every ", agent, " session and start it again. This row ", what, " after ", agent,
                    "'s next call to Kestrove."});
 }
 
 std::string needsRestart(std::string_view agent)
 {
-    return joined({agent, " needs a restart"});
+    return concat({agent, " needs a restart"});
 }
 
 std::string agentSaid(std::string_view agent)
 {
-    return joined({agent, " said:"});
+    return concat({agent, " said:"});
 }
 
 std::string runInTerminalInstead(std::string_view agent)
 {
-    return joined({"Run this in Terminal instead, then restart ", agent, ":"});
+    return concat({"Run this in Terminal instead, then restart ", agent, ":"});
 }
 
 std::string couldNotFind(std::string_view agent)
 {
-    return joined({"Kestrove couldn't find ", agent, " on this Mac, so it can't update the plugin for you."});
+    return concat({"Kestrove couldn't find ", agent, " on this Mac, so it can't update the plugin for you."});
 }
 
 std::string runInTerminal(std::string_view agent)
 {
-    return joined({"Run this in Terminal, then restart ", agent, ":"});
+    return concat({"Run this in Terminal, then restart ", agent, ":"});
 }
 
 std::string codexCannotUpdate(std::optional<std::string_view> version)
 {
     std::string text = "The Codex on this Mac";
     if (version)
-        text += joined({" (", *version, ")"});
+        text += concat({" (", *version, ")"});
     return text + " has no plugin command, so Kestrove can't update it for you.";
 }
 
@@ -188,7 +188,7 @@ std::string plainServersNote(const std::vector<PlainServer>& servers, std::strin
         const std::string where = server.projectPath
                                       ? "for the folder " + abbreviated(*server.projectPath, home)
                                       : std::string("for every folder");
-        subject = joined({"a plain ", server.name, " server ", where});
+        subject = concat({"a plain ", server.name, " server ", where});
         verb = "Its calls don't";
         object = "that server";
     } else {
@@ -196,7 +196,7 @@ std::string plainServersNote(const std::vector<PlainServer>& servers, std::strin
         verb = "Their calls don't";
         object = "them";
     }
-    return joined({"The plugin is installed (", pluginVersion, "), but Claude Code also has ", subject, ". ", verb,
+    return concat({"The plugin is installed (", pluginVersion, "), but Claude Code also has ", subject, ". ", verb,
                    " name the plugin, so Kestrove counts it as missing. Removing ", object,
                    " leaves the plugin's own connection."});
 }
@@ -204,7 +204,7 @@ std::string plainServersNote(const std::vector<PlainServer>& servers, std::strin
 std::string removeQuestion(const std::vector<PlainServer>& servers)
 {
     if (servers.size() == 1)
-        return joined({"Remove the plain ", servers.front().name, " server from Claude Code?"});
+        return concat({"Remove the plain ", servers.front().name, " server from Claude Code?"});
     return "Remove " + std::to_string(servers.size()) + " plain Kestrove servers from Claude Code?";
 }
 
@@ -224,13 +224,13 @@ std::string willRun(const std::vector<PlainServer>& servers, std::string_view ho
             commands += ", then ";
         commands += removeCommand(server, home);
     }
-    return joined({"Kestrove will run ", commands,
+    return concat({"Kestrove will run ", commands,
                    ". The Kestrove plugin keeps its own connection. Restart Claude Code after."});
 }
 
 std::string couldNotRemove(std::string_view message)
 {
-    return joined({"Couldn't remove it. Claude Code said: ", message});
+    return concat({"Couldn't remove it. Claude Code said: ", message});
 }
 
 } // namespace PluginUpdate
@@ -239,25 +239,25 @@ namespace PluginEnable {
 
 std::string turnedOffIn(std::string_view agent)
 {
-    return joined({"The Kestrove plugin is turned off in ", agent, ", so agents don't move cards."});
+    return concat({"The Kestrove plugin is turned off in ", agent, ", so agents don't move cards."});
 }
 
 std::string turnedOffWhere(std::string_view agent, const OffPlaces& places, std::string_view home)
 {
     if (places.organisation)
-        return joined({"Settings your organisation manages turn the Kestrove plugin off in ", agent,
+        return concat({"Settings your organisation manages turn the Kestrove plugin off in ", agent,
                        ", so agents don't move cards. Ask whoever manages ", agent, " to turn it on."});
     if (places.everywhere)
         return turnedOffIn(agent);
     const std::string where = places.folders.size() == 1 ? abbreviated(places.folders.front(), home)
                                                          : std::to_string(places.folders.size()) + " folders";
-    return joined({"The Kestrove plugin is turned off in ", agent, " for ", where,
+    return concat({"The Kestrove plugin is turned off in ", agent, " for ", where,
                    ", so agents there don't move cards."});
 }
 
 std::string canTurnBackOn(std::string_view agent)
 {
-    return joined({"Kestrove can turn it back on for you. ", agent, " needs a restart after."});
+    return concat({"Kestrove can turn it back on for you. ", agent, " needs a restart after."});
 }
 
 std::string canTurnBackOnWhere(std::string_view agent, const OffPlaces& places)
@@ -265,24 +265,24 @@ std::string canTurnBackOnWhere(std::string_view agent, const OffPlaces& places)
     if (places.everywhere || places.folders.empty())
         return canTurnBackOn(agent);
     const std::string_view which = places.folders.size() == 1 ? "that folder's" : "those folders'";
-    return joined({"Kestrove can turn it back on in ", which, " local settings, which aren't shared. ", agent,
+    return concat({"Kestrove can turn it back on in ", which, " local settings, which aren't shared. ", agent,
                    " needs a restart after."});
 }
 
 std::string turnedOnIn(std::string_view agent)
 {
-    return joined({"Turned on in ", agent});
+    return concat({"Turned on in ", agent});
 }
 
 std::string quitAndClears(std::string_view agent, std::string_view subject)
 {
-    return joined({"Quit every ", agent, " session and start it again. ", subject, " clears after ", agent,
+    return concat({"Quit every ", agent, " session and start it again. ", subject, " clears after ", agent,
                    "'s next call to Kestrove."});
 }
 
 std::string turnedOffTurnOn(std::string_view agent)
 {
-    return joined({"Turned off in ", agent, ". Turn it on from its row under Connected agents."});
+    return concat({"Turned off in ", agent, ". Turn it on from its row under Connected agents."});
 }
 
 std::string turnedOffAgents(const std::vector<std::string>& agents)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 // Texts of the screens that install, update and turn on the agent plugin. Agent names arrive as
@@ -157,10 +159,46 @@ struct OffPlaces {
     std::vector<std::string> folders;
 };
 
+// From the tooling's record: `places`, each a variant of `Everywhere`, `Folder` (with `path`) and
+// `Organisation`.
+template <class Off>
+    requires requires { typename Off::Everywhere; typename Off::Folder; typename Off::Organisation; }
+OffPlaces offPlaces(const Off& off)
+{
+    OffPlaces places;
+    for (const auto& place : off.places) {
+        std::visit(
+            [&places](const auto& p) {
+                using P = std::decay_t<decltype(p)>;
+                if constexpr (std::is_same_v<P, typename Off::Folder>)
+                    places.folders.emplace_back(p.path);
+                else if constexpr (std::is_same_v<P, typename Off::Organisation>)
+                    places.organisation = true;
+                else
+                    places.everywhere = true;
+            },
+            place);
+    }
+    return places;
+}
+
 std::string turnedOffIn(std::string_view agent);
 std::string turnedOffWhere(std::string_view agent, const OffPlaces& places, std::string_view home);
 std::string canTurnBackOn(std::string_view agent);
 std::string canTurnBackOnWhere(std::string_view agent, const OffPlaces& places);
+
+template <class Off>
+    requires(!std::is_same_v<Off, OffPlaces>)
+std::string turnedOffWhere(std::string_view agent, const Off& off, std::string_view home)
+{
+    return turnedOffWhere(agent, offPlaces(off), home);
+}
+template <class Off>
+    requires(!std::is_same_v<Off, OffPlaces>)
+std::string canTurnBackOnWhere(std::string_view agent, const Off& off)
+{
+    return canTurnBackOnWhere(agent, offPlaces(off));
+}
 std::string turnedOnIn(std::string_view agent);
 // `subject`: "This row" in Settings, "This note" in the connect sheet.
 std::string quitAndClears(std::string_view agent, std::string_view subject);

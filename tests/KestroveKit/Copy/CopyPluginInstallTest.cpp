@@ -188,6 +188,31 @@ TEST(CopyPluginEnable, TurnBackOnOfferByPlaces)
               "restart after.");
 }
 
+struct ToolPluginOff {
+    struct Everywhere {};
+    struct Folder {
+        std::string path;
+    };
+    struct Organisation {};
+    std::vector<std::variant<Everywhere, Folder, Organisation>> places;
+};
+
+TEST(CopyPluginEnable, ToolingPlacesAreAccepted)
+{
+    const ToolPluginOff folders{{ToolPluginOff::Folder{"/home/ann/a"}, ToolPluginOff::Folder{"/srv/b"}}};
+    const Copy::PluginEnable::OffPlaces read = Copy::PluginEnable::offPlaces(folders);
+    EXPECT_FALSE(read.everywhere);
+    EXPECT_FALSE(read.organisation);
+    EXPECT_EQ(read.folders, (std::vector<std::string>{"/home/ann/a", "/srv/b"}));
+    EXPECT_EQ(Copy::PluginEnable::turnedOffWhere("Codex", folders, "/home/ann"),
+              "The Kestrove plugin is turned off in Codex for 2 folders, so agents there don't move cards.");
+    const ToolPluginOff everywhere{{ToolPluginOff::Folder{"/a"}, ToolPluginOff::Everywhere{}}};
+    EXPECT_EQ(Copy::PluginEnable::canTurnBackOnWhere("Codex", everywhere),
+              "Kestrove can turn it back on for you. Codex needs a restart after.");
+    const ToolPluginOff managed{{ToolPluginOff::Organisation{}}};
+    EXPECT_TRUE(Copy::PluginEnable::offPlaces(managed).organisation);
+}
+
 TEST(CopyPluginEnable, TurnedOffAgentsPossessiveOrCount)
 {
     EXPECT_EQ(Copy::PluginEnable::turnedOffAgents({"Codex"}), "Codex's Kestrove plugin is turned off");
