@@ -1,0 +1,108 @@
+#include "KestroveKit/Copy/CopyKnowledge.h"
+
+namespace kestrove::Copy::Knowledge {
+
+namespace {
+
+constexpr std::string_view separator = " \u00B7 ";
+
+} // namespace
+
+std::string addTo(std::string_view projectName)
+{
+    return "Add to " + std::string(projectName);
+}
+
+std::string addButton(int newSources, int newVersions)
+{
+    if (newVersions == 0 && (newSources == 0 || newSources == 1))
+        return std::string(addSource);
+    if (newSources == 0 && newVersions == 1)
+        return "Add new version";
+    if (newVersions == 0)
+        return "Add " + std::to_string(newSources) + " sources";
+    return "Add " + std::to_string(static_cast<long long>(newSources) + newVersions) + " files";
+}
+
+std::string agreedCount(int count)
+{
+    if (count == 1)
+        return "1 thing agreed.";
+    return std::to_string(count) + " things agreed.";
+}
+
+std::optional<std::string> openCount(int count)
+{
+    if (count == 0)
+        return std::nullopt;
+    return std::to_string(count) + " still open.";
+}
+
+std::string proposalsWaiting(int count)
+{
+    if (count == 1)
+        return "1 proposal waits for a decision";
+    return std::to_string(count) + " proposals wait for a decision";
+}
+
+std::string sourceLine(std::string_view kindWord, std::optional<std::string_view> dateText, int citations,
+                       bool aiMayRead)
+{
+    std::string line(kindWord);
+    if (dateText)
+        line += std::string(separator) + std::string(*dateText);
+    line += separator;
+    if (!aiMayRead)
+        line += "excluded from AI";
+    else if (citations == 0)
+        line += "not cited yet";
+    else
+        line += "cited by " + std::to_string(citations);
+    return line;
+}
+
+std::string readFound(int count)
+{
+    if (count == 1)
+        return "Read \u00B7 1 possible decision found";
+    return "Read \u00B7 " + std::to_string(count) + " possible decisions found";
+}
+
+std::string reviewProposals(int count)
+{
+    if (count == 1)
+        return "Review 1 proposal";
+    return "Review " + std::to_string(count) + " proposals";
+}
+
+std::string byLine(std::string_view prefix, std::string_view name, std::optional<std::string_view> further)
+{
+    std::string line = std::string(prefix) + std::string(name);
+    if (further)
+        line += std::string(separator) + std::string(*further);
+    return line;
+}
+
+std::string acceptedBy(std::string_view name, std::optional<std::string_view> further)
+{
+    return byLine("Accepted by ", name, further);
+}
+
+std::string raisedBy(std::string_view name, std::optional<std::string_view> further)
+{
+    return byLine("Raised by ", name, further);
+}
+
+std::string newVersionOf(std::string_view sourceTitle)
+{
+    return "new version of " + std::string(sourceTitle);
+}
+
+std::string addedCount(int count)
+{
+    if (count == 1)
+        return "Added. Claude will suggest what was agreed.";
+    return std::to_string(count) + " sources added. Claude will suggest what was agreed.";
+}
+
+} // namespace kestrove::Copy::Knowledge

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Texts of the Project's Knowledge page, the knowledge rail, source rows, the add-source sheet
+// and knowledge items. Counts are written in plain digits.
+namespace kestrove::Copy::Knowledge {
+
+inline constexpr std::string_view agreed = "Agreed";
+inline constexpr std::string_view stillOpen = "Still open";
+inline constexpr std::string_view sources = "Sources";
+inline constexpr std::string_view replacedRejectedAnswered = "Replaced, rejected and answered";
+inline constexpr std::string_view agreedNote = "Binding until a project lead replaces it";
+inline constexpr std::string_view stillOpenNote = "Agents ask before acting on these";
+inline constexpr std::string_view pastNote = "Kept so the reasoning is never lost. Agents don't treat these as current.";
+inline constexpr std::string_view pageIntro =
+    "Agents read this before they start a Task. Every entry points back to the source it came from.";
+inline constexpr std::string_view addSource = "Add source";
+inline constexpr std::string_view record = "Record";
+inline constexpr std::string_view answer = "Answer";
+inline constexpr std::string_view reviewInWaitingOnYou = "Review in Waiting on you";
+inline constexpr std::string_view dropFilesHere = "Drop files here";
+inline constexpr std::string_view sourceExamples = "Call transcripts, PDFs, specs, designs";
+inline constexpr std::string_view dropToAdd = "Drop to add to this Project";
+inline constexpr std::string_view agentAccessNote =
+    "Agents read sources with your access and never see ones excluded from AI.";
+inline constexpr std::string_view searchPlaceholder = "Search what the Project knows";
+inline constexpr std::string_view noPassagesMatch = "No passages match.";
+inline constexpr std::string_view emptyTitle = "Start with what you already have.";
+inline constexpr std::string_view emptyBody = "Add a call transcript, the spec or your brand rules. Kestrove reads them "
+                                              "and suggests what was agreed. You decide what stays.";
+inline constexpr std::string_view dropAnywhere = "Drop files anywhere on this page";
+inline constexpr std::string_view acceptedFormats = "PDF, Word, Markdown, text, or a .vtt / .srt transcript";
+inline constexpr std::string_view chooseFiles = "Choose files";
+inline constexpr std::string_view pasteText = "Paste text";
+inline constexpr std::string_view addLink = "Add a link";
+inline constexpr std::string_view goodFirstSources = "Good first sources";
+inline constexpr std::string_view alreadyKnowDecision = "Already know a decision?";
+inline constexpr std::string_view recordItYourself = "Record it yourself";
+inline constexpr std::string_view nothingAgreedYet =
+    "Nothing agreed yet. Proposals from your sources wait in Waiting on you.";
+inline constexpr std::string_view addSheetNote =
+    "We read each source and suggest what was agreed. Nothing is added to the record until you accept it.";
+inline constexpr std::string_view modeFiles = "Files";
+inline constexpr std::string_view modeLink = "Link";
+inline constexpr std::string_view dropMore = "Drop more, or choose files";
+inline constexpr std::string_view dropOrChoose = "Drop files here, or choose";
+inline constexpr std::string_view agentsCanRead = "Agents can read these";
+inline constexpr std::string_view title = "Title";
+inline constexpr std::string_view pasteHint =
+    "Paste a transcript, spec or document. Speaker turns and Markdown headings become passages.";
+inline constexpr std::string_view address = "Address";
+inline constexpr std::string_view whatItSays = "What it says";
+inline constexpr std::string_view linkTextHint = "Paste the text or a summary, so agents can read it";
+inline constexpr std::string_view unreadableFile = "Kestrove can't read the text in this file.";
+inline constexpr std::string_view claudeIsReading = "Claude is reading it";
+
+struct SourceExample {
+    std::string_view title;
+    std::string_view line;
+};
+inline constexpr std::array<SourceExample, 3> goodFirstSourceExamples{{
+    {"A call transcript", "Decisions, and who made them."},
+    {"The spec or brief", "What must be true, and what limits the work."},
+    {"Brand rules and designs", "How the work should look and sound."},
+}};
+
+// The add-source sheet's modes, in order.
+inline constexpr std::array<std::string_view, 3> addSheetModes{modeFiles, pasteText, modeLink};
+
+std::string addTo(std::string_view projectName);
+std::string addButton(int newSources, int newVersions);
+std::string agreedCount(int count);
+std::optional<std::string> openCount(int count);
+std::string proposalsWaiting(int count);
+std::string sourceLine(std::string_view kindWord, std::optional<std::string_view> dateText, int citations,
+                       bool aiMayRead);
+std::string readFound(int count);
+std::string reviewProposals(int count);
+std::string byLine(std::string_view prefix, std::string_view name, std::optional<std::string_view> further);
+std::string acceptedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
+std::string raisedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
+std::string newVersionOf(std::string_view sourceTitle);
+std::string addedCount(int count);
+
+} // namespace kestrove::Copy::Knowledge

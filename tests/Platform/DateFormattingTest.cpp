@@ -1,0 +1,68 @@
+#include "Platform/DateFormatting.h"
+
+#include "Platform/Calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace kestrove::platform {
+namespace {
+
+Instant utc(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return Calendar::utc().instant(y, mo, d, h, mi);
+}
+
+TEST(DateFormatting, SkeletonsFollowTheLocaleAndZone)
+{
+    const Instant instant = utc(2026, 3, 2, 23, 30);
+    EXPECT_EQ(formatDateSkeleton(instant, "dMMM", "en_GB", "UTC"), "2 Mar");
+    EXPECT_EQ(formatDateSkeleton(instant, "dMMM", "en_US", "UTC"), "Mar 2");
+    EXPECT_EQ(formatDateSkeleton(instant, "dMMM", "en_GB", "Asia/Tokyo"), "3 Mar");
+    EXPECT_EQ(formatDateSkeleton(instant, "EEEE", "en_GB", "America/New_York"), "Monday");
+    EXPECT_EQ(formatDatePattern(instant, "HH:mm", "en_GB", "Asia/Tokyo"), "08:30");
+    EXPECT_EQ(formatDatePattern(instant, "yyyy-MM-dd", "en_US_POSIX", "Asia/Tokyo"), "2026-03-03");
+    // An unknown zone reads as UTC rather than failing.
+    EXPECT_EQ(formatDatePattern(instant, "HH:mm", "en_GB", "Nowhere/Atlantis"), "23:30");
+}
+
+TEST(DateFormatting, NumbersCurrencyAndLists)
+{
+    EXPECT_EQ(formatNumber(1234567.891, "en_GB", 0, 2), "1,234,567.89");
+    EXPECT_EQ(formatNumber(2.5, "en_US"), "2");
+    EXPECT_EQ(formatNumber(1234.5, "de_DE", 1, 1), "1.234,5");
+    EXPECT_EQ(formatCurrency(1234.5, "USD", "en_US"), "$1,234.50");
+    EXPECT_EQ(formatCurrency(1234.5, "USD", "en_US", 0), "$1,234");
+    EXPECT_EQ(joinList({"a", "b", "c"}, "en_GB"), "a, b and c");
+    EXPECT_EQ(joinList({"a", "b"}, "en_US"), "a and b");
+    EXPECT_EQ(joinList({}, "en_US"), "");
+}
+
+TEST(DateFormatting, ZoneAbbreviations)
+{
+    EXPECT_EQ(zoneAbbreviation(utc(2026, 7, 1), "Europe/London", "en_GB"), "BST");
+    EXPECT_EQ(zoneAbbreviation(utc(2026, 1, 1), "Europe/London", "en_GB"), "GMT");
+    EXPECT_EQ(zoneAbbreviation(utc(2026, 1, 1), "Nowhere/Atlantis"), std::nullopt);
+    EXPECT_TRUE(isKnownZone("Europe/Paris"));
+    EXPECT_FALSE(isKnownZone("Nowhere/Atlantis"));
+}
+
+TEST(DateFormatting, SharedFormattersAreSafeAcrossThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<std::string> results(4);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&results, i] {
+            for (int n = 0; n < 200; ++n)
+                results[i] = formatDateSkeleton(utc(2026, 3, 2, 9, 5), "EEEdMMM", i % 2 ? "en_GB" : "en_US",
+                                                i % 2 ? "Europe/London" : "America/New_York");
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(results[0], "Mon, Mar 2");
+    EXPECT_EQ(results[1], "Mon, 2 Mar");
+}
+
+} // namespace
+} // namespace kestrove::platform
