@@ -1,6 +1,7 @@
 #include "KestroveKit/Copy/CopySetupConnect.h"
 
 #include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "Platform/Url.h"
 
@@ -10,17 +11,8 @@ namespace kestrove::Copy::Setup::Connect {
 
 namespace {
 
-// The plugin marketplace's repository (owner/name) and the plugin's OpenCode source before it
-// moved there.
-constexpr std::string_view marketplaceRepository = "tovra/kestrove-plugins";
+// The plugin's OpenCode source before it moved to the marketplace's repository.
 constexpr std::string_view formerOpenCodeSource = "git+https://github.com/jtovra/kestrove.git#path:/plugins/kestrove";
-
-const std::string& openCodeSource()
-{
-    static const std::string source =
-        "git+https://github.com/" + std::string(marketplaceRepository) + ".git#path:/plugins/kestrove";
-    return source;
-}
 
 std::string name(SetupAgent agent) { return std::string(setupAgentName(agent)); }
 
@@ -130,7 +122,7 @@ std::string installCommand(const SetupAgentStatus& status, std::string_view serv
     const std::string s = serverText(server);
     const bool onDefault = s == defaultServer();
     const bool signedIn = status.isSignedIn();
-    const std::string repository(marketplaceRepository);
+    const std::string repository(Agents::marketplaceRepository);
 
     switch (status.agent) {
     case SetupAgent::claudeCode: {
@@ -161,14 +153,14 @@ std::string installCommand(const SetupAgentStatus& status, std::string_view serv
     case SetupAgent::openCode:
         break;
     }
-    const std::string add = "opencode plugin add " + quoted(openCodeSource());
+    const std::string add = "opencode plugin add " + quoted(Agents::marketplaceSource());
     if (status.mcp == MCP::signInAgain)
         return "opencode mcp auth kestrove";
     if (signedIn && status.plugin == Plugin::missing)
         return add;
     if (signedIn && status.plugin == Plugin::outdated)
         return lines({"opencode plugin remove " + quoted(formerOpenCodeSource),
-                      "opencode plugin remove " + quoted(openCodeSource()), add});
+                      "opencode plugin remove " + quoted(Agents::marketplaceSource()), add});
     std::string install;
     if (!onDefault)
         install = "opencode mcp add kestrove --global --url " + Copy::shellQuoted(s + "/mcp") + " &&\n";

@@ -1,5 +1,7 @@
 #include "KestroveKit/Copy/CopySetupConnect.h"
 
+#include "KestroveKit/Copy/CopyAgents.h"
+
 #include <kestrove/BuildConfig.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +68,7 @@ TEST(CopySetupConnect, ClaudeCodeCommandsByState)
     const auto onDefault = linesOf(installCommand(status(SetupAgent::claudeCode, Plugin::unseen, MCP::notSignedIn),
                                                   defaultServer + "/"));
     ASSERT_EQ(onDefault.size(), 3u);
-    EXPECT_TRUE(onDefault[0].starts_with("claude plugin marketplace add ") && onDefault[0].ends_with(" &&"));
+    EXPECT_EQ(onDefault[0], "claude plugin marketplace add " + std::string(Copy::Agents::marketplaceRepository) + " &&");
     EXPECT_EQ(onDefault[1], "claude plugin install kestrove@kestrove &&");
     EXPECT_EQ(onDefault[2], "claude mcp login plugin:kestrove:kestrove");
 
@@ -106,7 +108,7 @@ TEST(CopySetupConnect, CodexCommandsNeverCarryTheServer)
 {
     const auto install = linesOf(installCommand(status(SetupAgent::codex, Plugin::unseen, MCP::notSignedIn), otherServer));
     ASSERT_EQ(install.size(), 3u);
-    EXPECT_TRUE(install[0].starts_with("codex plugin marketplace add "));
+    EXPECT_EQ(install[0], "codex plugin marketplace add " + std::string(Copy::Agents::marketplaceRepository) + " &&");
     EXPECT_EQ(install[1], "codex plugin add kestrove@kestrove &&");
     EXPECT_EQ(install[2], "codex mcp login kestrove");
     EXPECT_EQ(installCommand(status(SetupAgent::codex, Plugin::unseen, MCP::signInAgain), otherServer),
@@ -124,8 +126,7 @@ TEST(CopySetupConnect, OpenCodeAddsItsServerOnlyAwayFromTheDefault)
     const auto onDefault = linesOf(installCommand(status(SetupAgent::openCode, Plugin::unseen, MCP::notSignedIn),
                                                   defaultServer));
     ASSERT_EQ(onDefault.size(), 2u);
-    EXPECT_TRUE(onDefault[0].starts_with("opencode plugin add \"git+https://"));
-    EXPECT_TRUE(onDefault[0].ends_with(".git#path:/plugins/kestrove\" &&"));
+    EXPECT_EQ(onDefault[0], "opencode plugin add \"" + Copy::Agents::marketplaceSource() + "\" &&");
     EXPECT_EQ(onDefault[1], "opencode mcp auth kestrove");
 
     const auto elsewhere = linesOf(installCommand(status(SetupAgent::openCode, Plugin::unseen, MCP::notSignedIn),
