@@ -324,6 +324,11 @@ bool isLetterOrNumber(char32_t c)
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
+bool isNumeric(char32_t c)
+{
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
 bool isValidUTF8(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
