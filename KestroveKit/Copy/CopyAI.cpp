@@ -31,8 +31,7 @@ bool sameDay(platform::Instant a, platform::Instant b, const platform::Calendar&
 
 platform::Calendar usageCalendar()
 {
-    static const platform::Calendar calendar = platform::Calendar::utc();
-    return calendar;
+    return calendar(TimeReference::zulu);
 }
 
 std::string dollars(double amount)
