@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove::Copy::Timeline::Code {
+
+inline constexpr std::string_view title = "WHAT CHANGED IN THE CODE";
+inline constexpr std::string_view linesAdded = "LINES ADDED";
+inline constexpr std::string_view linesRemoved = "LINES REMOVED";
+inline constexpr std::string_view files = "FILES";
+inline constexpr std::string_view area = "AREA";
+inline constexpr std::string_view file = "FILE";
+inline constexpr std::string_view added = "ADDED";
+inline constexpr std::string_view removed = "REMOVED";
+inline constexpr std::string_view help = "The code this Task changed, from the commits pushed to its branch.";
+inline constexpr std::string_view openAtCode = "Open the Task at its code";
+
+std::string commits(std::int64_t count, bool merged);
+// The files beyond the listed rows, with the areas they fall in.
+std::string moreFiles(std::int64_t count, const std::vector<std::string>& areas);
+std::string allFiles(std::int64_t count);
+// The area as it reads after "the": 'Billing' becomes 'billing'; 'API docs' and 'Mac app' stay.
+std::string areaPhrase(std::string_view area);
+
+} // namespace kestrove::Copy::Timeline::Code
