@@ -8,7 +8,8 @@ namespace kestrove::Copy {
 
 namespace AgentApps {
 
-Meta Meta::recorded(std::string lead, std::string identifier) {
+Meta Meta::recorded(std::string lead, std::string identifier)
+{
     return Meta{Kind::recorded, std::move(lead), std::move(identifier)};
 }
 
@@ -16,11 +17,13 @@ Meta Meta::plain(std::string text) { return Meta{Kind::plain, std::move(text), {
 
 Meta Meta::off(std::string text) { return Meta{Kind::off, std::move(text), {}}; }
 
-std::string notUsedLately(const std::vector<std::string>& appNames) {
+std::string notUsedLately(const std::vector<std::string>& appNames)
+{
     return "Not used lately: " + joined(appNames, ", ");
 }
 
-std::string designNote(bool readerMayChangeSwitches) {
+std::string designNote(bool readerMayChangeSwitches)
+{
     std::string note = "Finished design waits in Review on its Subtask. The card itself stays with its developer.";
     if (!readerMayChangeSwitches) {
         note += " ";
@@ -30,7 +33,8 @@ std::string designNote(bool readerMayChangeSwitches) {
 }
 
 Meta meta(const ProjectAgentApp& app, platform::Instant now, const platform::Calendar& calendar,
-          std::string_view locale) {
+          std::string_view locale)
+{
     if (!app.enabled) {
         return Meta::off(std::string(offNote));
     }
@@ -53,7 +57,8 @@ namespace AgentsAtWork {
 namespace {
 
 std::string clockTime(platform::Instant at, TimeReference reference, std::string_view zoneId,
-                      std::string_view locale) {
+                      std::string_view locale)
+{
     if (reference == TimeReference::zulu) {
         return ZuluTime::text(at);
     }
@@ -61,7 +66,8 @@ std::string clockTime(platform::Instant at, TimeReference reference, std::string
 }
 
 // The first "[0-9]{1,2}[:.][0-9]{2}" in the text, leftmost and longest first like the pattern.
-std::optional<std::string> firstClockDigits(std::string_view text) {
+std::optional<std::string> firstClockDigits(std::string_view text)
+{
     const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     const auto separator = [&](std::size_t i) { return i < text.size() && (text[i] == ':' || text[i] == '.'); };
     for (std::size_t start = 0; start < text.size(); ++start) {
@@ -81,7 +87,8 @@ std::optional<std::string> firstClockDigits(std::string_view text) {
 
 } // namespace
 
-std::string stepPhrase(const AgentStep& step) {
+std::string stepPhrase(const AgentStep& step)
+{
     std::string_view verb;
     switch (step.word) {
     case AgentStepWord::started:
@@ -112,7 +119,8 @@ std::string stepPhrase(const AgentStep& step) {
 }
 
 std::string stepSentence(std::string_view agentName, std::string_view personName, const AgentStep& step,
-                         TimeReference reference, std::string_view zoneId, std::string_view locale) {
+                         TimeReference reference, std::string_view zoneId, std::string_view locale)
+{
     const std::string subject = std::string(agentName) + " for " + std::string(personName);
     std::string text;
     if (step.word == AgentStepWord::checks) {
@@ -124,7 +132,8 @@ std::string stepSentence(std::string_view agentName, std::string_view personName
 }
 
 std::string lastStepLine(const AgentStep& step, platform::Instant now, TimeReference reference,
-                         std::string_view zoneId, std::string_view locale) {
+                         std::string_view zoneId, std::string_view locale)
+{
     const std::string dayZone = reference == TimeReference::zulu ? std::string("UTC") : std::string(zoneId);
     const platform::Calendar calendar =
         platform::Calendar::zone(dayZone).value_or(platform::Calendar::utc());
@@ -136,7 +145,8 @@ std::string lastStepLine(const AgentStep& step, platform::Instant now, TimeRefer
 }
 
 std::string withLastStep(std::string_view text, const std::optional<AgentStep>& step, platform::Instant now,
-                         TimeReference reference, std::string_view zoneId, std::string_view locale) {
+                         TimeReference reference, std::string_view zoneId, std::string_view locale)
+{
     if (!step) {
         return std::string(text);
     }
@@ -144,7 +154,8 @@ std::string withLastStep(std::string_view text, const std::optional<AgentStep>& 
 }
 
 std::string clock(platform::Instant instant, TimeReference reference, std::string_view zoneId,
-                  std::string_view locale) {
+                  std::string_view locale)
+{
     if (reference == TimeReference::zulu) {
         return ZuluTime::text(instant);
     }
@@ -157,7 +168,8 @@ std::string clock(platform::Instant instant, TimeReference reference, std::strin
 } // namespace kestrove::Copy
 
 std::size_t std::hash<kestrove::Copy::AgentApps::Meta>::operator()(
-    const kestrove::Copy::AgentApps::Meta& meta) const noexcept {
+    const kestrove::Copy::AgentApps::Meta& meta) const noexcept
+{
     using Kind = kestrove::Copy::AgentApps::Meta::Kind;
     std::size_t seed = static_cast<std::size_t>(meta.kind);
     const auto combine = [&seed](const std::string& text) {

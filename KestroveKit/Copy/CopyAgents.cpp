@@ -5,7 +5,8 @@
 
 namespace kestrove::Copy {
 
-std::string affixMark(std::string_view text, std::string_view prefix, char mark) {
+std::string affixMark(std::string_view text, std::string_view prefix, char mark)
+{
     std::string result(prefix);
     result += text;
     result += mark;
@@ -16,7 +17,8 @@ namespace Agents {
 
 static_assert(marketplaceAddCommand.ends_with(marketplaceRepository));
 
-const std::string& marketplaceSource() {
+const std::string& marketplaceSource()
+{
     static const std::string source =
         "git+https://github.com/" + std::string(marketplaceRepository) + ".git#path:/plugins/kestrove";
     return source;
@@ -24,13 +26,15 @@ const std::string& marketplaceSource() {
 
 std::string revokeQuestion(std::string_view agentName) { return affixMark(agentName, "Revoke ", '?'); }
 
-std::string dotJoined(std::string_view first, std::string_view second) {
+std::string dotJoined(std::string_view first, std::string_view second)
+{
     return std::string(first) + " · " + std::string(second);
 }
 
 std::string connectTitle(std::string_view agentName) { return "Connect " + std::string(agentName); }
 
-std::string willWorkAs(std::string_view agentName, std::string_view personName) {
+std::string willWorkAs(std::string_view agentName, std::string_view personName)
+{
     const std::string agent(agentName);
     return agent + " will work in Kestrove with your access. Its work appears as \u201C" + agent + " for " +
            std::string(personName) + "\u201D.";
@@ -38,16 +42,19 @@ std::string willWorkAs(std::string_view agentName, std::string_view personName) 
 
 std::string connectedToast(std::string_view agentName) { return std::string(agentName) + " connected."; }
 
-std::string requestForOtherServerSignedIn(std::string_view server) {
+std::string requestForOtherServerSignedIn(std::string_view server)
+{
     return "This request is for " + std::string(server) + ". Kestrove is signed in to another server.";
 }
 
-std::string requestForOtherServer(std::string_view server) {
+std::string requestForOtherServer(std::string_view server)
+{
     return "This request is for " + std::string(server) + ". Kestrove uses another server.";
 }
 
 std::string connectionLine(platform::Instant connectedAt, const std::optional<platform::Instant>& lastUsedAt,
-                           std::string_view zoneId, platform::Instant now) {
+                           std::string_view zoneId, platform::Instant now)
+{
     std::string line = "Connected " + platform::formatDatePattern(connectedAt, "MMM d", "en_US_POSIX", zoneId);
     if (!lastUsedAt) {
         return line + " · not used yet";
@@ -55,7 +62,8 @@ std::string connectionLine(platform::Instant connectedAt, const std::optional<pl
     return line + " · last used " + relativeAge(*lastUsedAt, now);
 }
 
-std::string executionOwnerLine(const std::optional<Person>& owner, const std::optional<std::string>& agentName) {
+std::string executionOwnerLine(const std::optional<Person>& owner, const std::optional<std::string>& agentName)
+{
     if (!owner) {
         return "Not assigned";
     }
@@ -65,19 +73,23 @@ std::string executionOwnerLine(const std::optional<Person>& owner, const std::op
     return owner->name;
 }
 
-std::string approvedAutomatically(const std::optional<std::string>& actor, std::string_view subject) {
+std::string approvedAutomatically(const std::optional<std::string>& actor, std::string_view subject)
+{
     return "Approved automatically" + byActor(actor) + " for " + std::string(subject);
 }
 
-std::string overriddenAutomatically(const std::optional<std::string>& actor, std::string_view subject) {
+std::string overriddenAutomatically(const std::optional<std::string>& actor, std::string_view subject)
+{
     return "Overridden automatically" + byActor(actor) + " for " + std::string(subject);
 }
 
-std::string smallChanges(std::int64_t done, std::int64_t total) {
+std::string smallChanges(std::int64_t done, std::int64_t total)
+{
     return std::to_string(done) + " of " + std::to_string(total) + " small changes";
 }
 
-std::string completeOf(std::int64_t done, std::int64_t total) {
+std::string completeOf(std::int64_t done, std::int64_t total)
+{
     return std::to_string(done) + " of " + std::to_string(total) + " complete";
 }
 

@@ -9,13 +9,15 @@ namespace kestrove::Copy::BoardChanges {
 
 namespace {
 
-std::string formatted(platform::Instant instant, std::string_view pattern, const platform::Calendar& calendar) {
+std::string formatted(platform::Instant instant, std::string_view pattern, const platform::Calendar& calendar)
+{
     return platform::formatDatePattern(instant, pattern, "en_GB", calendar.identifier());
 }
 
 } // namespace
 
-std::string markWord(BoardChangeWord word) {
+std::string markWord(BoardChangeWord word)
+{
     switch (word) {
     case BoardChangeWord::moved:
         return "MOVED";
@@ -35,7 +37,8 @@ std::string markWord(BoardChangeWord word) {
     return {};
 }
 
-std::string sentence(const BoardChange& change, platform::Instant now, const platform::Calendar& calendar) {
+std::string sentence(const BoardChange& change, platform::Instant now, const platform::Calendar& calendar)
+{
     std::optional<std::string> actor;
     if (change.by) {
         actor = change.by->agent ? *change.by->agent + " for " + change.by->name : change.by->name;
@@ -70,14 +73,16 @@ std::string sentence(const BoardChange& change, platform::Instant now, const pla
     return text + (sameDay ? " at " : " on ") + when(change.occurredAt, now, calendar) + ".";
 }
 
-std::string byLine(const BoardChange& change) {
+std::string byLine(const BoardChange& change)
+{
     if (change.word == BoardChangeWord::moved) {
         return change.fromStage ? "from " + *change.fromStage : std::string();
     }
     return change.by ? "by " + change.by->name : std::string();
 }
 
-std::string when(platform::Instant instant, platform::Instant now, const platform::Calendar& calendar) {
+std::string when(platform::Instant instant, platform::Instant now, const platform::Calendar& calendar)
+{
     const int days = calendar.daysBetween(instant, now);
     if (days == 0) {
         return formatted(instant, "HH:mm", calendar);
@@ -88,7 +93,8 @@ std::string when(platform::Instant instant, platform::Instant now, const platfor
     return formatted(instant, "d MMM", calendar);
 }
 
-std::string detailLine(const BoardChange& change, platform::Instant now, const platform::Calendar& calendar) {
+std::string detailLine(const BoardChange& change, platform::Instant now, const platform::Calendar& calendar)
+{
     std::vector<std::string> parts;
     for (std::string part : {byLine(change), when(change.occurredAt, now, calendar)}) {
         if (!part.empty()) {
@@ -98,16 +104,19 @@ std::string detailLine(const BoardChange& change, platform::Instant now, const p
     return joined(parts, dot);
 }
 
-std::string countSince(std::int64_t count) {
+std::string countSince(std::int64_t count)
+{
     return countWord(count, true) + (count == 1 ? " change" : " changes") + " since you last looked,";
 }
 
-std::string sinceNote(platform::Instant since, platform::Instant now, const platform::Calendar& calendar) {
+std::string sinceNote(platform::Instant since, platform::Instant now, const platform::Calendar& calendar)
+{
     return when(since, now, calendar) + ". Your own are left out.";
 }
 
 std::string stripSentence(std::int64_t count, platform::Instant since, platform::Instant now,
-                          const platform::Calendar& calendar) {
+                          const platform::Calendar& calendar)
+{
     return countSince(count) + " " + sinceNote(since, now, calendar);
 }
 
@@ -115,7 +124,8 @@ std::string plusCount(std::int64_t count) { return "+" + std::to_string(count); 
 
 std::string arrivedSince(std::int64_t count) { return std::to_string(count) + " arrived since you last looked"; }
 
-std::string arrivedAt(platform::Instant instant, platform::Instant now, const platform::Calendar& calendar) {
+std::string arrivedAt(platform::Instant instant, platform::Instant now, const platform::Calendar& calendar)
+{
     return "· arrived " + when(instant, now, calendar);
 }
 

@@ -8,13 +8,15 @@ namespace kestrove::Copy {
 
 namespace Clarify {
 
-std::string rewroteNote(platform::Instant instant, const platform::Calendar& calendar, std::string_view locale) {
+std::string rewroteNote(platform::Instant instant, const platform::Calendar& calendar, std::string_view locale)
+{
     return "Claude rewrote the title and description on " +
            platform::formatDateSkeleton(instant, "dMMM", locale, calendar.identifier()) +
            " so anyone on the Project can pick this up.";
 }
 
-std::string capturedFromCall(std::string_view callTitle) {
+std::string capturedFromCall(std::string_view callTitle)
+{
     return "Captured from the call \u201C" + std::string(callTitle) + "\u201D.";
 }
 
@@ -24,7 +26,8 @@ namespace Transcripts {
 
 std::string statusLine(const CallTranscript& transcript) { return statusLine(transcript, platform::userLocale()); }
 
-std::string statusLine(const CallTranscript& transcript, std::string_view locale) {
+std::string statusLine(const CallTranscript& transcript, std::string_view locale)
+{
     switch (transcript.status) {
     case CallTranscriptStatus::sorting:
         return "Working out which Projects it is about.";
@@ -47,7 +50,8 @@ std::string statusLine(const CallTranscript& transcript, std::string_view locale
     return "In " + platform::joinList(names, locale) + ".";
 }
 
-std::string placementLine(const CallTranscript::Placement& placement) {
+std::string placementLine(const CallTranscript::Placement& placement)
+{
     switch (placement.reading.value_or(SourceReading::unknown)) {
     case SourceReading::reading:
         return "Claude is reading it for Tasks and decisions.";
@@ -64,7 +68,8 @@ std::string placementLine(const CallTranscript::Placement& placement) {
     return "Added to Knowledge.";
 }
 
-std::optional<std::string> readingLine(const std::optional<SourceReading>& reading) {
+std::optional<std::string> readingLine(const std::optional<SourceReading>& reading)
+{
     switch (reading.value_or(SourceReading::unknown)) {
     case SourceReading::reading:
         return "Claude is reading this call for Tasks and decisions.";

@@ -4,29 +4,34 @@ namespace kestrove::Copy::Code {
 
 namespace {
 
-std::string counted(std::int64_t count, std::string_view singular, std::string_view plural) {
+std::string counted(std::int64_t count, std::string_view singular, std::string_view plural)
+{
     return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
 } // namespace
 
-std::string commitsAndFiles(std::int64_t commitCount, std::int64_t files) {
+std::string commitsAndFiles(std::int64_t commitCount, std::int64_t files)
+{
     return counted(commitCount, "commit", "commits") + " · " + fileCount(files);
 }
 
 std::string fileCount(std::int64_t count) { return counted(count, "file", "files"); }
 
-std::string summarySource(std::string_view commitReference, std::string_view clockTime) {
+std::string summarySource(std::string_view commitReference, std::string_view clockTime)
+{
     return "From the commits on GitHub, up to " + std::string(commitReference) + " at " + std::string(clockTime) +
            ". Written by Claude.";
 }
 
-std::string newSince(std::int64_t newCommits, std::string_view clockTime) {
+std::string newSince(std::int64_t newCommits, std::string_view clockTime)
+{
     return std::to_string(newCommits) + (newCommits == 1 ? " new commit" : " new commits") + " since " +
            std::string(clockTime) + ". Claude rewrites this once pushes stop for 10 minutes.";
 }
 
-std::string unavailableReason(const std::optional<std::string>& reasonCode, std::string_view projectName) {
+std::string unavailableReason(const std::optional<std::string>& reasonCode, std::string_view projectName)
+{
     if (reasonCode == "not_written") {
         return "There is no summary of these commits yet.";
     }
@@ -39,7 +44,8 @@ std::string unavailableReason(const std::optional<std::string>& reasonCode, std:
     return "Your company has not connected AI, so there is no summary.";
 }
 
-std::string connectGitHubApp(std::string_view repository) {
+std::string connectGitHubApp(std::string_view repository)
+{
     return "Let the Kestrove GitHub App read pushes for " + std::string(repository) +
            ". Commits pushed after that will show here.";
 }
@@ -50,7 +56,8 @@ std::string moreOnGitHub(std::int64_t count) { return "And " + std::to_string(co
 
 std::string showMore(std::int64_t count) { return "Show " + std::to_string(count) + " more"; }
 
-std::string fileStatus(FileStatus status) {
+std::string fileStatus(FileStatus status)
+{
     switch (status) {
     case FileStatus::added:
         return "Added";

@@ -6,14 +6,16 @@ namespace kestrove::Copy::Concourse {
 
 std::string pageTitle(std::string_view companyName) { return "Concourse · " + std::string(companyName); }
 
-std::string headerLine(bool on, std::string_view brandName) {
+std::string headerLine(bool on, std::string_view brandName)
+{
     if (on) {
         return "Clients see " + std::string(brandName) + ", not Kestrove.";
     }
     return "Show clients their work, in your name.";
 }
 
-std::string statusLine(bool on, bool brandReady, std::int64_t openCount, std::int64_t clientProjectCount) {
+std::string statusLine(bool on, bool brandReady, std::int64_t openCount, std::int64_t clientProjectCount)
+{
     if (!on) {
         return brandReady ? "Your brand is ready. Turn it on when you are."
                           : "Add a logo and a colour, then turn it on.";
@@ -27,14 +29,16 @@ std::string statusLine(bool on, bool brandReady, std::int64_t openCount, std::in
 
 std::string useColour(std::string_view colourText) { return "Use " + std::string(colourText); }
 
-std::string signatureChoice(ConcourseSignature signature, std::string_view brandName) {
+std::string signatureChoice(ConcourseSignature signature, std::string_view brandName)
+{
     if (signature == ConcourseSignature::team) {
         return "The " + std::string(brandName) + " team";
     }
     return "People by name";
 }
 
-std::string signatureDetail(bool byName) {
+std::string signatureDetail(bool byName)
+{
     if (byName) {
         return "Clients read \u201CBuilt by Maren Holloway\u201D on finished work. Choose the team to show no one's "
                "name.";
@@ -42,7 +46,8 @@ std::string signatureDetail(bool byName) {
     return "Whether clients see who did each piece of work, or only your team's name.";
 }
 
-std::optional<std::string> brandMissing(bool hasLogo, bool hasColour) {
+std::optional<std::string> brandMissing(bool hasLogo, bool hasColour)
+{
     if (hasLogo && hasColour) {
         return std::nullopt;
     }
@@ -55,11 +60,13 @@ std::optional<std::string> brandMissing(bool hasLogo, bool hasColour) {
     return "Needs a logo and a colour.";
 }
 
-std::string signInAddress(std::string_view address) {
+std::string signInAddress(std::string_view address)
+{
     return "Clients sign in at " + std::string(address) + " and see your brand, not Kestrove.";
 }
 
-std::string weekdayName(int index) {
+std::string weekdayName(int index)
+{
     static constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                            "Thursday", "Friday", "Saturday"};
     if (index < 0 || index >= static_cast<int>(names.size())) {
@@ -68,7 +75,8 @@ std::string weekdayName(int index) {
     return std::string(names[static_cast<std::size_t>(index)]);
 }
 
-std::string timeLabel(std::string_view clockText) {
+std::string timeLabel(std::string_view clockText)
+{
     if (!clockText.empty() && clockText.front() == '0') {
         clockText.remove_prefix(1);
     }
@@ -77,7 +85,8 @@ std::string timeLabel(std::string_view clockText) {
 
 std::string sentSample(std::string_view address) { return "Sent a sample to " + std::string(address) + "."; }
 
-std::string timeZoneLabel(std::string_view zoneIdentifier) {
+std::string timeZoneLabel(std::string_view zoneIdentifier)
+{
     std::string label(zoneIdentifier);
     std::replace(label.begin(), label.end(), '_', ' ');
     return label;
@@ -85,7 +94,8 @@ std::string timeZoneLabel(std::string_view zoneIdentifier) {
 
 std::string turnedItOff(std::string_view name) { return std::string(name) + " turned it off"; }
 
-std::string clientCell(std::string_view clientName, bool open, std::int64_t peopleCount) {
+std::string clientCell(std::string_view clientName, bool open, std::int64_t peopleCount)
+{
     std::string cell(clientName);
     if (!open) {
         return cell + " · not open";
@@ -96,7 +106,8 @@ std::string clientCell(std::string_view clientName, bool open, std::int64_t peop
     return cell + " · " + std::to_string(peopleCount) + (peopleCount == 1 ? " person" : " people");
 }
 
-std::string requestsToRead(std::int64_t count) {
+std::string requestsToRead(std::int64_t count)
+{
     if (count == 0) {
         return "Nothing";
     }

@@ -15,7 +15,8 @@ std::string people(std::int64_t count) { return std::to_string(count) + (count =
 
 namespace Preview {
 
-std::string clientAndProject(std::string_view clientName, std::string_view projectName) {
+std::string clientAndProject(std::string_view clientName, std::string_view projectName)
+{
     return std::string(clientName) + " / " + std::string(projectName);
 }
 
@@ -25,7 +26,8 @@ namespace Client {
 
 std::string offFor(std::string_view companyName) { return "Concourse is off for " + std::string(companyName); }
 
-std::string openTo(std::string_view projectName, std::string_view clientName) {
+std::string openTo(std::string_view projectName, std::string_view clientName)
+{
     std::string client = trimmedName(clientName);
     if (client.empty()) {
         client = "a client";
@@ -34,7 +36,8 @@ std::string openTo(std::string_view projectName, std::string_view clientName) {
 }
 
 std::string openState(std::string_view projectName, bool canBeOpened, bool isOpen,
-                      const std::optional<std::string>& clientName, std::int64_t peopleCount) {
+                      const std::optional<std::string>& clientName, std::int64_t peopleCount)
+{
     if (!canBeOpened) {
         return std::string(projectName) + " can't be opened to a client yet.";
     }
@@ -54,14 +57,16 @@ std::string openState(std::string_view projectName, bool canBeOpened, bool isOpe
 
 std::string peopleFrom(std::string_view clientName) { return "People from " + std::string(clientName); }
 
-std::string openingNote(std::int64_t inviteCount, std::string_view clientName) {
+std::string openingNote(std::int64_t inviteCount, std::string_view clientName)
+{
     std::string first = inviteCount != 0 ? "Opening sends " + std::to_string(inviteCount) +
                                                (inviteCount == 1 ? " invite." : " invites.")
                                          : std::string("Opening lets you invite people.");
     return first + " Until then, " + std::string(clientName) + " sees nothing.";
 }
 
-std::string closingNote(std::string_view projectName, std::string_view clientName) {
+std::string closingNote(std::string_view projectName, std::string_view clientName)
+{
     return "Closing hides " + std::string(projectName) + " from " + std::string(clientName) +
            " at once. People and details are kept.";
 }
@@ -70,16 +75,19 @@ std::string closeToMenu(std::string_view clientName) { return "Close to " + std:
 
 std::string closeToQuestion(std::string_view clientName) { return "Close to " + std::string(clientName) + "?"; }
 
-std::string closeDetail(std::string_view projectName) {
+std::string closeDetail(std::string_view projectName)
+{
     return "They stop seeing " + std::string(projectName) + " in Concourse. Opening it again shows them the same work.";
 }
 
-std::string noOneInvited(std::string_view clientName) {
+std::string noOneInvited(std::string_view clientName)
+{
     return "No one from " + std::string(clientName) + " is invited yet.";
 }
 
 std::string lastSeen(const std::optional<platform::Instant>& lastSeenAt, platform::Instant now,
-                     const platform::Calendar& calendar) {
+                     const platform::Calendar& calendar)
+{
     if (!lastSeenAt) {
         return "Not signed in yet";
     }
@@ -93,7 +101,8 @@ std::string removeFromMenu(std::string_view name) { return "Remove from " + std:
 
 std::string removeQuestion(std::string_view name) { return "Remove " + std::string(name) + "?"; }
 
-std::string removeDetail(std::string_view projectName) {
+std::string removeDetail(std::string_view projectName)
+{
     return "They stop seeing " + std::string(projectName) + " in Concourse.";
 }
 

@@ -6,7 +6,8 @@
 
 namespace kestrove::Copy {
 
-std::string affix(std::string_view text, std::string_view prefix, std::string_view suffix) {
+std::string affix(std::string_view text, std::string_view prefix, std::string_view suffix)
+{
     std::string result(prefix);
     result += text;
     result += suffix;
@@ -31,11 +32,13 @@ std::string askedForIt(const std::vector<std::string>& names) { return nameList(
 
 std::string stoppedSharing(std::string_view clientName) { return affix(clientName, "Stopped sharing with ", "."); }
 
-std::string sharedWithWhen(std::string_view clientName, std::string_view whenText) {
+std::string sharedWithWhen(std::string_view clientName, std::string_view whenText)
+{
     return "Shared with " + std::string(clientName) + " " + std::string(whenText);
 }
 
-std::string when(platform::Instant date, platform::Instant now, const platform::Calendar& calendar) {
+std::string when(platform::Instant date, platform::Instant now, const platform::Calendar& calendar)
+{
     const int days = calendar.daysBetween(date, now);
     if (days == 0) {
         const platform::LocalDateTime local = calendar.local(date);
@@ -52,7 +55,8 @@ std::string when(platform::Instant date, platform::Instant now, const platform::
     return "on " + platform::formatDateSkeleton(date, "dMMM", "en_GB", calendar.identifier());
 }
 
-std::string seenBy(const std::vector<std::string>& names) {
+std::string seenBy(const std::vector<std::string>& names)
+{
     switch (names.size()) {
     case 0:
         return "Not seen yet";
@@ -71,7 +75,8 @@ std::string writtenNote(bool edited) { return std::string(edited ? Share::edited
 
 namespace Concourse::Invite {
 
-std::string titleWithDetail(std::string_view title, std::string_view detail) {
+std::string titleWithDetail(std::string_view title, std::string_view detail)
+{
     const std::string trimmed = platform::trimmed(detail, platform::WhiteSpace::unicode);
     if (trimmed.empty()) {
         return std::string(title);
@@ -79,7 +84,8 @@ std::string titleWithDetail(std::string_view title, std::string_view detail) {
     return std::string(title) + " · " + trimmed;
 }
 
-std::string whoCanSee(std::int64_t peopleCount, std::string_view clientName) {
+std::string whoCanSee(std::int64_t peopleCount, std::string_view clientName)
+{
     if (peopleCount > 0) {
         return std::to_string(peopleCount) + (peopleCount == 1 ? " person" : " people") + " from " +
                std::string(clientName) + " can see it now.";
@@ -88,18 +94,21 @@ std::string whoCanSee(std::int64_t peopleCount, std::string_view clientName) {
 }
 
 std::string signature(ConcourseSignature signature, const std::optional<std::string>& personName,
-                      std::string_view brandName) {
+                      std::string_view brandName)
+{
     if (signature == ConcourseSignature::team) {
         return "The " + std::string(brandName) + " team";
     }
     return personName.value_or("");
 }
 
-std::string seeWhatWeAreDoing(std::string_view projectName) {
+std::string seeWhatWeAreDoing(std::string_view projectName)
+{
     return affix(projectName, "See what we are doing on ", ".");
 }
 
-std::string invitedYou(std::string_view inviter) {
+std::string invitedYou(std::string_view inviter)
+{
     return std::string(inviter) +
            " invited you. You will see finished work as it arrives, what is on the way, and you can ask for more.";
 }
@@ -108,11 +117,13 @@ std::string openButton(std::string_view projectName) { return "Open " + std::str
 
 std::string invitedToast(std::string_view nameOrAddress) { return affix(nameOrAddress, "Invited ", "."); }
 
-std::string emailGoesWhenOpen(std::string_view projectName) {
+std::string emailGoesWhenOpen(std::string_view projectName)
+{
     return affix(projectName, "Their email goes when you open ", ".");
 }
 
-std::string addedWaits(std::string_view nameOrAddress) {
+std::string addedWaits(std::string_view nameOrAddress)
+{
     return affix(nameOrAddress, "Added ", ". Their invite goes when you open it.");
 }
 

@@ -22,14 +22,16 @@ std::string hideColumn(std::string_view column) { return "Hide \u201C" + std::st
 
 std::string labelLine(std::string_view label) { return "Label: " + std::string(label); }
 
-std::string executionOwnerLine(const std::optional<std::string>& agent, std::string_view person) {
+std::string executionOwnerLine(const std::optional<std::string>& agent, std::string_view person)
+{
     if (agent) {
         return *agent + " for " + std::string(person) + ", the Execution Owner";
     }
     return "Execution Owner: " + std::string(person);
 }
 
-std::string age(platform::Instant since, platform::Instant now) {
+std::string age(platform::Instant since, platform::Instant now)
+{
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(now - since).count();
     if (minutes < 1) {
         return "Just now";
@@ -43,16 +45,19 @@ std::string age(platform::Instant since, platform::Instant now) {
     return std::to_string(minutes / 1440) + (minutes < 2880 ? " day" : " days");
 }
 
-std::string sinceDateTime(std::string_view text, platform::Instant instant) {
+std::string sinceDateTime(std::string_view text, platform::Instant instant)
+{
     return sinceDateTime(text, instant, platform::currentZoneIdentifier(), platform::userLocale());
 }
 
 std::string sinceDateTime(std::string_view text, platform::Instant instant, std::string_view zoneId,
-                          std::string_view locale) {
+                          std::string_view locale)
+{
     return std::string(text) + " since " + platform::formatDateSkeleton(instant, "EEEdMMMjmm", locale, zoneId);
 }
 
-std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou) {
+std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou)
+{
     std::string text = std::string(column) + ", hidden. " + tasks(taskCount);
     if (waitingOnYou != 0) {
         text += ", " + std::to_string(waitingOnYou) + (waitingOnYou == 1 ? " waits" : " wait") + " on you";

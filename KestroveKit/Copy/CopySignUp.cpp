@@ -4,14 +4,16 @@
 
 namespace kestrove::Copy::PasswordReset {
 
-std::string codeSent(std::string_view address) {
+std::string codeSent(std::string_view address)
+{
     std::string text = "If ";
     text += address;
     text += " has a Kestrove account, a code is on its way to it. Codes work for 30 minutes.";
     return text;
 }
 
-std::string resendLabel(long long secondsLeft) {
+std::string resendLabel(long long secondsLeft)
+{
     if (secondsLeft < 1) {
         return "Send a new code";
     }
