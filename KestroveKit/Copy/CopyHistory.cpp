@@ -1,6 +1,7 @@
 #include "KestroveKit/Copy/CopyHistory.h"
 
 #include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyDayText.h"
 #include "KestroveKit/Records/HistoryStory.h"
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
@@ -14,19 +15,7 @@ namespace kestrove {
 namespace {
 
 using Copy::countWord;
-
-// "a", "a and b", "a, b and c": no comma before the last.
-std::string joinedList(const std::vector<std::string>& items, std::string_view conjunction)
-{
-    if (items.empty()) return {};
-    if (items.size() == 1) return items[0];
-    std::string out = Copy::joined(std::vector<std::string>(items.begin(), items.end() - 1));
-    out += ' ';
-    out += conjunction;
-    out += ' ';
-    out += items.back();
-    return out;
-}
+using Copy::joinedList;
 
 bool isSignedIn(const std::optional<std::int64_t>& id, const std::optional<std::int64_t>& signedInId)
 {
