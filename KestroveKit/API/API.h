@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Every server call the app makes, as data: each builder takes plain values, gives an
@@ -38,6 +39,48 @@ struct ProjectHub;
 struct ProjectHubSeen;
 struct TimelineRead;
 struct PersonalWeek;
+struct SessionGrant;
+struct Account;
+struct Person;
+struct Overview;
+struct Inbox;
+struct ProjectCategory;
+struct Membership;
+struct Stage;
+struct Deliverable;
+struct NewRegistration;
+struct CompanyRef;
+struct CompanyMember;
+struct Invitation;
+struct CompanyAI;
+struct CompanyAIChange;
+struct AgentConnectionList;
+struct AgentAuthorizationRequest;
+struct AgentCallback;
+struct BoardChanges;
+struct DailyBrief;
+struct BriefSettings;
+struct BriefSettingsChange;
+struct CallTranscript;
+struct NewCallTranscript;
+struct CompanyConcourse;
+struct ConcourseBrandChange;
+struct ConcourseSample;
+struct ProjectConcourse;
+struct ProjectConcourseChange;
+struct ClientPerson;
+struct ConcoursePreviewLink;
+struct ConcourseShare;
+struct ConcourseShareChange;
+struct TaskClient;
+struct ConcourseRequest;
+struct ConcourseRequestList;
+struct KnowledgeSourceList;
+struct KnowledgeSourceDetail;
+struct KnowledgeSearchResults;
+struct KnowledgeItem;
+struct ContextPack;
+enum class CompanyRole;
 enum class HumanUpdateKind;
 enum class DecisionRequestStatus;
 enum class RouteColour;
@@ -59,6 +102,149 @@ std::string_view text(TaskExportFormat format); // "csv" or "json"
 std::optional<TaskExportFormat> taskExportFormat(std::string_view text);
 
 namespace API {
+
+// The session. Endpoints that take nothing are built once and shared.
+Endpoint<SessionGrant> signIn(std::string_view emailAddress, std::string_view password);
+const Endpoint<NoContent>& signOut();
+Endpoint<NoContent> requestPasswordReset(std::string_view emailAddress);
+Endpoint<SessionGrant> resetPassword(std::string_view emailAddress, std::string_view code, std::string_view password);
+
+// The signed-in person, the company's people, the overview and the inbox.
+const Endpoint<Account>& account();
+const Endpoint<std::vector<Person>>& people();
+const Endpoint<Overview>& overview();
+const Endpoint<Inbox>& inbox();
+
+// Personal settings, one key per request.
+Endpoint<Account> setClarifyTasks(bool on);
+Endpoint<Account> setNewTaskPlacement(NewTaskPlacement placement);
+Endpoint<Account> setProjectTab(ProjectTab tab);
+Endpoint<TaskDetail> clearClarification(std::string_view taskRef);
+
+// Registration and companies. ("register" is a keyword.)
+Endpoint<SessionGrant> register_(const NewRegistration& registration);
+const Endpoint<std::vector<CompanyRef>>& companies();
+Endpoint<CompanyRef> createCompany(std::string_view name);
+Endpoint<CompanyRef> renameCompany(std::int64_t companyId, std::string_view name);
+Endpoint<CompanyRef> setCompanyBriefEmail(std::int64_t companyId, bool on);
+Endpoint<CompanyRef> acceptInvitation(std::string_view code);
+
+// A company's members and invitations, and a Project's guests.
+Endpoint<std::vector<CompanyMember>> companyMembers(std::int64_t companyId);
+Endpoint<CompanyMember> setMemberRole(std::int64_t companyId, std::int64_t membershipId, CompanyRole role);
+Endpoint<NoContent> removeMember(std::int64_t companyId, std::int64_t membershipId);
+Endpoint<std::vector<Invitation>> invitations(std::int64_t companyId);
+// The address is trimmed by the caller; Projects make it a guest invitation.
+Endpoint<Invitation> createInvitation(std::int64_t companyId, const std::optional<std::string>& emailAddress,
+                                      std::optional<CompanyRole> role, const std::vector<std::int64_t>& projectIds);
+Endpoint<NoContent> cancelInvitation(std::int64_t companyId, std::int64_t invitationId);
+Endpoint<std::vector<Invitation>> guestInvitations(std::string_view projectRef);
+Endpoint<Invitation> createGuestInvitation(std::string_view projectRef, const std::optional<std::string>& emailAddress);
+Endpoint<NoContent> cancelGuestInvitation(std::string_view projectRef, std::int64_t invitationId);
+
+// The company's AI.
+Endpoint<CompanyAI> companyAI(std::int64_t companyId);
+Endpoint<CompanyAI> updateCompanyAI(std::int64_t companyId, const CompanyAIChange& change);
+Endpoint<CompanyAI> removeCompanyAIKey(std::int64_t companyId);
+
+// Coding agents connected to the account, and their requests to connect.
+const Endpoint<AgentConnectionList>& agentConnections();
+Endpoint<NoContent> revokeAgentConnection(std::int64_t connectionId);
+Endpoint<AgentAuthorizationRequest> agentAuthorization(std::string_view requestRef);
+Endpoint<AgentCallback> approveAgentAuthorization(std::string_view requestRef);
+Endpoint<AgentCallback> denyAgentAuthorization(std::string_view requestRef);
+
+// What changed on a Project's board since it was last seen; ids go out in ascending order.
+Endpoint<BoardChanges> boardChanges(std::string_view projectRef);
+Endpoint<BoardChanges> markBoardChangesSeen(std::string_view projectRef, const std::unordered_set<std::int64_t>& taskIds);
+Endpoint<BoardChanges> markWatchedBoardChangesSeen(std::string_view projectRef,
+                                                   const std::unordered_set<std::int64_t>& taskIds);
+Endpoint<BoardChanges> markAllBoardChangesSeen(std::string_view projectRef, Instant at);
+
+// The Daily Brief.
+const Endpoint<DailyBrief>& brief();
+Endpoint<NoContent> markBriefSeen(Instant at);
+const Endpoint<BriefSettings>& briefSettings();
+Endpoint<BriefSettings> updateBriefSettings(const BriefSettingsChange& change);
+
+// Call transcripts handed to the server to be placed into Projects.
+const Endpoint<std::vector<CallTranscript>>& callTranscripts();
+Endpoint<CallTranscript> addCallTranscript(const NewCallTranscript& transcript);
+Endpoint<CallTranscript> placeCallTranscript(std::int64_t transcriptId, const std::vector<std::int64_t>& projectIds);
+Endpoint<CallTranscript> dismissCallTranscript(std::int64_t transcriptId);
+
+// Categories of Projects.
+const Endpoint<std::vector<ProjectCategory>>& projectCategories();
+Endpoint<ProjectCategory> createCategory(std::string_view name);
+Endpoint<ProjectCategory> updateCategory(std::int64_t categoryId, const std::optional<std::string>& name,
+                                         std::optional<std::int64_t> position);
+Endpoint<NoContent> deleteCategory(std::int64_t categoryId);
+
+// Members of a Project. The same path read with GET lists the people who may be added.
+Endpoint<std::vector<Person>> peopleToAdd(std::string_view projectRef);
+Endpoint<Membership> addProjectMember(std::string_view projectRef, std::int64_t personId, ProjectRole role);
+Endpoint<Membership> setProjectMemberRole(std::string_view projectRef, std::int64_t membershipId, ProjectRole role);
+Endpoint<NoContent> removeProjectMember(std::string_view projectRef, std::int64_t membershipId);
+
+// Stages and deliverables of a Project.
+Endpoint<Stage> createStage(std::string_view projectRef, std::string_view name, StageCategory category,
+                            std::optional<std::int64_t> position);
+Endpoint<Stage> updateStage(std::string_view projectRef, std::int64_t stageId, const std::optional<std::string>& name,
+                            std::optional<std::int64_t> position);
+Endpoint<std::vector<Deliverable>> deliverables(std::string_view projectRef);
+Endpoint<Deliverable> createDeliverable(std::string_view projectRef, const DeliverableChanges& changes);
+Endpoint<Deliverable> deliverable(std::int64_t deliverableId);
+Endpoint<Deliverable> updateDeliverable(std::int64_t deliverableId, const DeliverableChanges& changes);
+
+// The client portal of the company, of a Project and of one Task; all ids are integers.
+Endpoint<CompanyConcourse> companyConcourse(std::int64_t companyId);
+Endpoint<CompanyConcourse> updateCompanyConcourse(std::int64_t companyId, const ConcourseBrandChange& change);
+Endpoint<ConcourseSample> sendConcourseSample(std::int64_t companyId);
+Endpoint<CompanyConcourse> uploadConcourseLogo(std::int64_t companyId, std::string_view filename, std::string bytes);
+Endpoint<std::string> companyConcourseLogo(std::int64_t companyId);
+Endpoint<ProjectConcourse> projectConcourse(std::int64_t projectId);
+Endpoint<ProjectConcourse> updateProjectConcourse(std::int64_t projectId, const ProjectConcourseChange& change);
+Endpoint<std::string> projectConcourseLogo(std::int64_t projectId);
+Endpoint<ClientPerson> addClientPerson(std::int64_t projectId, std::string_view name, std::string_view emailAddress);
+Endpoint<NoContent> removeClientPerson(std::int64_t projectId, std::int64_t clientPersonId);
+Endpoint<ClientPerson> setClientWeeklyEmail(std::int64_t projectId, std::int64_t clientPersonId, bool on);
+// Without a Task the request has no body at all.
+Endpoint<ConcoursePreviewLink> concoursePreview(std::int64_t projectId, std::optional<std::int64_t> taskId);
+Endpoint<ConcourseShare> concourseShare(std::int64_t taskId);
+Endpoint<ConcourseShare> draftConcourseShare(std::int64_t taskId);
+Endpoint<ConcourseShare> updateConcourseShare(std::int64_t taskId, const ConcourseShareChange& change);
+Endpoint<TaskClient> setConcourseVisibility(std::int64_t taskId, bool shown, const std::optional<std::string>& title);
+
+// Requests clients send through the portal.
+Endpoint<ConcourseRequestList> concourseRequests(std::int64_t projectId);
+Endpoint<ConcourseRequest> concourseRequest(std::int64_t requestId);
+Endpoint<ConcourseRequest> acceptConcourseRequest(std::int64_t requestId);
+Endpoint<ConcourseRequest> joinConcourseRequest(std::int64_t requestId, std::int64_t taskId,
+                                                std::string_view clientTitle);
+Endpoint<ConcourseRequest> askConcourseQuestion(std::int64_t requestId, std::string_view question);
+Endpoint<ConcourseRequest> declineConcourseRequest(std::int64_t requestId, std::string_view reason);
+Endpoint<std::string> concourseRequestFile(std::int64_t requestId, std::int64_t fileId);
+
+// A Project's knowledge: sources, search, items, and a Task's context for agents.
+Endpoint<KnowledgeSourceList> knowledgeSources(std::string_view projectRef, bool includeArchived);
+Endpoint<KnowledgeSourceDetail> knowledgeSource(std::int64_t sourceId);
+Endpoint<KnowledgeSourceDetail> addKnowledgeSource(std::string_view projectRef, const NewSource& source);
+// `now` is used only when the change archives the source.
+Endpoint<KnowledgeSourceDetail> updateKnowledgeSource(std::int64_t sourceId, const SourceChanges& changes, Instant now);
+Endpoint<KnowledgeSourceDetail> reviseKnowledgeSource(std::int64_t sourceId, std::string_view content,
+                                                      std::optional<SourceFormat> format,
+                                                      const std::optional<std::string>& note);
+Endpoint<KnowledgeSearchResults> searchKnowledge(std::string_view projectRef, std::string_view query,
+                                                 std::optional<std::int64_t> limit, bool matchAll);
+Endpoint<ContextPack> contextPack(std::string_view taskRef, std::optional<std::int64_t> budget);
+Endpoint<std::vector<KnowledgeItem>> knowledgeItems(std::string_view projectRef, const KnowledgeItemFilter& filter);
+Endpoint<KnowledgeItem> addKnowledgeItem(std::string_view projectRef, const NewKnowledgeItem& item);
+Endpoint<KnowledgeItem> acceptKnowledgeItem(std::int64_t itemId, const std::optional<std::string>& note);
+Endpoint<KnowledgeItem> rejectKnowledgeItem(std::int64_t itemId, const std::optional<std::string>& note);
+Endpoint<KnowledgeItem> reopenKnowledgeItem(std::int64_t itemId);
+Endpoint<KnowledgeItem> resolveKnowledgeItem(std::int64_t itemId, std::string_view answer);
+Endpoint<KnowledgeItem> supersedeKnowledgeItem(std::int64_t itemId, std::string_view statement,
+                                               const std::optional<std::string>& rationale);
 
 // Projects.
 Endpoint<std::vector<ProjectSummary>> projects(bool includeArchived);

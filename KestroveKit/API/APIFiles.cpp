@@ -18,13 +18,10 @@ Endpoint<TaskLabelList> labels(HTTPMethod method, std::string path)
     return Endpoint<TaskLabelList>(method, std::move(path), decodeWholeBody<TaskLabelList>());
 }
 
-// The bytes themselves are the body; the name travels in the query.
 template <class T>
 Endpoint<T> upload(std::string path, std::string_view filename, std::string bytes, AnswerReading<T> reading)
 {
-    return Endpoint<T>(HTTPMethod::post, std::move(path), std::move(reading))
-        .withQuery({{"filename", std::string(filename)}})
-        .withUpload(std::move(bytes));
+    return uploading(HTTPMethod::post, std::move(path), filename, std::move(bytes), std::move(reading));
 }
 
 } // namespace

@@ -21,13 +21,6 @@ std::string questionPath(std::string_view taskRef, std::int64_t questionId)
     return sub(taskPath(taskRef), "questions", questionId);
 }
 
-JSONValue idArray(const std::vector<std::int64_t>& ids)
-{
-    JSONValue::Array array;
-    for (auto id : ids) array.emplace_back(id);
-    return JSONValue(std::move(array));
-}
-
 JSONValue textArray(const std::vector<std::string>& texts)
 {
     JSONValue::Array array;
@@ -65,7 +58,7 @@ Endpoint<TaskDetail> API::askQuestion(std::string_view taskRef, std::string_view
 {
     return answeringTask(HTTPMethod::post, sub(taskPath(taskRef), "questions"))
         .withBody(JSONValue::object({{"body", std::string(body)},
-                                     {"mention_ids", idArray(mentionIds)},
+                                     {"mention_ids", numbers(mentionIds)},
                                      {"mention_agent", mentionAgent},
                                      {"files", textArray(files)},
                                      {"everyone", everyone}}));
@@ -76,7 +69,7 @@ Endpoint<TaskDetail> API::editQuestion(std::string_view taskRef, std::int64_t qu
 {
     return answeringTask(HTTPMethod::patch, questionPath(taskRef, questionId))
         .withBody(JSONValue::object(
-            {{"body", std::string(body)}, {"mention_ids", idArray(mentionIds)}, {"everyone", everyone}}));
+            {{"body", std::string(body)}, {"mention_ids", numbers(mentionIds)}, {"everyone", everyone}}));
 }
 
 Endpoint<TaskDetail> API::answerQuestion(std::string_view taskRef, std::int64_t questionId, std::string_view body)

@@ -1,5 +1,9 @@
 #include "KestroveKit/API/RequestBodies.h"
 
+#include "KestroveKit/Wire/Hasher.h"
+#include "KestroveKit/Wire/KestroveJSON.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+
 #include <cstdio>
 
 namespace kestrove {
@@ -25,6 +29,37 @@ void addIfPresent(JSONObject& object, const char* key, const std::optional<DateC
 void addIfPresent(JSONObject& object, const char* key, const std::optional<CalendarDate>& value)
 {
     if (value) object.set(key, JSONValue(requestDayText(*value)));
+}
+
+void addIfPresent(JSONObject& object, const char* key, const std::optional<Instant>& value)
+{
+    if (value) object.set(key, JSONValue(jsonTimestamp(*value)));
+}
+
+template <StringEnum E>
+void addIfPresent(JSONObject& object, const char* key, const std::optional<E>& value)
+{
+    if (value) object.set(key, JSONValue(rawValue(*value)));
+}
+
+// The cases' texts joined with "," and no blanks, repeats kept.
+template <class E>
+std::string joinedTexts(const std::vector<E>& values)
+{
+    std::string joined;
+    for (const auto& value : values) {
+        if (!joined.empty()) joined += ',';
+        joined += rawValue(value);
+    }
+    return joined;
+}
+
+template <class... Fields>
+std::size_t hashOf(const Fields&... fields)
+{
+    Hasher hasher;
+    (coding::feedValue(hasher, fields), ...);
+    return static_cast<std::size_t>(hasher.result());
 }
 
 } // namespace
@@ -143,4 +178,100 @@ void API::DecisionSubject::addTo(JSONObject& object) const
     object.set("subject_id", JSONValue(id));
 }
 
+NewSource::NewSource(std::string title, SourceKind kind, SourceAuthority authority, bool aiAccess, bool shareable,
+                     std::optional<Instant> occurredAt, std::optional<std::string> summary,
+                     std::optional<std::string> origin, std::optional<std::string> originUrl, std::string content,
+                     std::optional<SourceFormat> format)
+    : title(std::move(title)), kind(kind), authority(authority), aiAccess(aiAccess), shareable(shareable),
+      occurredAt(occurredAt), summary(std::move(summary)), origin(std::move(origin)),
+      originUrl(std::move(originUrl)), content(std::move(content)), format(format.value_or(defaultFormat(kind)))
+{
+}
+
+JSONValue NewSource::body() const
+{
+    JSONObject source;
+    source.set("title", JSONValue(title));
+    source.set("kind", JSONValue(rawValue(kind)));
+    source.set("authority", JSONValue(rawValue(authority)));
+    source.set("ai_access", JSONValue(aiAccess));
+    source.set("shareable", JSONValue(shareable));
+    addIfPresent(source, "occurred_at", occurredAt);
+    addIfPresent(source, "summary", summary);
+    addIfPresent(source, "origin", origin);
+    addIfPresent(source, "origin_url", originUrl);
+    return JSONValue::object(
+        {{"source", JSONValue(std::move(source))}, {"content", content}, {"format", rawValue(format)}});
+}
+
+JSONValue SourceChanges::body(Instant now) const
+{
+    JSONObject source;
+    addIfPresent(source, "title", title);
+    addIfPresent(source, "summary", summary);
+    addIfPresent(source, "kind", kind);
+    addIfPresent(source, "authority", authority);
+    addIfPresent(source, "ai_access", aiAccess);
+    addIfPresent(source, "shareable", shareable);
+    addIfPresent(source, "occurred_at", occurredAt);
+    if (archived) source.set("archived_at", *archived ? JSONValue(jsonTimestamp(now)) : JSONValue());
+    return JSONValue::object({{"source", JSONValue(std::move(source))}});
+}
+
+JSONValue NewKnowledgeItem::body() const
+{
+    JSONObject item;
+    item.set("kind", JSONValue(rawValue(kind)));
+    item.set("statement", JSONValue(statement));
+    addIfPresent(item, "rationale", rationale);
+    addIfPresent(item, "task_id", taskId);
+    addIfPresent(item, "deliverable_id", deliverableId);
+    JSONValue::Array cited;
+    cited.reserve(citations.size());
+    for (const auto& citation : citations) {
+        JSONObject object;
+        object.set("passage_id", JSONValue(citation.passageId));
+        addIfPresent(object, "quote", citation.quote);
+        cited.emplace_back(std::move(object));
+    }
+    return JSONValue::object(
+        {{"item", JSONValue(std::move(item))}, {"agreed", agreed}, {"citations", JSONValue(std::move(cited))}});
+}
+
+std::vector<QueryItem> KnowledgeItemFilter::query() const
+{
+    std::vector<QueryItem> items;
+    if (!statuses.empty()) items.push_back({"status", joinedTexts(statuses)});
+    if (!kinds.empty()) items.push_back({"kind", joinedTexts(kinds)});
+    if (taskId) items.push_back({"task_id", std::to_string(*taskId)});
+    return items;
+}
+
 } // namespace kestrove
+
+std::size_t std::hash<kestrove::NewSource>::operator()(const kestrove::NewSource& s) const
+{
+    return kestrove::hashOf(s.title, s.kind, s.authority, s.aiAccess, s.shareable, s.occurredAt, s.summary, s.origin,
+                            s.originUrl, s.content, s.format);
+}
+
+std::size_t std::hash<kestrove::SourceChanges>::operator()(const kestrove::SourceChanges& c) const
+{
+    return kestrove::hashOf(c.title, c.summary, c.kind, c.authority, c.aiAccess, c.shareable, c.occurredAt,
+                            c.archived);
+}
+
+std::size_t std::hash<kestrove::NewKnowledgeItemCitation>::operator()(const kestrove::NewKnowledgeItemCitation& c) const
+{
+    return kestrove::hashOf(c.passageId, c.quote);
+}
+
+std::size_t std::hash<kestrove::NewKnowledgeItem>::operator()(const kestrove::NewKnowledgeItem& i) const
+{
+    return kestrove::hashOf(i.kind, i.statement, i.rationale, i.taskId, i.deliverableId, i.agreed, i.citations);
+}
+
+std::size_t std::hash<kestrove::KnowledgeItemFilter>::operator()(const kestrove::KnowledgeItemFilter& f) const
+{
+    return kestrove::hashOf(f.statuses, f.kinds, f.taskId);
+}

@@ -2,6 +2,8 @@
 
 #include "KestroveKit/API/Endpoint.h"
 #include "KestroveKit/Records/CalendarDate.h"
+#include "KestroveKit/Records/KnowledgeItem.h"
+#include "KestroveKit/Records/KnowledgePassage.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "KestroveKit/Records/ProjectWork.h"
 #include "KestroveKit/Records/SharedEnums.h"
@@ -129,6 +131,82 @@ struct TaskFilter {
     friend bool operator==(const TaskFilter&, const TaskFilter&) = default;
 };
 
+// A knowledge source to add to a Project.
+struct NewSource {
+    std::string title{};
+    SourceKind kind = SourceKind::unknown;
+    SourceAuthority authority = SourceAuthority::unknown;
+    bool aiAccess = false; // false keeps it from AI and agents
+    bool shareable = false;
+    std::optional<Instant> occurredAt{};
+    std::optional<std::string> summary{};
+    std::optional<std::string> origin{};
+    std::optional<std::string> originUrl{};
+    std::string content{};
+    SourceFormat format = SourceFormat::markdown;
+
+    NewSource() = default;
+    // Without a format the kind picks one (a meeting transcript is a transcript, a note is text).
+    NewSource(std::string title, SourceKind kind, SourceAuthority authority, bool aiAccess, bool shareable,
+              std::optional<Instant> occurredAt, std::optional<std::string> summary,
+              std::optional<std::string> origin, std::optional<std::string> originUrl, std::string content,
+              std::optional<SourceFormat> format = std::nullopt);
+
+    // {"source": {...}, "content": ..., "format": ...}.
+    JSONValue body() const;
+    friend bool operator==(const NewSource&, const NewSource&) = default;
+};
+
+// An edit of a source: a value can be replaced, never cleared.
+struct SourceChanges {
+    std::optional<std::string> title{};
+    std::optional<std::string> summary{};
+    std::optional<SourceKind> kind{};
+    std::optional<SourceAuthority> authority{};
+    std::optional<bool> aiAccess{};
+    std::optional<bool> shareable{};
+    std::optional<Instant> occurredAt{};
+    std::optional<bool> archived{}; // true archives as of `now`, false takes it out of the archive
+
+    // {"source": {...}}.
+    JSONValue body(Instant now) const;
+    friend bool operator==(const SourceChanges&, const SourceChanges&) = default;
+};
+
+struct NewKnowledgeItemCitation {
+    std::int64_t passageId = 0;
+    std::optional<std::string> quote{};
+
+    friend bool operator==(const NewKnowledgeItemCitation&, const NewKnowledgeItemCitation&) = default;
+};
+
+// A knowledge item to propose, or with `agreed` to record as agreed at once.
+struct NewKnowledgeItem {
+    using Citation = NewKnowledgeItemCitation;
+
+    KnowledgeItemKind kind = KnowledgeItemKind::unknown;
+    std::string statement{};
+    std::optional<std::string> rationale{};
+    std::optional<std::int64_t> taskId{};
+    std::optional<std::int64_t> deliverableId{};
+    bool agreed = false;
+    std::vector<Citation> citations{};
+
+    // {"item": {...}, "agreed": ..., "citations": [...]}.
+    JSONValue body() const;
+    friend bool operator==(const NewKnowledgeItem&, const NewKnowledgeItem&) = default;
+};
+
+// What a Project's item list is narrowed to; empty parts narrow nothing.
+struct KnowledgeItemFilter {
+    std::vector<KnowledgeItemStatus> statuses{};
+    std::vector<KnowledgeItemKind> kinds{};
+    std::optional<std::int64_t> taskId{};
+
+    std::vector<QueryItem> query() const;
+    friend bool operator==(const KnowledgeItemFilter&, const KnowledgeItemFilter&) = default;
+};
+
 namespace API {
 
 // What a new decision request is about.
@@ -153,3 +231,24 @@ JSONValue fieldValuesObject(const std::map<std::int64_t, TaskFieldChange>& value
 } // namespace detail
 
 } // namespace kestrove
+
+template <>
+struct std::hash<kestrove::NewSource> {
+    std::size_t operator()(const kestrove::NewSource& source) const;
+};
+template <>
+struct std::hash<kestrove::SourceChanges> {
+    std::size_t operator()(const kestrove::SourceChanges& changes) const;
+};
+template <>
+struct std::hash<kestrove::NewKnowledgeItemCitation> {
+    std::size_t operator()(const kestrove::NewKnowledgeItemCitation& citation) const;
+};
+template <>
+struct std::hash<kestrove::NewKnowledgeItem> {
+    std::size_t operator()(const kestrove::NewKnowledgeItem& item) const;
+};
+template <>
+struct std::hash<kestrove::KnowledgeItemFilter> {
+    std::size_t operator()(const kestrove::KnowledgeItemFilter& filter) const;
+};
