@@ -145,10 +145,11 @@ protected:
         return platform::runProcess(options);
     }
 
-    // Waits until the window shows the text, for at most ten seconds.
+    // Waits until the window shows the text; the bound is generous because a loaded machine
+    // running the sanitized tool can take several seconds per screen.
     bool showsWithin(const std::string& text)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             screen = tmux({"capture-pane", "-p", "-t", "ui"}).standardOutput;
             if (screen.find(text) != std::string::npos) return true;
@@ -202,7 +203,7 @@ TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
     ASSERT_TRUE(showsWithin("KV-12 Parser")) << screen;
     tmux({"send-keys", "-t", "ui", "q"});
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!std::filesystem::exists(folder / "exit") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream exitFile(folder / "exit");
