@@ -4,6 +4,7 @@
 #include "KestroveKit/Store/WorkspaceStoreRequests.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "Platform/Time.h"
+#include "tests/KestroveKit/Async/AsyncTestSupport.h"
 #include "tests/support/kit/HeldTransport.h"
 #include "tests/support/kit/NotificationRecorder.h"
 
