@@ -58,6 +58,58 @@ bool carriesId(SnapshotKey::Kind kind)
            || kind == Kind::knowledgeItems || kind == Kind::context;
 }
 
+// The snapshot record's members when it is an object of plain strings without escapes, as this
+// cache writes it; none sends the reader down the general path. The payload's Base64 runs to
+// hundreds of kilobytes, which the general reader takes several times longer to scan.
+std::optional<std::vector<std::pair<std::string, std::string_view>>> plainStringMembers(std::string_view text)
+{
+    std::vector<std::pair<std::string, std::string_view>> members;
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+            ++at;
+    };
+    const auto plainString = [&]() -> std::optional<std::string_view> {
+        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        const auto close = text.find('"', at + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        const auto content = text.substr(at + 1, close - at - 1);
+        if (content.find('\\') != std::string_view::npos) return std::nullopt;
+        for (unsigned char c : content)
+            if (c < 0x20 || c >= 0x80) return std::nullopt;
+        at = close + 1;
+        return content;
+    };
+    skipBlanks();
+    if (at >= text.size() || text[at++] != '{') return std::nullopt;
+    skipBlanks();
+    if (at < text.size() && text[at] == '}') {
+        ++at;
+    } else {
+        while (true) {
+            skipBlanks();
+            const auto key = plainString();
+            skipBlanks();
+            if (!key || at >= text.size() || text[at++] != ':') return std::nullopt;
+            skipBlanks();
+            const auto value = plainString();
+            if (!value) return std::nullopt;
+            members.emplace_back(convertKey(*key), *value);
+            skipBlanks();
+            if (at >= text.size()) return std::nullopt;
+            if (text[at] == ',') {
+                ++at;
+                continue;
+            }
+            if (text[at++] != '}') return std::nullopt;
+            break;
+        }
+    }
+    skipBlanks();
+    if (at != text.size()) return std::nullopt;
+    return members;
+}
+
 fs::path baseFolder(const platform::EnvironmentLookup& environment)
 {
     try {
@@ -176,6 +228,20 @@ std::optional<SnapshotCache::Stored> SnapshotCache::loadStored(const SnapshotKey
         if (!recordsThisServer()) return std::nullopt;
         const auto bytes = platform::readFile(fileOf(key));
         if (!bytes) return std::nullopt;
+        if (const auto members = plainStringMembers(*bytes)) {
+            // The last of repeated keys wins, as in the general reader.
+            std::optional<std::string_view> payloadText;
+            std::optional<std::string_view> syncedAtText;
+            for (const auto& [name, value] : *members) {
+                if (name == "payload") payloadText = value;
+                if (name == "syncedAt") syncedAtText = value;
+            }
+            if (!payloadText || !syncedAtText) return std::nullopt;
+            auto payload = base64Decoded(*payloadText);
+            const auto syncedAt = platform::parseISO8601(*syncedAtText);
+            if (!payload || !syncedAt) return std::nullopt;
+            return Stored{std::move(*payload), *syncedAt};
+        }
         const JSONValue record = readJSON(*bytes);
         const auto* payloadText = record.member("payload");
         const auto* syncedAtText = record.member("syncedAt");

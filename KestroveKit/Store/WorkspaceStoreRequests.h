@@ -8,8 +8,10 @@
 //            the decoded answer with the body as received; errors pass through unchanged.
 //  counted   the same counting around a job that sends by itself.
 //  send      online-marking, for changes: request, then connection online; a failure becomes a
-//            WorkspaceError (a 401 of the current session resets it, no connection marks the
-//            store offline) and is thrown. No epoch check, never lastError.
+//            WorkspaceError (a 401 of the current session resets it and is sessionEnded; a 401
+//            of a session already left changes nothing and stays the server's `api` refusal;
+//            no connection marks the store offline) and is thrown. No epoch check, never
+//            lastError.
 //  loadCached  for loads: never throws; see below.
 
 #include "KestroveKit/API/APIClient.h"
@@ -105,10 +107,17 @@ Task<Answered<T>> onlineMarkingSend(std::shared_ptr<WorkspaceStore> store, Endpo
         co_return std::move(*answer);
     }
     auto error = WorkspaceError::from(failure);
-    if (error.kind() == WorkspaceError::Case::sessionEnded)
-        store->endSessionIfCurrent(generation);
-    else if (error.kind() == WorkspaceError::Case::offline)
-        store->markOffline();
+    if (error.kind() == WorkspaceError::Case::sessionEnded && !store->endSessionIfCurrent(generation)) {
+        // The session it answers was already left: report the refusal as the server's own, so
+        // that nobody signs the current session out for it.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const APIError& refusal) {
+            throw WorkspaceError::api(refusal);
+        } catch (...) {
+        }
+    }
+    if (error.kind() == WorkspaceError::Case::offline) store->markOffline();
     throw error;
 }
 

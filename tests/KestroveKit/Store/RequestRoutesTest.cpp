@@ -184,7 +184,10 @@ TEST_F(RequestRoutesTest, A401EndsOnlyTheSessionItAnswers)
 
     transport->respond(HTTPMethod::get, "a", 401);
     run();
-    EXPECT_EQ(WorkspaceError::from(failureOf(fromOldSession)), WorkspaceError::sessionEnded());
+    // Not sessionEnded: that would sign the new session out.
+    const auto late = WorkspaceError::from(failureOf(fromOldSession));
+    ASSERT_EQ(late.kind(), WorkspaceError::Case::api);
+    EXPECT_EQ(late.apiError()->status(), 401);
     EXPECT_EQ(tokens->load(), "token-2");
     EXPECT_EQ(store->client().token, "token-2");
     EXPECT_TRUE(store->connection().isOnline());

@@ -123,6 +123,18 @@ TEST_F(SnapshotCacheTest, ReadsSnakeCaseTimesAndTimesWithoutFractions)
     const auto snapshot = cache.load(SnapshotKey::inbox(), decode);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->syncedAt, at("2026-03-01T09:30:00Z"));
+
+    // Any JSON spelling of the record reads alike: blanks, escapes, repeated keys.
+    std::string escaped = base64Encoded("{\"name\":\"???\"}");
+    ASSERT_NE(escaped.find('/'), std::string::npos);
+    for (std::size_t at = escaped.find('/'); at != std::string::npos; at = escaped.find('/', at + 2))
+        escaped.replace(at, 1, "\\/");
+    writeRaw(SnapshotKey::inbox(), " { \"payload\" : \"" + escaped
+                                       + "\" , \"syncedAt\":\"x\", \"syncedAt\":\"2026-03-01T09:30:00.5Z\" } ");
+    const auto spelled = cache.load(SnapshotKey::inbox(), decode);
+    ASSERT_TRUE(spelled);
+    EXPECT_EQ(spelled->value.name, "???");
+    EXPECT_EQ(spelled->syncedAt, at("2026-03-01T09:30:00.5Z"));
 }
 
 TEST_F(SnapshotCacheTest, AnythingUnreadableIsNoSnapshotAndStaysOnDisk)
