@@ -5,6 +5,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TimelinePicture.h"
+#include "KestroveKit/Records/TimelineShare.h"
 #include "KestroveKit/Wire/JSONValue.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
@@ -15,9 +16,7 @@
 
 namespace kestrove {
 
-// Closed: a share shown some other way must not be drawn as one of these.
-KESTROVE_STRING_ENUM(ConcourseShareShownAs, (entry, "entry"), (maintenance, "maintenance"));
-KESTROVE_STRING_ENUM(ConcourseShareWording, (claude, "claude"), (person, "person"));
+// ConcourseShareShownAs and ConcourseShareWording (closed lists) come with TimelineShare.h.
 
 struct ConcourseShareClient {
     std::string companyName;

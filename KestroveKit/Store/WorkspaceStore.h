@@ -1,0 +1,230 @@
+#pragma once
+
+// The one owner of server state in the app. Light on purpose: records are only declared here;
+// include WorkspaceStoreState.h to work with the values, WorkspaceStoreRequests.h for the request
+// routes and the cached loader.
+//
+// Threading: the store lives on its executor's thread; every accessor and operation belongs to
+// that thread. Hold it by shared_ptr (WorkspaceStore::make): its coroutines pin the store with
+// shared_from_this(), so detached work keeps it alive, and take their arguments by value.
+//
+// Seams for the later steps:
+//  - every request goes through request/counted (activeRequests), send (changes) or loadCached
+//    (loads), each working on a copy of `client` taken when it starts;
+//  - results of company-scoped work apply only while companyEpoch is unchanged; reset() raises it;
+//  - a 401 ends the session only when it answers a request of the current session
+//    (sessionGeneration, raised whenever the client's token changes);
+//  - quietLoads is the one task-local that keeps loads from reporting into lastError;
+//  - connection's setter calls retryCapturesOnReturn() on offline -> online.
+
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Async/TaskLocal.h"
+#include "KestroveKit/Store/ConnectionState.h"
+#include "KestroveKit/Store/StoreObservation.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kestrove {
+
+template <class T> struct Endpoint;
+class APIClient;
+class SnapshotCache;
+class TokenStore;
+class CompanyMemory;
+class WebSocketTransport;
+class WorkspaceError;
+struct SnapshotKey;
+struct Account;
+struct AgentConnection;
+struct BoardChanges;
+struct BriefSettings;
+struct CallTranscript;
+struct Capture;
+struct CaptureTimings;
+struct CompanyAI;
+struct CompanyConcourse;
+struct CompanyMember;
+struct CompanyRef;
+struct ConcourseRequest;
+struct ConcourseRequestList;
+struct ConcourseShare;
+struct ContextPack;
+struct DailyBrief;
+struct DisconnectedAgent;
+struct FollowUps;
+struct HistoryFeed;
+struct HistoryScope;
+struct Inbox;
+struct Invitation;
+struct KnowledgeItem;
+struct KnowledgeSource;
+struct KnowledgeSourceDetail;
+struct LiveTimings;
+struct LocalEdit;
+struct Overview;
+struct Person;
+struct ProjectCategory;
+struct ProjectConcourse;
+struct ProjectDetail;
+struct ProjectHub;
+struct ProjectSummary;
+struct ProjectTimeline;
+struct TaskCommits;
+struct TaskDetail;
+struct TaskSummary;
+struct WorkspaceChange;
+
+template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
+using IdSet = std::unordered_set<std::int64_t>;
+using KeySet = std::unordered_set<std::string>;
+// Inbox keys with the executor-clock moment they were answered.
+using KeyMoments = std::unordered_map<std::string, TimePoint>;
+using HistoryTable = std::unordered_map<HistoryScope, HistoryFeed>;
+// Capture id to its create request.
+using CaptureRequestTable = std::unordered_map<std::string, TaskHandle<TaskDetail>>;
+
+// A running job of the store; two handles are equal only when they name the same job.
+struct JobHandle {
+    TaskHandle<void> handle;
+    std::uint64_t id = 0;
+
+    static JobHandle of(TaskHandle<void> handle);
+    void cancel() const { handle.cancel(); }
+    friend bool operator==(const JobHandle& a, const JobHandle& b) noexcept { return a.id == b.id; }
+};
+
+// A decoded answer with its body exactly as received (kept as a snapshot's payload).
+template <class T>
+struct Answered {
+    T value;
+    std::string body;
+};
+
+// What the cached loader is asked to do (see loadCached in WorkspaceStoreRequests.h).
+template <class Value> struct CachedLoad;
+
+class WorkspaceStore : public std::enable_shared_from_this<WorkspaceStore> {
+    struct Private {};
+
+public:
+    // The source of wall-clock dates (sync times, change times).
+    using Clock = std::function<platform::Instant()>;
+
+    // A signed-out store; reads and sends nothing. `executor` is the thread the store lives on;
+    // its clock measures the store's monotonic instants. A null clock reads the system clock.
+    static std::shared_ptr<WorkspaceStore> make(std::shared_ptr<Executor> executor, APIClient client,
+                                                std::shared_ptr<TokenStore> tokenStore,
+                                                std::optional<SnapshotCache> cache, Clock clock,
+                                                std::shared_ptr<CompanyMemory> companyMemory,
+                                                std::shared_ptr<WebSocketTransport> liveTransport);
+    WorkspaceStore(Private, std::shared_ptr<Executor> executor, APIClient client, std::shared_ptr<TokenStore> tokenStore,
+                   std::optional<SnapshotCache> cache, Clock clock, std::shared_ptr<CompanyMemory> companyMemory,
+                   std::shared_ptr<WebSocketTransport> liveTransport);
+    WorkspaceStore(const WorkspaceStore&) = delete;
+    WorkspaceStore& operator=(const WorkspaceStore&) = delete;
+    ~WorkspaceStore();
+
+    // Observed properties: name() reads (noting the read), setName(v) writes by the change test,
+    // editName(fn) edits in place and always notifies.
+#define KESTROVE_STORE_DECLARE_OBSERVED(name, Name, ...)                                                      \
+    const __VA_ARGS__& name() const;                                                                          \
+    void set##Name(__VA_ARGS__ value);                                                                        \
+    void edit##Name(const std::function<void(__VA_ARGS__&)>& edit);
+    KESTROVE_STORE_OBSERVED(KESTROVE_STORE_DECLARE_OBSERVED)
+#undef KESTROVE_STORE_DECLARE_OBSERVED
+
+    // Plain properties.
+#define KESTROVE_STORE_DECLARE_PLAIN(name, ...)                                                               \
+    __VA_ARGS__& name();                                                                                      \
+    const __VA_ARGS__& name() const;
+    KESTROVE_STORE_PLAIN(KESTROVE_STORE_DECLARE_PLAIN)
+#undef KESTROVE_STORE_DECLARE_PLAIN
+
+    // Fixed at construction.
+    const std::shared_ptr<Executor>& executor() const noexcept;
+    const std::shared_ptr<TokenStore>& tokenStore() const noexcept;
+    const std::shared_ptr<CompanyMemory>& companyMemory() const noexcept;
+    const Clock& clock() const noexcept;
+    const std::shared_ptr<WebSocketTransport>& liveTransport() const noexcept;
+    StoreObservation& observation() const noexcept { return observation_; }
+
+    // Computed, reading through observation.
+    // Items and call transcripts of `inbox`, else the overview's board decisions, else 0.
+    std::int64_t inboxCount() const;
+    std::optional<platform::Instant> lastSyncedAt() const;
+    // receivedInbox without the items and transcripts whose answer is on its way or given.
+    std::optional<Inbox> inbox() const;
+    Duration pollInterval() const;
+    // Loaded records only; the server is never asked.
+    const ProjectDetail* projectDetail(const TaskDetail& task) const;
+    const ProjectDetail* projectDetailByKey(std::string_view key) const;
+    const TaskDetail* taskDetailByIdentifier(std::string_view identifier) const;
+
+    // The session a request belongs to; raised whenever the client's token changes.
+    std::int64_t sessionGeneration() const noexcept;
+
+    // True for the task (and the child tasks it starts) that runs loads which must not report
+    // their failures in lastError; a session end and a lost connection are handled all the same.
+    static inline const TaskLocal<bool> quietLoads{false};
+
+    // Request routes; defined in WorkspaceStoreRequests.h.
+    template <class T> Task<Answered<T>> request(Endpoint<T> endpoint);
+    template <class R> Task<R> counted(Task<R> job);
+    template <class T> Task<Answered<T>> send(Endpoint<T> endpoint);
+    template <class Value> Task<void> loadCached(CachedLoad<Value> load);
+
+    // Runs loads side by side and returns when all have ended. Two or more run as child tasks,
+    // each only while companyEpoch still has the value it had at the call; one is simply awaited.
+    Task<void> runTogether(std::vector<Task<void>> loads);
+
+    // Saves an answer's body as the key's snapshot, when the store has a cache; a failed write is
+    // ignored. Without a time, the clock's.
+    void saveSnapshot(const SnapshotKey& key, std::string_view body, platform::Instant syncedAt);
+    void saveSnapshot(const SnapshotKey& key, std::string_view body);
+
+    // connection becomes online as of the clock's time.
+    void markOnline();
+    // connection becomes offline, keeping the last sync time it knew (online's time, offline's
+    // own, else none), or `snapshotSyncedAt` when that is later.
+    void markOffline(std::optional<platform::Instant> snapshotSyncedAt = std::nullopt);
+    // What a 401 does: resets the session when it answered a request sent under the current
+    // session (`generation`, noted when the request started) and says so; a late one is dropped.
+    bool endSessionIfCurrent(std::int64_t generation);
+    // When the held copy of a snapshot-keyed resource was in sync with the server, as the cached
+    // loader noted it; a snapshot older than that never replaces the copy. Emptied by reset.
+    std::optional<platform::Instant> heldSyncedAt(const SnapshotKey& key) const;
+    void noteHeldSync(const SnapshotKey& key, platform::Instant syncedAt);
+    // The cached loader's failure ladder (see loadCached), for one failed load.
+    void handleLoadFailure(const WorkspaceError& error, std::int64_t startEpoch, std::int64_t generation,
+                           const std::function<std::optional<platform::Instant>()>& reapplySnapshot,
+                           const std::function<bool()>& handleNotFound);
+
+    // Forgets the company's workspace data and raises companyEpoch.
+    void reset();
+    // Forgets the session without telling the server.
+    void resetSession();
+    // Brings the live job in line with the session and company (raises liveGeneration).
+    void restartLiveUpdates();
+    // Sends again the captures that wait for the connection; run by connection's setter on the
+    // way from offline to online.
+    void retryCapturesOnReturn();
+
+    struct State;
+
+private:
+    template <class T> void writeObserved(StoreProperty property, T& stored, T value);
+    template <class T> void editObserved(StoreProperty property, T& stored, const std::function<void(T&)>& edit);
+
+    std::unique_ptr<State> state_;
+    mutable StoreObservation observation_;
+};
+
+} // namespace kestrove

@@ -1,0 +1,219 @@
+#pragma once
+
+// The store's request routes and its cached loader. Every route works on a copy of `client`
+// taken as the request starts, so a later change of token or company never reaches a request in
+// flight; the copies share the transport and the memory of sent request ids.
+//
+//  request   counted: activeRequests +1 before the send and -1 after it, on every way out; gives
+//            the decoded answer with the body as received; errors pass through unchanged.
+//  counted   the same counting around a job that sends by itself.
+//  send      online-marking, for changes: request, then connection online; a failure becomes a
+//            WorkspaceError (a 401 of the current session resets it and is sessionEnded; a 401
+//            of a session already left changes nothing and stays the server's `api` refusal;
+//            no connection marks the store offline) and is thrown. No epoch check, never
+//            lastError.
+//  loadCached  for loads: never throws; see below.
+
+#include "KestroveKit/API/APIClient.h"
+#include "KestroveKit/Store/SnapshotCache.h"
+#include "KestroveKit/Store/WorkspaceError.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace kestrove {
+
+// What the cached loader is asked to do.
+template <class Value>
+struct CachedLoad {
+    // The request; its decoding step also reads the snapshot back.
+    Endpoint<Value> endpoint;
+    // The resource's snapshot; none: nothing is read, shown or saved.
+    std::optional<SnapshotKey> cacheKey;
+    // What a 404 stands for; none: a 404 is an ordinary failure.
+    std::optional<Value> notFoundValue;
+    // Show the snapshot before asking (callers ask only while nothing of the resource is held).
+    bool showCached = false;
+    // Runs on a 404, before notFoundValue is considered.
+    std::function<void()> onNotFound;
+    // Puts a value into the store, on the store's thread.
+    std::function<void(Value)> apply;
+};
+
+namespace detail {
+
+template <class T>
+Task<Answered<T>> countedRequest(std::shared_ptr<WorkspaceStore> store, Endpoint<T> endpoint)
+{
+    store->setActiveRequests(store->activeRequests() + 1);
+    std::optional<Answered<T>> answer;
+    std::exception_ptr failure;
+    try {
+        const APIClient client = store->client();
+        HTTPRequest request = client.makeRequest(endpoint);
+        std::string body = co_await successfulAnswerBody(client.transport(), std::move(request));
+        T value = decodeAnswer(endpoint.decode, body);
+        answer.emplace(Answered<T>{std::move(value), std::move(body)});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    store->setActiveRequests(store->activeRequests() - 1);
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*answer);
+}
+
+template <class R>
+Task<R> countedJob(std::shared_ptr<WorkspaceStore> store, Task<R> job)
+{
+    store->setActiveRequests(store->activeRequests() + 1);
+    std::exception_ptr failure;
+    if constexpr (std::is_void_v<R>) {
+        try {
+            co_await std::move(job);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        store->setActiveRequests(store->activeRequests() - 1);
+        if (failure) std::rethrow_exception(failure);
+    } else {
+        std::optional<R> value;
+        try {
+            value.emplace(co_await std::move(job));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        store->setActiveRequests(store->activeRequests() - 1);
+        if (failure) std::rethrow_exception(failure);
+        co_return std::move(*value);
+    }
+}
+
+template <class T>
+Task<Answered<T>> onlineMarkingSend(std::shared_ptr<WorkspaceStore> store, Endpoint<T> endpoint)
+{
+    const auto generation = store->sessionGeneration();
+    std::optional<Answered<T>> answer;
+    std::exception_ptr failure;
+    try {
+        answer.emplace(co_await store->request(std::move(endpoint)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (answer) {
+        store->markOnline();
+        co_return std::move(*answer);
+    }
+    auto error = WorkspaceError::from(failure);
+    if (error.kind() == WorkspaceError::Case::sessionEnded && !store->endSessionIfCurrent(generation)) {
+        // The session it answers was already left: report the refusal as the server's own, so
+        // that nobody signs the current session out for it.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const APIError& refusal) {
+            throw WorkspaceError::api(refusal);
+        } catch (...) {
+        }
+    }
+    if (error.kind() == WorkspaceError::Case::offline) store->markOffline();
+    throw error;
+}
+
+template <class Value>
+Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> load)
+{
+    const auto epoch = store->companyEpoch();
+    if (load.showCached && load.cacheKey && store->cache()) {
+        if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint)) {
+            store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
+            load.apply(std::move(snapshot->value));
+        }
+    }
+    const auto generation = store->sessionGeneration();
+    std::optional<Answered<Value>> answer;
+    std::exception_ptr failure;
+    try {
+        answer.emplace(co_await store->request(load.endpoint));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (answer) {
+        if (store->companyEpoch() != epoch) co_return;
+        load.apply(std::move(answer->value));
+        const auto now = store->clock()();
+        if (load.cacheKey) {
+            store->noteHeldSync(*load.cacheKey, now);
+            store->saveSnapshot(*load.cacheKey, answer->body, now);
+        }
+        store->setConnection(ConnectionState::online(now));
+        co_return;
+    }
+    const std::function<std::optional<platform::Instant>()> reapplySnapshot =
+        [&load, &store]() -> std::optional<platform::Instant> {
+        if (!load.cacheKey || !store->cache()) return std::nullopt;
+        auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint);
+        if (!snapshot) return std::nullopt;
+        // A copy held from a newer sync than the snapshot's stays.
+        const auto held = store->heldSyncedAt(*load.cacheKey);
+        if (held && *held > snapshot->syncedAt) return snapshot->syncedAt;
+        store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
+        load.apply(std::move(snapshot->value));
+        return snapshot->syncedAt;
+    };
+    const std::function<bool()> handleNotFound = [&load]() {
+        if (load.onNotFound) {
+            load.onNotFound();
+            return true;
+        }
+        if (load.notFoundValue) {
+            load.apply(*load.notFoundValue);
+            return true;
+        }
+        return false;
+    };
+    store->handleLoadFailure(WorkspaceError::from(failure), epoch, generation, reapplySnapshot, handleNotFound);
+}
+
+} // namespace detail
+
+template <class T>
+Task<Answered<T>> WorkspaceStore::request(Endpoint<T> endpoint)
+{
+    return detail::countedRequest<T>(shared_from_this(), std::move(endpoint));
+}
+
+template <class R>
+Task<R> WorkspaceStore::counted(Task<R> job)
+{
+    return detail::countedJob<R>(shared_from_this(), std::move(job));
+}
+
+template <class T>
+Task<Answered<T>> WorkspaceStore::send(Endpoint<T> endpoint)
+{
+    return detail::onlineMarkingSend<T>(shared_from_this(), std::move(endpoint));
+}
+
+// The cached loader: never throws; its caller learns the outcome from the store.
+//  1. Notes companyEpoch. With showCached, a key and a cache: applies the key's snapshot.
+//  2. Sends the endpoint as a counted request.
+//  3. Answer: dropped when the epoch moved; else applied, the body saved as the key's snapshot
+//     (a failed save is ignored), connection online, all with one reading of the clock.
+//  4. Failure, as a WorkspaceError, first match:
+//     sessionEnded  resets the session and sets lastError, whatever the epoch and quietLoads,
+//                   but only when it answered a request of the current session;
+//     epoch moved   nothing;
+//     api 404       onNotFound, else notFoundValue applied, else as below;
+//     offline       the key's snapshot applied again when there is one, unless the store holds
+//                   the resource from a newer sync; connection offline with the later of the
+//                   last known sync and the snapshot's time;
+//     otherwise     lastError, unless quietLoads.
+template <class Value>
+Task<void> WorkspaceStore::loadCached(CachedLoad<Value> load)
+{
+    return detail::cachedLoad<Value>(shared_from_this(), std::move(load));
+}
+
+} // namespace kestrove

@@ -1,0 +1,280 @@
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include "Platform/Files.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+struct LoadOptions {
+    std::optional<SnapshotKey> key = SnapshotKey::overview();
+    bool showCached = false;
+    bool handleNotFound = false;
+    std::optional<Named> notFoundValue;
+
+    LoadOptions withKey(std::optional<SnapshotKey> k) const { auto o = *this; o.key = std::move(k); return o; }
+    LoadOptions shown() const { auto o = *this; o.showCached = true; return o; }
+    LoadOptions handled() const { auto o = *this; o.handleNotFound = true; return o; }
+    LoadOptions standingFor(std::string name) const { auto o = *this; o.notFoundValue = Named{std::move(name)}; return o; }
+};
+
+Task<void> loadNamed(std::shared_ptr<WorkspaceStore> store, LoadOptions options, Log log)
+{
+    CachedLoad<Named> load;
+    load.endpoint = namedEndpoint("things");
+    load.cacheKey = options.key;
+    load.showCached = options.showCached;
+    load.notFoundValue = options.notFoundValue;
+    if (options.handleNotFound) load.onNotFound = [log] { log->push_back("not found"); };
+    load.apply = [log, store](Named value) {
+        log->push_back(value.name + " with " + std::to_string(store->activeRequests()) + " in flight");
+    };
+    co_await store->loadCached(std::move(load));
+}
+
+Task<void> quietLoad(std::shared_ptr<WorkspaceStore> store, LoadOptions options, Log log)
+{
+    co_await WorkspaceStore::quietLoads.withValue(true, loadNamed(store, options, log));
+}
+
+class CachedLoaderTest : public StoreTest {
+protected:
+    Log log = makeLog();
+
+    TaskHandle<void> load(LoadOptions options = {}) { return start(loadNamed(store, options, log)); }
+    TaskHandle<void> loadQuietly(LoadOptions options = {}) { return start(quietLoad(store, options, log)); }
+
+    void answer(int status, std::string body = {})
+    {
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "things", status, std::move(body)));
+        run();
+    }
+    void failTransport()
+    {
+        run();
+        ASSERT_TRUE(transport->fail(HTTPMethod::get, "things", "no connection"));
+        run();
+    }
+    void storeSnapshot(const std::string& name, const char* time, SnapshotKey key = SnapshotKey::overview())
+    {
+        cache.save(namedBody(name), key, at(time));
+    }
+    std::optional<Snapshot<Named>> snapshot(SnapshotKey key = SnapshotKey::overview())
+    {
+        return cache.load(key, namedEndpoint());
+    }
+};
+
+TEST_F(CachedLoaderTest, ShowsTheSnapshotFirstWhenAskedThenTheAnswerAndSavesIt)
+{
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    NotificationRecorder recorder(store);
+    load(LoadOptions().shown());
+    answer(200, namedBody("fresh"));
+    EXPECT_EQ(*log, (std::vector<std::string>{"stored with 0 in flight", "fresh with 0 in flight"}));
+    const auto now = at("2026-03-01T10:00:00Z");
+    EXPECT_EQ(store->connection(), ConnectionState::online(now));
+    ASSERT_TRUE(snapshot());
+    EXPECT_EQ(snapshot()->value.name, "fresh");
+    EXPECT_EQ(snapshot()->syncedAt, now);
+    EXPECT_EQ(platform::readFile(cache.fileOf(SnapshotKey::overview())),
+              "{\"payload\":\"" + base64Encoded(namedBody("fresh")) + "\",\"syncedAt\":\"2026-03-01T10:00:00.000Z\"}");
+}
+
+TEST_F(CachedLoaderTest, NothingIsShownFirstWithoutAskingOrWithoutAReadableSnapshot)
+{
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    load(LoadOptions());
+    answer(200, namedBody("a"));
+    load(LoadOptions().withKey(SnapshotKey::task(5)).shown());
+    answer(200, namedBody("b"));
+    platform::writeFileAtomically(cache.fileOf(SnapshotKey::inbox()), "garbage");
+    load(LoadOptions().withKey(SnapshotKey::inbox()).shown());
+    answer(200, namedBody("c"));
+    store = makeStore(std::nullopt);
+    load(LoadOptions().shown());
+    answer(200, namedBody("d"));
+    EXPECT_EQ(*log, (std::vector<std::string>{"a with 0 in flight", "b with 0 in flight", "c with 0 in flight",
+                                              "d with 0 in flight"}));
+}
+
+TEST_F(CachedLoaderTest, AnAnswerForACompanyLeftBehindIsDropped)
+{
+    storeSnapshot("earlier", "2026-03-01T09:00:00Z");
+    store->setConnection(ConnectionState::connecting());
+    load();
+    run();
+    store->reset();
+    answer(200, namedBody("late"));
+    EXPECT_TRUE(log->empty());
+    EXPECT_EQ(snapshot()->value.name, "earlier");
+    EXPECT_EQ(store->connection(), ConnectionState::connecting());
+}
+
+TEST_F(CachedLoaderTest, WithoutAKeyOrWithAFailedSaveTheStoreStillGoesOnline)
+{
+    store->setLastError(WorkspaceError::offline());
+    load(LoadOptions().withKey(std::nullopt));
+    answer(200, namedBody("a"));
+    EXPECT_EQ(store->connection(), ConnectionState::online(at("2026-03-01T10:00:00Z")));
+    EXPECT_FALSE(std::filesystem::exists(cache.directory()));
+
+    platform::writeFileAtomically(folder.path() / "blocked", "x");
+    store = makeStore(SnapshotCache(folder.path() / "blocked" / "cache", serverAddress));
+    wall->advance(std::chrono::seconds(1));
+    load();
+    answer(200, namedBody("b"));
+    EXPECT_EQ(store->connection(), ConnectionState::online(at("2026-03-01T10:00:01Z")));
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(log->size(), 2u);
+}
+
+TEST_F(CachedLoaderTest, ASuccessLeavesAnEarlierError)
+{
+    store->setLastError(WorkspaceError::offline());
+    load();
+    answer(200, namedBody("a"));
+    EXPECT_EQ(store->lastError(), WorkspaceError::offline());
+}
+
+TEST_F(CachedLoaderTest, A401OfThisSessionEndsItWhateverTheEpochAndTheQuietFlag)
+{
+    storeSnapshot("kept", "2026-03-01T09:00:00Z");
+    loadQuietly();
+    run();
+    store->reset();
+    answer(401);
+    EXPECT_EQ(store->lastError(), WorkspaceError::sessionEnded());
+    EXPECT_EQ(store->connection(), ConnectionState::signedOut());
+    EXPECT_EQ(tokens->load(), std::nullopt);
+    EXPECT_EQ(store->client().token, std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(cache.directory()));
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(CachedLoaderTest, A401FromASessionAlreadyLeftIsDropped)
+{
+    load();
+    run();
+    // Signed out and in again while the request was out.
+    store->resetSession();
+    store->editClient([](APIClient& client) { client.token = "token-2"; });
+    tokens->save("token-2");
+    store->setConnection(ConnectionState::online(at("2026-03-01T09:30:00Z")));
+    answer(401);
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(tokens->load(), "token-2");
+    EXPECT_EQ(store->connection(), ConnectionState::online(at("2026-03-01T09:30:00Z")));
+}
+
+TEST_F(CachedLoaderTest, OfflineShowsTheSnapshotWithTheLaterOfTheTwoSyncTimes)
+{
+    struct Row {
+        const char* what;
+        ConnectionState before;
+        std::optional<const char*> snapshotTime;
+        std::optional<SnapshotKey> key;
+        ConnectionState after;
+        std::vector<std::string> applied;
+    };
+    const auto ten = at("2026-03-01T10:00:00Z");
+    const Row rows[] = {
+        {"older snapshot", ConnectionState::online(ten), "2026-03-01T09:00:00Z", SnapshotKey::overview(),
+         ConnectionState::offline(ten), {"stored with 0 in flight"}},
+        {"newer snapshot", ConnectionState::online(ten), "2026-03-01T10:05:00Z", SnapshotKey::overview(),
+         ConnectionState::offline(at("2026-03-01T10:05:00Z")), {"stored with 0 in flight"}},
+        {"snapshot while connecting", ConnectionState::connecting(), "2026-03-01T09:00:00Z", SnapshotKey::overview(),
+         ConnectionState::offline(at("2026-03-01T09:00:00Z")), {"stored with 0 in flight"}},
+        {"no key while connecting", ConnectionState::connecting(), "2026-03-01T09:00:00Z", std::nullopt,
+         ConnectionState::offline(std::nullopt), {}},
+        {"offline keeps its time", ConnectionState::offline(ten), std::nullopt, SnapshotKey::overview(),
+         ConnectionState::offline(ten), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        log->clear();
+        cache.removeFolder();
+        if (row.snapshotTime) storeSnapshot("stored", *row.snapshotTime);
+        store = makeStore(cache);
+        store->setConnection(row.before);
+        load(LoadOptions().withKey(row.key));
+        failTransport();
+        EXPECT_EQ(store->connection(), row.after);
+        EXPECT_EQ(*log, row.applied);
+        EXPECT_FALSE(store->lastError());
+    }
+}
+
+TEST_F(CachedLoaderTest, OfflineKeepsACopyHeldFromANewerSync)
+{
+    load();
+    answer(200, namedBody("fresh"));
+    storeSnapshot("older", "2026-03-01T09:00:00Z");
+    wall->advance(std::chrono::minutes(1));
+    load();
+    failTransport();
+    EXPECT_EQ(*log, (std::vector<std::string>{"fresh with 0 in flight"}));
+    EXPECT_EQ(store->connection(), ConnectionState::offline(at("2026-03-01T10:00:00Z")));
+
+    // Once the company's data is emptied, the snapshot is all there is.
+    store->reset();
+    load();
+    failTransport();
+    EXPECT_EQ(log->back(), "older with 0 in flight");
+}
+
+TEST_F(CachedLoaderTest, FailuresForACompanyLeftBehindAreDropped)
+{
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    store->setConnection(ConnectionState::online(at("2026-03-01T09:30:00Z")));
+    load();
+    load();
+    run();
+    store->reset();
+    failTransport();
+    answer(500);
+    EXPECT_TRUE(log->empty());
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->connection(), ConnectionState::online(at("2026-03-01T09:30:00Z")));
+}
+
+TEST_F(CachedLoaderTest, NotFoundMeansWhatTheCallerSays)
+{
+    load(LoadOptions().handled().standingFor("empty"));
+    answer(404);
+    load(LoadOptions().standingFor("empty"));
+    answer(404);
+    EXPECT_EQ(*log, (std::vector<std::string>{"not found", "empty with 0 in flight"}));
+    EXPECT_FALSE(store->lastError());
+
+    load();
+    answer(404);
+    ASSERT_TRUE(store->lastError());
+    EXPECT_EQ(store->lastError()->apiError()->status(), 404);
+}
+
+TEST_F(CachedLoaderTest, OtherFailuresReportUnlessQuiet)
+{
+    const auto online = ConnectionState::online(at("2026-03-01T09:00:00Z"));
+    store->setConnection(online);
+    loadQuietly();
+    answer(500);
+    loadQuietly();
+    answer(200, "{\"nom\":1}");
+    EXPECT_FALSE(store->lastError());
+
+    load();
+    answer(500);
+    ASSERT_TRUE(store->lastError());
+    EXPECT_EQ(store->lastError()->code(), "server_error");
+    load();
+    answer(200, "{\"nom\":1}");
+    EXPECT_EQ(store->lastError()->code(), "unreadable_response");
+    EXPECT_EQ(store->connection(), online);
+    EXPECT_TRUE(log->empty());
+}
+
+} // namespace
+} // namespace kestrove::test
