@@ -55,6 +55,8 @@ std::string folded(std::string_view text);
 int caseInsensitiveCompare(std::string_view a, std::string_view b);
 // Letters and numbers of every script.
 bool isLetterOrNumber(char32_t c);
+// General category Cc (controls, tab and line breaks among them) or Cf (format characters).
+bool isControlOrFormat(char32_t c);
 
 std::u32string toCodePoints(std::string_view text);
 // Surrogates and values above U+10FFFF become U+FFFD.
