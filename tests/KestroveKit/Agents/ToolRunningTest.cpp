@@ -4,6 +4,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
 
+#include "KestroveKit/Async/Async.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -148,6 +150,19 @@ TEST_F(ProcessToolRunnerRunTest, ProgramThatCannotStartIsThePlatformsError)
     EXPECT_THROW(runToEnd(runner.run(ToolCommand{folder / "missing", {}, std::nullopt}, 5s)), platform::ProcessError);
     folder.write("plain", "not executable");
     EXPECT_THROW(runToEnd(runner.run(ToolCommand{folder / "plain", {}, std::nullopt}, 5s)), platform::ProcessError);
+}
+
+TEST_F(ProcessToolRunnerRunTest, CancellingTheCallerStopsTheTool)
+{
+    const auto marker = folder / "finished";
+    const auto tool = folder.script("bin/slow", "sleep 30; touch '" + marker.string() + "'\n");
+    auto executor = std::make_shared<ManualExecutor>();
+    auto handle = spawn(executor, runner.run(ToolCommand{tool, {}, std::nullopt}, 60s));
+    executor->runUntilIdle();
+    handle.cancel();
+    ASSERT_TRUE(executor->runUntil([&] { return handle.done(); }, 20s));
+    EXPECT_THROW(handle.result(), Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(ProcessToolRunnerRunTest, SignInRunsUnderATerminalOfItsOwn)
