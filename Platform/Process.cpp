@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -88,6 +89,28 @@ Pipe makePipe(const std::string& program)
         *end = Descriptor(moved);
     }
     return pipe;
+}
+
+// A new pseudo-terminal: `read` is the controlling side (read and written by us), `write` the
+// terminal the child gets as its standard streams.
+Pipe makePseudoTerminal(const std::string& program)
+{
+    Descriptor controller(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!controller.isOpen()) failToRun(program, errno);
+    char name[128];
+    if (::grantpt(controller.get()) != 0 || ::unlockpt(controller.get()) != 0 ||
+        ::ptsname_r(controller.get(), name, sizeof name) != 0)
+        failToRun(program, errno);
+    Descriptor terminal(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!terminal.isOpen()) failToRun(program, errno);
+    Pipe ends{std::move(controller), std::move(terminal)};
+    for (Descriptor* end : {&ends.read, &ends.write}) {
+        if (end->get() > STDERR_FILENO) continue;
+        int moved = ::fcntl(end->get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (moved < 0) failToRun(program, errno);
+        *end = Descriptor(moved);
+    }
+    return ends;
 }
 
 void setNonBlocking(int fd)
@@ -228,10 +251,12 @@ struct ChildPlan {
     int standardOutput = -1;
     int standardError = -1;
     bool ownGroup = false;
+    // A session of its own whose controlling terminal is its standard input (a pseudo-terminal).
+    bool ownSession = false;
     int highestDescriptor = 1024;
 };
 
-enum class ChildStep : int { started, session, fork, group, redirect, workingFolder, exec };
+enum class ChildStep : int { started, session, fork, group, redirect, workingFolder, exec, terminal };
 
 struct ChildReport {
     ChildStep step;
@@ -271,7 +296,12 @@ void closeDescriptorsExcept(int kept, int highest)
     sigemptyset(&noSignals);
     ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
 
-    if (plan.ownGroup && ::setpgid(0, 0) != 0) {
+    if (plan.ownSession) {
+        if (::setsid() < 0) {
+            report(reportFd, ChildStep::session, errno);
+            ::_exit(127);
+        }
+    } else if (plan.ownGroup && ::setpgid(0, 0) != 0) {
         report(reportFd, ChildStep::group, errno);
         ::_exit(127);
     }
@@ -292,6 +322,10 @@ void closeDescriptorsExcept(int kept, int highest)
             report(reportFd, ChildStep::redirect, errno);
             ::_exit(127);
         }
+    }
+    if (plan.ownSession && ::ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
+        report(reportFd, ChildStep::terminal, errno);
+        ::_exit(127);
     }
     if (plan.workingFolder && ::chdir(plan.workingFolder) != 0) {
         report(reportFd, ChildStep::workingFolder, errno);
@@ -382,7 +416,7 @@ private:
 // Starts the program in its own process group with the given pipe ends as its standard streams.
 pid_t startChild(const std::string& name, const fs::path& program, std::vector<std::string> argv,
                  std::vector<std::string> environment, const std::optional<fs::path>& workingFolder,
-                 int standardInput, int standardOutput, int standardError)
+                 int standardInput, int standardOutput, int standardError, bool ownSession = false)
 {
     const ChildTexts texts(program, std::move(argv), std::move(environment), workingFolder);
     ChildPlan plan = texts.plan();
@@ -390,6 +424,7 @@ pid_t startChild(const std::string& name, const fs::path& program, std::vector<s
     plan.standardOutput = standardOutput;
     plan.standardError = standardError;
     plan.ownGroup = true;
+    plan.ownSession = ownSession;
 
     Pipe reports = makePipe(name);
     const pid_t pid = forkWithSignalsBlocked();
@@ -452,6 +487,7 @@ bool drainInto(int fd, std::string& sink)
         }
         if (got == 0) return false;
         if (errno == EINTR) continue;
+        // A pseudo-terminal reports EIO once no process holds its terminal side any more.
         return errno == EAGAIN || errno == EWOULDBLOCK;
     }
 }
@@ -488,16 +524,32 @@ ProcessResult runProcess(const ProcessOptions& options)
         return result;
     }
 
-    Pipe output = makePipe(name);
-    Pipe errors = makePipe(name);
+    Pipe output;
+    Pipe errors;
     Pipe input;
-    if (options.input) input = makePipe(name);
+    if (options.pseudoTerminal) {
+        output = makePseudoTerminal(name);
+    } else {
+        output = makePipe(name);
+        if (!options.mergeStandardError) errors = makePipe(name);
+        if (options.input) input = makePipe(name);
+    }
     Pipe wake = makePipe(name);
     setNonBlocking(wake.read.get());
     setNonBlocking(wake.write.get());
 
-    const pid_t pid = startChild(name, program, options.argv, std::move(environment), options.workingFolder,
-                                 input.read.get(), output.write.get(), errors.write.get());
+    pid_t pid = 0;
+    if (options.pseudoTerminal) {
+        const int terminal = output.write.get();
+        pid = startChild(name, program, options.argv, std::move(environment), options.workingFolder, terminal,
+                         terminal, terminal, true);
+        // Input is typed into the terminal through its controlling side.
+        if (options.input) input.write = Descriptor(::fcntl(output.read.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    } else {
+        pid = startChild(name, program, options.argv, std::move(environment), options.workingFolder,
+                         input.read.get(), output.write.get(),
+                         options.mergeStandardError ? output.write.get() : errors.write.get());
+    }
     ChildReaper reaper(pid);
     input.read.reset();
     output.write.reset();

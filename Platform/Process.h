@@ -47,6 +47,13 @@ struct ProcessOptions {
     // On expiry the child's process group gets SIGTERM, then SIGKILL once `killGrace` has passed.
     std::optional<std::chrono::milliseconds> timeLimit;
     std::chrono::milliseconds killGrace{2000};
+    // Standard error goes into the same pipe as standard output, so standardOutput holds both
+    // interleaved in the order written and standardError stays empty.
+    bool mergeStandardError = false;
+    // The child's three standard streams are a new pseudo-terminal, which becomes the controlling
+    // terminal of a new session (whose process group the time limit signals). Everything it
+    // writes arrives in standardOutput; `input`, when given, is typed into the terminal.
+    bool pseudoTerminal = false;
     // Raising it from any thread ends the run the same way as an expired time limit.
     CancellationPtr cancellation;
 };

@@ -57,6 +57,8 @@ int caseInsensitiveCompare(std::string_view a, std::string_view b);
 bool isLetterOrNumber(char32_t c);
 // Any numeric value in Unicode (Numeric_Type other than None): digits, fractions, numerals.
 bool isNumeric(char32_t c);
+// General category Cc (controls, tab and line breaks among them) or Cf (format characters).
+bool isControlOrFormat(char32_t c);
 
 std::u32string toCodePoints(std::string_view text);
 // Surrogates and values above U+10FFFF become U+FFFD.
