@@ -1,5 +1,7 @@
 #include "KestroveKit/Agents/AgentConfig.h"
 
+#include "KestroveKit/Copy/Copy.h"
+
 #include "KestroveKit/Agents/AgentJSON.h"
 #include "KestroveKit/Agents/ToolRunning.h"
 #include "Platform/Text.h"
@@ -56,11 +58,6 @@ std::string trimmedHorizontally(std::string_view text)
     return platform::trimmed(text, platform::WhiteSpace::horizontal);
 }
 
-bool isSafeShellCharacter(char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("@%+=:,./-_").find(c) != std::string_view::npos;
-}
 
 } // namespace
 
@@ -76,9 +73,9 @@ std::string_view PlainMCPServer::scope() const noexcept
 
 std::string PlainMCPServer::removeCommandText(const std::string& homePath) const
 {
-    const std::string command = "claude mcp remove " + shellQuoted(name);
+    const std::string command = "claude mcp remove " + Copy::shellQuoted(name);
     if (!projectPath) return command + " --scope user";
-    return "cd " + shellQuoted(abbreviatingHome(*projectPath, homePath)) + "\n" + command + " --scope local";
+    return "cd " + Copy::shellQuotedFolder(abbreviatingHome(*projectPath, homePath)) + "\n" + command + " --scope local";
 }
 
 namespace ClaudeCodeConfig {
@@ -202,27 +199,6 @@ std::string abbreviatingHome(std::string_view path, std::string_view homePath)
     if (path.starts_with(homePath) && path.size() > homePath.size() && path[homePath.size()] == '/')
         return "~" + std::string(path.substr(homePath.size()));
     return std::string(path);
-}
-
-std::string shellQuoted(std::string_view text)
-{
-    std::string_view prefix;
-    std::string_view part = text;
-    if (text.starts_with("~/")) {
-        prefix = text.substr(0, 2);
-        part = text.substr(2);
-    }
-    if (std::all_of(part.begin(), part.end(), isSafeShellCharacter)) return std::string(text);
-    std::string quoted(prefix);
-    quoted += '\'';
-    for (char c : part) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    quoted += '\'';
-    return quoted;
 }
 
 } // namespace kestrove

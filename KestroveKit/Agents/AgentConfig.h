@@ -58,8 +58,5 @@ bool hasCachedPlugin(const std::filesystem::path& home);
 
 // The path as shown to a user: the home folder written as "~".
 std::string abbreviatingHome(std::string_view path, std::string_view homePath);
-// The path as written in a shell command: bare when it is made of safe characters only,
-// otherwise in single quotes (a leading "~/" stays outside them so the shell still expands it).
-std::string shellQuoted(std::string_view text);
 
 } // namespace kestrove

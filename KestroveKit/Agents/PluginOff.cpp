@@ -1,5 +1,7 @@
 #include "KestroveKit/Agents/PluginOff.h"
 
+#include "KestroveKit/Copy/Copy.h"
+
 #include "KestroveKit/Agents/AgentConfig.h"
 #include "KestroveKit/Agents/AgentJSON.h"
 #include "KestroveKit/Agents/PluginUpdater.h"
@@ -205,7 +207,7 @@ std::string PluginOff::commandText(PluginAgent agent, std::string_view homePath)
     for (const auto& command : commands(fs::path(std::string(toolName(agent))), agent)) {
         if (!text.empty()) text += "\n";
         if (command.directory)
-            text += "cd " + shellQuoted(abbreviatingHome(command.directory->string(), homePath)) + "\n";
+            text += "cd " + Copy::shellQuotedFolder(abbreviatingHome(command.directory->string(), homePath)) + "\n";
         text += command.executable.string();
         for (const auto& argument : command.arguments)
             text += " " + argument;

@@ -42,7 +42,7 @@ std::string shellQuoted(std::string_view value)
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                std::string_view("._~/:@%+=,-").find(c) != std::string_view::npos;
     };
-    bool needsQuotes = value.empty();
+    bool needsQuotes = value.empty() || value.front() == '~';
     for (char c : value) needsQuotes = needsQuotes || !plain(c);
     if (!needsQuotes) return std::string(value);
     std::string out = "'";
@@ -54,6 +54,15 @@ std::string shellQuoted(std::string_view value)
     }
     out += '\'';
     return out;
+}
+
+std::string shellQuotedFolder(std::string_view folder)
+{
+    if (folder == "~")
+        return std::string(folder);
+    if (folder.starts_with("~/"))
+        return folder.size() == 2 ? std::string(folder) : "~/" + shellQuoted(folder.substr(2));
+    return shellQuoted(folder);
 }
 
 std::string agoPhrase(std::int64_t count, std::string_view unit)

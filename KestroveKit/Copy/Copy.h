@@ -50,8 +50,12 @@ std::string nameList(const std::vector<std::string>& names);
 std::string joined(const std::vector<std::string>& values, std::string_view separator = ", ");
 
 // A value safe to paste into a POSIX shell as one word: returned as is when it holds only
-// A-Za-z0-9._~/:@%+=,- (and is not empty), else in single quotes with each ' written '\''.
+// A-Za-z0-9._~/:@%+=,- (and is neither empty nor starts with "~", which the shell would
+// expand), else in single quotes with each ' written '\''.
 std::string shellQuoted(std::string_view value);
+// A folder as written in a shell command: like shellQuoted, but "~" alone or a leading "~/"
+// stays outside the quotes so the shell still expands the home folder.
+std::string shellQuotedFolder(std::string_view folder);
 
 // "3 minutes ago": the count in digits, the unit ("s" unless the count is 1), " ago".
 std::string agoPhrase(std::int64_t count, std::string_view unit);

@@ -74,11 +74,11 @@ inline constexpr std::array<std::string_view, 3> cannotList{"Accept knowledge", 
                                                             "Merge pull requests"};
 
 // Where the plugin comes from. One text each, shared by every command and note that names them.
-inline constexpr std::string_view marketplaceRepository = "tovra/kestrove-plugins";
-inline constexpr std::string_view marketplaceAddCommand = "/plugin marketplace add tovra/kestrove-plugins";
+inline constexpr std::string_view marketplaceRepository = KESTROVE_PLUGIN_MARKETPLACE;
+inline constexpr std::string_view marketplaceAddCommand = "/plugin marketplace add " KESTROVE_PLUGIN_MARKETPLACE;
 inline constexpr std::string_view defaultServerAddress = build::defaultServer;
 inline constexpr std::string_view pluginGitSource =
-    "git+https://github.com/tovra/kestrove-plugins.git#path:/plugins/kestrove";
+    "git+https://github.com/" KESTROVE_PLUGIN_MARKETPLACE ".git#path:/plugins/kestrove";
 // "git+https://github.com/" + marketplaceRepository + ".git#path:/plugins/kestrove", built once.
 const std::string& marketplaceSource();
 

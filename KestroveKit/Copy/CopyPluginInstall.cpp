@@ -1,5 +1,6 @@
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 
+#include "KestroveKit/Agents/AgentConfig.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopySetupConnect.h"
 
@@ -18,24 +19,10 @@ std::string concat(std::initializer_list<std::string_view> parts)
     return text;
 }
 
-// The path with the home folder written as "~".
-std::string abbreviated(std::string_view path, std::string_view home)
-{
-    if (!home.empty() && path.starts_with(home) &&
-        (path.size() == home.size() || path[home.size()] == '/'))
-        return "~" + std::string(path.substr(home.size()));
-    return std::string(path);
-}
-
-// A folder shown in a command: "~/" stays outside the quotes so the shell still expands it.
+// A folder shown in a command, with the home folder written as "~".
 std::string quotedFolder(std::string_view path, std::string_view home)
 {
-    const std::string shown = abbreviated(path, home);
-    if (shown == "~")
-        return shown;
-    if (shown.starts_with("~/"))
-        return "~/" + shellQuoted(std::string_view(shown).substr(2));
-    return shellQuoted(shown);
+    return shellQuotedFolder(abbreviatingHome(path, home));
 }
 
 } // namespace
@@ -186,7 +173,7 @@ std::string plainServersNote(const std::vector<PlainServer>& servers, std::strin
     if (servers.size() == 1) {
         const PlainServer& server = servers.front();
         const std::string where = server.projectPath
-                                      ? "for the folder " + abbreviated(*server.projectPath, home)
+                                      ? "for the folder " + abbreviatingHome(*server.projectPath, home)
                                       : std::string("for every folder");
         subject = concat({"a plain ", server.name, " server ", where});
         verb = "Its calls don't";
@@ -249,7 +236,7 @@ std::string turnedOffWhere(std::string_view agent, const OffPlaces& places, std:
                        ", so agents don't move cards. Ask whoever manages ", agent, " to turn it on."});
     if (places.everywhere)
         return turnedOffIn(agent);
-    const std::string where = places.folders.size() == 1 ? abbreviated(places.folders.front(), home)
+    const std::string where = places.folders.size() == 1 ? abbreviatingHome(places.folders.front(), home)
                                                          : std::to_string(places.folders.size()) + " folders";
     return concat({"The Kestrove plugin is turned off in ", agent, " for ", where,
                    ", so agents there don't move cards."});

@@ -1,6 +1,7 @@
 #include "AgentTestSupport.h"
 
 #include "KestroveKit/Agents/AgentConfig.h"
+#include "KestroveKit/Copy/Copy.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(CodexConfigTest, CacheCountsOnlyVisibleEntries)
     EXPECT_EQ(ClaudeCodeConfig::settingsFile("/home/ann"), "/home/ann/.claude/settings.json");
 }
 
-TEST(AgentTextTest, AbbreviatingHomeAndShellQuoting)
+TEST(AgentTextTest, AbbreviatingHomeAndQuotingFolders)
 {
     EXPECT_EQ(abbreviatingHome("/home/ann/src/app", "/home/ann"), "~/src/app");
     EXPECT_EQ(abbreviatingHome("/home/ann", "/home/ann"), "~");
@@ -157,7 +158,7 @@ TEST(AgentTextTest, AbbreviatingHomeAndShellQuoting)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(shellQuoted(c.text), c.quoted);
+        EXPECT_EQ(Copy::shellQuotedFolder(c.text), c.quoted);
     }
 }
 

@@ -142,6 +142,7 @@ TEST(CopyShellQuoted, PlainValuesStayQuotedOthersAreSafe)
         {"$(whoami)", "'$(whoami)'"},
         {"it's", "'it'\\''s'"},
         {"a\nb", "'a\nb'"},
+        {"~user", "'~user'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Copy::shellQuoted(c.value), c.expected) << c.value;
