@@ -245,11 +245,15 @@ Task<void> projectCatchUp(std::shared_ptr<WorkspaceStore> store, std::int64_t pr
         listBefore = found->second;
     std::vector<Task<void>> loads;
     loads.push_back(store->refreshBoard(projectId, epoch, std::move(listBefore), fromChanges));
+    if (store->histories().contains(HistoryScope::project(projectId)))
+        loads.push_back(store->reloadProjectHistory(projectId));
+    if (store->projectHubs().contains(projectId)) loads.push_back(store->loadHub(projectId));
     if (store->knowledgeItems().contains(projectId)) loads.push_back(store->loadKnowledge(projectId));
     std::vector<std::int64_t> tasks(taskIds.begin(), taskIds.end());
     std::sort(tasks.begin(), tasks.end());
     for (auto taskId : tasks) {
         if (store->taskDetails().contains(taskId)) loads.push_back(store->loadTask(taskId));
+        if (store->histories().contains(HistoryScope::task(taskId))) loads.push_back(store->reloadTaskHistory(taskId));
     }
     std::set<std::int64_t> requests;
     for (const auto& [requestId, request] : store->concourseRequestDetails())
