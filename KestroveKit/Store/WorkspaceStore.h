@@ -61,12 +61,15 @@ struct DailyBrief;
 struct DisconnectedAgent;
 struct FollowUps;
 struct HistoryFeed;
+struct HistoryPage;
+struct WorkHistoryEntry;
 struct HistoryScope;
 struct Inbox;
 struct Invitation;
 struct KnowledgeItem;
 struct KnowledgeSource;
 struct KnowledgeSourceDetail;
+struct KnowledgeSourceList;
 struct LiveTimings;
 struct LocalEdit;
 struct Overview;
@@ -79,6 +82,8 @@ struct ProjectSummary;
 struct ProjectTimeline;
 struct TaskCommits;
 struct TaskDetail;
+struct TaskFilter;
+struct TaskPage;
 struct TaskSummary;
 struct WorkspaceChange;
 
@@ -216,6 +221,57 @@ public:
     // Sends again the captures that wait for the connection; run by connection's setter on the
     // way from offline to online.
     void retryCapturesOnReturn();
+
+    // Loads of company lists, Project boards and catch-ups (each never throws).
+    Task<void> loadCompanyData();
+    Task<void> loadCompanyLists();
+    Task<void> loadAgentConnections();
+    Task<void> loadOverview();
+    Task<void> loadInbox();
+    Task<void> loadProjects();
+    Task<void> loadCategories();
+    Task<void> loadPeople();
+    Task<void> loadProject(std::int64_t projectId);
+    Task<void> loadTasks(std::int64_t projectId, TaskFilter filter);
+    Task<void> loadTasks(std::int64_t projectId);
+    void applyTaskPage(TaskPage page, std::int64_t projectId);
+    void storeServerList(std::vector<TaskSummary> tasks, std::int64_t projectId);
+    void storeProjectDetail(ProjectDetail detail);
+    Task<void> showAllComplete(std::int64_t projectId, bool wanted);
+    std::int64_t hiddenCompleteCount(std::int64_t projectId) const;
+    std::int64_t hiddenCompleteCountIfListed(std::int64_t projectId, std::int64_t shownCount) const;
+    Task<void> loadBoardChanges(std::int64_t projectId);
+    // A 401 of a request sent under an earlier session (`generation`) is ignored.
+    void handleBoardChangesFailure(const WorkspaceError& error, std::int64_t projectId, std::int64_t generation);
+    Task<void> refreshBoard(std::int64_t projectId, std::int64_t epoch,
+                            std::optional<std::vector<TaskSummary>> listBefore, bool fromChanges);
+    Task<void> refreshBoardChanges(std::int64_t projectId, std::vector<TaskSummary> listBefore, bool watched);
+    Task<void> catchUp(std::int64_t projectId, IdSet taskIds, bool fromChanges);
+    Task<void> catchUpLoadedProjects();
+    Task<void> loadKnowledge(std::int64_t projectId);
+    Task<void> loadKnowledgeSources(std::int64_t projectId);
+    Task<void> loadKnowledgeItems(std::int64_t projectId);
+    void storeKnowledgeSources(KnowledgeSourceList list, std::int64_t projectId);
+    Task<void> loadTask(std::int64_t taskId);
+    Task<void> reloadConcourseRequest(std::int64_t requestId);
+    void storeConcourseRequestDetail(ConcourseRequest request, std::int64_t requestId);
+    // Every whole Task from the server enters here; pending local edits stay applied on top.
+    void storeServerTask(TaskDetail detail);
+    // Takes the Task out of every table; `forget` also ignores every later answer about it.
+    void removeTask(std::int64_t taskId, bool forget);
+    bool hasLocalEditOfTask(std::int64_t taskId) const;
+    bool hasLocalEdit(std::int64_t projectId) const;
+    void replayLocalEdits(std::optional<std::int64_t> taskId, std::optional<std::int64_t> projectId);
+    Task<void> loadHistory(HistoryScope scope, bool more);
+    // `heldEntries`: what the feed held when the load began (none: there was no feed).
+    void storeHistoryPage(HistoryPage page, bool more, std::optional<std::vector<WorkHistoryEntry>> heldEntries,
+                          HistoryScope scope);
+    void mergeNewestHistoryPage(HistoryPage page, HistoryScope scope);
+    Task<void> reloadProjectHistory(std::int64_t projectId);
+    Task<void> reloadTaskHistory(std::int64_t taskId);
+    Task<void> loadHub(std::int64_t projectId);
+    std::int64_t raiseHubRevision(std::int64_t projectId);
+    void handleHubFailure(const WorkspaceError& error, std::int64_t projectId, std::int64_t generation);
 
     struct State;
 
