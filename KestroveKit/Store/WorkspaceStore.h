@@ -43,6 +43,8 @@ class WebSocketTransport;
 class WorkspaceError;
 struct SnapshotKey;
 struct Account;
+struct NewRegistration;
+struct SessionGrant;
 struct AgentConnection;
 struct BoardChanges;
 struct BriefSettings;
@@ -272,6 +274,36 @@ public:
     Task<void> loadHub(std::int64_t projectId);
     std::int64_t raiseHubRevision(std::int64_t projectId);
     void handleHubFailure(const WorkspaceError& error, std::int64_t projectId, std::int64_t generation);
+
+    // Session: start-up, sign-in, sign-out and company choice (WorkspaceStoreSession.cpp).
+    // Gives the stored token to the client and shows the cached workspace; sends nothing. True
+    // when a cached account was applied.
+    bool restoreFromCache();
+    // Signed out without a stored token; otherwise the cached workspace, then loadWorkspace.
+    Task<void> start();
+    // Reloads the account and, with a company chosen, the company's data; never fails.
+    Task<void> loadWorkspace();
+    // Stores the account and chooses its company (the remembered one when listed, else the
+    // first); a change of company empties the company's data and the snapshot folder.
+    void applyAccount(Account account);
+    // These four fail with a WorkspaceError; a refusal stays the server's `api` error.
+    Task<void> signIn(std::string emailAddress, std::string password);
+    Task<void> register_(NewRegistration registration);
+    Task<void> requestPasswordReset(std::string emailAddress);
+    Task<void> resetPassword(std::string emailAddress, std::string code, std::string password);
+    // Runs a request answered by a session grant and turns the grant into a loaded session.
+    Task<void> establishSession(Endpoint<SessionGrant> request);
+    // Tells the server (outcome ignored), then resetSession; never fails.
+    Task<void> signOut();
+    // Signs out of the old server, then points the store at the new one with its own snapshot
+    // cache and token store (a null token store keeps the present one).
+    Task<void> switchServer(std::string baseURL, std::optional<SnapshotCache> cache,
+                            std::shared_ptr<TokenStore> tokenStore);
+    // Empties the company's data and loads the workspace of one of the account's companies;
+    // an id the account does not list changes nothing.
+    Task<void> chooseCompany(std::int64_t companyId);
+    // The token store of another server (switchServer); a token is never kept under another's entry.
+    void replaceTokenStore(std::shared_ptr<TokenStore> tokenStore);
 
     struct State;
 
