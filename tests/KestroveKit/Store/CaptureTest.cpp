@@ -33,6 +33,14 @@ NewTask newTask(std::string title)
 
 class CaptureTest : public LoadsTest {
 protected:
+    // Answers what is held and lets every capture wait run out: a pending one holds the store.
+    void TearDown() override
+    {
+        LoadsTest::TearDown();
+        while (const auto due = executor->nextTimerDue()) executor->advance(*due - executor->now());
+        LoadsTest::TearDown();
+    }
+
     const Capture* capture(const std::string& id) const
     {
         for (const auto& held : store->captures())
@@ -106,6 +114,23 @@ TEST_F(CaptureTest, NoAnswerAfterTenSecondsRetryWaitsForTheSameRequestAndALateAn
     EXPECT_EQ(stateOf(id), "arrived Lobby board");
     executor->advance(milliseconds(1200));
     EXPECT_EQ(stateOf(id), "gone");
+}
+
+TEST_F(CaptureTest, TimerOfAnEarlierSendLeavesTheNewerSendAlone)
+{
+    const auto id = store->captureTask(newTask("Lobby board"), 17);
+    run();
+    executor->advance(seconds(2));
+    transport->respond(HTTPMethod::post, createPath, 503, "");
+    run();
+    EXPECT_EQ(stateOf(id), "The server did not answer.");
+    store->retryCapture(id, std::nullopt);
+    run();
+    EXPECT_EQ(posts(), 2u);
+    executor->advance(seconds(8));
+    EXPECT_EQ(stateOf(id), "sending");
+    executor->advance(seconds(2));
+    EXPECT_EQ(stateOf(id), "The server did not answer.");
 }
 
 TEST_F(CaptureTest, NewTimingsApplyToTheWaitsThatStartAfterThem)
