@@ -74,6 +74,7 @@ struct KnowledgeSourceDetail;
 struct KnowledgeSourceList;
 struct LiveTimings;
 struct LocalEdit;
+struct NewTask;
 struct Overview;
 struct Person;
 struct ProjectCategory;
@@ -88,6 +89,7 @@ struct TaskFilter;
 struct TaskPage;
 struct TaskSummary;
 struct WorkspaceChange;
+enum class Attention;
 
 template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
 using IdSet = std::unordered_set<std::int64_t>;
@@ -97,6 +99,7 @@ using KeyMoments = std::unordered_map<std::string, TimePoint>;
 using HistoryTable = std::unordered_map<HistoryScope, HistoryFeed>;
 // Capture id to its create request.
 using CaptureRequestTable = std::unordered_map<std::string, TaskHandle<TaskDetail>>;
+using AttentionSet = std::unordered_set<Attention>;
 
 // A running job of the store; two handles are equal only when they name the same job.
 struct JobHandle {
@@ -304,6 +307,33 @@ public:
     Task<void> chooseCompany(std::int64_t companyId);
     // The token store of another server (switchServer); a token is never kept under another's entry.
     void replaceTokenStore(std::shared_ptr<TokenStore> tokenStore);
+
+    // Quick capture and the Task request it sends (WorkspaceStoreCapture.cpp). Captures never
+    // throw: every outcome becomes the capture's state.
+    // Keeps the new Task as a capture, sends it in the background and gives the capture's id.
+    std::string captureTask(NewTask task, std::int64_t projectId);
+    // Sends the capture again, as `task` when one is given; a request still on its way is awaited
+    // instead of sent twice. An unknown id does nothing.
+    void retryCapture(const std::string& captureId, std::optional<NewTask> task);
+    void discardCapture(const std::string& captureId);
+    std::vector<Capture> capturesInProject(std::int64_t projectId) const;
+    void sendCapture(const std::string& captureId);
+    // The create request alone, for a caller that waits for the Task itself.
+    Task<TaskDetail> createTask(std::int64_t projectId, NewTask task);
+    // Sends a request answered by the whole Task; unless the company changed meanwhile, takes the
+    // answer over, notes the own change, saves its snapshot and schedules the follow-ups.
+    Task<TaskDetail> sendTaskRequest(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+
+    // Follow-up reloads after a change (WorkspaceStoreFollowUps.cpp).
+    // Notes what a change made stale (every Attention kind but `leaveOut`, a Task's history, a
+    // Project's list) and starts the one background pass unless it runs already.
+    void scheduleFollowUps(AttentionSet leaveOut, std::optional<std::int64_t> historyOf,
+                           std::optional<std::int64_t> listOf);
+    // Returns once no follow-up pass runs, passes started meanwhile included.
+    Task<void> waitForFollowUps();
+    // Reloads the overview, the inbox and, when held, the call transcripts, but `leaveOut`.
+    Task<void> reloadAttention(AttentionSet leaveOut);
+    Task<void> loadCallTranscripts();
 
     struct State;
 
