@@ -16,21 +16,15 @@ Task<void> commitsLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskI
         co_return;
     }
     store->editCommitLoads([taskId](IdSet& loads) { loads.insert(taskId); });
-    std::exception_ptr failure;
-    try {
-        if (store->commitReloads().contains(taskId))
-            store->editCommitReloads([taskId](IdSet& reloads) { reloads.erase(taskId); });
-        bool repeat = co_await store->fetchTaskCommits(taskId);
-        while (repeat && store->commitReloads().contains(taskId)) {
-            store->editCommitReloads([taskId](IdSet& reloads) { reloads.erase(taskId); });
-            repeat = co_await store->fetchTaskCommits(taskId);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (store->commitReloads().contains(taskId))
+        store->editCommitReloads([taskId](IdSet& reloads) { reloads.erase(taskId); });
+    // Fetches never throw; one that gives false leaves a pending repeat for the next load.
+    bool repeat = co_await store->fetchTaskCommits(taskId);
+    while (repeat && store->commitReloads().contains(taskId)) {
+        store->editCommitReloads([taskId](IdSet& reloads) { reloads.erase(taskId); });
+        repeat = co_await store->fetchTaskCommits(taskId);
     }
-    // Also on the way out of a cancelled load: a Task left marked would never load again.
     store->editCommitLoads([taskId](IdSet& loads) { loads.erase(taskId); });
-    if (failure) std::rethrow_exception(failure);
 }
 
 Task<bool> commitsFetch(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
