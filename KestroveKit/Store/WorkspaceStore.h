@@ -78,6 +78,7 @@ struct NewTask;
 struct Overview;
 struct Person;
 struct ProjectCategory;
+struct ProjectChanges;
 struct ProjectConcourse;
 struct ProjectDetail;
 struct ProjectHub;
@@ -277,6 +278,31 @@ public:
     Task<void> loadHub(std::int64_t projectId);
     std::int64_t raiseHubRevision(std::int64_t projectId);
     void handleHubFailure(const WorkspaceError& error, std::int64_t projectId, std::int64_t generation);
+
+    // Catch-up, Project switches and Task code (WorkspaceStoreCatchUp.cpp, WorkspaceStoreProjectSwitches.cpp,
+    // WorkspaceStoreTaskCode.cpp).
+    // catchUp of the Project with every Task of it held in detail.
+    Task<void> catchUpProject(std::int64_t projectId);
+    // The Project's client requests, its catch-up and the inbox, side by side.
+    Task<void> refreshAfterClientRequest(std::int64_t projectId);
+    // The newest page of a held timeline, stored only while no visit of the timeline started
+    // meanwhile; counts no visit and sends no read mark.
+    Task<void> reloadTimeline(std::int64_t projectId);
+    // `quietly` makes the load quiet; false keeps the caller's quietLoads.
+    Task<void> loadConcourseRequests(std::int64_t projectId, bool quietly);
+    // Always quiet.
+    Task<void> loadConcourseShare(std::int64_t taskId);
+    // Stores the answer (under its own id) while companyEpoch is unchanged and returns it in any
+    // case; fails with a WorkspaceError.
+    Task<ProjectDetail> updateProject(std::int64_t projectId, ProjectChanges changes);
+    // An absent option is left as it is; a held timeline is reloaded after the answer.
+    Task<ProjectDetail> setTimelineOptions(std::int64_t projectId, std::optional<bool> inReview,
+                                           std::optional<bool> completed);
+    Task<ProjectDetail> setAgentApp(std::int64_t projectId, std::string appKey, bool enabled);
+    // One fetch per Task at a time; asks that arrive meanwhile fold into one repeat.
+    Task<void> loadTaskCommits(std::int64_t taskId);
+    // False when the answer was dropped or the session ended (no repeat should follow).
+    Task<bool> fetchTaskCommits(std::int64_t taskId);
 
     // Session: start-up, sign-in, sign-out and company choice (WorkspaceStoreSession.cpp).
     // Gives the stored token to the client and shows the cached workspace; sends nothing. True
