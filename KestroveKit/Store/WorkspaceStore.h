@@ -88,6 +88,7 @@ struct TaskFilter;
 struct TaskPage;
 struct TaskSummary;
 struct WorkspaceChange;
+enum class Attention;
 
 template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
 using IdSet = std::unordered_set<std::int64_t>;
@@ -304,6 +305,28 @@ public:
     Task<void> chooseCompany(std::int64_t companyId);
     // The token store of another server (switchServer); a token is never kept under another's entry.
     void replaceTokenStore(std::shared_ptr<TokenStore> tokenStore);
+
+    // Live updates: the live channel's job, polling while it is down, announced changes
+    // (WorkspaceStoreLive.cpp).
+    // Wants live updates, restarts the live job and starts polling.
+    void startLiveUpdates();
+    // Stops the live job and the polling and clears liveUnavailable.
+    void stopLiveUpdates();
+    // Starts the poll job unless one runs or the store has no live transport.
+    void startPolling();
+    // The live job's body: connects, follows the channel and retries until it is cancelled, its
+    // generation is no longer current or the server refuses the company.
+    Task<void> runLiveChannel(std::shared_ptr<WebSocketTransport> transport, CompanyRef company,
+                              std::int64_t generation);
+    // Queues one change for the next settled batch.
+    void announceChange(WorkspaceChange change);
+    // Drops this client's own echoes and reloads what the rest name; never fails.
+    Task<void> applyChanges(std::vector<WorkspaceChange> changes);
+    bool isOwnEcho(const WorkspaceChange& change) const;
+    // One batch as if everything held had changed.
+    Task<void> pollRefresh();
+    // Reloads the overview, the inbox and, when loaded before, the call transcripts, less `leaveOut`.
+    Task<void> reloadAttention(std::unordered_set<Attention> leaveOut);
 
     struct State;
 
