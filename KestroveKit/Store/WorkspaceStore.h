@@ -361,6 +361,26 @@ public:
     Task<void> reloadAttention(AttentionSet leaveOut);
     Task<void> loadCallTranscripts();
 
+    // Live updates: the live channel's job, polling while it is down, announced changes
+    // (WorkspaceStoreLive.cpp).
+    // Wants live updates, restarts the live job and starts polling.
+    void startLiveUpdates();
+    // Stops the live job and the polling and clears liveUnavailable.
+    void stopLiveUpdates();
+    // Starts the poll job unless one runs or the store has no live transport.
+    void startPolling();
+    // The live job's body: connects, follows the channel and retries until it is cancelled, its
+    // generation is no longer current or the server refuses the company.
+    Task<void> runLiveChannel(std::shared_ptr<WebSocketTransport> transport, CompanyRef company,
+                              std::int64_t generation);
+    // Queues one change for the next settled batch.
+    void announceChange(WorkspaceChange change);
+    // Drops this client's own echoes and reloads what the rest name; never fails.
+    Task<void> applyChanges(std::vector<WorkspaceChange> changes);
+    bool isOwnEcho(const WorkspaceChange& change) const;
+    // One batch as if everything held had changed.
+    Task<void> pollRefresh();
+
     struct State;
 
 private:
