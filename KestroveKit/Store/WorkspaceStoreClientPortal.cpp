@@ -2,7 +2,6 @@
 #include "KestroveKit/Records/ConcourseColour.h"
 #include "KestroveKit/Records/TaskClient.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "KestroveKit/Store/WorkspaceStorePlainLoad.h"
 #include "KestroveKit/Store/WorkspaceStoreRequests.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
@@ -19,15 +18,13 @@ namespace {
 // A load asked to be quiet runs quietly; one not asked keeps the caller's setting.
 Task<void> quietWhen(bool quietly, Task<void> load)
 {
-    if (quietly)
-        co_await WorkspaceStore::quietLoads.withValue(true, std::move(load));
-    else
-        co_await std::move(load);
+    if (!quietly) return load;
+    return WorkspaceStore::quietLoads.withValue(true, std::move(load));
 }
 
 Task<void> quiet(Task<void> load)
 {
-    co_await WorkspaceStore::quietLoads.withValue(true, std::move(load));
+    return quietWhen(true, std::move(load));
 }
 
 // The company's portal settings.
@@ -36,8 +33,10 @@ Task<void> companyConcourseLoad(std::shared_ptr<WorkspaceStore> store)
 {
     const auto& company = store->currentCompany();
     if (!company) co_return;
-    co_await detail::loadInto(store, API::companyConcourse(company->id), &WorkspaceStore::applyCompanyConcourse,
-                              [](WorkspaceStore& held) { held.applyCompanyConcourse(std::nullopt); });
+    co_await store->loadCached(cachedLoadInto(
+        *store, API::companyConcourse(company->id), std::nullopt,
+        [](WorkspaceStore& held, CompanyConcourse settings) { held.applyCompanyConcourse(std::move(settings)); },
+        [](WorkspaceStore& held) { held.applyCompanyConcourse(std::nullopt); }));
 }
 
 // Turning the portal or its weekly e-mail on or off changes what every Project's settings say.
@@ -107,12 +106,12 @@ Task<void> projectConcoursesReload(std::shared_ptr<WorkspaceStore> store)
 
 Task<void> projectConcourseLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
-    return detail::loadInto(
-        store, API::projectConcourse(projectId),
+    return store->loadCached(cachedLoadInto(
+        *store, API::projectConcourse(projectId), std::nullopt,
         [projectId](WorkspaceStore& held, ProjectConcourse settings) {
             held.applyProjectConcourse(std::move(settings), projectId);
         },
-        [projectId](WorkspaceStore& held) { held.markProjectConcourseUnavailable(projectId); });
+        [projectId](WorkspaceStore& held) { held.markProjectConcourseUnavailable(projectId); }));
 }
 
 // The company's settings count each Project's client people, and the requests name its reader:
@@ -201,13 +200,6 @@ Task<ConcourseShare> draftConcourseShareIn(std::shared_ptr<WorkspaceStore> store
     co_return share;
 }
 
-Task<void> concourseShareLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
-{
-    return detail::loadInto(store, API::concourseShare(taskId), [taskId](WorkspaceStore& held, ConcourseShare share) {
-        held.storeConcourseShare(std::move(share), taskId);
-    });
-}
-
 Task<ConcourseShare> updateConcourseShareIn(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
                                             std::int64_t projectId, ConcourseShareChange change)
 {
@@ -245,8 +237,8 @@ Task<std::optional<ProjectTimeline>> timelinePage(std::shared_ptr<WorkspaceStore
 {
     // Filled while this frame waits for the load.
     std::optional<ProjectTimeline> page;
-    co_await detail::loadInto(store, API::projectTimeline(projectId, before),
-                              [&page](WorkspaceStore&, ProjectTimeline loaded) { page = std::move(loaded); });
+    co_await store->loadCached(cachedLoadInto(*store, API::projectTimeline(projectId, before), std::nullopt,
+                                              [&page](WorkspaceStore&, ProjectTimeline loaded) { page = std::move(loaded); }));
     co_return std::move(page);
 }
 
@@ -282,24 +274,6 @@ Task<void> timelineRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t p
 
 // Client requests.
 
-Task<void> concourseRequestsLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
-{
-    return detail::loadInto(store, API::concourseRequests(projectId),
-                            [projectId](WorkspaceStore& held, ConcourseRequestList list) {
-                                held.editConcourseRequests([&](IdTable<ConcourseRequestList>& table) {
-                                    table.insert_or_assign(projectId, std::move(list));
-                                });
-                            });
-}
-
-Task<void> concourseRequestLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t requestId)
-{
-    return detail::loadInto(store, API::concourseRequest(requestId),
-                            [requestId](WorkspaceStore& held, ConcourseRequest request) {
-                                held.storeConcourseRequestDetail(std::move(request), requestId);
-                            });
-}
-
 // Accept, join, ask and decline alike: the answered request is stored under its own id and the
 // Project refreshed quietly (an accept's new Task reaches the board that way).
 Task<ConcourseRequest> decideConcourseRequest(std::shared_ptr<WorkspaceStore> store,
@@ -309,18 +283,9 @@ Task<ConcourseRequest> decideConcourseRequest(std::shared_ptr<WorkspaceStore> st
     auto request = (co_await store->send(std::move(endpoint))).value;
     if (store->companyEpoch() == epoch) {
         store->storeConcourseRequestDetail(request, request.id);
-        co_await quiet(store->refreshAfterDecision(projectId));
+        co_await quiet(store->refreshAfterClientRequest(projectId));
     }
     co_return request;
-}
-
-Task<void> afterDecisionRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
-{
-    std::vector<Task<void>> loads;
-    loads.push_back(store->loadConcourseRequests(projectId, true));
-    loads.push_back(store->catchUp(projectId, {}, false));
-    loads.push_back(store->loadInbox());
-    co_await store->runTogether(std::move(loads));
 }
 
 // A Task's visibility: the Task's detail carries its client facts, so the catch-up reloads it.
@@ -442,11 +407,6 @@ Task<ConcourseShare> WorkspaceStore::draftConcourseShare(std::int64_t taskId)
     return draftConcourseShareIn(shared_from_this(), taskId);
 }
 
-Task<void> WorkspaceStore::loadConcourseShare(std::int64_t taskId)
-{
-    return quiet(concourseShareLoad(shared_from_this(), taskId));
-}
-
 Task<ConcourseShare> WorkspaceStore::updateConcourseShare(std::int64_t taskId, std::int64_t projectId,
                                                           ConcourseShareChange change)
 {
@@ -471,16 +431,6 @@ void WorkspaceStore::storeConcourseShare(ConcourseShare share, std::int64_t task
 Task<void> WorkspaceStore::applyConcourseShare(ConcourseShare share, std::int64_t taskId, std::int64_t projectId)
 {
     return applyConcourseShareIn(shared_from_this(), std::move(share), taskId, projectId);
-}
-
-Task<void> WorkspaceStore::loadConcourseRequests(std::int64_t projectId, bool quietly)
-{
-    return quietWhen(quietly, concourseRequestsLoad(shared_from_this(), projectId));
-}
-
-Task<void> WorkspaceStore::loadConcourseRequest(std::int64_t requestId)
-{
-    return concourseRequestLoad(shared_from_this(), requestId);
 }
 
 Task<ConcourseRequest> WorkspaceStore::acceptConcourseRequest(std::int64_t requestId, std::int64_t projectId)
@@ -510,11 +460,6 @@ Task<ConcourseRequest> WorkspaceStore::declineConcourseRequest(std::int64_t requ
 Task<std::string> WorkspaceStore::concourseRequestFile(std::int64_t requestId, std::int64_t fileId)
 {
     return fetchBytes(shared_from_this(), API::concourseRequestFile(requestId, fileId));
-}
-
-Task<void> WorkspaceStore::refreshAfterDecision(std::int64_t projectId)
-{
-    return afterDecisionRefresh(shared_from_this(), projectId);
 }
 
 Task<TaskClient> WorkspaceStore::setConcourseVisibility(std::int64_t taskId, std::int64_t projectId, bool shown,

@@ -1,6 +1,5 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "KestroveKit/Store/WorkspaceStorePlainLoad.h"
 #include "KestroveKit/Store/WorkspaceStoreRequests.h"
 #include "KestroveKit/Store/WorkspaceStoreSession.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
@@ -57,12 +56,18 @@ Task<CompanyRef> changeCompanyIn(std::shared_ptr<WorkspaceStore> store, CompanyC
 
 Task<void> loadMemberships(std::shared_ptr<WorkspaceStore> store, std::int64_t companyId)
 {
-    return detail::loadInto(store, API::companyMembers(companyId), &WorkspaceStore::setCompanyMembers);
+    return store->loadCached(cachedLoadInto(*store, API::companyMembers(companyId), std::nullopt,
+                                            [](WorkspaceStore& held, std::vector<CompanyMember> members) {
+                                                held.setCompanyMembers(std::move(members));
+                                            }));
 }
 
 Task<void> loadInvitations(std::shared_ptr<WorkspaceStore> store, std::int64_t companyId)
 {
-    return detail::loadInto(store, API::invitations(companyId), &WorkspaceStore::setInvitations);
+    return store->loadCached(cachedLoadInto(*store, API::invitations(companyId), std::nullopt,
+                                            [](WorkspaceStore& held, std::vector<Invitation> invitations) {
+                                                held.setInvitations(std::move(invitations));
+                                            }));
 }
 
 Task<void> companyMembersLoad(std::shared_ptr<WorkspaceStore> store)
@@ -126,8 +131,10 @@ Task<void> companyAILoad(std::shared_ptr<WorkspaceStore> store)
 {
     const auto& company = store->currentCompany();
     if (!company) co_return;
-    co_await detail::loadInto(store, API::companyAI(company->id), &WorkspaceStore::applyCompanyAI,
-                              [](WorkspaceStore& held) { held.applyCompanyAI(std::nullopt); });
+    co_await store->loadCached(cachedLoadInto(
+        *store, API::companyAI(company->id), std::nullopt,
+        [](WorkspaceStore& held, CompanyAI settings) { held.applyCompanyAI(std::move(settings)); },
+        [](WorkspaceStore& held) { held.applyCompanyAI(std::nullopt); }));
 }
 
 // The answer replaces the settings; whether they are available is left to the next load.
@@ -157,17 +164,6 @@ Task<ProjectDetail> setProjectAIIn(std::shared_ptr<WorkspaceStore> store, std::i
     changes.aiEnabled = enabled;
     auto detail = co_await store->updateProject(projectId, std::move(changes));
     if (store->companyAI()) co_await store->loadCompanyAI();
-    co_return detail;
-}
-
-// Stored under the answer's own id; the Project list and the snapshots stay as they are.
-Task<ProjectDetail> updateProjectIn(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
-                                    ProjectChanges changes)
-{
-    auto endpoint = API::updateProject(std::to_string(projectId), changes);
-    const auto epoch = store->companyEpoch();
-    auto detail = (co_await store->send(std::move(endpoint))).value;
-    if (store->companyEpoch() == epoch) store->storeProjectDetail(detail);
     co_return detail;
 }
 
@@ -251,11 +247,6 @@ Task<void> WorkspaceStore::removeCompanyAIKey()
 Task<ProjectDetail> WorkspaceStore::setProjectAI(std::int64_t projectId, bool enabled)
 {
     return setProjectAIIn(shared_from_this(), projectId, enabled);
-}
-
-Task<ProjectDetail> WorkspaceStore::updateProject(std::int64_t projectId, ProjectChanges changes)
-{
-    return updateProjectIn(shared_from_this(), projectId, std::move(changes));
 }
 
 } // namespace kestrove

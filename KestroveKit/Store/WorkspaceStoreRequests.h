@@ -43,6 +43,33 @@ struct CachedLoad {
     std::function<void(Value)> apply;
 };
 
+// The common shape of a load: `put(store, value)` applies the value while the store lives; no
+// snapshot shown first, no meaning for a 404.
+template <class Value, class Put>
+CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint,
+                                 std::optional<SnapshotKey> cacheKey, Put put)
+{
+    CachedLoad<Value> load;
+    load.endpoint = std::move(endpoint);
+    load.cacheKey = std::move(cacheKey);
+    load.apply = [weak = store.weak_from_this(), put = std::move(put)](Value value) {
+        if (auto held = weak.lock()) put(*held, std::move(value));
+    };
+    return load;
+}
+
+// The same, with `missing(store)` taking the place of a 404 failure.
+template <class Value, class Put, class Missing>
+CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint,
+                                 std::optional<SnapshotKey> cacheKey, Put put, Missing missing)
+{
+    auto load = cachedLoadInto(store, std::move(endpoint), std::move(cacheKey), std::move(put));
+    load.onNotFound = [weak = store.weak_from_this(), missing = std::move(missing)] {
+        if (auto held = weak.lock()) missing(*held);
+    };
+    return load;
+}
+
 namespace detail {
 
 template <class T>
