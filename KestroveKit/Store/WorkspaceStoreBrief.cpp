@@ -72,15 +72,13 @@ Task<void> matchTimeZone(std::shared_ptr<WorkspaceStore> store, std::string time
 
 // A load whose 404 means "the server has none", applied through the same step as an answer.
 template <class T>
-CachedLoad<std::optional<T>> missingAsNone(const Endpoint<T>& endpoint, std::weak_ptr<WorkspaceStore> weak,
+CachedLoad<std::optional<T>> missingAsNone(WorkspaceStore& store, const Endpoint<T>& endpoint,
+                                           std::optional<SnapshotKey> cacheKey,
                                            void (WorkspaceStore::*apply)(std::optional<T>))
 {
-    CachedLoad<std::optional<T>> load;
-    load.endpoint = endpoint.optional();
+    auto load = cachedLoadInto(store, endpoint.optional(), std::move(cacheKey),
+                               [apply](WorkspaceStore& held, std::optional<T> value) { (held.*apply)(std::move(value)); });
     load.notFoundValue.emplace(std::nullopt);
-    load.apply = [weak, apply](std::optional<T> value) {
-        if (auto store = weak.lock()) ((*store).*apply)(std::move(value));
-    };
     return load;
 }
 
@@ -88,8 +86,7 @@ CachedLoad<std::optional<T>> missingAsNone(const Endpoint<T>& endpoint, std::wea
 
 Task<void> WorkspaceStore::loadBrief()
 {
-    auto load = missingAsNone(API::brief(), weak_from_this(), &WorkspaceStore::applyBrief);
-    load.cacheKey = SnapshotKey::brief();
+    auto load = missingAsNone(*this, API::brief(), SnapshotKey::brief(), &WorkspaceStore::applyBrief);
     load.showCached = !brief() && !briefUnavailable();
     return loadCached(std::move(load));
 }
@@ -108,7 +105,7 @@ Task<void> WorkspaceStore::markBriefSeen()
 
 Task<void> WorkspaceStore::loadBriefSettings()
 {
-    return loadCached(missingAsNone(API::briefSettings(), weak_from_this(), &WorkspaceStore::applyBriefSettings));
+    return loadCached(missingAsNone(*this, API::briefSettings(), std::nullopt, &WorkspaceStore::applyBriefSettings));
 }
 
 void WorkspaceStore::applyBriefSettings(std::optional<BriefSettings> value)

@@ -78,13 +78,10 @@ Task<KnowledgeItem> decideItem(std::shared_ptr<WorkspaceStore> store, Endpoint<K
 
 Task<void> WorkspaceStore::loadSourceDetail(std::int64_t sourceId)
 {
-    CachedLoad<KnowledgeSourceDetail> load;
-    load.endpoint = API::knowledgeSource(sourceId);
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](KnowledgeSourceDetail detail) {
-        if (auto store = weak.lock()) store->storeSourceDetail(std::move(detail));
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::knowledgeSource(sourceId), std::nullopt,
+                                     [](WorkspaceStore& store, KnowledgeSourceDetail detail) {
+                                         store.storeSourceDetail(std::move(detail));
+                                     }));
 }
 
 void WorkspaceStore::storeSourceDetail(KnowledgeSourceDetail detail)
@@ -95,14 +92,11 @@ void WorkspaceStore::storeSourceDetail(KnowledgeSourceDetail detail)
 
 Task<void> WorkspaceStore::loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget)
 {
-    CachedLoad<ContextPack> load;
-    load.endpoint = API::contextPack(ref(taskId), budget);
-    if (!budget) load.cacheKey = SnapshotKey::context(taskId);
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, taskId](ContextPack pack) {
-        if (auto store = weak.lock()) store->storeContextPack(std::move(pack), taskId);
-    };
-    return loadCached(std::move(load));
+    auto key = budget ? std::nullopt : std::optional(SnapshotKey::context(taskId));
+    return loadCached(cachedLoadInto(*this, API::contextPack(ref(taskId), budget), std::move(key),
+                                     [taskId](WorkspaceStore& store, ContextPack pack) {
+                                         store.storeContextPack(std::move(pack), taskId);
+                                     }));
 }
 
 void WorkspaceStore::storeContextPack(ContextPack pack, std::int64_t taskId)

@@ -41,13 +41,10 @@ Task<void> nothingToSend()
 
 Task<void> WorkspaceStore::loadCallTranscripts()
 {
-    CachedLoad<std::vector<CallTranscript>> load;
-    load.endpoint = API::callTranscripts();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](std::vector<CallTranscript> transcripts) {
-        if (auto store = weak.lock()) store->setCallTranscripts(std::move(transcripts));
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::callTranscripts(), std::nullopt,
+                                     [](WorkspaceStore& store, std::vector<CallTranscript> transcripts) {
+                                         store.setCallTranscripts(std::move(transcripts));
+                                     }));
 }
 
 Task<CallTranscript> WorkspaceStore::addCallTranscript(NewCallTranscript transcript)

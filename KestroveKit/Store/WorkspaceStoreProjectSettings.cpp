@@ -243,16 +243,14 @@ Task<void> WorkspaceStore::deleteCategory(std::int64_t categoryId)
 Task<void> WorkspaceStore::loadPeopleToAdd(std::int64_t projectId)
 {
     editPeopleToAdd([projectId](IdTable<std::vector<Person>>& table) { table.erase(projectId); });
-    CachedLoad<std::vector<Person>> load;
-    load.endpoint = API::peopleToAdd(ref(projectId));
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, projectId](std::vector<Person> people) {
-        if (auto store = weak.lock())
-            store->editPeopleToAdd(
-                [&](IdTable<std::vector<Person>>& table) { table.insert_or_assign(projectId, std::move(people)); });
-    };
+    auto load = cachedLoadInto(*this, API::peopleToAdd(ref(projectId)), std::nullopt,
+                               [projectId](WorkspaceStore& store, std::vector<Person> people) {
+                                   store.editPeopleToAdd([&](IdTable<std::vector<Person>>& table) {
+                                       table.insert_or_assign(projectId, std::move(people));
+                                   });
+                               });
     // An older server without the list: noted once for the store, not shown as an error.
-    load.onNotFound = [weak] {
+    load.onNotFound = [weak = weak_from_this()] {
         if (auto store = weak.lock()) store->setPeopleToAddUnsupported(true);
     };
     return loadCached(std::move(load));
@@ -270,16 +268,12 @@ Task<void> WorkspaceStore::removeProjectMember(std::int64_t projectId, std::int6
 
 Task<void> WorkspaceStore::loadGuestInvitations(std::int64_t projectId)
 {
-    CachedLoad<std::vector<Invitation>> load;
-    load.endpoint = API::guestInvitations(ref(projectId));
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, projectId](std::vector<Invitation> invitations) {
-        if (auto store = weak.lock())
-            store->editGuestInvitations([&](IdTable<std::vector<Invitation>>& table) {
-                table.insert_or_assign(projectId, std::move(invitations));
-            });
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::guestInvitations(ref(projectId)), std::nullopt,
+                                     [projectId](WorkspaceStore& store, std::vector<Invitation> invitations) {
+                                         store.editGuestInvitations([&](IdTable<std::vector<Invitation>>& table) {
+                                             table.insert_or_assign(projectId, std::move(invitations));
+                                         });
+                                     }));
 }
 
 Task<Invitation> WorkspaceStore::inviteGuest(std::int64_t projectId, std::optional<std::string> emailAddress)

@@ -201,23 +201,25 @@ TEST_F(KnowledgeOperationsTest, DecisionsSendTheirBodiesAndReloadTheKnowledgeBes
         {[&] { return store->supersedeKnowledgeItem(301, " Departures first ", ""); },
          "knowledge/items/301/supersede", R"({"rationale":null,"statement":" Departures first "})"},
     };
+    store->setCallTranscripts(std::vector<CallTranscript>{});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        store->followUps() = FollowUps{};
         auto decided = start(c.decide());
         run();
         EXPECT_EQ(sentBody(HTTPMethod::post, c.path), c.body);
         answer(HTTPMethod::post, c.path, 200, itemAnswer());
+        // The inbox once, at once; the overview and the transcripts by the follow-up pass.
         auto held = heldPaths();
         std::sort(held.begin(), held.end());
-        EXPECT_EQ(held, (Paths{"GET inbox", "GET projects/17/knowledge/items", "GET projects/17/knowledge/sources"}));
-        EXPECT_EQ(store->followUps().attention,
-                  (std::unordered_set<Attention>{Attention::overview, Attention::callTranscripts}));
+        EXPECT_EQ(held, (Paths{"GET inbox", "GET overview", "GET projects/17/knowledge/items",
+                               "GET projects/17/knowledge/sources", "GET transcripts"}));
         answerKnowledgeOf(17, 503);
         EXPECT_FALSE(decided.done());
         answer(HTTPMethod::get, "inbox", 503);
         ASSERT_TRUE(decided.done());
         EXPECT_EQ(decided.result().id, 301);
+        answer(HTTPMethod::get, "overview", 503);
+        answer(HTTPMethod::get, "transcripts", 503);
     }
 }
 

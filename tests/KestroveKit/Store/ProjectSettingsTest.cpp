@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace kestrove::test {
@@ -278,17 +279,20 @@ TEST_F(ProjectSettingsTest, ImportPreviewAndImportDifferOnlyInTheDryRunAndOnlyTh
     EXPECT_EQ(transport->heldCount(), 0u);
 
     // The Project's list is held, so the catch-up reloads it; the Task's detail is not asked for.
+    // The follow-up pass reloads every kind of attention.
     store->editTaskLists([](IdTable<std::vector<TaskSummary>>& lists) { lists[17] = {}; });
+    store->setCallTranscripts(std::vector<CallTranscript>{});
     auto imported = start(store->importTasks(17, file));
     run();
     EXPECT_EQ(sentBody(HTTPMethod::post, "projects/17/tasks/import"),
               R"({"content":"# Lobby\n- Board","deliverables_from_sections":true,"dry_run":false,"filename":null})");
     answer(HTTPMethod::post, "projects/17/tasks/import", 200, result);
-    EXPECT_EQ(store->followUps().attention,
-              (std::unordered_set<Attention>{Attention::overview, Attention::inbox, Attention::callTranscripts}));
-    EXPECT_EQ(heldPaths(), (Get{"GET projects/17/tasks"}));
+    auto held = heldPaths();
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (Get{"GET inbox", "GET overview", "GET projects/17/tasks", "GET transcripts"}));
     answer(HTTPMethod::get, "projects/17/tasks", 503);
     EXPECT_TRUE(imported.done());
+    for (auto path : {"inbox", "overview", "transcripts"}) answer(HTTPMethod::get, path, 503);
 
     auto late = start(store->importTasks(17, file));
     run();
