@@ -91,6 +91,22 @@ struct Endpoint {
         return std::move(*this);
     }
 
+    // The same request with its answer read as present, so that "the server has none" can go
+    // through the same apply step as an answer.
+    Endpoint<std::optional<T>> optional() const
+    {
+        Endpoint<std::optional<T>> wrapped;
+        wrapped.method = method;
+        wrapped.path = path;
+        wrapped.query = query;
+        wrapped.body = body;
+        wrapped.upload = upload;
+        wrapped.decode = [decode = decode](std::string_view answer) { return std::optional<T>(decode(answer)); };
+        wrapped.answerKind = answerKind;
+        wrapped.answerKey = answerKey;
+        return wrapped;
+    }
+
     HTTPMethod method = HTTPMethod::get;
     // Below "/api/v1/", without a leading "/", each id already percent-encoded as one segment.
     std::string path;

@@ -99,7 +99,30 @@ struct TaskPage;
 struct TaskSummary;
 struct WorkspaceChange;
 enum class CompanyRole;
+struct AgentAuthorizationRequest;
+struct AgentCallback;
+struct AgentHealth;
+struct CalendarDate;
+struct Deliverable;
+struct DeliverableChanges;
+struct KnowledgePassage;
+struct NewCallTranscript;
+struct NewKnowledgeItem;
+struct NewSource;
+struct BriefSettingsChange;
+struct PersonalWeek;
+struct SourceChanges;
+struct Stage;
+struct TaskFieldList;
+struct TaskImportFile;
+struct TaskImportResult;
+struct TaskLabelList;
 enum class Attention;
+enum class NewTaskPlacement;
+enum class ProjectRole;
+enum class ProjectTab;
+enum class SourceFormat;
+enum class TaskExportFormat;
 
 template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
 using IdSet = std::unordered_set<std::int64_t>;
@@ -435,7 +458,96 @@ public:
     Task<void> waitForFollowUps();
     // Reloads the overview, the inbox and, when held, the call transcripts, but `leaveOut`.
     Task<void> reloadAttention(AttentionSet leaveOut);
+
+    // Project settings, categories, people and guests, Task import and export
+    // (WorkspaceStoreProjectSettings.cpp). Changes throw the send's WorkspaceError and store or
+    // reload only while companyEpoch is unchanged; the loads never throw.
+    Task<Deliverable> createDeliverable(std::int64_t projectId, DeliverableChanges changes);
+    Task<Stage> renameStage(std::int64_t projectId, std::int64_t stageId, std::string name);
+    Task<void> renameProject(std::int64_t projectId, std::string name);
+    // The cached load of the detail alone, without the Task list.
+    Task<void> loadProjectDetail(std::int64_t projectId);
+    // None takes the Project out of every category.
+    Task<void> setProjectCategory(std::optional<std::int64_t> categoryId, std::int64_t projectId);
+    // Send a change of the Project's configuration, then catch up the Project and its loaded Tasks.
+    Task<Stage> sendStageThenCatchUp(std::int64_t projectId, Endpoint<Stage> endpoint);
+    Task<TaskLabelList> sendTaskLabelListThenCatchUp(std::int64_t projectId, Endpoint<TaskLabelList> endpoint);
+    Task<TaskFieldList> sendTaskFieldListThenCatchUp(std::int64_t projectId, Endpoint<TaskFieldList> endpoint);
+    // The categories, then the Projects.
+    Task<void> reloadProjectLists();
+    Task<ProjectCategory> createCategory(std::string name);
+    Task<void> renameCategory(std::int64_t categoryId, std::string name);
+    // Shows the category at the target index at once; the server's order comes back by a reload,
+    // also when the move fails.
+    Task<void> moveCategory(std::int64_t categoryId, std::int64_t targetIndex);
+    Task<void> deleteCategory(std::int64_t categoryId);
+    Task<void> loadPeopleToAdd(std::int64_t projectId);
+    Task<void> addProjectMember(std::int64_t projectId, std::int64_t userId, ProjectRole role);
+    Task<void> removeProjectMember(std::int64_t projectId, std::int64_t membershipId);
+    Task<void> loadGuestInvitations(std::int64_t projectId);
+    Task<Invitation> inviteGuest(std::int64_t projectId, std::optional<std::string> emailAddress);
+    Task<void> revokeGuestInvitation(std::int64_t projectId, std::int64_t invitationId);
+    Task<TaskImportResult> previewTaskImport(std::int64_t projectId, TaskImportFile file);
+    Task<TaskImportResult> importTasks(std::int64_t projectId, TaskImportFile file);
+    // The answer's body, unchanged.
+    Task<std::string> exportTasks(std::int64_t projectId, TaskExportFormat format);
+
+    // Knowledge sources, items and agent context (WorkspaceStoreKnowledge.cpp). The loads never
+    // throw; a search failure gives no passages.
+    Task<void> loadSourceDetail(std::int64_t sourceId);
+    void storeSourceDetail(KnowledgeSourceDetail detail);
+    // Only a pack without a budget is kept on disk.
+    Task<void> loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget);
+    void storeContextPack(ContextPack pack, std::int64_t taskId);
+    Task<std::vector<KnowledgePassage>> searchKnowledge(std::int64_t projectId, std::string query,
+                                                        std::optional<std::int64_t> limit);
+    Task<KnowledgeSourceDetail> addKnowledgeSource(std::int64_t projectId, NewSource source);
+    Task<KnowledgeSourceDetail> reviseKnowledgeSource(std::int64_t sourceId, std::string content,
+                                                      std::optional<SourceFormat> format,
+                                                      std::optional<std::string> note);
+    Task<KnowledgeSourceDetail> updateKnowledgeSource(std::int64_t sourceId, SourceChanges changes);
+    Task<KnowledgeItem> addKnowledgeItem(std::int64_t projectId, NewKnowledgeItem item);
+    Task<KnowledgeItem> acceptKnowledgeItem(std::int64_t itemId, std::optional<std::string> note);
+    Task<KnowledgeItem> rejectKnowledgeItem(std::int64_t itemId, std::optional<std::string> note);
+    Task<KnowledgeItem> reopenKnowledgeItem(std::int64_t itemId);
+    Task<KnowledgeItem> resolveKnowledgeItem(std::int64_t itemId, std::string answer);
+    Task<KnowledgeItem> supersedeKnowledgeItem(std::int64_t itemId, std::string statement,
+                                               std::optional<std::string> rationale);
+    // Sends one decision on an item, then reloads its Project's knowledge and the inbox.
+    Task<KnowledgeItem> sendKnowledgeItemDecision(Endpoint<KnowledgeItem> endpoint);
+
+    // Coding agents (WorkspaceStoreAgents.cpp). The identifier is the connect link's.
+    Task<AgentAuthorizationRequest> agentAuthorization(std::string identifier);
+    Task<AgentCallback> approveAgentAuthorization(std::string identifier);
+    Task<AgentCallback> denyAgentAuthorization(std::string identifier);
+    // A connection the server no longer knows counts as disconnected.
+    Task<void> disconnectAgent(std::int64_t connectionId);
+    // None until the connections were loaded.
+    std::optional<AgentHealth> agentSummary(platform::Instant now) const;
+
+    // Call transcripts, personal settings and the week (WorkspaceStorePersonal.cpp).
     Task<void> loadCallTranscripts();
+    Task<CallTranscript> addCallTranscript(NewCallTranscript transcript);
+    Task<CallTranscript> placeCallTranscript(std::int64_t transcriptId, std::vector<std::int64_t> projectIds);
+    Task<CallTranscript> dismissCallTranscript(std::int64_t transcriptId);
+    Task<void> setClarifyTasks(bool on);
+    // `unknown` is never sent: such a change does nothing.
+    Task<void> setNewTaskPlacement(NewTaskPlacement placement);
+    Task<void> setProjectTab(ProjectTab tab);
+    // Without a day, the current week.
+    Task<PersonalWeek> loadPersonalWeek(std::optional<CalendarDate> day, std::string timeZone);
+
+    // The Daily Brief and its settings (WorkspaceStoreBrief.cpp).
+    Task<void> loadBrief();
+    void applyBrief(std::optional<DailyBrief> brief);
+    // At most once per brief; failures are dropped.
+    Task<void> markBriefSeen();
+    Task<void> loadBriefSettings();
+    void applyBriefSettings(std::optional<BriefSettings> settings);
+    // The answer is kept only while the session that asked is still the current one.
+    Task<BriefSettings> updateBriefSettings(BriefSettingsChange change);
+    // Aligns the settings' time zone with this computer's; never reports anything.
+    Task<void> matchBriefTimeZone(std::string timeZone);
 
     // Live updates: the live channel's job, polling while it is down, announced changes
     // (WorkspaceStoreLive.cpp).

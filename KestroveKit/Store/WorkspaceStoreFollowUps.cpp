@@ -79,22 +79,4 @@ Task<void> WorkspaceStore::reloadAttention(AttentionSet leaveOut)
     return attentionReload(shared_from_this(), std::move(leaveOut));
 }
 
-Task<void> WorkspaceStore::loadCallTranscripts()
-{
-    using Transcripts = std::optional<std::vector<CallTranscript>>;
-    const auto& list = API::callTranscripts();
-    CachedLoad<Transcripts> load;
-    load.endpoint = Endpoint<Transcripts>(list.method, list.path,
-                                          [decode = list.decode](std::string_view body) -> Transcripts {
-                                              return decode(body);
-                                          });
-    // A server without transcripts answers 404: nothing to show, not an error.
-    load.notFoundValue.emplace(std::nullopt);
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](Transcripts value) {
-        if (auto store = weak.lock()) store->setCallTranscripts(std::move(value));
-    };
-    return loadCached(std::move(load));
-}
-
 } // namespace kestrove

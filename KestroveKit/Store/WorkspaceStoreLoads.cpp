@@ -236,9 +236,8 @@ void WorkspaceStore::storeKnowledgeSources(KnowledgeSourceList list, std::int64_
     editKnowledgeSources([&](IdTable<std::vector<KnowledgeSource>>& table) {
         table.insert_or_assign(projectId, std::move(list.sources));
     });
-    auto counts = excludedSourceCounts();
-    counts.insert_or_assign(projectId, list.excludedFromAi);
-    setExcludedSourceCounts(std::move(counts));
+    editExcludedSourceCounts(
+        [&](IdTable<std::int64_t>& counts) { counts.insert_or_assign(projectId, list.excludedFromAi); });
 }
 
 Task<void> WorkspaceStore::loadTask(std::int64_t taskId)
@@ -323,6 +322,11 @@ Task<void> WorkspaceStore::loadPeople()
 Task<void> WorkspaceStore::loadProject(std::int64_t projectId)
 {
     return projectLoad(shared_from_this(), projectId);
+}
+
+Task<void> WorkspaceStore::loadProjectDetail(std::int64_t projectId)
+{
+    return projectDetailLoad(shared_from_this(), projectId);
 }
 
 Task<void> WorkspaceStore::loadTasks(std::int64_t projectId, TaskFilter filter)

@@ -203,6 +203,14 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     store->handleLoadFailure(WorkspaceError::from(failure), epoch, generation, reapplySnapshot, handleNotFound);
 }
 
+// The send's decoded answer alone, for operations that keep nothing of it.
+template <class T>
+Task<T> sentAnswer(std::shared_ptr<WorkspaceStore> store, Endpoint<T> endpoint)
+{
+    auto answer = co_await store->send(std::move(endpoint));
+    co_return std::move(answer.value);
+}
+
 } // namespace detail
 
 template <class T>
