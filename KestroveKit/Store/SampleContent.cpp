@@ -64,15 +64,6 @@ JSONValue before(platform::Instant now, std::int64_t seconds)
     return jsonTimestamp(now - std::chrono::seconds(seconds));
 }
 
-std::string encoded(const JSONValue& value)
-{
-    try {
-        return writeJSON(value);
-    } catch (const JSONEncodingError&) {
-        return {};
-    }
-}
-
 JSONValue hubLine(std::string_view kind, JSONValue occurredAt, JSONValue taskRef, JSONValue request, JSONValue by,
                   std::vector<JSONValue::Member> further)
 {

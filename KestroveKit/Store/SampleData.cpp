@@ -255,6 +255,15 @@ const std::vector<TaskDetail>& taskDetails()
     return value;
 }
 
+std::string encoded(const JSONValue& value)
+{
+    try {
+        return writeJSON(value);
+    } catch (const JSONEncodingError&) {
+        return {};
+    }
+}
+
 std::string taskIdentifier(std::int64_t id)
 {
     return "KV-" + std::to_string(id);

@@ -110,6 +110,9 @@ const ContextPack& contextPack();
 // The sample Tasks' identifiers: "KV-" and the id.
 std::string taskIdentifier(std::int64_t id);
 
+// The bytes of an answer built in code; empty when it cannot be written.
+std::string encoded(const JSONValue& value);
+
 // Pieces of generated content, in the server's wire form.
 JSONValue taskReferenceJSON(std::int64_t id, std::string_view title);
 JSONValue hubActorJSON(std::string_view name, bool agent);

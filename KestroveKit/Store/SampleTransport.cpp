@@ -47,15 +47,6 @@ HTTPResponse notFound()
     return SampleTransport::errorAnswer(404, "not_found", "Not found.");
 }
 
-std::string encoded(const JSONValue& value)
-{
-    try {
-        return writeJSON(value);
-    } catch (const JSONEncodingError&) {
-        return {};
-    }
-}
-
 // The URL's path with its escapes decoded; a malformed escape leaves the path as written.
 std::string decodedPath(std::string_view url)
 {
@@ -235,9 +226,9 @@ HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::st
     if (method == HTTPMethod::post && matches(pieces, {"tasks", any, "concourse_share", "draft"}))
         return fileAnswer("concourse_share", 200);
     if (method == HTTPMethod::patch && matches(pieces, {"projects", any, "timeline"}))
-        return ok(encoded(JSONValue::object({{"read_at", jsonTimestamp(now())}})));
+        return ok(SampleData::encoded(JSONValue::object({{"read_at", jsonTimestamp(now())}})));
     if (method == HTTPMethod::patch && !asGuest_ && matches(pieces, {"projects", any, "overview"}))
-        return ok(encoded(JSONValue::object({{"since", jsonTimestamp(now())}})));
+        return ok(SampleData::encoded(JSONValue::object({{"since", jsonTimestamp(now())}})));
     return errorAnswer(422, readOnlyCode, readOnlyMessage);
 }
 
@@ -319,7 +310,7 @@ HTTPResponse SampleTransport::errorAnswer(int status, std::string_view code, std
 {
     const JSONValue body = JSONValue::object(
         {{"error", JSONValue::object({{"code", code}, {"message", message}, {"details", JSONValue::object()}})}});
-    return HTTPResponse{status, encoded(body)};
+    return HTTPResponse{status, SampleData::encoded(body)};
 }
 
 std::string SampleTransport::guestView(const std::string& bytes, std::string_view name)
