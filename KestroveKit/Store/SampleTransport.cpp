@@ -56,35 +56,37 @@ std::string decodedPath(std::string_view url)
     return decoded ? std::move(*decoded) : components->path;
 }
 
-std::vector<std::string_view> piecesOf(std::string_view path)
+std::vector<std::string_view> segmentsOf(std::string_view path)
 {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> segments;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
-        if (end > start) pieces.push_back(path.substr(start, end - start));
+        if (end > start) segments.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    return pieces;
+    return segments;
 }
 
-// A piece written `any` matches whatever stands there.
+// A segment written `any` matches whatever stands there.
 constexpr std::string_view any = "*";
 
-bool matches(const std::vector<std::string_view>& pieces, std::initializer_list<std::string_view> pattern)
+bool matches(const std::vector<std::string_view>& segments, std::initializer_list<std::string_view> pattern)
 {
-    if (pieces.size() != pattern.size()) return false;
-    return std::equal(pattern.begin(), pattern.end(), pieces.begin(),
-                      [](std::string_view wanted, std::string_view piece) { return wanted == any || wanted == piece; });
+    if (segments.size() != pattern.size()) return false;
+    return std::equal(pattern.begin(), pattern.end(), segments.begin(),
+                      [](std::string_view wanted, std::string_view segment) {
+                          return wanted == any || wanted == segment;
+                      });
 }
 
 // The file a sub-resource reads from, or none.
-std::optional<std::string_view> fileFor(std::string_view piece,
+std::optional<std::string_view> fileFor(std::string_view segment,
                                         std::initializer_list<std::pair<std::string_view, std::string_view>> table)
 {
     for (const auto& [name, file] : table)
-        if (piece == name) return file;
+        if (segment == name) return file;
     return std::nullopt;
 }
 
@@ -211,42 +213,42 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
     const auto prefix = path.find(apiPrefix);
     const std::string_view remaining =
         prefix == std::string::npos ? std::string_view(path) : std::string_view(path).substr(prefix + apiPrefix.size());
-    const auto pieces = piecesOf(remaining);
+    const auto segments = segmentsOf(remaining);
 
     if (remaining == "session") {
         if (method == HTTPMethod::delete_) return HTTPResponse{204, {}};
         if (method == HTTPMethod::post) return fileAnswer("session", 201);
     }
-    if (method != HTTPMethod::get) return write(method, pieces);
-    return read(remaining, pieces);
+    if (method != HTTPMethod::get) return write(method, segments);
+    return read(remaining, segments);
 }
 
-HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::string_view>& pieces) const
+HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::string_view>& segments) const
 {
-    if (method == HTTPMethod::post && matches(pieces, {"tasks", any, "concourse_share", "draft"}))
+    if (method == HTTPMethod::post && matches(segments, {"tasks", any, "concourse_share", "draft"}))
         return fileAnswer("concourse_share", 200);
-    if (method == HTTPMethod::patch && matches(pieces, {"projects", any, "timeline"}))
+    if (method == HTTPMethod::patch && matches(segments, {"projects", any, "timeline"}))
         return ok(SampleData::encoded(JSONValue::object({{"read_at", jsonTimestamp(now())}})));
-    if (method == HTTPMethod::patch && !asGuest_ && matches(pieces, {"projects", any, "overview"}))
+    if (method == HTTPMethod::patch && !asGuest_ && matches(segments, {"projects", any, "overview"}))
         return ok(SampleData::encoded(JSONValue::object({{"since", jsonTimestamp(now())}})));
     return errorAnswer(422, readOnlyCode, readOnlyMessage);
 }
 
-HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector<std::string_view>& pieces) const
+HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector<std::string_view>& segments) const
 {
     constexpr std::array<std::string_view, 9> plainFiles{"me",    "users", "overview", "inbox",    "brief",
                                                          "week",  "projects", "project_categories", "companies"};
-    if (matches(pieces, {"agent_connections"})) return ok(R"({"agent_connections":[]})");
-    if (pieces.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
+    if (matches(segments, {"agent_connections"})) return ok(R"({"agent_connections":[]})");
+    if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
-    if (matches(pieces, {"companies", any, any})) {
-        const auto file = fileFor(pieces[2], {{"memberships", "company_memberships"},
+    if (matches(segments, {"companies", any, any})) {
+        const auto file = fileFor(segments[2], {{"memberships", "company_memberships"},
                                               {"invitations", "invitations"},
                                               {"ai", "company_ai"},
                                               {"concourse", "company_concourse"}});
         return file ? fileAnswer(*file, 200) : notFound();
     }
-    if (matches(pieces, {"projects", any})) {
+    if (matches(segments, {"projects", any})) {
         try {
             const std::string& project = SampleData::projectData();
             return ok(asGuest_ ? guestView(project, "project") : project);
@@ -254,44 +256,45 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
             return notFound();
         }
     }
-    if (matches(pieces, {"projects", any, "overview"})) {
+    if (matches(segments, {"projects", any, "overview"})) {
         if (asGuest_) return errorAnswer(403, "forbidden", "Guests have no Overview.");
         return ok(SampleData::projectHubData(now()));
     }
-    if (!asGuest_ && matches(pieces, {"projects", any, "guest_invitations"})) return ok(std::string(guestInvitations));
-    if (matches(pieces, {"projects", any, "timeline"})) return ok(SampleData::timelineData(now(), asGuest_));
-    if (matches(pieces, {"projects", any, any})) {
-        const auto file = fileFor(pieces[2], {{"tasks", "tasks"},
+    if (!asGuest_ && matches(segments, {"projects", any, "guest_invitations"}))
+        return ok(std::string(guestInvitations));
+    if (matches(segments, {"projects", any, "timeline"})) return ok(SampleData::timelineData(now(), asGuest_));
+    if (matches(segments, {"projects", any, any})) {
+        const auto file = fileFor(segments[2], {{"tasks", "tasks"},
                                               {"concourse", "project_concourse"},
                                               {"decision_requests", "decision_requests"},
                                               {"history", "project_history"},
                                               {"concourse_requests", "concourse_requests"}});
         return file ? fileAnswer(*file, 200) : notFound();
     }
-    if (matches(pieces, {"projects", any, "board", "changes"}))
+    if (matches(segments, {"projects", any, "board", "changes"}))
         return ok(SampleData::boardChangesData(now(), asGuest_));
-    if (matches(pieces, {"projects", any, "knowledge", any})) {
-        const auto file = fileFor(pieces[3], {{"sources", "knowledge_sources"},
+    if (matches(segments, {"projects", any, "knowledge", any})) {
+        const auto file = fileFor(segments[3], {{"sources", "knowledge_sources"},
                                               {"items", "knowledge_items"},
                                               {"search", "knowledge_search"}});
         return file ? fileAnswer(*file, 200) : notFound();
     }
-    if (matches(pieces, {"knowledge", "sources", any})) return fileAnswer("knowledge_source", 200);
-    if (matches(pieces, {"knowledge", "items", any})) {
-        auto item = files_.knowledgeItemData(pieces[2]);
+    if (matches(segments, {"knowledge", "sources", any})) return fileAnswer("knowledge_source", 200);
+    if (matches(segments, {"knowledge", "items", any})) {
+        auto item = files_.knowledgeItemData(segments[2]);
         return item ? ok(std::move(*item)) : notFound();
     }
-    if (matches(pieces, {"concourse_requests", any})) return fileAnswer("concourse_request", 200);
-    if (matches(pieces, {"tasks", any})) {
-        auto task = files_.taskFileData(pieces[1]);
+    if (matches(segments, {"concourse_requests", any})) return fileAnswer("concourse_request", 200);
+    if (matches(segments, {"tasks", any})) {
+        auto task = files_.taskFileData(segments[1]);
         if (!task) return fileAnswer("task", 200);
         return ok(asGuest_ ? guestView(*task, "task") : std::move(*task));
     }
-    if (matches(pieces, {"tasks", any, "context"})) return fileAnswer("knowledge_context", 200);
-    if (matches(pieces, {"tasks", any, "concourse_share"})) return fileAnswer("concourse_share", 200);
-    if (matches(pieces, {"tasks", any, "history"})) return fileAnswer("task_history", 200);
-    if (matches(pieces, {"tasks", any, "images", any})) {
-        const auto number = decimalInteger(pieces[3]);
+    if (matches(segments, {"tasks", any, "context"})) return fileAnswer("knowledge_context", 200);
+    if (matches(segments, {"tasks", any, "concourse_share"})) return fileAnswer("concourse_share", 200);
+    if (matches(segments, {"tasks", any, "history"})) return fileAnswer("task_history", 200);
+    if (matches(segments, {"tasks", any, "images", any})) {
+        const auto number = decimalInteger(segments[3]);
         if (!number) return notFound();
         auto image = files_.resourceData("task_image_" + std::to_string(*number) + ".png");
         return image ? ok(std::move(*image)) : notFound();

@@ -42,8 +42,8 @@ public:
     static std::string guestView(const std::string& bytes, std::string_view name);
 
 private:
-    HTTPResponse read(std::string_view remaining, const std::vector<std::string_view>& pieces) const;
-    HTTPResponse write(HTTPMethod method, const std::vector<std::string_view>& pieces) const;
+    HTTPResponse read(std::string_view remaining, const std::vector<std::string_view>& segments) const;
+    HTTPResponse write(HTTPMethod method, const std::vector<std::string_view>& segments) const;
     platform::Instant now() const;
 
     bool asGuest_;

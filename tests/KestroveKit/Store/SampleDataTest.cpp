@@ -93,7 +93,8 @@ TEST(SampleDataTest, FindsAKnowledgeItemByItsPlainId)
                R"({"items": [{"id": 7, "title": "seven"}, {"id": "x-1", "title": "text id"}, {"title": "no id"}]})");
     const auto files = folder.files();
 
-    EXPECT_EQ(json::parse(files.knowledgeItemData("7").value()), json::parse(R"({"item": {"id": 7, "title": "seven"}})"));
+    EXPECT_EQ(json::parse(files.knowledgeItemData("7").value()),
+              json::parse(R"({"item": {"id": 7, "title": "seven"}})"));
     EXPECT_EQ(json::parse(files.knowledgeItemData("x-1").value())["item"]["title"], "text id");
     EXPECT_EQ(json::parse(files.knowledgeItemData("").value())["item"]["title"], "no id");
     EXPECT_EQ(files.knowledgeItemData("8"), std::nullopt);

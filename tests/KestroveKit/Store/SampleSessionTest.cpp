@@ -44,6 +44,11 @@ TEST_F(SampleSessionTest, SignsInLoadsTheWorkspaceAndIsRefusedChanges)
     EXPECT_EQ(store->currentCompany()->id, SampleData::account().companies.front().id);
     EXPECT_TRUE(store->connection().isOnline());
     EXPECT_EQ(store->tokenStore()->load(), "sample-session");
+    // Signing in loads the company's workspace.
+    EXPECT_EQ(store->overview(), SampleData::overview());
+    EXPECT_EQ(store->projects(), SampleData::projects());
+    EXPECT_EQ(store->people(), SampleData::people());
+    EXPECT_TRUE(store->agentConnectionsLoaded());
 
     const auto projectId = SampleData::projects().front().id;
     await(store->loadProject(projectId));

@@ -279,7 +279,8 @@ TEST(SampleTransportTest, GuestsSeeTheFirstCompanyAsGuests)
     const auto companies = json::parse(SampleTransport::guestView(
         R"({"companies": [{"id": 1, "name": "A", "role": "admin"}, {"id": 2, "name": "B", "role": "member"}]})",
         "companies"));
-    EXPECT_EQ(companies, json::parse(R"({"companies": [{"id": 1, "name": "A", "role": "guest", "membership_id": 4}]})"));
+    EXPECT_EQ(companies,
+              json::parse(R"({"companies": [{"id": 1, "name": "A", "role": "guest", "membership_id": 4}]})"));
     for (const char* bytes : {R"({"companies": []})", R"({"companies": [1]})", R"({})"})
         EXPECT_EQ(json::parse(SampleTransport::guestView(bytes, "companies")), json::parse(R"({"companies": []})"));
 
@@ -303,7 +304,8 @@ TEST(SampleTransportTest, GuestsGetNoPeopleWaitingItemsOrProjectSettings)
 
     const auto project = json::parse(SampleTransport::guestView(
         R"({"project": {"id": 1, "role": "lead", "brief": "b", "ai": {}, "name": "N"}})", "project"));
-    EXPECT_EQ(project, json::parse(R"({"project": {"id": 1, "role": "guest", "brief": null, "ai": null, "name": "N"}})"));
+    EXPECT_EQ(project,
+              json::parse(R"({"project": {"id": 1, "role": "guest", "brief": null, "ai": null, "name": "N"}})"));
     const auto overview = json::parse(SampleTransport::guestView(
         R"({"board": {"decisions": 3, "blocked": 1}, "projects": [{"id": 1, "category_id": 2}]})", "overview"));
     EXPECT_EQ(overview, json::parse(R"({"board": {"decisions": 0, "blocked": 1},
@@ -318,7 +320,8 @@ TEST(SampleTransportTest, GuestsMayReviseOnlyTheirOwnCapturedTasks)
     const std::string permissions = R"("permissions": {"can_edit": true, "can_ask": true})";
     const std::string extras = R"("questions": [{"id": 1}], "from_source": {"id": 2}, "client": {"open": true})";
 
-    const auto captured = guestTask(R"({"id": 4, "stage": {"category": "backlog"}, )" + permissions + ", " + extras + "}");
+    const auto captured =
+        guestTask(R"({"id": 4, "stage": {"category": "backlog"}, )" + permissions + ", " + extras + "}");
     EXPECT_EQ(captured["captured_by"], json::parse(R"({"id": 4, "name": "Jonah Reyes", "initials": "JR",
                                                        "kind": "human"})"));
     EXPECT_EQ(captured["permissions"], json::parse(R"({"can_edit": false, "can_ask": false, "can_revise": true})"));
