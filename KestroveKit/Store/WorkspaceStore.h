@@ -569,6 +569,13 @@ public:
     // One batch as if everything held had changed.
     Task<void> pollRefresh();
 
+    // Sample data (WorkspaceStoreSamples.cpp).
+    // Fills the store from the sample records as if it had loaded them, sends nothing and leaves
+    // it offline as of the sample overview.
+    void seedSampleData();
+    // A seeded store over the sample transport: no server, keychain, disk or live channel.
+    static std::shared_ptr<WorkspaceStore> preview(std::shared_ptr<Executor> executor);
+
     struct State;
 
 private:
