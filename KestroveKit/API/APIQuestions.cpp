@@ -14,7 +14,7 @@ namespace {
 
 using namespace API::detail;
 
-KESTROVE_ENVELOPE(ImportResultEnvelope, result, TaskImportResult);
+KESTROVE_ENVELOPE(ImportResultEnvelope, import, TaskImportResult);
 
 std::string questionPath(std::string_view taskRef, std::int64_t questionId)
 {

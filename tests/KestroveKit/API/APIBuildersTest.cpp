@@ -209,7 +209,7 @@ TEST(APIBuildersTest, QuestionsKeysFieldsImportAndExport)
         {"import dry run", shape(API::importTasks("12", TaskImportFile{"a,b", std::nullopt, true}, true)),
          {M::post, "projects/12/tasks/import", {},
           R"({"content":"a,b","deliverables_from_sections":true,"dry_run":true,"filename":null})", {}, A::envelope,
-          "result"}},
+          "import"}},
     });
     EXPECT_EQ(taskExportFormat("json"), TaskExportFormat::kestrove);
     EXPECT_EQ(taskExportFormat("csv"), TaskExportFormat::csv);

@@ -257,7 +257,7 @@ TEST_F(ProjectSettingsTest, CreateRenameAndDeleteShowTheirChangeThroughTheReload
 
 TEST_F(ProjectSettingsTest, ImportPreviewAndImportDifferOnlyInTheDryRunAndOnlyTheImportCatchesUp)
 {
-    const json result = {{"result", {{"dry_run", false},
+    const json result = {{"import", {{"dry_run", false},
                                      {"format", "markdown"},
                                      {"created", json::array()},
                                      {"existing", json::array()},
