@@ -375,18 +375,6 @@ Task<void> WorkspaceStore::loadOverview()
     return loadCached(std::move(load));
 }
 
-Task<void> WorkspaceStore::loadInbox()
-{
-    CachedLoad<Inbox> load;
-    load.endpoint = API::inbox();
-    load.cacheKey = SnapshotKey::inbox();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](Inbox value) {
-        if (auto store = weak.lock()) store->setReceivedInbox(std::move(value));
-    };
-    return loadCached(std::move(load));
-}
-
 Task<void> WorkspaceStore::loadProjects()
 {
     CachedLoad<std::vector<ProjectSummary>> load;
