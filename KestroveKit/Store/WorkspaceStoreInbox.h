@@ -2,12 +2,11 @@
 
 // Answers to inbox items (see WorkspaceStore::answerInboxItem).
 
-#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Store/WorkspaceStoreRequests.h"
 
-#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace kestrove {
@@ -19,27 +18,11 @@ Task<R> inboxAnswer(std::shared_ptr<WorkspaceStore> store, std::optional<std::st
     if (!key) co_return co_await std::move(send);
     // Refused here, before the first suspension, so of two answers for one key only one is sent.
     store->beginInboxAnswer(*key);
-    const auto epoch = store->companyEpoch();
-    std::exception_ptr failure;
-    if constexpr (std::is_void_v<R>) {
-        try {
-            co_await std::move(send);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        store->endInboxAnswer(*key, !failure, epoch);
-        if (failure) std::rethrow_exception(failure);
-    } else {
-        std::optional<R> result;
-        try {
-            result.emplace(co_await std::move(send));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        store->endInboxAnswer(*key, !failure, epoch);
-        if (failure) std::rethrow_exception(failure);
-        co_return std::move(*result);
-    }
+    // Built before the await: GCC 12 mishandles captures of temporaries inside co_await.
+    std::function<void(bool)> settle = [store, answered = *key, epoch = store->companyEpoch()](bool succeeded) {
+        store->endInboxAnswer(answered, succeeded, epoch);
+    };
+    co_return co_await settledJob<R>(std::move(send), std::move(settle));
 }
 
 } // namespace detail

@@ -27,6 +27,12 @@ std::vector<std::string> shownKeys(const std::optional<Inbox>& inbox)
     return keys;
 }
 
+// An answer whose result nobody reads.
+Task<void> sendOnly(std::shared_ptr<WorkspaceStore> store, std::string path)
+{
+    co_await store->send(namedEndpoint(std::move(path)));
+}
+
 class InboxAnswersTest : public LoadsTest {
 protected:
     void SetUp() override
@@ -41,6 +47,12 @@ protected:
         run();
         return handle;
     }
+    TaskHandle<void> answerOnly(std::optional<std::string> key, std::string path)
+    {
+        auto handle = start(store->answerInboxItem(std::move(key), sendOnly(store, std::move(path))));
+        run();
+        return handle;
+    }
     void later() { executor->advance(std::chrono::seconds(1)); }
 };
 
@@ -52,17 +64,13 @@ TEST_F(InboxAnswersTest, ASecondAnswerForAKeyOnItsWayIsRefusedAndNeverSent)
 
     auto second = answer("A", "answers/2");
     ASSERT_TRUE(second.done());
-    try {
-        second.result();
-        ADD_FAILURE() << "the second answer was not refused";
-    } catch (const WorkspaceError& error) {
-        EXPECT_EQ(error, WorkspaceError::api(APIError(409, "already_sending", "That answer is already on its way.")));
-    }
+    EXPECT_EQ(WorkspaceError::from(failureOf(second)),
+              WorkspaceError::api(APIError(409, "already_sending", "That answer is already on its way.")));
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "answers/2").empty());
 
     // Answers without a key are never held back.
-    auto loose1 = answer(std::nullopt, "loose");
-    auto loose2 = answer(std::nullopt, "loose");
+    auto loose1 = answerOnly(std::nullopt, "loose");
+    auto loose2 = answerOnly(std::nullopt, "loose");
     EXPECT_EQ(transport->requests(HTTPMethod::get, "loose").size(), 2u);
     EXPECT_TRUE(store->sendingInboxKeys().contains("A"));
     EXPECT_EQ(store->sendingInboxKeys().size(), 1u);
@@ -79,11 +87,11 @@ TEST_F(InboxAnswersTest, ASecondAnswerForAKeyOnItsWayIsRefusedAndNeverSent)
 
 TEST_F(InboxAnswersTest, AFailedAnswerFreesTheKeyAndShowsTheItemAgain)
 {
-    auto failing = answer("A", "answers/1");
+    auto failing = answerOnly("A", "answers/1");
     transport->respond(HTTPMethod::get, "answers/1", 422, R"({"error":{"code":"invalid","message":"No."}})");
     run();
     ASSERT_TRUE(failing.done());
-    EXPECT_THROW(failing.result(), WorkspaceError);
+    EXPECT_EQ(WorkspaceError::from(failureOf(failing)), WorkspaceError::api(APIError(422, "invalid", "No.")));
     EXPECT_TRUE(store->sendingInboxKeys().empty());
     EXPECT_TRUE(store->answeredInboxKeys().empty());
     EXPECT_TRUE(store->followUps().empty());
