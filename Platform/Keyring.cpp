@@ -301,6 +301,23 @@ bool SecretServiceStore::isAvailable() const
     return available;
 }
 
+bool SecretServiceStore::isUnlocked() const
+{
+    if (!isAvailable()) return false; // never lets GDBus start a bus of its own
+    Deadline deadline(probeTimeout_);
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, deadline.cancellable(), &error);
+    g_clear_error(&error);
+    if (!service) return false;
+    SecretCollection* collection = secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT,
+                                                                    SECRET_COLLECTION_NONE, deadline.cancellable(), &error);
+    g_clear_error(&error);
+    const bool unlocked = collection && !secret_collection_get_locked(collection);
+    if (collection) g_object_unref(collection);
+    g_object_unref(service);
+    return unlocked;
+}
+
 std::optional<std::string> SecretServiceStore::read(const std::string& service, const std::string& account)
 {
     Deadline deadline(callTimeout_);
@@ -388,14 +405,14 @@ std::unique_ptr<SecretStore> makeDefaultSecretStore(const fs::path& fallbackFold
     if (secretServiceAvailable()) return std::make_unique<SecretServiceStore>();
     auto store = std::make_unique<FileSecretStore>(fallbackFolder);
     if (notice)
-        notice("No keyring service is running, so secrets are kept in " + store->file().string() +
+        notice("No unlocked keyring is available, so secrets are kept in " + store->file().string() +
                ", a file readable only by you.");
     return store;
 }
 
 std::unique_ptr<SecretStore> makeDefaultSecretStore(const fs::path& fallbackFolder, const SecretStoreNotice& notice)
 {
-    return makeDefaultSecretStore(fallbackFolder, notice, [] { return SecretServiceStore().isAvailable(); });
+    return makeDefaultSecretStore(fallbackFolder, notice, [] { return SecretServiceStore().isUnlocked(); });
 }
 
 } // namespace kestrove::platform

@@ -40,6 +40,9 @@ public:
     // Whether a Secret Service runs on (or can be started by) the session bus. Returns false at
     // once when there is no session bus, and within `probeTimeout` when the bus does not answer.
     bool isAvailable() const;
+    // Whether the default collection exists and is unlocked, so that reading and writing ask
+    // nobody to unlock or create a keyring. False when no Secret Service is available.
+    bool isUnlocked() const;
 
     std::optional<std::string> read(const std::string& service, const std::string& account) override;
     void write(const std::string& service, const std::string& account, const std::string& secret) override;
@@ -70,8 +73,9 @@ private:
 
 using SecretStoreNotice = std::function<void(const std::string& text)>;
 
-// The Secret Service when one is available, else a FileSecretStore in `fallbackFolder`, in which
-// case `notice` is called once with a one-line notice saying where the secrets are kept.
+// The Secret Service when one is available with its default collection unlocked (so nothing
+// prompts), else a FileSecretStore in `fallbackFolder`, in which case `notice` is called once
+// with a one-line notice saying where the secrets are kept.
 std::unique_ptr<SecretStore> makeDefaultSecretStore(const std::filesystem::path& fallbackFolder,
                                                     const SecretStoreNotice& notice);
 

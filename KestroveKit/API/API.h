@@ -276,7 +276,8 @@ Endpoint<TaskDetail> addCoOwner(std::string_view taskRef, std::int64_t personId)
 Endpoint<TaskDetail> removeCoOwner(std::string_view taskRef, std::int64_t personId);
 Endpoint<TaskCommits> taskCode(std::string_view taskRef);
 
-// The Tasks of a Project; `onlyRecentComplete` asks for the recently completed Tasks alone.
+// The Tasks of a Project; `onlyRecentComplete` asks for the recently completed Tasks alone
+// ("complete" leads the query, the filter's items follow).
 Endpoint<TaskPage> tasks(std::string_view projectRef, const TaskFilter& filter, bool onlyRecentComplete);
 Endpoint<TaskDetail> moveTask(std::string_view taskRef, std::int64_t stageId, const std::optional<TaskPlace>& place);
 Endpoint<TaskDetail> setTaskPriority(std::string_view taskRef, const TaskPlace& place);

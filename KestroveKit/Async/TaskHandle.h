@@ -116,6 +116,8 @@ public:
     explicit TaskHandle(std::shared_ptr<detail::SpawnState<T>> state) : state_(std::move(state)) {}
 
     explicit operator bool() const { return static_cast<bool>(state_); }
+    // Equal when both name the same spawned task (or both are empty).
+    friend bool operator==(const TaskHandle& a, const TaskHandle& b) noexcept { return a.state_ == b.state_; }
     // Cancels the task's context (and its children's). Its awaited operations then end with Cancelled.
     void cancel() const
     {

@@ -74,9 +74,11 @@ struct KnowledgeSourceDetail;
 struct KnowledgeSourceList;
 struct LiveTimings;
 struct LocalEdit;
+struct NewTask;
 struct Overview;
 struct Person;
 struct ProjectCategory;
+struct ProjectChanges;
 struct ProjectConcourse;
 struct ProjectDetail;
 struct ProjectHub;
@@ -91,6 +93,7 @@ struct TaskPage;
 struct TaskPlace;
 struct TaskSummary;
 struct WorkspaceChange;
+enum class Attention;
 
 template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
 using IdSet = std::unordered_set<std::int64_t>;
@@ -100,6 +103,7 @@ using KeyMoments = std::unordered_map<std::string, TimePoint>;
 using HistoryTable = std::unordered_map<HistoryScope, HistoryFeed>;
 // Capture id to its create request.
 using CaptureRequestTable = std::unordered_map<std::string, TaskHandle<TaskDetail>>;
+using AttentionSet = std::unordered_set<Attention>;
 
 // A running job of the store; two handles are equal only when they name the same job.
 struct JobHandle {
@@ -278,6 +282,31 @@ public:
     std::int64_t raiseHubRevision(std::int64_t projectId);
     void handleHubFailure(const WorkspaceError& error, std::int64_t projectId, std::int64_t generation);
 
+    // Catch-up, Project switches and Task code (WorkspaceStoreCatchUp.cpp, WorkspaceStoreProjectSwitches.cpp,
+    // WorkspaceStoreTaskCode.cpp).
+    // catchUp of the Project with every Task of it held in detail.
+    Task<void> catchUpProject(std::int64_t projectId);
+    // The Project's client requests, its catch-up and the inbox, side by side.
+    Task<void> refreshAfterClientRequest(std::int64_t projectId);
+    // The newest page of a held timeline, stored only while no visit of the timeline started
+    // meanwhile; counts no visit and sends no read mark.
+    Task<void> reloadTimeline(std::int64_t projectId);
+    // `quietly` makes the load quiet; false keeps the caller's quietLoads.
+    Task<void> loadConcourseRequests(std::int64_t projectId, bool quietly);
+    // Always quiet.
+    Task<void> loadConcourseShare(std::int64_t taskId);
+    // Stores the answer (under its own id) while companyEpoch is unchanged and returns it in any
+    // case; fails with a WorkspaceError.
+    Task<ProjectDetail> updateProject(std::int64_t projectId, ProjectChanges changes);
+    // An absent option is left as it is; a held timeline is reloaded after the answer.
+    Task<ProjectDetail> setTimelineOptions(std::int64_t projectId, std::optional<bool> inReview,
+                                           std::optional<bool> completed);
+    Task<ProjectDetail> setAgentApp(std::int64_t projectId, std::string appKey, bool enabled);
+    // One fetch per Task at a time; asks that arrive meanwhile fold into one repeat.
+    Task<void> loadTaskCommits(std::int64_t taskId);
+    // False when the answer was dropped or the session ended (no repeat should follow).
+    Task<bool> fetchTaskCommits(std::int64_t taskId);
+
     // Session: start-up, sign-in, sign-out and company choice (WorkspaceStoreSession.cpp).
     // Gives the stored token to the client and shows the cached workspace; sends nothing. True
     // when a cached account was applied.
@@ -307,6 +336,33 @@ public:
     Task<void> chooseCompany(std::int64_t companyId);
     // The token store of another server (switchServer); a token is never kept under another's entry.
     void replaceTokenStore(std::shared_ptr<TokenStore> tokenStore);
+
+    // Quick capture and the Task request it sends (WorkspaceStoreCapture.cpp). Captures never
+    // throw: every outcome becomes the capture's state.
+    // Keeps the new Task as a capture, sends it in the background and gives the capture's id.
+    std::string captureTask(NewTask task, std::int64_t projectId);
+    // Sends the capture again, as `task` when one is given; a request still on its way is awaited
+    // instead of sent twice. An unknown id does nothing.
+    void retryCapture(const std::string& captureId, std::optional<NewTask> task);
+    void discardCapture(const std::string& captureId);
+    std::vector<Capture> capturesInProject(std::int64_t projectId) const;
+    void sendCapture(const std::string& captureId);
+    // The create request alone, for a caller that waits for the Task itself.
+    Task<TaskDetail> createTask(std::int64_t projectId, NewTask task);
+    // Sends a request answered by the whole Task; unless the company changed meanwhile, takes the
+    // answer over, notes the own change, saves its snapshot and schedules the follow-ups.
+    Task<TaskDetail> sendTaskRequest(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+
+    // Follow-up reloads after a change (WorkspaceStoreFollowUps.cpp).
+    // Notes what a change made stale (every Attention kind but `leaveOut`, a Task's history, a
+    // Project's list) and starts the one background pass unless it runs already.
+    void scheduleFollowUps(AttentionSet leaveOut, std::optional<std::int64_t> historyOf,
+                           std::optional<std::int64_t> listOf);
+    // Returns once no follow-up pass runs, passes started meanwhile included.
+    Task<void> waitForFollowUps();
+    // Reloads the overview, the inbox and, when held, the call transcripts, but `leaveOut`.
+    Task<void> reloadAttention(AttentionSet leaveOut);
+    Task<void> loadCallTranscripts();
 
     // Local edits, move rules and inbox answers (WorkspaceStoreEdits.cpp, WorkspaceStoreInbox.cpp).
     // The row of a Task in any loaded list.

@@ -4,16 +4,6 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 namespace kestrove {
-namespace {
-
-// The standing reloads that follow every change (overview, inbox, call transcripts), recorded for
-// the follow-up pass.
-void noteStandingFollowUps(WorkspaceStore& store)
-{
-    store.followUps().attention.insert({Attention::overview, Attention::inbox, Attention::callTranscripts});
-}
-
-} // namespace
 
 bool WorkspaceStore::isSendingInboxAnswer(const std::string& key) const
 {
@@ -35,26 +25,20 @@ void WorkspaceStore::endInboxAnswer(const std::string& key, bool succeeded, std:
     if (!succeeded) return;
     const auto answeredAt = executor()->now();
     editAnsweredInboxKeys([&](KeyMoments& moments) { moments.insert_or_assign(key, answeredAt); });
-    noteStandingFollowUps(*this);
+    scheduleFollowUps({}, std::nullopt, std::nullopt);
 }
 
 Task<void> WorkspaceStore::loadInbox()
 {
     const auto startedAt = executor()->now();
-    CachedLoad<Inbox> load;
-    load.endpoint = API::inbox();
-    load.cacheKey = SnapshotKey::inbox();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, startedAt](Inbox value) {
-        auto store = weak.lock();
-        if (!store) return;
-        store->setReceivedInbox(std::move(value));
+    const auto put = [startedAt](WorkspaceStore& store, Inbox value) {
+        store.setReceivedInbox(std::move(value));
         // An answer given after this load began may still be listed in what it brought.
-        auto kept = store->answeredInboxKeys();
+        auto kept = store.answeredInboxKeys();
         std::erase_if(kept, [&](const auto& entry) { return entry.second <= startedAt; });
-        store->setAnsweredInboxKeys(std::move(kept));
+        store.setAnsweredInboxKeys(std::move(kept));
     };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::inbox(), SnapshotKey::inbox(), put));
 }
 
 } // namespace kestrove

@@ -6,7 +6,6 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 namespace kestrove {
@@ -15,17 +14,6 @@ namespace {
 std::string ref(std::int64_t id)
 {
     return std::to_string(id);
-}
-
-// "complete" leads the query; the filter's own items follow in their order.
-Endpoint<TaskPage> taskRequest(std::int64_t projectId, const TaskFilter& filter, bool onlyRecentComplete)
-{
-    auto endpoint = API::tasks(ref(projectId), filter, false);
-    std::vector<QueryItem> query;
-    if (onlyRecentComplete) query.push_back({"complete", "recent"});
-    for (auto& item : endpoint.query) query.push_back(item);
-    endpoint.query = std::move(query);
-    return endpoint;
 }
 
 Task<void> companyData(std::shared_ptr<WorkspaceStore> store)
@@ -50,14 +38,11 @@ Task<void> companyLists(std::shared_ptr<WorkspaceStore> store)
 
 Task<void> projectDetailLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
-    CachedLoad<ProjectDetail> detail;
-    detail.endpoint = API::project(ref(projectId));
-    detail.cacheKey = SnapshotKey::project(projectId);
+    auto detail = cachedLoadInto(*store, API::project(ref(projectId)), SnapshotKey::project(projectId),
+                                 [](WorkspaceStore& held, ProjectDetail value) {
+                                     held.storeProjectDetail(std::move(value));
+                                 });
     detail.showCached = !store->projectDetails().contains(projectId);
-    std::weak_ptr<WorkspaceStore> weak = store;
-    detail.apply = [weak](ProjectDetail value) {
-        if (auto held = weak.lock()) held->storeProjectDetail(std::move(value));
-    };
     return store->loadCached(std::move(detail));
 }
 
@@ -86,14 +71,9 @@ Task<void> taskLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
             store->editTaskDetails(
                 [&](IdTable<TaskDetail>& details) { details.insert_or_assign(taskId, std::move(snapshot->value)); });
     }
-    CachedLoad<TaskDetail> load;
-    load.endpoint = endpoint;
-    load.cacheKey = SnapshotKey::task(taskId);
-    std::weak_ptr<WorkspaceStore> weak = store;
-    load.apply = [weak](TaskDetail detail) {
-        if (auto held = weak.lock()) held->storeServerTask(std::move(detail));
-    };
-    load.onNotFound = [weak, taskId] {
+    auto load = cachedLoadInto(*store, endpoint, SnapshotKey::task(taskId),
+                               [](WorkspaceStore& held, TaskDetail detail) { held.storeServerTask(std::move(detail)); });
+    load.onNotFound = [weak = std::weak_ptr<WorkspaceStore>(store), taskId] {
         if (auto held = weak.lock()) held->removeTask(taskId, false);
     };
     co_await store->loadCached(std::move(load));
@@ -108,22 +88,10 @@ Task<void> taskLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
 
 Task<void> concourseRequestReload(std::shared_ptr<WorkspaceStore> store, std::int64_t requestId)
 {
-    const auto epoch = store->companyEpoch();
-    const auto generation = store->sessionGeneration();
-    std::optional<Answered<ConcourseRequest>> answer;
-    std::exception_ptr failure;
-    try {
-        answer.emplace(co_await store->request(API::concourseRequest(requestId)));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (answer) {
-        if (store->companyEpoch() != epoch) co_return;
-        store->storeConcourseRequestDetail(std::move(answer->value), requestId);
-        store->markOnline();
-        co_return;
-    }
-    store->handleLoadFailure(WorkspaceError::from(failure), epoch, generation, nullptr, nullptr);
+    co_await store->loadCached(cachedLoadInto(*store, API::concourseRequest(requestId), std::nullopt,
+                                              [requestId](WorkspaceStore& held, ConcourseRequest request) {
+                                                  held.storeConcourseRequestDetail(std::move(request), requestId);
+                                              }));
 }
 
 Task<void> quietConcourseRequestReload(std::shared_ptr<WorkspaceStore> store, std::int64_t requestId)
@@ -133,15 +101,15 @@ Task<void> quietConcourseRequestReload(std::shared_ptr<WorkspaceStore> store, st
 
 Task<void> tasksLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, TaskFilter filter)
 {
-    CachedLoad<TaskPage> load;
     const bool unfiltered = filter == TaskFilter{};
-    load.endpoint = taskRequest(projectId, filter, !store->allCompleteWanted().contains(projectId));
-    if (unfiltered) load.cacheKey = SnapshotKey::tasks(projectId);
+    std::optional<SnapshotKey> key;
+    if (unfiltered) key = SnapshotKey::tasks(projectId);
+    const bool onlyRecentComplete = !store->allCompleteWanted().contains(projectId);
+    auto load = cachedLoadInto(*store, API::tasks(ref(projectId), filter, onlyRecentComplete), std::move(key),
+                               [projectId](WorkspaceStore& held, TaskPage page) {
+                                   held.applyTaskPage(std::move(page), projectId);
+                               });
     load.showCached = unfiltered && !store->taskLists().contains(projectId);
-    std::weak_ptr<WorkspaceStore> weak = store;
-    load.apply = [weak, projectId](TaskPage page) {
-        if (auto held = weak.lock()) held->applyTaskPage(std::move(page), projectId);
-    };
     co_await store->loadCached(std::move(load));
 }
 
@@ -236,49 +204,6 @@ Task<void> boardRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t proj
     co_await store->refreshBoardChanges(projectId, listBefore.value_or(std::vector<TaskSummary>{}), watched);
 }
 
-Task<void> projectCatchUp(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, IdSet taskIds,
-                          bool fromChanges)
-{
-    const auto epoch = store->companyEpoch();
-    std::optional<std::vector<TaskSummary>> listBefore;
-    if (auto found = store->taskLists().find(projectId); found != store->taskLists().end())
-        listBefore = found->second;
-    std::vector<Task<void>> loads;
-    loads.push_back(store->refreshBoard(projectId, epoch, std::move(listBefore), fromChanges));
-    if (store->histories().contains(HistoryScope::project(projectId)))
-        loads.push_back(store->reloadProjectHistory(projectId));
-    if (store->projectHubs().contains(projectId)) loads.push_back(store->loadHub(projectId));
-    if (store->knowledgeItems().contains(projectId)) loads.push_back(store->loadKnowledge(projectId));
-    std::vector<std::int64_t> tasks(taskIds.begin(), taskIds.end());
-    std::sort(tasks.begin(), tasks.end());
-    for (auto taskId : tasks) {
-        if (store->taskDetails().contains(taskId)) loads.push_back(store->loadTask(taskId));
-        if (store->histories().contains(HistoryScope::task(taskId))) loads.push_back(store->reloadTaskHistory(taskId));
-    }
-    std::set<std::int64_t> requests;
-    for (const auto& [requestId, request] : store->concourseRequestDetails())
-        if (request.projectId == projectId) requests.insert(requestId);
-    for (auto requestId : requests) loads.push_back(store->reloadConcourseRequest(requestId));
-    co_await store->runTogether(std::move(loads));
-}
-
-Task<void> catchUpIfSameEpoch(std::shared_ptr<WorkspaceStore> store, std::int64_t epoch, std::int64_t projectId)
-{
-    if (store->companyEpoch() != epoch) co_return;
-    co_await store->catchUp(projectId, {}, false);
-}
-
-Task<void> loadedProjectsCatchUp(std::shared_ptr<WorkspaceStore> store)
-{
-    const auto epoch = store->companyEpoch();
-    std::set<std::int64_t> ids;
-    for (auto& [id, detail] : store->projectDetails()) ids.insert(id);
-    for (auto& [id, list] : store->taskLists()) ids.insert(id);
-    std::vector<Task<void>> loads;
-    for (auto id : ids) loads.push_back(catchUpIfSameEpoch(store, epoch, id));
-    co_await store->runTogether(std::move(loads));
-}
-
 } // namespace
 
 Task<void> WorkspaceStore::loadKnowledge(std::int64_t projectId)
@@ -288,28 +213,22 @@ Task<void> WorkspaceStore::loadKnowledge(std::int64_t projectId)
 
 Task<void> WorkspaceStore::loadKnowledgeSources(std::int64_t projectId)
 {
-    CachedLoad<KnowledgeSourceList> load;
-    load.endpoint = API::knowledgeSources(ref(projectId), false);
-    load.cacheKey = SnapshotKey::knowledgeSources(projectId);
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, projectId](KnowledgeSourceList list) {
-        if (auto store = weak.lock()) store->storeKnowledgeSources(std::move(list), projectId);
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::knowledgeSources(ref(projectId), false),
+                                     SnapshotKey::knowledgeSources(projectId),
+                                     [projectId](WorkspaceStore& store, KnowledgeSourceList list) {
+                                         store.storeKnowledgeSources(std::move(list), projectId);
+                                     }));
 }
 
 Task<void> WorkspaceStore::loadKnowledgeItems(std::int64_t projectId)
 {
-    CachedLoad<std::vector<KnowledgeItem>> load;
-    load.endpoint = API::knowledgeItems(ref(projectId), KnowledgeItemFilter{});
-    load.cacheKey = SnapshotKey::knowledgeItems(projectId);
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak, projectId](std::vector<KnowledgeItem> items) {
-        if (auto store = weak.lock())
-            store->editKnowledgeItems(
-                [&](IdTable<std::vector<KnowledgeItem>>& table) { table.insert_or_assign(projectId, std::move(items)); });
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::knowledgeItems(ref(projectId), KnowledgeItemFilter{}),
+                                     SnapshotKey::knowledgeItems(projectId),
+                                     [projectId](WorkspaceStore& store, std::vector<KnowledgeItem> items) {
+                                         store.editKnowledgeItems([&](IdTable<std::vector<KnowledgeItem>>& table) {
+                                             table.insert_or_assign(projectId, std::move(items));
+                                         });
+                                     }));
 }
 
 void WorkspaceStore::storeKnowledgeSources(KnowledgeSourceList list, std::int64_t projectId)
@@ -349,66 +268,45 @@ Task<void> WorkspaceStore::loadCompanyLists()
 
 Task<void> WorkspaceStore::loadAgentConnections()
 {
-    CachedLoad<AgentConnectionList> load;
-    load.endpoint = API::agentConnections();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](AgentConnectionList list) {
-        auto store = weak.lock();
-        if (!store) return;
-        store->setAgentConnections(std::move(list.agentConnections));
-        store->setDisconnectedAgents(std::move(list.disconnected));
-        store->setExpectedPluginVersion(std::move(list.pluginVersion));
-        store->setAgentConnectionsLoaded(true);
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::agentConnections(), std::nullopt,
+                                     [](WorkspaceStore& store, AgentConnectionList list) {
+                                         store.setAgentConnections(std::move(list.agentConnections));
+                                         store.setDisconnectedAgents(std::move(list.disconnected));
+                                         store.setExpectedPluginVersion(std::move(list.pluginVersion));
+                                         store.setAgentConnectionsLoaded(true);
+                                     }));
 }
 
 Task<void> WorkspaceStore::loadOverview()
 {
-    CachedLoad<Overview> load;
-    load.endpoint = API::overview();
-    load.cacheKey = SnapshotKey::overview();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](Overview value) {
-        if (auto store = weak.lock()) store->setOverview(std::move(value));
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::overview(), SnapshotKey::overview(),
+                                     [](WorkspaceStore& store, Overview value) { store.setOverview(std::move(value)); }));
 }
 
 Task<void> WorkspaceStore::loadProjects()
 {
-    CachedLoad<std::vector<ProjectSummary>> load;
-    load.endpoint = API::projects(false);
-    load.cacheKey = SnapshotKey::projects();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](std::vector<ProjectSummary> value) {
-        if (auto store = weak.lock()) store->setProjects(std::move(value));
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::projects(false), SnapshotKey::projects(),
+                                     [](WorkspaceStore& store, std::vector<ProjectSummary> value) {
+                                         store.setProjects(std::move(value));
+                                     }));
 }
 
 Task<void> WorkspaceStore::loadCategories()
 {
-    CachedLoad<std::vector<ProjectCategory>> load;
-    load.endpoint = API::projectCategories();
-    load.cacheKey = SnapshotKey::projectCategories();
+    auto load = cachedLoadInto(*this, API::projectCategories(), SnapshotKey::projectCategories(),
+                               [](WorkspaceStore& store, std::vector<ProjectCategory> value) {
+                                   store.setCategories(std::move(value));
+                               });
     load.notFoundValue = std::vector<ProjectCategory>{};
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](std::vector<ProjectCategory> value) {
-        if (auto store = weak.lock()) store->setCategories(std::move(value));
-    };
     return loadCached(std::move(load));
 }
 
 Task<void> WorkspaceStore::loadPeople()
 {
-    CachedLoad<std::vector<Person>> load;
-    load.endpoint = API::people();
-    std::weak_ptr<WorkspaceStore> weak = weak_from_this();
-    load.apply = [weak](std::vector<Person> value) {
-        if (auto store = weak.lock()) store->setPeople(std::move(value));
-    };
-    return loadCached(std::move(load));
+    return loadCached(cachedLoadInto(*this, API::people(), std::nullopt,
+                                     [](WorkspaceStore& store, std::vector<Person> value) {
+                                         store.setPeople(std::move(value));
+                                     }));
 }
 
 Task<void> WorkspaceStore::loadProject(std::int64_t projectId)
@@ -511,16 +409,6 @@ Task<void> WorkspaceStore::refreshBoardChanges(std::int64_t projectId, std::vect
                                                bool watched)
 {
     return boardChangesRefresh(shared_from_this(), projectId, std::move(listBefore), watched);
-}
-
-Task<void> WorkspaceStore::catchUp(std::int64_t projectId, IdSet taskIds, bool fromChanges)
-{
-    return projectCatchUp(shared_from_this(), projectId, std::move(taskIds), fromChanges);
-}
-
-Task<void> WorkspaceStore::catchUpLoadedProjects()
-{
-    return loadedProjectsCatchUp(shared_from_this());
 }
 
 } // namespace kestrove

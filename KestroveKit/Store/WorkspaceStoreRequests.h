@@ -44,6 +44,21 @@ struct CachedLoad {
     std::function<void(Value)> apply;
 };
 
+// The common shape of a load: `put(store, value)` applies the value while the store lives; no
+// snapshot shown first, no meaning for a 404.
+template <class Value, class Put>
+CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint,
+                                 std::optional<SnapshotKey> cacheKey, Put put)
+{
+    CachedLoad<Value> load;
+    load.endpoint = std::move(endpoint);
+    load.cacheKey = std::move(cacheKey);
+    load.apply = [weak = store.weak_from_this(), put = std::move(put)](Value value) {
+        if (auto held = weak.lock()) put(*held, std::move(value));
+    };
+    return load;
+}
+
 namespace detail {
 
 template <class T>

@@ -36,13 +36,10 @@ Task<void> loadWorkspaceWith(std::shared_ptr<WorkspaceStore> store, LoadMaker ac
 
 Task<void> loadAccountCached(std::shared_ptr<WorkspaceStore> store)
 {
-    CachedLoad<Account> load;
-    load.endpoint = API::account();
-    load.cacheKey = SnapshotKey::account();
-    load.apply = [weak = std::weak_ptr<WorkspaceStore>(store)](Account account) {
-        if (auto held = weak.lock()) held->applyAccount(std::move(account));
-    };
-    co_await store->loadCached(std::move(load));
+    co_await store->loadCached(cachedLoadInto(*store, API::account(), SnapshotKey::account(),
+                                              [](WorkspaceStore& held, Account account) {
+                                                  held.applyAccount(std::move(account));
+                                              }));
 }
 
 } // namespace detail
@@ -221,8 +218,10 @@ Task<void> WorkspaceStore::loadWorkspace()
     detail::LoadMaker account = [weak = std::weak_ptr<WorkspaceStore>(store)]() -> Task<void> {
         return detail::loadAccountCached(weak.lock());
     };
-    // The company's own loads (connections, basics, catch-up of loaded Projects) join here.
-    return detail::loadWorkspaceWith(std::move(store), std::move(account), nullptr);
+    detail::LoadMaker companyData = [weak = std::weak_ptr<WorkspaceStore>(store)]() -> Task<void> {
+        return weak.lock()->loadCompanyData();
+    };
+    return detail::loadWorkspaceWith(std::move(store), std::move(account), std::move(companyData));
 }
 
 void WorkspaceStore::applyAccount(Account account)

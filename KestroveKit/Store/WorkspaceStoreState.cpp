@@ -180,9 +180,4 @@ const TaskDetail* WorkspaceStore::taskDetailByIdentifier(std::string_view identi
     return nullptr;
 }
 
-void WorkspaceStore::retryCapturesOnReturn()
-{
-    // Captures are sent by the capture operations; until they exist nothing waits here.
-}
-
 } // namespace kestrove

@@ -66,6 +66,11 @@ struct CaptureFailure {
     };
     std::variant<NoAnswer, Offline, Refused> value;
 
+    // What the card of a capture not captured says.
+    std::string message() const;
+    // No answer or offline: the same Task may simply be sent again.
+    bool isConnectionProblem() const noexcept { return !std::holds_alternative<Refused>(value); }
+
     friend bool operator==(const CaptureFailure&, const CaptureFailure&) = default;
 };
 
@@ -82,6 +87,12 @@ struct Capture {
     State state;
     bool retriedOnReturn = false;
     std::int64_t attempt = 0;
+
+    bool isSending() const noexcept { return std::holds_alternative<Sending>(state); }
+    // The server's Task once it arrived, else null.
+    const TaskDetail* arrivedTask() const noexcept { return std::get_if<TaskDetail>(&state); }
+    // Why it was not captured, else null.
+    const CaptureFailure* failure() const noexcept { return std::get_if<CaptureFailure>(&state); }
 
     friend bool operator==(const Capture&, const Capture&) = default;
 };

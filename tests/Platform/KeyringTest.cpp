@@ -226,6 +226,7 @@ TEST_F(KeyringTest, NoReachableSecretServiceMeansUnavailableWithoutHanging)
         environment.set("DBUS_SESSION_BUS_ADDRESS", c.busAddress);
         environment.set("XDG_RUNTIME_DIR", c.runtimeFolder);
         EXPECT_FALSE(SecretServiceStore(1s, 300ms).isAvailable());
+        EXPECT_FALSE(SecretServiceStore(1s, 300ms).isUnlocked());
     }
 
     ScopedEnvironment environment;

@@ -81,8 +81,9 @@ TEST_F(InboxAnswersTest, ASecondAnswerForAKeyOnItsWayIsRefusedAndNeverSent)
     EXPECT_FALSE(store->isSendingInboxAnswer("A"));
     EXPECT_TRUE(store->answeredInboxKeys().contains("A"));
     EXPECT_EQ(shownKeys(store->inbox()), std::vector<std::string>{"B"});
-    EXPECT_EQ(store->followUps().attention,
-              (std::unordered_set<Attention>{Attention::overview, Attention::inbox, Attention::callTranscripts}));
+    // The standing follow-up reloads run.
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "overview"));
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "inbox"));
 }
 
 TEST_F(InboxAnswersTest, AFailedAnswerFreesTheKeyAndShowsTheItemAgain)
@@ -95,6 +96,7 @@ TEST_F(InboxAnswersTest, AFailedAnswerFreesTheKeyAndShowsTheItemAgain)
     EXPECT_TRUE(store->sendingInboxKeys().empty());
     EXPECT_TRUE(store->answeredInboxKeys().empty());
     EXPECT_TRUE(store->followUps().empty());
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "overview").empty());
     EXPECT_EQ(shownKeys(store->inbox()), (std::vector<std::string>{"A", "B"}));
 
     // The key is free for the next try.
@@ -110,17 +112,15 @@ TEST_F(InboxAnswersTest, AnAnsweredItemStaysHiddenUntilAnInboxAskedForAfterTheAn
     answer("A", "answers/1");
     transport->respond(HTTPMethod::get, "answers/1", 200, namedBody("decided"));
     run();
+    ASSERT_EQ(transport->requests(HTTPMethod::get, "inbox").size(), 2u); // the follow-up's reload
 
-    // Begun before the answer, this inbox still lists it.
-    later();
+    // Begun before the answer, the earlier load still lists it.
     transport->respond(HTTPMethod::get, "inbox", 200, encodeJSON(inboxOf({"A", "B", "C"})));
     run();
     EXPECT_EQ(shownKeys(store->receivedInbox()), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(shownKeys(store->inbox()), (std::vector<std::string>{"B", "C"}));
+    EXPECT_TRUE(store->answeredInboxKeys().contains("A"));
 
-    later();
-    auto laterLoad = start(store->loadInbox());
-    run();
     transport->respond(HTTPMethod::get, "inbox", 200, encodeJSON(inboxOf({"B", "C"})));
     run();
     EXPECT_TRUE(store->answeredInboxKeys().empty());

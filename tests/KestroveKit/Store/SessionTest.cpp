@@ -1,4 +1,4 @@
-#include "tests/KestroveKit/Store/StoreTestSupport.h"
+#include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Records/Account.h"
@@ -6,6 +6,8 @@
 #include "KestroveKit/Store/WorkspaceStoreSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -56,8 +58,23 @@ public:
     void remove() noexcept override {}
 };
 
-class SessionTest : public StoreTest {
+const std::vector<std::string> companyPaths{"agent_connections", "overview", "inbox", "projects", "project_categories",
+                                            "users"};
+
+class SessionTest : public LoadsTest {
 protected:
+    // Answers the company's loads of every workspace load under way (the new company's too, when
+    // the account moved it), so that the operations waiting for them end.
+    void answerCompanyLoads()
+    {
+        bool answered = true;
+        while (answered) {
+            answered = false;
+            for (const auto& path : companyPaths)
+                while (transport->respond(HTTPMethod::get, path, 503)) answered = true;
+            run();
+        }
+    }
     std::shared_ptr<WorkspaceStore> signedOutStore(std::shared_ptr<TokenStore> tokenStore)
     {
         APIClient client(serverAddress, std::nullopt, transport);
@@ -104,6 +121,8 @@ TEST_F(SessionTest, SignInStoresTheTokenChoosesTheRememberedCompanyAndLoadsBefor
     EXPECT_FALSE(signIn.done());
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
     run();
+    EXPECT_FALSE(signIn.done());
+    answerCompanyLoads();
     EXPECT_TRUE(signIn.done());
     EXPECT_FALSE(failureOf(signIn));
     EXPECT_EQ(store->activeRequests(), 0);
@@ -210,7 +229,7 @@ TEST_F(SessionTest, RegistrationAndPasswordResetPrepareTheirValues)
         ASSERT_TRUE(transport->respond(c.method, c.path, 200, grantBody("new-token", {7})));
         run();
         ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7})));
-        run();
+        answerCompanyLoads();
         ASSERT_TRUE(operation.done());
         EXPECT_FALSE(failureOf(operation));
         EXPECT_EQ(tokens->load(), std::optional<std::string>("new-token"));
@@ -328,7 +347,7 @@ TEST_F(SessionTest, ChoosingACompanyEmptiesReloadsAndRemembersIt)
         ASSERT_TRUE(me);
         EXPECT_EQ(me->headers.at("X-Kestrove-Company"), std::to_string(id));
         ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
-        run();
+        answerCompanyLoads();
         EXPECT_TRUE(choose.done());
     }
 }
@@ -361,7 +380,7 @@ TEST_F(SessionTest, SwitchingServerSignsOutOfTheOldOneAndKeepsTheNewTokenApart)
     // Nothing remembered: the account's first company.
     EXPECT_EQ(store->currentCompany()->id, 7);
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
-    run();
+    answerCompanyLoads();
     EXPECT_TRUE(signIn.done());
 }
 
@@ -381,6 +400,31 @@ TEST_F(SessionTest, AnAccountThatMovesTheCompanyRestartsLiveUpdatesOnlyWhenWante
     store->setWantsLiveUpdates(false);
     store->applyAccount(account);
     EXPECT_EQ(store->liveGeneration(), generation);
+}
+
+TEST_F(SessionTest, TheWorkspaceLoadBringsTheCompanysDataAndCatchesUpHeldBoards)
+{
+    cache.save(meBody({7}), SnapshotKey::account(), at("2026-03-01T09:00:00Z"));
+    ASSERT_TRUE(store->restoreFromCache());
+    store->editTaskLists([](IdTable<std::vector<TaskSummary>>& lists) { lists[17] = {}; });
+    const auto loaded = start(store->loadWorkspace());
+    run();
+    std::vector<std::string> paths;
+    for (const auto& request : transport->held()) paths.push_back(apiPath(request));
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), "me");
+    std::sort(paths.begin(), paths.end());
+    auto expected = companyPaths;
+    expected.insert(expected.end(), {"me", "projects/17/tasks"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(paths, expected);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7})));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks", 200, R"({"tasks":[]})"));
+    answerCompanyLoads();
+    EXPECT_TRUE(loaded.done());
+    // Nothing asked twice: the company did not change.
+    EXPECT_EQ(transport->requests().size(), expected.size());
 }
 
 class StartUpTest : public SessionTest {
@@ -508,7 +552,7 @@ TEST_F(StartUpTest, TheAccountsAnswerDecidesTheSessionAndTheCompany)
         ASSERT_TRUE(store->overview());
         const auto epoch = store->companyEpoch();
         c.answer(*transport);
-        run();
+        answerCompanyLoads();
         EXPECT_TRUE(started.done());
         c.check(*store, cache);
         if (c.name == std::string("company no longer listed")) {

@@ -1,0 +1,110 @@
+#include "Kestrove/Platform/QtExecutor.h"
+
+#include "KestroveKit/Async/Async.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using kestrove::app::QtExecutor;
+
+namespace {
+
+kestrove::Task<int> sleepThenWorkOffMain()
+{
+    co_await kestrove::sleepFor(2ms);
+    const int worked = co_await kestrove::offMain([] { return 20; });
+    co_return worked + 1;
+}
+
+kestrove::Task<void> sleepLong(bool* finished)
+{
+    co_await kestrove::sleepFor(1h);
+    *finished = true;
+}
+
+bool onMainThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+TEST(QtExecutor, RunsPostsInOrderOnTheMainThreadWhoeverPosts)
+{
+    auto executor = std::make_shared<QtExecutor>();
+    std::vector<int> order;
+    bool allOnMain = true;
+    auto note = [&](int step) {
+        allOnMain = allOnMain && onMainThread();
+        order.push_back(step);
+    };
+    executor->post([&] {
+        note(1);
+        executor->post([&] { note(4); });
+    });
+    executor->post([&] { note(2); });
+    std::thread([&] { executor->post([&] { note(3); }); }).join();
+    EXPECT_TRUE(order.empty()); // nothing runs outside the event loop
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST(QtExecutor, TimersRunByDueTimeAndACancelledOneNeverRuns)
+{
+    auto executor = std::make_shared<QtExecutor>();
+    std::vector<std::string> fired;
+    const auto posted = executor->now();
+    kestrove::TimePoint lastAt;
+    executor->postAfter(30ms, [&] {
+        lastAt = executor->now();
+        fired.push_back("last");
+    });
+    auto cancelled = executor->postAfter(1ms, [&] { fired.push_back("cancelled"); });
+    executor->postAfter(5ms, [&] {
+        fired.push_back("first");
+        executor->postAfter(0ms, [&] { fired.push_back("posted by first"); });
+    });
+    cancelled.cancel();
+    EXPECT_FALSE(cancelled.pending());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 3; }));
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "posted by first", "last"}));
+    EXPECT_GE(lastAt - posted, 30ms); // never early on the executor's own clock
+}
+
+TEST(QtExecutor, RunsAKitTaskToCompletion)
+{
+    auto executor = std::make_shared<QtExecutor>();
+    auto handle = kestrove::spawn(executor, sleepThenWorkOffMain());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handle.done(); }));
+    EXPECT_EQ(handle.result(), 21);
+    EXPECT_EQ(executor->liveTaskCount(), 0u);
+}
+
+TEST(QtExecutor, DestroyingItDropsQueuedWorkTimersAndUnfinishedTasks)
+{
+    bool ran = false, finished = false;
+    kestrove::TaskHandle<void> sleeper;
+    {
+        auto executor = std::make_shared<QtExecutor>();
+        sleeper = kestrove::spawn(executor, sleepLong(&finished));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return executor->liveTaskCount() == 1 && !executor->workQueue()->size(); }));
+        executor->post([&] { ran = true; });
+        executor->postAfter(1ms, [&] { ran = true; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(finished);
+    ASSERT_TRUE(sleeper.done());
+    EXPECT_THROW(sleeper.result(), kestrove::Cancelled);
+}
+
+} // namespace
