@@ -136,17 +136,4 @@ void WorkspaceStore::resetSession()
     restartLiveUpdates();
 }
 
-void WorkspaceStore::restartLiveUpdates()
-{
-    setLiveGeneration(state_->liveGeneration + 1);
-    if (const auto running = state_->liveTask) {
-        running->cancel();
-        setLiveTask(std::nullopt);
-    }
-    setLiveCompanyId(std::nullopt);
-    setIsLive(false);
-    // Starting the live job for the chosen company belongs to the live channel's code, which
-    // adds it here when it is built.
-}
-
 } // namespace kestrove

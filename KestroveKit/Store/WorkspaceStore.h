@@ -51,13 +51,19 @@ struct BriefSettings;
 struct CallTranscript;
 struct Capture;
 struct CaptureTimings;
+struct ClientPerson;
 struct CompanyAI;
+struct CompanyAIChange;
 struct CompanyConcourse;
 struct CompanyMember;
 struct CompanyRef;
 struct ConcourseRequest;
+struct ConcourseBrandChange;
+struct ConcoursePreviewLink;
 struct ConcourseRequestList;
+struct ConcourseSample;
 struct ConcourseShare;
+struct ConcourseShareChange;
 struct ContextPack;
 struct DailyBrief;
 struct DisconnectedAgent;
@@ -80,11 +86,13 @@ struct Person;
 struct ProjectCategory;
 struct ProjectChanges;
 struct ProjectConcourse;
+struct ProjectConcourseChange;
 struct ProjectDetail;
 struct ProjectHub;
 struct ProjectSummary;
 struct ProjectTimeline;
 struct TaskChanges;
+struct TaskClient;
 struct TaskCommits;
 struct TaskDetail;
 struct TaskEdit;
@@ -93,6 +101,7 @@ struct TaskPage;
 struct TaskPlace;
 struct TaskSummary;
 struct WorkspaceChange;
+enum class CompanyRole;
 enum class Attention;
 
 template <class T> using IdTable = std::unordered_map<std::int64_t, T>;
@@ -337,6 +346,73 @@ public:
     // The token store of another server (switchServer); a token is never kept under another's entry.
     void replaceTokenStore(std::shared_ptr<TokenStore> tokenStore);
 
+    // Company administration (WorkspaceStoreCompanies.cpp). Changes fail with a WorkspaceError;
+    // those that act on the chosen company refuse without one before sending anything, while the
+    // loads of company data then do nothing. Reloads after a change run only while companyEpoch
+    // is the one the change started under.
+    // The company check: the chosen company, else the `company_required` refusal.
+    CompanyRef requireCompany() const;
+    Task<CompanyRef> createCompany(std::string name);
+    Task<CompanyRef> joinCompany(std::string code);
+    Task<CompanyRef> renameCompany(std::string name);
+    Task<CompanyRef> setBriefEmail(bool on);
+    // Guests load nothing; a member's invitations are empty without asking.
+    Task<void> loadCompanyMembers();
+    Task<Invitation> invite(std::optional<std::string> emailAddress, std::optional<CompanyRole> role,
+                            std::vector<std::int64_t> projectIds);
+    Task<void> cancelInvitation(std::int64_t invitationId);
+    Task<void> changeMemberRole(std::int64_t membershipId, CompanyRole role);
+    // Also leaving the company, with the user's own membership.
+    Task<void> removeMember(std::int64_t membershipId);
+    // A 404 marks the settings unavailable.
+    Task<void> loadCompanyAI();
+    void applyCompanyAI(std::optional<CompanyAI> settings);
+    Task<CompanyAI> updateCompanyAI(CompanyAIChange change);
+    Task<void> removeCompanyAIKey();
+    Task<ProjectDetail> setProjectAI(std::int64_t projectId, bool enabled);
+
+    // The client portal (WorkspaceStoreClientPortal.cpp): the company's and each Project's
+    // settings, client people, previews, Task shares, client requests and a Task's visibility.
+    // `quietly` keeps a load out of lastError; inside a quiet task every load is quiet.
+    Task<void> loadCompanyConcourse(bool quietly);
+    void applyCompanyConcourse(std::optional<CompanyConcourse> settings);
+    Task<CompanyConcourse> updateCompanyConcourse(ConcourseBrandChange change);
+    Task<ConcourseSample> sendConcourseSample();
+    // Refuses a logo over 1 MB before sending.
+    Task<CompanyConcourse> uploadConcourseLogo(std::string filename, std::string bytes);
+    Task<std::string> concourseLogo();
+    // Reloads, one at a time in ascending order, the settings of every Project held.
+    Task<void> reloadProjectConcourses();
+    Task<void> loadProjectConcourse(std::int64_t projectId, bool quietly);
+    void applyProjectConcourse(std::optional<ProjectConcourse> settings, std::int64_t projectId);
+    void markProjectConcourseUnavailable(std::int64_t projectId);
+    Task<ProjectConcourse> updateProjectConcourse(std::int64_t projectId, ProjectConcourseChange change);
+    Task<std::string> projectConcourseLogo(std::int64_t projectId);
+    Task<ClientPerson> addClientPerson(std::int64_t projectId, std::string name, std::string emailAddress);
+    Task<void> removeClientPerson(std::int64_t projectId, std::int64_t personId);
+    // A refusal because the client stopped the e-mail reloads the Project's settings, then is thrown.
+    Task<ClientPerson> setClientWeeklyEmail(std::int64_t projectId, std::int64_t personId, bool on);
+    Task<void> reloadClientPortal(std::int64_t projectId);
+    Task<ConcoursePreviewLink> concoursePreviewLink(std::int64_t projectId, std::optional<std::int64_t> taskId);
+    Task<ConcourseShare> draftConcourseShare(std::int64_t taskId);
+    Task<ConcourseShare> updateConcourseShare(std::int64_t taskId, std::int64_t projectId, ConcourseShareChange change);
+    Task<void> stopSharing(std::int64_t taskId, std::int64_t projectId);
+    // Folds a fresh first page into a held timeline; stores nothing when a visit began meanwhile.
+    Task<void> refreshTimeline(std::int64_t projectId);
+    void storeConcourseShare(ConcourseShare share, std::int64_t taskId);
+    Task<void> applyConcourseShare(ConcourseShare share, std::int64_t taskId, std::int64_t projectId);
+    // Keeps the caller's quietLoads (defined beside reloadConcourseRequest).
+    Task<void> loadConcourseRequest(std::int64_t requestId);
+    Task<ConcourseRequest> acceptConcourseRequest(std::int64_t requestId, std::int64_t projectId);
+    Task<ConcourseRequest> joinConcourseRequest(std::int64_t requestId, std::int64_t projectId, std::int64_t taskId,
+                                                std::string clientTitle);
+    Task<ConcourseRequest> askAboutConcourseRequest(std::int64_t requestId, std::int64_t projectId,
+                                                    std::string question);
+    Task<ConcourseRequest> declineConcourseRequest(std::int64_t requestId, std::int64_t projectId,
+                                                   std::string reason);
+    Task<std::string> concourseRequestFile(std::int64_t requestId, std::int64_t fileId);
+    Task<TaskClient> setConcourseVisibility(std::int64_t taskId, std::int64_t projectId, bool shown,
+                                            std::optional<std::string> title);
     // Quick capture and the Task request it sends (WorkspaceStoreCapture.cpp). Captures never
     // throw: every outcome becomes the capture's state.
     // Keeps the new Task as a capture, sends it in the background and gives the capture's id.
@@ -363,6 +439,26 @@ public:
     // Reloads the overview, the inbox and, when held, the call transcripts, but `leaveOut`.
     Task<void> reloadAttention(AttentionSet leaveOut);
     Task<void> loadCallTranscripts();
+
+    // Live updates: the live channel's job, polling while it is down, announced changes
+    // (WorkspaceStoreLive.cpp).
+    // Wants live updates, restarts the live job and starts polling.
+    void startLiveUpdates();
+    // Stops the live job and the polling and clears liveUnavailable.
+    void stopLiveUpdates();
+    // Starts the poll job unless one runs or the store has no live transport.
+    void startPolling();
+    // The live job's body: connects, follows the channel and retries until it is cancelled, its
+    // generation is no longer current or the server refuses the company.
+    Task<void> runLiveChannel(std::shared_ptr<WebSocketTransport> transport, CompanyRef company,
+                              std::int64_t generation);
+    // Queues one change for the next settled batch.
+    void announceChange(WorkspaceChange change);
+    // Drops this client's own echoes and reloads what the rest name; never fails.
+    Task<void> applyChanges(std::vector<WorkspaceChange> changes);
+    bool isOwnEcho(const WorkspaceChange& change) const;
+    // One batch as if everything held had changed.
+    Task<void> pollRefresh();
 
     // Local edits, move rules and inbox answers (WorkspaceStoreEdits.cpp, WorkspaceStoreInbox.cpp).
     // The row of a Task in any loaded list.

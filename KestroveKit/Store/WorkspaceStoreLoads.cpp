@@ -251,6 +251,11 @@ Task<void> WorkspaceStore::reloadConcourseRequest(std::int64_t requestId)
     return quietConcourseRequestReload(shared_from_this(), requestId);
 }
 
+Task<void> WorkspaceStore::loadConcourseRequest(std::int64_t requestId)
+{
+    return concourseRequestReload(shared_from_this(), requestId);
+}
+
 void WorkspaceStore::storeConcourseRequestDetail(ConcourseRequest request, std::int64_t requestId)
 {
     editConcourseRequestDetails([&](IdTable<ConcourseRequest>& table) { table.insert_or_assign(requestId, std::move(request)); });

@@ -59,6 +59,18 @@ CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint
     return load;
 }
 
+// The same, with `missing(store)` taking the place of a 404 failure.
+template <class Value, class Put, class Missing>
+CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint,
+                                 std::optional<SnapshotKey> cacheKey, Put put, Missing missing)
+{
+    auto load = cachedLoadInto(store, std::move(endpoint), std::move(cacheKey), std::move(put));
+    load.onNotFound = [weak = store.weak_from_this(), missing = std::move(missing)] {
+        if (auto held = weak.lock()) missing(*held);
+    };
+    return load;
+}
+
 namespace detail {
 
 template <class T>

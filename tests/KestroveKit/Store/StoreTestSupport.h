@@ -77,13 +77,14 @@ protected:
 
     void SetUp() override { store = makeStore(cache); }
 
-    std::shared_ptr<WorkspaceStore> makeStore(std::optional<SnapshotCache> snapshots)
+    std::shared_ptr<WorkspaceStore> makeStore(std::optional<SnapshotCache> snapshots,
+                                              std::shared_ptr<WebSocketTransport> liveTransport = nullptr)
     {
         APIClient client(serverAddress, "token-1", transport);
         client.companyId = 7;
         auto clock = [wall = wall] { return wall->now(); };
         return WorkspaceStore::make(executor, std::move(client), tokens, std::move(snapshots), clock, companyMemory,
-                                    nullptr);
+                                    std::move(liveTransport));
     }
 
     template <class T>
