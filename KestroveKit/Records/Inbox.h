@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrove {
@@ -62,6 +63,9 @@ struct Inbox {
     {
         return static_cast<std::int64_t>(items.size() + (transcripts ? transcripts->size() : 0));
     }
+    // Without the items and call transcripts named by inbox keys (an item's `key`, a
+    // transcript's "transcript-<id>"); everything else, its order and generatedAt stay.
+    Inbox removingKeys(const std::unordered_set<std::string>& keys) const;
 };
 KESTROVE_RECORD(Inbox, (generatedAt, items, transcripts));
 

@@ -91,11 +91,14 @@ struct ProjectDetail;
 struct ProjectHub;
 struct ProjectSummary;
 struct ProjectTimeline;
+struct TaskChanges;
 struct TaskClient;
 struct TaskCommits;
 struct TaskDetail;
+struct TaskEdit;
 struct TaskFilter;
 struct TaskPage;
+struct TaskPlace;
 struct TaskSummary;
 struct WorkspaceChange;
 enum class CompanyRole;
@@ -575,6 +578,34 @@ public:
     void seedSampleData();
     // A seeded store over the sample transport: no server, keychain, disk or live channel.
     static std::shared_ptr<WorkspaceStore> preview(std::shared_ptr<Executor> executor);
+
+    // Local edits, move rules and inbox answers (WorkspaceStoreEdits.cpp, WorkspaceStoreInbox.cpp).
+    // The row of a Task in any loaded list.
+    std::optional<TaskSummary> summaryOfTask(std::int64_t taskId) const;
+    // Shows the edit at once over copies of the server's records, taken at the first pending edit.
+    void addLocalEdit(LocalEdit edit);
+    // Clean-up after a confirmed request and roll-back after a failed one alike; an id that is
+    // not pending changes nothing.
+    void dropLocalEdit(const std::string& editId);
+    // Makes a place the server confirmed part of the Project's list.
+    void confirmPlacement(std::int64_t taskId, TaskPlace place, std::int64_t projectId);
+    // The refusal a move of the Task to the stage would meet, judged on the shown records; none
+    // when the Task, its Project or the stage is not loaded.
+    std::optional<WorkspaceError> moveRefusal(std::int64_t taskId, std::int64_t targetStageId) const;
+    // The local edits that show a change; parts naming people, labels or fields the store does not
+    // know are left to the server's answer.
+    std::vector<TaskEdit> taskEditsForChanges(const TaskChanges& changes, std::int64_t taskId) const;
+    // The person as far as the store knows: the company's people, the account, the Task's Project
+    // members, then the people on the Task.
+    std::optional<Person> knownPerson(std::int64_t personId, std::int64_t taskId) const;
+    bool isSendingInboxAnswer(const std::string& key) const;
+    // Sends an answer to an inbox item through `send`, hiding the item while it is on its way and
+    // after it succeeded; a second answer for a key on its way is refused with "already_sending".
+    // Without a key, `send` simply runs. Defined in WorkspaceStoreInbox.h.
+    template <class R> Task<R> answerInboxItem(std::optional<std::string> key, Task<R> send);
+    // The bookkeeping around one keyed answer; answerInboxItem is built from these.
+    void beginInboxAnswer(const std::string& key);
+    void endInboxAnswer(const std::string& key, bool succeeded, std::int64_t startEpoch);
 
     struct State;
 

@@ -287,12 +287,6 @@ Task<void> WorkspaceStore::loadOverview()
                                      [](WorkspaceStore& store, Overview value) { store.setOverview(std::move(value)); }));
 }
 
-Task<void> WorkspaceStore::loadInbox()
-{
-    return loadCached(cachedLoadInto(*this, API::inbox(), SnapshotKey::inbox(),
-                                     [](WorkspaceStore& store, Inbox value) { store.setReceivedInbox(std::move(value)); }));
-}
-
 Task<void> WorkspaceStore::loadProjects()
 {
     return loadCached(cachedLoadInto(*this, API::projects(false), SnapshotKey::projects(),

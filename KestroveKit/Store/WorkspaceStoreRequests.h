@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kestrove {
@@ -92,10 +93,11 @@ Task<Answered<T>> countedRequest(std::shared_ptr<WorkspaceStore> store, Endpoint
     co_return std::move(*answer);
 }
 
+// Runs `job`, then `settle` with whether it succeeded, on either way out; the job's value or
+// error passes through unchanged.
 template <class R>
-Task<R> countedJob(std::shared_ptr<WorkspaceStore> store, Task<R> job)
+Task<R> settledJob(Task<R> job, std::function<void(bool)> settle)
 {
-    store->setActiveRequests(store->activeRequests() + 1);
     std::exception_ptr failure;
     if constexpr (std::is_void_v<R>) {
         try {
@@ -103,7 +105,7 @@ Task<R> countedJob(std::shared_ptr<WorkspaceStore> store, Task<R> job)
         } catch (...) {
             failure = std::current_exception();
         }
-        store->setActiveRequests(store->activeRequests() - 1);
+        settle(!failure);
         if (failure) std::rethrow_exception(failure);
     } else {
         std::optional<R> value;
@@ -112,10 +114,18 @@ Task<R> countedJob(std::shared_ptr<WorkspaceStore> store, Task<R> job)
         } catch (...) {
             failure = std::current_exception();
         }
-        store->setActiveRequests(store->activeRequests() - 1);
+        settle(!failure);
         if (failure) std::rethrow_exception(failure);
         co_return std::move(*value);
     }
+}
+
+template <class R>
+Task<R> countedJob(std::shared_ptr<WorkspaceStore> store, Task<R> job)
+{
+    store->setActiveRequests(store->activeRequests() + 1);
+    std::function<void(bool)> settle = [store](bool) { store->setActiveRequests(store->activeRequests() - 1); };
+    co_return co_await settledJob<R>(std::move(job), std::move(settle));
 }
 
 template <class T>

@@ -137,17 +137,9 @@ std::optional<Inbox> WorkspaceStore::inbox() const
 {
     const auto& received = receivedInbox();
     if (!received) return std::nullopt;
-    const auto& sending = sendingInboxKeys();
-    const auto& answered = answeredInboxKeys();
-    if (sending.empty() && answered.empty()) return received;
-    const auto settled = [&](const std::string& key) { return sending.contains(key) || answered.contains(key); };
-    Inbox shown = *received;
-    std::erase_if(shown.items, [&](const InboxItem& item) { return settled(item.key); });
-    if (shown.transcripts)
-        std::erase_if(*shown.transcripts, [&](const CallTranscript& transcript) {
-            return settled("transcript-" + std::to_string(transcript.id));
-        });
-    return shown;
+    KeySet settled = sendingInboxKeys();
+    for (const auto& [key, moment] : answeredInboxKeys()) settled.insert(key);
+    return received->removingKeys(settled);
 }
 
 std::int64_t WorkspaceStore::inboxCount() const

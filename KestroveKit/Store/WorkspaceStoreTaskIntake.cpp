@@ -7,11 +7,14 @@
 namespace kestrove {
 namespace {
 
-std::vector<TaskEdit> pendingEditsOf(const std::vector<LocalEdit>& localEdits, std::int64_t taskId)
+// With a Project, only the edits recorded in that Project's list count.
+std::vector<TaskEdit> pendingEditsOf(const std::vector<LocalEdit>& localEdits, std::int64_t taskId,
+                                     std::optional<std::int64_t> projectId = std::nullopt)
 {
     std::vector<TaskEdit> edits;
     for (const auto& local : localEdits)
-        if (local.taskId == taskId) edits.insert(edits.end(), local.edits.begin(), local.edits.end());
+        if (local.taskId == taskId && (!projectId || local.projectId == *projectId))
+            edits.insert(edits.end(), local.edits.begin(), local.edits.end());
     return edits;
 }
 
@@ -45,7 +48,11 @@ void WorkspaceStore::replayLocalEdits(std::optional<std::int64_t> taskId, std::o
     if (projectId) {
         if (auto confirmed = confirmedLists().find(*projectId); confirmed != confirmedLists().end()) {
             auto shown = confirmed->second;
-            for (auto& row : shown) row = applying(row, pendingEditsOf(localEdits(), row.id));
+            for (auto& row : shown) row = applying(row, pendingEditsOf(localEdits(), row.id, projectId));
+            // Placements follow in recording order; one that cannot take effect changes nothing.
+            for (const auto& local : localEdits())
+                if (local.projectId == *projectId && local.place)
+                    if (auto placed = local.place->applied(local.taskId, shown)) shown = std::move(*placed);
             editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
                 lists.insert_or_assign(*projectId, std::move(shown));
             });

@@ -92,6 +92,25 @@ TEST(InboxReadings, TranscriptsAndWaitingCount)
     EXPECT_EQ(with.waitingCount(), 3);
 }
 
+TEST(InboxReadings, RemovingKeysHidesItemsAndTranscriptsByKey)
+{
+    // Transcript 9's key is "transcript-9"; an item whose own key is that text goes with it.
+    json document = inboxFixture();
+    document["items"].push_back(replaced(itemFixture(), "/key", "transcript-9"));
+    const Inbox inbox = decodeJSON<Inbox>(document.dump());
+
+    const Inbox kept = inbox.removingKeys({"transcript-9", "decision-request-12"});
+    ASSERT_EQ(kept.items.size(), 1u);
+    EXPECT_EQ(kept.items[0].key, "review-4201");
+    EXPECT_EQ(kept.transcripts, std::vector<CallTranscript>{});
+    EXPECT_EQ(kept.generatedAt, inbox.generatedAt);
+
+    EXPECT_EQ(inbox.removingKeys({}), inbox);
+    const Inbox without = decodeJSON<Inbox>(bent(inboxFixture(), "/transcripts", Bend::drop).dump());
+    EXPECT_EQ(without.removingKeys({}), without);
+    EXPECT_FALSE(without.removingKeys({"transcript-9"}).transcripts);
+}
+
 TEST(ExecutionHandoverDecoding, AcknowledgedAtOptional)
 {
     const json answer = {{"execution_handover", {{"id", 13},
