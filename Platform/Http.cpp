@@ -238,7 +238,7 @@ std::optional<HttpError> configure(Transfer& transfer, const HttpRequest& reques
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
     // Left off on purpose: libcurl then drops Authorization and Cookie on a redirect to another origin.
     curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);

@@ -63,7 +63,7 @@ struct CancelExchangesAtExit {
 };
 
 platform::HttpOutcome exchangeOnWorker(platform::CancellationPtr cancellation, platform::HttpRequest request,
-                                       milliseconds timeout)
+                                       milliseconds timeout, bool followRedirects)
 {
     // First made here, on a worker, so after the worker pool: statics die in reverse order, so this
     // one cuts the exchanges short before the pool joins its workers.
@@ -76,6 +76,7 @@ platform::HttpOutcome exchangeOnWorker(platform::CancellationPtr cancellation, p
     options.noProgressTimeout = timeout;
     options.connectTimeout = timeout;
     options.cancellation = cancellation;
+    options.followRedirects = followRedirects;
     auto outcome = platform::httpExchange(request, options);
     inFlight.leave(cancellation);
     return outcome;
@@ -109,10 +110,10 @@ platform::HttpRequest platformRequest(HTTPRequest request)
     return out;
 }
 
-Task<HTTPResponse> exchange(milliseconds timeout, HTTPRequest request)
+Task<HTTPResponse> exchange(milliseconds timeout, bool followRedirects, HTTPRequest request)
 {
     platform::HttpRequest outgoing = platformRequest(std::move(request));
-    Task<platform::HttpOutcome> work = offMain(&exchangeOnWorker, std::move(outgoing), timeout);
+    Task<platform::HttpOutcome> work = offMain(&exchangeOnWorker, std::move(outgoing), timeout, followRedirects);
     platform::HttpOutcome outcome = co_await unaffectedByCancellation(std::move(work));
     if (!outcome.ok()) throw TransportError(outcome.error().message);
     HTTPResponse response;
@@ -125,7 +126,8 @@ Task<HTTPResponse> exchange(milliseconds timeout, HTTPRequest request)
 
 } // namespace
 
-URLSessionTransport::URLSessionTransport(double timeout) : timeout_(timeout)
+URLSessionTransport::URLSessionTransport(double timeout, bool followRedirects)
+    : timeout_(timeout), followRedirects_(followRedirects)
 {
     // Set up on a worker, the HTTP library would clean up at exit before the worker pool has
     // joined its workers; set it up here, on the thread that makes the transport.
@@ -134,7 +136,7 @@ URLSessionTransport::URLSessionTransport(double timeout) : timeout_(timeout)
 
 Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
 {
-    return exchange(noProgressLimit(timeout_), std::move(request));
+    return exchange(noProgressLimit(timeout_), followRedirects_, std::move(request));
 }
 
 } // namespace kestrove

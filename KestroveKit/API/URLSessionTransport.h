@@ -13,7 +13,8 @@ namespace kestrove {
 class URLSessionTransport final : public HTTPTransport {
 public:
     // `timeout`: seconds a request may go without progress (connecting included) before it fails.
-    explicit URLSessionTransport(double timeout);
+    // `followRedirects` off: a redirect is the answer (for addresses an outside party chose).
+    explicit URLSessionTransport(double timeout, bool followRedirects = true);
 
     double timeout() const noexcept { return timeout_; }
 
@@ -23,6 +24,7 @@ public:
 
 private:
     double timeout_;
+    bool followRedirects_;
 };
 
 } // namespace kestrove

@@ -371,6 +371,20 @@ TEST_F(HttpExchange, EndlessOrForeignRedirectsAreNotFollowed)
     EXPECT_EQ(loops, 11u);
 }
 
+TEST_F(HttpExchange, WithoutFollowingTheRedirectItselfIsTheAnswer)
+{
+    server.on("GET", "/landing", answer(200, "landed"));
+    server.on("GET", "/start", answer(302, "moved", {{"Location", server.baseUrl() + "/landing"}}));
+    HttpRequestOptions options;
+    options.followRedirects = false;
+    auto outcome = httpExchange(get(url("/start")), options);
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message;
+    EXPECT_EQ(outcome.response().status, 302);
+    EXPECT_EQ(outcome.response().body, "moved");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().path, "/start");
+}
+
 // ----- transport failures ------------------------------------------------------------------------------
 
 TEST_F(HttpExchange, TransportFailuresHaveTheirKindAndNeverEchoTheRequest)
