@@ -326,7 +326,9 @@ TEST_F(ProcessTest, ChildGetsNoStrayDescriptorsBlockedOrIgnoredSignals)
     auto previousHup = std::signal(SIGHUP, SIG_IGN);
 
     ProcessOptions options;
-    options.argv = {"sh", "-c", "ls /proc/$$/fd; grep -E '^Sig(Blk|Ign)' /proc/$$/status"};
+    // exec: the status read is the started program's own; reading the shell's from a child raced with
+    // the shell blocking every signal around its fork.
+    options.argv = {"sh", "-c", "ls /proc/$$/fd; exec grep -E '^Sig(Blk|Ign)' /proc/self/status"};
     auto result = runProcess(options);
 
     std::signal(SIGHUP, previousHup);
