@@ -139,16 +139,17 @@ void storeBoardChangesIfCurrent(WorkspaceStore& store, std::int64_t projectId, s
     store.editBoardChanges([&](IdTable<BoardChanges>& table) { table.insert_or_assign(projectId, std::move(changes)); });
 }
 
-Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+// Board changes are stored only for the company, session and board revision they were asked for.
+Task<void> boardChangesRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
+                               Endpoint<BoardChanges> endpoint)
 {
-    if (store->boardsWithoutChanges().contains(projectId)) co_return;
     const auto epoch = store->companyEpoch();
     const auto revision = revisionOf(*store, projectId);
     const auto generation = store->sessionGeneration();
     std::optional<Answered<BoardChanges>> answer;
     std::exception_ptr failure;
     try {
-        answer.emplace(co_await store->request(API::boardChanges(ref(projectId))));
+        answer.emplace(co_await store->request(std::move(endpoint)));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -157,6 +158,12 @@ Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t 
         co_return;
     }
     store->handleBoardChangesFailure(WorkspaceError::from(failure), projectId, generation);
+}
+
+Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+{
+    if (store->boardsWithoutChanges().contains(projectId)) co_return;
+    co_await boardChangesRequest(std::move(store), projectId, API::boardChanges(ref(projectId)));
 }
 
 Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
@@ -173,21 +180,8 @@ Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64
         co_await store->loadBoardChanges(projectId);
         co_return;
     }
-    const auto epoch = store->companyEpoch();
-    const auto revision = revisionOf(*store, projectId);
-    const auto generation = store->sessionGeneration();
-    std::optional<Answered<BoardChanges>> answer;
-    std::exception_ptr failure;
-    try {
-        answer.emplace(co_await store->request(API::markWatchedBoardChangesSeen(ref(projectId), moved)));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (answer) {
-        storeBoardChangesIfCurrent(*store, projectId, epoch, revision, std::move(answer->value));
-        co_return;
-    }
-    store->handleBoardChangesFailure(WorkspaceError::from(failure), projectId, generation);
+    co_await boardChangesRequest(std::move(store), projectId,
+                                 API::markWatchedBoardChangesSeen(ref(projectId), std::move(moved)));
 }
 
 Task<void> boardRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t epoch,
