@@ -1,0 +1,213 @@
+#pragma once
+
+// The desktop app's root state and the action layer between the views and the store. One per
+// run of the app, on the main thread (its executor's thread). Declarations only: each area of the
+// model is defined in its own AppModel<Area>.cpp.
+
+#include "Kestrove/Model/AppModelProperties.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "Platform/Paths.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove {
+class WorkspaceStore;
+class WorkspaceError;
+class SingleRun;
+struct ArrivalMemory;
+struct HiddenColumns;
+struct HiddenColumnsOutbox;
+struct MacRecording;
+struct ProjectCategory;
+struct ProjectDetail;
+struct PluginUpdater;
+struct SetupProgress;
+struct TaskViewFilter;
+enum class SetupStop;
+enum class StageCategory;
+enum class TimeReference;
+namespace platform {
+class Calendar;
+class SecretStore;
+class WallClock;
+} // namespace platform
+} // namespace kestrove
+
+namespace kestrove::app {
+
+class AgentPluginModel;
+class QSettingsUserDefaults;
+// The review run in progress; owned by the review-run screens.
+struct ReviewRunSession;
+
+// Every observed property of the model.
+enum class AppProperty : std::uint16_t {
+#define KESTROVE_APP_PROPERTY_CASE(name, Name, Rule, ...) name,
+    KESTROVE_APP_OBSERVED(KESTROVE_APP_PROPERTY_CASE)
+    KESTROVE_APP_PREFERENCES(KESTROVE_APP_PROPERTY_CASE)
+#undef KESTROVE_APP_PROPERTY_CASE
+};
+
+// "focusedInboxKey", as the property is named.
+std::string_view propertyName(AppProperty property) noexcept;
+
+// An app link that waits until the workspace can show it, with when it arrived.
+struct PendingAppLink {
+    AppLink link;
+    platform::Instant at;
+};
+
+// What the model is built over; the program's comes from standardEnvironment.
+struct AppModelEnvironment {
+    // Builds the unstarted store of one real server.
+    using StoreMaker = std::function<std::shared_ptr<WorkspaceStore>(const std::string& serverURL)>;
+
+    std::shared_ptr<Executor> executor;
+    std::shared_ptr<QSettingsUserDefaults> defaults;
+    StoreMaker makeStore;
+    // Dates and days (day keys of the scoped preferences).
+    std::shared_ptr<const platform::WallClock> wallClock;
+    std::function<platform::Calendar()> calendar;
+    // The server used while none is saved.
+    std::string defaultServerURL;
+    std::shared_ptr<const PluginUpdater> pluginUpdater;
+};
+
+class AppModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using Phase = AppPhase;
+    using Property = AppProperty;
+
+    // Builds the collaborators, reads the preferences (deleting the obsolete ones) and builds the
+    // store for the saved server. Starts no task and sends nothing.
+    explicit AppModel(AppModelEnvironment environment, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- State ----------------------------------------------------------------------------------
+#define KESTROVE_APP_DECLARE_OBSERVED(name, Name, Rule, ...)                                                  \
+    const __VA_ARGS__& name() const;                                                                          \
+    void set##Name(__VA_ARGS__ value);                                                                        \
+    void edit##Name(const std::function<void(__VA_ARGS__&)>& edit);
+    KESTROVE_APP_OBSERVED(KESTROVE_APP_DECLARE_OBSERVED)
+#undef KESTROVE_APP_DECLARE_OBSERVED
+#define KESTROVE_APP_DECLARE_PREFERENCE(name, Name, Rule, ...) const __VA_ARGS__& name() const;
+    KESTROVE_APP_PREFERENCES(KESTROVE_APP_DECLARE_PREFERENCE)
+#undef KESTROVE_APP_DECLARE_PREFERENCE
+
+#define KESTROVE_APP_DECLARE_PLAIN(name, ...)                                                                 \
+    __VA_ARGS__& name();                                                                                      \
+    const __VA_ARGS__& name() const;
+    KESTROVE_APP_PLAIN(KESTROVE_APP_DECLARE_PLAIN)
+#undef KESTROVE_APP_DECLARE_PLAIN
+
+    // Made once, never replaced.
+    const std::shared_ptr<AgentPluginModel>& agentPlugins() const noexcept;
+    const std::shared_ptr<SingleRun>& recordingRun() const noexcept;
+    const std::shared_ptr<Executor>& executor() const noexcept;
+    const std::shared_ptr<QSettingsUserDefaults>& defaults() const noexcept;
+
+    // Answers computed from the state (AppModel.cpp).
+    // The account's saved Project tab as a mode; overview without one. Never requests.
+    ProjectMode defaultProjectMode() const;
+    // The user is a guest of the current company.
+    bool isGuest() const;
+    // The Task page on top is the one that failed to open.
+    bool isShownTaskUnavailable() const;
+
+    // ---- Store and preferences (AppModelPreferences.cpp) -----------------------------------------
+    // The unstarted store of one real server.
+    std::shared_ptr<WorkspaceStore> makeStore(const std::string& serverURL) const;
+    // The program's store maker: the network transports, the snapshot cache named after the
+    // server, the keyring item of the server and the company memory in `defaults`.
+    // `secrets` and `environment` (which places the snapshot folders) default to the process's.
+    static AppModelEnvironment::StoreMaker networkStores(std::shared_ptr<Executor> executor,
+                                                         std::shared_ptr<QSettingsUserDefaults> defaults,
+                                                         std::shared_ptr<platform::SecretStore> secrets = nullptr,
+                                                         platform::EnvironmentLookup environment = nullptr);
+    // The program's environment over the user's own settings file.
+    static AppModelEnvironment standardEnvironment(std::shared_ptr<Executor> executor);
+
+    // Each writes its preference, also when the value did not change.
+    void setAppearance(AppearancePreference appearance);
+    void setFlapMotion(bool on);
+    void toggleTimeReference();
+    void setTaskViewFilter(TaskViewFilter filter);
+    // Saves the account's default Project view on the server (requests saves overview).
+    Task<void> setDefaultProjectMode(ProjectMode mode);
+
+    // ---- Toasts, action wrappers and errors (AppModelToasts.cpp) ---------------------------------
+    // Without a symbol, the tone's own.
+    void showToast(std::string message, Tone tone, std::optional<std::string> symbol = std::nullopt,
+                   std::optional<ToastAction> action = std::nullopt);
+    void dismissToast(const std::string& toastId);
+    // An operation a view starts; a store operation in practice.
+    using Operation = std::function<Task<void>()>;
+    // Awaits the operation; on success shows the message (when one is given) as a positive
+    // toast, on failure reports the error. True when the operation succeeded.
+    Task<bool> perform(std::optional<std::string> successMessage, Operation operation);
+    // As perform, with "Try again" on the failure toast when a retry may help.
+    Task<bool> performRetryable(std::optional<std::string> successMessage, Operation operation);
+    // The error's toast by its code; a session end signs out instead.
+    void showError(const WorkspaceError& error, std::optional<ToastAction> action = std::nullopt);
+    // Back to sign-in with the reason, when the workspace is shown.
+    void sessionEnded();
+    // Hides the inbox item at once while its answer is sent; brings it back when that fails.
+    Task<bool> settleInboxItem(std::string key, std::optional<std::string> successMessage, Operation operation);
+
+    // ---- Scoped view preferences (AppModelScopedPreferences.cpp) --------------------------------
+    // name.scope.company.account; none without a current company or a signed-in account.
+    std::optional<std::string> scopedDefaultsKey(std::string_view name) const;
+    bool briefShownToday() const;
+    // Records today as shown; today when the morning arrival is still to play today.
+    std::optional<std::string> briefArrivalDay();
+    std::set<std::int64_t> foldedCategories() const;
+    void setFoldedCategories(std::set<std::int64_t> categoryIds);
+    std::map<std::int64_t, std::int64_t> deliverableFilters() const;
+    void setDeliverableFilter(std::optional<std::int64_t> deliverableId, std::int64_t projectId);
+    // Only a Deliverable the Project still has.
+    std::optional<std::int64_t> deliverableFilter(const ProjectDetail& project) const;
+    std::map<std::int64_t, HiddenColumns> hiddenColumnsMap() const;
+    // The Project's hidden stages in board order.
+    std::vector<std::int64_t> hiddenColumns(const ProjectDetail& project) const;
+    // The local copy; an empty list removes the Project's entry.
+    void saveHiddenColumns(const std::vector<std::int64_t>& stageIds, std::int64_t projectId);
+
+    // ---- Sign-out (AppModelSignOut.cpp) ---------------------------------------------------------
+    // Clears the workspace state and shows the sign-in screen; the caller ends the session on the
+    // store it took before.
+    void signOut();
+
+signals:
+    // After every announced change of an observed property.
+    void changed(kestrove::app::AppProperty property);
+
+private:
+    struct State;
+
+    template <class T> void write(AppProperty property, T& stored, T value, bool always);
+    template <class T> void edit(AppProperty property, T& stored, const std::function<void(T&)>& edit);
+    // What follows a write of the property, equal or not.
+    void afterWrite(AppProperty property);
+    void announce(AppProperty property);
+
+    void readPreferences();
+    void addToast(Toast toast);
+    std::string scope() const;
+
+    std::unique_ptr<State> state_;
+};
+
+} // namespace kestrove::app

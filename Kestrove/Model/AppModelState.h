@@ -1,0 +1,50 @@
+#pragma once
+
+// The model's storage, for the AppModel<Area>.cpp files.
+
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Agents/PluginUpdater.h"
+#include "KestroveKit/Agents/SingleRun.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "KestroveKit/Records/ArrivalMemory.h"
+#include "KestroveKit/Records/HiddenColumns.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Records/ProjectCategory.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Records/TaskViewFilter.h"
+#include "KestroveKit/Store/WorkspaceStoreState.h"
+
+namespace kestrove::app {
+
+struct AppModel::State {
+    AppModelEnvironment environment;
+    std::shared_ptr<AgentPluginModel> agentPlugins;
+    std::shared_ptr<SingleRun> recordingRun = SingleRun::make();
+
+#define KESTROVE_APP_STORE(name, Name, Rule, ...) __VA_ARGS__ name{};
+    KESTROVE_APP_OBSERVED(KESTROVE_APP_STORE)
+    KESTROVE_APP_PREFERENCES(KESTROVE_APP_STORE)
+#undef KESTROVE_APP_STORE
+#define KESTROVE_APP_STORE_PLAIN(name, ...) __VA_ARGS__ name{};
+    KESTROVE_APP_PLAIN(KESTROVE_APP_STORE_PLAIN)
+#undef KESTROVE_APP_STORE_PLAIN
+};
+
+template <class T>
+void AppModel::write(AppProperty property, T& stored, T value, bool always)
+{
+    const bool announced = always || !(stored == value);
+    stored = std::move(value);
+    if (announced) announce(property);
+    afterWrite(property);
+}
+
+template <class T>
+void AppModel::edit(AppProperty property, T& stored, const std::function<void(T&)>& edit)
+{
+    edit(stored);
+    announce(property);
+    afterWrite(property);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,219 @@
+#pragma once
+
+// The app model's value types. Plain C++ (no Qt), so views' decisions built on them test alone.
+
+#include "KestroveKit/Agents/AppLink.h"
+#include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Async/Task.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Wire/StringEnum.h"
+#include "Platform/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kestrove {
+struct ProjectDetail;
+}
+
+namespace kestrove::app {
+
+// What the root view shows.
+enum class AppPhase { launching, signedOut, workspace };
+
+// Where the workspace is.
+struct Destination {
+    struct Brief {
+        friend bool operator==(Brief, Brief) = default;
+    };
+    struct Overview {
+        friend bool operator==(Overview, Overview) = default;
+    };
+    struct Decisions {
+        friend bool operator==(Decisions, Decisions) = default;
+    };
+    struct Project {
+        std::int64_t id = 0;
+        friend bool operator==(Project, Project) = default;
+    };
+
+    std::variant<Brief, Overview, Decisions, Project> value = Overview{};
+
+    static Destination brief() { return {Brief{}}; }
+    static Destination overview() { return {Overview{}}; }
+    static Destination decisions() { return {Decisions{}}; }
+    static Destination project(std::int64_t id) { return {Project{id}}; }
+
+    // The Project shown, for the project case.
+    std::optional<std::int64_t> projectId() const;
+
+    friend bool operator==(const Destination&, const Destination&) = default;
+};
+
+// One open Task page; equal and hashed by the Task's id.
+struct TaskRoute {
+    std::int64_t id = 0;
+    friend bool operator==(TaskRoute, TaskRoute) = default;
+};
+
+KESTROVE_STRING_ENUM(ProjectMode, (overview, "overview"), (timeline, "timeline"), (board, "board"), (list, "list"),
+                     (knowledge, "knowledge"), (requests, "requests"));
+
+// The modes a Project's screen offers, in order: a guest gets timeline, board and list whatever
+// the Project; others get overview to knowledge, and requests too when the Project has a client.
+std::vector<ProjectMode> availableProjectModes(const ProjectDetail& project);
+
+KESTROVE_STRING_ENUM(AppearancePreference, (system, "system"), (dark, "dark"), (light, "light"));
+
+// The sheet over the workspace. Its identity text tells the view layer whether a new value is
+// another sheet; equality compares the payloads too (two connect links of one request id but
+// different servers are different sheets with one identity).
+struct WorkspaceSheet {
+    struct NewProject {
+        friend bool operator==(NewProject, NewProject) = default;
+    };
+    struct NewProjectIn {
+        std::int64_t categoryId = 0;
+        friend bool operator==(NewProjectIn, NewProjectIn) = default;
+    };
+    struct StartCompany {
+        friend bool operator==(StartCompany, StartCompany) = default;
+    };
+    struct JoinCompany {
+        friend bool operator==(JoinCompany, JoinCompany) = default;
+    };
+    struct Invite {
+        friend bool operator==(Invite, Invite) = default;
+    };
+    struct AddPeople {
+        std::int64_t projectId = 0;
+        friend bool operator==(AddPeople, AddPeople) = default;
+    };
+    struct Guests {
+        std::int64_t projectId = 0;
+        friend bool operator==(Guests, Guests) = default;
+    };
+    struct ImportTasks {
+        std::int64_t projectId = 0;
+        friend bool operator==(ImportTasks, ImportTasks) = default;
+    };
+    struct AddTranscript {
+        friend bool operator==(AddTranscript, AddTranscript) = default;
+    };
+    struct ConnectAgent {
+        ConnectLink link;
+        friend bool operator==(const ConnectAgent&, const ConnectAgent&) = default;
+    };
+    struct ConnectOtherServer {
+        std::string host;
+        friend bool operator==(const ConnectOtherServer&, const ConnectOtherServer&) = default;
+    };
+    struct WeekSign {
+        friend bool operator==(WeekSign, WeekSign) = default;
+    };
+    struct RecordThisMac {
+        friend bool operator==(RecordThisMac, RecordThisMac) = default;
+    };
+    struct WhereWorkHappens {
+        std::int64_t projectId = 0;
+        friend bool operator==(WhereWorkHappens, WhereWorkHappens) = default;
+    };
+
+    std::variant<NewProject, NewProjectIn, StartCompany, JoinCompany, Invite, AddPeople, Guests, ImportTasks,
+                 AddTranscript, ConnectAgent, ConnectOtherServer, WeekSign, RecordThisMac, WhereWorkHappens>
+        value;
+
+    // "new-project", "add-people-12", "connect-agent-<request id>" ...
+    std::string identity() const;
+
+    friend bool operator==(const WorkspaceSheet&, const WorkspaceSheet&) = default;
+};
+
+// The sidebar category being created (perhaps to receive a Project moved into it) or renamed.
+struct CategoryDraft {
+    struct New {
+        std::optional<std::int64_t> movingProject;
+        friend bool operator==(const New&, const New&) = default;
+    };
+    struct Rename {
+        std::int64_t categoryId = 0;
+        friend bool operator==(Rename, Rename) = default;
+    };
+
+    std::variant<New, Rename> value;
+
+    friend bool operator==(const CategoryDraft&, const CategoryDraft&) = default;
+};
+
+struct ProjectSettingsRequest {
+    std::int64_t projectId = 0;
+    Copy::ProjectSettings::Section section = Copy::ProjectSettings::Section::people;
+    friend bool operator==(const ProjectSettingsRequest&, const ProjectSettingsRequest&) = default;
+};
+
+struct ResetRequest {
+    std::string emailAddress;
+    platform::Instant sentAt;
+    friend bool operator==(const ResetRequest&, const ResetRequest&) = default;
+};
+
+enum class SettingsTab { general, account, brief, company, ai, concourse, agents };
+
+struct ShareRequest {
+    std::int64_t taskId = 0;
+    std::int64_t projectId = 0;
+    friend bool operator==(ShareRequest, ShareRequest) = default;
+};
+
+enum class SignInMode { signIn, createAccount, forgotPassword, resetPassword };
+enum class SignInArrival { none, playing, revealing };
+
+// Colour family of notices and toasts.
+enum class Tone { positive, attention, error, info, neutral };
+
+// A button on a toast; `run` starts on the main thread.
+struct ToastAction {
+    std::string title;
+    std::function<Task<void>()> run;
+};
+
+// A short message over the window that goes away by itself. Equal when the ids are equal.
+struct Toast {
+    std::string id; // a fresh UUID per toast
+    std::string message;
+    Tone tone = Tone::info;
+    std::string symbol;
+    std::optional<ToastAction> action;
+
+    friend bool operator==(const Toast& a, const Toast& b) { return a.id == b.id; }
+};
+
+// The symbol shown when a toast names none.
+std::string_view defaultSymbol(Tone tone) noexcept;
+// 6 s with an action; without one 3.5 s for positive and neutral toasts, 6 s for the rest.
+Duration dwellTime(const Toast& toast) noexcept;
+
+} // namespace kestrove::app
+
+template <>
+struct std::hash<kestrove::app::Destination> {
+    std::size_t operator()(const kestrove::app::Destination& destination) const noexcept;
+};
+
+template <>
+struct std::hash<kestrove::app::TaskRoute> {
+    std::size_t operator()(kestrove::app::TaskRoute route) const noexcept
+    {
+        return std::hash<std::int64_t>{}(route.id);
+    }
+};
+
+template <>
+struct std::hash<kestrove::app::WorkspaceSheet> {
+    std::size_t operator()(const kestrove::app::WorkspaceSheet& sheet) const;
+};
