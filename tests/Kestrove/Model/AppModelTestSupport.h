@@ -1,0 +1,130 @@
+#pragma once
+
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Model/AppModelState.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Platform/Calendar.h"
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrove::test {
+
+// Every change the model announced, in order.
+class AppChangeRecorder {
+public:
+    explicit AppChangeRecorder(app::AppModel& model)
+    {
+        connection_ = QObject::connect(&model, &app::AppModel::changed,
+                                       [this](app::AppProperty property) { changes_.push_back(property); });
+    }
+    ~AppChangeRecorder() { QObject::disconnect(connection_); }
+    AppChangeRecorder(const AppChangeRecorder&) = delete;
+    AppChangeRecorder& operator=(const AppChangeRecorder&) = delete;
+
+    std::size_t count(app::AppProperty property) const
+    {
+        return static_cast<std::size_t>(std::count(changes_.begin(), changes_.end(), property));
+    }
+    const std::vector<app::AppProperty>& changes() const { return changes_; }
+    void clear() { changes_.clear(); }
+
+private:
+    QMetaObject::Connection connection_;
+    std::vector<app::AppProperty> changes_;
+};
+
+// An app model on virtual time whose stores talk to a held transport; its user defaults are a
+// settings file of the test's own. The wall clock reads 2026-03-05 10:00 UTC, days in UTC.
+class AppModelTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    std::shared_ptr<HeldTransport> transport = std::make_shared<HeldTransport>();
+    std::shared_ptr<platform::FixedWallClock> wall =
+        std::make_shared<platform::FixedWallClock>(at("2026-03-05T10:00:00Z"));
+    TemporaryFolder folder;
+    std::shared_ptr<app::QSettingsUserDefaults> defaults =
+        std::make_shared<app::QSettingsUserDefaults>(folder.path() / "test.settings");
+    // The server of every store the model built, in order.
+    std::vector<std::string> storesMade;
+    std::unique_ptr<app::AppModel> model;
+
+    static constexpr const char* builtInServer = "https://app.example.test";
+
+    app::AppModelEnvironment environment()
+    {
+        app::AppModelEnvironment environment;
+        environment.executor = executor;
+        environment.defaults = defaults;
+        environment.makeStore = [this](const std::string& serverURL) {
+            storesMade.push_back(serverURL);
+            APIClient client(serverURL, "token-1", transport);
+            return WorkspaceStore::make(executor, std::move(client), std::make_shared<InMemoryTokenStore>("token-1"),
+                                        std::nullopt, [wall = wall] { return wall->now(); },
+                                        std::make_shared<InMemoryCompanyMemory>(), nullptr);
+        };
+        environment.wallClock = wall;
+        environment.calendar = [] { return platform::Calendar::utc(); };
+        environment.defaultServerURL = builtInServer;
+        environment.pluginUpdater = std::make_shared<PluginUpdater>();
+        return environment;
+    }
+
+    // A new model over the current user defaults (what the next run of the app would see).
+    app::AppModel& makeModel()
+    {
+        model = std::make_unique<app::AppModel>(environment());
+        return *model;
+    }
+
+    void SetUp() override { makeModel(); }
+
+    void TearDown() override
+    {
+        // No request outlives the test: a held one keeps its task's frame alive.
+        HTTPResponse unavailable;
+        unavailable.status = 503;
+        for (int round = 0; round < 100 && transport->heldCount() > 0; ++round) {
+            while (transport->respondAt(0, unavailable)) {
+            }
+            run();
+        }
+        model.reset();
+    }
+
+    // The store shows this account in this company.
+    void signIn(std::int64_t accountId = 9, std::int64_t companyId = 3, CompanyRole role = CompanyRole::member)
+    {
+        CompanyRef company;
+        company.id = companyId;
+        company.name = "Company";
+        company.role = role;
+        Account account;
+        account.id = accountId;
+        account.name = "Person";
+        account.companies = {company};
+        model->store()->setAccount(account);
+        model->store()->setCurrentCompany(company);
+    }
+
+    template <class T>
+    TaskHandle<T> start(Task<T> task)
+    {
+        return spawn<T>(executor, std::move(task));
+    }
+    void run() { executor->runUntilIdle(); }
+    void advance(Duration by)
+    {
+        executor->advance(by);
+        run();
+    }
+};
+
+} // namespace kestrove::test
