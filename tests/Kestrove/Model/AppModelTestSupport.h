@@ -4,7 +4,7 @@
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Platform/Calendar.h"
-#include "tests/KestroveKit/Store/StoreTestSupport.h"
+#include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include <QObject>
 
@@ -88,14 +88,7 @@ protected:
 
     void TearDown() override
     {
-        // No request outlives the test: a held one keeps its task's frame alive.
-        HTTPResponse unavailable;
-        unavailable.status = 503;
-        for (int round = 0; round < 100 && transport->heldCount() > 0; ++round) {
-            while (transport->respondAt(0, unavailable)) {
-            }
-            run();
-        }
+        answerEveryHeldRequest(*transport, *executor);
         model.reset();
     }
 
