@@ -1,7 +1,5 @@
-#include "tests/KestroveKit/Records/ProjectFixtures.h"
-#include "tests/KestroveKit/Store/OperationsTestSupport.h"
+#include "tests/KestroveKit/Store/TaskOperationsTestSupport.h"
 
-#include "KestroveKit/API/API.h"
 #include "KestroveKit/Records/TaskField.h"
 
 #include <gtest/gtest.h>
@@ -11,57 +9,11 @@
 namespace kestrove::test {
 namespace {
 
-using Get = std::vector<std::string>;
-
-json taskAnswer()
-{
-    return {{"task", taskDetailFixture()}};
-}
-
-// KV-42 (4201) shown, its Project loaded with label 9 and the select field 3, and its Work
-// History loaded, so that a reload of the history shows among the requests.
-class TaskContentTest : public OperationsTest {
-protected:
-    void SetUp() override
-    {
-        OperationsTest::SetUp();
-        store->storeProjectDetail(decodeJSON<ProjectDetail>(projectDetailFixture().dump()));
-        store->storeServerList({decodeJSON<TaskSummary>(taskSummaryFixture().dump())}, 17);
-        showServerTask();
-    }
-
-    void showServerTask()
-    {
-        auto task = taskDetailFixture();
-        task.erase("label");
-        task["fields"] = json::array();
-        store->storeServerTask(decodeJSON<TaskDetail>(task.dump()));
-        store->editHistories([](HistoryTable& histories) { histories[HistoryScope::task(4201)] = HistoryFeed{}; });
-    }
-
-    const TaskDetail& shown() const { return store->taskDetails().at(4201); }
-
-    void drainReloads()
-    {
-        for (int round = 0; round < 20 && transport->heldCount() > 0; ++round) {
-            while (transport->respondAt(0, HTTPResponse{503, ""})) {
-            }
-            run();
-        }
-    }
-};
+using TaskContentTest = TaskOperationsTest;
 
 TEST_F(TaskContentTest, EachOperationSendsItsRequestAndReloadsWhatItChanged)
 {
-    struct Case {
-        std::string name;
-        std::function<Task<TaskDetail>()> operation;
-        HTTPMethod method;
-        std::string path;
-        std::string body;
-        bool reloadsHistory;
-    };
-    const Case cases[] = {
+    const TaskRequestCase cases[] = {
         {"resolution trimmed", [&] { return store->resolveBlocker(4201, 32, " \n Got the password \n "); },
          HTTPMethod::post, "tasks/4201/blockers/32/resolution", R"({"resolution":"Got the password"})", true},
         {"blank resolution", [&] { return store->resolveBlocker(4201, 32, "  \r\n "); }, HTTPMethod::post,
@@ -76,8 +28,8 @@ TEST_F(TaskContentTest, EachOperationSendsItsRequestAndReloadsWhatItChanged)
          HTTPMethod::post, "tasks/4201/dependencies/901/override", R"({"reason":" Tested on a desk "})", true},
         {"image removed", [&] { return store->removeTaskImage(4201, 72); }, HTTPMethod::delete_,
          "tasks/4201/images/72", "", true},
-        {"label", [&] { return store->setTaskLabel(4201, 9); }, HTTPMethod::patch, "tasks/4201",
-         R"({"task":{"label_id":9}})", true},
+        {"label", [&] { return store->setTaskLabel(4201, 10); }, HTTPMethod::patch, "tasks/4201",
+         R"({"task":{"label_id":10}})", true},
         {"field value", [&] { return store->setTaskFieldValue(4201, 3, TaskFieldChange::option("M")); },
          HTTPMethod::patch, "tasks/4201", R"({"task":{"fields":{"3":"M"}}})", true},
         {"field cleared", [&] { return store->setTaskFieldValue(4201, 3, TaskFieldChange::clear()); },
@@ -102,18 +54,9 @@ TEST_F(TaskContentTest, EachOperationSendsItsRequestAndReloadsWhatItChanged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto handle = start(c.operation());
-        run();
-        EXPECT_EQ(heldPaths(), Get{std::string(wireText(c.method)) + " " + c.path});
-        EXPECT_EQ(sentBody(c.method, c.path), c.body);
-        answer(c.method, c.path, 200, taskAnswer());
-        ASSERT_TRUE(handle.done());
-        EXPECT_EQ(handle.result().id, 4201);
-        EXPECT_EQ(shown(), decodeJSON<TaskDetail>(taskDetailFixture().dump()));
-        EXPECT_EQ(transport->isHeld(HTTPMethod::get, "tasks/4201/history"), c.reloadsHistory);
-        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/tasks"));
-        drainReloads();
-        showServerTask();
+        EXPECT_EQ(runRequestCase(c, taskAnswer()).id, 4201);
+        EXPECT_EQ(shown(), serverTask());
+        settle();
     }
 }
 
@@ -125,12 +68,11 @@ TEST_F(TaskContentTest, LabelAndFieldShowAtOnceAndGoBackWhenRefused)
         std::function<bool(const TaskSummary&)> shows;
     };
     const Case cases[] = {
-        {"label", [&] { return store->setTaskLabel(4201, 9); },
-         [](const TaskSummary& t) { return t.label && t.label->name == "Client"; }},
+        {"label", [&] { return store->setTaskLabel(4201, 10); },
+         [](const TaskSummary& t) { return t.label && t.label->name == "Urgent"; }},
         {"field value", [&] { return store->setTaskFieldValue(4201, 3, TaskFieldChange::option("M")); },
          [](const TaskSummary& t) {
-             return t.fields && t.fields->size() == 1 && t.fields->front().fieldId == 3 &&
-                    t.fields->front().value == JSONValue("M");
+             return t.fields && t.fields->front().fieldId == 3 && t.fields->front().value == JSONValue("M");
          }},
     };
     const auto before = shown();

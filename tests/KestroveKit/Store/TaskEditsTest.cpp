@@ -1,7 +1,5 @@
-#include "tests/KestroveKit/Records/ProjectFixtures.h"
-#include "tests/KestroveKit/Store/OperationsTestSupport.h"
+#include "tests/KestroveKit/Store/TaskOperationsTestSupport.h"
 
-#include "KestroveKit/API/API.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +10,7 @@
 namespace kestrove::test {
 namespace {
 
-using Get = std::vector<std::string>;
 using Check = std::function<void(const TaskDetail&)>;
-
-json taskAnswer(const std::function<void(json&)>& bend = {})
-{
-    auto task = taskDetailFixture();
-    if (bend) bend(task);
-    return {{"task", task}};
-}
 
 std::vector<std::int64_t> idsOf(const std::vector<Person>& people)
 {
@@ -35,58 +25,18 @@ std::optional<std::int64_t> executionOwnerOf(const TaskDetail& task)
     return task.executionOwner->id;
 }
 
-// KV-42 (4201) shown in full and as a row of its Project's list, the Project loaded with its
-// members and labels, and the Task's Work History loaded so that a reload of it shows.
-class TaskEditsTest : public OperationsTest {
+class TaskEditsTest : public TaskOperationsTest {
 protected:
-    void SetUp() override
-    {
-        OperationsTest::SetUp();
-        auto project = projectDetailFixture();
-        project["labels"].push_back(json{{"id", 10}, {"name", "Urgent"}, {"colour", "red"}, {"position", 3},
-                                         {"default_for_people", false}, {"default_for_agents", false}});
-        store->storeProjectDetail(decodeJSON<ProjectDetail>(project.dump()));
-        store->storeServerList({decodeJSON<TaskSummary>(taskSummaryFixture().dump())}, 17);
-        store->storeServerTask(serverTask());
-        holdHistory();
-    }
-
-    void holdHistory()
-    {
-        store->editHistories([](HistoryTable& histories) { histories[HistoryScope::task(4201)] = HistoryFeed{}; });
-    }
-
-    static TaskDetail serverTask() { return decodeJSON<TaskDetail>(taskDetailFixture().dump()); }
-    const TaskDetail& shown() const { return store->taskDetails().at(4201); }
-    const TaskSummary& shownRow() const { return store->taskLists().at(17).front(); }
-
-    // Answers what the follow-up pass asks and lets it end.
-    void drainReloads()
-    {
-        for (int round = 0; round < 20 && transport->heldCount() > 0; ++round) {
-            while (transport->respondAt(0, HTTPResponse{503, ""})) {
-            }
-            run();
-        }
-    }
-
     bool hasSnapshot() const { return cache.load(SnapshotKey::task(4201), API::task("4201")).has_value(); }
 };
 
 TEST_F(TaskEditsTest, EachOperationSendsItsRequestAndTakesTheAnswerOver)
 {
-    struct Case {
-        std::string name;
-        std::function<Task<TaskDetail>()> operation;
-        HTTPMethod method;
-        std::string path;
-        std::string body;
-    };
     TaskChanges edit;
     edit.title = "Lobby board";
     edit.dueOn = DateChange::clear();
     edit.deliverable = Assignment::none();
-    const Case cases[] = {
+    const TaskRequestCase cases[] = {
         {"edit", [&] { return store->editTask(4201, edit); }, HTTPMethod::patch, "tasks/4201",
          R"({"task":{"deliverable_id":null,"due_on":null,"title":"Lobby board"}})"},
         {"execution owner", [&] { return store->setExecutionOwner(4201, 40); }, HTTPMethod::patch, "tasks/4201",
@@ -116,24 +66,14 @@ TEST_F(TaskEditsTest, EachOperationSendsItsRequestAndTakesTheAnswerOver)
         SCOPED_TRACE(c.name);
         store->ownChanges().clear();
         std::filesystem::remove_all(folder.path());
-        auto handle = start(c.operation());
-        run();
-        EXPECT_EQ(heldPaths(), Get{std::string(wireText(c.method)) + " " + c.path});
-        EXPECT_EQ(sentBody(c.method, c.path), c.body);
-        answer(c.method, c.path, 200, taskAnswer([](json& t) { t["title"] = "From the server"; }));
-        ASSERT_TRUE(handle.done());
-        EXPECT_EQ(handle.result().title, "From the server");
+        const auto result = runRequestCase(c, taskAnswer([](json& t) { t["title"] = "From the server"; }));
+        EXPECT_EQ(result.title, "From the server");
         EXPECT_EQ(shown().title, "From the server");
         EXPECT_EQ(shownRow().title, "From the server");
         EXPECT_TRUE(store->localEdits().empty());
         EXPECT_TRUE(store->ownChanges().contains(4201));
         EXPECT_TRUE(hasSnapshot());
-        // Every one of these reloads the Task's history besides its Project's list.
-        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "tasks/4201/history"));
-        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/tasks"));
-        drainReloads();
-        store->storeServerTask(serverTask());
-        holdHistory();
+        settle();
     }
 }
 
@@ -261,9 +201,7 @@ TEST_F(TaskEditsTest, TwoQuickEditsShowTogetherWhicheverAnswerComesFirst)
         EXPECT_EQ(shown(), decodeJSON<TaskDetail>(last["task"].dump()));
         EXPECT_TRUE(store->localEdits().empty());
         EXPECT_TRUE(store->confirmedDetails().empty());
-        drainReloads();
-        store->storeServerTask(serverTask());
-        holdHistory();
+        settle();
     }
 }
 
