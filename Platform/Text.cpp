@@ -196,6 +196,16 @@ std::string trimmed(std::string_view text, WhiteSpace set)
     return std::string(valid.substr(begin, end - begin));
 }
 
+std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    auto result = trimmed(*text);
+    if (result.empty())
+        return std::nullopt;
+    return result;
+}
+
 std::size_t characterCount(std::string_view text)
 {
     std::string storage;

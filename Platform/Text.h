@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,8 @@ enum class WhiteSpace {
 
 bool isWhiteSpace(char32_t c, WhiteSpace set);
 std::string trimmed(std::string_view text, WhiteSpace set = WhiteSpace::unicode);
+// Trimmed (White_Space); a text of blanks only counts as no text.
+std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text);
 
 // User-perceived characters (extended grapheme clusters).
 std::size_t characterCount(std::string_view text);

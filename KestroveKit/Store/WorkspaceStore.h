@@ -120,6 +120,13 @@ struct TaskFieldList;
 struct TaskImportFile;
 struct TaskImportResult;
 struct TaskLabelList;
+struct TaskFieldChange;
+struct DecisionRequest;
+struct ExecutionHandoverAcknowledgement;
+namespace API {
+struct DecisionSubject;
+}
+enum class HumanUpdateKind;
 enum class Attention;
 enum class NewTaskPlacement;
 enum class ProjectRole;
@@ -451,6 +458,46 @@ public:
     // Sends a request answered by the whole Task; unless the company changed meanwhile, takes the
     // answer over, notes the own change, saves its snapshot and schedules the follow-ups.
     Task<TaskDetail> sendTaskRequest(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+
+    // Task edits, owners, readiness, human updates and Blockers (WorkspaceStoreTaskEdits.cpp); Task
+    // content and discussion (WorkspaceStoreTaskContent.cpp); decision requests and hand-overs
+    // (WorkspaceStoreDecisions.cpp). Each returns the server's answer and throws the send's
+    // WorkspaceError; answers are kept only while companyEpoch is unchanged.
+    // The Task edits' name for sendTaskRequest: one operation.
+    Task<TaskDetail> sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+    // Shows the changes at once through a local edit, dropped again on either outcome.
+    Task<TaskDetail> editTask(std::int64_t taskId, TaskChanges changes);
+    // None takes the execution owner away.
+    Task<TaskDetail> setExecutionOwner(std::int64_t taskId, std::optional<std::int64_t> personId);
+    // A person the store does not know shows only once the server answers.
+    Task<TaskDetail> addCoOwner(std::int64_t taskId, std::int64_t personId);
+    Task<TaskDetail> removeCoOwner(std::int64_t taskId, std::int64_t personId);
+    // Texts of blanks only are sent as null.
+    Task<TaskDetail> approveReadiness(std::int64_t taskId, std::optional<std::string> scope);
+    Task<TaskDetail> withdrawReadiness(std::int64_t taskId, std::optional<std::string> reason);
+    Task<TaskDetail> addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string body);
+    Task<TaskDetail> addBlocker(std::int64_t taskId, std::string description);
+    Task<TaskDetail> resolveBlocker(std::int64_t taskId, std::int64_t blockerId, std::optional<std::string> resolution);
+    // `reference`: the prerequisite's identifier or id, as given.
+    Task<TaskDetail> addPrerequisite(std::int64_t taskId, std::string reference);
+    Task<TaskDetail> removeDependency(std::int64_t taskId, std::int64_t dependencyId);
+    Task<TaskDetail> overrideDependency(std::int64_t taskId, std::int64_t dependencyId, std::string reason);
+    Task<TaskDetail> setTaskLabel(std::int64_t taskId, std::int64_t labelId);
+    Task<TaskDetail> setTaskFieldValue(std::int64_t taskId, std::int64_t fieldId, TaskFieldChange change);
+    Task<TaskDetail> removeTaskImage(std::int64_t taskId, std::int64_t imageId);
+    // `files`: the identifiers the question-file uploads gave.
+    Task<TaskDetail> askQuestion(std::int64_t taskId, std::string body, std::vector<std::int64_t> mentionIds,
+                                 std::vector<std::string> files, bool mentionAgent, bool everyone);
+    Task<TaskDetail> editQuestion(std::int64_t taskId, std::int64_t questionId, std::string body,
+                                  std::vector<std::int64_t> mentionIds, bool everyone);
+    Task<TaskDetail> answerQuestion(std::int64_t taskId, std::int64_t questionId, std::string body);
+    Task<TaskDetail> withdrawQuestion(std::int64_t taskId, std::int64_t questionId);
+    Task<TaskDetail> restoreQuestion(std::int64_t taskId, std::int64_t questionId);
+    Task<DecisionRequest> createDecisionRequest(std::int64_t projectId, std::string question, std::int64_t responderId,
+                                                std::optional<API::DecisionSubject> subject);
+    Task<DecisionRequest> answerDecisionRequest(std::int64_t decisionRequestId, std::string response);
+    Task<DecisionRequest> withdrawDecisionRequest(std::int64_t decisionRequestId);
+    Task<ExecutionHandoverAcknowledgement> acknowledgeHandover(std::int64_t handoverId);
 
     // Follow-up reloads after a change (WorkspaceStoreFollowUps.cpp).
     // Notes what a change made stale (every Attention kind but `leaveOut`, a Task's history, a

@@ -16,15 +16,6 @@ std::string ref(std::int64_t id)
     return std::to_string(id);
 }
 
-// A note or rationale of blanks only is no note at all.
-std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
-{
-    if (!text) return std::nullopt;
-    auto trimmed = platform::trimmed(*text);
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
-
 Task<std::vector<KnowledgePassage>> search(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
                                            std::string query, std::optional<std::int64_t> limit)
 {
@@ -120,7 +111,7 @@ Task<KnowledgeSourceDetail> WorkspaceStore::reviseKnowledgeSource(std::int64_t s
                                                                   std::optional<std::string> note)
 {
     return changeSource(shared_from_this(),
-                        API::reviseKnowledgeSource(sourceId, content, format, trimmedOrNone(note)), std::nullopt);
+                        API::reviseKnowledgeSource(sourceId, content, format, platform::trimmedOrNone(note)), std::nullopt);
 }
 
 Task<KnowledgeSourceDetail> WorkspaceStore::updateKnowledgeSource(std::int64_t sourceId, SourceChanges changes)
@@ -135,12 +126,12 @@ Task<KnowledgeItem> WorkspaceStore::addKnowledgeItem(std::int64_t projectId, New
 
 Task<KnowledgeItem> WorkspaceStore::acceptKnowledgeItem(std::int64_t itemId, std::optional<std::string> note)
 {
-    return sendKnowledgeItemDecision(API::acceptKnowledgeItem(itemId, trimmedOrNone(note)));
+    return sendKnowledgeItemDecision(API::acceptKnowledgeItem(itemId, platform::trimmedOrNone(note)));
 }
 
 Task<KnowledgeItem> WorkspaceStore::rejectKnowledgeItem(std::int64_t itemId, std::optional<std::string> note)
 {
-    return sendKnowledgeItemDecision(API::rejectKnowledgeItem(itemId, trimmedOrNone(note)));
+    return sendKnowledgeItemDecision(API::rejectKnowledgeItem(itemId, platform::trimmedOrNone(note)));
 }
 
 Task<KnowledgeItem> WorkspaceStore::reopenKnowledgeItem(std::int64_t itemId)
@@ -156,7 +147,7 @@ Task<KnowledgeItem> WorkspaceStore::resolveKnowledgeItem(std::int64_t itemId, st
 Task<KnowledgeItem> WorkspaceStore::supersedeKnowledgeItem(std::int64_t itemId, std::string statement,
                                                            std::optional<std::string> rationale)
 {
-    return sendKnowledgeItemDecision(API::supersedeKnowledgeItem(itemId, statement, trimmedOrNone(rationale)));
+    return sendKnowledgeItemDecision(API::supersedeKnowledgeItem(itemId, statement, platform::trimmedOrNone(rationale)));
 }
 
 Task<KnowledgeItem> WorkspaceStore::sendKnowledgeItemDecision(Endpoint<KnowledgeItem> endpoint)

@@ -1,0 +1,104 @@
+#include "KestroveKit/API/API.h"
+#include "KestroveKit/Records/SharedEnums.h"
+#include "KestroveKit/Records/TaskEdit.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Store/WorkspaceStoreRequests.h"
+#include "KestroveKit/Store/WorkspaceStoreState.h"
+#include "Platform/Text.h"
+#include "Platform/Uuid.h"
+
+#include <exception>
+
+namespace kestrove {
+namespace {
+
+std::string taskRef(std::int64_t taskId)
+{
+    return std::to_string(taskId);
+}
+
+// The Project a local edit of the Task belongs to: its whole record's, else its list row's.
+std::optional<std::int64_t> projectOfShownTask(const WorkspaceStore& store, std::int64_t taskId)
+{
+    if (const auto detail = store.taskDetails().find(taskId); detail != store.taskDetails().end())
+        return detail->second.projectId;
+    if (const auto row = store.summaryOfTask(taskId)) return row->projectId;
+    return std::nullopt;
+}
+
+Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
+                                  std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint)
+{
+    const auto projectId = edits.empty() ? std::nullopt : projectOfShownTask(*store, taskId);
+    if (!projectId) co_return co_await store->sendTaskRequest(std::move(endpoint), true);
+
+    const auto editId = platform::makeUuid();
+    store->addLocalEdit(LocalEdit{editId, taskId, *projectId, std::move(edits), std::nullopt});
+    std::optional<TaskDetail> answer;
+    std::exception_ptr failure;
+    try {
+        answer.emplace(co_await store->sendTaskRequest(std::move(endpoint), true));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Confirmed or refused, the edit goes: the shown Task is the server's copy with the other
+    // pending edits over it.
+    store->dropLocalEdit(editId);
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*answer);
+}
+
+} // namespace
+
+Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory)
+{
+    return sendTaskRequest(std::move(endpoint), reloadHistory);
+}
+
+Task<TaskDetail> WorkspaceStore::editTask(std::int64_t taskId, TaskChanges changes)
+{
+    auto edits = taskEditsForChanges(changes, taskId);
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::updateTask(taskRef(taskId), changes));
+}
+
+Task<TaskDetail> WorkspaceStore::setExecutionOwner(std::int64_t taskId, std::optional<std::int64_t> personId)
+{
+    TaskChanges changes;
+    changes.executionOwner = personId ? Assignment::id(*personId) : Assignment::none();
+    return editTask(taskId, std::move(changes));
+}
+
+Task<TaskDetail> WorkspaceStore::addCoOwner(std::int64_t taskId, std::int64_t personId)
+{
+    std::vector<TaskEdit> edits;
+    if (auto person = knownPerson(personId, taskId)) edits.push_back(TaskEdit::addCoOwner(std::move(*person)));
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::addCoOwner(taskRef(taskId), personId));
+}
+
+Task<TaskDetail> WorkspaceStore::removeCoOwner(std::int64_t taskId, std::int64_t personId)
+{
+    return shownTaskRequest(shared_from_this(), taskId, {TaskEdit::removeCoOwner(personId)},
+                            API::removeCoOwner(taskRef(taskId), personId));
+}
+
+Task<TaskDetail> WorkspaceStore::approveReadiness(std::int64_t taskId, std::optional<std::string> scope)
+{
+    return sendTaskRequest(API::approveReadiness(taskRef(taskId), platform::trimmedOrNone(scope)), true);
+}
+
+Task<TaskDetail> WorkspaceStore::withdrawReadiness(std::int64_t taskId, std::optional<std::string> reason)
+{
+    return sendTaskRequest(API::withdrawReadiness(taskRef(taskId), platform::trimmedOrNone(reason)), true);
+}
+
+Task<TaskDetail> WorkspaceStore::addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string body)
+{
+    return sendTaskRequest(API::addHumanUpdate(taskRef(taskId), kind, body), true);
+}
+
+Task<TaskDetail> WorkspaceStore::addBlocker(std::int64_t taskId, std::string description)
+{
+    return sendTaskRequest(API::raiseBlocker(taskRef(taskId), description), true);
+}
+
+} // namespace kestrove
