@@ -283,6 +283,24 @@ TEST_F(PriorityMoveTest, ABurstSendsOneMoveAfterAnotherAndReloadsTheListOnce)
     EXPECT_EQ(store->pendingPriorityChanges(), 0);
 }
 
+TEST_F(PriorityMoveTest, ACallerThatStopsWaitingLeavesTheBurstsReloadInPlace)
+{
+    auto abandoned = place({2}, TaskPlace::above(1));
+    abandoned.cancel();
+    run();
+    ASSERT_TRUE(abandoned.done());
+    EXPECT_THROW(abandoned.result(), Cancelled);
+    EXPECT_EQ(store->pendingPriorityChanges(), 0);
+
+    auto next = place({3}, TaskPlace::above(2));
+    // The abandoned move's request still goes first.
+    answerPriority(2);
+    answerPriority(3);
+    answer(HTTPMethod::get, "projects/17/tasks", 200, listAnswer({3, 2, 1, 4, 5}));
+    ASSERT_TRUE(next.done());
+    EXPECT_FALSE(failureOf(next));
+}
+
 TEST_F(PriorityMoveTest, AFailedMoveReloadsAtOnceAndTheQueuedMoveStillGoes)
 {
     for (const auto kind : {Case::api, Case::offline}) {
