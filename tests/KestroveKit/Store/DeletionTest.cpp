@@ -13,9 +13,8 @@ using Case = WorkspaceError::Case;
 
 class DeletionTest : public BoardTest {
 protected:
-    void SetUp() override
+    void hold() override
     {
-        BoardTest::SetUp();
         holdBoard(3);
         holdDetail(boardTask(1));
     }
@@ -79,21 +78,13 @@ TEST_F(DeletionTest, AFailedDeletionLeavesTheTaskWhereItWas)
 {
     for (const auto kind : {Case::api, Case::offline, Case::sessionEnded}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        tokens->save("token-1");
-        store = makeStore(cache);
-        holdBoard(3);
-        holdDetail(boardTask(1));
-
+        restart();
         auto deleted = remove(1);
         failWith(kind, HTTPMethod::delete_, "tasks/1");
         EXPECT_EQ(failureCase(deleted), kind);
         EXPECT_TRUE(store->forgottenTasks().empty());
         EXPECT_EQ(transport->heldCount(), 0u);
-        if (kind == Case::sessionEnded) {
-            EXPECT_FALSE(store->client().token);
-            continue;
-        }
-        EXPECT_EQ(store->connection().isOffline(), kind == Case::offline);
+        if (checkFailureMarks(kind)) continue;
         EXPECT_EQ(store->taskDetails().at(1), boardTask(1));
         EXPECT_EQ(shownList().size(), 3u);
     }

@@ -23,9 +23,8 @@ std::string priorityPath(std::int64_t id)
 
 class StageMoveTest : public BoardTest {
 protected:
-    void SetUp() override
+    void hold() override
     {
-        BoardTest::SetUp();
         holdBoard(3);
         holdDetail(boardTask(1));
     }
@@ -120,8 +119,7 @@ TEST_F(StageMoveTest, ARefusalIsJudgedAgainOnAFreshCopyOnce)
     for (const bool approvedMeanwhile : {true, false}) {
         SCOPED_TRACE(approvedMeanwhile);
         drain();
-        store = makeStore(cache);
-        holdBoard(3);
+        restart();
         holdDetail(unapproved);
         const auto sentBefore = transport->requests().size();
 
@@ -149,11 +147,7 @@ TEST_F(StageMoveTest, AFailedMoveGoesBackToWhereTheServerLastPutIt)
 {
     for (const auto kind : {Case::api, Case::offline, Case::sessionEnded}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        tokens->save("token-1");
-        store = makeStore(cache);
-        holdBoard(3);
-        holdDetail(boardTask(1));
-
+        restart();
         auto moved = move(1, 501, TaskPlace::below(2));
         EXPECT_EQ(shownList(), (Shown{"2@0 Backlog", "1@1 Ready", "3@2 Backlog"}));
         EXPECT_EQ(store->taskDetails().at(1).stage, readyStage);
@@ -163,12 +157,7 @@ TEST_F(StageMoveTest, AFailedMoveGoesBackToWhereTheServerLastPutIt)
         EXPECT_TRUE(store->confirmedDetails().empty());
         EXPECT_TRUE(store->ownChanges().empty());
         EXPECT_EQ(transport->heldCount(), 0u);
-        if (kind == Case::sessionEnded) {
-            EXPECT_FALSE(store->client().token);
-            EXPECT_TRUE(store->taskLists().empty());
-            continue;
-        }
-        EXPECT_EQ(store->connection().isOffline(), kind == Case::offline);
+        if (checkFailureMarks(kind)) continue;
         EXPECT_EQ(shownList(), (Shown{"1@0 Backlog", "2@1 Backlog", "3@2 Backlog"}));
         EXPECT_EQ(store->taskDetails().at(1), boardTask(1));
     }
@@ -209,11 +198,7 @@ TEST_F(StageMoveTest, AnswersOutOfOrderEachTakeOnlyTheirOwnMoveBack)
 
 class PriorityMoveTest : public BoardTest {
 protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        holdBoard(5);
-    }
+    void hold() override { holdBoard(5); }
 
     TaskHandle<void> place(std::vector<std::int64_t> ids, TaskPlace place)
     {
@@ -306,8 +291,7 @@ TEST_F(PriorityMoveTest, AFailedMoveReloadsAtOnceAndTheQueuedMoveStillGoes)
     for (const auto kind : {Case::api, Case::offline}) {
         SCOPED_TRACE(static_cast<int>(kind));
         drain();
-        store = makeStore(cache);
-        holdBoard(5);
+        restart();
         auto failed = place({3, 4}, TaskPlace::above(1));
         auto queued = place({5}, TaskPlace::above(3));
         EXPECT_EQ(shownList()[0], "5@0 Backlog");
@@ -316,7 +300,7 @@ TEST_F(PriorityMoveTest, AFailedMoveReloadsAtOnceAndTheQueuedMoveStillGoes)
         // The rest of the failed move is not sent; the next one is.
         EXPECT_EQ(heldSet(), (std::multiset<std::string>{"GET projects/17/tasks", "PATCH tasks/5/priority"}));
         EXPECT_FALSE(failed.done());
-        EXPECT_EQ(store->connection().isOffline(), kind == Case::offline);
+        checkFailureMarks(kind);
         answer(HTTPMethod::get, "projects/17/tasks", 200, listAnswer({1, 2, 3, 4, 5}));
         EXPECT_EQ(failureCase(failed), kind);
         EXPECT_EQ(shownList()[0], "1@0 Backlog");
@@ -339,9 +323,7 @@ TEST_F(PriorityMoveTest, AMoveEndsQuietlyWhenTheCompanyChangedOnTheWay)
         [&] { failWith(Case::sessionEnded, HTTPMethod::patch, priorityPath(3)); },
     };
     for (const auto& end : endings) {
-        tokens->save("token-1");
-        store = makeStore(cache);
-        holdBoard(5);
+        restart();
         auto moved = place({3}, TaskPlace::above(1));
         end();
         ASSERT_TRUE(moved.done());

@@ -64,6 +64,21 @@ inline json refusal(std::string code, std::string message)
 // in Backlog, and what a test reads of them.
 class BoardTest : public OperationsTest {
 protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        hold();
+    }
+    // What each test of a fixture starts from.
+    virtual void hold() = 0;
+    // A new signed-in store over the same transport, holding what SetUp held.
+    void restart()
+    {
+        tokens->save("token-1");
+        store = makeStore(cache);
+        hold();
+    }
+
     void holdBoard(std::int64_t count)
     {
         store->storeProjectDetail(decodeJSON<ProjectDetail>(projectDetailFixture().dump()));
@@ -90,6 +105,17 @@ protected:
         for (const auto& row : list->second)
             shown.push_back(std::to_string(row.id) + "@" + std::to_string(row.position) + " " + row.stage.name);
         return shown;
+    }
+
+    // What a failed send does besides the operation's own roll-back; true when it ended the
+    // session (and emptied the workspace).
+    bool checkFailureMarks(WorkspaceError::Case kind)
+    {
+        EXPECT_EQ(store->connection().isOffline(), kind == WorkspaceError::Case::offline);
+        if (kind != WorkspaceError::Case::sessionEnded) return false;
+        EXPECT_FALSE(store->client().token);
+        EXPECT_TRUE(store->taskLists().empty());
+        return true;
     }
 
     // The failures every change meets, applied to the request held under `path`.
