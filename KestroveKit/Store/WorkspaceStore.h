@@ -654,6 +654,20 @@ public:
     void beginInboxAnswer(const std::string& key);
     void endInboxAnswer(const std::string& key, bool succeeded, std::int64_t startEpoch);
 
+    // Stage and priority moves, Task deletion (WorkspaceStoreMoves.cpp).
+    // Shows the move at once and gives the server's Task; a rule refusal, judged again on a fresh
+    // copy, is thrown before anything is shown or sent.
+    Task<TaskDetail> moveTask(std::int64_t taskId, std::int64_t targetStageId, std::optional<TaskPlace> place);
+    // Reorders the Project's list at once; the requests of successive calls go out one call after
+    // another, and the list is reloaded after a failure or when the last pending call ends.
+    Task<void> placeTasks(std::vector<std::int64_t> taskIds, TaskPlace place);
+    Task<void> placeTask(std::int64_t taskId, TaskPlace place);
+    // confirmPlacement for several Tasks standing together in the given order.
+    void confirmPlacement(const std::vector<std::int64_t>& taskIds, TaskPlace place, std::int64_t projectId);
+    // Forgets the Task for good once the server confirmed, then refreshes its Project, the inbox
+    // and the overview in the background.
+    Task<void> deleteTask(std::int64_t taskId);
+
     struct State;
 
 private:

@@ -73,15 +73,21 @@ void WorkspaceStore::dropLocalEdit(const std::string& editId)
 
 void WorkspaceStore::confirmPlacement(std::int64_t taskId, TaskPlace place, std::int64_t projectId)
 {
+    confirmPlacement(std::vector<std::int64_t>{taskId}, place, projectId);
+}
+
+void WorkspaceStore::confirmPlacement(const std::vector<std::int64_t>& taskIds, TaskPlace place,
+                                      std::int64_t projectId)
+{
     if (hasLocalEdit(projectId)) {
         if (const auto copy = confirmedLists().find(projectId); copy != confirmedLists().end())
-            if (auto placed = place.applied(taskId, copy->second)) copy->second = std::move(*placed);
+            if (auto placed = place.applied(taskIds, copy->second)) copy->second = std::move(*placed);
         replayLocalEdits(std::nullopt, projectId);
         return;
     }
     const auto shown = taskLists().find(projectId);
     if (shown == taskLists().end()) return;
-    auto placed = place.applied(taskId, shown->second);
+    auto placed = place.applied(taskIds, shown->second);
     if (!placed) return;
     editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) { lists.insert_or_assign(projectId, std::move(*placed)); });
 }
