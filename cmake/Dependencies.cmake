@@ -12,7 +12,7 @@ pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # The desktop app. Qt's imported targets put its headers on the system include path, so its
 # headers stay out of our warnings-as-errors.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 if(KESTROVE_TESTS)

@@ -1,0 +1,22 @@
+#pragma once
+
+// Colours of the design tokens as the widget's appearance shows them.
+
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QColor>
+
+class QWidget;
+
+namespace kestrove::app {
+
+// The appearance a widget shows: the one forced on it or an ancestor (forceAppearance), else the
+// lightness of its window colour.
+Appearance appearanceOf(const QWidget& widget);
+// Draws `widget` and what it holds in one appearance whatever the app's.
+void forceAppearance(QWidget& widget, Appearance appearance);
+
+QColor toQColor(const RGBA& colour);
+QColor resolve(const ThemedColor& colour, const QWidget& widget);
+
+} // namespace kestrove::app

@@ -1,0 +1,76 @@
+#include "Kestrove/Shell/AppFonts.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace kestrove::app {
+namespace {
+
+constexpr std::string_view testedFace = "HaasGrotTextTrial-75Bold";
+constexpr std::string_view brandFamily = "Haas Grot Text Trial";
+constexpr std::string_view standInFamily = "Inter";
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool brandInstalled()
+{
+    return QFontDatabase::hasFamily(qt(testedFace)) || QFontDatabase::hasFamily(qt(brandFamily));
+}
+
+std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& folder, std::string_view extension)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == extension) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+QFont::Weight weightOf(std::string_view faceName)
+{
+    if (faceName.find("75") != std::string_view::npos) return QFont::Bold;
+    if (faceName.find("65") != std::string_view::npos) return QFont::Medium;
+    return QFont::Normal;
+}
+
+} // namespace
+
+int registerAppFonts(const std::filesystem::path& fontsFolder)
+{
+    if (brandInstalled()) return 0;
+    int registered = 0;
+    for (const auto* extension : {".otf", ".ttf"})
+        for (const auto& file : filesWithExtension(fontsFolder, extension))
+            if (QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) >= 0) ++registered;
+    return registered;
+}
+
+std::filesystem::path appFontsFolder()
+{
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Fonts";
+}
+
+QFont brandFont(std::string_view faceName, qreal pointSize)
+{
+    QFont font;
+    if (QFontDatabase::hasFamily(qt(faceName))) {
+        font.setFamily(qt(faceName));
+    } else {
+        font.setFamilies({qt(brandFamily), qt(standInFamily)});
+        font.setWeight(weightOf(faceName));
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize))));
+    return font;
+}
+
+} // namespace kestrove::app

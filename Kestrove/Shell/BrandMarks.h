@@ -1,0 +1,118 @@
+#pragma once
+
+// The railway-sign look: the sign and its parts, the route marks and the brand marks. None holds
+// state of its own beyond what it draws.
+
+#include "KestroveKit/Records/SharedEnums.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+
+namespace kestrove::app {
+
+// The product letter as one closed outline, on a 100-unit grid of the frame's smaller side,
+// centred in the frame.
+QPainterPath kGlyph(const QRectF& frame);
+// The share of a progress rule that is filled: below 0 none, above 1 all.
+double ruleFill(double progress);
+// The letter size of a line bullet of diameter `diameter`: smaller for two letters or more.
+double lineBulletLetterSize(std::string_view letter, double diameter);
+
+enum class SignTitleStyle { title, largeTitle };
+// The text style a sign title scales with.
+SignTitleStyle signTitleStyle(double size);
+
+// A circular brand bullet; in one colour the letter is a hole.
+class KBullet final : public QWidget {
+public:
+    explicit KBullet(double size, std::optional<QColor> monochrome = std::nullopt, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double size_;
+    std::optional<QColor> monochrome_;
+};
+
+// A disc in a route's colour.
+class RouteDot final : public QWidget {
+public:
+    RouteDot(RouteColour route, double size, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RouteColour route_;
+    double size_;
+};
+
+// A Deliverable's lettered disc.
+class LineBullet final : public QWidget {
+public:
+    LineBullet(std::string letter, RouteColour route, double size, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string letter_;
+    RouteColour route_;
+    double size_;
+};
+
+// "Kestrove" with its bullet, and "by Tovra" under it when endorsed.
+class Wordmark final : public QWidget {
+public:
+    Wordmark(double size, QColor color, bool endorsed, QWidget* parent = nullptr);
+};
+
+// A spaced capital label, with a hairline under it when `rule`.
+class SignLabel final : public QWidget {
+public:
+    SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent = nullptr);
+};
+
+// A small monospaced note in capitals.
+class SignNote final : public QLabel {
+public:
+    explicit SignNote(const std::string& text, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+struct SignContent {
+    std::string label;
+    std::string title;
+    std::string statement;
+    double size = 34;
+    bool stacked = false;
+    bool sublined = false;
+    std::optional<double> ruleProgress;
+    std::optional<QColor> statementColor;
+};
+
+// The large titled block: label row with its note, a rule, then title and statement.
+class KestroveSign final : public QWidget {
+public:
+    // `note` (may be null) sits at the trailing end of the label row; the sign takes it.
+    explicit KestroveSign(SignContent content, QWidget* note = nullptr, QWidget* parent = nullptr);
+    const SignContent& content() const noexcept { return content_; }
+
+private:
+    SignContent content_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,39 @@
+#pragma once
+
+// One running app per user: a later launch hands its links to the running one and ends.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+namespace kestrove::app {
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    // `name`: the user's own socket name; standardName() for the app.
+    explicit SingleInstance(QString name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // "kestrove-" and the user's id.
+    static QString standardName();
+
+    // True when this process is the one instance and now listens (readable by the user alone);
+    // false when another instance took `links` (it is then brought forward).
+    bool claim(const QStringList& links);
+
+signals:
+    // A link a later launch handed over; an empty text when it was launched without one.
+    void linkReceived(const QString& link);
+
+private:
+    void readFrom(class QLocalSocket* socket);
+
+    QString name_;
+    QLocalServer* server_ = nullptr;
+};
+
+} // namespace kestrove::app

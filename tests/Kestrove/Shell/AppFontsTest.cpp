@@ -1,0 +1,43 @@
+#include "Kestrove/Shell/AppFonts.h"
+
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kestrove::app {
+namespace {
+
+const std::filesystem::path interBold = "/usr/share/fonts/opentype/inter/Inter-Bold.otf";
+
+TEST(AppFonts, RegistersTheFolderFontsAndSkipsWhatIsNoFont)
+{
+    ASSERT_TRUE(std::filesystem::exists(interBold)) << "fonts-inter is installed by scripts/setup";
+    test::TemporaryFolder folder;
+    std::filesystem::copy_file(interBold, folder.path() / "Inter-Bold.otf");
+    std::filesystem::create_directory(folder.path() / "nested.ttf");
+    {
+        std::ofstream broken(folder.path() / "broken.ttf");
+        broken << "not a font";
+    }
+    std::ofstream(folder.path() / "notes.txt") << "ignored";
+    EXPECT_EQ(registerAppFonts(folder.path()), 1);
+    EXPECT_EQ(registerAppFonts(folder.path() / "missing"), 0);
+}
+
+TEST(AppFonts, BrandFaceFallsBackToInterOfItsWeight)
+{
+    const auto bold = brandFont("HaasGrotTextTrial-75Bold", 34);
+    EXPECT_EQ(QFontInfo(bold).family(), QStringLiteral("Inter"));
+    EXPECT_EQ(bold.weight(), QFont::Bold);
+    EXPECT_EQ(brandFont("HaasGrotTextTrial-65Medium", 11).weight(), QFont::Medium);
+    EXPECT_EQ(brandFont("HaasGrotTextTrial-55Roman", 13).weight(), QFont::Normal);
+    EXPECT_EQ(bold.pixelSize(), 34);
+}
+
+} // namespace
+} // namespace kestrove::app
