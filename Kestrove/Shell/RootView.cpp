@@ -1,0 +1,17 @@
+#include "Kestrove/Shell/RootView.h"
+
+#include "KestroveKit/Records/SetupProgress.h"
+
+namespace kestrove::app {
+
+RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
+{
+    switch (phase) {
+    case AppPhase::launching: return RootScreen::launch;
+    case AppPhase::signedOut: return RootScreen::signIn;
+    case AppPhase::workspace: return setupStop ? RootScreen::setup : RootScreen::workspace;
+    }
+    return RootScreen::launch;
+}
+
+} // namespace kestrove::app
