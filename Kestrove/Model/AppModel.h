@@ -29,6 +29,7 @@ struct ArrivalMemory;
 struct HiddenColumns;
 struct HiddenColumnsOutbox;
 struct MacRecording;
+struct NewRegistration;
 struct ProjectCategory;
 struct ProjectDetail;
 struct PluginUpdater;
@@ -185,6 +186,65 @@ public:
     // The local copy; an empty list removes the Project's entry.
     void saveHiddenColumns(const std::vector<std::int64_t>& stageIds, std::int64_t projectId);
 
+    // ---- Session (AppModelSignIn.cpp, AppModelLaunch.cpp, AppModelCompanies.cpp) ---
+    // The sign-in screen's requests: none when they succeeded, else the sentence under the form.
+    // A request that names another server (or any server while the sample data is shown) first
+    // builds the store of that server.
+    Task<std::optional<std::string>> signIn(std::string emailAddress, std::string password, std::string serverURL);
+    Task<std::optional<std::string>> register_(NewRegistration registration, std::string serverURL);
+    Task<std::optional<std::string>> sendResetCode(std::string emailAddress, std::string serverURL);
+    Task<std::optional<std::string>> resetPassword(std::string emailAddress, std::string code, std::string password,
+                                                   std::string serverURL);
+    void useServer(const std::string& serverURL);
+    // Also marks the server unreachable when the error says the connection failed.
+    std::string signInErrorMessage(std::exception_ptr error, const std::string& serverURL);
+    // Every field message, and the messages of the keys without a field as one sentence.
+    std::pair<std::map<std::string, std::string>, std::optional<std::string>>
+    splitFieldErrors(const WorkspaceError& error, const std::set<std::string>& keys, const std::string& serverURL);
+    static const std::set<std::string>& registrationFieldKeys();
+    static const std::set<std::string>& resetFieldKeys();
+    // Lands in the workspace after any successful sign-in.
+    void enterWorkspace();
+    void beginSetup(bool joinedWithCode);
+    // Keeps the person's brief settings in this computer's time zone.
+    Task<void> sendTimeZone();
+    // The read-only sample workspace, on a store of its own; the saved server stays as it is.
+    Task<void> enterSampleData(bool asGuest);
+    void stageSignInScreen(SignInMode mode);
+    // The sample workspace's server address and credentials (the sample transport takes any).
+    static constexpr std::string_view sampleServerURL = "https://sample.kestrove.invalid";
+    static constexpr std::string_view sampleEmailAddress = "sample@kestrove.invalid";
+    static constexpr std::string_view samplePassword = "sample";
+
+    // Runs once, from the root view's first appearance: the sign-in screen or the workspace.
+    Task<void> launch();
+    // Every time the workspace opens.
+    void beginWorkspace();
+    Task<void> refresh();
+    void becameActive();
+    // Where the workspace lands: the overview for sample data, guests and a brief already shown
+    // today, else the brief.
+    Destination landingDestination() const;
+    // What the launch asks of the app shell; a part left unset counts as absent.
+    struct LaunchSeams {
+        // Applies the appearance to the application.
+        std::function<void(AppearancePreference)> applyAppearance;
+        // The sign-in arrival video is bundled and neither Reduce Motion nor a screen reader is on.
+        std::function<bool()> arrivalVideoCanPlay;
+        // Drives the app through its screens into the folder, in place of the launch.
+        std::function<Task<void>(AppModel*, std::filesystem::path)> runScreenshots;
+    };
+    void setLaunchSeams(LaunchSeams seams);
+    // The user default that starts the screenshot run.
+    static constexpr std::string_view screenshotsKey = "KestroveScreenshots";
+
+    Task<void> switchCompany(std::int64_t companyId);
+    // After every change of the store's current company: resets what belonged to the old one.
+    void companyChanged();
+    Task<bool> startCompany(std::string name);
+    Task<bool> joinCompany(std::string code);
+    Task<void> leaveCompany(std::int64_t membershipId);
+
     // ---- Sign-out (AppModelSignOut.cpp) ---------------------------------------------------------
     // Clears the workspace state and shows the sign-in screen; the caller ends the session on the
     // store it took before.
@@ -204,6 +264,19 @@ private:
     void announce(AppProperty property);
 
     void readPreferences();
+    // Session: the held connect link, then the held app link.
+    void openHeldLinks();
+    // A main-thread catch-up of this computer's recording while the model lives.
+    void askForCatchUp(bool atLaunch);
+    // Joined at merge: navigation, links, setup journey and recording built beside this area.
+    void joinNavigate(Destination destination);
+    void joinHandleConnect(ConnectLink link);
+    void joinHandlePendingAppLink();
+    std::optional<SetupProgress> joinLoadSetup() const;
+    void joinSaveSetup();
+    void joinRestartRecording();
+    void joinLoadRecordingMemory();
+    Task<void> joinCatchUpRecording(bool force, bool atLaunch);
     void addToast(Toast toast);
     std::string scope() const;
 
