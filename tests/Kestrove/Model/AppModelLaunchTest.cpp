@@ -66,7 +66,9 @@ TEST_F(AppModelLaunchTest, WithoutAStoredTokenTheSignInScreenShowsWithItsArrival
                           Case{"video plays", [] { return true; }, app::SignInArrival::playing}}) {
         SCOPED_TRACE(c.name);
         makeSessionModel();
-        model->setLaunchSeams({.arrivalVideoCanPlay = c.canPlay});
+        AppModel::LaunchSeams seams;
+        seams.arrivalVideoCanPlay = c.canPlay;
+        model->setLaunchSeams(seams);
         const auto launching = start(model->launch());
         run();
         ASSERT_TRUE(launching.done());
@@ -95,7 +97,9 @@ TEST_F(AppModelLaunchTest, AStoredTokenWithoutACachedAccountWaitsForTheServer)
         ASSERT_TRUE(launching.done());
         EXPECT_EQ(model->phase(), answered ? Phase::workspace : Phase::signedOut);
         EXPECT_EQ(model->store()->wantsLiveUpdates(), answered);
-        if (answered) EXPECT_EQ(model->destination(), Destination::brief());
+        if (answered) {
+            EXPECT_EQ(model->destination(), Destination::brief());
+        }
     }
 }
 
@@ -106,15 +110,15 @@ TEST_F(AppModelLaunchTest, TheScreenshotRunTakesOverTheLaunchAfterTheAppearanceI
     makeSessionModel();
     defaults->setText(AppModel::screenshotsKey, "/tmp/kestrove-shots");
     std::vector<std::string> steps;
-    model->setLaunchSeams({
-        .applyAppearance = [&steps](app::AppearancePreference appearance) {
-            steps.push_back("appearance " + std::string(rawValue(appearance)));
-        },
-        .runScreenshots = [&steps](AppModel*, std::filesystem::path folder) -> Task<void> {
-            steps.push_back("screenshots " + folder.string());
-            return []() -> Task<void> { co_return; }();
-        },
-    });
+    AppModel::LaunchSeams seams;
+    seams.applyAppearance = [&steps](app::AppearancePreference appearance) {
+        steps.push_back("appearance " + std::string(rawValue(appearance)));
+    };
+    seams.runScreenshots = [&steps](AppModel*, std::filesystem::path folder) -> Task<void> {
+        steps.push_back("screenshots " + folder.string());
+        return []() -> Task<void> { co_return; }();
+    };
+    model->setLaunchSeams(seams);
     const auto launching = start(model->launch());
     run();
     ASSERT_TRUE(launching.done());

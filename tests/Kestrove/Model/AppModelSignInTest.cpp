@@ -282,6 +282,7 @@ TEST_F(AppModelSignInTest, APasswordResetSendsTheCodeThenSetsThePasswordAndSigns
 TEST_F(AppModelSignInTest, TheSampleWorkspaceRunsOnAStoreOfItsOwnAndKeepsTheSavedServer)
 {
     defaults->setText("serverURL", otherServer);
+    storesMade.clear();
     makeSessionModel();
     const auto saved = model->store();
     saved->startLiveUpdates();
