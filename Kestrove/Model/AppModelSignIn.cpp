@@ -59,6 +59,19 @@ std::optional<WorkspaceError> asWorkspaceError(std::exception_ptr error)
     }
 }
 
+using FieldErrorsSetter = void (AppModel::*)(std::map<std::string, std::string>);
+
+// The sentence under a form whose request failed; the messages of its fields go to `setFields`.
+std::optional<std::string> refusedForm(AppModel& model, std::exception_ptr failure, const std::set<std::string>& keys,
+                                       const std::string& serverURL, FieldErrorsSetter setFields)
+{
+    const auto error = asWorkspaceError(failure);
+    if (!error) return describe(failure);
+    auto [fields, message] = model.splitFieldErrors(*error, keys, serverURL);
+    (model.*setFields)(std::move(fields));
+    return message;
+}
+
 } // namespace
 
 const std::set<std::string>& AppModel::registrationFieldKeys()
@@ -140,11 +153,7 @@ Task<std::optional<std::string>> AppModel::register_(NewRegistration registratio
         beginSetup(joinedWithCode);
         co_return std::nullopt;
     }
-    const auto error = asWorkspaceError(failure);
-    if (!error) co_return describe(failure);
-    auto [fields, message] = splitFieldErrors(*error, registrationFieldKeys(), serverURL);
-    setRegistrationFieldErrors(std::move(fields));
-    co_return message;
+    co_return refusedForm(*this, failure, registrationFieldKeys(), serverURL, &AppModel::setRegistrationFieldErrors);
 }
 
 void AppModel::beginSetup(bool joinedWithCode)
@@ -187,11 +196,7 @@ Task<std::optional<std::string>> AppModel::resetPassword(std::string emailAddres
         showToast(std::string(Copy::PasswordReset::passwordSet), Tone::positive, "checkmark.circle");
         co_return std::nullopt;
     }
-    const auto error = asWorkspaceError(failure);
-    if (!error) co_return describe(failure);
-    auto [fields, message] = splitFieldErrors(*error, resetFieldKeys(), serverURL);
-    setResetFieldErrors(std::move(fields));
-    co_return message;
+    co_return refusedForm(*this, failure, resetFieldKeys(), serverURL, &AppModel::setResetFieldErrors);
 }
 
 Task<void> AppModel::sendTimeZone()
