@@ -38,8 +38,9 @@ Task<bool> enterCompany(QPointer<AppModel> model, std::function<Task<CompanyRef>
 {
     if (!model) co_return false;
     auto answer = std::make_shared<std::optional<CompanyRef>>();
-    const bool entered =
-        co_await model->perform(std::nullopt, [request, answer] { return noteCompany(request(), answer); });
+    AppModel::Operation operation = [request, answer] { return noteCompany(request(), answer); };
+    auto performing = model->perform(std::nullopt, std::move(operation));
+    const bool entered = co_await std::move(performing);
     if (model && *answer) model->showToast(toast(**answer), Tone::positive, "checkmark.circle");
     co_return entered;
 }
@@ -48,9 +49,9 @@ Task<void> leave(QPointer<AppModel> model, std::int64_t membershipId, std::strin
 {
     if (!model) co_return;
     const auto store = model->store();
-    const bool left = co_await model->perform(std::nullopt, [store, membershipId] {
-        return store->removeMember(membershipId);
-    });
+    AppModel::Operation operation = [store, membershipId] { return store->removeMember(membershipId); };
+    auto performing = model->perform(std::nullopt, std::move(operation));
+    const bool left = co_await std::move(performing);
     if (left && model) model->showToast(Copy::Company::leftToast(companyName), Tone::positive, "checkmark.circle");
 }
 

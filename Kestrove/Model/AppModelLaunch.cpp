@@ -54,7 +54,8 @@ Task<void> AppModel::launch()
     if (seams.applyAppearance) seams.applyAppearance(state_->appearance);
     const auto folder = defaults()->text(screenshotsKey);
     if (folder && !folder->empty() && seams.runScreenshots) {
-        co_await seams.runScreenshots(this, std::filesystem::path(*folder));
+        auto screenshots = seams.runScreenshots(this, std::filesystem::path(*folder));
+        co_await std::move(screenshots);
         co_return;
     }
 

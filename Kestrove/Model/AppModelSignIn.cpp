@@ -130,7 +130,8 @@ Task<std::optional<std::string>> AppModel::signIn(std::string emailAddress, std:
     setServerUnreachable(false);
     useServer(serverURL);
     const auto store = state_->store;
-    const auto failure = co_await failureOf(store->signIn(std::move(emailAddress), std::move(password)));
+    auto signingIn = store->signIn(std::move(emailAddress), std::move(password));
+    const auto failure = co_await failureOf(std::move(signingIn));
     if (!alive) co_return std::nullopt;
     if (failure) co_return signInErrorMessage(failure, serverURL);
     enterWorkspace();
@@ -146,7 +147,8 @@ Task<std::optional<std::string>> AppModel::register_(NewRegistration registratio
     const bool joinedWithCode =
         std::holds_alternative<RegistrationChoice::Invitation>(registration.choice.value);
     const auto store = state_->store;
-    const auto failure = co_await failureOf(store->register_(std::move(registration)));
+    auto registering = store->register_(std::move(registration));
+    const auto failure = co_await failureOf(std::move(registering));
     if (!alive) co_return std::nullopt;
     if (!failure) {
         enterWorkspace();
@@ -172,7 +174,8 @@ Task<std::optional<std::string>> AppModel::sendResetCode(std::string emailAddres
     const QPointer<AppModel> alive(this);
     useServer(serverURL);
     const auto store = state_->store;
-    const auto failure = co_await failureOf(store->requestPasswordReset(emailAddress));
+    auto asking = store->requestPasswordReset(emailAddress);
+    const auto failure = co_await failureOf(std::move(asking));
     if (!alive) co_return std::nullopt;
     if (failure) co_return signInErrorMessage(failure, serverURL);
     setResetRequest(ResetRequest{platform::trimmed(emailAddress), state_->environment.wallClock->now()});
@@ -187,8 +190,8 @@ Task<std::optional<std::string>> AppModel::resetPassword(std::string emailAddres
     setResetFieldErrors({});
     useServer(serverURL);
     const auto store = state_->store;
-    const auto failure =
-        co_await failureOf(store->resetPassword(std::move(emailAddress), std::move(code), std::move(password)));
+    auto resetting = store->resetPassword(std::move(emailAddress), std::move(code), std::move(password));
+    const auto failure = co_await failureOf(std::move(resetting));
     if (!alive) co_return std::nullopt;
     if (!failure) {
         setResetRequest(std::nullopt);
@@ -229,8 +232,8 @@ Task<void> AppModel::enterSampleData(bool asGuest)
     s.store->stopLiveUpdates();
     setStore(sample);
     setIsSample(true);
-    const auto failure =
-        co_await failureOf(sample->signIn(std::string(sampleEmailAddress), std::string(samplePassword)));
+    auto signingIn = sample->signIn(std::string(sampleEmailAddress), std::string(samplePassword));
+    const auto failure = co_await failureOf(std::move(signingIn));
     if (!alive) co_return;
     if (failure) sample->seedSampleData();
     enterWorkspace();

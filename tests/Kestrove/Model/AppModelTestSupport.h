@@ -165,8 +165,18 @@ protected:
         return *model;
     }
 
-    // Answers everything still held with 503 until nothing is, so that awaited loads end.
-    void settle() { answerEveryHeldRequest(*transport, *executor); }
+    // Lets started tasks send, then answers everything held with 503 until nothing is, so that
+    // awaited loads end.
+    void settle()
+    {
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+    }
+    void TearDown() override
+    {
+        settle();
+        AppModelTest::TearDown();
+    }
 
     std::vector<std::string> sentPaths() const
     {
