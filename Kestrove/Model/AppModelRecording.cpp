@@ -183,6 +183,56 @@ Task<void> forcedCatchUp(QPointer<AppModel> model)
     if (model) co_await model->catchUpRecording(true, false);
 }
 
+// A task's value, or what it threw; a cancellation still ends the caller.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+template <class T>
+Task<Outcome<T>> captured(Task<T> task)
+{
+    Outcome<T> outcome;
+    try {
+        outcome.value = co_await std::move(task);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// One setup of the tool with a key.
+using ToolRun = std::function<Task<SetupAnswer>(std::string key)>;
+
+// The setup's outcome, and the key made on the way when the server refused the first one.
+struct Renewal {
+    Outcome<SetupAnswer> setup;
+    std::optional<std::string> madeKey;
+};
+
+// Runs the setup; when the server refuses the key and `mayRenew`, forgets the kept key, makes a
+// new one and runs the same setup once more with it, whatever that answer says.
+Task<Renewal> setUpRenewing(SetupRun run, std::string service, std::string account, std::string key, bool mayRenew,
+                            ToolRun setUp)
+{
+    Renewal renewal;
+    renewal.setup = co_await captured(setUp(key));
+    const auto& answer = renewal.setup.value;
+    if (!answer || answer->refused != true || !mayRenew || !run.model) co_return renewal;
+    keyItem(run.secrets, service, account).remove();
+    auto made = co_await captured(run.model->makeRecordingKey(service, account));
+    if (made.failure) {
+        renewal.setup = {std::nullopt, made.failure};
+        co_return renewal;
+    }
+    renewal.madeKey = std::move(made.value);
+    renewal.setup = co_await captured(setUp(*renewal.madeKey));
+    co_return renewal;
+}
+
 Task<RecordedFolders> setUpFolders(SetupRun run, std::vector<Row> rows, bool withTemplate)
 {
     RecordedFolders result{std::move(rows), std::nullopt};
@@ -220,39 +270,24 @@ Task<RecordedFolders> setUpFolders(SetupRun run, std::vector<Row> rows, bool wit
 
     const std::string service(RecordingKey::service);
     const std::string account = keyAccount(*scope);
-    std::string key;
-    std::exception_ptr failure;
-    try {
-        key = co_await model->recordingKey(service, account);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto kept = co_await captured(model->recordingKey(service, account));
     if (!model) co_return result;
-    if (failure) {
-        failEveryRow(problemText(failure, Copy::Recording::folderSetupFailed),
-                     problemText(failure, Copy::Recording::clonesSetupFailed));
+    if (kept.failure) {
+        failEveryRow(problemText(kept.failure, Copy::Recording::folderSetupFailed),
+                     problemText(kept.failure, Copy::Recording::clonesSetupFailed));
         co_return result;
     }
+    std::string key = std::move(*kept.value);
 
     if (ready.empty()) {
-        std::optional<SetupAnswer> answer;
-        try {
-            answer = co_await run.bridge->setUpTemplate(*cli, key, setupTimeLimit);
-            if (answer->refused == true && model) {
-                keyItem(run.secrets, service, account).remove();
-                key = co_await model->makeRecordingKey(service, account);
-                answer = co_await run.bridge->setUpTemplate(*cli, key, setupTimeLimit);
-            }
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const ToolRun setUpClones = [bridge = run.bridge, cli = *cli](std::string key) {
+            return bridge->setUpTemplate(cli, std::move(key), setupTimeLimit);
+        };
+        const auto renewal = co_await setUpRenewing(run, service, account, key, true, setUpClones);
         if (!model) co_return result;
-        if (failure) {
-            result.message = problemText(failure, Copy::Recording::clonesSetupFailed);
+        const auto& answer = renewal.setup.value;
+        if (renewal.setup.failure) {
+            result.message = problemText(renewal.setup.failure, Copy::Recording::clonesSetupFailed);
         } else if (answer->refused == true) {
             result.message = std::string(Copy::Recording::clonesSetupFailed);
         } else {
@@ -269,29 +304,21 @@ Task<RecordedFolders> setUpFolders(SetupRun run, std::vector<Row> rows, bool wit
         Row& row = result.rows[index];
         // Only the first folder asks for the clone hook, whatever becomes of it.
         const bool carriesTemplate = withTemplate && index == ready.front();
-        const fs::path folder(row.state.path);
-        std::optional<SetupAnswer> answer;
-        failure = nullptr;
-        try {
-            answer = co_await run.bridge->setUp(*cli, folder, key, row.project.repositoryRemote, carriesTemplate,
-                                                setupTimeLimit);
-            if (answer->refused == true && !renewed && model) {
-                keyItem(run.secrets, service, account).remove();
-                key = co_await model->makeRecordingKey(service, account);
-                renewed = true;
-                answer = co_await run.bridge->setUp(*cli, folder, key, row.project.repositoryRemote, carriesTemplate,
-                                                    setupTimeLimit);
-            }
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const ToolRun setUpFolder = [bridge = run.bridge, cli = *cli, folder = fs::path(row.state.path),
+                                     remote = row.project.repositoryRemote, carriesTemplate](std::string key) {
+            return bridge->setUp(cli, folder, std::move(key), remote, carriesTemplate, setupTimeLimit);
+        };
+        const auto renewal = co_await setUpRenewing(run, service, account, key, !renewed, setUpFolder);
         if (!model) co_return result;
-        if (failure) {
-            row.state = RecordingRowState::problem(problemText(failure, Copy::Recording::folderSetupFailed));
+        if (renewal.madeKey) {
+            key = *renewal.madeKey;
+            renewed = true;
+        }
+        if (renewal.setup.failure) {
+            row.state = RecordingRowState::problem(problemText(renewal.setup.failure, Copy::Recording::folderSetupFailed));
             continue;
         }
+        const auto& answer = renewal.setup.value;
         if (answer->refused != true) model->recordingCLIServer() = scope->server;
         if (carriesTemplate) result.message = answer->template_ ? answer->template_->problem() : std::nullopt;
         std::optional<SetupAnswerLine> line;
@@ -335,10 +362,17 @@ Task<std::string> keptKey(std::string key)
 
 // ---- Catch-up
 
-// Holds the tool for as long as it runs, whoever stops waiting for it.
 Task<SyncAnswer> syncAlone(std::shared_ptr<const RecordingBridge> bridge, RecordingCLI cli)
 {
     co_return co_await bridge->sync(std::move(cli), syncTimeLimit);
+}
+
+// The tool runs in a task of its own (holding the bridge), whoever stops waiting for it.
+Task<SyncAnswer> detachedSync(std::shared_ptr<Executor> executor, std::shared_ptr<const RecordingBridge> bridge,
+                              RecordingCLI cli)
+{
+    const auto syncing = spawn(executor, syncAlone(std::move(bridge), std::move(cli)));
+    co_return co_await syncing;
 }
 
 Task<void> catchUpJob(QPointer<AppModel> model, RecordingCLI cli, RecordingScope scope,
@@ -346,17 +380,10 @@ Task<void> catchUpJob(QPointer<AppModel> model, RecordingCLI cli, RecordingScope
 {
     if (!model) co_return;
     const std::int64_t generation = model->recordingGeneration();
-    auto syncing = spawn(model->executor(), syncAlone(std::move(bridge), std::move(cli)));
-    std::optional<SyncAnswer> answer;
-    try {
-        answer = co_await syncing;
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        // A failed run leaves no trace; the next due pass tries again.
-        co_return;
-    }
-    if (model) model->applyCatchUp(*answer, scope, generation);
+    const auto synced = co_await captured(detachedSync(model->executor(), std::move(bridge), std::move(cli)));
+    // A failed run leaves no trace; the next due pass tries again.
+    if (synced.failure || !model) co_return;
+    model->applyCatchUp(*synced.value, scope, generation);
 }
 
 Task<void> finished(Task<bool> running)
