@@ -367,11 +367,8 @@ Task<SyncAnswer> syncAlone(std::shared_ptr<const RecordingBridge> bridge, Record
     co_return co_await bridge->sync(std::move(cli), syncTimeLimit);
 }
 
-// The tool runs in a task of its own (holding the bridge), whoever stops waiting for it.
-Task<SyncAnswer> detachedSync(std::shared_ptr<Executor> executor, std::shared_ptr<const RecordingBridge> bridge,
-                              RecordingCLI cli)
+Task<SyncAnswer> awaited(TaskHandle<SyncAnswer> syncing)
 {
-    const auto syncing = spawn(executor, syncAlone(std::move(bridge), std::move(cli)));
     co_return co_await syncing;
 }
 
@@ -380,7 +377,9 @@ Task<void> catchUpJob(QPointer<AppModel> model, RecordingCLI cli, RecordingScope
 {
     if (!model) co_return;
     const std::int64_t generation = model->recordingGeneration();
-    const auto synced = co_await captured(detachedSync(model->executor(), std::move(bridge), std::move(cli)));
+    // The tool runs in a task of its own (holding the bridge), whoever stops waiting for it.
+    const auto syncing = spawn(model->executor(), syncAlone(std::move(bridge), std::move(cli)));
+    const auto synced = co_await captured(awaited(syncing));
     // A failed run leaves no trace; the next due pass tries again.
     if (synced.failure || !model) co_return;
     model->applyCatchUp(*synced.value, scope, generation);

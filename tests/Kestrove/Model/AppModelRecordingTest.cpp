@@ -252,7 +252,6 @@ TEST_F(AppModelRecordingTest, SetsFoldersUpInOrderAndRemembersThem)
     EXPECT_EQ(recorded.rows[1].state, RecordingRowState::recording("/src/kv", true, std::nullopt));
     EXPECT_EQ(recorded.rows[2].state, RecordingRowState::manual("/src/web", "Add one line"));
     EXPECT_EQ(recorded.message, std::string(SetupAnswerTemplate::fallbackProblem));
-    EXPECT_EQ(model->recordingCLIServer(), std::string(builtInServer));
 
     const auto memory = storedMemory(scope);
     EXPECT_EQ(memory.folders.at(1), (RecordedFolder{"/src/kv", "husky", false, std::nullopt}));
@@ -293,6 +292,8 @@ TEST_F(AppModelRecordingTest, ARowTakesWhatTheToolsFirstLineSays)
     EXPECT_EQ(tool->count("setup"), 4u);
     EXPECT_TRUE(storedMemory(scope).folders.empty());
     EXPECT_EQ(tool->count("sync"), 0u);
+    // The tool answered without refusing the key: it now records for this server.
+    EXPECT_EQ(model->recordingCLIServer(), std::string(builtInServer));
 }
 
 TEST_F(AppModelRecordingTest, RefusesEveryFolderWhereTheAppCannotRecordButKeepsTheSkips)
