@@ -38,6 +38,13 @@ struct TaskViewFilter;
 enum class SetupStop;
 enum class StageCategory;
 enum class TimeReference;
+// ---- Setup journey and recording
+struct ProjectSummary;
+struct RecordingCLI;
+struct SyncAnswer;
+class RecordingSignal;
+template <class Project> struct FinishLine;
+template <class Project> struct RecordingRow;
 namespace platform {
 class Calendar;
 class SecretStore;
@@ -49,6 +56,10 @@ namespace kestrove::app {
 
 class AgentPluginModel;
 class QSettingsUserDefaults;
+// ---- Setup journey and recording
+class BundledTool;
+class ComputerName;
+class RecordingBridge;
 // The review run in progress; owned by the review-run screens.
 struct ReviewRunSession;
 
@@ -83,6 +94,16 @@ struct AppModelEnvironment {
     // The server used while none is saved.
     std::string defaultServerURL;
     std::shared_ptr<const PluginUpdater> pluginUpdater;
+
+    // ---- Recording on this computer: each left null is the process's own.
+    // Where the app runs from and its bundled command-line tool (looked up once per process).
+    std::shared_ptr<const BundledTool> bundledTool;
+    // Names a new recording key.
+    std::shared_ptr<const ComputerName> computerName;
+    // Keeps the recording key.
+    std::shared_ptr<platform::SecretStore> secrets;
+    // Runs the bundled tool.
+    std::shared_ptr<const RecordingBridge> recordingBridge;
 };
 
 class AppModel final : public QObject {
@@ -148,6 +169,53 @@ public:
     void setTaskViewFilter(TaskViewFilter filter);
     // Saves the account's default Project view on the server (requests saves overview).
     Task<void> setDefaultProjectMode(ProjectMode mode);
+
+    // ---- Setup journey and recording (AppModelSetup.cpp, AppModelRecording.cpp) ---
+    // Setup journey: the Help menu may open it (workspace, real data, a company, not a guest).
+    bool canOpenSetup() const;
+    // "Finish Setup…" is offered: progress with a stop still unanswered and no stop shown.
+    bool hasUnfinishedSetup() const;
+    // At the stop given when it belongs to the journey, else the first unanswered one.
+    void openSetup(std::optional<SetupStop> stop = std::nullopt);
+    // Forward past the last stop ends the journey at the company overview.
+    void advanceSetup(SetupDirection direction);
+    void skipSetupStop();
+    void answerSetupStop(std::string answer, bool advance);
+    // Hides the journey; the progress stays for "Finish Setup…".
+    void finishSetup(Destination destination);
+    void saveSetup();
+    std::optional<SetupProgress> loadSetup() const;
+
+    // Recording: the bundled tool for the saved server; none with sample data or no tool.
+    std::optional<RecordingCLI> recordingCLI() const;
+    // Who the recording memory and key belong to; none with sample data, no account or no company.
+    std::optional<RecordingScope> recordingScope() const;
+    // Whether "Record Work from This Mac…" is offered.
+    bool canRecordThisMac() const;
+    std::vector<RecordingRow<ProjectSummary>> recordingRows() const;
+    // Sets up the `ready` rows' folders (and, with `withTemplate`, the hook of later clones) and
+    // remembers the `skipped` rows. Shows nothing: the caller presents rows and message.
+    Task<RecordedFolders> recordFolders(std::vector<RecordingRow<ProjectSummary>> rows, bool withTemplate);
+    // One folder; the problem text when it could not be set up.
+    Task<std::optional<std::string>> recordProjectFolder(ProjectSummary project, std::string folderPath);
+    void skipRecording(std::int64_t projectId, const RecordingScope& scope);
+    void skipRecordings(const std::vector<std::int64_t>& projectIds, const RecordingScope& scope);
+    // This computer's recording key: the kept one, else a new one from the server.
+    Task<std::string> recordingKey(std::string service, std::string account);
+    Task<std::string> makeRecordingKey(std::string service, std::string account);
+    // Reads the memory of the current scope.
+    void loadRecordingMemory();
+    // Reloads the memory and (re)starts the catch-up loop when there is a tool.
+    void restartRecording();
+    // One catch-up when due (always when forced), one at a time.
+    Task<void> catchUpRecording(bool force, bool atLaunch);
+    // `generation` is recordingGeneration when the catch-up started.
+    void applyCatchUp(const SyncAnswer& answer, const RecordingScope& scope, std::int64_t generation);
+    void rememberCatchUp(const RecordingScope& scope, const SyncAnswer& answer,
+                         const std::vector<ProjectSummary>& projects);
+    std::optional<FinishLine<ProjectSummary>> recordingFinishLine() const;
+    void noteWaitingArrival(std::int64_t projectId, const RecordingSignal& signal);
+    void celebrateArrival(std::int64_t projectId);
 
     // ---- Toasts, action wrappers and errors (AppModelToasts.cpp) ---------------------------------
     // Without a symbol, the tone's own.
@@ -279,6 +347,8 @@ private:
     Task<void> joinCatchUpRecording(bool force, bool atLaunch);
     void addToast(Toast toast);
     std::string scope() const;
+    // ---- Setup journey and recording: hooks into areas built beside this one.
+    void joinNavigate(const Destination& destination);
 
     std::unique_ptr<State> state_;
 };

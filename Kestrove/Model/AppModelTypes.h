@@ -19,6 +19,8 @@
 
 namespace kestrove {
 struct ProjectDetail;
+struct ProjectSummary;
+template <class Project> struct RecordingRow;
 }
 
 namespace kestrove::app {
@@ -197,6 +199,24 @@ struct Toast {
 std::string_view defaultSymbol(Tone tone) noexcept;
 // 6 s with an action; without one 3.5 s for positive and neutral toasts, 6 s for the rest.
 Duration dwellTime(const Toast& toast) noexcept;
+
+// ---- Setup journey and recording
+enum class SetupDirection { forward, back };
+
+// Who this computer's recording memory and recording key belong to.
+struct RecordingScope {
+    std::string server; // the app's server URL, as saved
+    std::int64_t userId = 0;
+    std::int64_t companyId = 0;
+    friend bool operator==(const RecordingScope&, const RecordingScope&) = default;
+};
+
+// The rows of a setup run with their new states, and a message about no row in particular (the
+// hook for later clones, or a failure before any folder).
+struct RecordedFolders {
+    std::vector<RecordingRow<ProjectSummary>> rows;
+    std::optional<std::string> message;
+};
 
 } // namespace kestrove::app
 
