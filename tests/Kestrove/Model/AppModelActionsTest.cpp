@@ -167,6 +167,9 @@ TEST_F(AppModelActionsTest, QuietActionsSendTheirChangeAndReportOnlyAFailure)
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "project_categories/4", 204));
     run();
+    // The deletion ends once the categories and the overview it reloads have come back.
+    answerEveryHeldRequest(*transport, *executor);
+    ASSERT_TRUE(deleted.done());
     EXPECT_TRUE(deleted.result());
     EXPECT_TRUE(model->toasts().empty());
 }
