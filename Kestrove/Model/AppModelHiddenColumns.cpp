@@ -31,19 +31,23 @@ std::vector<std::int64_t> ascending(const HiddenColumns& columns)
     return ids;
 }
 
+constexpr std::string_view hiddenColumnsName = "hiddenColumns";
+
 // One request at a time per Project: after each, the newest change made meanwhile goes next.
-// Only a set the server accepted is remembered on this computer.
+// Only a set the server accepted is remembered on this computer, and only for the person and
+// company it was sent for: an answer arriving after a switch would land in another's choices.
 Task<void> sendHiddenColumns(QPointer<AppModel> model, ProjectDetail project, HiddenColumns columns)
 {
     std::optional<HiddenColumns> next = std::move(columns);
     while (next && model) {
         const auto ids = ascending(*next);
+        const auto sentFor = model->scopedDefaultsKey(hiddenColumnsName);
         AppModel::Operation save = [store = model->store(), project, ids] {
             return pending::saveHiddenStages(store, project, ids);
         };
         const bool saved = co_await model->perform(std::nullopt, std::move(save));
         if (!model) co_return;
-        if (saved) model->saveHiddenColumns(ids, project.id);
+        if (saved && model->scopedDefaultsKey(hiddenColumnsName) == sentFor) model->saveHiddenColumns(ids, project.id);
         next.reset();
         model->editHiddenColumnsOutboxes(
             [&](std::map<std::int64_t, HiddenColumnsOutbox>& outboxes) { next = outboxes[project.id].finish(); });

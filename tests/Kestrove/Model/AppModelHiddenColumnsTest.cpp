@@ -88,6 +88,17 @@ TEST_F(AppModelHiddenColumnsTest, AFailedSendIsReportedAndTheServersColumnsShowA
     EXPECT_EQ(outbox(), HiddenColumnsOutbox{});
 }
 
+TEST_F(AppModelHiddenColumnsTest, AnAnswerAfterACompanySwitchIsNotKeptAsTheNewCompanysChoice)
+{
+    model->setHiddenColumns(project, HiddenColumnsChange::show(502));
+    run();
+    signIn(9, 4);
+    answerBoard(200);
+    EXPECT_FALSE(defaults->data(storedKey));
+    EXPECT_FALSE(defaults->data("hiddenColumns.app.example.test.4.9"));
+    EXPECT_EQ(outbox(), HiddenColumnsOutbox{});
+}
+
 TEST_F(AppModelHiddenColumnsTest, ColumnsTheServerDoesNotKeepStayOnThisComputer)
 {
     auto localOnly = project;
