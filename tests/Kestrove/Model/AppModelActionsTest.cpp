@@ -188,8 +188,8 @@ TEST_F(AppModelActionsTest, NothingIsSentWhenThereIsNothingToChange)
         bool result;
     };
     const std::vector<Case> cases = {
-        {"the default view already", [](app::AppModel& m) { return m.chooseDefaultProjectMode(app::ProjectMode::board); },
-         true},
+        {"the default view already",
+         [](app::AppModel& m) { return m.chooseDefaultProjectMode(app::ProjectMode::board); }, true},
         {"the placement already", [](app::AppModel& m) { return m.chooseNewTaskPlacement(NewTaskPlacement::bottom); },
          true},
         {"a blank update", [](app::AppModel& m) { return m.addHumanUpdate(4201, HumanUpdateKind::progress, " \n\t "); },
