@@ -104,6 +104,11 @@ struct AppModelEnvironment {
     std::shared_ptr<platform::SecretStore> secrets;
     // Runs the bundled tool.
     std::shared_ptr<const RecordingBridge> recordingBridge;
+    // ---- Board watching (AppModelBoardWatching.cpp) ---
+    // Whether the app is frontmost and when the user last gave input; without them nobody is
+    // taken to be watching a board.
+    std::shared_ptr<const AppActivity> activity;
+    std::shared_ptr<const InputActivity> input;
 };
 
 class AppModel final : public QObject {
@@ -317,6 +322,47 @@ public:
     // Clears the workspace state and shows the sign-in screen; the caller ends the session on the
     // store it took before.
     void signOut();
+
+    // ---- Actions and board watching (AppModelActions.cpp, AppModelHiddenColumns.cpp, AppModelBoardWatching.cpp) ---
+    // Each action awaits one operation on the store held when it starts, reports the outcome as
+    // perform does (performRetryable where it says so) and returns the success flag.
+    // A review-run step: its answer reaches `answer` only on success.
+    Task<bool> performForReviewRun(std::optional<std::string> successMessage, std::function<Task<bool>()> operation,
+                                   std::shared_ptr<bool> answer);
+    // Sends nothing (and succeeds) when the mode is the default already.
+    Task<bool> chooseDefaultProjectMode(ProjectMode mode);
+    Task<bool> saveBriefSettings(BriefSettingsChange change);
+    // A Project settings switch: the sheet's change with the switch's new value.
+    Task<bool> changeProjectSetting(std::function<Task<ProjectDetail>(bool)> change, bool on);
+    // Sends nothing (and succeeds) when the account already shows that placement.
+    Task<bool> chooseNewTaskPlacement(NewTaskPlacement placement);
+    Task<bool> setClarifyTasks(bool on);
+    Task<bool> deleteCategory(std::int64_t categoryId);
+    Task<bool> stopSharing(std::int64_t taskId, std::int64_t projectId, std::string clientName);
+    // Sends the trimmed text; a blank one sends nothing and fails.
+    Task<bool> addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string text);
+    Task<bool> raiseBlocker(std::int64_t taskId, std::string description);
+    // Retryable.
+    Task<bool> setTaskLabel(std::int64_t taskId, std::int64_t labelId, std::string labelName);
+    // Retryable; an empty text clears the value.
+    Task<bool> setTaskFieldValue(std::int64_t taskId, std::int64_t fieldId, std::string fieldName,
+                                 TaskFieldChange change);
+
+    // Shows the change at once. A Project whose hidden columns the server keeps sends it, one
+    // request at a time (changes made meanwhile fold into the newest); others keep it here only.
+    void setHiddenColumns(const ProjectDetail& project, HiddenColumnsChange change);
+
+    // Installs isWatchingBoard into the store and loads the Project's board changes (sample data
+    // only once; nothing while a Task page is open).
+    Task<void> watchBoard(std::int64_t projectId);
+    // The app is frontmost, showing that Project's board with no Task page over it, and the user
+    // gave input in the last two minutes.
+    bool isWatchingBoard(std::int64_t projectId) const;
+    // Marks the whole change feed seen; runs on without the model.
+    void markBoardSeen(std::int64_t projectId) const;
+    // Sends once the columns hidden on this computer to a server that keeps them but never saved
+    // this board.
+    void carryOverHiddenColumns(const ProjectDetail& project);
 
 signals:
     // After every announced change of an observed property.

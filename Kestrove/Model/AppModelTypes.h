@@ -237,3 +237,41 @@ template <>
 struct std::hash<kestrove::app::WorkspaceSheet> {
     std::size_t operator()(const kestrove::app::WorkspaceSheet& sheet) const;
 };
+
+// ---- Actions, board watching and hidden columns (appperform) ---
+namespace kestrove {
+struct BriefSettingsChange;
+struct TaskFieldChange;
+enum class HumanUpdateKind;
+enum class NewTaskPlacement;
+} // namespace kestrove
+
+namespace kestrove::app {
+
+class AppActivity;
+class InputActivity;
+
+// A change the board makes to a Project's hidden columns: one stage hidden or shown (hiding keeps
+// at least one column visible), or the whole list replaced.
+struct HiddenColumnsChange {
+    struct Set {
+        std::int64_t stageId = 0;
+        bool hidden = false;
+        friend bool operator==(Set, Set) = default;
+    };
+    struct Replace {
+        std::vector<std::int64_t> stageIds;
+        friend bool operator==(const Replace&, const Replace&) = default;
+    };
+
+    std::variant<Set, Replace> value;
+
+    static HiddenColumnsChange show(std::int64_t stageId) { return {Set{stageId, false}}; }
+    static HiddenColumnsChange hide(std::int64_t stageId) { return {Set{stageId, true}}; }
+    static HiddenColumnsChange set(std::int64_t stageId, bool hidden) { return {Set{stageId, hidden}}; }
+    static HiddenColumnsChange replace(std::vector<std::int64_t> stageIds) { return {Replace{std::move(stageIds)}}; }
+
+    friend bool operator==(const HiddenColumnsChange&, const HiddenColumnsChange&) = default;
+};
+
+} // namespace kestrove::app
