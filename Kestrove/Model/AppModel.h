@@ -386,11 +386,6 @@ private:
     void joinNavigate(Destination destination);
     void joinHandleConnect(ConnectLink link);
     void joinHandlePendingAppLink();
-    std::optional<SetupProgress> joinLoadSetup() const;
-    void joinSaveSetup();
-    void joinRestartRecording();
-    void joinLoadRecordingMemory();
-    Task<void> joinCatchUpRecording(bool force, bool atLaunch);
     void addToast(Toast toast);
     std::string scope() const;
     // ---- Setup journey and recording: hooks into areas built beside this one.

@@ -85,8 +85,8 @@ void AppModel::companyChanged()
     // A journey shown for another company goes; its progress stays saved under that company.
     const auto& current = s.store->currentCompany();
     if (!(s.setupCompanyId && current && *s.setupCompanyId == current->id)) setSetupStop(std::nullopt);
-    setSetup(joinLoadSetup());
-    joinLoadRecordingMemory();
+    setSetup(loadSetup());
+    loadRecordingMemory();
     askForCatchUp(true);
     joinNavigate(Destination::overview());
 }

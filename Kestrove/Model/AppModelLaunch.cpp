@@ -88,7 +88,7 @@ void AppModel::beginWorkspace()
         return model->path().back().id;
     };
     state_->store->startLiveUpdates();
-    joinRestartRecording();
+    restartRecording();
 }
 
 Task<void> AppModel::refresh()
@@ -99,7 +99,7 @@ Task<void> AppModel::refresh()
 void AppModel::askForCatchUp(bool atLaunch)
 {
     spawn<void>(executor(), whileAlive(QPointer<AppModel>(this),
-                                       [this, atLaunch] { return joinCatchUpRecording(false, atLaunch); }));
+                                       [this, atLaunch] { return catchUpRecording(false, atLaunch); }));
 }
 
 void AppModel::becameActive()
@@ -133,26 +133,5 @@ void AppModel::joinHandleConnect(ConnectLink) {}
 
 // Joined at merge with handlePendingAppLink.
 void AppModel::joinHandlePendingAppLink() {}
-
-// Joined at merge with loadSetup.
-std::optional<SetupProgress> AppModel::joinLoadSetup() const
-{
-    return std::nullopt;
-}
-
-// Joined at merge with saveSetup.
-void AppModel::joinSaveSetup() {}
-
-// Joined at merge with restartRecording.
-void AppModel::joinRestartRecording() {}
-
-// Joined at merge with loadRecordingMemory.
-void AppModel::joinLoadRecordingMemory() {}
-
-// Joined at merge with catchUpRecording.
-Task<void> AppModel::joinCatchUpRecording(bool, bool)
-{
-    co_return;
-}
 
 } // namespace kestrove::app

@@ -164,7 +164,7 @@ void AppModel::beginSetup(bool joinedWithCode)
     if (state_->isSample || !company || isGuest()) return;
     const auto companyId = company->id;
     setSetup(SetupProgress(joinedWithCode ? SetupStart::joinedWithCode : SetupStart::createdCompany));
-    joinSaveSetup();
+    saveSetup();
     setSetupCompanyId(companyId);
     setSetupStop(state_->setup->nextStop());
 }
@@ -212,7 +212,7 @@ void AppModel::enterWorkspace()
     State& s = *state_;
     setDestination(landingDestination());
     setPath({});
-    setSetup(joinLoadSetup());
+    setSetup(loadSetup());
     setPhase(Phase::workspace);
     beginWorkspace();
     openHeldLinks();
