@@ -29,6 +29,8 @@ protected:
         AppModelTest::SetUp();
         enterWorkspace(9, 3, CompanyRole::admin);
         model->store()->setCategories({{1, "Clients", 0}, {2, "Internal", 1}, {3, "Later", 2}});
+        // Category changes end with a reload of the list.
+        transport->answerAlways(HTTPMethod::get, "project_categories", HTTPResponse{200, R"({"categories":[]})"});
     }
 };
 

@@ -88,6 +88,8 @@ protected:
 
     void TearDown() override
     {
+        // Work still queued (a load a navigation started) may be about to send its request.
+        run();
         answerEveryHeldRequest(*transport, *executor);
         model.reset();
     }
