@@ -28,6 +28,7 @@ class SingleRun;
 struct ArrivalMemory;
 struct HiddenColumns;
 struct HiddenColumnsOutbox;
+struct InboxItem;
 struct MacRecording;
 struct NewRegistration;
 struct ProjectCategory;
@@ -35,6 +36,7 @@ struct ProjectDetail;
 struct PluginUpdater;
 struct SetupProgress;
 struct TaskViewFilter;
+enum class ProjectRole;
 enum class SetupStop;
 enum class StageCategory;
 enum class TimeReference;
@@ -241,6 +243,53 @@ public:
     // Hides the inbox item at once while its answer is sent; brings it back when that fails.
     Task<bool> settleInboxItem(std::string key, std::optional<std::string> successMessage, Operation operation);
 
+    // ---- Navigation, links and sidebar (AppModelNavigation.cpp, AppModelLinks.cpp, AppModelSidebar.cpp) ---
+    // Goes to a place and closes every Task page; a guest reaches only Projects and the overview.
+    // Leaving a place tells the store what was seen; a Project starts loading.
+    void navigate(Destination destination);
+    // Pushes the Task's page unless it is already on top.
+    void openTask(std::int64_t taskId);
+    // Unfolds the sidebar category that holds the Project.
+    void revealProject(std::int64_t projectId);
+    // Shows a client request in its Project's requests mode.
+    void openRequest(std::int64_t projectId, std::int64_t requestId);
+    void openProjectSettings(std::int64_t projectId, Copy::ProjectSettings::Section section);
+    // Decisions focus the item in the decisions view; other kinds open their Task.
+    void openInboxItem(const InboxItem& item);
+    void requestShare(std::int64_t taskId, std::int64_t projectId);
+    void setProjectMode(ProjectMode mode, std::int64_t projectId);
+    // Deletes the Task and, once the server agreed, closes its pages.
+    Task<void> deleteTask(std::int64_t taskId, std::string identifier);
+
+    // The one entry for the app's URLs: connect links are decided at once, app links are held
+    // until the workspace can show them; anything else is ignored.
+    void handleURL(std::string_view url);
+    // Decides on a connect link again from the app's state (clears the held one first).
+    void handleConnect(ConnectLink link);
+    // Acts on the held app link when the workspace shows no sheet and no connect link waits.
+    void handlePendingAppLink();
+    // What the end of the launch and every opening of the workspace do with held links.
+    void retryHeldLinks();
+
+    // Permissions the sidebar and the Project screens ask before offering an edit.
+    bool canEditCategories() const;
+    bool canCreateProjects() const;
+    bool canManageProject(std::optional<ProjectRole> role) const;
+    bool canAddPeople(std::optional<ProjectRole> role, std::optional<bool> addsPeople) const;
+    // Only for someone who may edit categories.
+    void startCategoryDraft(CategoryDraft draft);
+    // Each does nothing for a draft that is no longer the current one.
+    void cancelCategoryDraft(const CategoryDraft& draft);
+    void commitCategoryDraft(std::string name, CategoryDraft draft);
+    void cancelProjectRename(std::int64_t projectId);
+    void commitProjectRename(std::string name, std::int64_t projectId, std::string currentName);
+    // One place up (-1) or down (+1); nothing at either end.
+    Task<void> moveCategory(std::int64_t categoryId, std::int64_t offset);
+    // A dragged category dropped in the gap before `insertionIndex`.
+    void dropCategory(std::int64_t categoryId, std::int64_t insertionIndex);
+    // None takes the Project out of every category.
+    Task<void> moveProjectToCategory(std::int64_t projectId, std::optional<std::int64_t> categoryId);
+
     // ---- Scoped view preferences (AppModelScopedPreferences.cpp) --------------------------------
     // name.scope.company.account; none without a current company or a signed-in account.
     std::optional<std::string> scopedDefaultsKey(std::string_view name) const;
@@ -365,6 +414,8 @@ public:
     void carryOverHiddenColumns(const ProjectDetail& project);
 
 signals:
+    // A link of the app arrived: the application comes to the front.
+    void activationRequested();
     // After every announced change of an observed property.
     void changed(kestrove::app::AppProperty property);
 

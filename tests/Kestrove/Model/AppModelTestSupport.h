@@ -88,6 +88,8 @@ protected:
 
     void TearDown() override
     {
+        // Work still queued (a load a navigation started) may be about to send its request.
+        run();
         answerEveryHeldRequest(*transport, *executor);
         model.reset();
     }
@@ -117,6 +119,18 @@ protected:
     {
         executor->advance(by);
         run();
+    }
+
+    // ---- Navigation, links and sidebar ----
+    // Signed in and showing the workspace.
+    void enterWorkspace(std::int64_t accountId = 9, std::int64_t companyId = 3, CompanyRole role = CompanyRole::member)
+    {
+        signIn(accountId, companyId, role);
+        model->setPhase(app::AppPhase::workspace);
+    }
+    std::size_t sent(HTTPMethod method, std::string_view path) const
+    {
+        return transport->requests(method, path).size();
     }
 };
 
@@ -185,5 +199,14 @@ protected:
         return paths;
     }
 };
+
+// ---- Navigation, links and sidebar ----
+// The session type belongs to the review-run screens; the model only holds and compares the
+// pointer, so an address that is never read stands in for one.
+inline std::shared_ptr<app::ReviewRunSession> someReviewRun()
+{
+    auto anchor = std::make_shared<int>(0);
+    return {anchor, static_cast<app::ReviewRunSession*>(static_cast<void*>(anchor.get()))};
+}
 
 } // namespace kestrove::test
