@@ -429,18 +429,10 @@ private:
     void announce(AppProperty property);
 
     void readPreferences();
-    // Session: the held connect link, then the held app link.
-    void openHeldLinks();
     // A main-thread catch-up of this computer's recording while the model lives.
     void askForCatchUp(bool atLaunch);
-    // Joined at merge: navigation, links, setup journey and recording built beside this area.
-    void joinNavigate(Destination destination);
-    void joinHandleConnect(ConnectLink link);
-    void joinHandlePendingAppLink();
     void addToast(Toast toast);
     std::string scope() const;
-    // ---- Setup journey and recording: hooks into areas built beside this one.
-    void joinNavigate(const Destination& destination);
 
     std::unique_ptr<State> state_;
 };

@@ -66,7 +66,7 @@ Task<void> AppModel::switchCompany(std::int64_t companyId)
         co_await store->markBriefSeen();
         if (!alive) co_return;
     }
-    joinNavigate(Destination::overview());
+    navigate(Destination::overview());
     co_await store->chooseCompany(companyId);
 }
 
@@ -88,7 +88,7 @@ void AppModel::companyChanged()
     setSetup(loadSetup());
     loadRecordingMemory();
     askForCatchUp(true);
-    joinNavigate(Destination::overview());
+    navigate(Destination::overview());
 }
 
 Task<bool> AppModel::startCompany(std::string name)

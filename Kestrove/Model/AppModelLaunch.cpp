@@ -40,12 +40,6 @@ Destination AppModel::landingDestination() const
     return overview ? Destination::overview() : Destination::brief();
 }
 
-void AppModel::openHeldLinks()
-{
-    if (const auto link = state_->pendingConnect) joinHandleConnect(*link);
-    joinHandlePendingAppLink();
-}
-
 Task<void> AppModel::launch()
 {
     const QPointer<AppModel> alive(this);
@@ -64,7 +58,7 @@ Task<void> AppModel::launch()
         setDestination(landingDestination());
         setPhase(Phase::workspace);
         beginWorkspace();
-        openHeldLinks();
+        retryHeldLinks();
         co_await store->loadWorkspace();
         co_return;
     }
@@ -78,7 +72,7 @@ Task<void> AppModel::launch()
         setSignInArrival(SignInArrival::playing);
     setPhase(signedIn ? Phase::workspace : Phase::signedOut);
     if (signedIn) beginWorkspace();
-    openHeldLinks();
+    retryHeldLinks();
 }
 
 void AppModel::beginWorkspace()
@@ -118,20 +112,5 @@ void AppModel::becameActive()
     if ((mode != s.projectModes.end() ? mode->second : defaultProjectMode()) == ProjectMode::board)
         spawn<void>(executor(), s.store->loadBoardChanges(*projectId));
 }
-
-// ---- Hooks into the areas built beside this one: joined at merge --------------------------------
-
-// Joined at merge with navigate. Until then only the place changes and the Task pages close.
-void AppModel::joinNavigate(Destination destination)
-{
-    setDestination(destination);
-    setPath({});
-}
-
-// Joined at merge with handleConnect.
-void AppModel::joinHandleConnect(ConnectLink) {}
-
-// Joined at merge with handlePendingAppLink.
-void AppModel::joinHandlePendingAppLink() {}
 
 } // namespace kestrove::app

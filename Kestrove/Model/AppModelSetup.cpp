@@ -89,7 +89,7 @@ void AppModel::answerSetupStop(std::string answer, bool advance)
 void AppModel::finishSetup(Destination destination)
 {
     setSetupStop(std::nullopt);
-    joinNavigate(destination);
+    navigate(destination);
 }
 
 void AppModel::saveSetup()
@@ -107,12 +107,6 @@ std::optional<SetupProgress> AppModel::loadSetup() const
     const auto key = scopedDefaultsKey(setupName);
     if (!key) return std::nullopt;
     return SetupProgress::fromData(state_->environment.defaults->data(*key));
-}
-
-// Joined at merge: navigation is built beside this area; going to the place is the least of it.
-void AppModel::joinNavigate(const Destination& destination)
-{
-    setDestination(destination);
 }
 
 } // namespace kestrove::app

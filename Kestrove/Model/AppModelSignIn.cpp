@@ -215,7 +215,7 @@ void AppModel::enterWorkspace()
     setSetup(loadSetup());
     setPhase(Phase::workspace);
     beginWorkspace();
-    openHeldLinks();
+    retryHeldLinks();
     // Not kept and never cancelled; it holds the store of this moment.
     if (!s.isSample) spawn<void>(executor(), sendTimeZone());
 }
