@@ -217,6 +217,8 @@ TEST_F(AppModelSignInTest, ANewAccountStartsTheSetupJourneyOfHowItCameIn)
                                SetupStart::joinedWithCode},
                           Case{"joined as a guest", RegistrationChoice::invitation("AB12"), "guest", std::nullopt}}) {
         SCOPED_TRACE(c.name);
+        // Each newcomer on a computer of its own: the same account's saved journey would load.
+        defaults = std::make_shared<app::QSettingsUserDefaults>(folder.path() / (std::string(c.name) + ".settings"));
         makeSessionModel();
         const auto registering =
             request(model->register_(NewRegistration{"Ada", "ada@example.com", "pw", c.choice}, builtInServer));
