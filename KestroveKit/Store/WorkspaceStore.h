@@ -465,6 +465,13 @@ public:
     // WorkspaceError; answers are kept only while companyEpoch is unchanged.
     // The Task edits' name for sendTaskRequest: one operation.
     Task<TaskDetail> sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+    // The Project of the Task as shown: its whole record's, else its list row's.
+    std::optional<std::int64_t> projectOfShownTask(std::int64_t taskId) const;
+    // sendTaskRequest with the edits (and the place, confirmed after the answer) shown at once
+    // through a local edit that goes again on either outcome; nothing shown when there is nothing
+    // to show or the Task's Project is unknown.
+    Task<TaskDetail> sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                          Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place);
     // Shows the changes at once through a local edit, dropped again on either outcome.
     Task<TaskDetail> editTask(std::int64_t taskId, TaskChanges changes);
     // None takes the execution owner away.
