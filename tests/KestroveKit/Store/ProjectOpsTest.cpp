@@ -270,9 +270,11 @@ TEST_F(ProjectOpsTest, ARecordingKeyIsHandedBackAndKeptNowhere)
     EXPECT_EQ(made.result().id, 12);
     EXPECT_EQ(made.result().name, "Ada's laptop");
     EXPECT_EQ(transport->heldCount(), 0u);
-    if (std::filesystem::exists(cache.directory()))
-        for (const auto& file : std::filesystem::recursive_directory_iterator(cache.directory()))
+    if (std::filesystem::exists(cache.directory())) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(cache.directory())) {
             EXPECT_EQ(platform::readFile(file.path()).value_or("").find("5ecret"), std::string::npos) << file.path();
+        }
+    }
 }
 
 // The online-marking send, seen through an operation that keeps nothing of its own.
