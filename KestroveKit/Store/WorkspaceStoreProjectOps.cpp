@@ -19,7 +19,7 @@ Task<ProjectDetail> newProject(std::shared_ptr<WorkspaceStore> store, ProjectCha
     auto answer = co_await store->send(API::createProject(changes));
     if (store->companyEpoch() == epoch) {
         store->storeProjectDetail(answer.value);
-        // One after the other: the list first, so the sidebar shows the Project before the overview.
+        // In turn, never side by side: the caller resumes once both are back.
         co_await store->loadProjects();
         co_await store->loadOverview();
     }
