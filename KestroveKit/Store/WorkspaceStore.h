@@ -79,6 +79,7 @@ struct KnowledgeSource;
 struct KnowledgeSourceDetail;
 struct KnowledgeSourceList;
 struct LiveTimings;
+struct MadeRecordingKey;
 struct LocalEdit;
 struct NewTask;
 struct Overview;
@@ -660,6 +661,17 @@ public:
     // The bookkeeping around one keyed answer; answerInboxItem is built from these.
     void beginInboxAnswer(const std::string& key);
     void endInboxAnswer(const std::string& key, bool succeeded, std::int64_t startEpoch);
+
+    // Project creation, board hidden stages, recording keys (WorkspaceStoreProjectOps.cpp). Each
+    // returns the server's answer and throws the send's WorkspaceError; what is kept is kept only
+    // while companyEpoch is unchanged.
+    // Keeps the new Project's detail, then reloads the Project list and then the overview.
+    Task<ProjectDetail> createProject(ProjectChanges changes);
+    // `hiddenStageIds` go out in the order given; the answer is kept as the Project's detail and
+    // its snapshot.
+    Task<ProjectDetail> setHiddenStages(std::int64_t projectId, std::vector<std::int64_t> hiddenStageIds);
+    // A new key for this computer under `name`; the store keeps nothing of it.
+    Task<MadeRecordingKey> makeRecordingKey(std::string name);
 
     // Stage and priority moves, Task deletion (WorkspaceStoreMoves.cpp).
     // Shows the move at once and gives the server's Task; a rule refusal, judged again on a fresh
