@@ -178,8 +178,10 @@ private:
             for (auto id : projectsOf(company)) list.push_back(projectSummaryJSON(id));
             return answerWith(200, {{"projects", list}});
         }
-        if (path == "project_categories")
-            return answerWith(200, {{"categories", json::array({{{"id", company * 100 + 50}, {"name", "Clients"}, {"position", 0}}})}});
+        if (path == "project_categories") {
+            const json category = {{"id", company * 100 + 50}, {"name", "Clients"}, {"position", 0}};
+            return answerWith(200, {{"categories", json::array({category})}});
+        }
         if (path == "users")
             return answerWith(200, {{"users", json::array({personJSON(company * 100 + 90, "Lin Wei", "LW")})}});
 
@@ -336,8 +338,19 @@ protected:
         case 4: launch("loadProject", store->loadProject(project)); return on("loadProject", project);
         case 5: launch("loadTasks", store->loadTasks(project)); return on("loadTasks", project);
         case 6: launch("loadTask", store->loadTask(task)); return on("loadTask", task);
-        case 7: launch("loadBoardChanges", store->loadBoardChanges(project)); return on("loadBoardChanges", project);
-        case 8: launch("loadHub", store->loadHub(project)); return on("loadHub", project);
+        case 7:
+        case 8: {
+            // Both remember a 404 for the company that gave it, so they ask only about its own.
+            const auto& company = store->currentCompany();
+            if (!company) return "no company to ask about";
+            const auto own = pick(projectsOf(company->id));
+            if (chance(0.5)) {
+                launch("loadBoardChanges", store->loadBoardChanges(own));
+                return on("loadBoardChanges", own);
+            }
+            launch("loadHub", store->loadHub(own));
+            return on("loadHub", own);
+        }
         case 9: launch("catchUpProject", store->catchUpProject(project)); return on("catchUpProject", project);
         default: launch("pollRefresh", store->pollRefresh()); return "pollRefresh";
         }
@@ -538,19 +551,26 @@ protected:
 
         // The live job follows the session and the company.
         const auto& liveTask = store->liveTask();
-        if (store->liveCompanyId()) EXPECT_EQ(store->liveCompanyId(), companyId) << "live job of another company";
-        if (store->wantsLiveUpdates() && client.token && company)
+        if (store->liveCompanyId()) {
+            EXPECT_EQ(store->liveCompanyId(), companyId) << "live job of another company";
+        }
+        if (store->wantsLiveUpdates() && client.token && company) {
             EXPECT_EQ(store->liveCompanyId(), companyId) << "no live job for the chosen company";
+        }
         if (!store->wantsLiveUpdates()) {
             EXPECT_FALSE(liveTask) << "a live job while live updates are off";
             EXPECT_FALSE(store->pollTask()) << "polling while live updates are off";
             EXPECT_FALSE(store->liveUnavailable());
         }
-        if (store->isLive()) EXPECT_TRUE(liveTask && !liveTask->handle.done()) << "live without a live job";
+        if (store->isLive()) {
+            EXPECT_TRUE(liveTask && !liveTask->handle.done()) << "live without a live job";
+        }
         std::size_t open = 0;
         for (const auto& socket : sockets->sockets()) open += socket->isClosed() ? 0 : 1;
         EXPECT_LE(open, 1u) << "sockets of earlier jobs left open";
-        if (open > 0) EXPECT_TRUE(liveTask && !liveTask->handle.done()) << "a socket open without a live job";
+        if (open > 0) {
+            EXPECT_TRUE(liveTask && !liveTask->handle.done()) << "a socket open without a live job";
+        }
         for (const auto& job : {store->liveTask(), store->pollTask()})
             if (job && job->handle.done()) expectNoStrayError("live or poll job", job->handle, false);
     }
@@ -559,8 +579,10 @@ protected:
     {
         try {
             handle.result();
-        } catch (const WorkspaceError& error) {
-            if (!mayFail) ADD_FAILURE() << name << " failed with a WorkspaceError";
+        } catch (const WorkspaceError&) {
+            if (!mayFail) {
+                ADD_FAILURE() << name << " failed with a WorkspaceError";
+            }
         } catch (const Cancelled&) {
             ADD_FAILURE() << name << " ended cancelled";
         } catch (const std::exception& error) {
@@ -593,10 +615,23 @@ protected:
     // Answers everything the healthy server knows, round after round, without letting time run.
     void answerAllServed()
     {
+        executor->runUntilIdle();
         for (int round = 0; round < 50 && transport->heldCount() > 0; ++round) {
             answerEverythingHeld();
             executor->runUntilIdle();
         }
+    }
+
+    std::string describeSession() const
+    {
+        std::string text = "token " + store->client().token.value_or("none") + ", account";
+        if (const auto& account = store->account())
+            for (const auto& company : account->companies) text += " " + std::to_string(company.id);
+        else
+            text += " none";
+        text += ", " + std::to_string(transport->heldCount()) + " held";
+        if (!store->connection().hasSession()) text += ", signed out";
+        return text;
     }
 
     std::string recentTrace() const
@@ -641,11 +676,11 @@ TEST_P(StoreRandomizedTest, KeepsItsInvariantsThroughARandomWalk)
     answerAllServed();
     checkInvariants();
     checkEndedOperations();
-    EXPECT_TRUE(store->connection().isOnline());
-    ASSERT_TRUE(store->currentCompany());
-    const auto company = store->currentCompany()->id;
-    ASSERT_TRUE(store->overview());
-    EXPECT_EQ(store->overview()->board.decisions, company);
+    EXPECT_TRUE(store->connection().isOnline()) << describeSession();
+    const auto& company = store->currentCompany();
+    EXPECT_TRUE(company) << describeSession();
+    EXPECT_TRUE(company && store->overview() && store->overview()->board.decisions == company->id)
+        << "no overview of the chosen company";
     EXPECT_EQ(store->projects().size(), 2u);
     EXPECT_EQ(store->categories().size(), 1u);
 
@@ -659,7 +694,9 @@ TEST_P(StoreRandomizedTest, KeepsItsInvariantsThroughARandomWalk)
     EXPECT_FALSE(store->catchingUp());
     EXPECT_TRUE(store->announcedChanges().empty());
     EXPECT_FALSE(executor->hasPendingTimers());
-    if (HasFailure()) ADD_FAILURE() << "the last steps:" << recentTrace();
+    if (HasFailure()) {
+        ADD_FAILURE() << "the last steps:" << recentTrace();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreRandomizedTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u),
