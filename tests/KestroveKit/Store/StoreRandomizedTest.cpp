@@ -644,6 +644,8 @@ protected:
 
 TEST_P(StoreRandomizedTest, KeepsItsInvariantsThroughARandomWalk)
 {
+    // A sanitizer report ends the process before any trace is printed: STORE_WALK_VERBOSE=1
+    // prints each step as it runs.
     const bool verbose = std::getenv("STORE_WALK_VERBOSE") != nullptr;
     const int steps = 400;
     launch("start", store->start());
