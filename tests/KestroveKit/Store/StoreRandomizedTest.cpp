@@ -462,7 +462,7 @@ protected:
             {openSocket() ? 14.0 : 0.0, [this] { return channelEvent(); }},
             {0.5, [this] { return failNextOpen(); }},
             {1, [this] { return changeAccount(); }},
-            {0.4, [this] { return restart(); }},
+            {2.5, [this] { return restart(); }},
         };
         std::vector<double> weights;
         for (const auto& choice : choices) weights.push_back(choice.weight);
@@ -701,7 +701,7 @@ TEST_P(StoreRandomizedTest, KeepsItsInvariantsThroughARandomWalk)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StoreRandomizedTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u),
+INSTANTIATE_TEST_SUITE_P(Seeds, StoreRandomizedTest, ::testing::Values(1u, 7u, 42u, 143u, 2026u),
                          [](const ::testing::TestParamInfo<std::uint32_t>& info) {
                              return "seed" + std::to_string(info.param);
                          });
