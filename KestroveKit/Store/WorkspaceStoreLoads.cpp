@@ -157,7 +157,10 @@ Task<void> boardChangesRequest(std::shared_ptr<WorkspaceStore> store, std::int64
         storeBoardChangesIfCurrent(*store, projectId, epoch, revision, std::move(answer->value));
         co_return;
     }
-    store->handleBoardChangesFailure(WorkspaceError::from(failure), projectId, generation);
+    auto error = WorkspaceError::from(failure);
+    // A 404 for a company left behind says nothing of the chosen one's boards.
+    if (store->companyEpoch() != epoch && error.kind() != WorkspaceError::Case::sessionEnded) co_return;
+    store->handleBoardChangesFailure(error, projectId, generation);
 }
 
 Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
