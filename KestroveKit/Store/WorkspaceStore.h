@@ -655,9 +655,10 @@ public:
     void beginInboxAnswer(const std::string& key);
     void endInboxAnswer(const std::string& key, bool succeeded, std::int64_t startEpoch);
 
-    // Board and hub seen marks, clarification revert and planned dates (WorkspaceStoreMarks.cpp);
-    // timeline loads and the read mark (WorkspaceStoreTimeline.cpp). The marks change the shown
-    // copy at once and never throw; only a session end is reported.
+    // Board and hub seen marks, clarification revert and planned dates (WorkspaceStoreMarks.cpp;
+    // sendBoardSeen beside the board change loads); timeline loads and the read mark
+    // (WorkspaceStoreTimeline.cpp). The marks change the shown copy at once and never throw; only a
+    // session end is reported.
     Task<void> markTasksSeen(std::int64_t projectId, IdSet taskIds);
     // Loads the Task first when no loaded record tells its Project.
     Task<void> markTaskSeen(std::int64_t taskId);

@@ -15,7 +15,6 @@ std::string ref(std::int64_t id)
     return std::to_string(id);
 }
 
-// The feed the board shows; an equal one is not written again, so nobody is told of a change.
 void showBoardChanges(WorkspaceStore& store, std::int64_t projectId, BoardChanges feed)
 {
     const auto& held = store.boardChanges();
@@ -30,37 +29,13 @@ void showHub(WorkspaceStore& store, std::int64_t projectId, ProjectHub hub)
     store.editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(projectId, std::move(hub)); });
 }
 
-Task<void> boardSeenSend(std::shared_ptr<WorkspaceStore> store, Endpoint<BoardChanges> endpoint,
-                         std::int64_t projectId)
-{
-    const auto epoch = store->companyEpoch();
-    // Raised before sending: loads and marks started earlier drop their answers.
-    const auto revision = ++store->boardRevisions()[projectId];
-    const auto generation = store->sessionGeneration();
-    std::optional<Answered<BoardChanges>> answer;
-    std::exception_ptr failure;
-    try {
-        answer.emplace(co_await store->request(std::move(endpoint)));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!answer) {
-        // The feed marked at once stays; the next load brings the server's view back.
-        store->handleBoardChangesFailure(WorkspaceError::from(failure), projectId, generation);
-        co_return;
-    }
-    if (store->companyEpoch() != epoch) co_return;
-    const auto& revisions = store->boardRevisions();
-    if (auto current = revisions.find(projectId); current == revisions.end() || current->second != revision) co_return;
-    showBoardChanges(*store, projectId, std::move(answer->value));
-}
-
 Task<void> tasksSeenMark(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, IdSet taskIds)
 {
     if (taskIds.empty() || store->boardsWithoutChanges().contains(projectId)) co_return;
     if (auto held = store->boardChanges().find(projectId); held != store->boardChanges().end())
         showBoardChanges(*store, projectId, held->second.removing(taskIds));
-    co_await store->sendBoardSeen(API::markBoardChangesSeen(ref(projectId), taskIds), projectId);
+    auto mark = API::markBoardChangesSeen(ref(projectId), taskIds);
+    co_await store->sendBoardSeen(std::move(mark), projectId);
 }
 
 Task<void> taskSeenMark(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
@@ -83,7 +58,8 @@ Task<void> allBoardChangesSeenMark(std::shared_ptr<WorkspaceStore> store, std::i
     // The feed's own time, not the clock's: changes after it stay unseen on the server.
     const auto at = held->second.generatedAt;
     showBoardChanges(*store, projectId, held->second.allSeen());
-    co_await store->sendBoardSeen(API::markAllBoardChangesSeen(ref(projectId), at), projectId);
+    auto mark = API::markAllBoardChangesSeen(ref(projectId), at);
+    co_await store->sendBoardSeen(std::move(mark), projectId);
 }
 
 Task<void> hubSeenMark(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
@@ -100,9 +76,10 @@ Task<void> hubSeenMark(std::shared_ptr<WorkspaceStore> store, std::int64_t proje
     const auto generation = store->sessionGeneration();
     showHub(*store, projectId, before.markedSeen());
 
+    auto mark = API::markProjectHubSeen(projectId, at);
     std::exception_ptr failure;
     try {
-        co_await store->request(API::markProjectHubSeen(projectId, at));
+        co_await store->request(std::move(mark));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -124,11 +101,6 @@ Task<void> withoutAnswer(Task<TaskDetail> request)
 
 } // namespace
 
-Task<void> WorkspaceStore::sendBoardSeen(Endpoint<BoardChanges> endpoint, std::int64_t projectId)
-{
-    return boardSeenSend(shared_from_this(), std::move(endpoint), projectId);
-}
-
 Task<void> WorkspaceStore::markTasksSeen(std::int64_t projectId, IdSet taskIds)
 {
     return tasksSeenMark(shared_from_this(), projectId, std::move(taskIds));
@@ -147,9 +119,7 @@ Task<void> WorkspaceStore::markAllBoardChangesSeen(std::int64_t projectId)
 std::optional<std::int64_t> WorkspaceStore::projectOfTask(std::int64_t taskId) const
 {
     if (auto detail = taskDetails().find(taskId); detail != taskDetails().end()) return detail->second.projectId;
-    for (const auto& [projectId, list] : taskLists())
-        for (const auto& row : list)
-            if (row.id == taskId) return projectId;
+    if (auto row = summaryOfTask(taskId)) return row->projectId;
     return std::nullopt;
 }
 

@@ -17,19 +17,10 @@ std::string taskRef(std::int64_t taskId)
     return std::to_string(taskId);
 }
 
-// The Project a local edit of the Task belongs to: its whole record's, else its list row's.
-std::optional<std::int64_t> projectOfShownTask(const WorkspaceStore& store, std::int64_t taskId)
-{
-    if (const auto detail = store.taskDetails().find(taskId); detail != store.taskDetails().end())
-        return detail->second.projectId;
-    if (const auto row = store.summaryOfTask(taskId)) return row->projectId;
-    return std::nullopt;
-}
-
 Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
                                   std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint)
 {
-    const auto projectId = edits.empty() ? std::nullopt : projectOfShownTask(*store, taskId);
+    const auto projectId = edits.empty() ? std::nullopt : store->projectOfTask(taskId);
     if (!projectId) co_return co_await store->sendTaskRequest(std::move(endpoint), true);
 
     const auto editId = platform::makeUuid();

@@ -29,21 +29,22 @@ Task<bool> timelineLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t proj
     const auto visit = ++store->timelineVisits()[projectId];
     // Filled while this frame waits for the load.
     std::optional<platform::Instant> loadedAt;
-    co_await store->loadCached(cachedLoadInto(*store, API::projectTimeline(projectId, std::nullopt), std::nullopt,
-                                              [projectId, visit, &loadedAt](WorkspaceStore& held,
-                                                                            ProjectTimeline timeline) {
-                                                  // A newer visit loads its own copy.
-                                                  if (visitOf(held, projectId) != visit) return;
-                                                  loadedAt = timeline.generatedAt;
-                                                  showTimeline(held, projectId, std::move(timeline));
-                                              }));
+    auto load = cachedLoadInto(*store, API::projectTimeline(projectId, std::nullopt), std::nullopt,
+                               [projectId, visit, &loadedAt](WorkspaceStore& held, ProjectTimeline timeline) {
+                                   // A newer visit loads its own copy.
+                                   if (visitOf(held, projectId) != visit) return;
+                                   loadedAt = timeline.generatedAt;
+                                   showTimeline(held, projectId, std::move(timeline));
+                               });
+    co_await store->loadCached(std::move(load));
     if (!loadedAt || store->companyEpoch() != epoch) co_return false;
 
     // Read up to what the server put into the page, not up to the local clock.
     const auto generation = store->sessionGeneration();
+    auto mark = API::markTimelineRead(projectId, *loadedAt);
     std::exception_ptr failure;
     try {
-        co_await store->request(API::markTimelineRead(projectId, *loadedAt));
+        co_await store->request(std::move(mark));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -63,7 +64,7 @@ Task<void> earlierTimelineLoad(std::shared_ptr<WorkspaceStore> store, std::int64
     const auto visit = visitOf(*store, projectId);
     // The cached loader without a snapshot key: pages are never saved, and the loader's epoch
     // check, online marking and failure rules are those of this load.
-    co_await store->loadCached(cachedLoadInto(
+    auto load = cachedLoadInto(
         *store, API::projectTimeline(projectId, cursor), std::nullopt,
         [projectId, visit, cursor](WorkspaceStore& target, ProjectTimeline page) {
             if (visitOf(target, projectId) != visit) return;
@@ -71,7 +72,8 @@ Task<void> earlierTimelineLoad(std::shared_ptr<WorkspaceStore> store, std::int64
             // A reload of the first page meanwhile moved the cursor: the page no longer follows.
             if (stored == target.timelines().end() || stored->second.nextBefore != cursor) return;
             showTimeline(target, projectId, stored->second.appending(page));
-        }));
+        });
+    co_await store->loadCached(std::move(load));
 }
 
 } // namespace
