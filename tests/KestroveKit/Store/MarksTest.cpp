@@ -25,6 +25,13 @@ HTTPResponse ok(const json& body)
     return HTTPResponse{200, body.dump()};
 }
 
+// Of all failures of a mark, only a session end shows: the user is signed out and told why.
+void expectSessionEndedOnlyWhen(const WorkspaceStore& store, bool ended)
+{
+    EXPECT_EQ(store.connection() == ConnectionState::signedOut(), ended);
+    EXPECT_EQ(store.lastError(), ended ? std::optional(WorkspaceError::sessionEnded()) : std::nullopt);
+}
+
 class BoardMarksTest : public OperationsTest {
 protected:
     void holdFeed(std::int64_t projectId, const json& feed)
@@ -208,8 +215,7 @@ TEST_F(BoardMarksTest, FailureRule)
             EXPECT_EQ(changedIds(), (std::vector<std::int64_t>{12}));
         }
         EXPECT_EQ(store->boardsWithoutChanges().contains(17), c.withoutFeed);
-        EXPECT_EQ(store->connection() == ConnectionState::signedOut(), c.signedOut);
-        EXPECT_EQ(store->lastError(), c.signedOut ? std::optional(WorkspaceError::sessionEnded()) : std::nullopt);
+        expectSessionEndedOnlyWhen(*store, c.signedOut);
     }
 
     // A board without a feed is neither loaded nor marked again until the store is reset.
@@ -319,8 +325,7 @@ TEST_F(HubMarksTest, AFailedMarkPutsTheHubBackUnlessNewerWorkStarted)
         }
         EXPECT_FALSE(store->seenHubs().contains(17));
         EXPECT_EQ(store->projectsWithoutHub().contains(17), c.withoutHub);
-        EXPECT_EQ(store->connection() == ConnectionState::signedOut(), c.signedOut);
-        EXPECT_EQ(store->lastError(), c.signedOut ? std::optional(WorkspaceError::sessionEnded()) : std::nullopt);
+        expectSessionEndedOnlyWhen(*store, c.signedOut);
         if (c.hubBack) {
             // Forgotten, so the next call marks again.
             auto again = start(store->markHubSeen(17));
