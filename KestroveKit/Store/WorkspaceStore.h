@@ -107,6 +107,7 @@ struct AgentAuthorizationRequest;
 struct AgentCallback;
 struct AgentHealth;
 struct CalendarDate;
+struct DateChange;
 struct Deliverable;
 struct DeliverableChanges;
 struct KnowledgePassage;
@@ -466,8 +467,6 @@ public:
     // WorkspaceError; answers are kept only while companyEpoch is unchanged.
     // The Task edits' name for sendTaskRequest: one operation.
     Task<TaskDetail> sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory);
-    // The Project of the Task as shown: its whole record's, else its list row's.
-    std::optional<std::int64_t> projectOfShownTask(std::int64_t taskId) const;
     // sendTaskRequest with the edits (and the place, confirmed after the answer) shown at once
     // through a local edit that goes again on either outcome; nothing shown when there is nothing
     // to show or the Task's Project is unknown.
@@ -672,6 +671,32 @@ public:
     Task<ProjectDetail> setHiddenStages(std::int64_t projectId, std::vector<std::int64_t> hiddenStageIds);
     // A new key for this computer under `name`; the store keeps nothing of it.
     Task<MadeRecordingKey> makeRecordingKey(std::string name);
+
+    // Board and hub seen marks, clarification revert and planned dates (WorkspaceStoreMarks.cpp;
+    // sendBoardSeen beside the board change loads); timeline loads and the read mark
+    // (WorkspaceStoreTimeline.cpp). The marks change the shown copy at once and never throw; only a
+    // session end is reported.
+    Task<void> markTasksSeen(std::int64_t projectId, IdSet taskIds);
+    // Loads the Task first when no loaded record tells its Project.
+    Task<void> markTaskSeen(std::int64_t taskId);
+    Task<void> markAllBoardChangesSeen(std::int64_t projectId);
+    // Sends a seen mark under a newly raised board revision; its answer applies only while no
+    // later mark started.
+    Task<void> sendBoardSeen(Endpoint<BoardChanges> endpoint, std::int64_t projectId);
+    // From the loaded detail, else from the first loaded list that holds the Task.
+    std::optional<std::int64_t> projectOfTask(std::int64_t taskId) const;
+    // At most once per hub; a failure puts the hub back unless a newer load or mark started.
+    Task<void> markHubSeen(std::int64_t projectId);
+    // Both throw the request's WorkspaceError.
+    Task<void> revertClarification(std::int64_t taskId);
+    // None leaves that date as it is.
+    Task<void> setPlannedDates(std::int64_t taskId, std::optional<DateChange> startsOn,
+                               std::optional<DateChange> dueOn);
+    // Counts a visit of the timeline page; true when this visit's timeline was stored (then it
+    // is also marked read).
+    Task<bool> loadTimeline(std::int64_t projectId);
+    // Appends the page before the stored one, unless a visit began or the stored cursor changed.
+    Task<void> loadEarlierTimeline(std::int64_t projectId);
 
     // Stage and priority moves, Task deletion (WorkspaceStoreMoves.cpp).
     // Shows the move at once and gives the server's Task; a rule refusal, judged again on a fresh

@@ -32,7 +32,7 @@ Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::in
                                   std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint,
                                   std::optional<TaskPlace> place)
 {
-    const auto projectId = edits.empty() && !place ? std::nullopt : store->projectOfShownTask(taskId);
+    const auto projectId = edits.empty() && !place ? std::nullopt : store->projectOfTask(taskId);
     if (!projectId) co_return co_await sendAndPlace(store, std::move(endpoint), place);
 
     const auto editId = platform::makeUuid();
@@ -52,13 +52,6 @@ Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::in
 }
 
 } // namespace
-
-std::optional<std::int64_t> WorkspaceStore::projectOfShownTask(std::int64_t taskId) const
-{
-    if (const auto detail = taskDetails().find(taskId); detail != taskDetails().end()) return detail->second.projectId;
-    if (const auto row = summaryOfTask(taskId)) return row->projectId;
-    return std::nullopt;
-}
 
 Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
                                                       Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place)
