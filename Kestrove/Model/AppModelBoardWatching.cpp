@@ -15,20 +15,6 @@
 
 namespace kestrove::app {
 
-namespace pending {
-
-// Joined at merge: WorkspaceStore::markBoardChangesSeen (which also marks the held feed seen).
-Task<void> markBoardChangesSeen(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
-{
-    if (!store->boardChanges().contains(projectId)) co_return;
-    try {
-        co_await store->send(API::markAllBoardChangesSeen(std::to_string(projectId), store->clock()()));
-    } catch (const WorkspaceError&) {
-    }
-}
-
-} // namespace pending
-
 namespace {
 
 // Input older than this means the user has stepped away from the board.
@@ -67,7 +53,7 @@ bool AppModel::isWatchingBoard(std::int64_t projectId) const
 
 void AppModel::markBoardSeen(std::int64_t projectId) const
 {
-    spawn(executor(), pending::markBoardChangesSeen(state_->store, projectId));
+    spawn(executor(), state_->store->markAllBoardChangesSeen(projectId));
 }
 
 void AppModel::carryOverHiddenColumns(const ProjectDetail& project)

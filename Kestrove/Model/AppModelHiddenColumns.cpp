@@ -11,18 +11,14 @@
 
 namespace kestrove::app {
 
-namespace pending {
+namespace {
 
-// Joined at merge: WorkspaceStore::saveHiddenStages (which also keeps the Project it answers).
-Task<void> saveHiddenStages(std::shared_ptr<WorkspaceStore> store, ProjectDetail project,
+// The Project the server answers is the store's to keep; the send only needs to succeed.
+Task<void> saveHiddenStages(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
                             std::vector<std::int64_t> stageIds)
 {
-    co_await store->send(API::saveBoard(std::to_string(project.id), stageIds));
+    co_await store->setHiddenStages(projectId, std::move(stageIds));
 }
-
-} // namespace pending
-
-namespace {
 
 std::vector<std::int64_t> ascending(const HiddenColumns& columns)
 {
@@ -43,7 +39,7 @@ Task<void> sendHiddenColumns(QPointer<AppModel> model, ProjectDetail project, Hi
         const auto ids = ascending(*next);
         const auto sentFor = model->scopedDefaultsKey(hiddenColumnsName);
         AppModel::Operation save = [store = model->store(), project, ids] {
-            return pending::saveHiddenStages(store, project, ids);
+            return saveHiddenStages(store, project.id, ids);
         };
         const bool saved = co_await model->perform(std::nullopt, std::move(save));
         if (!model) co_return;

@@ -11,29 +11,6 @@
 
 namespace kestrove::app {
 
-namespace pending {
-
-// Joined at merge: WorkspaceStore::markHubSeen(projectId), which also records the visit and
-// updates the stored hub. Until then only the seen mark goes out.
-Task<void> markHubSeen(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
-{
-    try {
-        co_await store->send(API::markProjectHubSeen(projectId, store->clock()()));
-    } catch (...) {
-    }
-}
-
-// Joined at merge: WorkspaceStore::markTaskSeen(taskId), which finds the Task's Project and marks
-// its board changes seen. Until then nothing is sent.
-Task<void> markTaskSeen(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
-{
-    (void)store;
-    (void)taskId;
-    co_return;
-}
-
-} // namespace pending
-
 namespace {
 
 // Inbox kinds that always open in the decisions view, whether or not they name a Task.
@@ -78,7 +55,7 @@ void AppModel::navigate(Destination destination)
             (mode != s.projectModes.end() ? mode->second : defaultProjectMode()) == ProjectMode::overview;
         if (!backOnThatOverview) {
             setOverviewLeftForTask(std::nullopt);
-            spawn(executor(), pending::markHubSeen(store, *left));
+            spawn(executor(), store->markHubSeen(*left));
         }
     }
 
@@ -93,7 +70,7 @@ void AppModel::openTask(std::int64_t taskId)
     const auto& path = state_->path;
     if (!path.empty() && path.back().id == taskId) return;
     editPath([taskId](std::vector<TaskRoute>& routes) { routes.push_back(TaskRoute{taskId}); });
-    spawn(executor(), pending::markTaskSeen(state_->store, taskId));
+    spawn(executor(), state_->store->markTaskSeen(taskId));
 }
 
 void AppModel::openRequest(std::int64_t projectId, std::int64_t requestId)

@@ -33,17 +33,6 @@ constexpr std::chrono::milliseconds syncTimeLimit = std::chrono::seconds(300);
 
 } // namespace
 
-namespace pending {
-
-// Joined at merge: the store's own recording-key request takes this one's place.
-Task<MadeRecordingKey> makeRecordingKey(std::shared_ptr<WorkspaceStore> store, std::string name)
-{
-    auto answer = co_await store->send(API::makeRecordingKey(name));
-    co_return std::move(answer.value);
-}
-
-} // namespace pending
-
 namespace {
 
 // ---- The process's own seams, where the environment names none
@@ -346,7 +335,7 @@ Task<std::optional<std::string>> setUpOneFolder(QPointer<AppModel> model, Projec
 Task<std::string> makeKey(std::shared_ptr<WorkspaceStore> store, std::shared_ptr<platform::SecretStore> secrets,
                           std::string service, std::string account, std::string name)
 {
-    const MadeRecordingKey made = co_await pending::makeRecordingKey(std::move(store), std::move(name));
+    const MadeRecordingKey made = co_await store->makeRecordingKey(std::move(name));
     try {
         keyItem(std::move(secrets), std::move(service), std::move(account)).save(made.key);
     } catch (const std::exception&) {
