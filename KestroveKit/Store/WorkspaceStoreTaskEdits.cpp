@@ -17,27 +17,23 @@ std::string taskRef(std::int64_t taskId)
     return std::to_string(taskId);
 }
 
-// The Project a local edit of the Task belongs to: its whole record's, else its list row's.
-std::optional<std::int64_t> projectOfShownTask(const WorkspaceStore& store, std::int64_t taskId)
-{
-    if (const auto detail = store.taskDetails().find(taskId); detail != store.taskDetails().end())
-        return detail->second.projectId;
-    if (const auto row = store.summaryOfTask(taskId)) return row->projectId;
-    return std::nullopt;
-}
-
+// The endpoint is awaited inside the shown edits: it may wait for something else first.
 Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
-                                  std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint)
+                                  std::vector<TaskEdit> edits, Task<Endpoint<TaskDetail>> endpoint)
 {
-    const auto projectId = edits.empty() ? std::nullopt : projectOfShownTask(*store, taskId);
-    if (!projectId) co_return co_await store->sendTaskRequest(std::move(endpoint), true);
+    const auto projectId = edits.empty() ? std::nullopt : store->projectOfShownTask(taskId);
+    if (!projectId) {
+        auto request = co_await std::move(endpoint);
+        co_return co_await store->sendTaskRequest(std::move(request), true);
+    }
 
     const auto editId = platform::makeUuid();
     store->addLocalEdit(LocalEdit{editId, taskId, *projectId, std::move(edits), std::nullopt});
     std::optional<TaskDetail> answer;
     std::exception_ptr failure;
     try {
-        answer.emplace(co_await store->sendTaskRequest(std::move(endpoint), true));
+        auto request = co_await std::move(endpoint);
+        answer.emplace(co_await store->sendTaskRequest(std::move(request), true));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -48,6 +44,11 @@ Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::in
     co_return std::move(*answer);
 }
 
+Task<Endpoint<TaskDetail>> given(Endpoint<TaskDetail> endpoint)
+{
+    co_return endpoint;
+}
+
 } // namespace
 
 Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory)
@@ -55,10 +56,23 @@ Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, boo
     return sendTaskRequest(std::move(endpoint), reloadHistory);
 }
 
+std::optional<std::int64_t> WorkspaceStore::projectOfShownTask(std::int64_t taskId) const
+{
+    if (const auto detail = taskDetails().find(taskId); detail != taskDetails().end()) return detail->second.projectId;
+    if (const auto row = summaryOfTask(taskId)) return row->projectId;
+    return std::nullopt;
+}
+
+Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                                      Task<Endpoint<TaskDetail>> endpoint)
+{
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), std::move(endpoint));
+}
+
 Task<TaskDetail> WorkspaceStore::editTask(std::int64_t taskId, TaskChanges changes)
 {
     auto edits = taskEditsForChanges(changes, taskId);
-    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::updateTask(taskRef(taskId), changes));
+    return sendShownTaskRequest(taskId, std::move(edits), given(API::updateTask(taskRef(taskId), changes)));
 }
 
 Task<TaskDetail> WorkspaceStore::setExecutionOwner(std::int64_t taskId, std::optional<std::int64_t> personId)
@@ -72,13 +86,13 @@ Task<TaskDetail> WorkspaceStore::addCoOwner(std::int64_t taskId, std::int64_t pe
 {
     std::vector<TaskEdit> edits;
     if (auto person = knownPerson(personId, taskId)) edits.push_back(TaskEdit::addCoOwner(std::move(*person)));
-    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::addCoOwner(taskRef(taskId), personId));
+    return sendShownTaskRequest(taskId, std::move(edits), given(API::addCoOwner(taskRef(taskId), personId)));
 }
 
 Task<TaskDetail> WorkspaceStore::removeCoOwner(std::int64_t taskId, std::int64_t personId)
 {
-    return shownTaskRequest(shared_from_this(), taskId, {TaskEdit::removeCoOwner(personId)},
-                            API::removeCoOwner(taskRef(taskId), personId));
+    return sendShownTaskRequest(taskId, {TaskEdit::removeCoOwner(personId)},
+                                given(API::removeCoOwner(taskRef(taskId), personId)));
 }
 
 Task<TaskDetail> WorkspaceStore::approveReadiness(std::int64_t taskId, std::optional<std::string> scope)
