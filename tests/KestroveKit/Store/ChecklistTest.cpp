@@ -251,8 +251,11 @@ TEST_F(ChecklistTest, AStepStillBeingAddedIsChangedUnderTheIdTheServerGaveIt)
         run();
         // The change shows on the unsent step, and waits.
         EXPECT_EQ(heldPaths(), Paths{"POST tasks/4201/checklist_steps"});
-        if (c.method == HTTPMethod::patch) EXPECT_TRUE(shown().checklistSteps.back().done);
-        else EXPECT_EQ(stepIds(shown()), (std::vector<std::int64_t>{1, 2}));
+        if (c.method == HTTPMethod::patch) {
+            EXPECT_TRUE(shown().checklistSteps.back().done);
+        } else {
+            EXPECT_EQ(stepIds(shown()), (std::vector<std::int64_t>{1, 2}));
+        }
 
         const auto id = nextId++;
         answer(HTTPMethod::post, "tasks/4201/checklist_steps", 200, answerWithSteps({stepJSON(id, "Mount", 2)}));
@@ -260,7 +263,10 @@ TEST_F(ChecklistTest, AStepStillBeingAddedIsChangedUnderTheIdTheServerGaveIt)
         EXPECT_TRUE(transport->isHeld(c.method, c.path));
         // The change stays shown on the saved step while its own request is on its way.
         EXPECT_EQ(stepIds(shown()), c.shownIds);
-        if (c.method == HTTPMethod::patch) EXPECT_TRUE(stepOf(shown(), id)->done);
+        if (c.method == HTTPMethod::patch) {
+            ASSERT_TRUE(stepOf(shown(), id));
+            EXPECT_TRUE(stepOf(shown(), id)->done);
+        }
         expectNoUnsentIdSent();
 
         answer(c.method, c.path, 200, taskAnswer());
