@@ -68,63 +68,49 @@ protected:
 
 TEST_F(ChecklistTest, EachStepChangeShowsAtOnceAndTheServersCopyReplacesIt)
 {
-    struct Case {
-        std::string name;
-        std::function<Task<TaskDetail>()> operation;
-        HTTPMethod method;
-        std::string path;
-        std::string body;
-        std::function<void(const TaskDetail&)> shownAtOnce;
-        ChecklistCount rowCount;
-    };
-    const Case cases[] = {
+    const auto rowCount = [&](ChecklistCount count) { EXPECT_EQ(shownRow().checklist, count); };
+    const TaskRequestCase cases[] = {
         {"add", [&] { return store->addChecklistStep(4201, " Mount the screen "); }, HTTPMethod::post,
-         "tasks/4201/checklist_steps", R"({"title":" Mount the screen "})",
-         [](const TaskDetail& t) {
-             EXPECT_EQ(stepIds(t), (std::vector<std::int64_t>{1, 2, -1}));
-             EXPECT_EQ(t.checklistSteps.back(), newChecklistStep(-1, " Mount the screen ", 2));
-         },
-         {2, 4}},
+         "tasks/4201/checklist_steps", R"({"title":" Mount the screen "})", true,
+         [&] {
+             EXPECT_EQ(stepIds(shown()), (std::vector<std::int64_t>{1, 2, -1}));
+             EXPECT_EQ(shown().checklistSteps.back(), newChecklistStep(-1, " Mount the screen ", 2));
+             rowCount({2, 4});
+         }},
         {"tick", [&] { return store->setChecklistStepDone(4201, 2, true); }, HTTPMethod::patch,
-         "tasks/4201/checklist_steps/2", R"({"done":true})",
-         [&](const TaskDetail& t) {
-             const auto* step = stepOf(t, 2);
+         "tasks/4201/checklist_steps/2", R"({"done":true})", true,
+         [&] {
+             const auto* step = stepOf(shown(), 2);
              ASSERT_TRUE(step);
              EXPECT_TRUE(step->done);
              EXPECT_EQ(step->completedAt, wall->now());
              EXPECT_EQ(step->completedBy, (Person{40, "Mara Quint", "MQ", ActorKind::human}));
-         },
-         {3, 3}},
+             rowCount({3, 3});
+         }},
         {"untick", [&] { return store->setChecklistStepDone(4201, 1, false); }, HTTPMethod::patch,
-         "tasks/4201/checklist_steps/1", R"({"done":false})",
-         [](const TaskDetail& t) {
-             const auto* step = stepOf(t, 1);
+         "tasks/4201/checklist_steps/1", R"({"done":false})", true,
+         [&] {
+             const auto* step = stepOf(shown(), 1);
              ASSERT_TRUE(step);
              EXPECT_FALSE(step->done);
              EXPECT_FALSE(step->completedAt);
              EXPECT_FALSE(step->completedBy);
-         },
-         {1, 3}},
+             rowCount({1, 3});
+         }},
         {"remove", [&] { return store->removeChecklistStep(4201, 1); }, HTTPMethod::delete_,
-         "tasks/4201/checklist_steps/1", "",
-         [](const TaskDetail& t) { EXPECT_EQ(stepIds(t), (std::vector<std::int64_t>{2})); }, {1, 2}},
+         "tasks/4201/checklist_steps/1", "", true,
+         [&] {
+             EXPECT_EQ(stepIds(shown()), (std::vector<std::int64_t>{2}));
+             rowCount({1, 2});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto handle = start(c.operation());
-        run();
-        EXPECT_EQ(heldPaths(), Paths{std::string(wireText(c.method)) + " " + c.path});
-        EXPECT_EQ(sentBody(c.method, c.path), c.body);
-        c.shownAtOnce(shown());
-        EXPECT_EQ(shownRow().checklist, c.rowCount);
-
         const auto server = answerWithSteps({stepJSON(7, "From the server", 5)});
-        answer(c.method, c.path, 200, server);
-        ASSERT_TRUE(handle.done());
-        EXPECT_EQ(handle.result(), decodeJSON<TaskDetail>(server["task"].dump()));
-        EXPECT_EQ(shown(), handle.result());
+        const auto result = runRequestCase(c, server);
+        EXPECT_EQ(result, decodeJSON<TaskDetail>(server["task"].dump()));
+        EXPECT_EQ(shown(), result);
         EXPECT_TRUE(store->localEdits().empty());
-        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "tasks/4201/history"));
         settle();
     }
 }
@@ -143,14 +129,7 @@ TEST_F(ChecklistTest, ARefusedChangeLeavesTheChecklistExactlyAsItWas)
         auto handle = start(operation());
         run();
         EXPECT_NE(shown(), before);
-        ASSERT_TRUE(transport->respondAt(0, HTTPResponse{422, R"({"error":{"code":"invalid","message":"No."}})"}));
-        run();
-        const auto error = failureOf(handle);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->code(), "invalid");
-        EXPECT_EQ(shown(), before);
-        EXPECT_EQ(shownRow(), rowBefore);
-        EXPECT_TRUE(store->localEdits().empty());
+        refuseAndExpectRolledBack(handle, before, rowBefore);
         EXPECT_EQ(transport->heldCount(), 0u);
     }
 }

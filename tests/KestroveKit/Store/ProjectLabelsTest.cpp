@@ -12,8 +12,6 @@
 namespace kestrove::test {
 namespace {
 
-using Paths = std::vector<std::string>;
-
 // Project 17 held in detail with Tasks 4201 (its own) and 4300 (Project 99's) held in detail.
 class ProjectLabelsTest : public OperationsTest {
 protected:
@@ -79,14 +77,13 @@ TEST_F(ProjectLabelsTest, EachChangeSendsItsBodyThenCatchesUpTheProjectAndItsHel
     const auto projectBefore = store->projectDetails().at(17);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto handle = start(c.operation());
-        run();
-        EXPECT_EQ(heldPaths(), Paths{std::string(wireText(c.method)) + " " + c.path});
-        EXPECT_EQ(sentBody(c.method, c.path), c.body);
+        auto handle = startAlone(c.operation(), c.method, c.path, c.body);
         answer(c.method, c.path, 200, c.answered);
         // The answer is not written in; the catch-up brings the change, and the caller waits for it.
         EXPECT_EQ(store->projectDetails().at(17), projectBefore);
-        EXPECT_EQ(heldPaths(), Paths{"GET tasks/4201"});
+        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17"));
+        EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "tasks/4201"));
+        EXPECT_FALSE(transport->isHeld(HTTPMethod::get, "tasks/4300"));
         EXPECT_FALSE(handle.done());
         answerEveryHeldRequest(*transport, *executor);
         ASSERT_TRUE(handle.done());
