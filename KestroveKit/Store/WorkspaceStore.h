@@ -125,6 +125,13 @@ struct TaskLabelList;
 struct TaskFieldChange;
 struct DecisionRequest;
 struct ExecutionHandoverAcknowledgement;
+struct TaskFieldChanges;
+struct TaskLabelChanges;
+struct UploadedQuestionFile;
+struct UploadedTaskImage;
+struct UnsentStep;
+enum class RouteColour;
+enum class TaskFieldKind;
 namespace API {
 struct DecisionSubject;
 }
@@ -472,6 +479,9 @@ public:
     // to show or the Task's Project is unknown.
     Task<TaskDetail> sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
                                           Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place);
+    // As above, without a place; the endpoint is awaited first, under the shown edits.
+    Task<TaskDetail> sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                          Task<Endpoint<TaskDetail>> endpoint);
     // Shows the changes at once through a local edit, dropped again on either outcome.
     Task<TaskDetail> editTask(std::int64_t taskId, TaskChanges changes);
     // None takes the execution owner away.
@@ -697,6 +707,46 @@ public:
     Task<bool> loadTimeline(std::int64_t projectId);
     // Appends the page before the stored one, unless a visit began or the stored cursor changed.
     Task<void> loadEarlierTimeline(std::int64_t projectId);
+
+    // Checklist steps, Task images and question files, Project labels and custom fields
+    // (WorkspaceStoreChecklist.cpp, WorkspaceStoreTaskFiles.cpp, WorkspaceStoreProjectLabels.cpp).
+    // Each step operation shows its change at once and takes it back when refused. A step still
+    // being added (temporary negative id) is ticked or removed under the id the server gave it,
+    // once its add is answered; when the add failed, that is refused without asking the server.
+    Task<TaskDetail> addChecklistStep(std::int64_t taskId, std::string title);
+    Task<TaskDetail> setChecklistStepDone(std::int64_t taskId, std::int64_t stepId, bool done);
+    Task<TaskDetail> removeChecklistStep(std::int64_t taskId, std::int64_t stepId);
+    // Bytes through the in-memory caches: a kept item is read without a request, and one fetch
+    // per item runs at a time, shared by every reader meanwhile. A failure is never kept.
+    Task<std::string> taskImage(std::int64_t taskId, std::int64_t imageId);
+    Task<std::string> questionFile(std::int64_t taskId, std::int64_t questionId, std::int64_t fileId);
+    // One fetch; the bytes are kept only while companyEpoch is unchanged.
+    Task<std::string> fetchTaskImage(std::int64_t taskId, std::int64_t imageId);
+    Task<std::string> fetchQuestionFile(std::int64_t taskId, std::int64_t questionId, std::int64_t fileId);
+    // Keeps the bytes as the most recently used; beyond 60 images (50 files) the least recently
+    // used go.
+    void keepTaskImage(std::string bytes, std::int64_t imageId);
+    void keepQuestionFile(std::string bytes, std::int64_t fileId);
+    // Moves the id to the most recent end of a use list.
+    static void markUsed(std::int64_t id, std::vector<std::int64_t>& use);
+    // Uploads an image to the Task; its bytes are kept when the answer shows which image it became.
+    Task<TaskDetail> addTaskImage(std::int64_t taskId, std::string filename, std::string bytes);
+    // Keeps the bytes for the image of `task` that the upload became, among those not in `heldIds`
+    // and not kept yet; nothing when that cannot be told.
+    void keepUploadedTaskImage(const TaskDetail& task, const IdSet& heldIds, const std::string& filename,
+                               std::string bytes);
+    // Uploads for a Task still to be created and for a question; the store keeps nothing.
+    Task<UploadedTaskImage> uploadNewTaskImage(std::int64_t projectId, std::string filename, std::string bytes);
+    Task<UploadedQuestionFile> uploadQuestionFile(std::int64_t taskId, std::string filename, std::string bytes);
+    // Each reloads the Project and its Tasks held in detail (while companyEpoch is unchanged)
+    // before it returns the server's answer; nothing changes before the answer.
+    Task<TaskLabelList> createLabel(std::int64_t projectId, std::string name, RouteColour colour);
+    Task<TaskLabelList> updateLabel(std::int64_t projectId, std::int64_t labelId, TaskLabelChanges changes);
+    Task<TaskLabelList> deleteLabel(std::int64_t projectId, std::int64_t labelId);
+    Task<TaskFieldList> createField(std::int64_t projectId, std::string name, TaskFieldKind kind,
+                                    std::vector<std::string> options);
+    Task<TaskFieldList> updateField(std::int64_t projectId, std::int64_t fieldId, TaskFieldChanges changes);
+    Task<TaskFieldList> deleteField(std::int64_t projectId, std::int64_t fieldId);
 
     // Stage and priority moves, Task deletion (WorkspaceStoreMoves.cpp).
     // Shows the move at once and gives the server's Task; a rule refusal, judged again on a fresh

@@ -18,18 +18,20 @@ std::string taskRef(std::int64_t taskId)
 }
 
 // sendTaskRequest takes the answer over; the answer carries the Task but not the list order, so
-// a requested place is confirmed on top while the company is still the same.
-Task<TaskDetail> sendAndPlace(std::shared_ptr<WorkspaceStore> store, Endpoint<TaskDetail> request,
+// a requested place is confirmed on top while the company is still the same. The endpoint is
+// awaited first: it may wait for something else (a step's add) before it exists.
+Task<TaskDetail> sendAndPlace(std::shared_ptr<WorkspaceStore> store, Task<Endpoint<TaskDetail>> endpoint,
                               std::optional<TaskPlace> place)
 {
     const auto epoch = store->companyEpoch();
+    auto request = co_await std::move(endpoint);
     auto answer = co_await store->sendTaskRequest(std::move(request), true);
     if (place && store->companyEpoch() == epoch) store->confirmPlacement(answer.id, *place, answer.projectId);
     co_return answer;
 }
 
 Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
-                                  std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint,
+                                  std::vector<TaskEdit> edits, Task<Endpoint<TaskDetail>> endpoint,
                                   std::optional<TaskPlace> place)
 {
     const auto projectId = edits.empty() && !place ? std::nullopt : store->projectOfTask(taskId);
@@ -51,12 +53,24 @@ Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::in
     co_return std::move(*answer);
 }
 
+Task<Endpoint<TaskDetail>> given(Endpoint<TaskDetail> endpoint)
+{
+    co_return endpoint;
+}
+
 } // namespace
 
 Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
                                                       Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place)
 {
-    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), std::move(endpoint), std::move(place));
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), given(std::move(endpoint)),
+                            std::move(place));
+}
+
+Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                                      Task<Endpoint<TaskDetail>> endpoint)
+{
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), std::move(endpoint), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory)
