@@ -54,7 +54,10 @@ protected:
 
     void holdFeed() const
     {
-        model->store()->editBoardChanges([](IdTable<BoardChanges>& feeds) { feeds[17] = BoardChanges{}; });
+        // A seen mark carries the feed's own time.
+        model->store()->editBoardChanges([](IdTable<BoardChanges>& feeds) {
+            feeds[17] = BoardChanges(at("2026-03-05T10:00:00Z"), at("2026-03-05T09:00:00Z"), {});
+        });
     }
 };
 

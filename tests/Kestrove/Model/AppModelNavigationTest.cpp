@@ -3,6 +3,7 @@
 #include "KestroveKit/Records/DailyBrief.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Records/ProjectHub.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 
 namespace kestrove::test {
@@ -100,8 +101,13 @@ TEST_F(AppModelTest, TheOverviewLeftForATaskIsMarkedSeenOnceItIsLeftForGood)
         {"the brief", Destination::brief(), ProjectMode::overview, false},
     };
     enterWorkspace();
+    int generation = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A hub of its own each time: the store marks each hub once.
+        ProjectHub hub;
+        hub.generatedAt = at("2026-03-05T09:00:00Z") + std::chrono::seconds(++generation);
+        model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(5, hub); });
         const auto marksBefore = sent(HTTPMethod::patch, "projects/5/overview");
         model->setProjectModes({});
         if (c.modeOf5) model->setProjectMode(*c.modeOf5, 5);
