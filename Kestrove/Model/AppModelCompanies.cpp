@@ -78,6 +78,7 @@ void AppModel::companyChanged()
     setShareRequest(std::nullopt);
     setFocusedInboxKey(std::nullopt);
     setReviewRun(nullptr);
+    setInjectedHold(std::nullopt);
     setProjectSettingsRequest(std::nullopt);
     setCategoryDraft(std::nullopt);
     setDeletingCategory(std::nullopt);

@@ -114,6 +114,10 @@ TEST_F(AppModelCompaniesTest, ACompanyChangeResetsTheWorkspaceOnlyWhileItIsShown
         model->setDeletingCategory(ProjectCategory{2, "Clients", 0});
         model->setRenamingProject(5);
         model->setSetupStop(SetupStop::invite);
+        app::HoldNotice hold;
+        hold.id = "hold-1";
+        hold.taskId = 8;
+        model->setInjectedHold(hold);
     };
 
     dirty();
@@ -122,6 +126,7 @@ TEST_F(AppModelCompaniesTest, ACompanyChangeResetsTheWorkspaceOnlyWhileItIsShown
     EXPECT_EQ(model->destination(), Destination::project(5));
     EXPECT_TRUE(model->shareRequest());
     EXPECT_TRUE(model->setupStop());
+    EXPECT_TRUE(model->injectedHold());
 
     model->setPhase(AppModel::Phase::workspace);
     model->companyChanged();
@@ -133,6 +138,7 @@ TEST_F(AppModelCompaniesTest, ACompanyChangeResetsTheWorkspaceOnlyWhileItIsShown
     EXPECT_FALSE(model->categoryDraft());
     EXPECT_FALSE(model->deletingCategory());
     EXPECT_FALSE(model->renamingProject());
+    EXPECT_FALSE(model->injectedHold());
 
     // The setup journey stays only when it is the current company's.
     struct Case {
