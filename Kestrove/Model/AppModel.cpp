@@ -86,6 +86,8 @@ void AppModel::afterWrite(AppProperty property)
     // Focusing an inbox item ends a review run, even when that item was focused already.
     if (property == AppProperty::focusedInboxKey && state_->focusedInboxKey && state_->reviewRun)
         setReviewRun(nullptr);
+    // An app link that arrived while a sheet was open is acted on when the sheet closes.
+    if (property == AppProperty::sheet && !state_->sheet && state_->pendingAppLink) handlePendingAppLink();
 }
 
 ProjectMode AppModel::defaultProjectMode() const

@@ -28,15 +28,25 @@ class SingleRun;
 struct ArrivalMemory;
 struct HiddenColumns;
 struct HiddenColumnsOutbox;
+struct InboxItem;
 struct MacRecording;
+struct NewRegistration;
 struct ProjectCategory;
 struct ProjectDetail;
 struct PluginUpdater;
 struct SetupProgress;
 struct TaskViewFilter;
+enum class ProjectRole;
 enum class SetupStop;
 enum class StageCategory;
 enum class TimeReference;
+// ---- Setup journey and recording
+struct ProjectSummary;
+struct RecordingCLI;
+struct SyncAnswer;
+class RecordingSignal;
+template <class Project> struct FinishLine;
+template <class Project> struct RecordingRow;
 namespace platform {
 class Calendar;
 class SecretStore;
@@ -48,6 +58,10 @@ namespace kestrove::app {
 
 class AgentPluginModel;
 class QSettingsUserDefaults;
+// ---- Setup journey and recording
+class BundledTool;
+class ComputerName;
+class RecordingBridge;
 // The review run in progress; owned by the review-run screens.
 struct ReviewRunSession;
 
@@ -82,6 +96,21 @@ struct AppModelEnvironment {
     // The server used while none is saved.
     std::string defaultServerURL;
     std::shared_ptr<const PluginUpdater> pluginUpdater;
+
+    // ---- Recording on this computer: each left null is the process's own.
+    // Where the app runs from and its bundled command-line tool (looked up once per process).
+    std::shared_ptr<const BundledTool> bundledTool;
+    // Names a new recording key.
+    std::shared_ptr<const ComputerName> computerName;
+    // Keeps the recording key.
+    std::shared_ptr<platform::SecretStore> secrets;
+    // Runs the bundled tool.
+    std::shared_ptr<const RecordingBridge> recordingBridge;
+    // ---- Board watching (AppModelBoardWatching.cpp) ---
+    // Whether the app is frontmost and when the user last gave input; without them nobody is
+    // taken to be watching a board.
+    std::shared_ptr<const AppActivity> activity;
+    std::shared_ptr<const InputActivity> input;
 };
 
 class AppModel final : public QObject {
@@ -148,6 +177,53 @@ public:
     // Saves the account's default Project view on the server (requests saves overview).
     Task<void> setDefaultProjectMode(ProjectMode mode);
 
+    // ---- Setup journey and recording (AppModelSetup.cpp, AppModelRecording.cpp) ---
+    // Setup journey: the Help menu may open it (workspace, real data, a company, not a guest).
+    bool canOpenSetup() const;
+    // "Finish Setup…" is offered: progress with a stop still unanswered and no stop shown.
+    bool hasUnfinishedSetup() const;
+    // At the stop given when it belongs to the journey, else the first unanswered one.
+    void openSetup(std::optional<SetupStop> stop = std::nullopt);
+    // Forward past the last stop ends the journey at the company overview.
+    void advanceSetup(SetupDirection direction);
+    void skipSetupStop();
+    void answerSetupStop(std::string answer, bool advance);
+    // Hides the journey; the progress stays for "Finish Setup…".
+    void finishSetup(Destination destination);
+    void saveSetup();
+    std::optional<SetupProgress> loadSetup() const;
+
+    // Recording: the bundled tool for the saved server; none with sample data or no tool.
+    std::optional<RecordingCLI> recordingCLI() const;
+    // Who the recording memory and key belong to; none with sample data, no account or no company.
+    std::optional<RecordingScope> recordingScope() const;
+    // Whether "Record Work from This Mac…" is offered.
+    bool canRecordThisMac() const;
+    std::vector<RecordingRow<ProjectSummary>> recordingRows() const;
+    // Sets up the `ready` rows' folders (and, with `withTemplate`, the hook of later clones) and
+    // remembers the `skipped` rows. Shows nothing: the caller presents rows and message.
+    Task<RecordedFolders> recordFolders(std::vector<RecordingRow<ProjectSummary>> rows, bool withTemplate);
+    // One folder; the problem text when it could not be set up.
+    Task<std::optional<std::string>> recordProjectFolder(ProjectSummary project, std::string folderPath);
+    void skipRecording(std::int64_t projectId, const RecordingScope& scope);
+    void skipRecordings(const std::vector<std::int64_t>& projectIds, const RecordingScope& scope);
+    // This computer's recording key: the kept one, else a new one from the server.
+    Task<std::string> recordingKey(std::string service, std::string account);
+    Task<std::string> makeRecordingKey(std::string service, std::string account);
+    // Reads the memory of the current scope.
+    void loadRecordingMemory();
+    // Reloads the memory and (re)starts the catch-up loop when there is a tool.
+    void restartRecording();
+    // One catch-up when due (always when forced), one at a time.
+    Task<void> catchUpRecording(bool force, bool atLaunch);
+    // `generation` is recordingGeneration when the catch-up started.
+    void applyCatchUp(const SyncAnswer& answer, const RecordingScope& scope, std::int64_t generation);
+    void rememberCatchUp(const RecordingScope& scope, const SyncAnswer& answer,
+                         const std::vector<ProjectSummary>& projects);
+    std::optional<FinishLine<ProjectSummary>> recordingFinishLine() const;
+    void noteWaitingArrival(std::int64_t projectId, const RecordingSignal& signal);
+    void celebrateArrival(std::int64_t projectId);
+
     // ---- Toasts, action wrappers and errors (AppModelToasts.cpp) ---------------------------------
     // Without a symbol, the tone's own.
     void showToast(std::string message, Tone tone, std::optional<std::string> symbol = std::nullopt,
@@ -167,6 +243,53 @@ public:
     // Hides the inbox item at once while its answer is sent; brings it back when that fails.
     Task<bool> settleInboxItem(std::string key, std::optional<std::string> successMessage, Operation operation);
 
+    // ---- Navigation, links and sidebar (AppModelNavigation.cpp, AppModelLinks.cpp, AppModelSidebar.cpp) ---
+    // Goes to a place and closes every Task page; a guest reaches only Projects and the overview.
+    // Leaving a place tells the store what was seen; a Project starts loading.
+    void navigate(Destination destination);
+    // Pushes the Task's page unless it is already on top.
+    void openTask(std::int64_t taskId);
+    // Unfolds the sidebar category that holds the Project.
+    void revealProject(std::int64_t projectId);
+    // Shows a client request in its Project's requests mode.
+    void openRequest(std::int64_t projectId, std::int64_t requestId);
+    void openProjectSettings(std::int64_t projectId, Copy::ProjectSettings::Section section);
+    // Decisions focus the item in the decisions view; other kinds open their Task.
+    void openInboxItem(const InboxItem& item);
+    void requestShare(std::int64_t taskId, std::int64_t projectId);
+    void setProjectMode(ProjectMode mode, std::int64_t projectId);
+    // Deletes the Task and, once the server agreed, closes its pages.
+    Task<void> deleteTask(std::int64_t taskId, std::string identifier);
+
+    // The one entry for the app's URLs: connect links are decided at once, app links are held
+    // until the workspace can show them; anything else is ignored.
+    void handleURL(std::string_view url);
+    // Decides on a connect link again from the app's state (clears the held one first).
+    void handleConnect(ConnectLink link);
+    // Acts on the held app link when the workspace shows no sheet and no connect link waits.
+    void handlePendingAppLink();
+    // What the end of the launch and every opening of the workspace do with held links.
+    void retryHeldLinks();
+
+    // Permissions the sidebar and the Project screens ask before offering an edit.
+    bool canEditCategories() const;
+    bool canCreateProjects() const;
+    bool canManageProject(std::optional<ProjectRole> role) const;
+    bool canAddPeople(std::optional<ProjectRole> role, std::optional<bool> addsPeople) const;
+    // Only for someone who may edit categories.
+    void startCategoryDraft(CategoryDraft draft);
+    // Each does nothing for a draft that is no longer the current one.
+    void cancelCategoryDraft(const CategoryDraft& draft);
+    void commitCategoryDraft(std::string name, CategoryDraft draft);
+    void cancelProjectRename(std::int64_t projectId);
+    void commitProjectRename(std::string name, std::int64_t projectId, std::string currentName);
+    // One place up (-1) or down (+1); nothing at either end.
+    Task<void> moveCategory(std::int64_t categoryId, std::int64_t offset);
+    // A dragged category dropped in the gap before `insertionIndex`.
+    void dropCategory(std::int64_t categoryId, std::int64_t insertionIndex);
+    // None takes the Project out of every category.
+    Task<void> moveProjectToCategory(std::int64_t projectId, std::optional<std::int64_t> categoryId);
+
     // ---- Scoped view preferences (AppModelScopedPreferences.cpp) --------------------------------
     // name.scope.company.account; none without a current company or a signed-in account.
     std::optional<std::string> scopedDefaultsKey(std::string_view name) const;
@@ -185,12 +308,114 @@ public:
     // The local copy; an empty list removes the Project's entry.
     void saveHiddenColumns(const std::vector<std::int64_t>& stageIds, std::int64_t projectId);
 
+    // ---- Session (AppModelSignIn.cpp, AppModelLaunch.cpp, AppModelCompanies.cpp) ---
+    // The sign-in screen's requests: none when they succeeded, else the sentence under the form.
+    // A request that names another server (or any server while the sample data is shown) first
+    // builds the store of that server.
+    Task<std::optional<std::string>> signIn(std::string emailAddress, std::string password, std::string serverURL);
+    Task<std::optional<std::string>> register_(NewRegistration registration, std::string serverURL);
+    Task<std::optional<std::string>> sendResetCode(std::string emailAddress, std::string serverURL);
+    Task<std::optional<std::string>> resetPassword(std::string emailAddress, std::string code, std::string password,
+                                                   std::string serverURL);
+    void useServer(const std::string& serverURL);
+    // Also marks the server unreachable when the error says the connection failed.
+    std::string signInErrorMessage(std::exception_ptr error, const std::string& serverURL);
+    // Every field message, and the messages of the keys without a field as one sentence.
+    std::pair<std::map<std::string, std::string>, std::optional<std::string>>
+    splitFieldErrors(const WorkspaceError& error, const std::set<std::string>& keys, const std::string& serverURL);
+    static const std::set<std::string>& registrationFieldKeys();
+    static const std::set<std::string>& resetFieldKeys();
+    // Lands in the workspace after any successful sign-in.
+    void enterWorkspace();
+    void beginSetup(bool joinedWithCode);
+    // Keeps the person's brief settings in this computer's time zone.
+    Task<void> sendTimeZone();
+    // The read-only sample workspace, on a store of its own; the saved server stays as it is.
+    Task<void> enterSampleData(bool asGuest);
+    void stageSignInScreen(SignInMode mode);
+    // The sample workspace's server address and credentials (the sample transport takes any).
+    static constexpr std::string_view sampleServerURL = "https://sample.kestrove.invalid";
+    static constexpr std::string_view sampleEmailAddress = "sample@kestrove.invalid";
+    static constexpr std::string_view samplePassword = "sample";
+
+    // Runs once, from the root view's first appearance: the sign-in screen or the workspace.
+    Task<void> launch();
+    // Every time the workspace opens.
+    void beginWorkspace();
+    Task<void> refresh();
+    void becameActive();
+    // Where the workspace lands: the overview for sample data, guests and a brief already shown
+    // today, else the brief.
+    Destination landingDestination() const;
+    // What the launch asks of the app shell; a part left unset counts as absent.
+    struct LaunchSeams {
+        // Applies the appearance to the application.
+        std::function<void(AppearancePreference)> applyAppearance;
+        // The sign-in arrival video is bundled and neither Reduce Motion nor a screen reader is on.
+        std::function<bool()> arrivalVideoCanPlay;
+        // Drives the app through its screens into the folder, in place of the launch.
+        std::function<Task<void>(AppModel*, std::filesystem::path)> runScreenshots;
+    };
+    void setLaunchSeams(LaunchSeams seams);
+    // The user default that starts the screenshot run.
+    static constexpr std::string_view screenshotsKey = "KestroveScreenshots";
+
+    Task<void> switchCompany(std::int64_t companyId);
+    // After every change of the store's current company: resets what belonged to the old one.
+    void companyChanged();
+    Task<bool> startCompany(std::string name);
+    Task<bool> joinCompany(std::string code);
+    Task<void> leaveCompany(std::int64_t membershipId);
+
     // ---- Sign-out (AppModelSignOut.cpp) ---------------------------------------------------------
     // Clears the workspace state and shows the sign-in screen; the caller ends the session on the
     // store it took before.
     void signOut();
 
+    // ---- Actions and board watching (AppModelActions.cpp, AppModelHiddenColumns.cpp, AppModelBoardWatching.cpp) ---
+    // Each action awaits one operation on the store held when it starts, reports the outcome as
+    // perform does (performRetryable where it says so) and returns the success flag.
+    // A review-run step: its answer reaches `answer` only on success.
+    Task<bool> performForReviewRun(std::optional<std::string> successMessage, std::function<Task<bool>()> operation,
+                                   std::shared_ptr<bool> answer);
+    // Sends nothing (and succeeds) when the mode is the default already.
+    Task<bool> chooseDefaultProjectMode(ProjectMode mode);
+    Task<bool> saveBriefSettings(BriefSettingsChange change);
+    // A Project settings switch: the sheet's change with the switch's new value.
+    Task<bool> changeProjectSetting(std::function<Task<ProjectDetail>(bool)> change, bool on);
+    // Sends nothing (and succeeds) when the account already shows that placement.
+    Task<bool> chooseNewTaskPlacement(NewTaskPlacement placement);
+    Task<bool> setClarifyTasks(bool on);
+    Task<bool> deleteCategory(std::int64_t categoryId);
+    Task<bool> stopSharing(std::int64_t taskId, std::int64_t projectId, std::string clientName);
+    // Sends the trimmed text; a blank one sends nothing and fails.
+    Task<bool> addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string text);
+    Task<bool> raiseBlocker(std::int64_t taskId, std::string description);
+    // Retryable.
+    Task<bool> setTaskLabel(std::int64_t taskId, std::int64_t labelId, std::string labelName);
+    // Retryable; an empty text clears the value.
+    Task<bool> setTaskFieldValue(std::int64_t taskId, std::int64_t fieldId, std::string fieldName,
+                                 TaskFieldChange change);
+
+    // Shows the change at once. A Project whose hidden columns the server keeps sends it, one
+    // request at a time (changes made meanwhile fold into the newest); others keep it here only.
+    void setHiddenColumns(const ProjectDetail& project, HiddenColumnsChange change);
+
+    // Installs isWatchingBoard into the store and loads the Project's board changes (sample data
+    // only once; nothing while a Task page is open).
+    Task<void> watchBoard(std::int64_t projectId);
+    // The app is frontmost, showing that Project's board with no Task page over it, and the user
+    // gave input in the last two minutes.
+    bool isWatchingBoard(std::int64_t projectId) const;
+    // Marks the whole change feed seen; runs on without the model.
+    void markBoardSeen(std::int64_t projectId) const;
+    // Sends once the columns hidden on this computer to a server that keeps them but never saved
+    // this board.
+    void carryOverHiddenColumns(const ProjectDetail& project);
+
 signals:
+    // A link of the app arrived: the application comes to the front.
+    void activationRequested();
     // After every announced change of an observed property.
     void changed(kestrove::app::AppProperty property);
 
@@ -204,6 +429,8 @@ private:
     void announce(AppProperty property);
 
     void readPreferences();
+    // A main-thread catch-up of this computer's recording while the model lives.
+    void askForCatchUp(bool atLaunch);
     void addToast(Toast toast);
     std::string scope() const;
 

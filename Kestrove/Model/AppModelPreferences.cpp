@@ -1,6 +1,8 @@
 #include "Kestrove/Model/AppModel.h"
 
 #include "Kestrove/Model/AppModelState.h"
+#include "Kestrove/Platform/AppActivity.h"
+#include "Kestrove/Platform/InputActivity.h"
 #include "Kestrove/Platform/KeychainTokenStore.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/API/APIClient.h"
@@ -84,6 +86,9 @@ AppModelEnvironment AppModel::standardEnvironment(std::shared_ptr<Executor> exec
     environment.wallClock = std::make_shared<platform::SystemWallClock>();
     environment.calendar = [] { return platform::Calendar::current(); };
     environment.defaultServerURL = build::defaultServer;
+    // Both watch the application object, which must exist by now.
+    environment.activity = std::make_shared<QtAppActivity>();
+    environment.input = std::make_shared<EventFilterInputActivity>(environment.executor);
     return environment;
 }
 

@@ -33,9 +33,12 @@
     X(settledInboxKeys, SettledInboxKeys, onChange, std::set<std::string>)                                    \
     X(reviewRun, ReviewRun, always, std::shared_ptr<ReviewRunSession>)                                        \
     /* Screens and sheets */                                                                                  \
+    X(captureImages, CaptureImages, onChange, std::map<std::string, std::vector<NewTaskImage>>)               \
     X(boardFocus, BoardFocus, onChange, std::map<std::int64_t, StageCategory>)                                \
     X(overviewLeftForTask, OverviewLeftForTask, onChange, std::optional<std::int64_t>)                        \
+    X(injectedHold, InjectedHold, onChange, std::optional<HoldNotice>)                                        \
     X(isCommandBarPresented, IsCommandBarPresented, onChange, bool)                                           \
+    X(imageViewing, ImageViewing, onChange, std::optional<ImageViewing>)                                      \
     X(shareRequest, ShareRequest, onChange, std::optional<ShareRequest>)                                      \
     X(sheet, Sheet, onChange, std::optional<WorkspaceSheet>)                                                  \
     X(pendingConnect, PendingConnect, onChange, std::optional<ConnectLink>)                                   \

@@ -19,6 +19,7 @@ void AppModel::signOut()
     }
     setPath({});
     setSheet(std::nullopt);
+    setImageViewing(std::nullopt);
     setShareRequest(std::nullopt);
     setReviewRun(nullptr);
     setProjectSettingsRequest(std::nullopt);

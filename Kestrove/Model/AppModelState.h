@@ -28,6 +28,9 @@ struct AppModel::State {
 #define KESTROVE_APP_STORE_PLAIN(name, ...) __VA_ARGS__ name{};
     KESTROVE_APP_PLAIN(KESTROVE_APP_STORE_PLAIN)
 #undef KESTROVE_APP_STORE_PLAIN
+
+    // Session: what the launch asks of the app shell.
+    LaunchSeams launchSeams;
 };
 
 template <class T>

@@ -6,11 +6,15 @@
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Records/Stage.h"
+#include "KestroveKit/Records/TaskImage.h"
+#include "KestroveKit/Records/TaskPlace.h"
 #include "KestroveKit/Wire/StringEnum.h"
 #include "Platform/Time.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,8 @@
 
 namespace kestrove {
 struct ProjectDetail;
+struct ProjectSummary;
+template <class Project> struct RecordingRow;
 }
 
 namespace kestrove::app {
@@ -198,6 +204,24 @@ std::string_view defaultSymbol(Tone tone) noexcept;
 // 6 s with an action; without one 3.5 s for positive and neutral toasts, 6 s for the rest.
 Duration dwellTime(const Toast& toast) noexcept;
 
+// ---- Setup journey and recording
+enum class SetupDirection { forward, back };
+
+// Who this computer's recording memory and recording key belong to.
+struct RecordingScope {
+    std::string server; // the app's server URL, as saved
+    std::int64_t userId = 0;
+    std::int64_t companyId = 0;
+    friend bool operator==(const RecordingScope&, const RecordingScope&) = default;
+};
+
+// The rows of a setup run with their new states, and a message about no row in particular (the
+// hook for later clones, or a failure before any folder).
+struct RecordedFolders {
+    std::vector<RecordingRow<ProjectSummary>> rows;
+    std::optional<std::string> message;
+};
+
 } // namespace kestrove::app
 
 template <>
@@ -217,3 +241,117 @@ template <>
 struct std::hash<kestrove::app::WorkspaceSheet> {
     std::size_t operator()(const kestrove::app::WorkspaceSheet& sheet) const;
 };
+
+// ---- Actions, board watching and hidden columns (appperform) ---
+namespace kestrove {
+struct BriefSettingsChange;
+struct TaskFieldChange;
+enum class HumanUpdateKind;
+enum class NewTaskPlacement;
+} // namespace kestrove
+
+namespace kestrove::app {
+
+class AppActivity;
+class InputActivity;
+
+// A change the board makes to a Project's hidden columns: one stage hidden or shown (hiding keeps
+// at least one column visible), or the whole list replaced.
+struct HiddenColumnsChange {
+    struct Set {
+        std::int64_t stageId = 0;
+        bool hidden = false;
+        friend bool operator==(Set, Set) = default;
+    };
+    struct Replace {
+        std::vector<std::int64_t> stageIds;
+        friend bool operator==(const Replace&, const Replace&) = default;
+    };
+
+    std::variant<Set, Replace> value;
+
+    static HiddenColumnsChange show(std::int64_t stageId) { return {Set{stageId, false}}; }
+    static HiddenColumnsChange hide(std::int64_t stageId) { return {Set{stageId, true}}; }
+    static HiddenColumnsChange set(std::int64_t stageId, bool hidden) { return {Set{stageId, hidden}}; }
+    static HiddenColumnsChange replace(std::vector<std::int64_t> stageIds) { return {Replace{std::move(stageIds)}}; }
+
+    friend bool operator==(const HiddenColumnsChange&, const HiddenColumnsChange&) = default;
+};
+
+} // namespace kestrove::app
+
+// ---- Capture images, hold notices and the image viewer (appprops) ---
+class QImage;
+
+namespace kestrove::app {
+
+// An image attached to a new-Task capture, kept per capture in AppModel::captureImages.
+struct NewTaskImage {
+    struct State {
+        struct Uploaded {
+            std::string signedId; // the server's signed id of the uploaded file
+            friend bool operator==(const Uploaded&, const Uploaded&) = default;
+        };
+        struct Uploading {
+            friend bool operator==(Uploading, Uploading) = default;
+        };
+        struct Failed {
+            friend bool operator==(Failed, Failed) = default;
+        };
+
+        std::variant<Uploaded, Uploading, Failed> value = Uploading{};
+
+        static State uploaded(std::string signedId) { return {Uploaded{std::move(signedId)}}; }
+        static State uploading() { return {Uploading{}}; }
+        static State failed() { return {Failed{}}; }
+
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    std::string id; // a UUID
+    std::string filename;
+    // Compared by identity: the same decoded picture, not an equal one.
+    std::shared_ptr<const QImage> preview;
+    State state;
+
+    friend bool operator==(const NewTaskImage&, const NewTaskImage&) = default;
+};
+
+// Why a move left a Task short of the stage it was moved to, and the one step that can clear it.
+// Immutable once built; a notice raised again is a new notice with a new id.
+struct HoldNotice {
+    enum class Action { approveReadiness, move, openTask };
+
+    std::string id; // a UUID
+    std::int64_t taskId = 0;
+    std::string identifier;
+    Stage target;
+    std::optional<TaskPlace> place;
+    Tone tone = Tone::attention;
+    std::string symbol;
+    std::string heading;
+    std::string title;
+    std::string detail;
+    // Prerequisites holding the Task, in the refusal's order.
+    std::vector<std::string> waitingOn;
+    std::optional<Action> action;
+    // Set exactly when `action` is.
+    std::optional<std::string> actionLabel;
+    // The card was shown in the target column and went back.
+    bool travelledBack = false;
+
+    friend bool operator==(const HoldNotice&, const HoldNotice&) = default;
+};
+
+// What the full-window image viewer shows: a Task's images as they were when it opened.
+struct ImageViewing {
+    std::int64_t taskId = 0;
+    std::string identifier;
+    std::vector<TaskImage> images;
+    // Not clamped; the viewer clamps it into the list.
+    std::int64_t index = 0;
+
+    friend bool operator==(const ImageViewing&, const ImageViewing&) = default;
+};
+
+} // namespace kestrove::app

@@ -98,6 +98,8 @@ void WorkspaceStore::reset()
     setTaskImages({});
     state.taskImageUse.clear();
     state.taskImageFetches.clear();
+    // Steps of the company left behind; their temporary ids are never handed out again.
+    state.unsentSteps.clear();
 
     setHistories({});
     setTaskCommits({});

@@ -79,6 +79,7 @@ struct KnowledgeSource;
 struct KnowledgeSourceDetail;
 struct KnowledgeSourceList;
 struct LiveTimings;
+struct MadeRecordingKey;
 struct LocalEdit;
 struct NewTask;
 struct Overview;
@@ -106,6 +107,7 @@ struct AgentAuthorizationRequest;
 struct AgentCallback;
 struct AgentHealth;
 struct CalendarDate;
+struct DateChange;
 struct Deliverable;
 struct DeliverableChanges;
 struct KnowledgePassage;
@@ -123,6 +125,13 @@ struct TaskLabelList;
 struct TaskFieldChange;
 struct DecisionRequest;
 struct ExecutionHandoverAcknowledgement;
+struct TaskFieldChanges;
+struct TaskLabelChanges;
+struct UploadedQuestionFile;
+struct UploadedTaskImage;
+struct UnsentStep;
+enum class RouteColour;
+enum class TaskFieldKind;
 namespace API {
 struct DecisionSubject;
 }
@@ -465,6 +474,14 @@ public:
     // WorkspaceError; answers are kept only while companyEpoch is unchanged.
     // The Task edits' name for sendTaskRequest: one operation.
     Task<TaskDetail> sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory);
+    // sendTaskRequest with the edits (and the place, confirmed after the answer) shown at once
+    // through a local edit that goes again on either outcome; nothing shown when there is nothing
+    // to show or the Task's Project is unknown.
+    Task<TaskDetail> sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                          Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place);
+    // As above, without a place; the endpoint is awaited first, under the shown edits.
+    Task<TaskDetail> sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                          Task<Endpoint<TaskDetail>> endpoint);
     // Shows the changes at once through a local edit, dropped again on either outcome.
     Task<TaskDetail> editTask(std::int64_t taskId, TaskChanges changes);
     // None takes the execution owner away.
@@ -653,6 +670,83 @@ public:
     // The bookkeeping around one keyed answer; answerInboxItem is built from these.
     void beginInboxAnswer(const std::string& key);
     void endInboxAnswer(const std::string& key, bool succeeded, std::int64_t startEpoch);
+
+    // Project creation, board hidden stages, recording keys (WorkspaceStoreProjectOps.cpp). Each
+    // returns the server's answer and throws the send's WorkspaceError; what is kept is kept only
+    // while companyEpoch is unchanged.
+    // Keeps the new Project's detail, then reloads the Project list and then the overview.
+    Task<ProjectDetail> createProject(ProjectChanges changes);
+    // `hiddenStageIds` go out in the order given; the answer is kept as the Project's detail and
+    // its snapshot.
+    Task<ProjectDetail> setHiddenStages(std::int64_t projectId, std::vector<std::int64_t> hiddenStageIds);
+    // A new key for this computer under `name`; the store keeps nothing of it.
+    Task<MadeRecordingKey> makeRecordingKey(std::string name);
+
+    // Board and hub seen marks, clarification revert and planned dates (WorkspaceStoreMarks.cpp;
+    // sendBoardSeen beside the board change loads); timeline loads and the read mark
+    // (WorkspaceStoreTimeline.cpp). The marks change the shown copy at once and never throw; only a
+    // session end is reported.
+    Task<void> markTasksSeen(std::int64_t projectId, IdSet taskIds);
+    // Loads the Task first when no loaded record tells its Project.
+    Task<void> markTaskSeen(std::int64_t taskId);
+    Task<void> markAllBoardChangesSeen(std::int64_t projectId);
+    // Sends a seen mark under a newly raised board revision; its answer applies only while no
+    // later mark started.
+    Task<void> sendBoardSeen(Endpoint<BoardChanges> endpoint, std::int64_t projectId);
+    // From the loaded detail, else from the first loaded list that holds the Task.
+    std::optional<std::int64_t> projectOfTask(std::int64_t taskId) const;
+    // At most once per hub; a failure puts the hub back unless a newer load or mark started.
+    Task<void> markHubSeen(std::int64_t projectId);
+    // Both throw the request's WorkspaceError.
+    Task<void> revertClarification(std::int64_t taskId);
+    // None leaves that date as it is.
+    Task<void> setPlannedDates(std::int64_t taskId, std::optional<DateChange> startsOn,
+                               std::optional<DateChange> dueOn);
+    // Counts a visit of the timeline page; true when this visit's timeline was stored (then it
+    // is also marked read).
+    Task<bool> loadTimeline(std::int64_t projectId);
+    // Appends the page before the stored one, unless a visit began or the stored cursor changed.
+    Task<void> loadEarlierTimeline(std::int64_t projectId);
+
+    // Checklist steps, Task images and question files, Project labels and custom fields
+    // (WorkspaceStoreChecklist.cpp, WorkspaceStoreTaskFiles.cpp, WorkspaceStoreProjectLabels.cpp).
+    // Each step operation shows its change at once and takes it back when refused. A step still
+    // being added (temporary negative id) is ticked or removed under the id the server gave it,
+    // once its add is answered; when the add failed, that is refused without asking the server.
+    Task<TaskDetail> addChecklistStep(std::int64_t taskId, std::string title);
+    Task<TaskDetail> setChecklistStepDone(std::int64_t taskId, std::int64_t stepId, bool done);
+    Task<TaskDetail> removeChecklistStep(std::int64_t taskId, std::int64_t stepId);
+    // Bytes through the in-memory caches: a kept item is read without a request, and one fetch
+    // per item runs at a time, shared by every reader meanwhile. A failure is never kept.
+    Task<std::string> taskImage(std::int64_t taskId, std::int64_t imageId);
+    Task<std::string> questionFile(std::int64_t taskId, std::int64_t questionId, std::int64_t fileId);
+    // One fetch; the bytes are kept only while companyEpoch is unchanged.
+    Task<std::string> fetchTaskImage(std::int64_t taskId, std::int64_t imageId);
+    Task<std::string> fetchQuestionFile(std::int64_t taskId, std::int64_t questionId, std::int64_t fileId);
+    // Keeps the bytes as the most recently used; beyond 60 images (50 files) the least recently
+    // used go.
+    void keepTaskImage(std::string bytes, std::int64_t imageId);
+    void keepQuestionFile(std::string bytes, std::int64_t fileId);
+    // Moves the id to the most recent end of a use list.
+    static void markUsed(std::int64_t id, std::vector<std::int64_t>& use);
+    // Uploads an image to the Task; its bytes are kept when the answer shows which image it became.
+    Task<TaskDetail> addTaskImage(std::int64_t taskId, std::string filename, std::string bytes);
+    // Keeps the bytes for the image of `task` that the upload became, among those not in `heldIds`
+    // and not kept yet; nothing when that cannot be told.
+    void keepUploadedTaskImage(const TaskDetail& task, const IdSet& heldIds, const std::string& filename,
+                               std::string bytes);
+    // Uploads for a Task still to be created and for a question; the store keeps nothing.
+    Task<UploadedTaskImage> uploadNewTaskImage(std::int64_t projectId, std::string filename, std::string bytes);
+    Task<UploadedQuestionFile> uploadQuestionFile(std::int64_t taskId, std::string filename, std::string bytes);
+    // Each reloads the Project and its Tasks held in detail (while companyEpoch is unchanged)
+    // before it returns the server's answer; nothing changes before the answer.
+    Task<TaskLabelList> createLabel(std::int64_t projectId, std::string name, RouteColour colour);
+    Task<TaskLabelList> updateLabel(std::int64_t projectId, std::int64_t labelId, TaskLabelChanges changes);
+    Task<TaskLabelList> deleteLabel(std::int64_t projectId, std::int64_t labelId);
+    Task<TaskFieldList> createField(std::int64_t projectId, std::string name, TaskFieldKind kind,
+                                    std::vector<std::string> options);
+    Task<TaskFieldList> updateField(std::int64_t projectId, std::int64_t fieldId, TaskFieldChanges changes);
+    Task<TaskFieldList> deleteField(std::int64_t projectId, std::int64_t fieldId);
 
     // Stage and priority moves, Task deletion (WorkspaceStoreMoves.cpp).
     // Shows the move at once and gives the server's Task; a rule refusal, judged again on a fresh

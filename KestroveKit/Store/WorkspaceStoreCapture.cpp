@@ -148,7 +148,8 @@ Task<TaskDetail> taskRequest(std::shared_ptr<WorkspaceStore> store, Endpoint<Tas
     const auto projectId = answer.value.projectId;
     store->storeServerTask(answer.value);
     store->ownChanges()[taskId] = store->executor()->now();
-    store->saveSnapshot(SnapshotKey::task(taskId), answer.body);
+    // A Task deleted while its request was on its way must not come back from its snapshot.
+    if (!store->forgottenTasks().contains(taskId)) store->saveSnapshot(SnapshotKey::task(taskId), answer.body);
     store->scheduleFollowUps({}, reloadHistory ? std::optional(taskId) : std::nullopt, projectId);
     co_return std::move(answer.value);
 }

@@ -9,13 +9,9 @@ namespace kestrove {
 namespace {
 
 // The loaded Project of a loaded Task: found through its whole record, else its list row.
-const ProjectDetail* projectOfTask(const WorkspaceStore& store, std::int64_t taskId)
+const ProjectDetail* loadedProjectOfTask(const WorkspaceStore& store, std::int64_t taskId)
 {
-    std::optional<std::int64_t> projectId;
-    if (const auto detail = store.taskDetails().find(taskId); detail != store.taskDetails().end())
-        projectId = detail->second.projectId;
-    else if (const auto row = store.summaryOfTask(taskId))
-        projectId = row->projectId;
+    const auto projectId = store.projectOfTask(taskId);
     if (!projectId) return nullptr;
     const auto found = store.projectDetails().find(*projectId);
     return found == store.projectDetails().end() ? nullptr : &found->second;
@@ -108,7 +104,7 @@ std::optional<WorkspaceError> WorkspaceStore::moveRefusal(std::int64_t taskId, s
 
 std::vector<TaskEdit> WorkspaceStore::taskEditsForChanges(const TaskChanges& changes, std::int64_t taskId) const
 {
-    const auto* project = projectOfTask(*this, taskId);
+    const auto* project = loadedProjectOfTask(*this, taskId);
     std::vector<TaskEdit> edits;
     if (changes.title) edits.push_back(TaskEdit::title(*changes.title));
     if (changes.description) edits.push_back(TaskEdit::description(*changes.description));
@@ -137,7 +133,7 @@ std::optional<Person> WorkspaceStore::knownPerson(std::int64_t personId, std::in
     if (const auto* person = withId(people(), personId)) return *person;
     if (const auto& signedIn = account(); signedIn && signedIn->id == personId)
         return Person{signedIn->id, signedIn->name, signedIn->initials, signedIn->kind};
-    if (const auto* project = projectOfTask(*this, taskId))
+    if (const auto* project = loadedProjectOfTask(*this, taskId))
         for (const auto& member : project->members)
             if (member.user.id == personId) return member.user;
     const auto detail = taskDetails().find(taskId);

@@ -86,7 +86,10 @@ Task<void> hubLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId
             [&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(projectId, std::move(answer->value)); });
         co_return;
     }
-    store->handleHubFailure(WorkspaceError::from(failure), projectId, generation);
+    auto error = WorkspaceError::from(failure);
+    // A 404 for a company left behind says nothing of the chosen one's Projects.
+    if (store->companyEpoch() != epoch && error.kind() != WorkspaceError::Case::sessionEnded) co_return;
+    store->handleHubFailure(error, projectId, generation);
 }
 
 } // namespace

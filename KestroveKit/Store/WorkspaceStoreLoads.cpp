@@ -136,15 +136,19 @@ void storeBoardChangesIfCurrent(WorkspaceStore& store, std::int64_t projectId, s
                                 std::optional<std::int64_t> revision, BoardChanges changes)
 {
     if (store.companyEpoch() != epoch || revisionOf(store, projectId) != revision) return;
+    const auto& held = store.boardChanges();
+    if (auto found = held.find(projectId); found != held.end() && found->second == changes) return;
     store.editBoardChanges([&](IdTable<BoardChanges>& table) { table.insert_or_assign(projectId, std::move(changes)); });
 }
 
 // Board changes are stored only for the company, session and board revision they were asked for.
+// A seen mark raises the revision first, so that loads and marks started before it are dropped.
 Task<void> boardChangesRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
-                               Endpoint<BoardChanges> endpoint)
+                               Endpoint<BoardChanges> endpoint, bool raisesRevision)
 {
     const auto epoch = store->companyEpoch();
-    const auto revision = revisionOf(*store, projectId);
+    const auto revision =
+        raisesRevision ? std::optional(++store->boardRevisions()[projectId]) : revisionOf(*store, projectId);
     const auto generation = store->sessionGeneration();
     std::optional<Answered<BoardChanges>> answer;
     std::exception_ptr failure;
@@ -157,13 +161,16 @@ Task<void> boardChangesRequest(std::shared_ptr<WorkspaceStore> store, std::int64
         storeBoardChangesIfCurrent(*store, projectId, epoch, revision, std::move(answer->value));
         co_return;
     }
-    store->handleBoardChangesFailure(WorkspaceError::from(failure), projectId, generation);
+    auto error = WorkspaceError::from(failure);
+    // A 404 for a company left behind says nothing of the chosen one's boards.
+    if (store->companyEpoch() != epoch && error.kind() != WorkspaceError::Case::sessionEnded) co_return;
+    store->handleBoardChangesFailure(error, projectId, generation);
 }
 
 Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
     if (store->boardsWithoutChanges().contains(projectId)) co_return;
-    co_await boardChangesRequest(std::move(store), projectId, API::boardChanges(ref(projectId)));
+    co_await boardChangesRequest(std::move(store), projectId, API::boardChanges(ref(projectId)), false);
 }
 
 Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
@@ -181,7 +188,7 @@ Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64
         co_return;
     }
     co_await boardChangesRequest(std::move(store), projectId,
-                                 API::markWatchedBoardChangesSeen(ref(projectId), std::move(moved)));
+                                 API::markWatchedBoardChangesSeen(ref(projectId), std::move(moved)), false);
 }
 
 Task<void> boardRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t epoch,
@@ -387,6 +394,11 @@ std::int64_t WorkspaceStore::hiddenCompleteCountIfListed(std::int64_t projectId,
 Task<void> WorkspaceStore::loadBoardChanges(std::int64_t projectId)
 {
     return boardChangesLoad(shared_from_this(), projectId);
+}
+
+Task<void> WorkspaceStore::sendBoardSeen(Endpoint<BoardChanges> endpoint, std::int64_t projectId)
+{
+    return boardChangesRequest(shared_from_this(), projectId, std::move(endpoint), true);
 }
 
 void WorkspaceStore::handleBoardChangesFailure(const WorkspaceError& error, std::int64_t projectId,

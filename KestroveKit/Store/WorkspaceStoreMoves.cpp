@@ -28,17 +28,6 @@ std::optional<Stage> loadedStage(const WorkspaceStore& store, std::int64_t proje
     return *found;
 }
 
-// sendTaskRequest takes the answer over; the answer carries the Task but not the list order, so
-// a requested place is confirmed on top while the company is still the same.
-Task<TaskDetail> sendMove(std::shared_ptr<WorkspaceStore> store, Endpoint<TaskDetail> request,
-                          std::optional<TaskPlace> place)
-{
-    const auto epoch = store->companyEpoch();
-    auto answer = co_await store->sendTaskRequest(std::move(request), true);
-    if (place && store->companyEpoch() == epoch) store->confirmPlacement(answer.id, *place, answer.projectId);
-    co_return answer;
-}
-
 Task<TaskDetail> stageMove(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t stageId,
                            std::optional<TaskPlace> place)
 {
@@ -56,21 +45,8 @@ Task<TaskDetail> stageMove(std::shared_ptr<WorkspaceStore> store, std::int64_t t
     if (row)
         if (auto stage = loadedStage(*store, row->projectId, stageId))
             edits.push_back(TaskEdit::stage(std::move(*stage), store->clock()()));
-    auto request = API::moveTask(std::to_string(taskId), stageId, place);
-    if (!row || (edits.empty() && !place)) co_return co_await sendMove(store, std::move(request), place);
-
-    LocalEdit edit{platform::makeUuid(), taskId, row->projectId, std::move(edits), place};
-    const auto editId = edit.id;
-    store->addLocalEdit(std::move(edit));
-    try {
-        auto answer = co_await sendMove(store, std::move(request), place);
-        store->dropLocalEdit(editId);
-        co_return answer;
-    } catch (...) {
-        // The card goes back to where the server last put it.
-        store->dropLocalEdit(editId);
-        throw;
-    }
+    co_return co_await store->sendShownTaskRequest(taskId, std::move(edits),
+                                                   API::moveTask(std::to_string(taskId), stageId, place), place);
 }
 
 // One priority move's requests, sent one at a time once the previous move's requests have ended;

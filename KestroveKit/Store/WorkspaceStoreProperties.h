@@ -106,6 +106,7 @@
     X(taskImageUse, std::vector<std::int64_t>)                                                                \
     X(taskImageFetches, IdTable<TaskHandle<std::string>>)                                                     \
     X(unsentStepIds, std::int64_t)                                                                            \
+    X(unsentSteps, IdTable<UnsentStep>)                                                                       \
     X(localEdits, std::vector<LocalEdit>)                                                                     \
     X(confirmedDetails, IdTable<TaskDetail>)                                                                  \
     X(confirmedLists, IdTable<std::vector<TaskSummary>>)                                                      \

@@ -10,8 +10,8 @@
 //  send      online-marking, for changes: request, then connection online; a failure becomes a
 //            WorkspaceError (a 401 of the current session resets it and is sessionEnded; a 401
 //            of a session already left changes nothing and stays the server's `api` refusal;
-//            no connection marks the store offline) and is thrown. No epoch check, never
-//            lastError.
+//            no connection marks the store offline) and is thrown. An outcome for a session
+//            already left leaves connection alone. No epoch check, never lastError.
 //  loadCached  for loads: never throws; see below.
 
 #include "KestroveKit/API/APIClient.h"
@@ -139,8 +139,11 @@ Task<Answered<T>> onlineMarkingSend(std::shared_ptr<WorkspaceStore> store, Endpo
     } catch (...) {
         failure = std::current_exception();
     }
+    // An outcome that arrives after its session ended (signed out, or another token since) says
+    // nothing about the session now held: it must not bring a signed-out store back to online.
+    const bool sameSession = store->sessionGeneration() == generation;
     if (answer) {
-        store->markOnline();
+        if (sameSession) store->markOnline();
         co_return std::move(*answer);
     }
     auto error = WorkspaceError::from(failure);
@@ -154,7 +157,7 @@ Task<Answered<T>> onlineMarkingSend(std::shared_ptr<WorkspaceStore> store, Endpo
         } catch (...) {
         }
     }
-    if (error.kind() == WorkspaceError::Case::offline) store->markOffline();
+    if (error.kind() == WorkspaceError::Case::offline && sameSession) store->markOffline();
     throw error;
 }
 

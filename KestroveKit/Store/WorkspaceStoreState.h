@@ -143,6 +143,7 @@ struct WorkspaceStore::State {
     std::vector<std::int64_t> taskImageUse;
     IdTable<TaskHandle<std::string>> taskImageFetches;
     std::int64_t unsentStepIds = 0;
+    IdTable<UnsentStep> unsentSteps;
     std::vector<LocalEdit> localEdits;
     IdTable<TaskDetail> confirmedDetails;
     IdTable<std::vector<TaskSummary>> confirmedLists;

@@ -17,27 +17,32 @@ std::string taskRef(std::int64_t taskId)
     return std::to_string(taskId);
 }
 
-// The Project a local edit of the Task belongs to: its whole record's, else its list row's.
-std::optional<std::int64_t> projectOfShownTask(const WorkspaceStore& store, std::int64_t taskId)
+// sendTaskRequest takes the answer over; the answer carries the Task but not the list order, so
+// a requested place is confirmed on top while the company is still the same. The endpoint is
+// awaited first: it may wait for something else (a step's add) before it exists.
+Task<TaskDetail> sendAndPlace(std::shared_ptr<WorkspaceStore> store, Task<Endpoint<TaskDetail>> endpoint,
+                              std::optional<TaskPlace> place)
 {
-    if (const auto detail = store.taskDetails().find(taskId); detail != store.taskDetails().end())
-        return detail->second.projectId;
-    if (const auto row = store.summaryOfTask(taskId)) return row->projectId;
-    return std::nullopt;
+    const auto epoch = store->companyEpoch();
+    auto request = co_await std::move(endpoint);
+    auto answer = co_await store->sendTaskRequest(std::move(request), true);
+    if (place && store->companyEpoch() == epoch) store->confirmPlacement(answer.id, *place, answer.projectId);
+    co_return answer;
 }
 
 Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
-                                  std::vector<TaskEdit> edits, Endpoint<TaskDetail> endpoint)
+                                  std::vector<TaskEdit> edits, Task<Endpoint<TaskDetail>> endpoint,
+                                  std::optional<TaskPlace> place)
 {
-    const auto projectId = edits.empty() ? std::nullopt : projectOfShownTask(*store, taskId);
-    if (!projectId) co_return co_await store->sendTaskRequest(std::move(endpoint), true);
+    const auto projectId = edits.empty() && !place ? std::nullopt : store->projectOfTask(taskId);
+    if (!projectId) co_return co_await sendAndPlace(store, std::move(endpoint), place);
 
     const auto editId = platform::makeUuid();
-    store->addLocalEdit(LocalEdit{editId, taskId, *projectId, std::move(edits), std::nullopt});
+    store->addLocalEdit(LocalEdit{editId, taskId, *projectId, std::move(edits), place});
     std::optional<TaskDetail> answer;
     std::exception_ptr failure;
     try {
-        answer.emplace(co_await store->sendTaskRequest(std::move(endpoint), true));
+        answer.emplace(co_await sendAndPlace(store, std::move(endpoint), place));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -48,7 +53,25 @@ Task<TaskDetail> shownTaskRequest(std::shared_ptr<WorkspaceStore> store, std::in
     co_return std::move(*answer);
 }
 
+Task<Endpoint<TaskDetail>> given(Endpoint<TaskDetail> endpoint)
+{
+    co_return endpoint;
+}
+
 } // namespace
+
+Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                                      Endpoint<TaskDetail> endpoint, std::optional<TaskPlace> place)
+{
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), given(std::move(endpoint)),
+                            std::move(place));
+}
+
+Task<TaskDetail> WorkspaceStore::sendShownTaskRequest(std::int64_t taskId, std::vector<TaskEdit> edits,
+                                                      Task<Endpoint<TaskDetail>> endpoint)
+{
+    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), std::move(endpoint), std::nullopt);
+}
 
 Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, bool reloadHistory)
 {
@@ -58,7 +81,7 @@ Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, boo
 Task<TaskDetail> WorkspaceStore::editTask(std::int64_t taskId, TaskChanges changes)
 {
     auto edits = taskEditsForChanges(changes, taskId);
-    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::updateTask(taskRef(taskId), changes));
+    return sendShownTaskRequest(taskId, std::move(edits), API::updateTask(taskRef(taskId), changes), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::setExecutionOwner(std::int64_t taskId, std::optional<std::int64_t> personId)
@@ -72,13 +95,13 @@ Task<TaskDetail> WorkspaceStore::addCoOwner(std::int64_t taskId, std::int64_t pe
 {
     std::vector<TaskEdit> edits;
     if (auto person = knownPerson(personId, taskId)) edits.push_back(TaskEdit::addCoOwner(std::move(*person)));
-    return shownTaskRequest(shared_from_this(), taskId, std::move(edits), API::addCoOwner(taskRef(taskId), personId));
+    return sendShownTaskRequest(taskId, std::move(edits), API::addCoOwner(taskRef(taskId), personId), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::removeCoOwner(std::int64_t taskId, std::int64_t personId)
 {
-    return shownTaskRequest(shared_from_this(), taskId, {TaskEdit::removeCoOwner(personId)},
-                            API::removeCoOwner(taskRef(taskId), personId));
+    return sendShownTaskRequest(taskId, {TaskEdit::removeCoOwner(personId)},
+                            API::removeCoOwner(taskRef(taskId), personId), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::approveReadiness(std::int64_t taskId, std::optional<std::string> scope)

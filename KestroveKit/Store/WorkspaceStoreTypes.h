@@ -4,6 +4,7 @@
 
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TaskEdit.h"
 #include "KestroveKit/Records/TaskPlace.h"
@@ -115,6 +116,13 @@ struct FollowUps {
 
     bool empty() const noexcept { return attention.empty() && taskHistories.empty() && taskLists.empty(); }
     friend bool operator==(const FollowUps&, const FollowUps&) = default;
+};
+
+// A checklist step added locally, under its temporary id, while its add is on its way.
+struct UnsentStep {
+    TaskHandle<TaskDetail> add;
+    // The server's id of the step, once the add's answer showed it.
+    std::optional<std::int64_t> savedId;
 };
 
 } // namespace kestrove

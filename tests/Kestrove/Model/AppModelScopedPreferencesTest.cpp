@@ -158,12 +158,14 @@ TEST_F(AppModelTest, SigningOutOfTheSampleDataBuildsTheSavedServersStore)
     model->setServerUnreachable(true);
     model->setSignInMode(app::SignInMode::createAccount);
     model->setSheet(app::WorkspaceSheet{app::WorkspaceSheet::Invite{}});
+    model->setImageViewing(app::ImageViewing{8, "KES-8", {TaskImage{3, "shot.png", "image/png", 10, std::nullopt}}, 0});
     model->showToast("Saved.", app::Tone::positive);
     model->signOut();
     EXPECT_EQ(model->store(), realStore);
     EXPECT_EQ(model->phase(), app::AppPhase::signedOut);
     EXPECT_EQ(model->signInMode(), app::SignInMode::signIn);
     EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_EQ(model->imageViewing(), std::nullopt);
     EXPECT_EQ(model->destination(), app::Destination::project(4));
     EXPECT_TRUE(model->serverUnreachable());
     EXPECT_EQ(model->toasts().size(), 1u);

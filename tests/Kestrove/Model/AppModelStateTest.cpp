@@ -11,14 +11,6 @@ using app::Destination;
 using app::ProjectMode;
 using app::WorkspaceSheet;
 
-// The session type belongs to the review-run screens; the model only holds and compares the
-// pointer, so an address that is never read stands in for one.
-std::shared_ptr<app::ReviewRunSession> someReviewRun()
-{
-    auto anchor = std::make_shared<int>(0);
-    return {anchor, static_cast<app::ReviewRunSession*>(static_cast<void*>(anchor.get()))};
-}
-
 TEST_F(AppModelTest, StartsAtLaunchWithEveryValueEmpty)
 {
     auto& m = *model;

@@ -88,6 +88,8 @@ protected:
 
     void TearDown() override
     {
+        // Work still queued (a load a navigation started) may be about to send its request.
+        run();
         answerEveryHeldRequest(*transport, *executor);
         model.reset();
     }
@@ -118,6 +120,93 @@ protected:
         executor->advance(by);
         run();
     }
+
+    // ---- Navigation, links and sidebar ----
+    // Signed in and showing the workspace.
+    void enterWorkspace(std::int64_t accountId = 9, std::int64_t companyId = 3, CompanyRole role = CompanyRole::member)
+    {
+        signIn(accountId, companyId, role);
+        model->setPhase(app::AppPhase::workspace);
+    }
+    std::size_t sent(HTTPMethod method, std::string_view path) const
+    {
+        return transport->requests(method, path).size();
+    }
 };
+
+// ---- Session: sign-in, launch and companies ----------------------------------------------------
+
+// Account records as the server sends them, for "me" and the session grants.
+inline std::string companyJSON(std::int64_t id, std::string_view role = "member")
+{
+    return "{\"id\":" + std::to_string(id) + ",\"name\":\"Company " + std::to_string(id) + "\",\"role\":\"" +
+           std::string(role) + "\"}";
+}
+
+inline std::string accountJSON(const std::vector<std::string>& companies)
+{
+    std::string listed;
+    for (const auto& company : companies) listed += (listed.empty() ? "" : ",") + company;
+    return "{\"id\":9,\"name\":\"Ada\",\"initials\":\"A\",\"kind\":\"human\","
+           "\"email_address\":\"ada@example.com\",\"companies\":[" + listed + "]}";
+}
+
+inline std::string grantJSON(const std::vector<std::string>& companies)
+{
+    return "{\"token\":\"granted\",\"user\":" + accountJSON(companies) + "}";
+}
+
+// A model whose stores start from a stored token (or none) and, when given, a snapshot cache; the
+// stores share one company memory.
+class AppSessionTest : public AppModelTest {
+protected:
+    std::optional<std::string> storedToken;
+    std::optional<SnapshotCache> snapshots;
+    std::shared_ptr<InMemoryCompanyMemory> companyMemory = std::make_shared<InMemoryCompanyMemory>();
+
+    void SetUp() override { makeSessionModel(); }
+
+    app::AppModel& makeSessionModel()
+    {
+        auto made = environment();
+        made.makeStore = [this](const std::string& serverURL) {
+            storesMade.push_back(serverURL);
+            APIClient client(serverURL, std::nullopt, transport);
+            return WorkspaceStore::make(executor, std::move(client), std::make_shared<InMemoryTokenStore>(storedToken),
+                                        snapshots, [wall = wall] { return wall->now(); }, companyMemory, nullptr);
+        };
+        model = std::make_unique<app::AppModel>(std::move(made));
+        return *model;
+    }
+
+    // Lets started tasks send, then answers everything held with 503 until nothing is, so that
+    // awaited loads end.
+    void settle()
+    {
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+    }
+    void TearDown() override
+    {
+        settle();
+        AppModelTest::TearDown();
+    }
+
+    std::vector<std::string> sentPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& request : transport->requests()) paths.push_back(apiPath(request));
+        return paths;
+    }
+};
+
+// ---- Navigation, links and sidebar ----
+// The session type belongs to the review-run screens; the model only holds and compares the
+// pointer, so an address that is never read stands in for one.
+inline std::shared_ptr<app::ReviewRunSession> someReviewRun()
+{
+    auto anchor = std::make_shared<int>(0);
+    return {anchor, static_cast<app::ReviewRunSession*>(static_cast<void*>(anchor.get()))};
+}
 
 } // namespace kestrove::test

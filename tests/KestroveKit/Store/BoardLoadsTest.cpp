@@ -262,6 +262,21 @@ TEST_F(BoardLoadsTest, SeenMarkFailures)
     EXPECT_EQ(store->connection(), ConnectionState::signedOut());
 }
 
+TEST_F(BoardLoadsTest, MissingChangesAnsweredForACompanyLeftBehindAreNotRemembered)
+{
+    auto late = start(store->loadBoardChanges(17));
+    run();
+    store->reset();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, changesPath, 404));
+    run();
+    EXPECT_TRUE(late.done());
+    EXPECT_TRUE(store->boardsWithoutChanges().empty());
+
+    auto again = start(store->loadBoardChanges(17));
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, changesPath));
+}
+
 TEST_F(BoardLoadsTest, CatchUpOfLoadedProjectsRefreshesEachHeldBoardOnce)
 {
     holdList({taskRow(1, 3)});

@@ -159,5 +159,20 @@ TEST_F(HistoryLoadsTest, HubLoadsSkipGuestsAndRememberAbsence)
     EXPECT_EQ(transport->requests().size(), 2u);
 }
 
+TEST_F(HistoryLoadsTest, AMissingHubAnsweredForACompanyLeftBehindIsNotRemembered)
+{
+    auto late = start(store->loadHub(17));
+    run();
+    store->reset();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/overview", 404));
+    run();
+    EXPECT_TRUE(late.done());
+    EXPECT_TRUE(store->projectsWithoutHub().empty());
+
+    auto again = start(store->loadHub(17));
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/overview"));
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -34,6 +34,17 @@ protected:
         return sent.back().body.value_or("");
     }
 
+    // Starts the operation and checks that it sent this one request with this body ("" for none).
+    template <class T>
+    TaskHandle<T> startAlone(Task<T> operation, HTTPMethod method, const std::string& path, const std::string& body)
+    {
+        auto handle = start(std::move(operation));
+        run();
+        EXPECT_EQ(heldPaths(), std::vector<std::string>{std::string(wireText(method)) + " " + path});
+        EXPECT_EQ(sentBody(method, path), body);
+        return handle;
+    }
+
     void answer(HTTPMethod method, std::string_view path, int status, const json& body)
     {
         ASSERT_TRUE(transport->respond(method, path, status, body.dump())) << path << " is not held";

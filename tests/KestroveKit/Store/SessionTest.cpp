@@ -505,6 +505,28 @@ TEST_F(StartUpTest, HeldValuesStayAndAMissingAccountSnapshotShowsNothing)
     EXPECT_FALSE(store->account());
 }
 
+TEST_F(StartUpTest, SnapshotsLeftWithoutTheirAccountNeverShowForAnotherCompany)
+{
+    // The last session's sign-in chose company 7 (the remembered 8 was not listed then) and
+    // cached 7's overview; the app quit before the account's own answer was cached.
+    cache.save(overviewBody(7), SnapshotKey::overview(), at("2026-03-01T09:00:00Z"));
+    companyMemory->write(8);
+    store = makeStore(cache);
+    store->editClient([](APIClient& client) { client.token.reset(); client.companyId.reset(); });
+    const auto started = start(store->start());
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
+    run();
+    ASSERT_TRUE(store->currentCompany());
+    EXPECT_EQ(store->currentCompany()->id, 8);
+    // Offline, the overview's load falls back on its snapshot: it must not be company 7's.
+    ASSERT_TRUE(transport->fail(HTTPMethod::get, "overview", "no route"));
+    answerCompanyLoads();
+    EXPECT_TRUE(started.done());
+    EXPECT_TRUE(store->connection().isOffline());
+    EXPECT_FALSE(store->overview());
+}
+
 TEST_F(StartUpTest, TheAccountsAnswerDecidesTheSessionAndTheCompany)
 {
     struct Case {

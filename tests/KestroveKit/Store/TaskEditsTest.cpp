@@ -131,17 +131,7 @@ TEST_F(TaskEditsTest, WhatShowsBeforeTheAnswerAndGoesBackWhenRefused)
             EXPECT_TRUE(store->localEdits().empty());
             EXPECT_EQ(shown(), before);
         }
-        ASSERT_TRUE(transport->respondAt(0, HTTPResponse{422, R"({"error":{"code":"invalid","message":"No."}})"}));
-        run();
-        const auto error = failureOf(handle);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->code(), "invalid");
-        EXPECT_EQ(shown(), before);
-        EXPECT_EQ(shownRow(), rowBefore);
-        EXPECT_TRUE(store->localEdits().empty());
-        EXPECT_TRUE(store->confirmedDetails().empty());
-        EXPECT_TRUE(store->confirmedLists().empty());
-        EXPECT_FALSE(store->followUpTask());
+        refuseAndExpectRolledBack(handle, before, rowBefore);
     }
 }
 

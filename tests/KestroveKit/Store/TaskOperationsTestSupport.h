@@ -26,6 +26,8 @@ struct TaskRequestCase {
     std::string path;
     std::string body;
     bool reloadsHistory = true;
+    // Checks what shows while the request waits for its answer.
+    std::function<void()> whileWaiting = nullptr;
 };
 
 // KV-42 (4201) shown in full and as the row of its Project's list; the Project loaded with its
@@ -70,10 +72,8 @@ protected:
     // and the Task's history when the case says so, are waiting to be reloaded.
     TaskDetail runRequestCase(const TaskRequestCase& c, const json& answerBody)
     {
-        auto handle = start(c.operation());
-        run();
-        EXPECT_EQ(heldPaths(), std::vector<std::string>{std::string(wireText(c.method)) + " " + c.path});
-        EXPECT_EQ(sentBody(c.method, c.path), c.body);
+        auto handle = startAlone(c.operation(), c.method, c.path, c.body);
+        if (c.whileWaiting) c.whileWaiting();
         answer(c.method, c.path, 200, answerBody);
         EXPECT_TRUE(handle.done());
         if (!handle.done()) return {};
@@ -81,6 +81,24 @@ protected:
         EXPECT_EQ(transport->isHeld(HTTPMethod::get, "tasks/4201/history"), c.reloadsHistory);
         EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/tasks"));
         return result;
+    }
+
+    // Refuses the one waiting request and checks that KV-42 and its row show as `before` again,
+    // with no pending edit, no copy kept for one and no follow-up started.
+    void refuseAndExpectRolledBack(const TaskHandle<TaskDetail>& handle, const TaskDetail& before,
+                                   const TaskSummary& rowBefore)
+    {
+        ASSERT_TRUE(transport->respondAt(0, HTTPResponse{422, R"({"error":{"code":"invalid","message":"No."}})"}));
+        run();
+        const auto error = failureOf(handle);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), "invalid");
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(shownRow(), rowBefore);
+        EXPECT_TRUE(store->localEdits().empty());
+        EXPECT_TRUE(store->confirmedDetails().empty());
+        EXPECT_TRUE(store->confirmedLists().empty());
+        EXPECT_FALSE(store->followUpTask());
     }
 };
 
