@@ -66,7 +66,7 @@ QFont brandFont(std::string_view faceName, qreal pointSize)
     if (QFontDatabase::hasFamily(qt(faceName))) {
         font.setFamily(qt(faceName));
     } else {
-        font.setFamilies({qt(brandFamily), qt(standInFamily)});
+        font.setFamily(QFontDatabase::hasFamily(qt(brandFamily)) ? qt(brandFamily) : qt(standInFamily));
         font.setWeight(weightOf(faceName));
     }
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize))));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kestrove::app {
 
@@ -30,7 +31,7 @@ signals:
     void linkReceived(const QString& link);
 
 private:
-    void readFrom(class QLocalSocket* socket);
+    void readFrom(QLocalSocket* socket);
 
     QString name_;
     QLocalServer* server_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
-#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,7 @@ TEST(AppFonts, RegistersTheFolderFontsAndSkipsWhatIsNoFont)
 TEST(AppFonts, BrandFaceFallsBackToInterOfItsWeight)
 {
     const auto bold = brandFont("HaasGrotTextTrial-75Bold", 34);
-    EXPECT_EQ(QFontInfo(bold).family(), QStringLiteral("Inter"));
+    EXPECT_EQ(bold.family(), QStringLiteral("Inter"));
     EXPECT_EQ(bold.weight(), QFont::Bold);
     EXPECT_EQ(brandFont("HaasGrotTextTrial-65Medium", 11).weight(), QFont::Medium);
     EXPECT_EQ(brandFont("HaasGrotTextTrial-55Roman", 13).weight(), QFont::Normal);
