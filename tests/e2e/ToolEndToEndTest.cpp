@@ -192,7 +192,8 @@ TEST_F(FullScreenEndToEnd, OpensAtATerminalMovesBetweenScreensAndQuits)
 
     ASSERT_TRUE(showsWithin("One decision waits on you.")) << screen;
     EXPECT_NE(screen.find("KESTROVE  Acme"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("2 Waiting on you 1"), std::string::npos) << screen;
+    // The inbox is loaded beside the overview and may answer after it.
+    EXPECT_TRUE(showsWithin("2 Waiting on you 1")) << screen;
     tmux({"send-keys", "-t", "ui", "2"});
     ASSERT_TRUE(showsWithin("KV-12  Check the parser")) << screen;
     tmux({"send-keys", "-t", "ui", "3"});
