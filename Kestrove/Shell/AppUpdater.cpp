@@ -35,10 +35,7 @@ AppUpdater::AppUpdater(std::unique_ptr<UpdateFramework> controller,
 {
 }
 
-AppUpdater::~AppUpdater()
-{
-    *alive_ = false;
-}
+AppUpdater::~AppUpdater() = default;
 
 void AppUpdater::start()
 {
@@ -47,7 +44,7 @@ void AppUpdater::start()
     std::weak_ptr<bool> alive = alive_;
     controller_->observeCanCheck([this, alive](bool canCheck) {
         const auto live = alive.lock();
-        if (!live || !*live || canCheckForUpdates_ == canCheck) return;
+        if (!live || canCheckForUpdates_ == canCheck) return;
         canCheckForUpdates_ = canCheck;
         emit canCheckForUpdatesChanged();
     });

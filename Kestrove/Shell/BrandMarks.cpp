@@ -123,7 +123,6 @@ KBullet::KBullet(double size, std::optional<QColor> monochrome, QWidget* parent)
     : QWidget(parent), size_(size), monochrome_(monochrome)
 {
     setFixedSize(sizeHint());
-    setAccessibleName(QString()); // decorative
 }
 
 QSize KBullet::sizeHint() const
@@ -198,9 +197,12 @@ Wordmark::Wordmark(double size, QColor color, bool endorsed, QWidget* parent) : 
     auto* row = new QHBoxLayout;
     row->setSpacing(static_cast<int>(std::lround(size * 0.13)));
     row->addWidget(textLabel(QStringLiteral("Kestrove"), spaced(boldFace, size, size * -0.03), color, this));
-    auto* bullet = new KBullet(size * 0.85, std::nullopt, this);
-    row->addWidget(bullet, 0, Qt::AlignVCenter);
-    bullet->setContentsMargins(0, 0, 0, static_cast<int>(std::lround(size * 0.02 * 2)));
+    // The bullet sits a little above the name's centre: room below it lifts it in the centred row.
+    auto* lifted = new QWidget(this);
+    auto* lift = new QVBoxLayout(lifted);
+    lift->setContentsMargins(0, 0, 0, static_cast<int>(std::lround(size * 0.02 * 2)));
+    lift->addWidget(new KBullet(size * 0.85, std::nullopt, lifted));
+    row->addWidget(lifted, 0, Qt::AlignVCenter);
     row->addStretch();
     column->addLayout(row);
     if (endorsed) {
