@@ -8,6 +8,11 @@
 
 namespace kestrove::app {
 
+Task<void> nothingToDo()
+{
+    co_return;
+}
+
 namespace {
 
 constexpr bool onChange = false;

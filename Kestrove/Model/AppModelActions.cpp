@@ -27,11 +27,6 @@ Task<bool> finished(bool succeeded)
     co_return succeeded;
 }
 
-Task<void> nothing()
-{
-    co_return;
-}
-
 // The actions report success or failure only; what the store answers it keeps itself.
 template <class T>
 Task<void> discarded(Task<T> task)
@@ -85,7 +80,7 @@ Task<bool> AppModel::chooseDefaultProjectMode(ProjectMode mode)
 {
     if (mode == defaultProjectMode()) return finished(true);
     Operation save = [model = QPointer<AppModel>(this), mode] {
-        return model ? model->setDefaultProjectMode(mode) : nothing();
+        return model ? model->setDefaultProjectMode(mode) : nothingToDo();
     };
     return perform(std::nullopt, std::move(save));
 }

@@ -20,11 +20,6 @@ namespace {
 // Input older than this means the user has stepped away from the board.
 constexpr auto idleLimit = std::chrono::seconds(120);
 
-Task<void> nothing()
-{
-    co_return;
-}
-
 } // namespace
 
 Task<void> AppModel::watchBoard(std::int64_t projectId)
@@ -33,9 +28,9 @@ Task<void> AppModel::watchBoard(std::int64_t projectId)
     store->isWatchingBoard() = [model = QPointer<AppModel>(this)](std::int64_t id) {
         return model && model->isWatchingBoard(id);
     };
-    if (!state_->path.empty()) return nothing();
+    if (!state_->path.empty()) return nothingToDo();
     // The sample feed never changes: once loaded it stays.
-    if (state_->isSample && store->boardChanges().contains(projectId)) return nothing();
+    if (state_->isSample && store->boardChanges().contains(projectId)) return nothingToDo();
     return store->loadBoardChanges(projectId);
 }
 

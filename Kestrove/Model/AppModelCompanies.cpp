@@ -28,11 +28,6 @@ Task<void> noteCompany(Task<CompanyRef> request, CompanyAnswer answer)
     *answer = co_await std::move(request);
 }
 
-Task<void> nothing()
-{
-    co_return;
-}
-
 Task<bool> enterCompany(QPointer<AppModel> model, std::function<Task<CompanyRef>()> request,
                         std::function<std::string(const CompanyRef&)> toast)
 {
@@ -111,7 +106,7 @@ Task<bool> AppModel::joinCompany(std::string code)
 Task<void> AppModel::leaveCompany(std::int64_t membershipId)
 {
     const auto& current = state_->store->currentCompany();
-    if (!current) return nothing();
+    if (!current) return nothingToDo();
     return leave(QPointer<AppModel>(this), membershipId, current->name);
 }
 

@@ -132,11 +132,6 @@ std::string problemText(const std::exception_ptr& failure, std::string_view fall
     }
 }
 
-Task<void> nothing()
-{
-    co_return;
-}
-
 // ---- Setup runs
 
 // Counts a setup run as under way for as long as it lasts, however it ends.
@@ -502,8 +497,8 @@ Task<void> AppModel::catchUpRecording(bool force, bool atLaunch)
     const State& s = *state_;
     const auto cli = recordingCLI();
     const auto scope = recordingScope();
-    if (!cli || !scope) return nothing();
-    if (!force && !s.macRecording.shouldCatchUp(s.environment.wallClock->now(), atLaunch)) return nothing();
+    if (!cli || !scope) return nothingToDo();
+    if (!force && !s.macRecording.shouldCatchUp(s.environment.wallClock->now(), atLaunch)) return nothingToDo();
     SingleRun::Job job = [model = QPointer<AppModel>(this), cli = *cli, scope = *scope,
                           tool = bridge(s.environment)] { return catchUpJob(model, cli, scope, tool); };
     return finished(s.recordingRun->run(force, std::move(job)));

@@ -50,11 +50,6 @@ Task<void> finished(Task<bool> performing)
     co_await std::move(performing);
 }
 
-Task<void> nothing()
-{
-    co_return;
-}
-
 } // namespace
 
 bool AppModel::canEditCategories() const
@@ -147,9 +142,9 @@ Task<void> AppModel::moveCategory(std::int64_t categoryId, std::int64_t offset)
     const auto& categories = store->categories();
     const auto category = std::find_if(categories.begin(), categories.end(),
                                        [categoryId](const ProjectCategory& c) { return c.id == categoryId; });
-    if (category == categories.end()) return nothing();
+    if (category == categories.end()) return nothingToDo();
     const auto target = (category - categories.begin()) + offset;
-    if (target < 0 || target >= static_cast<std::int64_t>(categories.size())) return nothing();
+    if (target < 0 || target >= static_cast<std::int64_t>(categories.size())) return nothingToDo();
     return finished(perform(std::nullopt, [store, categoryId, target] { return store->moveCategory(categoryId, target); }));
 }
 
@@ -166,7 +161,7 @@ void AppModel::dropCategory(std::int64_t categoryId, std::int64_t insertionIndex
 Task<void> AppModel::moveProjectToCategory(std::int64_t projectId, std::optional<std::int64_t> categoryId)
 {
     auto store = state_->store;
-    if (currentCategory(*store, projectId) == categoryId) return nothing();
+    if (currentCategory(*store, projectId) == categoryId) return nothingToDo();
     return finished(perform(std::nullopt, [store, projectId, categoryId] {
         return store->setProjectCategory(categoryId, projectId);
     }));

@@ -16,6 +16,9 @@
 
 namespace kestrove::app {
 
+// An operation that has nothing to do: what an action returns when it sends nothing.
+Task<void> nothingToDo();
+
 struct AppModel::State {
     AppModelEnvironment environment;
     std::shared_ptr<AgentPluginModel> agentPlugins;
