@@ -14,4 +14,12 @@ RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
     return RootScreen::launch;
 }
 
+RootView::RootView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+}
+
+RootView::~RootView() = default;
+
 } // namespace kestrove::app

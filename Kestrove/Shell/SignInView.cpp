@@ -24,4 +24,12 @@ void finishArrival(AppModel& model)
     });
 }
 
+SignInView::SignInView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+}
+
+SignInView::~SignInView() = default;
+
 } // namespace kestrove::app
