@@ -1,18 +1,29 @@
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QtExecutor.h"
+#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Shell/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
+    QApplication::setDesktopFileName(QStringLiteral("kestrove"));
 
-    // Stands in for the app's shell until it is built.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("main"));
-    window.setWindowTitle(QStringLiteral("Kestrove"));
-    window.setMinimumSize(980, 640);
-    window.resize(1320, 860);
-    window.show();
+    // The desktop hands opened kestrove: links over as arguments.
+    QStringList links = QApplication::arguments().mid(1);
+    links.removeIf([](const QString& argument) { return !argument.startsWith(QStringLiteral("kestrove:")); });
+
+    kestrove::app::SingleInstance instance(kestrove::app::SingleInstance::standardName());
+    if (!instance.claim(links)) return 0;
+
+    auto executor = std::make_shared<kestrove::app::QtExecutor>();
+    kestrove::app::KestroveApp app(kestrove::app::AppModel::standardEnvironment(executor));
+    QObject::connect(&instance, &kestrove::app::SingleInstance::linkReceived, &app,
+                     &kestrove::app::KestroveApp::openURL);
+    app.openMainWindow();
+    for (const auto& link : links) app.openURL(link);
     return QApplication::exec();
 }

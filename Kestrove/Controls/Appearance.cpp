@@ -1,6 +1,11 @@
 #include "Kestrove/Controls/Appearance.h"
 
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -42,6 +47,40 @@ QColor toQColor(const RGBA& colour)
 QColor resolve(const ThemedColor& colour, const QWidget& widget)
 {
     return toQColor(colour.resolved(appearanceOf(widget)));
+}
+
+QPalette appPalette(Appearance appearance)
+{
+    namespace P = Tokens::Palette;
+    const auto colour = [appearance](const ThemedColor& themed) { return toQColor(themed.resolved(appearance)); };
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour(P::canvas));
+    palette.setColor(QPalette::WindowText, colour(P::text1));
+    palette.setColor(QPalette::Base, colour(P::surface));
+    palette.setColor(QPalette::AlternateBase, colour(P::sunken));
+    palette.setColor(QPalette::Text, colour(P::text1));
+    palette.setColor(QPalette::PlaceholderText, colour(P::text3));
+    palette.setColor(QPalette::Button, colour(P::raised));
+    palette.setColor(QPalette::ButtonText, colour(P::text1));
+    palette.setColor(QPalette::ToolTipBase, colour(P::raised));
+    palette.setColor(QPalette::ToolTipText, colour(P::text1));
+    palette.setColor(QPalette::Highlight, colour(P::accent));
+    palette.setColor(QPalette::HighlightedText, colour(P::onAccent));
+    palette.setColor(QPalette::Link, colour(P::accentInk));
+    palette.setColor(QPalette::Mid, colour(P::line));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colour(P::text4));
+    return palette;
+}
+
+void applyAppearance(AppearancePreference preference)
+{
+    switch (preference) {
+    case AppearancePreference::dark: QApplication::setPalette(appPalette(Appearance::dark)); return;
+    case AppearancePreference::light: QApplication::setPalette(appPalette(Appearance::light)); return;
+    case AppearancePreference::system: break;
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 } // namespace kestrove::app

@@ -5,10 +5,13 @@
 #include "KestroveKit/Design/RGBA.h"
 
 #include <QColor>
+#include <QPalette>
 
 class QWidget;
 
 namespace kestrove::app {
+
+enum class AppearancePreference;
 
 // The appearance a widget shows: the one forced on it or an ancestor (forceAppearance), else the
 // lightness of its window colour.
@@ -18,5 +21,10 @@ void forceAppearance(QWidget& widget, Appearance appearance);
 
 QColor toQColor(const RGBA& colour);
 QColor resolve(const ThemedColor& colour, const QWidget& widget);
+
+// The application palette of one appearance, from the design tokens.
+QPalette appPalette(Appearance appearance);
+// Sets the application's palette: the appearance chosen, or the style's own for `system`.
+void applyAppearance(AppearancePreference preference);
 
 } // namespace kestrove::app

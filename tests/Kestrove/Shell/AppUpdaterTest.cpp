@@ -1,4 +1,5 @@
 #include "Kestrove/Shell/AppUpdater.h"
+#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,6 @@
 
 namespace kestrove::app {
 namespace {
-
-struct FakeFramework final : UpdateFramework {
-    struct Log {
-        int starts = 0;
-        int checks = 0;
-        bool canCheck = false;
-        std::function<void(bool)> handler;
-    };
-    explicit FakeFramework(Log& log) : log(log) {}
-    void startUpdater() override { ++log.starts; }
-    void observeCanCheck(std::function<void(bool)> handler) override
-    {
-        log.handler = std::move(handler);
-        log.handler(log.canCheck);
-    }
-    void checkForUpdates() override { ++log.checks; }
-    Log& log;
-};
 
 TEST(AppUpdater, ScreenshotModeStartsNothing)
 {

@@ -1,0 +1,129 @@
+#include "Kestrove/Shell/KestroveApp.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Shell/KestroveCommands.h"
+#include "Kestrove/Shell/MenuBarExtra.h"
+#include "Kestrove/Shell/RootView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace kestrove::app {
+namespace {
+
+std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults)
+{
+    const auto folder = defaults.text(AppModel::screenshotsKey);
+    if (!folder || folder->empty()) return std::nullopt;
+    return std::filesystem::path(*folder);
+}
+
+} // namespace
+
+KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::move(environment), nullptr) {}
+
+KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
+{
+    registerAppFonts(appFontsFolder());
+    model_ = std::make_unique<AppModel>(std::move(environment));
+    AppModel::LaunchSeams seams;
+    seams.applyAppearance = [](AppearancePreference preference) { applyAppearance(preference); };
+    // No arrival video ships with the app.
+    seams.arrivalVideoCanPlay = [] { return false; };
+    model_->setLaunchSeams(std::move(seams));
+    connect(model_.get(), &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::appearance) applyAppearance(model_->appearance());
+    });
+
+    if (!updates) {
+        updates = std::make_unique<PackageManagerUpdates>([this](const std::string& message) {
+            QMessageBox::information(mainWindow_.get(), QStringLiteral("Check for Updates"),
+                                     QString::fromStdString(message));
+        });
+    }
+    updater_ = std::make_unique<AppUpdater>(std::move(updates),
+                                            [defaults = model_->defaults()] { return screenshotFolder(*defaults); });
+    updater_->start();
+
+    mainWindow_ = std::make_unique<QMainWindow>();
+    mainWindow_->setObjectName(QStringLiteral("main"));
+    mainWindow_->setWindowTitle(QStringLiteral("Kestrove"));
+    mainWindow_->setMinimumSize(980, 640);
+    mainWindow_->resize(1320, 860);
+    rootView_ = new RootView(*model_, mainWindow_.get());
+    mainWindow_->setCentralWidget(rootView_);
+
+    settingsWindow_ = std::make_unique<QWidget>();
+    settingsWindow_->setObjectName(QStringLiteral("settings"));
+    settingsWindow_->setWindowTitle(QStringLiteral("Settings"));
+    settingsWindow_->resize(640, 480);
+
+    menuBarExtra_ = std::make_unique<MenuBarExtra>(*model_, *updater_, [this] { openMainWindow(); });
+
+    commands_ = new KestroveCommands(*model_, *updater_, *mainWindow_->menuBar(), mainWindow_.get());
+    QMenu* appMenu = commands_->menu(MenuGroup::update);
+    appMenu->addSeparator();
+    if (!menuBarExtra_->inTray()) {
+        // Without a tray the panel lives in the app's menu.
+        appMenu->addAction(QStringLiteral("Show Kestrove Panel"), this, [this] {
+            menuBarExtra_->panel().popUp(mainWindow_->mapToGlobal(QPoint(mainWindow_->width() / 2, 0)));
+        });
+    }
+    auto* settings = appMenu->addAction(QStringLiteral("Settings\u2026"), this, &KestroveApp::openSettings);
+    settings->setShortcut(QKeySequence::Preferences);
+    settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    auto* quit = appMenu->addAction(QStringLiteral("Quit Kestrove"), qApp, &QApplication::quit, Qt::QueuedConnection);
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    QMenu* fileMenu = commands_->menu(MenuGroup::createAndFind);
+    fileMenu->addSeparator();
+    auto* close = fileMenu->addAction(QStringLiteral("Close Window"), mainWindow_.get(), &QWidget::close);
+    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+
+    // Closing the main window keeps the app in the tray; without a tray it would be unreachable.
+    QApplication::setQuitOnLastWindowClosed(!menuBarExtra_->inTray());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) model_->becameActive();
+    });
+    connect(model_.get(), &AppModel::activationRequested, this, &KestroveApp::openMainWindow);
+}
+
+KestroveApp::~KestroveApp()
+{
+    menuBarExtra_.reset();
+    settingsWindow_.reset();
+    mainWindow_.reset();
+}
+
+void KestroveApp::openMainWindow()
+{
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void KestroveApp::openSettings()
+{
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+void KestroveApp::openURL(const QString& url)
+{
+    if (url.isEmpty()) {
+        openMainWindow();
+        return;
+    }
+    model_->handleURL(url.toStdString());
+}
+
+} // namespace kestrove::app
