@@ -672,10 +672,13 @@ void SignInForm::restyle()
                       .arg(c(P::text1), c(P::text2), c(P::text3), c(P::surface), c(P::line), c(P::focus),
                            c(P::accent), c(P::accentHover), c(P::accentFill))
                       .arg(c(P::hover), c(P::lineStrong)));
-    for (auto* mark : findChildren<LineMark*>())
-        mark->setColor(resolve(mark->property("kestroveMark").toString() == QStringLiteral("attention") ? P::attention
-                                                                                                      : P::text2,
-                               *this));
+    // LineMark has no meta-object of its own: its marker property tells it apart.
+    for (auto* widget : findChildren<QWidget*>()) {
+        const auto mark = widget->property("kestroveMark");
+        if (!mark.isValid()) continue;
+        const bool attention = mark.toString() == QStringLiteral("attention");
+        static_cast<LineMark*>(widget)->setColor(resolve(attention ? P::attention : P::text2, *this));
+    }
 }
 
 void SignInForm::placeToggle()
