@@ -191,29 +191,24 @@ private:
     double shownProgress_ = 0;
 };
 
-// The panel's words over the backdrop, and the brand bullet beside the name.
-class SignPanel final : public QWidget {
+// The panel's words, and the brand bullet beside the name.
+class PanelWords final : public QWidget {
 public:
-    explicit SignPanel(QWidget* parent) : QWidget(parent)
+    explicit PanelWords(QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("signPanel"));
-        setProperty("appeared", false);
-        forceAppearance(*this, Appearance::dark);
-        setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
-        backdrop_ = new SignBackdrop(this);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         bullet_ = new KBullet(28.9, std::nullopt, this);
         bulletOpacity_ = new QGraphicsOpacityEffect(bullet_);
         bullet_->setGraphicsEffect(bulletOpacity_);
-        lines_.fill(0);
     }
 
-    void setArrival(bool revealed, bool overVideo)
+    // True when this call started the reveal.
+    bool setArrival(bool revealed, bool overVideo)
     {
         overVideo_ = overVideo;
-        backdrop_->setArrival(revealed, overVideo);
-        if (revealed && !appeared_) {
+        const bool starts = revealed && !appeared_;
+        if (starts) {
             appeared_ = true;
-            setProperty("appeared", true);
             const bool reduce = reducesMotion();
             animate(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
                 appear_ = progress;
@@ -226,11 +221,10 @@ public:
                 });
         }
         update();
+        return starts;
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { backdrop_->setGeometry(rect()); }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -305,13 +299,43 @@ protected:
     }
 
 private:
-    SignBackdrop* backdrop_ = nullptr;
     KBullet* bullet_ = nullptr;
     QGraphicsOpacityEffect* bulletOpacity_ = nullptr;
     bool appeared_ = false;
     bool overVideo_ = false;
     double appear_ = 0;
     std::array<double, 3> lines_{};
+};
+
+// The brand panel: its words over the backdrop, always in the dark appearance.
+class SignPanel final : public QWidget {
+public:
+    explicit SignPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("signPanel"));
+        setProperty("appeared", false);
+        forceAppearance(*this, Appearance::dark);
+        setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
+        backdrop_ = new SignBackdrop(this);
+        words_ = new PanelWords(this);
+    }
+
+    void setArrival(bool revealed, bool overVideo)
+    {
+        backdrop_->setArrival(revealed, overVideo);
+        if (words_->setArrival(revealed, overVideo)) setProperty("appeared", true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        backdrop_->setGeometry(rect());
+        words_->setGeometry(rect());
+    }
+
+private:
+    SignBackdrop* backdrop_ = nullptr;
+    PanelWords* words_ = nullptr;
 };
 
 // The form column's shadow on the panel while it slides in.
