@@ -66,6 +66,26 @@ bool fieldShows(SignInField field, SignInMode mode, const SignInFormState& state
     return false;
 }
 
+// The footer's question and the link to another face.
+struct FooterLink {
+    std::string_view question;
+    std::string_view link;
+    SignInMode to;
+};
+
+FooterLink footerLink(SignInMode mode)
+{
+    switch (mode) {
+    case SignInMode::signIn: return {Copy::SignUp::newHere, Copy::SignUp::createAnAccount, SignInMode::createAccount};
+    case SignInMode::createAccount:
+        return {Copy::SignUp::alreadyHaveAccount, Copy::SignUp::signIn, SignInMode::signIn};
+    case SignInMode::forgotPassword:
+        return {Copy::PasswordReset::rememberedPassword, Copy::SignUp::signIn, SignInMode::signIn};
+    case SignInMode::resetPassword: return {{}, Copy::PasswordReset::useAnotherAddress, SignInMode::forgotPassword};
+    }
+    return {};
+}
+
 // The small mark at the start of a message line: a circled "!" or an envelope.
 class LineMark final : public QWidget {
 public:
@@ -448,14 +468,7 @@ void SignInForm::build()
     question_->setFont(systemFont(12));
     question_->setProperty("kestroveText", "text2");
     switchMode_ = ghostButton("switchMode", content);
-    connect(switchMode_, &QPushButton::clicked, this, [this] {
-        switch (model_.signInMode()) {
-        case SignInMode::signIn: switchMode(SignInMode::createAccount); break;
-        case SignInMode::createAccount:
-        case SignInMode::forgotPassword: switchMode(SignInMode::signIn); break;
-        case SignInMode::resetPassword: switchMode(SignInMode::forgotPassword); break;
-        }
-    });
+    connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
     modeRow->addWidget(question_);
     modeRow->addWidget(switchMode_);
     modeRow->addStretch(1);
@@ -604,23 +617,9 @@ void SignInForm::render()
     submit_->setIcon(state_.working ? busyMark() : QIcon());
     submit_->setEnabled(!state_.working && canSubmit(mode, state_));
 
-    switch (mode) {
-    case SignInMode::signIn:
-        question_->setText(qt(Copy::SignUp::newHere));
-        switchMode_->setText(qt(Copy::SignUp::createAnAccount));
-        break;
-    case SignInMode::createAccount:
-        question_->setText(qt(Copy::SignUp::alreadyHaveAccount));
-        switchMode_->setText(qt(Copy::SignUp::signIn));
-        break;
-    case SignInMode::forgotPassword:
-        question_->setText(qt(Copy::PasswordReset::rememberedPassword));
-        switchMode_->setText(qt(Copy::SignUp::signIn));
-        break;
-    case SignInMode::resetPassword:
-        switchMode_->setText(qt(Copy::PasswordReset::useAnotherAddress));
-        break;
-    }
+    const auto footer = footerLink(mode);
+    question_->setText(qt(footer.question));
+    switchMode_->setText(qt(footer.link));
     question_->setVisible(mode != SignInMode::resetPassword);
     resendRow_->setVisible(mode == SignInMode::resetPassword);
     sampleData_->setVisible(mode == SignInMode::signIn);
