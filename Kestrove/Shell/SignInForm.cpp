@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/RevealTiming.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -12,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,24 @@ bool fieldShows(SignInField field, SignInMode mode, const SignInFormState& state
     case SignInField::server: return state.showsServer && mode != SignInMode::resetPassword;
     }
     return false;
+}
+
+// Shows or hides `widget`; one that comes into view fades in.
+void showFading(QWidget* widget, bool visible, RevealTiming timing)
+{
+    if (widget->isHidden() != visible) return;
+    widget->setVisible(visible);
+    if (!visible) return;
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    animateReveal(widget, timing, 0, [widget](double progress) {
+        if (progress >= 1) {
+            widget->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) fading->setOpacity(progress);
+    });
 }
 
 // The footer's question and the link to another face.
@@ -589,14 +609,20 @@ void SignInForm::render()
     title_->setText(qt(formTitle(mode)));
     subtitle_->setText(qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
 
+    // Message lines fade whatever the motion setting; the Server field follows it.
+    const auto messageMotion = formMotion(false);
     for (auto& field : fields_) {
-        field->box->setVisible(fieldShows(field->field, mode, state_));
+        const bool shows = fieldShows(field->field, mode, state_);
+        if (field->field == SignInField::server)
+            showFading(field->box, shows, formMotion(reducesMotion()));
+        else
+            field->box->setVisible(shows);
         const auto text = qt(state_.text(field->field));
         if (field->edit->text() != text) field->edit->setText(text);
         const auto key = shownKey(field->field, mode);
         const auto message = key ? state_.fieldErrors.find(std::string(*key)) : state_.fieldErrors.end();
         const bool hasMessage = message != state_.fieldErrors.end();
-        field->message.row->setVisible(hasMessage);
+        showFading(field->message.row, hasMessage, messageMotion);
         if (hasMessage) field->message.text->setText(qt(message->second));
         if (field->hint) field->hint->setVisible(!hasMessage);
         if (field->field == SignInField::password)
@@ -608,9 +634,9 @@ void SignInForm::render()
     choiceBlock_->setVisible(mode == SignInMode::createAccount);
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
 
-    errorRow_->setVisible(state_.error.has_value());
+    showFading(errorRow_, state_.error.has_value(), messageMotion);
     error_->setText(qt(state_.error.value_or(std::string())));
-    noteRow_->setVisible(state_.note.has_value());
+    showFading(noteRow_, state_.note.has_value(), messageMotion);
     note_->setText(qt(state_.note.value_or(std::string())));
 
     submit_->setText(qt(submitTitle(mode, state_.working)));

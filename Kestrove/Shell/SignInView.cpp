@@ -2,24 +2,19 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInForm.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QCoreApplication>
-#include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPauseAnimation>
 #include <QPointer>
 #include <QPushButton>
-#include <QSequentialAnimationGroup>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <array>
@@ -63,50 +58,6 @@ QFont spaced(std::string_view face, double size, double letterSpacing)
     return font;
 }
 
-// The app's preference when the program installed one on the application, else off.
-bool reducesMotion()
-{
-    const auto* application = QCoreApplication::instance();
-    const auto* setting = application ? application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly)
-                                      : nullptr;
-    return setting && setting->isOn();
-}
-
-qreal standardCurve(qreal progress)
-{
-    return Tokens::Motion::easeOutStrong.value(progress);
-}
-
-QEasingCurve easing(RevealEase ease)
-{
-    switch (ease) {
-    case RevealEase::standard: {
-        QEasingCurve curve;
-        curve.setCustomType(&standardCurve);
-        return curve;
-    }
-    case RevealEase::easeOut: return QEasingCurve(QEasingCurve::OutCubic);
-    case RevealEase::easeInOut: return QEasingCurve(QEasingCurve::InOutCubic);
-    }
-    return {};
-}
-
-// Runs `apply` from `from` to 1 with the timing; the animation belongs to `owner`.
-void animate(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)
-{
-    auto* group = new QSequentialAnimationGroup(owner);
-    if (timing.delay > 0) group->addPause(static_cast<int>(timing.delay * 1000 + 0.5));
-    auto* run = new QVariantAnimation(group);
-    run->setStartValue(from);
-    run->setEndValue(1.0);
-    run->setDuration(std::max(1, static_cast<int>(timing.duration * 1000 + 0.5)));
-    run->setEasingCurve(easing(timing.ease));
-    QObject::connect(run, &QVariantAnimation::valueChanged,
-                     [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
-    group->addAnimation(run);
-    group->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 // A small tileable noise, made once: single pixels a little lighter or darker than what lies under.
 const QPixmap& grain()
 {
@@ -145,7 +96,7 @@ public:
             setProperty("shown", true);
             // Nothing would show the fade unless the backdrop waits over the video.
             if (overVideo_)
-                animate(this, backdropShowTiming(reducesMotion()), shownProgress_, [this](double progress) {
+                animateReveal(this, backdropShowTiming(reducesMotion()), shownProgress_, [this](double progress) {
                     shownProgress_ = progress;
                     update();
                 });
@@ -210,12 +161,12 @@ public:
         if (starts) {
             appeared_ = true;
             const bool reduce = reducesMotion();
-            animate(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
+            animateReveal(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
                 appear_ = progress;
                 update();
             });
             for (int index = 0; index < static_cast<int>(lines_.size()); ++index)
-                animate(this, headlineLineTiming(index, overVideo, reduce), lines_[index], [this, index](double progress) {
+                animateReveal(this, headlineLineTiming(index, overVideo, reduce), lines_[index], [this, index](double progress) {
                     lines_[static_cast<std::size_t>(index)] = progress;
                     update();
                 });
@@ -392,7 +343,7 @@ public:
         raise();
         if (button_->property("shown").toBool()) return;
         button_->setProperty("shown", true);
-        animate(this, skipButtonTiming(), 0, [this](double progress) { opacity_->setOpacity(progress); });
+        animateReveal(this, skipButtonTiming(), 0, [this](double progress) { opacity_->setOpacity(progress); });
     }
 
 protected:
@@ -498,7 +449,7 @@ void SignInView::arrivalChanged()
     if (arrival == SignInArrival::playing) {
         setRevealProgress(0);
     } else if (shownArrival_ == SignInArrival::playing) {
-        animate(this, formRevealTiming(), revealProgress_, [this](double progress) {
+        animateReveal(this, formRevealTiming(), revealProgress_, [this](double progress) {
             // A video that starts again takes the form back out at once.
             if (shownArrival_ != SignInArrival::playing) setRevealProgress(progress);
         });

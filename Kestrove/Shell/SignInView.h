@@ -3,6 +3,7 @@
 // The sign-in screen: the brand panel and the form, with the arrival video's reveal.
 
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Shell/RevealTiming.h"
 
 #include <QWidget>
 
@@ -41,16 +42,6 @@ struct ArrivalLayout {
 };
 ArrivalLayout arrivalLayout(SignInArrival arrival, double formWidth);
 
-enum class RevealEase { standard, easeOut, easeInOut };
-
-// One animated change: wait `delay` seconds, then run `duration` seconds on `ease`.
-struct RevealTiming {
-    double delay = 0;
-    double duration = 0;
-    RevealEase ease = RevealEase::standard;
-
-    friend bool operator==(const RevealTiming&, const RevealTiming&) = default;
-};
 // The form sliding in when the video ends.
 RevealTiming formRevealTiming();
 // The Skip intro button fading in after its layer shows.

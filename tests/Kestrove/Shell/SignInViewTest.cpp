@@ -1,3 +1,4 @@
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Kestrove/Shell/SignInForm.h"
 #include "Kestrove/Shell/SignInView.h"
@@ -5,6 +6,7 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,11 +104,25 @@ TEST(SignInScreen, RevealTimingsWaitForTheVideoAndShortenUnderReduceMotion)
         {"line, reduced", app::headlineLineTiming(2, true, true), {0, 0.12, RevealEase::easeInOut}},
         {"backdrop", app::backdropShowTiming(false), {0, 1.4, RevealEase::easeOut}},
         {"backdrop, reduced", app::backdropShowTiming(true), {0, 0.12, RevealEase::easeInOut}},
+        {"form change", app::formMotion(false), {0, 0.18, RevealEase::standard}},
+        {"form change, reduced", app::formMotion(true), {0, 0.12, RevealEase::easeInOut}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.timing, c.expected);
     }
+}
+
+TEST(SignInScreen, ReduceMotionIsTheSettingTheProgramInstalledOnTheApplication)
+{
+    EXPECT_FALSE(app::reducesMotion()) << "none installed";
+    {
+        app::ManualReduceMotion setting(true, QCoreApplication::instance());
+        EXPECT_TRUE(app::reducesMotion());
+        setting.setOn(false);
+        EXPECT_FALSE(app::reducesMotion());
+    }
+    EXPECT_FALSE(app::reducesMotion());
 }
 
 class SignInViewTest : public AppModelTest {
