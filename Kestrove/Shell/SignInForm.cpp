@@ -344,10 +344,11 @@ void SignInForm::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->viewport()->setObjectName(QStringLiteral("formViewport"));
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
+    content->setObjectName(QStringLiteral("formContent"));
     scroll->setWidget(content);
 
     auto* column = new QVBoxLayout(content);
@@ -681,6 +682,8 @@ void SignInForm::restyle()
     namespace P = Tokens::Palette;
     const auto c = [appearance](const ThemedColor& colour) { return css(colour, appearance); };
     setStyleSheet(QStringLiteral(
+        // The form draws the window colour itself; the scrolling parts stay clear over it.
+        "QScrollArea#formScroll, QWidget#formViewport, QWidget#formContent { background: transparent; border: none; }"
         "QLabel[kestroveText=\"text1\"] { color: %1; }"
         "QLabel[kestroveText=\"text2\"] { color: %2; }"
         "QLabel[kestroveText=\"text3\"] { color: %3; }"

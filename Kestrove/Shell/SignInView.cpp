@@ -212,12 +212,16 @@ protected:
         painter.setFont(small);
         painter.setPen(white(0.7));
         painter.drawText(QPointF(column.left(), makerBaseline), QStringLiteral("by Tovra"));
-        painter.setPen(white(0.62));
-        const QRectF statement(column.left(), column.bottom() - 2 * smallMetrics.lineSpacing(), column.width(),
-                               2 * smallMetrics.lineSpacing());
-        painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("A workspace for coordinating\npeople, agents and delivery."));
         const double nameWidth = nameMetrics.horizontalAdvance(QStringLiteral("Kestrove"));
+        const auto statementText = QStringLiteral("A workspace for coordinating\npeople, agents and delivery.");
+        const double statementWidth = smallMetrics.boundingRect(QRectF(), 0, statementText).width();
+        // A panel too narrow for both keeps the name.
+        if (nameWidth + 4.42 + 28.9 + 16 + statementWidth <= column.width()) {
+            painter.setPen(white(0.62));
+            const QRectF statement(column.left(), column.bottom() - 2 * smallMetrics.lineSpacing(), column.width(),
+                                   2 * smallMetrics.lineSpacing());
+            painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom, statementText);
+        }
         const double nameCentre = nameBottom - nameMetrics.height() / 2;
         bullet_->move(static_cast<int>(column.left() + nameWidth + 4.42),
                       static_cast<int>(nameCentre - bullet_->sizeHint().height() / 2.0));
