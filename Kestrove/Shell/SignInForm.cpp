@@ -252,6 +252,7 @@ struct SignInFormRequests {
     static Task<void> submitting(QPointer<SignInForm> form, QPointer<AppModel> model, SignInMode mode,
                                  SignInFormState typed, std::string email, std::string server)
     {
+        if (!model) co_return;
         std::optional<std::string> error;
         switch (mode) {
         case SignInMode::signIn: {
@@ -283,6 +284,7 @@ struct SignInFormRequests {
     static Task<void> resending(QPointer<SignInForm> form, QPointer<AppModel> model, std::string email,
                                 std::string server)
     {
+        if (!model) co_return;
         auto request = model->sendResetCode(std::move(email), std::move(server));
         auto error = co_await std::move(request);
         if (form && model) form->finishResend(std::move(error));
