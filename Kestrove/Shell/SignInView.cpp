@@ -1,16 +1,372 @@
 #include "Kestrove/Shell/SignInView.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Shell/RevealTiming.h"
+#include "Kestrove/Shell/SignInForm.h"
 #include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Design/Tokens.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
+#include <random>
 
 namespace kestrove::app {
 namespace {
 
 constexpr auto revealSettles = std::chrono::seconds(2);
+constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
+constexpr std::string_view mediumFace = "HaasGrotTextTrial-65Medium";
+constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
+constexpr std::array<const char*, 3> headlineLines{"Your platform", "for what", "comes next."};
+const QColor backdropColour(0x14, 0x14, 0x14);
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor white(double opacity)
+{
+    QColor colour(Qt::white);
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+QColor backdrop(double opacity)
+{
+    QColor colour = backdropColour;
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+QFont spaced(std::string_view face, double size, double letterSpacing)
+{
+    auto font = brandFont(face, size);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+// A small tileable noise, made once: single pixels a little lighter or darker than what lies under.
+const QPixmap& grain()
+{
+    static const QPixmap tile = [] {
+        constexpr int side = 128;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        std::minstd_rand random(20260317);
+        std::uniform_int_distribution<int> alpha(0, 22);
+        std::bernoulli_distribution light(0.5);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int a = alpha(random);
+                const int v = light(random) ? a : 0;
+                image.setPixel(x, y, qRgba(v, v, v, a));
+            }
+        return QPixmap::fromImage(image);
+    }();
+    return tile;
+}
+
+// The panel's backdrop: colour layers, gradients and grain, with the seam line on its trailing edge.
+class SignBackdrop final : public QWidget {
+public:
+    explicit SignBackdrop(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("signBackdrop"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setProperty("shown", false);
+    }
+
+    void setArrival(bool revealed, bool overVideo)
+    {
+        overVideo_ = overVideo;
+        if (revealed && !shown_) {
+            shown_ = true;
+            setProperty("shown", true);
+            // Nothing would show the fade unless the backdrop waits over the video.
+            if (overVideo_)
+                animateReveal(this, backdropShowTiming(reducesMotion()), shownProgress_, [this](double progress) {
+                    shownProgress_ = progress;
+                    update();
+                });
+            else
+                shownProgress_ = 1;
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(overVideo_ ? shownProgress_ : 1.0);
+        const QRectF frame = rect();
+        painter.fillRect(frame, backdropColour);
+        painter.fillRect(frame, backdrop(0.3));
+
+        QLinearGradient vertical(frame.topLeft(), frame.bottomLeft());
+        vertical.setColorAt(0, backdrop(0.5));
+        vertical.setColorAt(0.24, backdrop(0));
+        vertical.setColorAt(0.7, backdrop(0));
+        vertical.setColorAt(1, backdrop(0.7));
+        painter.fillRect(frame, vertical);
+
+        QLinearGradient across(frame.topLeft(), QPointF(frame.width() * 0.75, frame.top()));
+        across.setColorAt(0, backdrop(0.5));
+        across.setColorAt(1, backdrop(0));
+        painter.fillRect(frame, across);
+
+        QLinearGradient light(frame.topLeft(), QPointF(frame.width() * 0.6, frame.height() * 0.8));
+        light.setColorAt(0, white(0.05));
+        light.setColorAt(1, white(0));
+        painter.fillRect(frame, light);
+
+        painter.drawTiledPixmap(frame, grain());
+        painter.fillRect(QRectF(frame.right() - 1, 0, 1, frame.height()), white(0.06));
+    }
+
+private:
+    bool shown_ = false;
+    bool overVideo_ = false;
+    double shownProgress_ = 0;
+};
+
+// The panel's words, and the brand bullet beside the name.
+class PanelWords final : public QWidget {
+public:
+    explicit PanelWords(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        bullet_ = new KBullet(28.9, std::nullopt, this);
+        bulletOpacity_ = new QGraphicsOpacityEffect(bullet_);
+        bullet_->setGraphicsEffect(bulletOpacity_);
+    }
+
+    // True when this call started the reveal.
+    bool setArrival(bool revealed, bool overVideo)
+    {
+        overVideo_ = overVideo;
+        const bool starts = revealed && !appeared_;
+        if (starts) {
+            appeared_ = true;
+            const bool reduce = reducesMotion();
+            animateReveal(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
+                appear_ = progress;
+                update();
+            });
+            for (int index = 0; index < static_cast<int>(lines_.size()); ++index)
+                animateReveal(this, headlineLineTiming(index, overVideo, reduce), lines_[index], [this, index](double progress) {
+                    lines_[static_cast<std::size_t>(index)] = progress;
+                    update();
+                });
+        }
+        update();
+        return starts;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double width = this->width();
+        const double inset = width * 0.07;
+        const QRectF column(inset, 48, std::max(0.0, width - 2 * inset), std::max(0.0, height() - 48.0 - 40.0));
+        const double rows = overVideo_ ? appear_ : 1.0;
+
+        // Header and rule.
+        const auto label = spaced(mediumFace, 11, 2.42);
+        const QFontMetricsF labelMetrics(label);
+        painter.setOpacity(rows);
+        painter.setFont(label);
+        painter.setPen(white(0.92));
+        painter.drawText(QPointF(column.left(), column.top() + labelMetrics.ascent()),
+                         QStringLiteral("PEOPLE. AGENTS. SHARED DIRECTION."));
+        painter.setOpacity(1);
+        const double ruleTop = column.top() + labelMetrics.height() + 14;
+        painter.fillRect(QRectF(column.left(), ruleTop, column.width() * appear_, 3), Qt::white);
+
+        // Bottom row: the name with its bullet and maker, and the statement on the right.
+        const auto name = spaced(boldFace, 34, -1.02);
+        const auto small = brandFont(romanFace, 13);
+        const QFontMetricsF nameMetrics(name);
+        const QFontMetricsF smallMetrics(small);
+        const double makerBaseline = column.bottom() - smallMetrics.descent();
+        const double nameBottom = makerBaseline - smallMetrics.ascent() - 4;
+        const double nameBaseline = nameBottom - nameMetrics.descent();
+        painter.setOpacity(rows);
+        painter.setFont(name);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(column.left(), nameBaseline), QStringLiteral("Kestrove"));
+        painter.setFont(small);
+        painter.setPen(white(0.7));
+        painter.drawText(QPointF(column.left(), makerBaseline), QStringLiteral("by Tovra"));
+        const double nameWidth = nameMetrics.horizontalAdvance(QStringLiteral("Kestrove"));
+        const auto statementText = QStringLiteral("A workspace for coordinating\npeople, agents and delivery.");
+        const double statementWidth = smallMetrics.boundingRect(QRectF(), 0, statementText).width();
+        // A panel too narrow for both keeps the name.
+        if (nameWidth + 4.42 + 28.9 + 16 + statementWidth <= column.width()) {
+            painter.setPen(white(0.62));
+            const QRectF statement(column.left(), column.bottom() - 2 * smallMetrics.lineSpacing(), column.width(),
+                                   2 * smallMetrics.lineSpacing());
+            painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom, statementText);
+        }
+        const double nameCentre = nameBottom - nameMetrics.height() / 2;
+        bullet_->move(static_cast<int>(column.left() + nameWidth + 4.42),
+                      static_cast<int>(nameCentre - bullet_->sizeHint().height() / 2.0));
+        bulletOpacity_->setOpacity(rows);
+
+        // The headline, centred in what is left between the rule and the bottom row.
+        const double size = headlineSize(width);
+        const double top = ruleTop + 3 + 24;
+        const double bottom = nameBottom - nameMetrics.height() - 24;
+        std::array<QFont, 3> fonts;
+        double blockHeight = 0;
+        for (std::size_t index = 0; index < fonts.size(); ++index) {
+            const auto natural = spaced(boldFace, size, size * -0.045);
+            const double scale =
+                headlineLineScale(QFontMetricsF(natural).horizontalAdvance(qt(headlineLines[index])), column.width());
+            fonts[index] = spaced(boldFace, size * scale, size * scale * -0.045);
+            blockHeight += QFontMetricsF(fonts[index]).height();
+        }
+        double lineTop = top + std::max(0.0, (bottom - top - blockHeight) / 2);
+        painter.setPen(Qt::white);
+        painter.setClipRect(QRectF(column.left(), top, column.width(), std::max(0.0, bottom - top + 18)));
+        for (std::size_t index = 0; index < fonts.size(); ++index) {
+            const QFontMetricsF metrics(fonts[index]);
+            painter.setOpacity(lines_[index]);
+            painter.setFont(fonts[index]);
+            painter.drawText(QPointF(column.left(), lineTop + metrics.ascent() + 18 * (1 - lines_[index])),
+                             qt(headlineLines[index]));
+            lineTop += metrics.height();
+        }
+    }
+
+private:
+    KBullet* bullet_ = nullptr;
+    QGraphicsOpacityEffect* bulletOpacity_ = nullptr;
+    bool appeared_ = false;
+    bool overVideo_ = false;
+    double appear_ = 0;
+    std::array<double, 3> lines_{};
+};
+
+// The brand panel: its words over the backdrop, always in the dark appearance.
+class SignPanel final : public QWidget {
+public:
+    explicit SignPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("signPanel"));
+        setProperty("appeared", false);
+        forceAppearance(*this, Appearance::dark);
+        setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
+        backdrop_ = new SignBackdrop(this);
+        words_ = new PanelWords(this);
+    }
+
+    void setArrival(bool revealed, bool overVideo)
+    {
+        backdrop_->setArrival(revealed, overVideo);
+        if (words_->setArrival(revealed, overVideo)) setProperty("appeared", true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        backdrop_->setGeometry(rect());
+        words_->setGeometry(rect());
+    }
+
+private:
+    SignBackdrop* backdrop_ = nullptr;
+    PanelWords* words_ = nullptr;
+};
+
+// The form column's shadow on the panel while it slides in.
+class FormShadow final : public QWidget {
+public:
+    explicit FormShadow(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setOpacity(double opacity)
+    {
+        opacity_ = opacity;
+        setVisible(opacity > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient fade(QPointF(width(), 0), QPointF(0, 0));
+        QColor black(Qt::black);
+        black.setAlphaF(static_cast<float>(opacity_));
+        fade.setColorAt(0, black);
+        black.setAlphaF(0);
+        fade.setColorAt(1, black);
+        painter.fillRect(rect(), fade);
+    }
+
+private:
+    double opacity_ = 0;
+};
+
+// Over the whole window while the video plays: any click skips, and so does its button.
+class SkipLayer final : public QWidget {
+public:
+    SkipLayer(std::function<void()> skip, QWidget* parent) : QWidget(parent), skip_(std::move(skip))
+    {
+        setObjectName(QStringLiteral("skipLayer"));
+        button_ = new QPushButton(QStringLiteral("Skip intro"), this);
+        button_->setObjectName(QStringLiteral("skipIntro"));
+        button_->setProperty("shown", false);
+        button_->setCursor(Qt::PointingHandCursor);
+        button_->setStyleSheet(QStringLiteral(
+            "QPushButton { color: #F4F4F2; background: rgba(255,255,255,0.10); border: 1px solid rgba(255,255,255,0.22);"
+            " border-radius: 8px; padding: 7px 14px; font-size: 13px; font-weight: 500; }"
+            "QPushButton:hover { background: rgba(255,255,255,0.16); }"));
+        opacity_ = new QGraphicsOpacityEffect(button_);
+        opacity_->setOpacity(0);
+        button_->setGraphicsEffect(opacity_);
+        connect(button_, &QPushButton::clicked, this, [this] { skip_(); });
+    }
+
+    void appear()
+    {
+        show();
+        raise();
+        if (button_->property("shown").toBool()) return;
+        button_->setProperty("shown", true);
+        animateReveal(this, skipButtonTiming(), 0, [this](double progress) { opacity_->setOpacity(progress); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const auto size = button_->sizeHint();
+        button_->setGeometry(width() - size.width() - 24, height() - size.height() - 24, size.width(), size.height());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        skip_();
+    }
+
+private:
+    std::function<void()> skip_;
+    QPushButton* button_ = nullptr;
+    QGraphicsOpacityEffect* opacity_ = nullptr;
+};
 
 } // namespace
 
@@ -24,12 +380,139 @@ void finishArrival(AppModel& model)
     });
 }
 
+double headlineSize(double panelWidth)
+{
+    return std::clamp(panelWidth * 0.105, 44.0, 92.0);
+}
+
+double headlineLineScale(double naturalWidth, double availableWidth)
+{
+    if (naturalWidth <= availableWidth || naturalWidth <= 0) return 1;
+    return std::max(0.6, availableWidth / naturalWidth);
+}
+
+ArrivalLayout arrivalLayout(SignInArrival arrival, double formWidth)
+{
+    if (arrival == SignInArrival::playing) return {false, true, 0, formWidth, 0.35, true};
+    return {true, arrival == SignInArrival::revealing, 1, 0, 0, false};
+}
+
+RevealTiming formRevealTiming()
+{
+    return {0, 0.9, RevealEase::standard};
+}
+
+RevealTiming skipButtonTiming()
+{
+    return {0.6, 0.4, RevealEase::easeOut};
+}
+
+RevealTiming panelAppearTiming(bool overVideo, bool reduceMotion)
+{
+    if (reduceMotion) return {0, 0.12, RevealEase::easeInOut};
+    return {overVideo ? 0.75 : 0, 0.6, RevealEase::easeOut};
+}
+
+RevealTiming headlineLineTiming(int index, bool overVideo, bool reduceMotion)
+{
+    if (reduceMotion) return {0, 0.12, RevealEase::easeInOut};
+    return {0.07 * index + (overVideo ? 0.87 : 0.12), 0.18, RevealEase::standard};
+}
+
+RevealTiming backdropShowTiming(bool reduceMotion)
+{
+    if (reduceMotion) return {0, 0.12, RevealEase::easeInOut};
+    return {0, 1.4, RevealEase::easeOut};
+}
+
 SignInView::SignInView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
 {
+    panel_ = new SignPanel(this);
+    shadow_ = new FormShadow(this);
+    form_ = new SignInForm(model_, this);
+    skipLayer_ = new SkipLayer([model = QPointer<AppModel>(&model_)] {
+        if (model) finishArrival(*model);
+    }, this);
+    skipLayer_->hide();
+    shownArrival_ = model_.signInArrival();
+    revealProgress_ = shownArrival_ == SignInArrival::playing ? 0 : 1;
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::signInArrival) arrivalChanged();
+    });
+    arrivalChanged();
 }
 
 SignInView::~SignInView() = default;
+
+void SignInView::arrivalChanged()
+{
+    const auto arrival = model_.signInArrival();
+    const auto layout = arrivalLayout(arrival, signInFormWidth);
+    if (arrival == SignInArrival::playing) {
+        setRevealProgress(0);
+    } else if (shownArrival_ == SignInArrival::playing) {
+        animateReveal(this, formRevealTiming(), revealProgress_, [this](double progress) {
+            // A video that starts again takes the form back out at once.
+            if (shownArrival_ != SignInArrival::playing) setRevealProgress(progress);
+        });
+    }
+    shownArrival_ = arrival;
+    static_cast<SignPanel*>(panel_)->setArrival(layout.revealed, layout.overVideo);
+    if (layout.skipLayer)
+        static_cast<SkipLayer*>(skipLayer_)->appear();
+    else
+        skipLayer_->hide();
+    place();
+}
+
+void SignInView::setRevealProgress(double progress)
+{
+    revealProgress_ = progress;
+    place();
+}
+
+void SignInView::place()
+{
+    // Between the playing layout (0) and the revealed one (1).
+    const auto hidden = arrivalLayout(SignInArrival::playing, signInFormWidth);
+    const auto shown = arrivalLayout(SignInArrival::none, signInFormWidth);
+    const auto between = [this](double from, double to) { return from + (to - from) * revealProgress_; };
+    const double opacity = between(hidden.formOpacity, shown.formOpacity);
+    const int offset = static_cast<int>(between(hidden.formOffset, shown.formOffset) + 0.5);
+    const int formLeft = std::max(0, width() - static_cast<int>(signInFormWidth));
+
+    panel_->setGeometry(0, 0, formLeft, height());
+    form_->setGeometry(formLeft + offset, 0, static_cast<int>(signInFormWidth), height());
+    if (opacity >= 1) {
+        form_->setGraphicsEffect(nullptr);
+    } else {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(form_->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(form_);
+            form_->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(opacity);
+    }
+    constexpr int shadowRadius = 30;
+    shadow_->setGeometry(formLeft + offset - shadowRadius, 0, shadowRadius, height());
+    static_cast<FormShadow*>(shadow_)->setOpacity(between(hidden.formShadowOpacity, shown.formShadowOpacity) * opacity);
+    skipLayer_->setGeometry(rect());
+    if (skipLayer_->isVisible()) skipLayer_->raise();
+}
+
+void SignInView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SignInView::paintEvent(QPaintEvent*)
+{
+    // Under the form while it slides in: the window colour.
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::canvas, *this));
+}
 
 } // namespace kestrove::app

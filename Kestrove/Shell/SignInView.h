@@ -2,17 +2,60 @@
 
 // The sign-in screen: the brand panel and the form, with the arrival video's reveal.
 
+#include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Shell/RevealTiming.h"
+
 #include <QWidget>
 
 namespace kestrove::app {
 
 class AppModel;
+class SignInForm;
 
 // Ends the arrival video: reveals the form at once and, two seconds later, forgets the video
 // unless something else changed the arrival meanwhile. Only while the video plays.
 void finishArrival(AppModel& model);
 
-// What the main window shows while nobody is signed in.
+// The width of the form column.
+inline constexpr double signInFormWidth = 400;
+
+// The headline's point size for a brand panel this wide: 10.5 % of it, within 44...92.
+double headlineSize(double panelWidth);
+// The factor a headline line is drawn at so that it fits without wrapping: 1 when it fits,
+// otherwise smaller, but never under 0.6 (what is still too wide is cut off).
+double headlineLineScale(double naturalWidth, double availableWidth);
+
+// How the screen stands for one arrival state (form at `formWidth`).
+struct ArrivalLayout {
+    // The form is in: the panel and the backdrop run their reveal.
+    bool revealed = true;
+    // The video is (or was just) on screen: the panel's texts and backdrop wait for the reveal.
+    bool overVideo = false;
+    double formOpacity = 1;
+    // Rightwards, out of the window while the video plays.
+    double formOffset = 0;
+    double formShadowOpacity = 0;
+    // The click-anywhere layer with its Skip intro button.
+    bool skipLayer = false;
+
+    friend bool operator==(const ArrivalLayout&, const ArrivalLayout&) = default;
+};
+ArrivalLayout arrivalLayout(SignInArrival arrival, double formWidth);
+
+// The form sliding in when the video ends.
+RevealTiming formRevealTiming();
+// The Skip intro button fading in after its layer shows.
+RevealTiming skipButtonTiming();
+// The panel's rows fading in and its rule drawing.
+RevealTiming panelAppearTiming(bool overVideo, bool reduceMotion);
+// Headline line `index` (0, 1, 2) rising into place.
+RevealTiming headlineLineTiming(int index, bool overVideo, bool reduceMotion);
+// The backdrop arriving.
+RevealTiming backdropShowTiming(bool reduceMotion);
+
+// What the main window shows while nobody is signed in. Children for tests and the smoke test:
+// "signPanel" and "signBackdrop" (dynamic properties "appeared" and "shown"), "skipLayer" with
+// "skipIntro", and the form.
 class SignInView final : public QWidget {
     Q_OBJECT
 
@@ -20,8 +63,25 @@ public:
     explicit SignInView(AppModel& model, QWidget* parent = nullptr);
     ~SignInView() override;
 
+    SignInForm& form() const noexcept { return *form_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void arrivalChanged();
+    void setRevealProgress(double progress);
+    void place();
+
     AppModel& model_;
+    SignInForm* form_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QWidget* shadow_ = nullptr;
+    QWidget* skipLayer_ = nullptr;
+    SignInArrival shownArrival_ = SignInArrival::none;
+    // 0 while the video plays, 1 once the form is in.
+    double revealProgress_ = 1;
 };
 
 } // namespace kestrove::app

@@ -1,10 +1,17 @@
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/Shell/SignInForm.h"
 #include "Kestrove/Shell/SignInView.h"
 
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
 #include <chrono>
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -46,6 +53,137 @@ TEST_F(SignInArrivalTest, LeavesAnyOtherArrivalAlone)
     model->setSignInArrival(SignInArrival::playing); // a new launch played it again meanwhile
     advance(2s);
     EXPECT_EQ(model->signInArrival(), SignInArrival::playing);
+}
+
+TEST(SignInScreen, TheHeadlineKeepsWithinItsSizesAndShrinksLinesToAtMostSixtyPercent)
+{
+    struct Case {
+        double width;
+        double size;
+    };
+    for (const auto& c : {Case{300, 44}, Case{419, 44}, Case{600, 63}, Case{876, 91.98}, Case{1400, 92}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_NEAR(app::headlineSize(c.width), c.size, 1e-9);
+    }
+    struct Fit {
+        double natural;
+        double available;
+        double scale;
+    };
+    for (const auto& c : {Fit{100, 200, 1}, Fit{200, 200, 1}, Fit{300, 200, 2.0 / 3}, Fit{1000, 200, 0.6}}) {
+        SCOPED_TRACE(c.natural);
+        EXPECT_NEAR(app::headlineLineScale(c.natural, c.available), c.scale, 1e-9);
+    }
+}
+
+TEST(SignInScreen, EachArrivalStateLaysTheScreenOut)
+{
+    using app::ArrivalLayout;
+    EXPECT_EQ(app::arrivalLayout(SignInArrival::none, 400), (ArrivalLayout{true, false, 1, 0, 0, false}));
+    EXPECT_EQ(app::arrivalLayout(SignInArrival::playing, 400), (ArrivalLayout{false, true, 0, 400, 0.35, true}));
+    EXPECT_EQ(app::arrivalLayout(SignInArrival::revealing, 400), (ArrivalLayout{true, true, 1, 0, 0, false}));
+}
+
+TEST(SignInScreen, RevealTimingsWaitForTheVideoAndShortenUnderReduceMotion)
+{
+    using app::RevealEase;
+    using app::RevealTiming;
+    struct Case {
+        const char* name;
+        RevealTiming timing;
+        RevealTiming expected;
+    };
+    const Case cases[] = {
+        {"form", app::formRevealTiming(), {0, 0.9, RevealEase::standard}},
+        {"skip button", app::skipButtonTiming(), {0.6, 0.4, RevealEase::easeOut}},
+        {"panel", app::panelAppearTiming(false, false), {0, 0.6, RevealEase::easeOut}},
+        {"panel over video", app::panelAppearTiming(true, false), {0.75, 0.6, RevealEase::easeOut}},
+        {"panel, reduced", app::panelAppearTiming(true, true), {0, 0.12, RevealEase::easeInOut}},
+        {"first line", app::headlineLineTiming(0, false, false), {0.12, 0.18, RevealEase::standard}},
+        {"third line over video", app::headlineLineTiming(2, true, false), {0.07 * 2 + 0.87, 0.18, RevealEase::standard}},
+        {"line, reduced", app::headlineLineTiming(2, true, true), {0, 0.12, RevealEase::easeInOut}},
+        {"backdrop", app::backdropShowTiming(false), {0, 1.4, RevealEase::easeOut}},
+        {"backdrop, reduced", app::backdropShowTiming(true), {0, 0.12, RevealEase::easeInOut}},
+        {"form change", app::formMotion(false), {0, 0.18, RevealEase::standard}},
+        {"form change, reduced", app::formMotion(true), {0, 0.12, RevealEase::easeInOut}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.timing, c.expected);
+    }
+}
+
+TEST(SignInScreen, ReduceMotionIsTheSettingTheProgramInstalledOnTheApplication)
+{
+    EXPECT_FALSE(app::reducesMotion()) << "none installed";
+    {
+        app::ManualReduceMotion setting(true, QCoreApplication::instance());
+        EXPECT_TRUE(app::reducesMotion());
+        setting.setOn(false);
+        EXPECT_FALSE(app::reducesMotion());
+    }
+    EXPECT_FALSE(app::reducesMotion());
+}
+
+class SignInViewTest : public AppModelTest {
+protected:
+    std::unique_ptr<app::SignInView> view;
+
+    void TearDown() override
+    {
+        view.reset();
+        AppModelTest::TearDown();
+    }
+    void makeView()
+    {
+        view = std::make_unique<app::SignInView>(*model);
+        view->resize(1200, 800);
+        view->show();
+    }
+    QWidget* child(const char* name) const
+    {
+        auto* found = view->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    bool revealed(const char* name, const char* flag) const { return child(name)->property(flag).toBool(); }
+};
+
+TEST_F(SignInViewTest, WhileTheVideoPlaysAClickAnywhereOrSkipIntroRevealsTheForm)
+{
+    for (const char* skipBy : {"skipLayer", "skipIntro"}) {
+        SCOPED_TRACE(skipBy);
+        model->setSignInArrival(SignInArrival::playing);
+        makeView();
+        ASSERT_TRUE(child("skipLayer")->isVisible());
+        EXPECT_TRUE(child("skipIntro")->isVisible());
+        EXPECT_FALSE(revealed("signPanel", "appeared"));
+        EXPECT_FALSE(revealed("signBackdrop", "shown"));
+        EXPECT_EQ(view->form().x(), 1200) << "pushed out to the right";
+
+        QTest::mouseClick(child(skipBy), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(model->signInArrival(), SignInArrival::revealing);
+        EXPECT_FALSE(child("skipLayer")->isVisible());
+        EXPECT_TRUE(revealed("signPanel", "appeared"));
+        EXPECT_TRUE(revealed("signBackdrop", "shown"));
+        advance(2s);
+        EXPECT_EQ(model->signInArrival(), SignInArrival::none);
+        EXPECT_TRUE(revealed("signPanel", "appeared")) << "the reveal stays";
+    }
+}
+
+TEST_F(SignInViewTest, WithoutTheVideoTheScreenOpensRevealedWithTheFormColumnInEveryMode)
+{
+    for (const auto mode : {app::SignInMode::signIn, app::SignInMode::createAccount,
+                            app::SignInMode::forgotPassword, app::SignInMode::resetPassword}) {
+        model->setSignInMode(mode);
+        makeView();
+        EXPECT_FALSE(child("skipLayer")->isVisible());
+        EXPECT_TRUE(revealed("signPanel", "appeared"));
+        EXPECT_EQ(view->form().geometry(), QRect(800, 0, 400, 800));
+        EXPECT_EQ(child("signPanel")->geometry(), QRect(0, 0, 800, 800));
+        EXPECT_EQ(view->form().graphicsEffect(), nullptr) << "fully opaque";
+    }
 }
 
 } // namespace

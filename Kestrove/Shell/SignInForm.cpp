@@ -1,0 +1,744 @@
+#include "Kestrove/Shell/SignInForm.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/RevealTiming.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopySignUp.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "Platform/Text.h"
+#include "kestrove/BuildConfig.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace kestrove::app {
+namespace {
+
+constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
+constexpr const char* emailPlaceholder = "name@company.com";
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(static_cast<int>(size + 0.5));
+    font.setWeight(weight);
+    return font;
+}
+
+// The field's message key on this face: the sign-in face and the forgot-password face show no
+// per-field messages, so their e-mail and password fields have none.
+std::optional<std::string_view> shownKey(SignInField field, SignInMode mode)
+{
+    if ((field == SignInField::email || field == SignInField::password) && mode != SignInMode::createAccount)
+        return std::nullopt;
+    return fieldKey(field);
+}
+
+bool fieldShows(SignInField field, SignInMode mode, const SignInFormState& state)
+{
+    switch (field) {
+    case SignInField::name: return mode == SignInMode::createAccount;
+    case SignInField::email: return mode != SignInMode::resetPassword;
+    case SignInField::password: return mode == SignInMode::signIn || mode == SignInMode::createAccount;
+    case SignInField::companyName: return state.choice == StartChoice::newCompany;
+    case SignInField::invitationCode: return state.choice == StartChoice::invitation;
+    case SignInField::resetCode:
+    case SignInField::newPassword: return mode == SignInMode::resetPassword;
+    case SignInField::server: return state.showsServer && mode != SignInMode::resetPassword;
+    }
+    return false;
+}
+
+// Shows or hides `widget`; one that comes into view fades in.
+void showFading(QWidget* widget, bool visible, RevealTiming timing)
+{
+    if (widget->isHidden() != visible) return;
+    widget->setVisible(visible);
+    if (!visible) return;
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    animateReveal(widget, timing, 0, [widget](double progress) {
+        if (progress >= 1) {
+            widget->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) fading->setOpacity(progress);
+    });
+}
+
+// The footer's question and the link to another face.
+struct FooterLink {
+    std::string_view question;
+    std::string_view link;
+    SignInMode to;
+};
+
+FooterLink footerLink(SignInMode mode)
+{
+    switch (mode) {
+    case SignInMode::signIn: return {Copy::SignUp::newHere, Copy::SignUp::createAnAccount, SignInMode::createAccount};
+    case SignInMode::createAccount:
+        return {Copy::SignUp::alreadyHaveAccount, Copy::SignUp::signIn, SignInMode::signIn};
+    case SignInMode::forgotPassword:
+        return {Copy::PasswordReset::rememberedPassword, Copy::SignUp::signIn, SignInMode::signIn};
+    case SignInMode::resetPassword: return {{}, Copy::PasswordReset::useAnotherAddress, SignInMode::forgotPassword};
+    }
+    return {};
+}
+
+// The small mark at the start of a message line: a circled "!" or an envelope.
+class LineMark final : public QWidget {
+public:
+    enum class Kind { alert, envelope };
+
+    LineMark(Kind kind, double size, QWidget* parent) : QWidget(parent), kind_(kind)
+    {
+        const int side = static_cast<int>(size + 0.5);
+        setFixedSize(side, side);
+    }
+    void setColor(QColor color)
+    {
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(color_, 1.2));
+        if (kind_ == Kind::alert) {
+            painter.drawEllipse(box);
+            const double x = box.center().x();
+            painter.drawLine(QPointF(x, box.top() + box.height() * 0.25), QPointF(x, box.top() + box.height() * 0.58));
+            painter.setBrush(color_);
+            painter.drawEllipse(QPointF(x, box.top() + box.height() * 0.74), 0.8, 0.8);
+            return;
+        }
+        const QRectF envelope = box.adjusted(0, box.height() * 0.18, 0, -box.height() * 0.18);
+        painter.drawRect(envelope);
+        painter.drawPolyline(QPolygonF{envelope.topLeft(), QPointF(envelope.center().x(), envelope.center().y()),
+                                       envelope.topRight()});
+    }
+
+private:
+    Kind kind_;
+    QColor color_;
+};
+
+// A mark and a wrapping text; the error line, the note line and a field's message.
+struct MessageLine {
+    QWidget* row = nullptr;
+    LineMark* mark = nullptr;
+    QLabel* text = nullptr;
+};
+
+MessageLine messageLine(LineMark::Kind kind, double size, const char* objectName, QWidget* parent)
+{
+    MessageLine line;
+    line.row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(line.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(7);
+    line.mark = new LineMark(kind, size + 1, line.row);
+    line.mark->setProperty("kestroveMark", kind == LineMark::Kind::alert ? "attention" : "text2");
+    line.text = new QLabel(line.row);
+    line.text->setObjectName(QString::fromLatin1(objectName));
+    line.text->setWordWrap(true);
+    line.text->setFont(systemFont(size));
+    line.text->setProperty("kestroveText", "text1");
+    layout->addWidget(line.mark, 0, Qt::AlignTop);
+    layout->addWidget(line.text, 1);
+    line.row->hide();
+    return line;
+}
+
+// Stands in for the shared text field until it exists: a label over the field.
+QLineEdit* kestroveTextField(QVBoxLayout& column, const QString& title, const char* objectName, bool secure,
+                             QLabel*& label, QWidget* parent)
+{
+    label = new QLabel(title, parent);
+    label->setFont(systemFont(12, QFont::Medium));
+    label->setProperty("kestroveText", "text2");
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setFont(systemFont(13));
+    edit->setMinimumHeight(34);
+    edit->setAccessibleName(title);
+    if (secure) edit->setEchoMode(QLineEdit::Password);
+    column.addWidget(label);
+    column.addWidget(edit);
+    return edit;
+}
+
+// Stand-ins for the shared button styles: the role picks the rule of the form's style sheet.
+QPushButton* primaryButton(const char* objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setProperty("kestroveButton", "primary");
+    button->setFont(systemFont(14, QFont::DemiBold));
+    button->setMinimumHeight(40);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPushButton* ghostButton(const char* objectName, QWidget* parent, double size = 12)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setProperty("kestroveButton", "ghost");
+    button->setFlat(true);
+    button->setFont(systemFont(size, QFont::Medium));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The busy mark of the submit button: three quarters of a ring in the button's ink.
+QIcon busyMark()
+{
+    QPixmap pixmap(28, 28);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x11, 0x11, 0x11), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(2, 2, 10, 10), 90 * 16, -270 * 16);
+    return QIcon(pixmap);
+}
+
+QString css(const ThemedColor& colour, Appearance appearance)
+{
+    const auto value = toQColor(colour.resolved(appearance));
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(value.red()).arg(value.green()).arg(value.blue()).arg(value.alphaF());
+}
+
+} // namespace
+
+struct SignInForm::Field {
+    SignInField field;
+    QWidget* box = nullptr;
+    QLabel* title = nullptr;
+    QLineEdit* edit = nullptr;
+    MessageLine message;
+    QLabel* hint = nullptr;
+};
+
+// The form's requests: they outlive the form when it goes away first, and then write nothing.
+struct SignInFormRequests {
+    static Task<void> submitting(QPointer<SignInForm> form, QPointer<AppModel> model, SignInMode mode,
+                                 SignInFormState typed, std::string email, std::string server)
+    {
+        if (!model) co_return;
+        std::optional<std::string> error;
+        switch (mode) {
+        case SignInMode::signIn: {
+            auto request = model->signIn(std::move(email), typed.password, server);
+            error = co_await std::move(request);
+            break;
+        }
+        case SignInMode::createAccount: {
+            auto choice = typed.choice == StartChoice::invitation ? RegistrationChoice::invitation(typed.invitationCode)
+                                                                  : RegistrationChoice::newCompany(typed.companyName);
+            auto request = model->register_(NewRegistration{typed.name, std::move(email), typed.password, choice}, server);
+            error = co_await std::move(request);
+            break;
+        }
+        case SignInMode::forgotPassword: {
+            auto request = model->sendResetCode(std::move(email), server);
+            error = co_await std::move(request);
+            break;
+        }
+        case SignInMode::resetPassword: {
+            auto request = model->resetPassword(std::move(email), typed.resetCode, typed.newPassword, server);
+            error = co_await std::move(request);
+            break;
+        }
+        }
+        if (form && model) form->finishSubmit(mode, std::move(error));
+    }
+
+    static Task<void> resending(QPointer<SignInForm> form, QPointer<AppModel> model, std::string email,
+                                std::string server)
+    {
+        if (!model) co_return;
+        auto request = model->sendResetCode(std::move(email), std::move(server));
+        auto error = co_await std::move(request);
+        if (form && model) form->finishResend(std::move(error));
+    }
+};
+
+SignInForm::SignInForm(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , clock_([] { return platform::SystemWallClock().now(); })
+{
+    state_.server = model_.serverURL();
+    build();
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::signInMode || property == AppProperty::resetRequest ||
+            property == AppProperty::appearance)
+            render();
+    });
+    restyle();
+    render();
+}
+
+SignInForm::~SignInForm()
+{
+    countdown_.cancel();
+}
+
+void SignInForm::setClock(Clock clock)
+{
+    clock_ = std::move(clock);
+    render();
+}
+
+SignInForm::Field& SignInForm::addField(SignInField field, const char* objectName, const QString& title, bool secure,
+                                        QVBoxLayout* column)
+{
+    auto made = std::make_unique<Field>();
+    made->field = field;
+    made->box = new QWidget(this);
+    auto* layout = new QVBoxLayout(made->box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    made->edit = kestroveTextField(*layout, title, objectName, secure, made->title, made->box);
+    made->message = messageLine(LineMark::Kind::alert, 11.5, (std::string(objectName) + "Message").c_str(), made->box);
+    layout->addWidget(made->message.row);
+    connect(made->edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
+    connect(made->edit, &QLineEdit::returnPressed, this, &SignInForm::submit);
+    column->addWidget(made->box);
+    fields_.push_back(std::move(made));
+    return *fields_.back();
+}
+
+void SignInForm::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The column scrolls only when the window is too short for it; otherwise it sits centred.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->viewport()->setObjectName(QStringLiteral("formViewport"));
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("formContent"));
+    scroll->setWidget(content);
+
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(40, 36, 40, 36);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    title_ = new QLabel(content);
+    title_->setObjectName(QStringLiteral("title"));
+    auto titleFont = brandFont(boldFace, 28);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.98);
+    title_->setFont(titleFont);
+    title_->setProperty("kestroveText", "text1");
+    subtitle_ = new QLabel(content);
+    subtitle_->setObjectName(QStringLiteral("subtitle"));
+    subtitle_->setWordWrap(true);
+    subtitle_->setFont(systemFont(13));
+    subtitle_->setProperty("kestroveText", "text2");
+    column->addWidget(title_);
+    column->addSpacing(6);
+    column->addWidget(subtitle_);
+    column->addSpacing(26);
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(14);
+    column->addLayout(fields);
+    addField(SignInField::name, "name", QStringLiteral("Name"), false, fields);
+    addField(SignInField::email, "email", QStringLiteral("Email address"), false, fields);
+
+    passwordBlock_ = new QWidget(content);
+    auto* passwordColumn = new QVBoxLayout(passwordBlock_);
+    passwordColumn->setContentsMargins(0, 0, 0, 0);
+    passwordColumn->setSpacing(2);
+    addField(SignInField::password, "password", QStringLiteral("Password"), true, passwordColumn);
+    forgot_ = ghostButton("forgotPassword", passwordBlock_);
+    forgot_->setText(qt(Copy::SignUp::forgotPassword));
+    connect(forgot_, &QPushButton::clicked, this, [this] { switchMode(SignInMode::forgotPassword); });
+    passwordColumn->addWidget(forgot_, 0, Qt::AlignRight);
+    fields->addWidget(passwordBlock_);
+
+    choiceBlock_ = new QWidget(content);
+    choiceBlock_->setAccessibleName(QStringLiteral("How to start"));
+    auto* choiceColumn = new QVBoxLayout(choiceBlock_);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(14);
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    choiceNewCompany_ = ghostButton("startNewCompany", choiceBlock_, 12);
+    choiceNewCompany_->setText(qt(Copy::SignUp::startNewCompany));
+    choiceInvitation_ = ghostButton("joinWithCode", choiceBlock_, 12);
+    choiceInvitation_->setText(qt(Copy::SignUp::joinWithCode));
+    auto* choices = new QButtonGroup(choiceBlock_);
+    for (auto* segment : {choiceNewCompany_, choiceInvitation_}) {
+        segment->setCheckable(true);
+        segment->setProperty("kestroveButton", "segment");
+        segment->setMinimumHeight(28);
+        choices->addButton(segment);
+        segments->addWidget(segment, 1);
+    }
+    choiceNewCompany_->setChecked(true);
+    connect(choiceNewCompany_, &QPushButton::clicked, this, [this] {
+        state_.choice = StartChoice::newCompany;
+        render();
+    });
+    connect(choiceInvitation_, &QPushButton::clicked, this, [this] {
+        state_.choice = StartChoice::invitation;
+        render();
+    });
+    choiceColumn->addLayout(segments);
+    addField(SignInField::invitationCode, "invitationCode", QStringLiteral("Invitation code"), false, choiceColumn);
+    addField(SignInField::companyName, "companyName", QStringLiteral("Company or organisation name"), false,
+             choiceColumn);
+    fields->addWidget(choiceBlock_);
+
+    addField(SignInField::resetCode, "resetCode", qt(Copy::PasswordReset::resetCode), false, fields);
+    auto& newPassword = addField(SignInField::newPassword, "newPassword", qt(Copy::PasswordReset::newPassword), true,
+                                 fields);
+    newPassword.hint = new QLabel(qt(Copy::PasswordReset::signsOutElsewhere), newPassword.box);
+    newPassword.hint->setObjectName(QStringLiteral("newPasswordHint"));
+    newPassword.hint->setWordWrap(true);
+    newPassword.hint->setFont(systemFont(11.5));
+    newPassword.hint->setProperty("kestroveText", "text3");
+    newPassword.box->layout()->addWidget(newPassword.hint);
+    addField(SignInField::server, "server", QStringLiteral("Server"), false, fields);
+
+    for (auto& field : fields_) {
+        switch (field->field) {
+        case SignInField::email: field->edit->setPlaceholderText(QString::fromLatin1(emailPlaceholder)); break;
+        case SignInField::invitationCode:
+            field->edit->setPlaceholderText(qt(Copy::SignUp::invitationCodePlaceholder));
+            break;
+        case SignInField::resetCode: field->edit->setPlaceholderText(qt(Copy::PasswordReset::codePlaceholder)); break;
+        case SignInField::newPassword: field->edit->setPlaceholderText(qt(Copy::SignUp::passwordRule)); break;
+        case SignInField::server: field->edit->setPlaceholderText(QString::fromUtf8(build::defaultServer)); break;
+        default: break;
+        }
+    }
+
+    const auto error = messageLine(LineMark::Kind::alert, 12, "error", content);
+    errorRow_ = error.row;
+    error_ = error.text;
+    fields->addWidget(errorRow_);
+    const auto note = messageLine(LineMark::Kind::envelope, 12, "note", content);
+    noteRow_ = note.row;
+    note_ = note.text;
+    fields->addWidget(noteRow_);
+
+    submit_ = primaryButton("submit", content);
+    submit_->setDefault(true);
+    connect(submit_, &QPushButton::clicked, this, &SignInForm::submit);
+    auto* submitRow = new QVBoxLayout;
+    submitRow->setContentsMargins(0, 6, 0, 0);
+    submitRow->addWidget(submit_);
+    fields->addLayout(submitRow);
+
+    column->addSpacing(10);
+    resendRow_ = new QWidget(content);
+    auto* resendLayout = new QHBoxLayout(resendRow_);
+    resendLayout->setContentsMargins(0, 0, 0, 0);
+    resendLayout->setSpacing(0);
+    auto* noCode = new QLabel(qt(Copy::PasswordReset::noCode), resendRow_);
+    noCode->setFont(systemFont(12));
+    noCode->setProperty("kestroveText", "text2");
+    resend_ = ghostButton("resend", resendRow_);
+    auto digits = resend_->font();
+    digits.setStyleHint(QFont::Monospace);
+    digits.setFamilies({digits.family(), QStringLiteral("monospace")});
+    resend_->setFont(digits);
+    connect(resend_, &QPushButton::clicked, this, &SignInForm::resendCode);
+    resendLayout->addWidget(noCode);
+    resendLayout->addWidget(resend_);
+    resendLayout->addStretch(1);
+    column->addWidget(resendRow_);
+
+    auto* modeRow = new QHBoxLayout;
+    modeRow->setSpacing(0);
+    question_ = new QLabel(content);
+    question_->setFont(systemFont(12));
+    question_->setProperty("kestroveText", "text2");
+    switchMode_ = ghostButton("switchMode", content);
+    connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
+    modeRow->addWidget(question_);
+    modeRow->addWidget(switchMode_);
+    modeRow->addStretch(1);
+    column->addLayout(modeRow);
+
+    sampleData_ = ghostButton("sampleData", content);
+    sampleData_->setText(QStringLiteral("Explore sample data"));
+    connect(sampleData_, &QPushButton::clicked, this, [this] {
+        spawn<void>(model_.executor(), model_.enterSampleData(false));
+    });
+    column->addWidget(sampleData_, 0, Qt::AlignLeft);
+    column->addStretch(1);
+
+    appearanceToggle_ = ghostButton("appearanceToggle", this, 13);
+    appearanceToggle_->setFixedSize(34, 30);
+    connect(appearanceToggle_, &QPushButton::clicked, this, [this] {
+        model_.setAppearance(appearanceOf(*this) == Appearance::dark ? AppearancePreference::light
+                                                                      : AppearancePreference::dark);
+    });
+    appearanceToggle_->raise();
+}
+
+void SignInForm::edited(SignInField field, const QString& text)
+{
+    state_.edit(field, text.toStdString());
+    render();
+}
+
+std::optional<std::string> SignInForm::serverAddress()
+{
+    auto typed = typedServerURL(state_.server, build::defaultServer);
+    if (typed.url) return typed.url;
+    state_.error = std::move(typed.error);
+    state_.showsServer = true;
+    render();
+    return std::nullopt;
+}
+
+void SignInForm::submit()
+{
+    const auto mode = model_.signInMode();
+    if (state_.working || !canSubmit(mode, state_)) return;
+    auto server = serverAddress();
+    if (!server) return;
+    state_.working = true;
+    state_.clearMessages();
+    auto email = mode == SignInMode::resetPassword ? resetEmailAddress(model_.resetRequest(), state_.email)
+                                                   : platform::trimmed(state_.email);
+    render();
+    spawn<void>(model_.executor(), SignInFormRequests::submitting(QPointer<SignInForm>(this), QPointer<AppModel>(&model_),
+                                                                  mode, state_, std::move(email), std::move(*server)));
+}
+
+void SignInForm::finishSubmit(SignInMode mode, std::optional<std::string> error)
+{
+    state_.error = std::move(error);
+    if (mode == SignInMode::createAccount) state_.fieldErrors = model_.registrationFieldErrors();
+    if (mode == SignInMode::resetPassword) state_.fieldErrors = model_.resetFieldErrors();
+    if (mode == SignInMode::forgotPassword && !state_.error) {
+        state_.resetCode.clear();
+        state_.newPassword.clear();
+    }
+    if (model_.serverUnreachable()) state_.showsServer = true;
+    state_.working = false;
+    render();
+}
+
+void SignInForm::resendCode()
+{
+    if (state_.resending || state_.working) return;
+    auto server = serverAddress();
+    if (!server) return;
+    state_.resending = true;
+    state_.error.reset();
+    state_.note.reset();
+    state_.fieldErrors.erase("code");
+    render();
+    spawn<void>(model_.executor(),
+                SignInFormRequests::resending(QPointer<SignInForm>(this), QPointer<AppModel>(&model_),
+                                              resetEmailAddress(model_.resetRequest(), state_.email), std::move(*server)));
+}
+
+void SignInForm::finishResend(std::optional<std::string> error)
+{
+    state_.error = std::move(error);
+    if (!state_.error) {
+        state_.resetCode.clear();
+        state_.note = std::string(Copy::PasswordReset::newCodeOnItsWay);
+    }
+    state_.resending = false;
+    render();
+}
+
+void SignInForm::switchMode(SignInMode mode)
+{
+    state_.clearMessages();
+    model_.setSignInMode(mode);
+    render();
+}
+
+void SignInForm::scheduleCountdown()
+{
+    countdown_.cancel();
+    if (model_.signInMode() != SignInMode::resetPassword) return;
+    countdown_ = model_.executor()->postAfter(std::chrono::seconds(1), [form = QPointer<SignInForm>(this)] {
+        if (!form) return;
+        form->render();
+        form->scheduleCountdown();
+    });
+}
+
+void SignInForm::render()
+{
+    const auto mode = model_.signInMode();
+    const bool faceChanged = shownMode_ != mode;
+    shownMode_ = mode;
+
+    title_->setText(qt(formTitle(mode)));
+    subtitle_->setText(qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
+
+    // Message lines fade whatever the motion setting; the Server field follows it.
+    const auto messageMotion = formMotion(false);
+    for (auto& field : fields_) {
+        const bool shows = fieldShows(field->field, mode, state_);
+        if (field->field == SignInField::server)
+            showFading(field->box, shows, formMotion(reducesMotion()));
+        else
+            field->box->setVisible(shows);
+        const auto text = qt(state_.text(field->field));
+        if (field->edit->text() != text) field->edit->setText(text);
+        const auto key = shownKey(field->field, mode);
+        const auto message = key ? state_.fieldErrors.find(std::string(*key)) : state_.fieldErrors.end();
+        const bool hasMessage = message != state_.fieldErrors.end();
+        showFading(field->message.row, hasMessage, messageMotion);
+        if (hasMessage) field->message.text->setText(qt(message->second));
+        if (field->hint) field->hint->setVisible(!hasMessage);
+        if (field->field == SignInField::password)
+            field->edit->setPlaceholderText(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule)
+                                                                               : QString());
+    }
+    passwordBlock_->setVisible(fieldShows(SignInField::password, mode, state_));
+    forgot_->setVisible(mode == SignInMode::signIn);
+    choiceBlock_->setVisible(mode == SignInMode::createAccount);
+    (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
+
+    showFading(errorRow_, state_.error.has_value(), messageMotion);
+    error_->setText(qt(state_.error.value_or(std::string())));
+    showFading(noteRow_, state_.note.has_value(), messageMotion);
+    note_->setText(qt(state_.note.value_or(std::string())));
+
+    submit_->setText(qt(submitTitle(mode, state_.working)));
+    submit_->setIcon(state_.working ? busyMark() : QIcon());
+    submit_->setEnabled(!state_.working && canSubmit(mode, state_));
+
+    const auto footer = footerLink(mode);
+    question_->setText(qt(footer.question));
+    switchMode_->setText(qt(footer.link));
+    question_->setVisible(mode != SignInMode::resetPassword);
+    resendRow_->setVisible(mode == SignInMode::resetPassword);
+    sampleData_->setVisible(mode == SignInMode::signIn);
+    if (mode == SignInMode::resetPassword) {
+        const auto& request = model_.resetRequest();
+        const auto left = PasswordReset::secondsUntilResend(
+            request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, clock_());
+        resend_->setText(qt(Copy::PasswordReset::resendLabel(left)));
+        resend_->setEnabled(left == 0 && !state_.resending && !state_.working);
+    }
+
+    const bool dark = appearanceOf(*this) == Appearance::dark;
+    const auto toggleName = dark ? QStringLiteral("Switch to light appearance") : QStringLiteral("Switch to dark appearance");
+    appearanceToggle_->setText(dark ? QStringLiteral("\u2600") : QStringLiteral("\u263E"));
+    appearanceToggle_->setToolTip(toggleName);
+    appearanceToggle_->setAccessibleName(toggleName);
+
+    if (faceChanged) {
+        scheduleCountdown();
+        const auto focus = mode == SignInMode::createAccount ? SignInField::name
+                           : mode == SignInMode::resetPassword ? SignInField::resetCode
+                                                               : SignInField::email;
+        for (auto& field : fields_)
+            if (field->field == focus) field->edit->setFocus();
+    }
+}
+
+void SignInForm::restyle()
+{
+    const auto appearance = appearanceOf(*this);
+    if (styledFor_ == appearance) return;
+    styledFor_ = appearance;
+    namespace P = Tokens::Palette;
+    const auto c = [appearance](const ThemedColor& colour) { return css(colour, appearance); };
+    setStyleSheet(QStringLiteral(
+        // The form draws the window colour itself; the scrolling parts stay clear over it.
+        "QScrollArea#formScroll, QWidget#formViewport, QWidget#formContent { background: transparent; border: none; }"
+        "QLabel[kestroveText=\"text1\"] { color: %1; }"
+        "QLabel[kestroveText=\"text2\"] { color: %2; }"
+        "QLabel[kestroveText=\"text3\"] { color: %3; }"
+        "QLineEdit { color: %1; background: %4; border: 1px solid %5; border-radius: 7px; padding: 0 10px; }"
+        "QLineEdit:focus { border-color: %6; }"
+        "QPushButton[kestroveButton=\"primary\"] { color: #111111; background: %7; border: none; border-radius: 8px; padding: 0 14px; }"
+        "QPushButton[kestroveButton=\"primary\"]:hover { background: %8; }"
+        "QPushButton[kestroveButton=\"primary\"]:disabled { color: rgba(17,17,17,0.45); background: %9; }"
+        "QPushButton[kestroveButton=\"ghost\"] { color: %1; background: transparent; border: none; padding: 2px 4px; }"
+        "QPushButton[kestroveButton=\"ghost\"]:hover { background: %10; border-radius: 5px; }"
+        "QPushButton[kestroveButton=\"ghost\"]:disabled { color: %3; }"
+        "QPushButton[kestroveButton=\"segment\"] { color: %2; background: %4; border: 1px solid %5; padding: 4px 8px; }"
+        "QPushButton[kestroveButton=\"segment\"]:checked { color: %1; background: %10; border-color: %11; }")
+                      .arg(c(P::text1), c(P::text2), c(P::text3), c(P::surface), c(P::line), c(P::focus),
+                           c(P::accent), c(P::accentHover), c(P::accentFill))
+                      .arg(c(P::hover), c(P::lineStrong)));
+    // LineMark has no meta-object of its own: its marker property tells it apart.
+    for (auto* widget : findChildren<QWidget*>()) {
+        const auto mark = widget->property("kestroveMark");
+        if (!mark.isValid()) continue;
+        const bool attention = mark.toString() == QStringLiteral("attention");
+        static_cast<LineMark*>(widget)->setColor(resolve(attention ? P::attention : P::text2, *this));
+    }
+}
+
+void SignInForm::placeToggle()
+{
+    appearanceToggle_->move(width() - appearanceToggle_->width() - 16, 16);
+    appearanceToggle_->raise();
+}
+
+bool SignInForm::event(QEvent* event)
+{
+    const auto type = event->type();
+    const bool handled = QWidget::event(event);
+    // The app's appearance reaches the form as a new palette; a forced one as a property.
+    if ((type == QEvent::PaletteChange || type == QEvent::DynamicPropertyChange) && title_ != nullptr) {
+        restyle();
+        render();
+    }
+    return handled;
+}
+
+void SignInForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::canvas, *this));
+}
+
+void SignInForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeToggle();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,100 @@
+#pragma once
+
+// The sign-in screen's form column: sign in, create an account, ask for a reset code and set a
+// new password, with the Server field once the server could not be reached.
+
+#include "Kestrove/Shell/SignInFormState.h"
+#include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Design/RGBA.h"
+#include "Platform/Time.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+
+// Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
+// requests through the app model.
+class SignInForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<platform::Instant()>;
+
+    explicit SignInForm(AppModel& model, QWidget* parent = nullptr);
+    ~SignInForm() override;
+
+    const SignInFormState& state() const noexcept { return state_; }
+    // The time the reset countdown counts against; the system's until set. It must be the clock
+    // the model stamps reset requests with.
+    void setClock(Clock clock);
+
+    // The submit button (and Return in the fields).
+    void submit();
+    // The reset face's "Send a new code".
+    void resendCode();
+    // The footer's links: clears every message, keeps what was typed.
+    void switchMode(SignInMode mode);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Field;
+    friend struct SignInFormRequests;
+
+    void build();
+    Field& addField(SignInField field, const char* objectName, const QString& title, bool secure,
+                    QVBoxLayout* column);
+    void edited(SignInField field, const QString& text);
+    // Reads the typed server; on failure shows why and the Server field.
+    std::optional<std::string> serverAddress();
+    void finishSubmit(SignInMode mode, std::optional<std::string> error);
+    void finishResend(std::optional<std::string> error);
+    void scheduleCountdown();
+    void render();
+    void restyle();
+    void placeToggle();
+
+    AppModel& model_;
+    SignInFormState state_;
+    Clock clock_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QWidget* passwordBlock_ = nullptr;
+    QWidget* choiceBlock_ = nullptr;
+    QPushButton* choiceNewCompany_ = nullptr;
+    QPushButton* choiceInvitation_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QWidget* errorRow_ = nullptr;
+    QLabel* error_ = nullptr;
+    QWidget* noteRow_ = nullptr;
+    QLabel* note_ = nullptr;
+    QPushButton* submit_ = nullptr;
+    QPushButton* forgot_ = nullptr;
+    QLabel* question_ = nullptr;
+    QPushButton* switchMode_ = nullptr;
+    QWidget* resendRow_ = nullptr;
+    QPushButton* resend_ = nullptr;
+    QPushButton* sampleData_ = nullptr;
+    QPushButton* appearanceToggle_ = nullptr;
+    std::optional<Appearance> styledFor_;
+    std::optional<SignInMode> shownMode_;
+    TimerHandle countdown_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,288 @@
+#include "Kestrove/Shell/SignInForm.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include "kestrove/BuildConfig.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using app::SignInMode;
+using namespace std::chrono_literals;
+
+std::string errorBody(std::string_view code, std::string_view message, std::string_view details = "{}")
+{
+    return "{\"error\":{\"code\":\"" + std::string(code) + "\",\"message\":\"" + std::string(message) +
+           "\",\"details\":" + std::string(details) + "}}";
+}
+
+class SignInFormTest : public AppSessionTest {
+protected:
+    std::unique_ptr<app::SignInForm> form;
+
+    void SetUp() override
+    {
+        AppSessionTest::SetUp();
+        model->setPhase(app::AppPhase::signedOut);
+        makeForm();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        AppSessionTest::TearDown();
+    }
+
+    void makeForm()
+    {
+        form = std::make_unique<app::SignInForm>(*model);
+        form->setClock([wall = wall] { return wall->now(); });
+        form->resize(400, 900);
+        form->show();
+    }
+
+    template <class W = QWidget>
+    W* find(const char* name) const
+    {
+        auto* widget = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    bool shows(const char* name) const { return find(name)->isVisibleTo(form.get()); }
+    std::string text(const char* label) const { return find<QLabel>(label)->text().toStdString(); }
+    std::string buttonText(const char* button) const { return find<QPushButton>(button)->text().toStdString(); }
+    void type(const char* field, const QString& text) const { QTest::keyClicks(find<QLineEdit>(field), text); }
+    void click(const char* button) const
+    {
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+        executor->runUntilIdle();
+    }
+    // The countdown redraws on the executor's clock; the reset request is stamped by the wall's.
+    void wait(Duration by)
+    {
+        wall->advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(by));
+        advance(by);
+    }
+};
+
+TEST_F(SignInFormTest, SubmitIsOfferedOnceTheFaceHasWhatItNeeds)
+{
+    struct Case {
+        const char* name;
+        SignInMode mode;
+        // Text typed into each field in turn; "joinWithCode" picks that choice instead.
+        std::vector<std::pair<const char*, QString>> typed;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"sign in: spaces count as an address", SignInMode::signIn, {{"email", "  "}, {"password", "p"}}, true},
+        {"sign in: no password", SignInMode::signIn, {{"email", "ada@example.com"}}, false},
+        {"create: a blank name", SignInMode::createAccount,
+         {{"name", "  "}, {"email", "a"}, {"password", "p"}, {"companyName", "Acme"}}, false},
+        {"create: a new company", SignInMode::createAccount,
+         {{"name", "Ada"}, {"email", "a"}, {"password", "p"}, {"companyName", "Acme"}}, true},
+        {"create: joining decides by the code", SignInMode::createAccount,
+         {{"name", "Ada"}, {"email", "a"}, {"password", "p"}, {"companyName", "Acme"}, {"joinWithCode", ""}}, false},
+        {"create: joining with a code", SignInMode::createAccount,
+         {{"name", "Ada"}, {"email", "a"}, {"password", "p"}, {"joinWithCode", ""}, {"invitationCode", "ABCD"}}, true},
+        {"forgot: a blank address", SignInMode::forgotPassword, {{"email", "  "}}, false},
+        {"forgot: an address", SignInMode::forgotPassword, {{"email", "ada@example.com"}}, true},
+        {"reset: a code of punctuation", SignInMode::resetPassword, {{"resetCode", "--"}, {"newPassword", "n"}}, false},
+        {"reset: a lower-case code", SignInMode::resetPassword, {{"resetCode", "ab-12"}, {"newPassword", "n"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setSignInMode(c.mode);
+        makeForm();
+        EXPECT_FALSE(find<QPushButton>("submit")->isEnabled()) << "nothing typed yet";
+        for (const auto& [field, value] : c.typed) {
+            ASSERT_TRUE(shows(field)) << field;
+            if (std::string_view(field) == "joinWithCode")
+                click(field);
+            else
+                type(field, value);
+        }
+        EXPECT_EQ(find<QPushButton>("submit")->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServerBringsTheServerField)
+{
+    type("email", "ada@example.com");
+    type("password", "secret");
+    EXPECT_FALSE(shows("server"));
+    click("submit");
+    EXPECT_EQ(buttonText("submit"), "Signing in");
+    EXPECT_FALSE(find<QPushButton>("submit")->isEnabled());
+    ASSERT_TRUE(transport->fail(HTTPMethod::post, "session", "no route"));
+    run();
+    EXPECT_EQ(text("error"), "app.example.test could not be reached. Check the address and that the API is running.");
+    EXPECT_TRUE(shows("server"));
+    EXPECT_EQ(find<QLineEdit>("server")->text().toStdString(), builtInServer);
+    EXPECT_EQ(buttonText("submit"), "Sign in");
+    EXPECT_EQ(find<QLineEdit>("password")->text(), QStringLiteral("secret"));
+
+    click("submit");
+    EXPECT_FALSE(shows("error")) << "a new request clears the last message";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "session", 401, errorBody("invalid_credentials", "Wrong.")));
+    run();
+    EXPECT_EQ(text("error"), "Wrong.");
+    EXPECT_TRUE(shows("server")) << "once shown, the field stays";
+
+    // A bare host name has no scheme: nothing is sent.
+    find<QLineEdit>("server")->clear();
+    type("server", "localhost");
+    const auto sent = transport->requests().size();
+    click("submit");
+    EXPECT_EQ(text("error"), "Enter a server address such as " + std::string(build::defaultServer) + ".");
+    EXPECT_EQ(transport->requests().size(), sent);
+    EXPECT_TRUE(find<QPushButton>("submit")->isEnabled());
+}
+
+TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEdited)
+{
+    click("switchMode");
+    ASSERT_EQ(model->signInMode(), SignInMode::createAccount);
+    EXPECT_EQ(text("title"), "Create account");
+    type("name", "Ada");
+    type("email", "ada@example.com");
+    type("password", "short");
+    type("companyName", "Acme");
+    click("submit");
+    ASSERT_TRUE(transport->respond(
+        HTTPMethod::post, "registration", 422,
+        errorBody("invalid", "Invalid.", R"({"email_address":["has already been taken"],"password":["is too short"],"terms":"must be accepted"})")));
+    run();
+    EXPECT_EQ(text("emailMessage"), "Email address has already been taken.");
+    EXPECT_EQ(text("passwordMessage"), "Password is too short.");
+    EXPECT_TRUE(shows("emailMessage"));
+    EXPECT_TRUE(shows("passwordMessage"));
+    EXPECT_FALSE(shows("nameMessage"));
+    EXPECT_EQ(text("error"), "Terms must be accepted.");
+
+    type("email", "x");
+    EXPECT_FALSE(shows("emailMessage"));
+    EXPECT_TRUE(shows("passwordMessage"));
+    EXPECT_TRUE(shows("error")) << "editing never clears the error line";
+
+    // Another face: every message goes, the typed text stays.
+    click("switchMode");
+    EXPECT_EQ(model->signInMode(), SignInMode::signIn);
+    EXPECT_FALSE(shows("error"));
+    EXPECT_EQ(find<QLineEdit>("email")->text(), QStringLiteral("ada@example.comx"));
+    click("switchMode");
+    EXPECT_FALSE(shows("passwordMessage"));
+    EXPECT_EQ(find<QLineEdit>("companyName")->text(), QStringLiteral("Acme"));
+}
+
+TEST_F(SignInFormTest, ASentCodeOpensTheResetFaceWhoseResendLinkCountsDown)
+{
+    click("forgotPassword");
+    ASSERT_EQ(model->signInMode(), SignInMode::forgotPassword);
+    type("email", " ada@example.com ");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    ASSERT_EQ(model->signInMode(), SignInMode::resetPassword);
+    EXPECT_EQ(text("title"), "Enter your code");
+    EXPECT_EQ(text("subtitle"),
+              "If ada@example.com has a Kestrove account, a code is on its way to it. Codes work for 30 minutes.");
+    EXPECT_EQ(buttonText("resend"), "Send a new code in 1:00");
+    EXPECT_FALSE(find<QPushButton>("resend")->isEnabled());
+    EXPECT_TRUE(shows("newPasswordHint"));
+
+    wait(1s);
+    EXPECT_EQ(buttonText("resend"), "Send a new code in 0:59");
+    wait(58s);
+    EXPECT_EQ(buttonText("resend"), "Send a new code in 0:01");
+    EXPECT_FALSE(find<QPushButton>("resend")->isEnabled());
+    wait(1s);
+    EXPECT_EQ(buttonText("resend"), "Send a new code");
+    ASSERT_TRUE(find<QPushButton>("resend")->isEnabled());
+
+    type("resetCode", "ab");
+    click("resend");
+    EXPECT_FALSE(find<QPushButton>("resend")->isEnabled()) << "while the resend runs";
+    const auto resent = transport->heldRequest(HTTPMethod::post, "password_reset");
+    ASSERT_TRUE(resent);
+    ASSERT_TRUE(resent->body);
+    EXPECT_NE(resent->body->find("ada@example.com"), std::string::npos);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "password_reset", 204));
+    run();
+    EXPECT_EQ(text("note"), "A new code is on its way. Earlier codes no longer work.");
+    EXPECT_TRUE(find<QLineEdit>("resetCode")->text().isEmpty());
+    EXPECT_EQ(buttonText("resend"), "Send a new code in 1:00");
+
+    // A refused code shows under its field.
+    type("resetCode", "ab-12");
+    type("newPassword", "new secret");
+    click("submit");
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "password_reset", 422,
+                                   errorBody("invalid_reset_code", "That code is not right.")));
+    run();
+    EXPECT_EQ(text("resetCodeMessage"), "That code is not right.");
+    EXPECT_FALSE(shows("error"));
+    EXPECT_FALSE(shows("note"));
+}
+
+TEST_F(SignInFormTest, TheServerFieldHidesOnTheResetFace)
+{
+    model->setSignInMode(SignInMode::forgotPassword);
+    makeForm();
+    type("email", "ada@example.com");
+    click("submit");
+    ASSERT_TRUE(transport->fail(HTTPMethod::post, "password_reset", "no route"));
+    run();
+    EXPECT_TRUE(shows("server"));
+    model->setSignInMode(SignInMode::resetPassword);
+    EXPECT_FALSE(shows("server"));
+    click("switchMode");
+    EXPECT_TRUE(shows("server"));
+}
+
+TEST_F(SignInFormTest, AnAnswerAfterTheFormWentAwayWritesNothing)
+{
+    type("email", "ada@example.com");
+    type("password", "secret");
+    click("submit");
+    form.reset();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "session", 401, errorBody("invalid_credentials", "Wrong.")));
+    run();
+    EXPECT_EQ(model->phase(), app::AppPhase::signedOut);
+}
+
+TEST_F(SignInFormTest, TheSampleDataLinkOpensTheSampleWorkspace)
+{
+    ASSERT_TRUE(shows("sampleData"));
+    click("sampleData");
+    run();
+    EXPECT_EQ(model->phase(), app::AppPhase::workspace);
+    EXPECT_TRUE(model->isSample());
+    model->setSignInMode(SignInMode::createAccount);
+    EXPECT_FALSE(shows("sampleData"));
+}
+
+TEST_F(SignInFormTest, TheAppearanceToggleSwitchesToTheOtherAppearance)
+{
+    for (const auto& [shown, label, chosen] :
+         {std::tuple{Appearance::dark, "Switch to light appearance", app::AppearancePreference::light},
+          std::tuple{Appearance::light, "Switch to dark appearance", app::AppearancePreference::dark}}) {
+        app::forceAppearance(*form, shown);
+        auto* toggle = find<QPushButton>("appearanceToggle");
+        EXPECT_EQ(toggle->toolTip().toStdString(), label);
+        EXPECT_EQ(toggle->accessibleName().toStdString(), label);
+        click("appearanceToggle");
+        EXPECT_EQ(model->appearance(), chosen);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
