@@ -81,6 +81,16 @@ const std::shared_ptr<QSettingsUserDefaults>& AppModel::defaults() const noexcep
     return state_->environment.defaults;
 }
 
+const std::shared_ptr<const platform::WallClock>& AppModel::wallClock() const noexcept
+{
+    return state_->environment.wallClock;
+}
+
+const std::string& AppModel::defaultServerURL() const noexcept
+{
+    return state_->environment.defaultServerURL;
+}
+
 void AppModel::announce(AppProperty property)
 {
     emit changed(property);

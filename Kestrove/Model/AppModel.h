@@ -147,6 +147,10 @@ public:
     const std::shared_ptr<SingleRun>& recordingRun() const noexcept;
     const std::shared_ptr<Executor>& executor() const noexcept;
     const std::shared_ptr<QSettingsUserDefaults>& defaults() const noexcept;
+    // The dates the model stamps (a reset request's sending, a held link's arrival).
+    const std::shared_ptr<const platform::WallClock>& wallClock() const noexcept;
+    // The server used while none is saved.
+    const std::string& defaultServerURL() const noexcept;
 
     // Answers computed from the state (AppModel.cpp).
     // The account's saved Project tab as a mode; overview without one. Never requests.

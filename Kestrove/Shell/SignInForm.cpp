@@ -9,7 +9,6 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "Platform/Text.h"
-#include "kestrove/BuildConfig.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -294,7 +293,6 @@ struct SignInFormRequests {
 SignInForm::SignInForm(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
-    , clock_([] { return platform::SystemWallClock().now(); })
 {
     state_.server = model_.serverURL();
     build();
@@ -312,11 +310,6 @@ SignInForm::~SignInForm()
     countdown_.cancel();
 }
 
-void SignInForm::setClock(Clock clock)
-{
-    clock_ = std::move(clock);
-    render();
-}
 
 SignInForm::Field& SignInForm::addField(SignInField field, const char* objectName, const QString& title, bool secure,
                                         QVBoxLayout* column)
@@ -444,7 +437,7 @@ void SignInForm::build()
             break;
         case SignInField::resetCode: field->edit->setPlaceholderText(qt(Copy::PasswordReset::codePlaceholder)); break;
         case SignInField::newPassword: field->edit->setPlaceholderText(qt(Copy::SignUp::passwordRule)); break;
-        case SignInField::server: field->edit->setPlaceholderText(QString::fromUtf8(build::defaultServer)); break;
+        case SignInField::server: field->edit->setPlaceholderText(QString::fromStdString(model_.defaultServerURL())); break;
         default: break;
         }
     }
@@ -522,7 +515,7 @@ void SignInForm::edited(SignInField field, const QString& text)
 
 std::optional<std::string> SignInForm::serverAddress()
 {
-    auto typed = typedServerURL(state_.server, build::defaultServer);
+    auto typed = typedServerURL(state_.server, model_.defaultServerURL());
     if (typed.url) return typed.url;
     state_.error = std::move(typed.error);
     state_.showsServer = true;
@@ -655,7 +648,7 @@ void SignInForm::render()
     if (mode == SignInMode::resetPassword) {
         const auto& request = model_.resetRequest();
         const auto left = PasswordReset::secondsUntilResend(
-            request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, clock_());
+            request ? std::optional<platform::Instant>(request->sentAt) : std::nullopt, model_.wallClock()->now());
         resend_->setText(qt(Copy::PasswordReset::resendLabel(left)));
         resend_->setEnabled(left == 0 && !state_.resending && !state_.working);
     }

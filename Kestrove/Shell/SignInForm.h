@@ -31,16 +31,10 @@ class SignInForm final : public QWidget {
     Q_OBJECT
 
 public:
-    using Clock = std::function<platform::Instant()>;
-
     explicit SignInForm(AppModel& model, QWidget* parent = nullptr);
     ~SignInForm() override;
 
     const SignInFormState& state() const noexcept { return state_; }
-    // The time the reset countdown counts against; the system's until set. It must be the clock
-    // the model stamps reset requests with.
-    void setClock(Clock clock);
-
     // The submit button (and Return in the fields).
     void submit();
     // The reset face's "Send a new code".
@@ -72,7 +66,6 @@ private:
 
     AppModel& model_;
     SignInFormState state_;
-    Clock clock_;
     std::vector<std::unique_ptr<Field>> fields_;
     QWidget* passwordBlock_ = nullptr;
     QWidget* choiceBlock_ = nullptr;

@@ -44,7 +44,6 @@ protected:
     void makeForm()
     {
         form = std::make_unique<app::SignInForm>(*model);
-        form->setClock([wall = wall] { return wall->now(); });
         form->resize(400, 900);
         form->show();
     }
