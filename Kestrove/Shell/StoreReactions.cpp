@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/StoreReactions.h"
 
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/StoreListener.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceError.h"
@@ -18,65 +19,55 @@ std::optional<std::int64_t> companyIdOf(const WorkspaceStore& store)
 
 } // namespace
 
-StoreReactions::StoreReactions(AppModel& model) : QObject(&model), model_(&model)
+StoreReactions::StoreReactions(AppModel& model, QObject* parent) : QObject(parent), model_(&model)
 {
-    follow(model.store());
-    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::store && model_ && model_->store() != store_) follow(model_->store());
-    });
+    listener_ = new StoreListener(
+        model, [this](StoreProperty property) { react(property); }, this,
+        [this](const std::shared_ptr<WorkspaceStore>& store) { remember(store); });
+    remember(listener_->store());
 }
 
-StoreReactions::~StoreReactions()
+StoreReactions::~StoreReactions() = default;
+
+void StoreReactions::remember(const std::shared_ptr<WorkspaceStore>& store)
 {
-    unfollow();
+    signedOut_ = store && store->connection().isSignedOut();
+    companyId_ = store ? companyIdOf(*store) : std::nullopt;
 }
 
-void StoreReactions::unfollow()
+void StoreReactions::react(StoreProperty property)
 {
-    if (store_) store_->observation().removeListener(listener_);
-    store_.reset();
-}
-
-void StoreReactions::follow(std::shared_ptr<WorkspaceStore> store)
-{
-    unfollow();
-    store_ = std::move(store);
-    if (!store_) return;
-    // Only changes count, not what the store holds when it is first seen.
-    signedOut_ = store_->connection().isSignedOut();
-    companyId_ = companyIdOf(*store_);
-    listener_ = store_->observation().addListener([this](StoreProperty property, ChangePhase phase) {
-        if (phase != ChangePhase::didChange || !model_ || !store_) return;
-        // The model acts after the store has finished announcing, never inside its notification.
-        const auto act = [model = model_](auto action) {
-            model->executor()->post([model, action] {
-                if (model) action(*model);
-            });
-        };
-        switch (property) {
-        case StoreProperty::connection: {
-            const bool signedOut = store_->connection().isSignedOut();
-            if (signedOut && !signedOut_) act([](AppModel& m) { m.sessionEnded(); });
-            signedOut_ = signedOut;
-            break;
-        }
-        case StoreProperty::currentCompany: {
-            const auto id = companyIdOf(*store_);
-            if (id != companyId_) act([](AppModel& m) { m.companyChanged(); });
-            companyId_ = id;
-            break;
-        }
-        case StoreProperty::lastError: {
-            auto error = store_->lastError();
-            if (!error) break;
-            // Taken before it is shown, so the same error recorded again is shown again.
-            store_->setLastError(std::nullopt);
-            act([error = *error](AppModel& m) { m.showError(error); });
-            break;
-        }
-        default: break;
-        }
-    });
+    const auto& store = listener_->store();
+    if (!model_ || !store) return;
+    // The model acts after the store has finished announcing, never inside its notification.
+    const auto act = [model = model_](auto action) {
+        model->executor()->post([model, action] {
+            if (model) action(*model);
+        });
+    };
+    switch (property) {
+    case StoreProperty::connection: {
+        const bool signedOut = store->connection().isSignedOut();
+        if (signedOut && !signedOut_) act([](AppModel& m) { m.sessionEnded(); });
+        signedOut_ = signedOut;
+        break;
+    }
+    case StoreProperty::currentCompany: {
+        const auto id = companyIdOf(*store);
+        if (id != companyId_) act([](AppModel& m) { m.companyChanged(); });
+        companyId_ = id;
+        break;
+    }
+    case StoreProperty::lastError: {
+        auto error = store->lastError();
+        if (!error) break;
+        // Taken before it is shown, so the same error recorded again is shown again.
+        store->setLastError(std::nullopt);
+        act([error = *error](AppModel& m) { m.showError(error); });
+        break;
+    }
+    default: break;
+    }
 }
 
 } // namespace kestrove::app
