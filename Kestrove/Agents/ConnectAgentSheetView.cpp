@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -52,16 +51,6 @@ std::string noticeText(const Notice& notice, bool signedIn)
 std::string titleFor(const std::optional<std::string>& agent)
 {
     return agent ? Copy::Agents::connectTitle(*agent) : std::string(Copy::Agents::connectAnAgent);
-}
-
-// "host" or "host:port" of the server's address; the address itself when it has no host.
-std::string serverHost(const std::string& address)
-{
-    const QUrl url(QString::fromStdString(address));
-    if (url.host().isEmpty()) return address;
-    auto host = url.host();
-    if (url.port() != -1) host += QLatin1Char(':') + QString::number(url.port());
-    return host.toStdString();
 }
 
 QLabel* textLabel(const std::string& text, const char* name, const QFont& font, const ThemedColor& colour,
@@ -147,7 +136,7 @@ void ConnectAgentSheetView::showFace()
 {
     const auto& store = model_.store();
     face_ = connectAgentFace(*sheet_, store ? store->account() : std::nullopt,
-                             store ? serverHost(store->client().baseURL) : std::string());
+                             store ? ConnectLink::hostLabel(store->client().baseURL) : std::string());
     setWindowTitle(QString::fromStdString(face_.title));
 
     // The faces differ in every part: each is laid out afresh.
@@ -217,6 +206,7 @@ void ConnectAgentSheetView::showFace()
     if (face_.closes) connect(button(closeText, "closeButton"), &QPushButton::clicked, this, &QDialog::reject);
     column->addLayout(buttons);
     layout()->addWidget(content_);
+    content_->show();
 }
 
 } // namespace kestrove::app

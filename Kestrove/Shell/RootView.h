@@ -6,6 +6,7 @@
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
+
 
 namespace kestrove {
 class WorkspaceStore;

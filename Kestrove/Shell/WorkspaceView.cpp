@@ -176,6 +176,7 @@ void WorkspaceView::showDetail()
     }
     detail_ = next;
     column->addWidget(detail_, 1);
+    detail_->show();
 }
 
 void WorkspaceView::resizeEvent(QResizeEvent* event)
