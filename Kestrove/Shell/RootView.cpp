@@ -165,7 +165,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
     leaving->clearFocus();
     const auto [duration, curve] = screenFade(reduceMotion_ && reduceMotion_->isOn());
-    const auto fade = [&, duration = duration, curve = curve](QWidget* screen, double from, double to) {
+    const auto fade = [duration = duration, curve = curve](QWidget* screen, double from, double to) {
         auto* effect = new QGraphicsOpacityEffect(screen);
         effect->setOpacity(from);
         screen->setGraphicsEffect(effect);

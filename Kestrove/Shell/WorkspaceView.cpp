@@ -120,7 +120,6 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setChildrenCollapsible(false);
     frame->addWidget(splitter_);
 
     splitter_->addWidget(sidebarColumn(this));
@@ -132,6 +131,8 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     banner->setObjectName(QStringLiteral("connectionBannerSlot"));
     detail->addWidget(banner);
     splitter_->addWidget(detailColumn_);
+    // The user may hide the sidebar, never the detail.
+    splitter_->setCollapsible(1, false);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({sidebarIdealWidth, std::max(0, width() - sidebarIdealWidth)});
