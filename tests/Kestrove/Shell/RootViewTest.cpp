@@ -114,8 +114,8 @@ TEST_F(RootViewTest, AScreenChosenAgainIsANewOneAndTheOldOneGoes)
     EXPECT_EQ(view->screen(), RootScreen::workspace);
     EXPECT_NE(view->screenWidget(), first.data());
     // Once faded out, the screens left behind are deleted.
-    QTRY_VERIFY(first.isNull());
-    EXPECT_EQ(view->findChildren<app::SignInView*>().size(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first.isNull() && view->findChildren<app::SignInView*>().isEmpty(); }));
     EXPECT_EQ(view->findChildren<app::WorkspaceView*>().size(), 1);
 }
 
