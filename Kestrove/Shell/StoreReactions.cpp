@@ -1,7 +1,7 @@
 #include "Kestrove/Shell/StoreReactions.h"
 
+#include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/StoreListener.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceError.h"
@@ -21,24 +21,28 @@ std::optional<std::int64_t> companyIdOf(const WorkspaceStore& store)
 
 StoreReactions::StoreReactions(AppModel& model, QObject* parent) : QObject(parent), model_(&model)
 {
-    listener_ = new StoreListener(
-        model, [this](StoreProperty property) { react(property); }, this,
-        [this](const std::shared_ptr<WorkspaceStore>& store) { remember(store); });
-    remember(listener_->store());
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, &StoreReactions::react);
+    remember(model.store());
 }
 
 StoreReactions::~StoreReactions() = default;
 
 void StoreReactions::remember(const std::shared_ptr<WorkspaceStore>& store)
 {
+    seen_ = store;
     signedOut_ = store && store->connection().isSignedOut();
     companyId_ = store ? companyIdOf(*store) : std::nullopt;
 }
 
 void StoreReactions::react(StoreProperty property)
 {
-    const auto& store = listener_->store();
-    if (!model_ || !store) return;
+    if (!model_) return;
+    const auto& store = model_->store();
+    if (store != seen_.lock()) {
+        remember(store);
+        return;
+    }
+    if (!store) return;
     // The model acts after the store has finished announcing, never inside its notification.
     const auto act = [model = model_](auto action) {
         model->executor()->post([model, action] {

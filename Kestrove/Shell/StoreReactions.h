@@ -18,7 +18,6 @@ enum class StoreProperty : std::uint16_t;
 namespace kestrove::app {
 
 class AppModel;
-class StoreListener;
 
 class StoreReactions final : public QObject {
 public:
@@ -32,7 +31,8 @@ private:
     void react(StoreProperty property);
 
     QPointer<AppModel> model_;
-    StoreListener* listener_ = nullptr;
+    // The store last remembered; weak, so that its address is never another store's.
+    std::weak_ptr<WorkspaceStore> seen_;
     bool signedOut_ = false;
     std::optional<std::int64_t> companyId_;
 };

@@ -1,10 +1,10 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/StoreListener.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -84,7 +84,7 @@ std::string destinationTitle(const Destination& destination, const WorkspaceStor
 }
 
 DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidget* parent)
-    : QWidget(parent), destination_(std::move(destination))
+    : QWidget(parent), model_(model), destination_(std::move(destination))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 28, 32, 28);
@@ -92,13 +92,12 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
                    this);
     column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
     column->addStretch();
-    // A Project's name arrives with the Project list or its own load.
-    store_ = new StoreListener(
-        model,
-        [this](StoreProperty property) {
-            if (property == StoreProperty::projects || property == StoreProperty::projectDetails) showTitle();
-        },
-        this, [this](const std::shared_ptr<WorkspaceStore>&) { showTitle(); });
+    // A Project's name arrives with the Project list or its own load, or with another store.
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projects || property == StoreProperty::projectDetails ||
+            property == StoreProperty::connection)
+            showTitle();
+    });
     showTitle();
 }
 
@@ -111,7 +110,7 @@ QString DestinationRoot::title() const
 
 void DestinationRoot::showTitle()
 {
-    const auto& store = store_->store();
+    const auto& store = model_.store();
     title_->setText(store ? QString::fromStdString(destinationTitle(destination_, *store)) : QString());
 }
 
@@ -145,12 +144,10 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::destination) showDetail();
     });
-    store_ = new StoreListener(
-        model,
-        [this](StoreProperty property) {
-            if (property == StoreProperty::currentCompany) showDetail();
-        },
-        this, [this](const std::shared_ptr<WorkspaceStore>&) { showDetail(); });
+    // The connection stands for another store too.
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::currentCompany || property == StoreProperty::connection) showDetail();
+    });
     showDetail();
     placeOverlays();
 }
@@ -159,7 +156,7 @@ WorkspaceView::~WorkspaceView() = default;
 
 void WorkspaceView::showDetail()
 {
-    const auto& store = store_->store();
+    const auto& store = model_.store();
     const bool hasCompany = store && store->currentCompany().has_value();
     if (hasCompany) {
         const auto* shown = qobject_cast<DestinationRoot*>(detail_);

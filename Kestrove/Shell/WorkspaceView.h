@@ -19,7 +19,6 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
-class StoreListener;
 
 // The destination's name: a Project's once the store knows the Project, empty before.
 std::string destinationTitle(const Destination& destination, const WorkspaceStore& store);
@@ -38,8 +37,8 @@ public:
 private:
     void showTitle();
 
+    AppModel& model_;
     Destination destination_;
-    StoreListener* store_ = nullptr;
     QLabel* title_ = nullptr;
 };
 
@@ -67,7 +66,6 @@ private:
     void placeOverlays();
 
     AppModel& model_;
-    StoreListener* store_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* detailColumn_ = nullptr;
     QWidget* detail_ = nullptr;
