@@ -92,7 +92,9 @@ ConnectAgentFace connectAgentFace(const ConnectAgentSheet& sheet, const std::opt
         face.closes = true;
     } else {
         if (agent && account) face.statement = Copy::Agents::willWorkAs(*agent, account->name);
-        if (account) face.rows.emplace_back(Copy::Agents::account, account->emailAddress);
+        if (account)
+            face.rows.emplace_back(Copy::Agents::account,
+                                   account->emailAddress.empty() ? account->name : account->emailAddress);
         face.rows.emplace_back(Copy::Agents::server, server);
         if (const auto returnsTo = sheet.returnsTo()) face.rows.emplace_back(Copy::Agents::returnsTo, *returnsTo);
         face.listsPowers = true;
@@ -176,11 +178,13 @@ void ConnectAgentSheetView::showFace()
         for (const auto& [heading, items] : {std::pair{Copy::Agents::itCan, list(Copy::Agents::canList)},
                                              std::pair{Copy::Agents::itCant, list(Copy::Agents::cannotList)}}) {
             auto* side = new QVBoxLayout;
+            side->setSpacing(4);
             side->addWidget(textLabel(std::string(heading), "powersHeading", roman(Tokens::TypeScale::size12),
                                       Tokens::Palette::text3, content_));
-            side->addWidget(
-                textLabel(items, "powers", roman(Tokens::TypeScale::size13), Tokens::Palette::text2, content_));
-            side->addStretch();
+            auto* listed = textLabel(items, "powers", roman(Tokens::TypeScale::size13), Tokens::Palette::text2, content_);
+            // One short line an item: wrapping would only clip them.
+            listed->setWordWrap(false);
+            side->addWidget(listed, 0, Qt::AlignTop);
             powers->addLayout(side);
         }
         column->addLayout(powers);
@@ -198,7 +202,10 @@ void ConnectAgentSheetView::showFace()
         return made;
     };
     if (face_.answers) {
-        connect(button(denyText, "denyButton"), &QPushButton::clicked, this, [this] { answer(false); });
+        auto* deny = button(denyText, "denyButton");
+        // Return connects, whichever button has the focus.
+        deny->setAutoDefault(false);
+        connect(deny, &QPushButton::clicked, this, [this] { answer(false); });
         auto* approve = button(Copy::Agents::connect, "approveButton");
         approve->setDefault(true);
         connect(approve, &QPushButton::clicked, this, [this] { answer(true); });
@@ -207,6 +214,7 @@ void ConnectAgentSheetView::showFace()
     column->addLayout(buttons);
     layout()->addWidget(content_);
     content_->show();
+    adjustSize();
 }
 
 } // namespace kestrove::app
