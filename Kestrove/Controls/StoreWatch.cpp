@@ -31,9 +31,11 @@ void StoreWatch::follow(std::shared_ptr<WorkspaceStore> store)
     unfollow();
     store_ = std::move(store);
     if (!store_) return;
-    listener_ = store_->observation().addListener([this](StoreProperty property, ChangePhase phase) {
-        if (phase == ChangePhase::didChange) emit storeChanged(property);
-    });
+    // A listener removed during a notification still hears that notification: it may outlive us.
+    listener_ = store_->observation().addListener(
+        [watch = QPointer<StoreWatch>(this)](StoreProperty property, ChangePhase phase) {
+            if (phase == ChangePhase::didChange && watch) emit watch->storeChanged(property);
+        });
 }
 
 } // namespace kestrove::app

@@ -1,8 +1,63 @@
 #include "Kestrove/Shell/RootView.h"
 
+#include "Kestrove/Agents/ConnectAgentSheetView.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/SignInView.h"
+#include "Kestrove/Shell/StoreReactions.h"
+#include "Kestrove/Shell/WorkspaceView.h"
+#include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QDialog>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
 
 namespace kestrove::app {
+namespace {
+
+// Stands in for the setup journey's page until it is built: the stop's title.
+QWidget* setupView(SetupStop stop, const AppModel& model, QWidget* parent)
+{
+    const auto& store = model.store();
+    const auto& company = store ? store->currentCompany() : std::nullopt;
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("setupView"));
+    auto* column = new QVBoxLayout(page);
+    auto* title = new QLabel(QString::fromStdString(Copy::Setup::pageTitle(stop, company ? company->name : "")), page);
+    title->setObjectName(QStringLiteral("title"));
+    title->setFont(brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28));
+    auto palette = title->palette();
+    palette.setColor(QPalette::WindowText, resolve(Tokens::Palette::text1, *parent));
+    title->setPalette(palette);
+    column->addWidget(title, 0, Qt::AlignCenter);
+    return page;
+}
+
+// The standard motion, or its short ease-in-out under Reduce Motion.
+std::pair<int, QEasingCurve> screenFade(bool reduceMotion)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    const auto& standard = Tokens::Motion::easeOutStrong;
+    if (reduceMotion)
+        curve.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1});
+    else
+        curve.addCubicBezierSegment({standard.x1, standard.y1}, {standard.x2, standard.y2}, {1, 1});
+    const double seconds = reduceMotion ? Tokens::Motion::ms120 : Tokens::Motion::ms180;
+    return {static_cast<int>(seconds * 1000), curve};
+}
+
+} // namespace
 
 RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
 {
@@ -14,12 +69,160 @@ RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
     return RootScreen::launch;
 }
 
+bool sheetHasView(const WorkspaceSheet& sheet)
+{
+    return std::holds_alternative<WorkspaceSheet::ConnectAgent>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value);
+}
+
 RootView::RootView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
+    , connectServices_(&ConnectAgentSheet::Services::standard)
 {
+    reactions_ = new StoreReactions(model, this);
+    reduceMotion_ = new PreferenceReduceMotion(model.defaults(), PreferenceReduceMotion::desktopReducesMotion, this);
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
+        if (property == AppProperty::sheet) presentSheet();
+    });
+    showScreen(false);
+    presentSheet();
 }
 
-RootView::~RootView() = default;
+RootView::~RootView()
+{
+    launch_.cancel();
+    takeDownSheet();
+}
+
+void RootView::setConnectServices(ConnectServices services)
+{
+    connectServices_ = std::move(services);
+}
+
+void RootView::setReduceMotion(ReduceMotion* reduceMotion)
+{
+    reduceMotion_ = reduceMotion;
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (launched_) return;
+    launched_ = true;
+    launch_ = spawn(model_.executor(), model_.launch());
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Screens fill the view, the one leaving as well as the one entering.
+    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) child->setGeometry(rect());
+}
+
+void RootView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(Tokens::Palette::canvas, *this));
+}
+
+void RootView::showScreen(bool animated)
+{
+    const auto next = rootScreen(model_.phase(), model_.setupStop());
+    const auto stop = next == RootScreen::setup ? model_.setupStop() : std::nullopt;
+    if (current_ && next == screen_ && stop == shownStop_) return;
+    screen_ = next;
+    shownStop_ = stop;
+    QWidget* leaving = current_;
+    current_ = makeScreen(next);
+    current_->setGeometry(rect());
+    current_->show();
+    current_->raise();
+    if (!leaving) return;
+    if (animated) {
+        crossFade(leaving, current_);
+    } else {
+        leaving->hide();
+        leaving->deleteLater();
+    }
+}
+
+QWidget* RootView::makeScreen(RootScreen screen)
+{
+    switch (screen) {
+    case RootScreen::launch: return new LaunchView(this);
+    case RootScreen::signIn: return new SignInView(model_, this);
+    case RootScreen::setup: return setupView(*shownStop_, model_, this);
+    case RootScreen::workspace: return new WorkspaceView(model_, this);
+    }
+    return new LaunchView(this);
+}
+
+void RootView::crossFade(QWidget* leaving, QWidget* entering)
+{
+    // The leaving screen only shows itself out.
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving->clearFocus();
+    const auto [duration, curve] = screenFade(reduceMotion_ && reduceMotion_->isOn());
+    const auto fade = [duration = duration, curve = curve](QWidget* screen, double from, double to) {
+        auto* effect = new QGraphicsOpacityEffect(screen);
+        effect->setOpacity(from);
+        screen->setGraphicsEffect(effect);
+        auto* animation = new QPropertyAnimation(effect, "opacity", screen);
+        animation->setDuration(duration);
+        animation->setEasingCurve(curve);
+        animation->setStartValue(from);
+        animation->setEndValue(to);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        return animation;
+    };
+    auto* out = fade(leaving, 1.0, 0.0);
+    connect(out, &QAbstractAnimation::finished, leaving, [leaving] {
+        leaving->hide();
+        leaving->deleteLater();
+    });
+    auto* in = fade(entering, 0.0, 1.0);
+    // Drawn plainly again once it is in.
+    connect(in, &QAbstractAnimation::finished, entering, [entering] { entering->setGraphicsEffect(nullptr); });
+}
+
+void RootView::presentSheet()
+{
+    const auto& sheet = model_.sheet();
+    if (!sheet) {
+        takeDownSheet();
+        return;
+    }
+    if (!sheetHasView(*sheet)) {
+        takeDownSheet();
+        model_.setSheet(std::nullopt);
+        return;
+    }
+    const auto identity = sheet->identity();
+    if (dialog_ && identity == dialogIdentity_) return;
+    takeDownSheet();
+    auto* dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
+    dialog_ = dialog;
+    dialogIdentity_ = identity;
+    // Closed by its own controls or by the window system: the model's sheet goes with it.
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog_ != dialog) return;
+        dialog_ = nullptr;
+        dialog->deleteLater();
+        model_.setSheet(std::nullopt);
+    });
+    dialog->open();
+}
+
+void RootView::takeDownSheet()
+{
+    QDialog* dialog = dialog_;
+    dialog_ = nullptr;
+    dialogIdentity_.clear();
+    if (!dialog) return;
+    dialog->close();
+    dialog->deleteLater();
+}
 
 } // namespace kestrove::app

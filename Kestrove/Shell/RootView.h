@@ -2,24 +2,39 @@
 
 // The main window's content: which screen fills it, from the app model's state alone.
 
+#include "Kestrove/Agents/ConnectAgentSheet.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Async/TaskHandle.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
+
+
 namespace kestrove {
+class WorkspaceStore;
 enum class SetupStop;
-}
+} // namespace kestrove
 
 namespace kestrove::app {
 
 class AppModel;
+class ReduceMotion;
+class StoreReactions;
 
 enum class RootScreen { launch, signIn, setup, workspace };
 
 // The phase always wins: a pending setup stop shows only in the workspace phase.
 RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop);
+
+// Whether the sheet has a view to present; the root view takes any other down as soon as it is
+// asked for, so that nothing blocks the workspace.
+bool sheetHasView(const WorkspaceSheet& sheet);
 
 // Fills the main window with the screen of the model's state and presents its sheets. Starts
 // the model's launch the first time it is shown.
@@ -27,14 +42,46 @@ class RootView final : public QWidget {
     Q_OBJECT
 
 public:
+    // The connect sheet's collaborators over a store.
+    using ConnectServices = std::function<ConnectAgentSheet::Services(std::shared_ptr<WorkspaceStore>)>;
+
     explicit RootView(AppModel& model, QWidget* parent = nullptr);
     ~RootView() override;
 
     RootScreen screen() const noexcept { return screen_; }
+    // The screen shown (the one fading in while screens cross-fade).
+    QWidget* screenWidget() const noexcept { return current_; }
+    // The dialog of the model's sheet while one is presented.
+    QDialog* sheetDialog() const noexcept { return dialog_; }
+
+    // In place of the program's own (the network and the desktop's URL handlers).
+    void setConnectServices(ConnectServices services);
+    // In place of the user's preference; the root view does not take it.
+    void setReduceMotion(ReduceMotion* reduceMotion);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showScreen(bool animated);
+    QWidget* makeScreen(RootScreen screen);
+    void crossFade(QWidget* leaving, QWidget* entering);
+    void presentSheet();
+    void takeDownSheet();
+
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
+    std::optional<SetupStop> shownStop_;
+    QPointer<QWidget> current_;
+    QPointer<ReduceMotion> reduceMotion_;
+    QPointer<QDialog> dialog_;
+    std::string dialogIdentity_;
+    ConnectServices connectServices_;
+    StoreReactions* reactions_ = nullptr;
+    bool launched_ = false;
+    TaskHandle<void> launch_;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/StoreReactions.h"
 
+#include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/CompanyRef.h"
@@ -18,65 +19,59 @@ std::optional<std::int64_t> companyIdOf(const WorkspaceStore& store)
 
 } // namespace
 
-StoreReactions::StoreReactions(AppModel& model) : QObject(&model), model_(&model)
+StoreReactions::StoreReactions(AppModel& model, QObject* parent) : QObject(parent), model_(&model)
 {
-    follow(model.store());
-    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::store && model_ && model_->store() != store_) follow(model_->store());
-    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, &StoreReactions::react);
+    remember(model.store());
 }
 
-StoreReactions::~StoreReactions()
+StoreReactions::~StoreReactions() = default;
+
+void StoreReactions::remember(const std::shared_ptr<WorkspaceStore>& store)
 {
-    unfollow();
+    seen_ = store;
+    signedOut_ = store && store->connection().isSignedOut();
+    companyId_ = store ? companyIdOf(*store) : std::nullopt;
 }
 
-void StoreReactions::unfollow()
+void StoreReactions::react(StoreProperty property)
 {
-    if (store_) store_->observation().removeListener(listener_);
-    store_.reset();
-}
-
-void StoreReactions::follow(std::shared_ptr<WorkspaceStore> store)
-{
-    unfollow();
-    store_ = std::move(store);
-    if (!store_) return;
-    // Only changes count, not what the store holds when it is first seen.
-    signedOut_ = store_->connection().isSignedOut();
-    companyId_ = companyIdOf(*store_);
-    listener_ = store_->observation().addListener([this](StoreProperty property, ChangePhase phase) {
-        if (phase != ChangePhase::didChange || !model_ || !store_) return;
-        // The model acts after the store has finished announcing, never inside its notification.
-        const auto act = [model = model_](auto action) {
-            model->executor()->post([model, action] {
-                if (model) action(*model);
-            });
-        };
-        switch (property) {
-        case StoreProperty::connection: {
-            const bool signedOut = store_->connection().isSignedOut();
-            if (signedOut && !signedOut_) act([](AppModel& m) { m.sessionEnded(); });
-            signedOut_ = signedOut;
-            break;
-        }
-        case StoreProperty::currentCompany: {
-            const auto id = companyIdOf(*store_);
-            if (id != companyId_) act([](AppModel& m) { m.companyChanged(); });
-            companyId_ = id;
-            break;
-        }
-        case StoreProperty::lastError: {
-            auto error = store_->lastError();
-            if (!error) break;
-            // Taken before it is shown, so the same error recorded again is shown again.
-            store_->setLastError(std::nullopt);
-            act([error = *error](AppModel& m) { m.showError(error); });
-            break;
-        }
-        default: break;
-        }
-    });
+    if (!model_) return;
+    const auto& store = model_->store();
+    if (store != seen_.lock()) {
+        remember(store);
+        return;
+    }
+    if (!store) return;
+    // The model acts after the store has finished announcing, never inside its notification.
+    const auto act = [model = model_](auto action) {
+        model->executor()->post([model, action] {
+            if (model) action(*model);
+        });
+    };
+    switch (property) {
+    case StoreProperty::connection: {
+        const bool signedOut = store->connection().isSignedOut();
+        if (signedOut && !signedOut_) act([](AppModel& m) { m.sessionEnded(); });
+        signedOut_ = signedOut;
+        break;
+    }
+    case StoreProperty::currentCompany: {
+        const auto id = companyIdOf(*store);
+        if (id != companyId_) act([](AppModel& m) { m.companyChanged(); });
+        companyId_ = id;
+        break;
+    }
+    case StoreProperty::lastError: {
+        auto error = store->lastError();
+        if (!error) break;
+        // Taken before it is shown, so the same error recorded again is shown again.
+        store->setLastError(std::nullopt);
+        act([error = *error](AppModel& m) { m.showError(error); });
+        break;
+    }
+    default: break;
+    }
 }
 
 } // namespace kestrove::app

@@ -12,7 +12,8 @@
 
 namespace kestrove {
 class WorkspaceStore;
-}
+enum class StoreProperty : std::uint16_t;
+} // namespace kestrove
 
 namespace kestrove::app {
 
@@ -21,16 +22,17 @@ class AppModel;
 class StoreReactions final : public QObject {
 public:
     // Follows the model's store, and the next one whenever the model builds another.
-    explicit StoreReactions(AppModel& model);
+    StoreReactions(AppModel& model, QObject* parent);
     ~StoreReactions() override;
 
 private:
-    void follow(std::shared_ptr<WorkspaceStore> store);
-    void unfollow();
+    // Only changes count, not what a store holds when it is first seen.
+    void remember(const std::shared_ptr<WorkspaceStore>& store);
+    void react(StoreProperty property);
 
     QPointer<AppModel> model_;
-    std::shared_ptr<WorkspaceStore> store_;
-    std::uint64_t listener_ = 0;
+    // The store last remembered; weak, so that its address is never another store's.
+    std::weak_ptr<WorkspaceStore> seen_;
     bool signedOut_ = false;
     std::optional<std::int64_t> companyId_;
 };

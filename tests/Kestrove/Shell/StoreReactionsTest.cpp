@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        reactions = new app::StoreReactions(*model);
+        reactions = new app::StoreReactions(*model, model.get());
         signIn();
         model->setPhase(app::AppPhase::workspace);
         run();

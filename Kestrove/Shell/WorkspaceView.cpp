@@ -1,0 +1,193 @@
+#include "Kestrove/Shell/WorkspaceView.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopyBrief.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+namespace {
+
+QLabel* label(const QString& text, const QFont& font, const ThemedColor& colour, QWidget* parent)
+{
+    auto* made = new QLabel(text, parent);
+    made->setFont(font);
+    auto palette = made->palette();
+    palette.setColor(QPalette::WindowText, resolve(colour, *parent));
+    made->setPalette(palette);
+    return made;
+}
+
+// Stands in for the page that helps someone without a company start or join one.
+QWidget* noCompanyView(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("noCompanyView"));
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(label(QStringLiteral("You're not in a company yet."),
+                            brandFont("HaasGrotTextTrial-55Roman", Tokens::TypeScale::size15), Tokens::Palette::text2,
+                            page),
+                      0, Qt::AlignCenter);
+    return page;
+}
+
+// The sidebar column until the sidebar itself is built: the wordmark at its top.
+QWidget* sidebarColumn(QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("sidebarColumn"));
+    column->setMinimumWidth(WorkspaceView::sidebarMinimumWidth);
+    column->setMaximumWidth(WorkspaceView::sidebarMaximumWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(16, 16, 16, 16);
+    stack->addWidget(new Wordmark(Tokens::TypeScale::size18, resolve(Tokens::Palette::text1, *parent), false, column),
+                     0, Qt::AlignLeft);
+    stack->addStretch();
+    return column;
+}
+
+} // namespace
+
+std::string destinationTitle(const Destination& destination, const WorkspaceStore& store)
+{
+    struct Title {
+        const WorkspaceStore& store;
+        std::string operator()(Destination::Brief) const { return std::string(Copy::Brief::dailyBrief); }
+        std::string operator()(Destination::Overview) const { return std::string(Copy::dashboard); }
+        std::string operator()(Destination::Decisions) const { return std::string(Copy::waitingOnYou); }
+        std::string operator()(Destination::Project project) const
+        {
+            const auto& projects = store.projects();
+            const auto listed = std::find_if(projects.begin(), projects.end(),
+                                             [&](const ProjectSummary& summary) { return summary.id == project.id; });
+            if (listed != projects.end()) return listed->name;
+            const auto& details = store.projectDetails();
+            const auto loaded = details.find(project.id);
+            return loaded != details.end() ? loaded->second.name : std::string();
+        }
+    };
+    return std::visit(Title{store}, destination.value);
+}
+
+DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidget* parent)
+    : QWidget(parent), model_(model), destination_(std::move(destination))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 28, 32, 28);
+    title_ = label(QString(), brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28), Tokens::Palette::text1,
+                   this);
+    column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addStretch();
+    // A Project's name arrives with the Project list or its own load, or with another store.
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projects || property == StoreProperty::projectDetails ||
+            property == StoreProperty::connection)
+            showTitle();
+    });
+    showTitle();
+}
+
+DestinationRoot::~DestinationRoot() = default;
+
+QString DestinationRoot::title() const
+{
+    return title_->text();
+}
+
+void DestinationRoot::showTitle()
+{
+    const auto& store = model_.store();
+    title_->setText(store ? QString::fromStdString(destinationTitle(destination_, *store)) : QString());
+}
+
+WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    frame->addWidget(splitter_);
+
+    splitter_->addWidget(sidebarColumn(this));
+    detailColumn_ = new QWidget(splitter_);
+    auto* detail = new QVBoxLayout(detailColumn_);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(0);
+    auto* banner = new QWidget(detailColumn_);
+    banner->setObjectName(QStringLiteral("connectionBannerSlot"));
+    detail->addWidget(banner);
+    splitter_->addWidget(detailColumn_);
+    // The user may hide the sidebar, never the detail.
+    splitter_->setCollapsible(1, false);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({sidebarIdealWidth, std::max(0, width() - sidebarIdealWidth)});
+
+    // Above the whole frame; it lets clicks through to what lies under it.
+    toastSlot_ = new QWidget(this);
+    toastSlot_->setObjectName(QStringLiteral("toastSlot"));
+    toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::destination) showDetail();
+    });
+    // The connection stands for another store too.
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::currentCompany || property == StoreProperty::connection) showDetail();
+    });
+    showDetail();
+    placeOverlays();
+}
+
+WorkspaceView::~WorkspaceView() = default;
+
+void WorkspaceView::showDetail()
+{
+    const auto& store = model_.store();
+    const bool hasCompany = store && store->currentCompany().has_value();
+    if (hasCompany) {
+        const auto* shown = qobject_cast<DestinationRoot*>(detail_);
+        if (shown && shown->destination() == model_.destination()) return;
+    } else if (detail_ && !qobject_cast<DestinationRoot*>(detail_)) {
+        return;
+    }
+    auto* next = hasCompany ? static_cast<QWidget*>(new DestinationRoot(model_, model_.destination(), detailColumn_))
+                            : noCompanyView(detailColumn_);
+    auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
+    if (detail_) {
+        column->removeWidget(detail_);
+        detail_->hide();
+        detail_->deleteLater();
+    }
+    detail_ = next;
+    column->addWidget(detail_, 1);
+    detail_->show();
+}
+
+void WorkspaceView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void WorkspaceView::placeOverlays()
+{
+    const int height = std::max(0, toastSlot_->sizeHint().height());
+    toastSlot_->setGeometry(0, this->height() - height, width(), height);
+    toastSlot_->raise();
+}
+
+} // namespace kestrove::app

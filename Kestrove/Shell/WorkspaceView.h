@@ -1,0 +1,75 @@
+#pragma once
+
+// The signed-in frame: the sidebar column beside the detail column, which shows the chosen
+// destination (or that the account has no company), and the slots of the overlays above them.
+
+#include "Kestrove/Model/AppModelTypes.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class QSplitter;
+
+namespace kestrove {
+class WorkspaceStore;
+}
+
+namespace kestrove::app {
+
+class AppModel;
+
+// The destination's name: a Project's once the store knows the Project, empty before.
+std::string destinationTitle(const Destination& destination, const WorkspaceStore& store);
+
+// The screen of one destination; another destination (or another Project) gets a new one.
+class DestinationRoot final : public QWidget {
+    Q_OBJECT
+
+public:
+    DestinationRoot(AppModel& model, Destination destination, QWidget* parent = nullptr);
+    ~DestinationRoot() override;
+
+    const Destination& destination() const noexcept { return destination_; }
+    QString title() const;
+
+private:
+    void showTitle();
+
+    AppModel& model_;
+    Destination destination_;
+    QLabel* title_ = nullptr;
+};
+
+class WorkspaceView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int sidebarMinimumWidth = 220;
+    static constexpr int sidebarIdealWidth = 248;
+    static constexpr int sidebarMaximumWidth = 320;
+
+    explicit WorkspaceView(AppModel& model, QWidget* parent = nullptr);
+    ~WorkspaceView() override;
+
+    QSplitter* splitter() const noexcept { return splitter_; }
+    // What the detail column shows: the destination's root, or the no-company page.
+    QWidget* detail() const noexcept { return detail_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Builds the detail afresh when what it should show changed.
+    void showDetail();
+    void placeOverlays();
+
+    AppModel& model_;
+    QSplitter* splitter_ = nullptr;
+    QWidget* detailColumn_ = nullptr;
+    QWidget* detail_ = nullptr;
+    QWidget* toastSlot_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,212 @@
+#include "Kestrove/Shell/RootView.h"
+
+#include "Kestrove/Agents/ConnectAgentSheetView.h"
+#include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/SignInView.h"
+#include "Kestrove/Shell/WorkspaceView.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::AppPhase;
+using app::RootScreen;
+using app::WorkspaceSheet;
+
+// The connect sheet's requests wait on the model's held transport; its callbacks on one of its own.
+template <class Base>
+class RootViewFixture : public Base {
+protected:
+    std::shared_ptr<HeldTransport> callbackTransport = std::make_shared<HeldTransport>();
+    std::unique_ptr<app::RootView> view;
+
+    app::RootView& makeView()
+    {
+        view = std::make_unique<app::RootView>(*this->model);
+        view->setConnectServices([this](std::shared_ptr<WorkspaceStore> store) {
+            app::ConnectAgentSheet::Services services;
+            services.store = std::move(store);
+            services.callbackTransport = callbackTransport;
+            services.openWithSystem = [](const URL&) { return true; };
+            services.clock = this->wall;
+            return services;
+        });
+        view->resize(1000, 700);
+        return *view;
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        answerEveryHeldRequest(*callbackTransport, *this->executor);
+        Base::TearDown();
+    }
+};
+
+using RootViewTest = RootViewFixture<AppModelTest>;
+
+TEST_F(RootViewTest, TheScreenFollowsThePhaseAndTheSetupStop)
+{
+    signIn();
+    makeView();
+    struct Case {
+        AppPhase phase;
+        std::optional<SetupStop> stop;
+        RootScreen screen;
+        const char* title; // of the setup page
+    };
+    const std::vector<Case> cases = {
+        {AppPhase::signedOut, SetupStop::aboutYou, RootScreen::signIn, nullptr},
+        {AppPhase::workspace, SetupStop::aboutYou, RootScreen::setup, "Welcome to Kestrove"},
+        {AppPhase::workspace, SetupStop::yourProjects, RootScreen::setup, "Welcome to Company"},
+        {AppPhase::workspace, std::nullopt, RootScreen::workspace, nullptr},
+        {AppPhase::launching, SetupStop::aboutYou, RootScreen::launch, nullptr},
+    };
+    EXPECT_EQ(view->screen(), RootScreen::launch);
+    ASSERT_TRUE(qobject_cast<app::LaunchView*>(view->screenWidget()));
+    for (const auto& c : cases) {
+        model->setPhase(c.phase);
+        model->setSetupStop(c.stop);
+        SCOPED_TRACE(static_cast<int>(c.screen));
+        EXPECT_EQ(view->screen(), c.screen);
+        auto* screen = view->screenWidget();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->geometry(), view->rect());
+        switch (c.screen) {
+        case RootScreen::launch: {
+            EXPECT_TRUE(qobject_cast<app::LaunchView*>(screen));
+            const auto tiles = screen->findChildren<QWidget*>();
+            EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](QWidget* tile) {
+                return tile->accessibleName() == QStringLiteral("Loading your workspace");
+            }));
+            break;
+        }
+        case RootScreen::signIn: EXPECT_TRUE(qobject_cast<app::SignInView*>(screen)); break;
+        case RootScreen::setup: {
+            EXPECT_EQ(screen->objectName(), QStringLiteral("setupView"));
+            auto* title = screen->findChild<QLabel*>(QStringLiteral("title"));
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+            break;
+        }
+        case RootScreen::workspace: EXPECT_TRUE(qobject_cast<app::WorkspaceView*>(screen)); break;
+        }
+    }
+}
+
+TEST_F(RootViewTest, AScreenChosenAgainIsANewOneAndTheOldOneGoes)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    QPointer<QWidget> first = view->screenWidget();
+    ASSERT_TRUE(qobject_cast<app::WorkspaceView*>(first));
+
+    model->setPhase(AppPhase::signedOut);
+    model->setPhase(AppPhase::workspace);
+    EXPECT_EQ(view->screen(), RootScreen::workspace);
+    EXPECT_NE(view->screenWidget(), first.data());
+    // Once faded out, the screens left behind are deleted.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first.isNull() && view->findChildren<app::SignInView*>().isEmpty(); }));
+    EXPECT_EQ(view->findChildren<app::WorkspaceView*>().size(), 1);
+}
+
+TEST_F(RootViewTest, OnlyTheConnectSheetsArePresentedTheOthersAreTakenDownAtOnce)
+{
+    makeView();
+    const std::vector<WorkspaceSheet> unbuilt = {
+        {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
+        {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
+        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::ImportTasks{5}},  {WorkspaceSheet::AddTranscript{}},
+        {WorkspaceSheet::WeekSign{}},      {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
+    };
+    for (const auto& sheet : unbuilt) {
+        SCOPED_TRACE(sheet.identity());
+        EXPECT_FALSE(app::sheetHasView(sheet));
+        model->setSheet(sheet);
+        EXPECT_EQ(model->sheet(), std::nullopt);
+        EXPECT_FALSE(view->sheetDialog());
+    }
+
+    // An unbuilt sheet asked for over a connect sheet replaces it with nothing.
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::ConnectOtherServer{"work.example.test"}});
+    QPointer<QDialog> shown = view->sheetDialog();
+    ASSERT_TRUE(shown);
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::Invite{}});
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+TEST_F(RootViewTest, TheConnectSheetIsPresentedReplacedByAnotherAndClosingItClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    const WorkspaceSheet first{WorkspaceSheet::ConnectAgent{{builtInServer, "req-1"}}};
+    EXPECT_TRUE(app::sheetHasView(first));
+    model->setSheet(first);
+    QPointer<QDialog> dialog = view->sheetDialog();
+    auto* sheetView = qobject_cast<app::ConnectAgentSheetView*>(dialog);
+    ASSERT_TRUE(sheetView);
+    EXPECT_TRUE(sheetView->isVisible());
+    EXPECT_EQ(sheetView->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheetView->sheet().link(), (ConnectLink{builtInServer, "req-1"}));
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_authorizations/req-1"), 1U) << "it loads its request at once";
+
+    // A sheet of another identity replaces the dialog.
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::ConnectOtherServer{"work.example.test"}});
+    ASSERT_TRUE(view->sheetDialog());
+    EXPECT_NE(view->sheetDialog(), dialog.data());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+
+    auto* close = shownChild<QPushButton>(*view->sheetDialog(), "closeButton");
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
+
+    // Taken down by the model, the dialog goes too.
+    model->setSheet(first);
+    dialog = view->sheetDialog();
+    ASSERT_TRUE(dialog);
+    model->setSheet(std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+}
+
+using RootViewLaunchTest = RootViewFixture<AppSessionTest>;
+
+TEST_F(RootViewLaunchTest, TheLaunchStartsOnceWhenTheViewFirstShows)
+{
+    storedToken = "token-1";
+    makeSessionModel();
+    makeView();
+    run();
+    EXPECT_TRUE(transport->requests().empty()) << "nothing before the view is on screen";
+
+    view->show();
+    run();
+    view->hide();
+    view->show();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "me"), 1U);
+    EXPECT_EQ(view->screen(), RootScreen::launch);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, "{\"user\":" + accountJSON({companyJSON(3)}) + "}"));
+    settle();
+    EXPECT_EQ(model->phase(), AppPhase::workspace);
+    EXPECT_EQ(view->screen(), RootScreen::workspace);
+}
+
+} // namespace
+} // namespace kestrove::test

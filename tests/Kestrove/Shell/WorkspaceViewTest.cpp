@@ -1,0 +1,121 @@
+#include "Kestrove/Shell/WorkspaceView.h"
+
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QPointer>
+#include <QSplitter>
+
+namespace kestrove::test {
+namespace {
+
+using app::Destination;
+
+ProjectSummary project(std::int64_t id, std::string name)
+{
+    ProjectSummary summary;
+    summary.id = id;
+    summary.name = std::move(name);
+    return summary;
+}
+
+class WorkspaceViewTest : public AppModelTest {
+protected:
+    std::unique_ptr<app::WorkspaceView> view;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        model->setDestination(Destination::overview());
+        view = std::make_unique<app::WorkspaceView>(*model);
+        view->resize(1200, 800);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        AppModelTest::TearDown();
+    }
+    app::DestinationRoot* destinationRoot() const { return qobject_cast<app::DestinationRoot*>(view->detail()); }
+};
+
+TEST_F(WorkspaceViewTest, TheDestinationNamesItsPageOnly)
+{
+    ProjectDetail loaded;
+    loaded.id = 8;
+    loaded.name = "Loaded only";
+    model->store()->setProjects({project(5, "Apollo")});
+    model->store()->setProjectDetails({{8, loaded}});
+    struct Case {
+        Destination destination;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {Destination::brief(), "Daily brief"},          {Destination::overview(), "Dashboard"},
+        {Destination::decisions(), "Waiting on you"},   {Destination::project(5), "Apollo"},
+        {Destination::project(8), "Loaded only"},       {Destination::project(9), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(app::destinationTitle(c.destination, *model->store()), c.title);
+    }
+}
+
+TEST_F(WorkspaceViewTest, EachDestinationAndEachProjectGetsAFreshPage)
+{
+    ASSERT_TRUE(destinationRoot());
+    EXPECT_EQ(destinationRoot()->title(), QStringLiteral("Dashboard"));
+
+    model->setDestination(Destination::project(5));
+    QPointer<app::DestinationRoot> first = destinationRoot();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->destination(), Destination::project(5));
+    EXPECT_EQ(first->title(), QString()) << "no name before the Project is known";
+    model->store()->setProjects({project(5, "Apollo"), project(6, "Borealis")});
+    EXPECT_EQ(first->title(), QStringLiteral("Apollo"));
+
+    model->setDestination(Destination::project(6));
+    ASSERT_TRUE(destinationRoot());
+    EXPECT_NE(destinationRoot(), first.data());
+    EXPECT_EQ(destinationRoot()->title(), QStringLiteral("Borealis"));
+
+    model->setDestination(Destination::project(5));
+    ASSERT_TRUE(destinationRoot());
+    EXPECT_NE(destinationRoot(), first.data()) << "going back starts fresh too";
+    EXPECT_EQ(destinationRoot()->title(), QStringLiteral("Apollo"));
+}
+
+TEST_F(WorkspaceViewTest, WithoutACompanyTheDetailSaysSo)
+{
+    model->store()->setCurrentCompany(std::nullopt);
+    ASSERT_TRUE(view->detail());
+    EXPECT_EQ(view->detail()->objectName(), QStringLiteral("noCompanyView"));
+    model->setDestination(Destination::brief());
+    EXPECT_EQ(view->detail()->objectName(), QStringLiteral("noCompanyView"));
+
+    signIn();
+    ASSERT_TRUE(destinationRoot());
+    EXPECT_EQ(destinationRoot()->destination(), Destination::brief());
+
+    // A store the model builds next is followed.
+    model->setStore(model->makeStore("https://other.example.test"));
+    EXPECT_EQ(view->detail()->objectName(), QStringLiteral("noCompanyView"));
+}
+
+TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
+{
+    auto* sidebar = view->splitter()->widget(0);
+    EXPECT_EQ(sidebar->minimumWidth(), 220);
+    EXPECT_EQ(sidebar->maximumWidth(), 320);
+    view->show();
+    EXPECT_EQ(view->splitter()->sizes().front(), 248);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("connectionBannerSlot")));
+    auto* toasts = view->findChild<QWidget*>(QStringLiteral("toastSlot"));
+    ASSERT_TRUE(toasts);
+    EXPECT_EQ(toasts->geometry().bottom(), view->rect().bottom());
+    EXPECT_TRUE(toasts->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace
+} // namespace kestrove::test
