@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/KestroveCommands.h"
@@ -35,6 +36,8 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
 {
     registerAppFonts(appFontsFolder());
     model_ = std::make_unique<AppModel>(std::move(environment));
+    reduceMotion_ = std::make_unique<PreferenceReduceMotion>(
+        model_->defaults(), PreferenceReduceMotion::desktopReducesMotion, QCoreApplication::instance());
     AppModel::LaunchSeams seams;
     seams.applyAppearance = [](AppearancePreference preference) { applyAppearance(preference); };
     // No arrival video ships with the app.
@@ -101,6 +104,7 @@ KestroveApp::~KestroveApp()
     menuBarExtra_.reset();
     settingsWindow_.reset();
     mainWindow_.reset();
+    reduceMotion_.reset();
 }
 
 void KestroveApp::openMainWindow()

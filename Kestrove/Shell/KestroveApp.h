@@ -18,6 +18,7 @@ class AppModel;
 class AppUpdater;
 class KestroveCommands;
 class MenuBarExtra;
+class ReduceMotion;
 class RootView;
 class UpdateFramework;
 struct AppModelEnvironment;
@@ -49,6 +50,8 @@ public:
 
 private:
     std::unique_ptr<AppModel> model_;
+    // Installed on the application, where the views look it up.
+    std::unique_ptr<ReduceMotion> reduceMotion_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QMainWindow> mainWindow_;
     RootView* rootView_ = nullptr;

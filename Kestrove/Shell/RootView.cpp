@@ -3,9 +3,9 @@
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -81,7 +81,6 @@ RootView::RootView(AppModel& model, QWidget* parent)
     , connectServices_(&ConnectAgentSheet::Services::standard)
 {
     reactions_ = new StoreReactions(model, this);
-    reduceMotion_ = new PreferenceReduceMotion(model.defaults(), PreferenceReduceMotion::desktopReducesMotion, this);
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
         if (property == AppProperty::sheet) presentSheet();
@@ -99,11 +98,6 @@ RootView::~RootView()
 void RootView::setConnectServices(ConnectServices services)
 {
     connectServices_ = std::move(services);
-}
-
-void RootView::setReduceMotion(ReduceMotion* reduceMotion)
-{
-    reduceMotion_ = reduceMotion;
 }
 
 void RootView::showEvent(QShowEvent* event)
@@ -164,7 +158,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     // The leaving screen only shows itself out.
     leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
     leaving->clearFocus();
-    const auto [duration, curve] = screenFade(reduceMotion_ && reduceMotion_->isOn());
+    const auto [duration, curve] = screenFade(reducesMotion());
     const auto fade = [duration = duration, curve = curve](QWidget* screen, double from, double to) {
         auto* effect = new QGraphicsOpacityEffect(screen);
         effect->setOpacity(from);

@@ -24,7 +24,6 @@ enum class SetupStop;
 namespace kestrove::app {
 
 class AppModel;
-class ReduceMotion;
 class StoreReactions;
 
 enum class RootScreen { launch, signIn, setup, workspace };
@@ -56,8 +55,6 @@ public:
 
     // In place of the program's own (the network and the desktop's URL handlers).
     void setConnectServices(ConnectServices services);
-    // In place of the user's preference; the root view does not take it.
-    void setReduceMotion(ReduceMotion* reduceMotion);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +72,6 @@ private:
     RootScreen screen_ = RootScreen::launch;
     std::optional<SetupStop> shownStop_;
     QPointer<QWidget> current_;
-    QPointer<ReduceMotion> reduceMotion_;
     QPointer<QDialog> dialog_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;

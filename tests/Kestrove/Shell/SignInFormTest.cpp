@@ -3,7 +3,6 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
-#include "kestrove/BuildConfig.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +140,7 @@ TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServer
     type("server", "localhost");
     const auto sent = transport->requests().size();
     click("submit");
-    EXPECT_EQ(text("error"), "Enter a server address such as " + std::string(build::defaultServer) + ".");
+    EXPECT_EQ(text("error"), "Enter a server address such as " + std::string(builtInServer) + ".");
     EXPECT_EQ(transport->requests().size(), sent);
     EXPECT_TRUE(find<QPushButton>("submit")->isEnabled());
 }
