@@ -1,0 +1,63 @@
+#include "Kestrove/Controls/ControlText.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Shell/AppFonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kestrove::app {
+
+QFont systemFont(double points, QFont::Weight weight, FontDesign design)
+{
+    QFont font = design == FontDesign::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                                  : QGuiApplication::font();
+    if (design == FontDesign::monospaced) font.setStyleHint(QFont::Monospace);
+    // Fractional pixel sizes go through points at the screen's logical resolution.
+    const auto* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(points * 72.0 / dpi);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont brandTitleFont() { return brandFont("HaasGrotTextTrial-65Medium", 15); }
+
+QColor withOpacity(QColor colour, double opacity)
+{
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
+
+ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
+    : QLabel(text, parent), colour_(colour)
+{
+    applyColour();
+}
+
+void ThemedLabel::setColour(ThemedColor colour)
+{
+    colour_ = colour;
+    applyColour();
+}
+
+// The appearance may change with a forced ancestor, which sends no event: the colour is checked
+// whenever the label draws.
+void ThemedLabel::paintEvent(QPaintEvent* event)
+{
+    applyColour();
+    QLabel::paintEvent(event);
+}
+
+void ThemedLabel::applyColour()
+{
+    const QColor wanted = resolve(colour_, *this);
+    if (palette().color(QPalette::WindowText) == wanted) return; // our own change comes back here
+    QPalette changed = palette();
+    changed.setColor(QPalette::WindowText, wanted);
+    changed.setColor(QPalette::Text, wanted);
+    setPalette(changed);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,40 @@
+#pragma once
+
+// The system faces the shared controls set their texts in, and the labels that draw them in a
+// palette colour of the appearance they are shown in.
+
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QFont>
+#include <QLabel>
+
+namespace kestrove::app {
+
+enum class FontDesign { standard, monospaced, rounded };
+
+// The system face at `points` (the app's points are logical pixels), fractions kept.
+QFont systemFont(double points, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
+
+// The face of section headers and empty states: the brand's medium face at 15 points.
+QFont brandTitleFont();
+
+// The colour with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor colour, double opacity);
+
+// A label whose text colour follows the appearance it is shown in.
+class ThemedLabel : public QLabel {
+public:
+    ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent = nullptr);
+    void setColour(ThemedColor colour);
+    const ThemedColor& colour() const noexcept { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyColour();
+
+    ThemedColor colour_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,165 @@
+#include "Kestrove/Controls/CountBadge.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Shell/RevealTiming.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
+#include <QTransform>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+constexpr int halfTurnMs = 120;
+constexpr int quickMs = 160;
+
+QFont badgeFont() { return systemFont(10.5, QFont::DemiBold, FontDesign::monospaced); }
+
+QEasingCurve bezier(double x1, double y1, double x2, double y2)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve;
+}
+
+} // namespace
+
+CountBadgeTurn::Arrival CountBadgeTurn::countChanged(int count, bool flips, bool flapMotion)
+{
+    const int old = count_;
+    count_ = count;
+    if (!flips || !flapMotion) return Arrival::roll;
+    // A running turn carries this change too.
+    if (flipping_) return Arrival::turn;
+    flipping_ = true;
+    turning_ = old;
+    return Arrival::turn;
+}
+
+CountBadge::CountBadge(int count, bool prominent, bool flips, QWidget* parent)
+    : QWidget(parent), turn_(count), prominent_(prominent), flips_(flips)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(QString::number(count));
+}
+
+void CountBadge::setCount(int count)
+{
+    if (count == turn_.count()) return;
+    const int old = turn_.shown();
+    const bool wasFlipping = turn_.flipping();
+    const auto arrival = turn_.countChanged(count, flips_, flapMotion_ && !reducesMotion());
+    setAccessibleName(QString::number(count));
+    updateGeometry();
+    if (arrival == CountBadgeTurn::Arrival::turn) {
+        if (!wasFlipping) runTurn();
+        update();
+        return;
+    }
+    // The digits roll on the quick animation, keyed on the count.
+    rollingFrom_ = old;
+    if (!rolling_) {
+        rolling_ = new QVariantAnimation(this);
+        rolling_->setStartValue(0.0);
+        rolling_->setEndValue(1.0);
+        rolling_->setDuration(quickMs);
+        rolling_->setEasingCurve(bezier(0.16, 1, 0.3, 1));
+        connect(rolling_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            roll_ = value.toDouble();
+            update();
+        });
+        connect(rolling_, &QVariantAnimation::finished, this, [this] {
+            rollingFrom_.reset();
+            roll_ = 1;
+            update();
+        });
+    }
+    rolling_->stop();
+    roll_ = 0;
+    rolling_->start();
+    update();
+}
+
+void CountBadge::runTurn()
+{
+    auto* away = new QVariantAnimation(this);
+    away->setStartValue(0.0);
+    away->setEndValue(-90.0);
+    away->setDuration(halfTurnMs);
+    away->setEasingCurve(bezier(0.42, 0, 1, 1));
+    auto* back = new QVariantAnimation(this);
+    back->setStartValue(90.0);
+    back->setEndValue(0.0);
+    back->setDuration(halfTurnMs);
+    back->setEasingCurve(bezier(0, 0, 0.58, 1));
+    const auto follow = [this](const QVariant& value) {
+        angle_ = value.toDouble();
+        update();
+    };
+    connect(away, &QVariantAnimation::valueChanged, this, follow);
+    connect(back, &QVariantAnimation::valueChanged, this, follow);
+    connect(away, &QVariantAnimation::finished, this, [this, back] {
+        turn_.halfway();
+        angle_ = 90;
+        update();
+        back->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+    connect(back, &QVariantAnimation::finished, this, [this] {
+        turn_.finished();
+        angle_ = 0;
+        update();
+    });
+    away->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QSize CountBadge::sizeHint() const
+{
+    const QFontMetricsF metrics(badgeFont());
+    const double text = metrics.horizontalAdvance(QString::number(std::max(turn_.count(), turn_.shown())));
+    return {std::max(18, static_cast<int>(std::ceil(text + 12))), std::max(17, static_cast<int>(std::ceil(metrics.height())))};
+}
+
+void CountBadge::paintNumber(QPainter& painter, int number, double offset, double opacity)
+{
+    painter.setOpacity(opacity);
+    painter.drawText(QRectF(rect()).translated(0, offset), Qt::AlignCenter, QString::number(number));
+}
+
+void CountBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    // Turned about the horizontal axis through the centre.
+    QTransform turn;
+    turn.translate(bounds.center().x(), bounds.center().y());
+    turn.rotate(angle_, Qt::XAxis);
+    turn.translate(-bounds.center().x(), -bounds.center().y());
+    painter.setTransform(turn);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(prominent_ ? P::accent : P::hover, *this));
+    painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    painter.setFont(badgeFont());
+    painter.setPen(resolve(prominent_ ? P::onAccent : P::text2, *this));
+    painter.setClipRect(bounds);
+    if (rollingFrom_ && roll_ < 1) {
+        const double travel = bounds.height() / 2;
+        paintNumber(painter, *rollingFrom_, -roll_ * travel, 1 - roll_);
+        paintNumber(painter, turn_.shown(), (1 - roll_) * travel, roll_);
+    } else {
+        paintNumber(painter, turn_.shown(), 0, 1);
+    }
+}
+
+} // namespace kestrove::app

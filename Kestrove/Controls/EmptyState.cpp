@@ -1,0 +1,73 @@
+#include "Kestrove/Controls/EmptyState.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr double bulletSize = 28;
+constexpr double symbolSize = 22;
+constexpr int messageWidth = 320;
+
+// The brand bullet in one colour of the appearance it is drawn in.
+class FadedBullet final : public QWidget {
+public:
+    explicit FadedBullet(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(static_cast<int>(bulletSize), static_cast<int>(bulletSize));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(0.6);
+        KBullet bullet(bulletSize, resolve(P::text3, *this));
+        bullet.resize(size());
+        bullet.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+};
+
+} // namespace
+
+EmptyState::EmptyState(std::string title, std::optional<std::string> message, std::optional<std::string> symbol,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(10);
+    if (symbol)
+        glyph_ = new SymbolView(*symbol, symbolSize, P::text3, this);
+    else
+        glyph_ = new FadedBullet(this);
+    glyph_->setObjectName("emptyGlyph");
+    column->addWidget(glyph_, 0, Qt::AlignHCenter);
+    title_ = new ThemedLabel(QString::fromStdString(title), P::text1, this);
+    title_->setObjectName("emptyTitle");
+    title_->setFont(brandTitleFont());
+    title_->setAlignment(Qt::AlignCenter);
+    column->addWidget(title_, 0, Qt::AlignHCenter);
+    if (message) {
+        message_ = new ThemedLabel(QString::fromStdString(*message), P::text2, this);
+        message_->setObjectName("emptyMessage");
+        message_->setFont(systemFont(12));
+        message_->setAlignment(Qt::AlignHCenter);
+        message_->setWordWrap(true);
+        message_->setMaximumWidth(messageWidth);
+        column->addWidget(message_, 0, Qt::AlignHCenter);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,31 @@
+#pragma once
+
+// A look that eases between two states (hovered or not, focused or not) on the hover animation,
+// whatever the Reduce Motion setting: 0.12 s on the curve (0.25, 1), (0.5, 1).
+
+#include <QObject>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace kestrove::app {
+
+class HoverFade final : public QObject {
+public:
+    // `changed` runs on every step (to repaint); the fade belongs to `owner`.
+    HoverFade(QObject* owner, std::function<void()> changed);
+
+    void setOn(bool on);
+    bool isOn() const noexcept { return on_; }
+    // 0 off ... 1 on, eased.
+    double level() const noexcept { return level_; }
+
+private:
+    std::function<void()> changed_;
+    QVariantAnimation* animation_;
+    bool on_ = false;
+    double level_ = 0;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,91 @@
+#pragma once
+
+// One value edited in place: plain text until hovered or focused, committed through the caller's
+// asynchronous action on Return or when the field loses focus; Escape puts the value back.
+
+#include "KestroveKit/Async/Task.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+
+namespace kestrove {
+class Executor;
+}
+
+namespace kestrove::app {
+
+class HoverFade;
+
+// The field's editing rules, apart from drawing: the draft, what is being sent, and what an
+// answer or a new value does to them.
+class InlineValueEditing {
+public:
+    InlineValueEditing(std::string value, std::size_t maxLength);
+
+    const std::string& value() const noexcept { return value_; }
+    const std::string& draft() const noexcept { return draft_; }
+    const std::optional<std::string>& sent() const noexcept { return sent_; }
+
+    // Kept to the first maxLength characters.
+    void setDraft(std::string_view text);
+    // Return or focus lost: the trimmed draft to send, or none when it is the value or is being
+    // sent already.
+    std::optional<std::string> commit();
+    // Escape: back to the value.
+    void escape() { setDraft(value_); }
+    // The caller's new value; it replaces the draft unless the user is typing.
+    void valueChanged(std::string value, bool focused);
+    // The answer to sending `text` while the value was `valueAtSend`.
+    void answered(bool taken, const std::string& text, const std::string& valueAtSend, bool focused);
+
+private:
+    std::string value_;
+    std::size_t maxLength_;
+    std::string draft_;
+    std::optional<std::string> sent_;
+};
+
+class InlineValueField final : public QWidget {
+public:
+    // Sends a new value; true when it was taken (the caller then passes it back with setValue).
+    using Commit = std::function<Task<bool>(std::string)>;
+
+    InlineValueField(std::string value, std::string prompt, std::size_t maxLength, std::string name, Commit commit,
+                     std::shared_ptr<Executor> executor, QWidget* parent = nullptr);
+
+    void setValue(std::string value);
+
+    const InlineValueEditing& editing() const noexcept { return editing_; }
+    QLineEdit* lineEdit() const noexcept { return edit_; }
+    bool focused() const noexcept { return focused_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static Task<void> send(QPointer<InlineValueField> field, Commit commit, std::string text, std::string valueAtSend);
+    void commitDraft();
+    void showDraft();
+    void focusChanged(bool focused);
+
+    InlineValueEditing editing_;
+    Commit commit_;
+    std::shared_ptr<Executor> executor_;
+    QLineEdit* edit_;
+    HoverFade* hover_;
+    HoverFade* focus_;
+    bool focused_ = false;
+};
+
+} // namespace kestrove::app

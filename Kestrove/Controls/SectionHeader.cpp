@@ -1,0 +1,50 @@
+#include "Kestrove/Controls/SectionHeader.h"
+
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidget* accessory, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    title_ = new ThemedLabel(QString::fromStdString(title), P::text1, this);
+    title_->setObjectName("sectionTitle");
+    title_->setFont(brandTitleFont());
+    count_ = new ThemedLabel(QString(), P::text3, this);
+    count_->setObjectName("sectionCount");
+    count_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    // Title and count share their first baseline; the accessory sits centred.
+    row->addWidget(title_, 0, Qt::AlignBottom);
+    row->addWidget(count_, 0, Qt::AlignBottom);
+    row->addSpacing(8 - row->spacing());
+    row->addStretch(1);
+    if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);
+    setAccessibleName(QString::fromStdString(title));
+    setCount(count);
+}
+
+void SectionHeader::setCount(std::optional<int> count)
+{
+    count_->setVisible(count.has_value());
+    count_->setText(count ? QString::number(*count) : QString());
+}
+
+QLabel* SectionHeader::titleLabel() const noexcept { return title_; }
+
+QLabel* SectionHeader::countLabel() const noexcept { return count_->isVisibleTo(this) ? count_ : nullptr; }
+
+IdentifierText::IdentifierText(const std::string& text, ThemedColor colour, QWidget* parent)
+    : ThemedLabel(QString::fromStdString(text), colour, parent)
+{
+    setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+} // namespace kestrove::app

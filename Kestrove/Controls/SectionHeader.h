@@ -1,0 +1,37 @@
+#pragma once
+
+// A section's title row with an optional count and a trailing accessory, and the selectable
+// identifier text of Tasks.
+
+#include "Kestrove/Controls/ControlText.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace kestrove::app {
+
+class SectionHeader final : public QWidget {
+public:
+    // `accessory` (may be null) goes at the trailing end; the header takes it.
+    SectionHeader(std::string title, std::optional<int> count = std::nullopt, QWidget* accessory = nullptr,
+                  QWidget* parent = nullptr);
+
+    void setCount(std::optional<int> count);
+    QLabel* titleLabel() const noexcept;
+    // Null while no count is set.
+    QLabel* countLabel() const noexcept;
+
+private:
+    ThemedLabel* title_;
+    ThemedLabel* count_;
+};
+
+// A Task identifier in a small monospaced face, selectable and copyable.
+class IdentifierText final : public ThemedLabel {
+public:
+    IdentifierText(const std::string& text, ThemedColor colour, QWidget* parent = nullptr);
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,131 @@
+#include "Kestrove/Controls/StatusPill.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+constexpr double spacing = 4;
+
+// Stand-ins for the tones' own colours until the shared tone colours join them.
+ThemedColor toneColour(Tone tone)
+{
+    switch (tone) {
+    case Tone::positive: return P::positive;
+    case Tone::attention: return P::attention;
+    case Tone::error: return P::error;
+    case Tone::info: return P::info;
+    case Tone::neutral: return P::neutral;
+    }
+    return P::neutral;
+}
+
+ThemedColor toneFill(Tone tone)
+{
+    switch (tone) {
+    case Tone::positive: return P::positiveFill;
+    case Tone::attention: return P::attentionFill;
+    case Tone::error: return P::errorFill;
+    case Tone::info: return P::infoFill;
+    case Tone::neutral: return P::neutralFill;
+    }
+    return P::neutralFill;
+}
+
+QFont pillLabelFont(const StatusPillLook& look) { return systemFont(look.labelSize, QFont::Medium); }
+
+QFont keyFont() { return systemFont(10.5, QFont::Medium, FontDesign::rounded); }
+
+} // namespace
+
+StatusPillLook statusPillLook(Tone tone, bool plain, bool compact)
+{
+    StatusPillLook look;
+    look.height = compact ? 18 : 22;
+    look.horizontalPadding = plain ? 0 : compact ? 6 : 8;
+    look.symbolSize = compact ? 9.5 : 10.5;
+    look.labelSize = compact ? 11 : 11.5;
+    look.symbolColour = toneColour(tone);
+    look.labelColour = plain ? P::text2 : toneColour(tone);
+    if (!plain) look.fill = toneFill(tone);
+    return look;
+}
+
+StatusPill::StatusPill(std::string label, std::optional<std::string> symbol, Tone tone, bool plain, bool compact,
+                       QWidget* parent)
+    : QWidget(parent), label_(std::move(label)), symbol_(std::move(symbol)), look_(statusPillLook(tone, plain, compact))
+{
+    // Neither stretches nor truncates: always its ideal size.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(QString::fromStdString(label_));
+}
+
+QSize StatusPill::sizeHint() const
+{
+    const QFontMetricsF metrics(pillLabelFont(look_));
+    double width = metrics.horizontalAdvance(QString::fromStdString(label_));
+    if (symbol_) width += look_.symbolSize + spacing;
+    return {static_cast<int>(std::ceil(width + 2 * look_.horizontalPadding)), static_cast<int>(look_.height)};
+}
+
+void StatusPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    if (look_.fill) {
+        const double radius = bounds.height() / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(*look_.fill, *this));
+        painter.drawRoundedRect(bounds, radius, radius);
+    }
+    double x = look_.horizontalPadding;
+    if (symbol_) {
+        const QRectF box(x, (bounds.height() - look_.symbolSize) / 2, look_.symbolSize, look_.symbolSize);
+        drawSymbol(painter, *symbol_, box, resolve(look_.symbolColour, *this), 1.3);
+        x += look_.symbolSize + spacing;
+    }
+    painter.setFont(pillLabelFont(look_));
+    painter.setPen(resolve(look_.labelColour, *this));
+    painter.drawText(QRectF(x, 0, bounds.width() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(label_));
+}
+
+KeyHint::KeyHint(std::string keys, QWidget* parent) : QWidget(parent), keys_(std::move(keys))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize KeyHint::sizeHint() const
+{
+    const QFontMetricsF metrics(keyFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(keys_)) + 10)), 17};
+}
+
+void KeyHint::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The 1-point stroke sits inside the cap.
+    const QRectF cap = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
+    painter.setBrush(resolve(P::hover, *this));
+    painter.drawRoundedRect(cap, 4, 4);
+    painter.setFont(keyFont());
+    painter.setPen(resolve(P::text3, *this));
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, QString::fromStdString(keys_));
+}
+
+} // namespace kestrove::app

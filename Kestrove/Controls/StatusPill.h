@@ -1,0 +1,63 @@
+#pragma once
+
+// Small labels drawn as capsules: the status pill and the keyboard-key cap.
+
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace kestrove::app {
+
+enum class Tone;
+
+// What a pill draws, decided from its tone and its two switches.
+struct StatusPillLook {
+    double height = 22;
+    double horizontalPadding = 8;
+    double symbolSize = 10.5;
+    double labelSize = 11.5;
+    ThemedColor symbolColour;
+    ThemedColor labelColour;
+    std::optional<ThemedColor> fill; // none: no capsule behind
+
+    friend bool operator==(const StatusPillLook&, const StatusPillLook&) = default;
+};
+StatusPillLook statusPillLook(Tone tone, bool plain, bool compact);
+
+// A status word with an optional symbol, at its ideal size.
+class StatusPill final : public QWidget {
+public:
+    StatusPill(std::string label, std::optional<std::string> symbol, Tone tone, bool plain = false,
+               bool compact = false, QWidget* parent = nullptr);
+
+    const StatusPillLook& look() const noexcept { return look_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string label_;
+    std::optional<std::string> symbol_;
+    StatusPillLook look_;
+};
+
+// The glyphs of a keyboard shortcut on a small key cap.
+class KeyHint final : public QWidget {
+public:
+    explicit KeyHint(std::string keys, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string keys_;
+};
+
+} // namespace kestrove::app
