@@ -204,6 +204,12 @@ CalendarDatePopover::CalendarDatePopover(const std::optional<std::string>& day, 
     column->addLayout(row);
 }
 
+void CalendarDatePopover::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    if (auto hidden = std::exchange(hidden_, nullptr)) hidden();
+}
+
 CalendarDateButton::CalendarDateButton(std::optional<std::string> day, std::string name, std::string help,
                                        std::string clearHelp, Change change, QWidget* parent)
     : QWidget(parent), day_(std::move(day)), name_(std::move(name)), change_(std::move(change)),
@@ -232,7 +238,9 @@ CalendarDateButton::CalendarDateButton(std::optional<std::string> day, std::stri
 
 CalendarDateButton::~CalendarDateButton()
 {
-    if (popover_) popover_->disconnect(this);
+    // Closed popovers may wait for their deletion; none may call back into a button going away.
+    for (auto* child : children())
+        if (auto* popover = dynamic_cast<CalendarDatePopover*>(child)) popover->setHidden(nullptr);
 }
 
 void CalendarDateButton::setDay(std::optional<std::string> day)
@@ -256,7 +264,7 @@ void CalendarDateButton::open()
                                        this);
     popover_->setObjectName("calendarPopover");
     // Closed by a click outside as well as by a choice.
-    connect(popover_, &QObject::destroyed, this, [this, opened = popover_] {
+    popover_->setHidden([this, opened = popover_] {
         if (popover_ != opened) return;
         popover_ = nullptr;
         static_cast<DayButton*>(calendarButton_)->setChoosing(false);

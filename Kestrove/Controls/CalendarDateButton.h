@@ -46,9 +46,15 @@ public:
 
     CalendarDatePopover(const std::optional<std::string>& day, const std::string& today, Choose choose,
                         QWidget* parent = nullptr);
+    // Runs when the popover goes away, by a choice or by a click outside it.
+    void setHidden(std::function<void()> hidden) { hidden_ = std::move(hidden); }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Choose choose_;
+    std::function<void()> hidden_;
 };
 
 class CalendarDateButton final : public QWidget {

@@ -1,0 +1,170 @@
+#include "Kestrove/Controls/InlineValueField.h"
+
+#include "KestroveKit/Async/ManualExecutor.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrove::app {
+namespace {
+
+TEST(InlineValueEditing, CutsTheDraftToMaxLengthInCharacters)
+{
+    InlineValueEditing editing("abcdefgh", 5);
+    EXPECT_EQ(editing.draft(), "abcde");
+    editing.setDraft("e\xCC\x81\xC3\xA9xyzw"); // é as two code points counts once
+    EXPECT_EQ(editing.draft(), "e\xCC\x81\xC3\xA9xyz");
+    // The cut value is sent only when the user commits.
+    EXPECT_EQ(editing.commit(), "e\xCC\x81\xC3\xA9xyz");
+}
+
+TEST(InlineValueEditing, CommitSendsTheTrimmedDraftOnce)
+{
+    InlineValueEditing editing("Berlin", 100);
+    editing.setDraft("  Berlin \n");
+    EXPECT_EQ(editing.commit(), std::nullopt) << "trimmed, it is the value";
+    editing.setDraft("Paris ");
+    EXPECT_EQ(editing.commit(), "Paris");
+    EXPECT_EQ(editing.commit(), std::nullopt) << "already on its way";
+    editing.setDraft("");
+    EXPECT_EQ(editing.commit(), "") << "a cleared field sends an empty text";
+}
+
+TEST(InlineValueEditing, RefusalsAndNewValues)
+{
+    struct Case {
+        const char* title;
+        bool focused;
+        std::string draftAfter;
+    };
+    for (const auto& c : {Case{"left the field: back to the value of the moment", false, "Berlin"},
+                          Case{"still typing: the text stays", true, "Paris"}}) {
+        InlineValueEditing editing("Berlin", 100);
+        editing.setDraft("Paris");
+        ASSERT_TRUE(editing.commit());
+        editing.answered(false, "Paris", "Berlin", c.focused);
+        EXPECT_EQ(editing.draft(), c.draftAfter) << c.title;
+        EXPECT_EQ(editing.sent(), std::nullopt) << c.title;
+        EXPECT_EQ(editing.commit().has_value(), c.focused) << c.title << ": the same text may be tried again";
+    }
+
+    InlineValueEditing typing("Berlin", 100);
+    typing.setDraft("Pa");
+    typing.valueChanged("Rome", true);
+    EXPECT_EQ(typing.draft(), "Pa") << "a new value leaves the typed draft alone";
+    typing.valueChanged("Oslo", false);
+    EXPECT_EQ(typing.draft(), "Oslo");
+
+    // A refusal of an older text leaves a newer one marked as sent.
+    InlineValueEditing two("a", 100);
+    two.setDraft("b");
+    two.commit();
+    two.setDraft("c");
+    two.commit();
+    two.answered(false, "b", "a", true);
+    EXPECT_EQ(two.sent(), "c");
+}
+
+Task<bool> answer(std::vector<std::string>* log, bool taken, std::string text)
+{
+    log->push_back(std::move(text));
+    co_return taken;
+}
+
+class InlineValueFieldWidget : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    std::vector<std::string> sent;
+    bool takes = true;
+
+    std::unique_ptr<InlineValueField> make(std::string value)
+    {
+        return std::make_unique<InlineValueField>(
+            std::move(value), "Add a value", 20, "Region",
+            [this](std::string text) { return answer(&sent, takes, std::move(text)); }, executor);
+    }
+
+    static void focus(InlineValueField& field, bool in)
+    {
+        QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut);
+        QApplication::sendEvent(field.lineEdit(), &event);
+    }
+    static void press(InlineValueField& field, int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(field.lineEdit(), &event);
+    }
+};
+
+TEST_F(InlineValueFieldWidget, ReturnTwiceSendsOneCommit)
+{
+    auto field = make("Berlin");
+    EXPECT_EQ(field->lineEdit()->text(), "Berlin");
+    EXPECT_EQ(field->lineEdit()->placeholderText(), "Add a value");
+    focus(*field, true);
+    field->lineEdit()->setText("Paris");
+    press(*field, Qt::Key_Return);
+    press(*field, Qt::Key_Return);
+    focus(*field, false);
+    executor->runUntilIdle();
+    EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
+}
+
+TEST_F(InlineValueFieldWidget, RefusedAfterLeavingPutsBackTheValue)
+{
+    takes = false;
+    auto field = make("Berlin");
+    focus(*field, true);
+    field->lineEdit()->setText("Paris");
+    focus(*field, false);
+    executor->runUntilIdle();
+    EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
+    EXPECT_EQ(field->lineEdit()->text(), "Berlin");
+}
+
+TEST_F(InlineValueFieldWidget, EscapePutsBackTheValueAndSendsNothing)
+{
+    auto field = make("Berlin");
+    focus(*field, true);
+    field->lineEdit()->setText("Par");
+    press(*field, Qt::Key_Escape);
+    executor->runUntilIdle();
+    EXPECT_FALSE(field->focused());
+    EXPECT_EQ(field->lineEdit()->text(), "Berlin");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InlineValueFieldWidget, TypingIsCutAndNewValuesWaitForTheUser)
+{
+    auto field = make("Berlin");
+    focus(*field, true);
+    field->lineEdit()->setText("A region name far too long");
+    EXPECT_EQ(field->lineEdit()->text(), "A region name far to");
+    field->setValue("Rome");
+    EXPECT_EQ(field->lineEdit()->text(), "A region name far to");
+    focus(*field, false);
+    executor->runUntilIdle();
+    EXPECT_EQ(sent, std::vector<std::string>{"A region name far to"});
+    field->setValue("Oslo");
+    EXPECT_EQ(field->lineEdit()->text(), "Oslo");
+}
+
+TEST_F(InlineValueFieldWidget, AnAnswerAfterTheFieldIsGoneIsDropped)
+{
+    auto field = make("Berlin");
+    focus(*field, true);
+    field->lineEdit()->setText("Paris");
+    press(*field, Qt::Key_Return);
+    field.reset();
+    executor->runUntilIdle();
+    EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
+}
+
+} // namespace
+} // namespace kestrove::app

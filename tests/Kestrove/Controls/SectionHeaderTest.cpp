@@ -1,0 +1,55 @@
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/SectionHeader.h"
+
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::app {
+namespace {
+
+TEST(SectionHeader, ShowsTheCountOnlyWhenSet)
+{
+    SectionHeader header("Waiting on you", 3, new QPushButton("All"));
+    ASSERT_NE(header.countLabel(), nullptr);
+    EXPECT_EQ(header.countLabel()->text(), "3");
+    EXPECT_EQ(header.titleLabel()->text(), "Waiting on you");
+    EXPECT_NE(header.findChild<QPushButton*>(), nullptr);
+    header.setCount(std::nullopt);
+    EXPECT_EQ(header.countLabel(), nullptr);
+    header.setCount(120);
+    EXPECT_EQ(header.countLabel()->text(), "120");
+}
+
+TEST(IdentifierText, IsSelectable)
+{
+    const IdentifierText identifier("WEB-42", Tokens::Palette::text3);
+    EXPECT_EQ(identifier.text(), "WEB-42");
+    EXPECT_TRUE(identifier.textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(identifier.colour(), Tokens::Palette::text3);
+}
+
+TEST(EmptyState, BrandBulletWithoutASymbolAndNoMessageLine)
+{
+    const EmptyState bare("Nothing here");
+    EXPECT_EQ(dynamic_cast<SymbolView*>(bare.glyph()), nullptr);
+    EXPECT_EQ(bare.glyph()->size(), QSize(28, 28));
+    EXPECT_EQ(bare.messageLabel(), nullptr);
+    EXPECT_EQ(bare.titleLabel()->text(), "Nothing here");
+
+    const EmptyState full("No Tasks", std::string("Capture one to start."), std::string("checkmark"));
+    const auto* symbol = dynamic_cast<SymbolView*>(full.glyph());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->name(), "checkmark");
+    EXPECT_EQ(symbol->sizeHint(), QSize(22, 22));
+    ASSERT_NE(full.messageLabel(), nullptr);
+    EXPECT_EQ(full.messageLabel()->maximumWidth(), 320);
+    EXPECT_TRUE(full.messageLabel()->wordWrap());
+    EXPECT_EQ(full.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+} // namespace
+} // namespace kestrove::app
