@@ -259,6 +259,8 @@ OwnershipPair::OwnershipPair(const Person& primary, const std::optional<Person>&
         place(badge, *layout_.badge);
         badge->raise();
     }
+    // The pair speaks as one: its summary, not each avatar's name.
+    for (auto* child : findChildren<QWidget*>()) child->setToolTip(QString());
     const auto summary = QString::fromStdString(ownershipSummary(primary, execution, agent));
     setToolTip(summary);
     setAccessibleName(summary);

@@ -1,9 +1,11 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/SectionHeader.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QImage>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,21 @@ TEST(IdentifierText, IsSelectable)
     EXPECT_EQ(identifier.text(), "WEB-42");
     EXPECT_TRUE(identifier.textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(identifier.colour(), Tokens::Palette::text3);
+}
+
+TEST(EmptyState, TextsTakeTheColoursOfTheAppearanceTheyAreDrawnIn)
+{
+    EmptyState state("No Tasks", std::string("Capture one to start."));
+    state.resize(400, 200);
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        forceAppearance(state, appearance);
+        QImage image(state.size(), QImage::Format_ARGB32);
+        state.render(&image);
+        EXPECT_EQ(state.titleLabel()->palette().color(QPalette::WindowText),
+                  toQColor(Tokens::Palette::text1.resolved(appearance)));
+        EXPECT_EQ(state.messageLabel()->palette().color(QPalette::WindowText),
+                  toQColor(Tokens::Palette::text2.resolved(appearance)));
+    }
 }
 
 TEST(EmptyState, BrandBulletWithoutASymbolAndNoMessageLine)

@@ -1,7 +1,10 @@
 #include "Kestrove/Controls/StatusPill.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,34 @@ TEST(StatusPill, TakesItsIdealSizeAndHeight)
     KeyHint keys("⌘K");
     EXPECT_EQ(keys.sizeHint().height(), 17);
     EXPECT_GT(keys.sizeHint().width(), 10);
+}
+
+QImage rendered(QWidget& widget)
+{
+    widget.resize(widget.sizeHint());
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(StatusPill, OnlyAFilledPillDrawsItsCapsuleInTheAppearanceShown)
+{
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        StatusPill filled("Ready", std::nullopt, Tone::positive);
+        StatusPill plain("Ready", std::nullopt, Tone::positive, true);
+        forceAppearance(filled, appearance);
+        forceAppearance(plain, appearance);
+        // Inside the capsule's left end, clear of the label.
+        const QColor fill = rendered(filled).pixelColor(3, 11);
+        const QColor expected = toQColor(P::positiveFill.resolved(appearance));
+        // A faint fill loses a little to premultiplied drawing.
+        EXPECT_NEAR(fill.red(), expected.red(), 4);
+        EXPECT_NEAR(fill.green(), expected.green(), 4);
+        EXPECT_NEAR(fill.blue(), expected.blue(), 4);
+        EXPECT_NEAR(fill.alpha(), expected.alpha(), 1);
+        EXPECT_EQ(rendered(plain).pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 } // namespace
