@@ -1,8 +1,12 @@
 #include "Kestrove/Controls/Avatar.h"
 
+#include "Kestrove/Controls/Appearance.h"
+
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/TaskFacts.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,21 @@ TEST(OwnershipPair, ShowsTheAvatarsItsLayoutNames)
     EXPECT_EQ(second->role(), AvatarRole::executing);
     EXPECT_EQ(dynamic_cast<Avatar*>(pair.findChild<QWidget*>("primaryAvatar"))->role(), AvatarRole::accountable);
     EXPECT_EQ(pair.findChild<QWidget*>("agentBadge"), nullptr);
+}
+
+TEST(OwnershipPair, DrawsTheBadgePlateBelowAndBesideTheAvatar)
+{
+    OwnershipPair pair(ada, ada, ExecutionAgent{"Claude"}, 24);
+    forceAppearance(pair, Appearance::dark);
+    pair.resize(pair.sizeHint());
+    EXPECT_EQ(pair.height(), 30) << "the hanging badge stays inside the pair";
+    EXPECT_TRUE(pair.toolTip().startsWith("Primary Owner: "));
+    EXPECT_TRUE(pair.findChild<QWidget*>("primaryAvatar")->toolTip().isEmpty());
+    QImage image(pair.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    pair.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The plate's padding, left of the mark, halfway down the badge.
+    EXPECT_EQ(image.pixelColor(16, 21), toQColor(P::surface.dark));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "Kestrove/Controls/InlineValueField.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,26 @@ TEST_F(InlineValueFieldWidget, AnAnswerAfterTheFieldIsGoneIsDropped)
     field.reset();
     executor->runUntilIdle();
     EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
+}
+
+TEST_F(InlineValueFieldWidget, FocusDrawsTheSunkenFillAndTheRing)
+{
+    auto field = make("Berlin");
+    field->resize(200, 24);
+    forceAppearance(*field, Appearance::light);
+    const auto pixel = [&field](int x, int y) {
+        QImage image(field->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        field->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image.pixelColor(x, y);
+    };
+    EXPECT_EQ(pixel(1, 12).alpha(), 0) << "plain text until hovered or focused";
+    focus(*field, true);
+    // The focus fade, run to its end by hand.
+    for (auto* fade : field->findChildren<QVariantAnimation*>())
+        if (fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(fade->duration());
+    EXPECT_EQ(pixel(1, 12), toQColor(Tokens::Palette::focus.light));
+    EXPECT_EQ(pixel(100, 1), toQColor(Tokens::Palette::focus.light));
 }
 
 } // namespace
