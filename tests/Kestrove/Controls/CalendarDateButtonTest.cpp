@@ -1,8 +1,11 @@
 #include "Kestrove/Controls/CalendarDateButton.h"
 
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/DayText.h"
 
 #include <QCalendarWidget>
+#include <QImage>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -79,6 +82,16 @@ TEST_F(CalendarDateButtonWidget, WithoutADayThereIsNothingToClear)
     const auto* calendar = button->popover()->findChild<QCalendarWidget*>();
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 5));
     EXPECT_EQ(button->popover()->findChild<QPushButton*>("clearButton"), nullptr);
+    // While choosing, the button sits on its wash.
+    auto* day = button->calendarButton();
+    forceAppearance(*day, Appearance::light);
+    day->resize(day->sizeHint());
+    QImage image(day->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    day->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor wash = image.pixelColor(2, day->height() / 2);
+    EXPECT_EQ(wash.rgb(), toQColor(Tokens::Palette::hover.light).rgb());
+    EXPECT_NEAR(wash.alpha(), toQColor(Tokens::Palette::hover.light).alpha(), 1);
     button->popover()->close();
     EXPECT_FALSE(button->choosing());
     EXPECT_TRUE(changes.empty());

@@ -1,8 +1,11 @@
 #include "Kestrove/Controls/CountBadge.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -110,6 +113,14 @@ TEST(CountBadge, ShowsEveryDigitInAtLeastItsMinimumCapsule)
     EXPECT_GE(zero.sizeHint().height(), 17);
     const CountBadge hundred(100, false, false);
     EXPECT_GT(hundred.sizeHint().width(), zero.sizeHint().width());
+
+    CountBadge prominent(0, true, false);
+    forceAppearance(prominent, Appearance::dark);
+    prominent.resize(prominent.sizeHint());
+    QImage image(prominent.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    prominent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(4, prominent.height() / 2), toQColor(Tokens::Palette::accent.dark));
 }
 
 } // namespace
