@@ -10,6 +10,7 @@
 
 namespace kestrove::app {
 
+// The desktop has no rounded system face: `rounded` sets the standard one.
 enum class FontDesign { standard, monospaced, rounded };
 
 // The system face at `points` (the app's points are logical pixels), fractions kept.

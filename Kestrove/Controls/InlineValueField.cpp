@@ -92,6 +92,8 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
 
 void InlineValueField::setValue(std::string value)
 {
+    // Only a change of the value counts; passing the same one again keeps a commit's mark.
+    if (value == editing_.value()) return;
     editing_.valueChanged(std::move(value), focused_);
     showDraft();
 }

@@ -23,7 +23,8 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     // Title and count share their first baseline; the accessory sits centred.
     row->addWidget(title_, 0, Qt::AlignBottom);
     row->addWidget(count_, 0, Qt::AlignBottom);
-    row->addSpacing(8 - row->spacing());
+    // Spacers get no layout spacing around them: at least 8 before the accessory.
+    row->addSpacing(8);
     row->addStretch(1);
     if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);
     setAccessibleName(QString::fromStdString(title));

@@ -115,6 +115,7 @@ TEST_F(InlineValueFieldWidget, ReturnTwiceSendsOneCommit)
     field->lineEdit()->setText("Paris");
     press(*field, Qt::Key_Return);
     press(*field, Qt::Key_Return);
+    field->setValue("Berlin"); // the caller passing the old value again changes nothing
     focus(*field, false);
     executor->runUntilIdle();
     EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
