@@ -41,7 +41,15 @@ TEST(EmptyState, TextsTakeTheColoursOfTheAppearanceTheyAreDrawnIn)
     for (const auto appearance : {Appearance::dark, Appearance::light}) {
         forceAppearance(state, appearance);
         QImage image(state.size(), QImage::Format_ARGB32);
-        state.render(&image);
+        image.fill(Qt::transparent);
+        state.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The bullet's disc, beside its letter, in text3 at 60 %.
+        const QPoint disc = state.glyph()->geometry().topLeft() + QPoint(24, 14);
+        const QColor bullet = image.pixelColor(disc);
+        const QColor text3 = toQColor(Tokens::Palette::text3.resolved(appearance));
+        EXPECT_NEAR(bullet.alpha(), 153, 2);
+        EXPECT_NEAR(bullet.red(), text3.red(), 2);
+        EXPECT_NEAR(bullet.blue(), text3.blue(), 2);
         EXPECT_EQ(state.titleLabel()->palette().color(QPalette::WindowText),
                   toQColor(Tokens::Palette::text1.resolved(appearance)));
         EXPECT_EQ(state.messageLabel()->palette().color(QPalette::WindowText),
