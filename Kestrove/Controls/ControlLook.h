@@ -3,8 +3,11 @@
 // What a shared control shows in one state (colours, opacity, the switch's knob) and how it fades
 // from one state to the next.
 
+// moc cannot read the design headers and needs nothing from them.
+#ifndef Q_MOC_RUN
 #include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Design/Tokens.h"
+#endif
 
 #include <QObject>
 
