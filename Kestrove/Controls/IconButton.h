@@ -30,7 +30,7 @@ public:
     // Without a glyph the button's text is drawn.
     void setGlyph(Glyph glyph);
     bool hovered() const noexcept { return hovered_; }
-    const ControlFade& fade() const noexcept { return *fade_; }
+    ControlFade& fade() const noexcept { return *fade_; }
 
     QSize sizeHint() const override;
 

@@ -31,7 +31,7 @@ class KestroveSwitch final : public QAbstractButton {
 public:
     explicit KestroveSwitch(const QString& label = QString(), QWidget* parent = nullptr);
 
-    const ControlFade& fade() const noexcept { return *fade_; }
+    ControlFade& fade() const noexcept { return *fade_; }
     QSize sizeHint() const override;
 
 protected:

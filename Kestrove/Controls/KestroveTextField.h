@@ -51,7 +51,8 @@ public:
         bool autofocus = false;
         // Return in a single-line field.
         std::function<void()> onSubmit;
-        // Every focus change, and false once more whenever the field leaves the screen.
+        // Every focus change, and false once more whenever the field leaves the screen (its
+        // destruction included, so what it reaches must outlive the field).
         std::function<void(bool)> onFocusChange;
     };
 
@@ -71,7 +72,7 @@ public:
     QPlainTextEdit* textEdit() const noexcept { return lines_; }
     // The eye button of a secure field.
     IconButton* eyeButton() const noexcept { return eye_; }
-    const ControlFade& chrome() const noexcept { return *chrome_; }
+    ControlFade& chrome() const noexcept { return *chrome_; }
     const TextEntryMark& entryMark() const noexcept { return mark_; }
 
 signals:

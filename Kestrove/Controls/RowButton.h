@@ -67,7 +67,7 @@ public:
     bool selected() const noexcept { return style_.selected; }
     void setSelected(bool selected);
     bool hovered() const noexcept { return hovered_; }
-    const ControlFade& fade() const noexcept { return *fade_; }
+    ControlFade& fade() const noexcept { return *fade_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -34,7 +34,7 @@ public:
     bool active() const noexcept { return active_; }
     void setActive(bool active);
     bool hovered() const noexcept { return hovered_; }
-    const ControlFade& fade() const noexcept { return *fade_; }
+    ControlFade& fade() const noexcept { return *fade_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

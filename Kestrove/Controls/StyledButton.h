@@ -98,7 +98,7 @@ public:
     void setBody(const StyledButtonBody& body);
 
     bool hovered() const noexcept { return hovered_; }
-    const ControlFade& fade() const noexcept { return *fade_; }
+    ControlFade& fade() const noexcept { return *fade_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -312,15 +312,12 @@ SignInForm::Field& SignInForm::addField(SignInField field, const char* objectNam
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     // Return submits from any field, as the default button does.
-    made->edit = new KestroveTextField({.title = title,
-                                        .text = {},
-                                        .prompt = {},
-                                        .secure = secure,
-                                        .axis = FieldAxis::horizontal,
-                                        .autofocus = false,
-                                        .onSubmit = [this] { submit(); },
-                                        .onFocusChange = [](bool) {}},
-                                       made->box);
+    KestroveTextField::Options options;
+    options.title = title;
+    options.secure = secure;
+    options.onSubmit = [this] { submit(); };
+    options.onFocusChange = [](bool) {};
+    made->edit = new KestroveTextField(std::move(options), made->box);
     made->edit->setObjectName(latin(objectName) + QStringLiteral("Field"));
     made->edit->lineEdit()->setObjectName(latin(objectName));
     layout->addWidget(made->edit);
