@@ -2,9 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 
-#include <QEnterEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -25,15 +23,22 @@ ControlLook iconButtonLook(bool pressed, bool hovered, bool enabled)
 }
 
 IconButton::IconButton(IconButtonStyle style, QWidget* parent)
-    : QAbstractButton(parent)
+    : ControlButton<QAbstractButton>(parent)
     , style_(style)
 {
-    setAttribute(Qt::WA_Hover);
     const int side = static_cast<int>(std::ceil(style_.size));
     setFixedSize(side, side);
-    fade_ = new ControlFade(iconButtonLook(false, false, isEnabled()), [this] { update(); }, this);
-    connect(this, &QAbstractButton::pressed, this, [this] { refresh(ControlChange::press); });
-    connect(this, &QAbstractButton::released, this, [this] { refresh(ControlChange::release); });
+    followState();
+}
+
+ControlLook IconButton::lookNow() const
+{
+    return iconButtonLook(isDown(), hovered(), isEnabled());
+}
+
+double IconButton::cornerRadius() const
+{
+    return iconRadius;
 }
 
 void IconButton::setGlyph(Glyph glyph)
@@ -50,7 +55,7 @@ QSize IconButton::sizeHint() const
 
 void IconButton::paintEvent(QPaintEvent*)
 {
-    const auto& look = fade_->current();
+    const auto& look = fade().current();
     QPainter painter(this);
     const QRectF bounds(rect());
     paintRoundedBody(painter, bounds, iconRadius, *this, look.fill, ControlPalette::clear, 0);
@@ -65,37 +70,11 @@ void IconButton::paintEvent(QPaintEvent*)
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-bool IconButton::hitButton(const QPoint& pos) const
-{
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), iconRadius, iconRadius);
-    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void IconButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    hovered_ = true;
-    refresh(ControlChange::hover);
-}
-
-void IconButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    hovered_ = false;
-    refresh(ControlChange::hover);
-}
-
 void IconButton::changeEvent(QEvent* event)
 {
     QAbstractButton::changeEvent(event);
     // No disabled look of its own: the glyph and wash just stop answering the pointer.
-    if (event->type() == QEvent::EnabledChange && fade_ != nullptr) refresh(ControlChange::press);
-}
-
-void IconButton::refresh(ControlChange change)
-{
-    fade_->moveTo(iconButtonLook(isDown(), hovered_, isEnabled()), transitionFor(change));
+    if (event->type() == QEvent::EnabledChange) refresh(ControlChange::press);
 }
 
 } // namespace kestrove::app

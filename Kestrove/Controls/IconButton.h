@@ -2,9 +2,7 @@
 
 // The square icon button: a glyph in text3 that brightens on hover over a wash.
 
-#include "Kestrove/Controls/ControlLook.h"
-
-#include <QAbstractButton>
+#include "Kestrove/Controls/ControlButton.h"
 
 #include <functional>
 
@@ -18,7 +16,7 @@ struct IconButtonStyle {
 // A disabled icon button keeps its glyph in text3 and shows no wash.
 ControlLook iconButtonLook(bool pressed, bool hovered, bool enabled);
 
-class IconButton : public QAbstractButton {
+class IconButton : public ControlButton<QAbstractButton> {
     Q_OBJECT
 
 public:
@@ -29,25 +27,18 @@ public:
 
     // Without a glyph the button's text is drawn.
     void setGlyph(Glyph glyph);
-    bool hovered() const noexcept { return hovered_; }
-    ControlFade& fade() const noexcept { return *fade_; }
 
     QSize sizeHint() const override;
 
 protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void refresh(ControlChange change);
-
     IconButtonStyle style_;
     Glyph glyph_;
-    bool hovered_ = false;
-    ControlFade* fade_ = nullptr;
 };
 
 } // namespace kestrove::app

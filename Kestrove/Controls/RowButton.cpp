@@ -3,10 +3,8 @@
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Shell/RevealTiming.h"
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -84,15 +82,12 @@ ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)
 }
 
 RowButton::RowButton(RowButtonStyle style, QWidget* parent)
-    : QAbstractButton(parent)
+    : ControlButton<QAbstractButton>(parent)
     , style_(style)
 {
-    setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    fade_ = new ControlFade(rowButtonLook(false, false, style_.selected), [this] { update(); }, this);
-    connect(this, &QAbstractButton::pressed, this, [this] { refresh(ControlChange::press); });
-    connect(this, &QAbstractButton::released, this, [this] { refresh(ControlChange::release); });
+    followState();
     if (style_.glide != nullptr) {
         style_.glide->join(*this);
         if (style_.selected) style_.glide->selected(*this, false);
@@ -120,6 +115,16 @@ void RowButton::setSelected(bool selected)
     update();
 }
 
+ControlLook RowButton::lookNow() const
+{
+    return rowButtonLook(isDown(), hovered(), style_.selected);
+}
+
+double RowButton::cornerRadius() const
+{
+    return style_.radius;
+}
+
 QSize RowButton::sizeHint() const
 {
     return layout()->sizeHint();
@@ -134,7 +139,7 @@ void RowButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF bounds(rect());
-    paintRoundedBody(painter, bounds, style_.radius, *this, fade_->current().fill, ControlPalette::clear, 0);
+    paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
     const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
     if (sliding) {
         // Every row of the list draws its share of the sliding highlight.
@@ -143,32 +148,6 @@ void RowButton::paintEvent(QPaintEvent*)
     } else if (style_.selected) {
         paintSelectionHighlight(painter, bounds, style_.radius, *this);
     }
-}
-
-bool RowButton::hitButton(const QPoint& pos) const
-{
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), style_.radius, style_.radius);
-    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void RowButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    hovered_ = true;
-    refresh(ControlChange::hover);
-}
-
-void RowButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    hovered_ = false;
-    refresh(ControlChange::hover);
-}
-
-void RowButton::refresh(ControlChange change)
-{
-    fade_->moveTo(rowButtonLook(isDown(), hovered_, style_.selected), transitionFor(change));
 }
 
 } // namespace kestrove::app

@@ -3,9 +3,8 @@
 // The row style of list and sidebar rows: the caller's content over a hover or press wash, with the
 // selection highlight behind a chosen row that slides between the rows of one list.
 
-#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlButton.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include <optional>
@@ -54,7 +53,7 @@ struct RowButtonStyle {
 // selected, else clear. The selection highlight goes over it.
 ControlLook rowButtonLook(bool pressed, bool hovered, bool selected);
 
-class RowButton : public QAbstractButton {
+class RowButton : public ControlButton<QAbstractButton> {
     Q_OBJECT
 
 public:
@@ -66,25 +65,18 @@ public:
 
     bool selected() const noexcept { return style_.selected; }
     void setSelected(bool selected);
-    bool hovered() const noexcept { return hovered_; }
-    ControlFade& fade() const noexcept { return *fade_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
-    void refresh(ControlChange change);
-
     RowButtonStyle style_;
     QWidget* content_ = nullptr;
-    bool hovered_ = false;
-    ControlFade* fade_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -5,7 +5,6 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -82,15 +81,12 @@ ControlLook styledButtonLook(const StyledButtonBody& body, bool pressed, bool ho
 }
 
 StyledButton::StyledButton(const StyledButtonBody& body, QWidget* parent)
-    : QPushButton(parent)
+    : ControlButton<QPushButton>(parent)
     , body_(body)
 {
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
-    fade_ = new ControlFade(styledButtonLook(body_, false, false, isEnabled()), [this] { update(); }, this);
-    connect(this, &QAbstractButton::pressed, this, [this] { refresh(ControlChange::press); });
-    connect(this, &QAbstractButton::released, this, [this] { refresh(ControlChange::release); });
+    followState();
     setBody(body);
 }
 
@@ -99,7 +95,7 @@ void StyledButton::setBody(const StyledButtonBody& body)
     body_ = body;
     setFont(controlFont(body_.size));
     setSizePolicy(body_.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    fade_->moveTo(styledButtonLook(body_, isDown(), hovered_, isEnabled()), std::nullopt);
+    fade().moveTo(lookNow(), std::nullopt);
     updateGeometry();
 }
 
@@ -120,7 +116,7 @@ QSize StyledButton::minimumSizeHint() const
 void StyledButton::paintEvent(QPaintEvent*)
 {
     const auto metrics = controlMetrics(body_.size);
-    const auto& look = fade_->current();
+    const auto& look = fade().current();
     QPainter painter(this);
     painter.setOpacity(look.opacity);
     const QRectF bounds(rect());
@@ -145,38 +141,21 @@ void StyledButton::paintEvent(QPaintEvent*)
                      label);
 }
 
-bool StyledButton::hitButton(const QPoint& pos) const
+ControlLook StyledButton::lookNow() const
 {
-    const double radius = controlMetrics(body_.size).radius;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
-    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+    return styledButtonLook(body_, isDown(), hovered(), isEnabled());
 }
 
-void StyledButton::enterEvent(QEnterEvent* event)
+double StyledButton::cornerRadius() const
 {
-    QPushButton::enterEvent(event);
-    hovered_ = true;
-    refresh(ControlChange::hover);
-}
-
-void StyledButton::leaveEvent(QEvent* event)
-{
-    QPushButton::leaveEvent(event);
-    hovered_ = false;
-    refresh(ControlChange::hover);
+    return controlMetrics(body_.size).radius;
 }
 
 void StyledButton::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && fade_ != nullptr) refresh(ControlChange::enabled);
+    if (event->type() == QEvent::EnabledChange) refresh(ControlChange::enabled);
     if (event->type() == QEvent::FontChange) updateGeometry();
-}
-
-void StyledButton::refresh(ControlChange change)
-{
-    fade_->moveTo(styledButtonLook(body_, isDown(), hovered_, isEnabled()), transitionFor(change));
 }
 
 } // namespace kestrove::app

@@ -2,7 +2,7 @@
 
 // The command buttons: the three control sizes, the five styles and the one body they share.
 
-#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlButton.h"
 
 #include <QFont>
 #include <QPushButton>
@@ -79,7 +79,7 @@ ControlLook styledButtonLook(const StyledButtonBody& body, bool pressed, bool ho
 
 // A push button drawn in one of the styles: one line of label (and icon) centred in the size's
 // height, on a rounded body that is also its hit area.
-class StyledButton : public QPushButton {
+class StyledButton : public ControlButton<QPushButton> {
     Q_OBJECT
 
 public:
@@ -97,25 +97,17 @@ public:
     }
     void setBody(const StyledButtonBody& body);
 
-    bool hovered() const noexcept { return hovered_; }
-    ControlFade& fade() const noexcept { return *fade_; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void refresh(ControlChange change);
-
     StyledButtonBody body_;
-    bool hovered_ = false;
-    ControlFade* fade_ = nullptr;
 };
 
 } // namespace kestrove::app
