@@ -139,6 +139,7 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     , options_(std::move(options))
     , mark_(*this)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
@@ -183,6 +184,8 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     auto* editor = input();
     editor->setFont(font);
     editor->setAutoFillBackground(false);
+    // The body draws the chrome; a style sheet of a screen around the field must not draw its own.
+    editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
     editor->setAccessibleName(options_.title);
     editor->installEventFilter(this);
     row->addWidget(editor, 1);
