@@ -140,6 +140,7 @@ TEST_F(TextFieldTest, AVerticalFieldGrowsFromThreeToEightLinesThenScrolls)
     ASSERT_NE(edit, nullptr);
     const double line = QFontMetricsF(edit->font()).lineSpacing();
     EXPECT_NEAR(edit->height(), 3 * line, 2);
+    EXPECT_EQ(notes->height(), notes->sizeHint().height()) << "the chrome hugs the lines, however tall the screen";
     QStringList twenty;
     for (int i = 0; i < 20; ++i) twenty << QStringLiteral("line %1").arg(i);
     notes->setText(twenty.join(QLatin1Char('\n')));
