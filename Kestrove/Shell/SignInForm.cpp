@@ -1,6 +1,8 @@
 #include "Kestrove/Shell/SignInForm.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/RevealTiming.h"
@@ -174,43 +176,33 @@ MessageLine messageLine(LineMark::Kind kind, double size, const char* objectName
     return line;
 }
 
-// Stands in for the shared text field until it exists: a label over the field.
-QLineEdit* kestroveTextField(QVBoxLayout& column, const QString& title, const char* objectName, bool secure,
-                             QLabel*& label, QWidget* parent)
+QString latin(const char* text)
 {
-    label = new QLabel(title, parent);
-    label->setFont(systemFont(12, QFont::Medium));
-    label->setProperty("kestroveText", "text2");
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setFont(systemFont(13));
-    edit->setMinimumHeight(34);
-    edit->setAccessibleName(title);
-    if (secure) edit->setEchoMode(QLineEdit::Password);
-    column.addWidget(label);
-    column.addWidget(edit);
-    return edit;
+    return QString::fromLatin1(text);
 }
 
-// Stand-ins for the shared button styles: the role picks the rule of the form's style sheet.
+// The form's buttons: the submit button, and the ghost links and toggle.
 QPushButton* primaryButton(const char* objectName, QWidget* parent)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setProperty("kestroveButton", "primary");
-    button->setFont(systemFont(14, QFont::DemiBold));
-    button->setMinimumHeight(40);
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::large, true}, parent);
+    button->setObjectName(latin(objectName));
     return button;
 }
 
-QPushButton* ghostButton(const char* objectName, QWidget* parent, double size = 12)
+QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize size = ControlSize::small)
+{
+    auto* button = new StyledButton(GhostButtonStyle{size}, parent);
+    button->setObjectName(latin(objectName));
+    return button;
+}
+
+// One half of the "how to start" choice.
+QPushButton* segmentButton(const char* objectName, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setProperty("kestroveButton", "ghost");
-    button->setFlat(true);
-    button->setFont(systemFont(size, QFont::Medium));
+    button->setObjectName(latin(objectName));
+    button->setProperty("kestroveButton", "segment");
+    button->setFont(systemFont(12, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     return button;
@@ -240,8 +232,7 @@ QString css(const ThemedColor& colour, Appearance appearance)
 struct SignInForm::Field {
     SignInField field;
     QWidget* box = nullptr;
-    QLabel* title = nullptr;
-    QLineEdit* edit = nullptr;
+    KestroveTextField* edit = nullptr;
     MessageLine message;
     QLabel* hint = nullptr;
 };
@@ -320,11 +311,19 @@ SignInForm::Field& SignInForm::addField(SignInField field, const char* objectNam
     auto* layout = new QVBoxLayout(made->box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    made->edit = kestroveTextField(*layout, title, objectName, secure, made->title, made->box);
+    // Return submits from any field, as the default button does.
+    KestroveTextField::Options options;
+    options.title = title;
+    options.secure = secure;
+    options.onSubmit = [this] { submit(); };
+    options.onFocusChange = [](bool) {};
+    made->edit = new KestroveTextField(std::move(options), made->box);
+    made->edit->setObjectName(latin(objectName) + QStringLiteral("Field"));
+    made->edit->lineEdit()->setObjectName(latin(objectName));
+    layout->addWidget(made->edit);
     made->message = messageLine(LineMark::Kind::alert, 11.5, (std::string(objectName) + "Message").c_str(), made->box);
     layout->addWidget(made->message.row);
-    connect(made->edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
-    connect(made->edit, &QLineEdit::returnPressed, this, &SignInForm::submit);
+    connect(made->edit, &KestroveTextField::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     column->addWidget(made->box);
     fields_.push_back(std::move(made));
     return *fields_.back();
@@ -391,14 +390,13 @@ void SignInForm::build()
     choiceColumn->setSpacing(14);
     auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
-    choiceNewCompany_ = ghostButton("startNewCompany", choiceBlock_, 12);
+    choiceNewCompany_ = segmentButton("startNewCompany", choiceBlock_);
     choiceNewCompany_->setText(qt(Copy::SignUp::startNewCompany));
-    choiceInvitation_ = ghostButton("joinWithCode", choiceBlock_, 12);
+    choiceInvitation_ = segmentButton("joinWithCode", choiceBlock_);
     choiceInvitation_->setText(qt(Copy::SignUp::joinWithCode));
     auto* choices = new QButtonGroup(choiceBlock_);
     for (auto* segment : {choiceNewCompany_, choiceInvitation_}) {
         segment->setCheckable(true);
-        segment->setProperty("kestroveButton", "segment");
         segment->setMinimumHeight(28);
         choices->addButton(segment);
         segments->addWidget(segment, 1);
@@ -431,13 +429,11 @@ void SignInForm::build()
 
     for (auto& field : fields_) {
         switch (field->field) {
-        case SignInField::email: field->edit->setPlaceholderText(QString::fromLatin1(emailPlaceholder)); break;
-        case SignInField::invitationCode:
-            field->edit->setPlaceholderText(qt(Copy::SignUp::invitationCodePlaceholder));
-            break;
-        case SignInField::resetCode: field->edit->setPlaceholderText(qt(Copy::PasswordReset::codePlaceholder)); break;
-        case SignInField::newPassword: field->edit->setPlaceholderText(qt(Copy::SignUp::passwordRule)); break;
-        case SignInField::server: field->edit->setPlaceholderText(QString::fromStdString(model_.defaultServerURL())); break;
+        case SignInField::email: field->edit->setPrompt(QString::fromLatin1(emailPlaceholder)); break;
+        case SignInField::invitationCode: field->edit->setPrompt(qt(Copy::SignUp::invitationCodePlaceholder)); break;
+        case SignInField::resetCode: field->edit->setPrompt(qt(Copy::PasswordReset::codePlaceholder)); break;
+        case SignInField::newPassword: field->edit->setPrompt(qt(Copy::SignUp::passwordRule)); break;
+        case SignInField::server: field->edit->setPrompt(QString::fromStdString(model_.defaultServerURL())); break;
         default: break;
         }
     }
@@ -498,8 +494,10 @@ void SignInForm::build()
     column->addWidget(sampleData_, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    appearanceToggle_ = ghostButton("appearanceToggle", this, 13);
-    appearanceToggle_->setFixedSize(34, 30);
+    appearanceToggle_ = ghostButton("appearanceToggle", this, ControlSize::regular);
+    // The symbol sits in a frame 18 points wide within the style's padding.
+    appearanceToggle_->setFixedSize(18 + 2 * static_cast<int>(controlMetrics(ControlSize::regular).padding),
+                                    static_cast<int>(controlMetrics(ControlSize::regular).height));
     connect(appearanceToggle_, &QPushButton::clicked, this, [this] {
         model_.setAppearance(appearanceOf(*this) == Appearance::dark ? AppearancePreference::light
                                                                       : AppearancePreference::dark);
@@ -622,8 +620,7 @@ void SignInForm::render()
         if (hasMessage) field->message.text->setText(qt(message->second));
         if (field->hint) field->hint->setVisible(!hasMessage);
         if (field->field == SignInField::password)
-            field->edit->setPlaceholderText(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule)
-                                                                               : QString());
+            field->edit->setPrompt(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule) : QString());
     }
     passwordBlock_->setVisible(fieldShows(SignInField::password, mode, state_));
     forgot_->setVisible(mode == SignInMode::signIn);
@@ -665,7 +662,7 @@ void SignInForm::render()
                            : mode == SignInMode::resetPassword ? SignInField::resetCode
                                                                : SignInField::email;
         for (auto& field : fields_)
-            if (field->field == focus) field->edit->setFocus();
+            if (field->field == focus) field->edit->focusInput();
     }
 }
 
@@ -682,19 +679,10 @@ void SignInForm::restyle()
         "QLabel[kestroveText=\"text1\"] { color: %1; }"
         "QLabel[kestroveText=\"text2\"] { color: %2; }"
         "QLabel[kestroveText=\"text3\"] { color: %3; }"
-        "QLineEdit { color: %1; background: %4; border: 1px solid %5; border-radius: 7px; padding: 0 10px; }"
-        "QLineEdit:focus { border-color: %6; }"
-        "QPushButton[kestroveButton=\"primary\"] { color: #111111; background: %7; border: none; border-radius: 8px; padding: 0 14px; }"
-        "QPushButton[kestroveButton=\"primary\"]:hover { background: %8; }"
-        "QPushButton[kestroveButton=\"primary\"]:disabled { color: rgba(17,17,17,0.45); background: %9; }"
-        "QPushButton[kestroveButton=\"ghost\"] { color: %1; background: transparent; border: none; padding: 2px 4px; }"
-        "QPushButton[kestroveButton=\"ghost\"]:hover { background: %10; border-radius: 5px; }"
-        "QPushButton[kestroveButton=\"ghost\"]:disabled { color: %3; }"
         "QPushButton[kestroveButton=\"segment\"] { color: %2; background: %4; border: 1px solid %5; padding: 4px 8px; }"
-        "QPushButton[kestroveButton=\"segment\"]:checked { color: %1; background: %10; border-color: %11; }")
-                      .arg(c(P::text1), c(P::text2), c(P::text3), c(P::surface), c(P::line), c(P::focus),
-                           c(P::accent), c(P::accentHover), c(P::accentFill))
-                      .arg(c(P::hover), c(P::lineStrong)));
+        "QPushButton[kestroveButton=\"segment\"]:checked { color: %1; background: %6; border-color: %7; }")
+                      .arg(c(P::text1), c(P::text2), c(P::text3), c(P::surface), c(P::line), c(P::hover),
+                           c(P::lineStrong)));
     // LineMark has no meta-object of its own: its marker property tells it apart.
     for (auto* widget : findChildren<QWidget*>()) {
         const auto mark = widget->property("kestroveMark");

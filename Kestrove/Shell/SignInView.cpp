@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/SignInView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -327,14 +328,12 @@ public:
     SkipLayer(std::function<void()> skip, QWidget* parent) : QWidget(parent), skip_(std::move(skip))
     {
         setObjectName(QStringLiteral("skipLayer"));
-        button_ = new QPushButton(QStringLiteral("Skip intro"), this);
+        button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
+        button_->setText(QStringLiteral("Skip intro"));
         button_->setObjectName(QStringLiteral("skipIntro"));
         button_->setProperty("shown", false);
-        button_->setCursor(Qt::PointingHandCursor);
-        button_->setStyleSheet(QStringLiteral(
-            "QPushButton { color: #F4F4F2; background: rgba(255,255,255,0.10); border: 1px solid rgba(255,255,255,0.22);"
-            " border-radius: 8px; padding: 7px 14px; font-size: 13px; font-weight: 500; }"
-            "QPushButton:hover { background: rgba(255,255,255,0.16); }"));
+        // Over the dark video whatever the app's appearance.
+        forceAppearance(*button_, Appearance::dark);
         opacity_ = new QGraphicsOpacityEffect(button_);
         opacity_->setOpacity(0);
         button_->setGraphicsEffect(opacity_);

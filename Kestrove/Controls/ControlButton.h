@@ -1,0 +1,64 @@
+#pragma once
+
+// What the shared buttons have in common: a rounded hit area, the pointer's hover, and a look
+// that follows hover and press (a press at once, everything else fading).
+
+#include "Kestrove/Controls/ControlLook.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QPainterPath>
+
+namespace kestrove::app {
+
+template <class Button>
+class ControlButton : public Button {
+public:
+    bool hovered() const noexcept { return hovered_; }
+    ControlFade& fade() const noexcept { return *fade_; }
+
+protected:
+    explicit ControlButton(QWidget* parent) : Button(parent) { this->setAttribute(Qt::WA_Hover); }
+
+    // The look for the state now; the body's corner radius.
+    virtual ControlLook lookNow() const = 0;
+    virtual double cornerRadius() const = 0;
+
+    // Called once by the finished widget: its look from then on follows its state.
+    void followState()
+    {
+        fade_ = new ControlFade(lookNow(), [this] { this->update(); }, this);
+        QObject::connect(this, &QAbstractButton::pressed, this, [this] { refresh(ControlChange::press); });
+        QObject::connect(this, &QAbstractButton::released, this, [this] { refresh(ControlChange::release); });
+    }
+    void refresh(ControlChange change)
+    {
+        if (fade_ != nullptr) fade_->moveTo(lookNow(), transitionFor(change));
+    }
+
+    bool hitButton(const QPoint& pos) const override
+    {
+        const double radius = cornerRadius();
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(this->rect()), radius, radius);
+        return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        Button::enterEvent(event);
+        hovered_ = true;
+        refresh(ControlChange::hover);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        Button::leaveEvent(event);
+        hovered_ = false;
+        refresh(ControlChange::hover);
+    }
+
+private:
+    bool hovered_ = false;
+    ControlFade* fade_ = nullptr;
+};
+
+} // namespace kestrove::app

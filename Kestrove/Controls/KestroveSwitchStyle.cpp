@@ -1,0 +1,85 @@
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Shell/RevealTiming.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+ControlLook KestroveSwitchStyle::look(bool on, bool enabled)
+{
+    ControlLook look;
+    look.fill = on ? Tokens::Palette::accent : ControlPalette::muted;
+    look.ink = Tokens::Palette::white;
+    look.travel = on ? 1 : 0;
+    look.opacity = enabled ? 1 : 0.45;
+    return look;
+}
+
+ControlTransition KestroveSwitchStyle::transition(bool reduceMotion)
+{
+    return reduceMotion ? ControlTransitions::reduced : ControlTransitions::quick;
+}
+
+QRectF KestroveSwitchStyle::knobFrame(double travel)
+{
+    const double span = trackWidth - knob - 2 * inset;
+    return QRectF(inset + span * travel, inset, knob, knob);
+}
+
+KestroveSwitch::KestroveSwitch(const QString& label, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    fade_ = new ControlFade(KestroveSwitchStyle::look(false, isEnabled()), [this] { update(); }, this);
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        follow(pressing_ ? std::optional(KestroveSwitchStyle::transition(reducesMotion())) : std::nullopt);
+    });
+}
+
+QSize KestroveSwitch::sizeHint() const
+{
+    return QSize(static_cast<int>(KestroveSwitchStyle::trackWidth), static_cast<int>(KestroveSwitchStyle::trackHeight));
+}
+
+void KestroveSwitch::nextCheckState()
+{
+    pressing_ = true;
+    QAbstractButton::nextCheckState();
+    pressing_ = false;
+}
+
+void KestroveSwitch::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && fade_ != nullptr) follow(std::nullopt);
+}
+
+void KestroveSwitch::follow(std::optional<ControlTransition> transition)
+{
+    fade_->moveTo(KestroveSwitchStyle::look(isChecked(), isEnabled()), transition);
+}
+
+void KestroveSwitch::paintEvent(QPaintEvent*)
+{
+    const auto& look = fade_->current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    const QRectF track(0, 0, KestroveSwitchStyle::trackWidth, KestroveSwitchStyle::trackHeight);
+    const double radius = track.height() / 2;
+    paintRoundedBody(painter, track, radius, *this, look.fill, ControlPalette::clear, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(look.ink, *this));
+    painter.drawEllipse(KestroveSwitchStyle::knobFrame(look.travel));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,153 @@
+#include "Kestrove/Controls/RowButton.h"
+
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Shell/RevealTiming.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+GlideNamespace::GlideNamespace(QWidget& space)
+    : QObject(&space)
+    , space_(space)
+{
+}
+
+void GlideNamespace::join(RowButton& row)
+{
+    rows_.erase(std::remove(rows_.begin(), rows_.end(), nullptr), rows_.end());
+    rows_.emplace_back(&row);
+}
+
+QRectF GlideNamespace::frameOf(const RowButton& row) const
+{
+    return QRectF(QRect(row.mapTo(&space_, QPoint(0, 0)), row.size()));
+}
+
+void GlideNamespace::selected(RowButton& row, bool slide)
+{
+    const auto previous = last_;
+    last_ = &row;
+    if (!slide || previous == nullptr || previous == &row) {
+        if (animation_ != nullptr) animation_->stop();
+        sliding_.reset();
+        repaintRows();
+        return;
+    }
+    from_ = sliding_.value_or(frameOf(*previous));
+    to_ = frameOf(row);
+    if (animation_ == nullptr) {
+        animation_ = new QVariantAnimation(this);
+        animation_->setStartValue(0.0);
+        animation_->setEndValue(1.0);
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const double t = value.toDouble();
+            const auto between = [t](double a, double b) { return a + (b - a) * t; };
+            sliding_ = QRectF(QPointF(between(from_.left(), to_.left()), between(from_.top(), to_.top())),
+                              QSizeF(between(from_.width(), to_.width()), between(from_.height(), to_.height())));
+            repaintRows();
+        });
+        connect(animation_, &QVariantAnimation::finished, this, [this] {
+            sliding_.reset();
+            repaintRows();
+        });
+    }
+    animation_->stop();
+    const auto& transition = ControlTransitions::standard;
+    animation_->setDuration(static_cast<int>(std::lround(transition.duration * 1000)));
+    animation_->setEasingCurve(easingCurve(transition.curve));
+    sliding_ = from_;
+    animation_->start();
+    repaintRows();
+}
+
+void GlideNamespace::repaintRows()
+{
+    for (const auto& row : rows_)
+        if (row) row->update();
+}
+
+ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)
+{
+    ControlLook look;
+    look.fill = pressed                 ? ControlPalette::pressWash
+                : hovered && !selected ? ControlPalette::hoverWash
+                                       : ControlPalette::clear;
+    return look;
+}
+
+RowButton::RowButton(RowButtonStyle style, QWidget* parent)
+    : ControlButton<QAbstractButton>(parent)
+    , style_(style)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    followState();
+    if (style_.glide != nullptr) {
+        style_.glide->join(*this);
+        if (style_.selected) style_.glide->selected(*this, false);
+    }
+}
+
+void RowButton::setContent(QWidget* content)
+{
+    if (content_ != nullptr) content_->deleteLater();
+    content_ = content;
+    if (content_ == nullptr) return;
+    content_->setParent(this);
+    content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout()->addWidget(content_);
+    layout()->setAlignment(content_, Qt::AlignCenter);
+    updateGeometry();
+}
+
+void RowButton::setSelected(bool selected)
+{
+    if (style_.selected == selected) return;
+    style_.selected = selected;
+    if (selected && style_.glide != nullptr) style_.glide->selected(*this, !reducesMotion());
+    refresh(ControlChange::hover);
+    update();
+}
+
+ControlLook RowButton::lookNow() const
+{
+    return rowButtonLook(isDown(), hovered(), style_.selected);
+}
+
+double RowButton::cornerRadius() const
+{
+    return style_.radius;
+}
+
+QSize RowButton::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize RowButton::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void RowButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF bounds(rect());
+    paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
+    const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
+    if (sliding) {
+        // Every row of the list draws its share of the sliding highlight.
+        const QPointF offset = mapTo(&style_.glide->space(), QPoint(0, 0));
+        paintSelectionHighlight(painter, sliding->translated(-offset), style_.radius, *this);
+    } else if (style_.selected) {
+        paintSelectionHighlight(painter, bounds, style_.radius, *this);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,82 @@
+#pragma once
+
+// The row style of list and sidebar rows: the caller's content over a hover or press wash, with the
+// selection highlight behind a chosen row that slides between the rows of one list.
+
+#include "Kestrove/Controls/ControlButton.h"
+
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace kestrove::app {
+
+class RowButton;
+
+// The rows of one list whose selection highlight slides from row to row. Positions are kept in
+// the coordinates of `space`, a widget that holds the rows.
+class GlideNamespace final : public QObject {
+public:
+    explicit GlideNamespace(QWidget& space);
+
+    // The highlight's frame while it slides, in `space`'s coordinates; none when it rests.
+    std::optional<QRectF> sliding() const { return sliding_; }
+    const QWidget& space() const noexcept { return space_; }
+
+private:
+    friend class RowButton;
+    void join(RowButton& row);
+    // `row` became selected: slide from the last selected row unless `slide` is false.
+    void selected(RowButton& row, bool slide);
+    QRectF frameOf(const RowButton& row) const;
+    void repaintRows();
+
+    QWidget& space_;
+    std::vector<QPointer<RowButton>> rows_;
+    QPointer<RowButton> last_;
+    std::optional<QRectF> sliding_;
+    QRectF from_;
+    QRectF to_;
+    QVariantAnimation* animation_ = nullptr;
+};
+
+struct RowButtonStyle {
+    bool selected = false;
+    double radius = 7;
+    GlideNamespace* glide = nullptr;
+};
+
+// The fill under a row: the press wash while pressed, else the hover wash while hovered and not
+// selected, else clear. The selection highlight goes over it.
+ControlLook rowButtonLook(bool pressed, bool hovered, bool selected);
+
+class RowButton : public ControlButton<QAbstractButton> {
+    Q_OBJECT
+
+public:
+    explicit RowButton(RowButtonStyle style, QWidget* parent = nullptr);
+
+    // The row's label, centred; its colours and font are the caller's. The row takes its clicks.
+    void setContent(QWidget* content);
+    QWidget* content() const noexcept { return content_; }
+
+    bool selected() const noexcept { return style_.selected; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RowButtonStyle style_;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace kestrove::app

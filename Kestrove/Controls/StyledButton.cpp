@@ -1,0 +1,161 @@
+#include "Kestrove/Controls/StyledButton.h"
+
+#include "Kestrove/Controls/Appearance.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrove::app {
+namespace {
+
+namespace P = Tokens::Palette;
+namespace C = ControlPalette;
+
+constexpr double iconSpacing = 6;
+constexpr double disabledOpacity = 0.45;
+
+int whole(double points)
+{
+    return static_cast<int>(std::ceil(points));
+}
+
+} // namespace
+
+ControlMetrics controlMetrics(ControlSize size)
+{
+    switch (size) {
+    case ControlSize::small: return {12, QFont::Medium, 9, 24, 7};
+    case ControlSize::regular: return {13, QFont::Medium, 12, 30, 7};
+    case ControlSize::large: return {14, QFont::DemiBold, 16, 38, 7};
+    }
+    return {};
+}
+
+QFont controlFont(ControlSize size)
+{
+    const auto metrics = controlMetrics(size);
+    QFont font;
+    font.setPixelSize(static_cast<int>(metrics.fontSize));
+    font.setWeight(metrics.weight);
+    return font;
+}
+
+ButtonColors PrimaryButtonStyle::colors(bool pressed, bool hovered)
+{
+    return {pressed ? P::accentPressed : hovered ? P::accentHover : P::accent, P::onAccent, C::clear};
+}
+
+ButtonColors SecondaryButtonStyle::colors(bool pressed, bool hovered)
+{
+    return {pressed ? C::pressWash : hovered ? C::hoverWash : P::raised, P::text1, C::border};
+}
+
+ButtonColors InkButtonStyle::colors(bool pressed, bool hovered)
+{
+    return {pressed ? withOpacity(P::text1, 0.78) : hovered ? withOpacity(P::text1, 0.9) : P::text1, P::canvas, C::clear};
+}
+
+ButtonColors GhostButtonStyle::colors(bool pressed, bool hovered)
+{
+    return {pressed ? C::pressWash : hovered ? C::hoverWash : C::clear, P::text2, C::clear};
+}
+
+ButtonColors DestructiveButtonStyle::colors(bool pressed, bool hovered)
+{
+    return {pressed ? withOpacity(C::errorWash, 1.6) : hovered ? withOpacity(C::errorWash, 1.3) : C::errorWash, P::error,
+            withOpacity(P::error, 0.4)};
+}
+
+ControlLook styledButtonLook(const StyledButtonBody& body, bool pressed, bool hovered, bool enabled)
+{
+    const auto colours = body.colors(pressed, hovered && enabled);
+    ControlLook look;
+    look.fill = colours.fill;
+    look.ink = colours.ink;
+    look.border = colours.border;
+    look.opacity = enabled ? 1 : disabledOpacity;
+    return look;
+}
+
+StyledButton::StyledButton(const StyledButtonBody& body, QWidget* parent)
+    : ControlButton<QPushButton>(parent)
+    , body_(body)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);
+    followState();
+    setBody(body);
+}
+
+void StyledButton::setBody(const StyledButtonBody& body)
+{
+    body_ = body;
+    setFont(controlFont(body_.size));
+    setSizePolicy(body_.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    fade().moveTo(lookNow(), std::nullopt);
+    updateGeometry();
+}
+
+QSize StyledButton::sizeHint() const
+{
+    const auto metrics = controlMetrics(body_.size);
+    const QFontMetricsF text(font());
+    double width = text.horizontalAdvance(this->text());
+    if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
+    return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
+}
+
+QSize StyledButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void StyledButton::paintEvent(QPaintEvent*)
+{
+    const auto metrics = controlMetrics(body_.size);
+    const auto& look = fade().current();
+    QPainter painter(this);
+    painter.setOpacity(look.opacity);
+    const QRectF bounds(rect());
+    paintRoundedBody(painter, bounds, metrics.radius, *this, look.fill, look.border, 1);
+
+    const QFontMetricsF text(font());
+    const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
+    const bool hasIcon = !icon().isNull();
+    const double iconWidth = hasIcon ? iconSize().width() : 0;
+    const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
+    const QString label = text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap));
+    const double contentWidth = iconWidth + gap + text.horizontalAdvance(label);
+    double x = inner.center().x() - contentWidth / 2;
+    if (hasIcon) {
+        const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
+        icon().paint(&painter, iconBox.toAlignedRect());
+        x += iconWidth + gap;
+    }
+    painter.setFont(font());
+    painter.setPen(resolve(look.ink, *this));
+    painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     label);
+}
+
+ControlLook StyledButton::lookNow() const
+{
+    return styledButtonLook(body_, isDown(), hovered(), isEnabled());
+}
+
+double StyledButton::cornerRadius() const
+{
+    return controlMetrics(body_.size).radius;
+}
+
+void StyledButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) refresh(ControlChange::enabled);
+    if (event->type() == QEvent::FontChange) updateGeometry();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,113 @@
+#pragma once
+
+// The command buttons: the three control sizes, the five styles and the one body they share.
+
+#include "Kestrove/Controls/ControlButton.h"
+
+#include <QFont>
+#include <QPushButton>
+
+namespace kestrove::app {
+
+enum class ControlSize { small, regular, large };
+
+struct ControlMetrics {
+    double fontSize = 0;
+    QFont::Weight weight = QFont::Medium;
+    double padding = 0;
+    double height = 0;
+    double radius = 7;
+
+    friend bool operator==(const ControlMetrics&, const ControlMetrics&) = default;
+};
+
+ControlMetrics controlMetrics(ControlSize size);
+// The label font of a size, in the system face.
+QFont controlFont(ControlSize size);
+
+// A style's colours: pressed wins over hovered, hovered over rest.
+struct ButtonColors {
+    ThemedColor fill;
+    ThemedColor ink;
+    ThemedColor border;
+
+    friend bool operator==(const ButtonColors&, const ButtonColors&) = default;
+};
+using ButtonColorsFunction = ButtonColors (*)(bool pressed, bool hovered);
+
+// What every style hands the shared body.
+struct StyledButtonBody {
+    ControlSize size = ControlSize::regular;
+    bool fullWidth = false;
+    ButtonColorsFunction colors = nullptr;
+};
+
+struct PrimaryButtonStyle {
+    ControlSize size = ControlSize::regular;
+    bool fullWidth = false;
+    static ButtonColors colors(bool pressed, bool hovered);
+    StyledButtonBody body() const { return {size, fullWidth, &colors}; }
+};
+
+struct SecondaryButtonStyle {
+    ControlSize size = ControlSize::regular;
+    bool fullWidth = false;
+    static ButtonColors colors(bool pressed, bool hovered);
+    StyledButtonBody body() const { return {size, fullWidth, &colors}; }
+};
+
+struct InkButtonStyle {
+    ControlSize size = ControlSize::regular;
+    static ButtonColors colors(bool pressed, bool hovered);
+    StyledButtonBody body() const { return {size, false, &colors}; }
+};
+
+struct GhostButtonStyle {
+    ControlSize size = ControlSize::regular;
+    static ButtonColors colors(bool pressed, bool hovered);
+    StyledButtonBody body() const { return {size, false, &colors}; }
+};
+
+struct DestructiveButtonStyle {
+    ControlSize size = ControlSize::regular;
+    static ButtonColors colors(bool pressed, bool hovered);
+    StyledButtonBody body() const { return {size, false, &colors}; }
+};
+
+// The look of the body: a disabled button never shows hover colours and is drawn at 0.45.
+ControlLook styledButtonLook(const StyledButtonBody& body, bool pressed, bool hovered, bool enabled);
+
+// A push button drawn in one of the styles: one line of label (and icon) centred in the size's
+// height, on a rounded body that is also its hit area.
+class StyledButton : public ControlButton<QPushButton> {
+    Q_OBJECT
+
+public:
+    template <class Style>
+    explicit StyledButton(const Style& style, QWidget* parent = nullptr) : StyledButton(style.body(), parent)
+    {
+    }
+    StyledButton(const StyledButtonBody& body, QWidget* parent);
+
+    const StyledButtonBody& body() const noexcept { return body_; }
+    template <class Style>
+    void applyStyle(const Style& style)
+    {
+        setBody(style.body());
+    }
+    void setBody(const StyledButtonBody& body);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    StyledButtonBody body_;
+};
+
+} // namespace kestrove::app

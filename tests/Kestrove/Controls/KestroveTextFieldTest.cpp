@@ -1,0 +1,203 @@
+#include "Kestrove/Controls/KestroveTextField.h"
+
+#include "Kestrove/Controls/IconButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+using namespace app;
+
+TEST(TextFieldChrome, TheRingThickensInTheFocusColourWhileFocused)
+{
+    const auto focused = textFieldChrome(true);
+    EXPECT_EQ(focused.fill, Tokens::Palette::sunken);
+    EXPECT_EQ(focused.border, ControlPalette::focusRing);
+    EXPECT_DOUBLE_EQ(focused.borderWidth, 2);
+    const auto resting = textFieldChrome(false);
+    EXPECT_EQ(resting.border, ControlPalette::border);
+    EXPECT_DOUBLE_EQ(resting.borderWidth, 1);
+}
+
+TEST(TextFieldChrome, TheEyeNamesWhatItWillDo)
+{
+    EXPECT_EQ(eyeButtonFace(false), (EyeButtonFace{"eye", "Show password"}));
+    EXPECT_EQ(eyeButtonFace(true), (EyeButtonFace{"eye.slash", "Hide password"}));
+}
+
+TEST(TextFieldChrome, AVerticalFieldShowsThreeToEightLines)
+{
+    const std::pair<int, int> cases[] = {{0, 3}, {1, 3}, {3, 3}, {5, 5}, {8, 8}, {20, 8}};
+    for (const auto& [lines, shown] : cases) EXPECT_EQ(visibleLineCount(lines), shown) << lines;
+}
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    // Before the screen: its fields report to it as they go.
+    std::vector<bool> focusChanges;
+    QWidget screen;
+    QVBoxLayout* column = new QVBoxLayout(&screen);
+
+    static KestroveTextField::Options titled(const char* title)
+    {
+        KestroveTextField::Options options;
+        options.title = QString::fromLatin1(title);
+        return options;
+    }
+    KestroveTextField* field(KestroveTextField::Options options)
+    {
+        if (!options.onFocusChange) options.onFocusChange = [this](bool focused) { focusChanges.push_back(focused); };
+        auto* made = new KestroveTextField(std::move(options), &screen);
+        column->addWidget(made);
+        return made;
+    }
+    void showActive()
+    {
+        screen.resize(320, 400);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    }
+};
+
+TEST_F(TextFieldTest, AnEmptyTitleLeavesTheFieldAlone)
+{
+    auto search = titled("");
+    search.prompt = QStringLiteral("Search");
+    auto* untitled = field(search);
+    EXPECT_EQ(untitled->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(untitled->layout()->count(), 1);
+    auto* named = field(titled("Name"));
+    ASSERT_NE(named->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(named->findChild<QLabel*>()->text(), QStringLiteral("Name"));
+    EXPECT_EQ(named->layout()->count(), 2);
+    EXPECT_EQ(named->lineEdit()->accessibleName(), QStringLiteral("Name"));
+}
+
+TEST_F(TextFieldTest, TheEyeShowsTheSameTextAndHandsTheFocusBack)
+{
+    auto secure = titled("Password");
+    secure.secure = true;
+    secure.axis = FieldAxis::vertical;
+    auto* password = field(secure);
+    showActive();
+    ASSERT_NE(password->lineEdit(), nullptr) << "a secure field ignores a vertical axis";
+    EXPECT_EQ(password->textEdit(), nullptr);
+    QTest::keyClicks(password->lineEdit(), QStringLiteral("secret"));
+    EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
+    auto* eye = password->eyeButton();
+    EXPECT_EQ(eye->toolTip(), QStringLiteral("Show password"));
+    EXPECT_EQ(eye->focusPolicy(), Qt::NoFocus);
+
+    password->lineEdit()->clearFocus();
+    QTest::mouseClick(eye, Qt::LeftButton, {}, eye->rect().center());
+    EXPECT_TRUE(password->revealed());
+    EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(password->text(), QStringLiteral("secret"));
+    EXPECT_EQ(eye->toolTip(), QStringLiteral("Hide password"));
+    EXPECT_EQ(eye->accessibleName(), QStringLiteral("Hide password"));
+    EXPECT_TRUE(password->focused());
+    QTest::keyClicks(password->lineEdit(), QStringLiteral("!"));
+    EXPECT_EQ(password->text(), QStringLiteral("secret!"));
+}
+
+TEST_F(TextFieldTest, FocusMovesTheRingTellsTheCallerAndSubmitRunsOnReturn)
+{
+    int submits = 0;
+    auto options = titled("Name");
+    options.autofocus = true;
+    options.onSubmit = [&] { ++submits; };
+    auto* name = field(options);
+    showActive();
+    EXPECT_TRUE(name->focused()) << "autofocus";
+    EXPECT_EQ(focusChanges, std::vector<bool>{true});
+    EXPECT_EQ(name->chrome().target(), textFieldChrome(true));
+    EXPECT_EQ(name->chrome().running(), ControlTransitions::hover);
+    QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(submits, 1);
+}
+
+TEST_F(TextFieldTest, AVerticalFieldGrowsFromThreeToEightLinesThenScrolls)
+{
+    auto options = titled("Notes");
+    options.text = QStringLiteral("one line");
+    options.axis = FieldAxis::vertical;
+    auto* notes = field(options);
+    showActive();
+    auto* edit = notes->textEdit();
+    ASSERT_NE(edit, nullptr);
+    const double line = QFontMetricsF(edit->font()).lineSpacing();
+    EXPECT_NEAR(edit->height(), 3 * line, 2);
+    EXPECT_EQ(notes->height(), notes->sizeHint().height()) << "the chrome hugs the lines, however tall the screen";
+    QStringList twenty;
+    for (int i = 0; i < 20; ++i) twenty << QStringLiteral("line %1").arg(i);
+    notes->setText(twenty.join(QLatin1Char('\n')));
+    QApplication::processEvents();
+    EXPECT_NEAR(edit->height(), 8 * line, 2);
+    EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(TextFieldTest, TheScreensTextEntryHoldsOnlyTheFocusedFieldWhileItIsOnScreen)
+{
+    auto* entry = new TextEntry(&screen);
+    auto* first = field(titled("First"));
+    auto* second = field(titled("Second"));
+    showActive();
+
+    first->focusInput();
+    EXPECT_EQ(entry->fields(), QSet<QUuid>{first->entryMark().field()});
+    second->focusInput();
+    EXPECT_EQ(entry->fields(), QSet<QUuid>{second->entryMark().field()});
+
+    focusChanges.clear();
+    first->hide();
+    EXPECT_EQ(focusChanges, std::vector<bool>{false}) << "told false on leaving, focused or not";
+    EXPECT_EQ(entry->fields(), QSet<QUuid>{second->entryMark().field()});
+
+    focusChanges.clear();
+    delete second;
+    EXPECT_EQ(focusChanges, std::vector<bool>{false});
+    EXPECT_TRUE(entry->fields().isEmpty());
+}
+
+TEST_F(TextFieldTest, AFieldOutsideAnyTextEntryStillWorks)
+{
+    auto* loose = field(titled("Loose"));
+    showActive();
+    loose->focusInput();
+    EXPECT_TRUE(loose->focused());
+    EXPECT_EQ(TextEntry::of(*loose), nullptr);
+}
+
+TEST(TextEntry, OnlyARealChangeIsAnnounced)
+{
+    QWidget screen;
+    TextEntry entry(&screen);
+    QSignalSpy announced(&entry, &TextEntry::fieldsChanged);
+    const auto field = QUuid::createUuid();
+    entry.set(field, false);
+    EXPECT_EQ(announced.count(), 0);
+    entry.set(field, true);
+    entry.set(field, true);
+    EXPECT_EQ(announced.count(), 1);
+    entry.setFields({field});
+    EXPECT_EQ(announced.count(), 1) << "an equal set is stored quietly";
+    entry.setFields({});
+    EXPECT_EQ(announced.count(), 2);
+    EXPECT_FALSE(entry.typing());
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,180 @@
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using namespace app;
+namespace P = Tokens::Palette;
+namespace C = ControlPalette;
+
+void enter(QWidget& widget)
+{
+    const QPointF inside(widget.width() / 2.0, widget.height() / 2.0);
+    QEnterEvent event(inside, inside, widget.mapToGlobal(inside));
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+TEST(RowButtonLook, PressBeatsHoverAndASelectedRowShowsNoHoverWash)
+{
+    struct Case {
+        bool pressed, hovered, selected;
+        ThemedColor fill;
+    };
+    const Case cases[] = {
+        {false, false, false, C::clear},   {false, true, false, C::hoverWash}, {false, true, true, C::clear},
+        {true, false, true, C::pressWash}, {true, true, false, C::pressWash},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowButtonLook(c.pressed, c.hovered, c.selected).fill, c.fill)
+            << c.pressed << c.hovered << c.selected;
+}
+
+TEST(IconButtonLook, ADisabledIconButtonKeepsItsGlyphDimAndShowsNoWash)
+{
+    struct Case {
+        bool pressed, hovered, enabled;
+        ThemedColor ink, fill;
+    };
+    const Case cases[] = {
+        {false, false, true, P::text3, C::clear},
+        {false, true, true, P::text1, C::hoverWash},
+        {true, true, true, P::text1, C::pressWash},
+        {false, true, false, P::text3, C::clear},
+    };
+    for (const auto& c : cases) {
+        const auto look = iconButtonLook(c.pressed, c.hovered, c.enabled);
+        EXPECT_EQ(look.ink, c.ink);
+        EXPECT_EQ(look.fill, c.fill);
+        EXPECT_DOUBLE_EQ(look.opacity, 1) << "no disabled opacity of its own";
+    }
+}
+
+TEST(IconButtonWidget, HoverLightsTheGlyphOnlyWhileEnabled)
+{
+    QWidget window;
+    auto* button = new IconButton(IconButtonStyle{22}, &window);
+    EXPECT_EQ(button->size(), QSize(22, 22));
+    window.show();
+    enter(*button);
+    EXPECT_EQ(button->fade().target().ink, P::text1);
+    button->setEnabled(false);
+    EXPECT_EQ(button->fade().target().ink, P::text3);
+    EXPECT_EQ(button->fade().target().fill, C::clear);
+}
+
+// Paints `widget` alone over a plain canvas and reads its centre.
+QColor centreOf(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.pixelColor(image.rect().center());
+}
+
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    const auto channel = [a](int t, int b) { return static_cast<int>(std::lround(t * a + b * (1 - a))); };
+    return QColor(channel(top.red(), bottom.red()), channel(top.green(), bottom.green()),
+                  channel(top.blue(), bottom.blue()));
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+TEST(HoverHighlightWidget, AnActiveHighlightShowsTheSelectionWhetherOrNotThePointerIsOver)
+{
+    QWidget window;
+    forceAppearance(window, Appearance::dark);
+    auto* content = new QLabel(&window);
+    content->resize(60, 30);
+    auto* highlight = hoverHighlight(*content, 7, true);
+    const auto selection = over(toQColor(C::selection.dark), Qt::black);
+    EXPECT_TRUE(near(centreOf(*content), selection)) << centreOf(*content).name().toStdString();
+    enter(*content);
+    EXPECT_TRUE(near(centreOf(*content), selection));
+
+    highlight->setActive(false);
+    highlight->fade().finish();
+    EXPECT_TRUE(highlight->hovered());
+    EXPECT_TRUE(near(centreOf(*content), over(toQColor(C::hoverWash.dark), Qt::black)));
+}
+
+class GlideTest : public ::testing::Test {
+protected:
+    QWidget list;
+    GlideNamespace* glide = nullptr;
+    RowButton* first = nullptr;
+    RowButton* second = nullptr;
+
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&list);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        glide = new GlideNamespace(list);
+        for (auto** row : {&first, &second}) {
+            *row = new RowButton(RowButtonStyle{row == &first, 9, glide}, &list);
+            (*row)->setContent(new QLabel(QStringLiteral("Project"), *row));
+            (*row)->setFixedHeight(28);
+            layout->addWidget(*row);
+        }
+        list.resize(200, 56);
+        list.show();
+    }
+};
+
+TEST_F(GlideTest, MovingTheSelectionSlidesTheHighlightFromTheOldRow)
+{
+    EXPECT_EQ(glide->sliding(), std::nullopt);
+    first->setSelected(false);
+    second->setSelected(true);
+    ASSERT_TRUE(glide->sliding().has_value());
+    EXPECT_EQ(*glide->sliding(), QRectF(0, 0, 200, 28)) << "it starts on the row that was selected";
+}
+
+TEST_F(GlideTest, UnderReduceMotionTheHighlightJumps)
+{
+    ManualReduceMotion reduce(true, QCoreApplication::instance());
+    first->setSelected(false);
+    second->setSelected(true);
+    EXPECT_EQ(glide->sliding(), std::nullopt);
+    EXPECT_TRUE(second->selected());
+}
+
+TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)
+{
+    QWidget window;
+    auto* row = new RowButton(RowButtonStyle{false, 7, nullptr}, &window);
+    auto* label = new QLabel(QStringLiteral("Inbox"), row);
+    row->setContent(label);
+    row->resize(120, 28);
+    window.show();
+    int clicks = 0;
+    QObject::connect(row, &QAbstractButton::clicked, [&] { ++clicks; });
+    EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    enter(*row);
+    EXPECT_EQ(row->fade().target().fill, C::hoverWash);
+    row->click();
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,193 @@
+#include "Kestrove/Controls/StyledButton.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace app;
+namespace P = Tokens::Palette;
+namespace C = ControlPalette;
+
+TEST(ControlSize, EachSizeFixesFontPaddingHeightAndRadius)
+{
+    struct Case {
+        ControlSize size;
+        ControlMetrics metrics;
+    };
+    const Case cases[] = {
+        {ControlSize::small, {12, QFont::Medium, 9, 24, 7}},
+        {ControlSize::regular, {13, QFont::Medium, 12, 30, 7}},
+        {ControlSize::large, {14, QFont::DemiBold, 16, 38, 7}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(controlMetrics(c.size), c.metrics);
+        const auto font = controlFont(c.size);
+        EXPECT_EQ(font.pixelSize(), static_cast<int>(c.metrics.fontSize));
+        EXPECT_EQ(font.weight(), c.metrics.weight);
+    }
+}
+
+TEST(ButtonStyles, PressedWinsOverHoveredWhichWinsOverRest)
+{
+    struct Case {
+        const char* name;
+        ButtonColorsFunction colors;
+        ThemedColor rest, hovered, pressed, ink, border;
+    };
+    const Case cases[] = {
+        {"primary", &PrimaryButtonStyle::colors, P::accent, P::accentHover, P::accentPressed, P::onAccent, C::clear},
+        {"secondary", &SecondaryButtonStyle::colors, P::raised, C::hoverWash, C::pressWash, P::text1, C::border},
+        {"ink", &InkButtonStyle::colors, P::text1, withOpacity(P::text1, 0.9), withOpacity(P::text1, 0.78), P::canvas,
+         C::clear},
+        {"ghost", &GhostButtonStyle::colors, C::clear, C::hoverWash, C::pressWash, P::text2, C::clear},
+        {"destructive", &DestructiveButtonStyle::colors, C::errorWash, withOpacity(C::errorWash, 1.3),
+         withOpacity(C::errorWash, 1.6), P::error, withOpacity(P::error, 0.4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.colors(false, false), (ButtonColors{c.rest, c.ink, c.border}));
+        EXPECT_EQ(c.colors(false, true), (ButtonColors{c.hovered, c.ink, c.border}));
+        EXPECT_EQ(c.colors(true, false), (ButtonColors{c.pressed, c.ink, c.border}));
+        EXPECT_EQ(c.colors(true, true), (ButtonColors{c.pressed, c.ink, c.border}));
+    }
+}
+
+TEST(ButtonStyles, TheDestructiveWashDeepensItsOwnAlpha)
+{
+    const auto hovered = DestructiveButtonStyle::colors(false, true).fill;
+    const auto pressed = DestructiveButtonStyle::colors(true, false).fill;
+    EXPECT_NEAR(hovered.dark.alpha, 0.208, 1e-12);
+    EXPECT_NEAR(hovered.light.alpha, 0.13, 1e-12);
+    EXPECT_NEAR(pressed.dark.alpha, 0.256, 1e-12);
+    EXPECT_NEAR(pressed.light.alpha, 0.16, 1e-12);
+    EXPECT_EQ(hovered.dark.red, C::errorWash.dark.red);
+}
+
+TEST(ButtonStyles, OnlyFullWidthStylesPassTheirWidthToTheBody)
+{
+    EXPECT_TRUE((PrimaryButtonStyle{ControlSize::large, true}.body().fullWidth));
+    EXPECT_TRUE((SecondaryButtonStyle{ControlSize::small, true}.body().fullWidth));
+    EXPECT_FALSE(GhostButtonStyle{ControlSize::small}.body().fullWidth);
+    EXPECT_EQ(InkButtonStyle{ControlSize::large}.body().size, ControlSize::large);
+}
+
+TEST(StyledButtonLook, ADisabledButtonShowsItsRestingColoursAtReducedOpacity)
+{
+    const auto body = PrimaryButtonStyle{}.body();
+    const auto disabled = styledButtonLook(body, false, true, false);
+    EXPECT_EQ(disabled.fill, P::accent) << "no hover colours while disabled";
+    EXPECT_DOUBLE_EQ(disabled.opacity, 0.45);
+    const auto enabled = styledButtonLook(body, false, true, true);
+    EXPECT_EQ(enabled.fill, P::accentHover);
+    EXPECT_DOUBLE_EQ(enabled.opacity, 1);
+}
+
+TEST(ControlTransitions, PressesShowAtOnceAndEverythingElseFades)
+{
+    EXPECT_EQ(transitionFor(ControlChange::press), std::nullopt);
+    EXPECT_EQ(transitionFor(ControlChange::release), ControlTransitions::hover);
+    EXPECT_EQ(transitionFor(ControlChange::hover), ControlTransitions::hover);
+    EXPECT_EQ(transitionFor(ControlChange::focus), ControlTransitions::hover);
+    EXPECT_EQ(transitionFor(ControlChange::enabled), ControlTransitions::quick);
+    EXPECT_DOUBLE_EQ(ControlTransitions::hover.duration, 0.12);
+    EXPECT_EQ(ControlTransitions::hover.curve, (Tokens::Motion::Curve{0.25, 1, 0.5, 1}));
+    EXPECT_DOUBLE_EQ(ControlTransitions::quick.duration, 0.16);
+    EXPECT_EQ(ControlTransitions::quick.curve, (Tokens::Motion::Curve{0.16, 1, 0.3, 1}));
+}
+
+TEST(ControlLookMix, FadingFromClearKeepsTheHue)
+{
+    const RGBA accent = P::accent.dark;
+    const auto half = mix(RGBA{0, 0, 0, 0}, accent, 0.5);
+    EXPECT_NEAR(half.red, accent.red, 1e-12);
+    EXPECT_NEAR(half.green, accent.green, 1e-12);
+    EXPECT_NEAR(half.alpha, 0.5, 1e-12);
+    EXPECT_EQ(mix(RGBA{0, 0, 0, 0}, RGBA{0, 0, 0, 0}, 0.5), (RGBA{0, 0, 0, 0}));
+    EXPECT_EQ(mix(C::clear, P::accent, 1), P::accent);
+}
+
+class StyledButtonWidget : public ::testing::Test {
+protected:
+    QWidget window;
+
+    static void enter(QWidget& widget)
+    {
+        const QPointF inside(widget.width() / 2.0, widget.height() / 2.0);
+        QEnterEvent event(inside, inside, widget.mapToGlobal(inside));
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+};
+
+TEST_F(StyledButtonWidget, APressShowsAtOnceAndTheReleaseFadesBackToHover)
+{
+    auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, &window);
+    button->setText(QStringLiteral("Save"));
+    button->resize(button->sizeHint());
+    window.show();
+    enter(*button);
+    ASSERT_TRUE(button->hovered());
+    button->fade().finish();
+    EXPECT_EQ(button->fade().current().fill, P::accentHover);
+
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(button->fade().current().fill, P::accentPressed) << "pressed wins over hover, at once";
+    EXPECT_EQ(button->fade().running(), std::nullopt);
+
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(button->fade().target().fill, P::accentHover);
+    EXPECT_EQ(button->fade().running(), ControlTransitions::hover);
+}
+
+TEST_F(StyledButtonWidget, EnablingFadesToFullOpacityOnTheQuickCurve)
+{
+    auto* button = new StyledButton(SecondaryButtonStyle{}, &window);
+    button->setText(QStringLiteral("Restart"));
+    button->setEnabled(false);
+    button->fade().finish();
+    EXPECT_DOUBLE_EQ(button->fade().current().opacity, 0.45);
+    button->setEnabled(true);
+    EXPECT_EQ(button->fade().running(), ControlTransitions::quick);
+    EXPECT_DOUBLE_EQ(button->fade().target().opacity, 1);
+}
+
+TEST_F(StyledButtonWidget, SizesFollowTheControlSizeAndFullWidthFillsTheRow)
+{
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* wide = new StyledButton(SecondaryButtonStyle{ControlSize::regular, true}, &window);
+    wide->setText(QStringLiteral("Continue"));
+    layout->addWidget(wide);
+    window.resize(400, 100);
+    window.show();
+    EXPECT_EQ(wide->width(), 400);
+    EXPECT_EQ(wide->height(), 30);
+
+    StyledButton fitted(GhostButtonStyle{ControlSize::small});
+    fitted.setText(QStringLiteral("Forgot password?"));
+    const QFontMetricsF metrics(controlFont(ControlSize::small));
+    EXPECT_EQ(fitted.sizeHint(),
+              QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(fitted.text()) + 18)), 24));
+}
+
+TEST_F(StyledButtonWidget, TheRoundedBodyIsTheHitArea)
+{
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::large}, &window);
+    button->setText(QStringLiteral("Open"));
+    button->resize(button->sizeHint());
+    window.show();
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    // (0, 0) would mean the centre to QTest.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicks, 0) << "the rounded corner is outside";
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, button->height() / 2));
+    EXPECT_EQ(clicks, 1) << "the padding is inside";
+}
+
+} // namespace
+} // namespace kestrove::test
