@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/CalendarDateButton.h"
 
+#include "Kestrove/Controls/StyledButton.h"
+
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -35,9 +37,8 @@ QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static
 // Stand-in for the shared ghost button at the small size.
 QPushButton* ghostSmallButton(std::string_view title, QWidget* parent)
 {
-    auto* button = new QPushButton(qt(title), parent);
-    button->setFlat(true);
-    button->setFont(systemFont(12, QFont::Medium));
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    button->setText(qt(title));
     return button;
 }
 

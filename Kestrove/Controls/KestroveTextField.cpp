@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
+#include "Kestrove/Controls/ControlText.h"
+
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "KestroveKit/Copy/CopySignUp.h"
@@ -37,14 +39,6 @@ constexpr double eyeGlyph = 12;
 QString qt(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont systemFont(int size, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(size);
-    font.setWeight(weight);
-    return font;
 }
 
 // The "eye" and "eye.slash" symbols: an almond with its pupil, struck through when slashed.

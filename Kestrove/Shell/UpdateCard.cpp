@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/UpdateCard.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -88,7 +89,8 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     texts->addWidget(versionLabel);
     row->addLayout(texts, 1);
     row->addSpacing(4);
-    auto* restart = new QPushButton(QString::fromStdString(std::string(Copy::Updates::restart)), this);
+    auto* restart = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, this);
+    restart->setText(QString::fromStdString(std::string(Copy::Updates::restart)));
     restart->setObjectName(QStringLiteral("restart"));
     restart->setAccessibleName(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)));
     connect(restart, &QPushButton::clicked, this, [this] { updater_.installNow(); });
