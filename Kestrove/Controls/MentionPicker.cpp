@@ -272,7 +272,8 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 12);
     setGraphicsEffect(shadow);
-    setSelection(selection);
+    // Only a later change scrolls: the list appears at its top.
+    markSelection();
 }
 
 MentionPicker::~MentionPicker() = default;
@@ -300,6 +301,12 @@ void MentionPicker::addSection(const char* title, const std::vector<MentionCandi
     }
 }
 
+void MentionPicker::markSelection()
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        static_cast<MentionRow*>(rows_[i])->setSelected(static_cast<int>(i) == selection_);
+}
+
 QWidget* MentionPicker::row(int index) const
 {
     return index >= 0 && index < rowCount() ? rows_[static_cast<std::size_t>(index)] : nullptr;
@@ -308,8 +315,7 @@ QWidget* MentionPicker::row(int index) const
 void MentionPicker::setSelection(int selection)
 {
     selection_ = selection;
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        static_cast<MentionRow*>(rows_[i])->setSelected(static_cast<int>(i) == selection);
+    markSelection();
     if (auto* shown = row(selection)) {
         list_->widget()->layout()->activate();
         list_->ensureWidgetVisible(shown, 0, 0);

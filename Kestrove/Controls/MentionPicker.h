@@ -59,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void markSelection();
     void addSection(const char* title, const std::vector<MentionCandidate>& candidates, QWidget* content);
 
     std::function<void(int)> highlight_;

@@ -165,6 +165,13 @@ std::vector<std::string> ToastStack::shownIds() const
     return ids;
 }
 
+QWidget* ToastStack::toastWidget(const std::string& id) const
+{
+    for (const auto& [shownId, widget] : shown_)
+        if (shownId == id) return widget;
+    return nullptr;
+}
+
 QRegion ToastStack::toastRegion() const
 {
     QRegion region;

@@ -25,6 +25,8 @@ public:
 
     // The ids of the toasts shown, top to bottom (leaving ones excluded).
     std::vector<std::string> shownIds() const;
+    // The shown toast with this id; none once it left.
+    QWidget* toastWidget(const std::string& id) const;
     // Where the shown toasts are, in this widget's coordinates: the only part that takes clicks.
     QRegion toastRegion() const;
 
