@@ -43,6 +43,8 @@ QLabel* toastLabel(const QString& text, int pixelSize, QFont::Weight weight, QWi
 
 void setInk(QWidget& widget, const QColor& colour)
 {
+    // Called while painting: an unchanged palette must not schedule another paint.
+    if (widget.palette().color(QPalette::WindowText) == colour) return;
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);

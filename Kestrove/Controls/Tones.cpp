@@ -4,30 +4,36 @@
 
 namespace kestrove::app {
 
-const ThemedColor& toneColor(Tone tone) noexcept
+namespace {
+
+struct ToneColours {
+    const ThemedColor& colour;
+    const ThemedColor& fill;
+};
+
+ToneColours coloursOf(Tone tone) noexcept
 {
     namespace P = Tokens::Palette;
     switch (tone) {
-    case Tone::positive: return P::positive;
-    case Tone::attention: return P::attention;
-    case Tone::error: return P::error;
-    case Tone::info: return P::info;
-    case Tone::neutral: return P::neutral;
+    case Tone::positive: return {P::positive, P::positiveFill};
+    case Tone::attention: return {P::attention, P::attentionFill};
+    case Tone::error: return {P::error, P::errorFill};
+    case Tone::info: return {P::info, P::infoFill};
+    case Tone::neutral: break;
     }
-    return P::neutral;
+    return {P::neutral, P::neutralFill};
+}
+
+} // namespace
+
+const ThemedColor& toneColor(Tone tone) noexcept
+{
+    return coloursOf(tone).colour;
 }
 
 const ThemedColor& toneFill(Tone tone) noexcept
 {
-    namespace P = Tokens::Palette;
-    switch (tone) {
-    case Tone::positive: return P::positiveFill;
-    case Tone::attention: return P::attentionFill;
-    case Tone::error: return P::errorFill;
-    case Tone::info: return P::infoFill;
-    case Tone::neutral: return P::neutralFill;
-    }
-    return P::neutralFill;
+    return coloursOf(tone).fill;
 }
 
 QColor contrastInk(RouteColour colour)
