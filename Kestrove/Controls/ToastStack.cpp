@@ -131,6 +131,14 @@ private:
     QToolButton* dismiss_ = nullptr;
 };
 
+// Holds one toast for its transitions. A toast is as wide as the stack allows: its message and
+// spacer take what room there is.
+class ToastHolder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {ToastStack::maximumToastWidth, QWidget::sizeHint().height()}; }
+};
+
 void fade(QWidget& widget, double from, double to, std::function<void()> finished)
 {
     auto* effect = new QGraphicsOpacityEffect(&widget);
@@ -152,6 +160,7 @@ ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), mode
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
+    column_->addStretch(1);
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::toasts) follow();
     });
@@ -197,7 +206,7 @@ void ToastStack::follow()
             auto* view = new ToastView(model_, toast, this);
             view->setMaximumWidth(maximumToastWidth);
             // The shadow owns the view's effect; its own holder fades in and out.
-            widget = new QWidget(this);
+            widget = new ToastHolder(this);
             auto* holder = new QVBoxLayout(widget);
             holder->setContentsMargins(0, 0, 0, 0);
             holder->addWidget(view);
@@ -205,7 +214,8 @@ void ToastStack::follow()
             fade(*widget, 0, 1, [] {});
         }
         column_->removeWidget(widget);
-        column_->insertWidget(static_cast<int>(index), widget, 0, Qt::AlignHCenter);
+        // Behind the stretch that keeps the toasts at the bottom.
+        column_->insertWidget(static_cast<int>(index) + 1, widget, 0, Qt::AlignHCenter);
         next.emplace_back(toast.id, widget);
     }
     shown_ = std::move(next);

@@ -58,6 +58,9 @@ TEST_F(ToastStackTest, ToastsStandOldestOnTopAndTheFourthPushesOutTheFirst)
     QApplication::processEvents();
     EXPECT_LT(stack->toastWidget(three[0])->y(), stack->toastWidget(three[1])->y());
     EXPECT_LT(stack->toastWidget(three[1])->y(), stack->toastWidget(three[2])->y());
+    // As wide as the stack allows, centred.
+    EXPECT_EQ(stack->toastWidget(three[0])->width(), app::ToastStack::maximumToastWidth);
+    EXPECT_EQ(stack->toastWidget(three[0])->geometry().center().x(), stack->rect().center().x());
 
     // Dismissing the middle one closes the gap.
     QTest::mouseClick(button<QToolButton>(three[1], "toastDismiss"), Qt::LeftButton);
@@ -68,6 +71,16 @@ TEST_F(ToastStackTest, ToastsStandOldestOnTopAndTheFourthPushesOutTheFirst)
     EXPECT_EQ(stack->shownIds(), modelIds());
     EXPECT_EQ(stack->shownIds().size(), 3u);
     EXPECT_EQ(stack->shownIds().front(), three[2]);
+}
+
+TEST_F(ToastStackTest, ALongMessageWrapsAndGrowsItsToast)
+{
+    model->showToast("Short.", Tone::info);
+    model->showToast(std::string(60, 'w') + " " + std::string(60, 'w') + " " + std::string(60, 'w'), Tone::info);
+    QApplication::processEvents();
+    const auto ids = modelIds();
+    EXPECT_GT(stack->toastWidget(ids[1])->height(), stack->toastWidget(ids[0])->height());
+    EXPECT_LE(stack->toastWidget(ids[1])->width(), app::ToastStack::maximumToastWidth);
 }
 
 TEST_F(ToastStackTest, EachToastLeavesAfterItsDwellOnTheModelsClock)
