@@ -9,27 +9,21 @@
 #include "KestroveKit/Async/Executor.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
 namespace kestrove::app {
 namespace {
-
-// The model's own animation of its list: the standard one, or the reduced one.
-int transitionMilliseconds()
-{
-    return reducesMotion() ? 120 : 180;
-}
 
 QLabel* toastLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent)
 {
@@ -139,16 +133,76 @@ public:
     QSize sizeHint() const override { return {ToastStack::maximumToastWidth, QWidget::sizeHint().height()}; }
 };
 
-void fade(QWidget& widget, double from, double to, std::function<void()> finished)
+// A toast's way in (up from the bottom edge while fading in) and out (shrinking to 96 % about
+// its centre while fading out).
+class ToastTransition final : public QGraphicsEffect {
+public:
+    ToastTransition(bool entering, QObject* parent) : QGraphicsEffect(parent), entering_(entering) {}
+
+    void setProgress(double progress)
+    {
+        progress_ = progress;
+        update();
+    }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return entering_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
+    }
+
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        painter->save();
+        if (entering_) {
+            painter->setOpacity(progress_);
+            painter->translate(0, (1 - progress_) * (source.height() + bottomPadding));
+        } else {
+            const double scale = 1 - 0.04 * progress_;
+            painter->setOpacity(1 - progress_);
+            painter->translate(source.center());
+            painter->scale(scale, scale);
+            painter->translate(-source.center());
+        }
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    // From below the stack's padding, out of sight at the window's edge.
+    static constexpr double bottomPadding = 22;
+    bool entering_;
+    double progress_ = 0;
+};
+
+// Runs the transition under the model's animation of its list: the standard one, or the reduced
+// one under Reduce Motion (toasts keep their transitions then). A toast that has left is deleted.
+void transition(QWidget& widget, bool entering)
 {
-    auto* effect = new QGraphicsOpacityEffect(&widget);
-    effect->setOpacity(from);
+    auto* effect = new ToastTransition(entering, &widget);
     widget.setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", &widget);
-    animation->setDuration(transitionMilliseconds());
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    QObject::connect(animation, &QPropertyAnimation::finished, &widget, std::move(finished));
+    auto* animation = new QVariantAnimation(&widget);
+    const bool reduced = reducesMotion();
+    animation->setDuration(reduced ? 120 : 180);
+    QEasingCurve curve(QEasingCurve::InOutQuad);
+    if (!reduced) {
+        curve = QEasingCurve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.16, 1), QPointF(0.3, 1), QPointF(1, 1));
+    }
+    animation->setEasingCurve(curve);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, &widget, [&widget, effect = QPointer(effect), entering] {
+        if (!entering)
+            widget.deleteLater();
+        else if (effect && widget.graphicsEffect() == effect)
+            widget.setGraphicsEffect(nullptr);
+    });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -211,7 +265,7 @@ void ToastStack::follow()
             holder->setContentsMargins(0, 0, 0, 0);
             holder->addWidget(view);
             widget->setMaximumWidth(maximumToastWidth);
-            fade(*widget, 0, 1, [] {});
+            transition(*widget, true);
         }
         column_->removeWidget(widget);
         // Behind the stretch that keeps the toasts at the bottom.
@@ -232,7 +286,7 @@ void ToastStack::leave(QWidget* toast)
     column_->removeWidget(toast);
     toast->setGeometry(at);
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fade(*toast, 1, 0, [toast] { toast->deleteLater(); });
+    transition(*toast, false);
 }
 
 } // namespace kestrove::app
