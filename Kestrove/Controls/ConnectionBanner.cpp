@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/GhostButtonStandIn.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -40,10 +41,7 @@ Task<void> refreshWorkspace(QPointer<AppModel> model)
 QLabel* bannerLabel(QWidget* parent, int pixelSize, bool semibold)
 {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    label->setFont(font);
+    label->setFont(systemFont(pixelSize, semibold ? QFont::DemiBold : QFont::Normal));
     return label;
 }
 
@@ -159,12 +157,8 @@ void ConnectionBanner::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), resolve(ViewColor::sunken, *this));
     painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(ViewColor::line, *this));
     const QColor ink = resolve(ViewColor::text2, *this);
-    for (auto* label : {symbol_, text_}) {
-        QPalette palette = label->palette();
-        if (palette.color(QPalette::WindowText) == ink) continue;
-        palette.setColor(QPalette::WindowText, ink);
-        label->setPalette(palette);
-    }
+    setInk(*symbol_, ink);
+    setInk(*text_, ink);
 }
 
 } // namespace kestrove::app

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/GhostButtonStandIn.h"
 
+#include "Kestrove/Controls/ControlText.h"
+
 #include <QPushButton>
 
 namespace kestrove::app {
@@ -9,10 +11,7 @@ QPushButton* smallGhostButton(const QString& title, QWidget* parent)
     auto* button = new QPushButton(title, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
+    button->setFont(systemFont(12, QFont::Medium));
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -25,19 +26,9 @@ namespace {
 
 constexpr int listCap = 256;
 
-QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
 void setInk(QWidget& widget, const ThemedColor& colour)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, resolve(colour, widget));
-    widget.setPalette(palette);
+    app::setInk(widget, resolve(colour, widget));
 }
 
 // Stand-in for the shared Avatar (a person, plain role) and AgentMark at 20 points, until those

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ToastStack.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/GhostButtonStandIn.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -28,21 +29,8 @@ namespace {
 QLabel* toastLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(systemFont(pixelSize, weight));
     return label;
-}
-
-void setInk(QWidget& widget, const QColor& colour)
-{
-    // Called while painting: an unchanged palette must not schedule another paint.
-    if (widget.palette().color(QPalette::WindowText) == colour) return;
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget.setPalette(palette);
 }
 
 // One toast: symbol, message, the optional action and the dismiss button.
@@ -73,10 +61,7 @@ public:
         dismiss_->setText(symbolGlyph("xmark"));
         dismiss_->setAccessibleName(QStringLiteral("Dismiss"));
         dismiss_->setAutoRaise(true);
-        QFont font = dismiss_->font();
-        font.setPixelSize(10);
-        font.setBold(true);
-        dismiss_->setFont(font);
+        dismiss_->setFont(systemFont(10, QFont::Bold));
         connect(dismiss_, &QToolButton::clicked, this, [this] { model_.dismissToast(toast_.id); });
         row->addWidget(dismiss_);
 
