@@ -30,6 +30,16 @@ QColor withOpacity(QColor colour, double opacity)
     return colour;
 }
 
+void setInk(QWidget& widget, const QColor& colour)
+{
+    if (widget.palette().color(QPalette::WindowText) == colour && widget.palette().color(QPalette::ButtonText) == colour)
+        return;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget.setPalette(palette);
+}
+
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : QLabel(text, parent), colour_(colour)
 {

@@ -22,6 +22,9 @@ QFont brandTitleFont();
 // The colour with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor colour, double opacity);
 
+// Sets the widget's text colour; an unchanged colour changes nothing (so it may run while painting).
+void setInk(QWidget& widget, const QColor& colour);
+
 // A label whose text colour follows the appearance it is shown in.
 class ThemedLabel : public QLabel {
 public:

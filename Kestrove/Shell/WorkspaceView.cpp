@@ -1,7 +1,9 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -128,6 +130,9 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     detail->setSpacing(0);
     auto* banner = new QWidget(detailColumn_);
     banner->setObjectName(QStringLiteral("connectionBannerSlot"));
+    auto* bannerColumn = new QVBoxLayout(banner);
+    bannerColumn->setContentsMargins(0, 0, 0, 0);
+    bannerColumn->addWidget(new ConnectionBanner(model, banner));
     detail->addWidget(banner);
     splitter_->addWidget(detailColumn_);
     // The user may hide the sidebar, never the detail.
@@ -140,6 +145,13 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     toastSlot_ = new QWidget(this);
     toastSlot_->setObjectName(QStringLiteral("toastSlot"));
     toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* toastColumn = new QVBoxLayout(toastSlot_);
+    toastColumn->setContentsMargins(0, 0, 0, 0);
+    toasts_ = new ToastStack(model, toastSlot_);
+    toastColumn->addWidget(toasts_);
+    connect(toasts_, &ToastStack::toastsChanged, this, &WorkspaceView::placeOverlays);
+    // Again once the stack has laid its toasts out, for the region that takes clicks.
+    connect(toasts_, &ToastStack::toastsChanged, this, &WorkspaceView::placeOverlays, Qt::QueuedConnection);
 
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::destination) showDetail();
@@ -187,6 +199,14 @@ void WorkspaceView::placeOverlays()
 {
     const int height = std::max(0, toastSlot_->sizeHint().height());
     toastSlot_->setGeometry(0, this->height() - height, width(), height);
+    toastSlot_->layout()->activate();
+    // Only the toasts themselves take clicks; the rest of the slot lets them through.
+    const QRegion toasts = toasts_->toastRegion().translated(toasts_->pos());
+    toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents, toasts.isEmpty());
+    if (toasts.isEmpty())
+        toastSlot_->clearMask();
+    else
+        toastSlot_->setMask(toasts);
     toastSlot_->raise();
 }
 

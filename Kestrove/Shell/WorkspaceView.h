@@ -19,6 +19,7 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class ToastStack;
 
 // The destination's name: a Project's once the store knows the Project, empty before.
 std::string destinationTitle(const Destination& destination, const WorkspaceStore& store);
@@ -70,6 +71,7 @@ private:
     QWidget* detailColumn_ = nullptr;
     QWidget* detail_ = nullptr;
     QWidget* toastSlot_ = nullptr;
+    ToastStack* toasts_ = nullptr;
 };
 
 } // namespace kestrove::app

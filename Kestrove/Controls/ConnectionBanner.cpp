@@ -1,0 +1,164 @@
+#include "Kestrove/Controls/ConnectionBanner.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/GhostButtonStandIn.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/RevealTiming.h"
+#include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+namespace kestrove::app {
+namespace {
+
+Task<void> leaveSampleData(QPointer<AppModel> model)
+{
+    if (!model) co_return;
+    // The sample store is ended after the model has moved on to the saved server's store.
+    const auto sampleStore = model->store();
+    model->signOut();
+    if (sampleStore) co_await sampleStore->signOut();
+}
+
+Task<void> refreshWorkspace(QPointer<AppModel> model)
+{
+    if (model) co_await model->refresh();
+}
+
+QLabel* bannerLabel(QWidget* parent, int pixelSize, bool semibold)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(systemFont(pixelSize, semibold ? QFont::DemiBold : QFont::Normal));
+    return label;
+}
+
+} // namespace
+
+std::string offlineBannerText(std::optional<platform::Instant> lastSynced, std::string_view zone,
+                              std::string_view locale)
+{
+    if (!lastSynced) return "Offline. No synced view is available yet.";
+    QString when = QString::fromStdString(platform::formatDateSkeleton(*lastSynced, "MMMdjmm", locale, zone));
+    when.replace(QChar(0x202F), QLatin1Char(' '));
+    return "Offline. Showing the last synced view \u00B7 " + when.toStdString();
+}
+
+std::optional<BannerContent> bannerContent(bool isSample, const ConnectionState& connection, std::string_view zone,
+                                           std::string_view locale)
+{
+    if (isSample)
+        return BannerContent{"shippingbox", std::string(Copy::sampleDataBanner), "Sign in to a server",
+                             BannerAction::leaveSampleData};
+    if (connection.isOffline())
+        return BannerContent{"wifi.slash", offlineBannerText(connection.lastSyncedAt(), zone, locale), "Try again",
+                             BannerAction::refresh};
+    return std::nullopt;
+}
+
+ConnectionBanner::ConnectionBanner(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("connectionBanner"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 1);
+    row->setSpacing(8);
+    symbol_ = bannerLabel(this, 11, true);
+    text_ = bannerLabel(this, 12, false);
+    text_->setObjectName(QStringLiteral("connectionBannerText"));
+    action_ = smallGhostButton(QString(), this);
+    action_->setObjectName(QStringLiteral("connectionBannerAction"));
+    row->addWidget(symbol_);
+    row->addWidget(text_);
+    row->addStretch(1);
+    row->addWidget(action_);
+    connect(action_, &QPushButton::clicked, this, &ConnectionBanner::runAction);
+
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    slide_ = new QPropertyAnimation(this, "maximumHeight", this);
+    connect(slide_, &QPropertyAnimation::finished, this, [this] {
+        if (!content_) hide();
+    });
+    setMaximumHeight(0);
+    hide();
+
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::isSample) follow();
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::connection) follow();
+    });
+    follow();
+}
+
+ConnectionBanner::~ConnectionBanner() = default;
+
+QSize ConnectionBanner::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), shownHeight};
+}
+
+void ConnectionBanner::follow()
+{
+    const auto& store = model_.store();
+    const auto next = bannerContent(model_.isSample(), store ? store->connection() : ConnectionState::signedOut(),
+                                    platform::currentZoneIdentifier(), platform::userLocale());
+    if (next == content_) return;
+    const bool wasShown = content_.has_value();
+    content_ = next;
+    if (content_) {
+        symbol_->setText(symbolGlyph(content_->symbol));
+        text_->setText(QString::fromStdString(content_->text));
+        action_->setText(QString::fromStdString(content_->actionTitle));
+    }
+    if (wasShown == content_.has_value()) return;
+    const int target = content_ ? shownHeight : 0;
+    slide_->stop();
+    if (content_) {
+        setMaximumHeight(wasShown ? shownHeight : 0);
+        show();
+    }
+    if (reducesMotion()) {
+        setMaximumHeight(target);
+        if (!content_) hide();
+        return;
+    }
+    slide_->setDuration(180);
+    slide_->setEasingCurve(QEasingCurve::OutCubic);
+    slide_->setStartValue(maximumHeight());
+    slide_->setEndValue(target);
+    slide_->start();
+}
+
+void ConnectionBanner::runAction()
+{
+    if (!content_) return;
+    const QPointer<AppModel> model(&model_);
+    switch (content_->action) {
+    case BannerAction::leaveSampleData: spawn<void>(model_.executor(), leaveSampleData(model)); return;
+    case BannerAction::refresh: spawn<void>(model_.executor(), refreshWorkspace(model)); return;
+    }
+}
+
+void ConnectionBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(ViewColor::sunken, *this));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(ViewColor::line, *this));
+    const QColor ink = resolve(ViewColor::text2, *this);
+    setInk(*symbol_, ink);
+    setInk(*text_, ink);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,363 @@
+#include "Kestrove/Controls/MentionPicker.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Shell/AppFonts.h"
+
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+namespace {
+
+constexpr int listCap = 256;
+
+void setInk(QWidget& widget, const ThemedColor& colour)
+{
+    app::setInk(widget, resolve(colour, widget));
+}
+
+// Stand-in for the shared Avatar (a person, plain role) and AgentMark at 20 points, until those
+// controls join: a round mark with the initials, or the agent name's first letter.
+void drawCandidateMark(QPainter& painter, const QRectF& at, const MentionCandidate& candidate, const QWidget& widget)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(candidate.isEveryone ? ViewColor::line : ViewColor::washStrong, widget));
+    painter.drawEllipse(at);
+    QString mark;
+    if (candidate.isEveryone)
+        mark = symbolGlyph("person.2.fill");
+    else if (candidate.agentName)
+        mark = QString::fromStdString(*candidate.agentName).left(1).toUpper();
+    else
+        mark = QString::fromStdString(candidate.initials);
+    painter.setPen(resolve(candidate.isEveryone ? ViewColor::text2 : ViewColor::text1, widget));
+    painter.setFont(systemFont(9, QFont::DemiBold));
+    painter.drawText(at, Qt::AlignCenter, mark);
+}
+
+// One candidate: mark, name, and the role at the trailing end.
+class MentionRow final : public QWidget {
+public:
+    MentionRow(MentionCandidate candidate, int index, std::function<void(int)> highlight,
+               std::function<void(const MentionCandidate&)> choose, QWidget* parent)
+        : QWidget(parent), candidate_(std::move(candidate)), index_(index), highlight_(std::move(highlight)),
+          choose_(std::move(choose))
+    {
+        setObjectName(QStringLiteral("mentionRow"));
+        setFixedHeight(MentionPicker::rowHeight);
+        setAttribute(Qt::WA_Hover);
+        setAccessibleName(QString::fromStdString(candidate_.isEveryone ? "@everyone" : candidate_.shownName()));
+    }
+
+    void setSelected(bool selected)
+    {
+        if (selected == selected_) return;
+        selected_ = selected;
+        update();
+    }
+    bool selected() const noexcept { return selected_; }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        if (highlight_) highlight_(index_);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+        // The owner may remove the picker while choosing: nothing of this row is touched after.
+        const auto choose = choose_;
+        const auto candidate = candidate_;
+        if (choose) choose(candidate);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (selected_) {
+            QPainterPath back;
+            back.addRoundedRect(QRectF(rect()), 6, 6);
+            painter.fillPath(back, resolve(ViewColor::accentTint, *this));
+        }
+        const QRectF inner = QRectF(rect()).adjusted(8, 0, -8, 0);
+        const QRectF mark(inner.left(), inner.center().y() - 10, 20, 20);
+        drawCandidateMark(painter, mark, candidate_, *this);
+
+        const QFont nameFont = systemFont(13);
+        // 11.5 points, to the nearest whole pixel.
+        const QFont roleFont = systemFont(12);
+        const QFontMetrics nameMetrics(nameFont);
+        const QFontMetrics roleMetrics(roleFont);
+        const double textLeft = mark.right() + 9;
+        const double room = inner.right() - textLeft;
+        const QString role = candidate_.role ? QString::fromStdString(*candidate_.role) : QString();
+        const int gap = role.isEmpty() ? 0 : 8;
+
+        QString name;
+        QString suffix;
+        if (candidate_.isEveryone) {
+            name = QStringLiteral("@everyone");
+        } else if (candidate_.agentName) {
+            name = QString::fromStdString(*candidate_.agentName);
+            suffix = QStringLiteral(" for ") + QString::fromStdString(candidate_.name);
+        } else {
+            name = QString::fromStdString(candidate_.name);
+        }
+        const int nameWidth = nameMetrics.horizontalAdvance(name + suffix);
+        int roleWidth = roleMetrics.horizontalAdvance(role);
+        int nameRoom = 0;
+        if (candidate_.isEveryone) {
+            // "@everyone" keeps its full size; the role gives way.
+            nameRoom = nameWidth;
+            roleWidth = std::max(0, std::min(roleWidth, int(room) - nameWidth - gap));
+        } else {
+            nameRoom = std::max(0, std::min(nameWidth, int(room) - roleWidth - gap));
+        }
+
+        painter.setFont(nameFont);
+        const QRectF nameRect(textLeft, inner.top(), nameRoom, inner.height());
+        if (suffix.isEmpty()) {
+            painter.setPen(resolve(ViewColor::text1, *this));
+            painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+                             nameMetrics.elidedText(name, Qt::ElideRight, nameRoom));
+        } else {
+            const QString whole = nameMetrics.elidedText(name + suffix, Qt::ElideRight, nameRoom);
+            const QString agent = whole.left(std::min<qsizetype>(name.size(), whole.size()));
+            painter.setPen(resolve(ViewColor::text1, *this));
+            painter.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft, agent);
+            painter.setPen(resolve(ViewColor::text3, *this));
+            painter.drawText(nameRect.adjusted(nameMetrics.horizontalAdvance(agent), 0, 0, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft, whole.mid(agent.size()));
+        }
+        if (!role.isEmpty() && roleWidth > 0) {
+            painter.setFont(roleFont);
+            painter.setPen(resolve(ViewColor::text3, *this));
+            painter.drawText(QRectF(inner.right() - roleWidth, inner.top(), roleWidth, inner.height()),
+                             Qt::AlignVCenter | Qt::AlignRight, roleMetrics.elidedText(role, Qt::ElideRight, roleWidth));
+        }
+    }
+
+private:
+    MentionCandidate candidate_;
+    int index_ = 0;
+    std::function<void(int)> highlight_;
+    std::function<void(const MentionCandidate&)> choose_;
+    bool selected_ = false;
+};
+
+// Stand-in for the shared KeyHint, until it joins: the keys on a small rounded plate.
+QLabel* keyHint(const QString& keys, QWidget* parent)
+{
+    auto* hint = new QLabel(keys, parent);
+    hint->setFont(systemFont(10, QFont::Medium));
+    hint->setFixedHeight(17);
+    hint->setContentsMargins(5, 0, 5, 0);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("border-radius: 4px; border: 1px solid rgba(128,128,128,40);"));
+    return hint;
+}
+
+QWidget* keyHints(QWidget* parent)
+{
+    auto* footer = new QWidget(parent);
+    footer->setObjectName(QStringLiteral("mentionKeyHints"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(8, 8, 8, 4);
+    row->setSpacing(12);
+    const std::pair<const char16_t*, const char*> hints[] = {
+        {u"\u2191\u2193", "to move"}, {u"\u21A9", "to mention"}, {u"Esc", "to close"}};
+    for (const auto& [keys, words] : hints) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(5);
+        pair->addWidget(keyHint(QString::fromUtf16(keys), footer));
+        auto* label = new QLabel(QString::fromLatin1(words), footer);
+        label->setFont(systemFont(12));
+        setInk(*label, ViewColor::text3);
+        pair->addWidget(label);
+        row->addLayout(pair);
+    }
+    row->addStretch(1);
+    return footer;
+}
+
+bool isArrowOrReturnOrEscape(int key)
+{
+    return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Escape;
+}
+
+} // namespace
+
+int mentionListHeight(std::size_t onTaskCount, std::size_t teamCount)
+{
+    const std::size_t rows = (onTaskCount + teamCount) * MentionPicker::rowHeight;
+    const std::size_t headers = (onTaskCount > 0 ? 22 : 0) + (teamCount > 0 ? (onTaskCount > 0 ? 26 : 22) : 0);
+    return static_cast<int>(std::min<std::size_t>(rows + headers, listCap));
+}
+
+MentionKeyEffect applyMentionKey(MentionPickerState& state, int key, Qt::KeyboardModifiers modifiers, bool composing,
+                                 std::string_view text, int rowCount)
+{
+    const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (rowCount <= 0 || composing || (modifiers & held) || !isArrowOrReturnOrEscape(key)) return {};
+    switch (key) {
+    case Qt::Key_Down: state.move(1, rowCount); return {true, false};
+    case Qt::Key_Up: state.move(-1, rowCount); return {true, false};
+    case Qt::Key_Escape: state.close(text); return {true, false};
+    default: break;
+    }
+    if (state.selection < 0 || state.selection >= rowCount) return {};
+    return {true, true};
+}
+
+MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<MentionCandidate> team, int selection,
+                             std::function<void(int)> highlight, std::function<void(const MentionCandidate&)> choose,
+                             QWidget* parent)
+    : QFrame(parent), highlight_(std::move(highlight)), choose_(std::move(choose)), selection_(selection)
+{
+    setObjectName(QStringLiteral("mentionPicker"));
+    setAccessibleName(QStringLiteral("People to mention"));
+    setFixedWidth(pickerWidth);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(6, 6, 6, 6);
+    stack->setSpacing(0);
+
+    list_ = new QScrollArea(this);
+    list_->setObjectName(QStringLiteral("mentionList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setWidgetResizable(true);
+    list_->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(list_);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    addSection("On this Task", onTask, content);
+    addSection("Project team", team, content);
+    column->addStretch(1);
+    list_->setWidget(content);
+    list_->setFixedHeight(mentionListHeight(onTask.size(), team.size()));
+    stack->addWidget(list_);
+    stack->addWidget(keyHints(this));
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 115));
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 12);
+    setGraphicsEffect(shadow);
+    // Only a later change scrolls: the list appears at its top.
+    markSelection();
+}
+
+MentionPicker::~MentionPicker() = default;
+
+void MentionPicker::addSection(const char* title, const std::vector<MentionCandidate>& candidates, QWidget* content)
+{
+    if (candidates.empty()) return;
+    const int firstIndex = static_cast<int>(rows_.size());
+    auto* column = static_cast<QVBoxLayout*>(content->layout());
+    auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
+    header->setObjectName(QStringLiteral("mentionSectionHeader"));
+    QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
+    header->setFont(font);
+    setInk(*header, ViewColor::text3);
+    header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    header->setContentsMargins(8, 0, 8, 4);
+    // A later section gets 4 more points above its title.
+    header->setFixedHeight((firstIndex == 0 ? 18 : 22) + 4);
+    column->addWidget(header);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        auto* row = new MentionRow(candidates[k], firstIndex + static_cast<int>(k), highlight_, choose_, content);
+        column->addWidget(row);
+        rows_.push_back(row);
+    }
+}
+
+void MentionPicker::markSelection()
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        static_cast<MentionRow*>(rows_[i])->setSelected(static_cast<int>(i) == selection_);
+}
+
+QWidget* MentionPicker::row(int index) const
+{
+    return index >= 0 && index < rowCount() ? rows_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MentionPicker::setSelection(int selection)
+{
+    selection_ = selection;
+    markSelection();
+    if (auto* shown = row(selection)) {
+        list_->widget()->layout()->activate();
+        list_->ensureWidgetVisible(shown, 0, 0);
+    }
+}
+
+void MentionPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.fillPath(plate, resolve(ViewColor::raised, *this));
+    painter.setPen(QPen(resolve(ViewColor::line, *this), 1));
+    painter.drawPath(plate);
+    auto* footer = findChild<QWidget*>(QStringLiteral("mentionKeyHints"));
+    if (footer) painter.fillRect(QRect(footer->x(), footer->y(), footer->width(), 1), resolve(ViewColor::lineFaint, *this));
+}
+
+MentionKeyFilter::MentionKeyFilter(QWidget& field, MentionPickerState& state, Owner owner)
+    : QObject(&field), field_(field), state_(state), owner_(std::move(owner))
+{
+    field.installEventFilter(this);
+}
+
+bool MentionKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &field_) return false;
+    if (event->type() == QEvent::InputMethod) {
+        composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    if (!field_.hasFocus()) return false;
+    const std::string text = owner_.text();
+    if (!state_.isOpen(text)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    MentionPickerState probe = state_;
+    const auto effect = applyMentionKey(probe, key->key(), key->modifiers(), composing_, text, owner_.rowCount());
+    if (!effect.consumed) return false;
+    // Claim the key before shortcuts see it; act on the press itself.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    state_ = probe;
+    if (effect.choose)
+        owner_.choose(state_.selection);
+    else if (owner_.changed)
+        owner_.changed();
+    return true;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,20 @@
+#include "Kestrove/Controls/PageActions.h"
+
+#include <QToolBar>
+#include <QWidget>
+
+namespace kestrove::app {
+
+PageActions::PageActions(std::vector<QWidget*> actions) : actions_(std::move(actions)) {}
+
+void PageActions::addTo(QToolBar& toolbar) const
+{
+    auto* spacer = new QWidget(&toolbar);
+    spacer->setObjectName(QStringLiteral("pageActionsSpacer"));
+    spacer->setMinimumSize(0, 0);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar.addWidget(spacer);
+    for (QWidget* action : actions_) toolbar.addWidget(action);
+}
+
+} // namespace kestrove::app

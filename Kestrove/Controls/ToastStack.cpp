@@ -1,0 +1,277 @@
+#include "Kestrove/Controls/ToastStack.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/GhostButtonStandIn.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/RevealTiming.h"
+#include "KestroveKit/Async/Executor.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QEasingCurve>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace kestrove::app {
+namespace {
+
+QLabel* toastLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(systemFont(pixelSize, weight));
+    return label;
+}
+
+// One toast: symbol, message, the optional action and the dismiss button.
+class ToastView final : public QWidget {
+public:
+    ToastView(AppModel& model, const Toast& toast, QWidget* parent) : QWidget(parent), model_(model), toast_(toast)
+    {
+        setObjectName(QStringLiteral("toast"));
+        setAccessibleName(QString::fromStdString(toast.message));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 11, 14, 11);
+        row->setSpacing(10);
+        symbol_ = toastLabel(symbolGlyph(toast.symbol), 13, QFont::DemiBold, this);
+        message_ = toastLabel(QString::fromStdString(toast.message), 13, QFont::Normal, this);
+        message_->setObjectName(QStringLiteral("toastMessage"));
+        message_->setWordWrap(true);
+        row->addWidget(symbol_, 0, Qt::AlignTop);
+        row->addWidget(message_, 1);
+        row->addSpacing(4);
+        if (toast.action) {
+            auto* action = smallGhostButton(QString::fromStdString(toast.action->title), this);
+            action->setObjectName(QStringLiteral("toastAction"));
+            connect(action, &QPushButton::clicked, this, &ToastView::runAction);
+            row->addWidget(action);
+        }
+        dismiss_ = new QToolButton(this);
+        dismiss_->setObjectName(QStringLiteral("toastDismiss"));
+        dismiss_->setText(symbolGlyph("xmark"));
+        dismiss_->setAccessibleName(QStringLiteral("Dismiss"));
+        dismiss_->setAutoRaise(true);
+        dismiss_->setFont(systemFont(10, QFont::Bold));
+        connect(dismiss_, &QToolButton::clicked, this, [this] { model_.dismissToast(toast_.id); });
+        row->addWidget(dismiss_);
+
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, 56));
+        shadow->setBlurRadius(18);
+        shadow->setOffset(0, 8);
+        setGraphicsEffect(shadow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        setInk(*symbol_, resolve(toneColor(toast_.tone), *this));
+        setInk(*message_, resolve(ViewColor::text1, *this));
+        setInk(*dismiss_, resolve(ViewColor::text3, *this));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(card, 11, 11);
+        // The platform's translucent material has no counterpart here: the raised colour stands
+        // for it, under the raised colour at 60 %.
+        painter.fillPath(shape, resolve(ViewColor::raised, *this));
+        QColor veil = resolve(ViewColor::raised, *this);
+        veil.setAlphaF(veil.alphaF() * 0.6);
+        painter.fillPath(shape, veil);
+        painter.setPen(QPen(resolve(ViewColor::line, *this), 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    void runAction()
+    {
+        // The toast goes first, so a slow action never keeps it on screen.
+        const auto run = toast_.action->run;
+        AppModel& model = model_;
+        model.dismissToast(toast_.id);
+        spawn<void>(model.executor(), run());
+    }
+
+    AppModel& model_;
+    Toast toast_;
+    QLabel* symbol_ = nullptr;
+    QLabel* message_ = nullptr;
+    QToolButton* dismiss_ = nullptr;
+};
+
+// Holds one toast for its transitions. A toast is as wide as the stack allows: its message and
+// spacer take what room there is.
+class ToastHolder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {ToastStack::maximumToastWidth, QWidget::sizeHint().height()}; }
+};
+
+// A toast's way in (up from the bottom edge while fading in) and out (shrinking to 96 % about
+// its centre while fading out).
+class ToastTransition final : public QGraphicsEffect {
+public:
+    ToastTransition(bool entering, QObject* parent) : QGraphicsEffect(parent), entering_(entering) {}
+
+    void setProgress(double progress)
+    {
+        progress_ = progress;
+        update();
+    }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return entering_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
+    }
+
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        painter->save();
+        if (entering_) {
+            painter->setOpacity(progress_);
+            painter->translate(0, (1 - progress_) * (source.height() + bottomPadding));
+        } else {
+            const double scale = 1 - 0.04 * progress_;
+            painter->setOpacity(1 - progress_);
+            painter->translate(source.center());
+            painter->scale(scale, scale);
+            painter->translate(-source.center());
+        }
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    // From below the stack's padding, out of sight at the window's edge.
+    static constexpr double bottomPadding = 22;
+    bool entering_;
+    double progress_ = 0;
+};
+
+// Runs the transition under the model's animation of its list: the standard one, or the reduced
+// one under Reduce Motion (toasts keep their transitions then). A toast that has left is deleted.
+void transition(QWidget& widget, bool entering)
+{
+    auto* effect = new ToastTransition(entering, &widget);
+    widget.setGraphicsEffect(effect);
+    auto* animation = new QVariantAnimation(&widget);
+    const bool reduced = reducesMotion();
+    animation->setDuration(reduced ? 120 : 180);
+    QEasingCurve curve(QEasingCurve::InOutQuad);
+    if (!reduced) {
+        curve = QEasingCurve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.16, 1), QPointF(0.3, 1), QPointF(1, 1));
+    }
+    animation->setEasingCurve(curve);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, &widget, [&widget, effect = QPointer(effect), entering] {
+        if (!entering)
+            widget.deleteLater();
+        else if (effect && widget.graphicsEffect() == effect)
+            widget.setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("toastStack"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+    column_->addStretch(1);
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::toasts) follow();
+    });
+    follow();
+}
+
+ToastStack::~ToastStack() = default;
+
+std::vector<std::string> ToastStack::shownIds() const
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, widget] : shown_) ids.push_back(id);
+    return ids;
+}
+
+QWidget* ToastStack::toastWidget(const std::string& id) const
+{
+    for (const auto& [shownId, widget] : shown_)
+        if (shownId == id) return widget;
+    return nullptr;
+}
+
+QRegion ToastStack::toastRegion() const
+{
+    QRegion region;
+    for (const auto& [id, widget] : shown_) region += widget->geometry();
+    return region;
+}
+
+void ToastStack::follow()
+{
+    const auto& toasts = model_.toasts();
+    std::vector<std::pair<std::string, QWidget*>> next;
+    for (auto& entry : shown_) {
+        const bool kept = std::any_of(toasts.begin(), toasts.end(), [&](const Toast& t) { return t.id == entry.first; });
+        if (!kept) leave(entry.second);
+    }
+    for (std::size_t index = 0; index < toasts.size(); ++index) {
+        const auto& toast = toasts[index];
+        const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const auto& e) { return e.first == toast.id; });
+        QWidget* widget = found != shown_.end() ? found->second : nullptr;
+        if (!widget) {
+            auto* view = new ToastView(model_, toast, this);
+            view->setMaximumWidth(maximumToastWidth);
+            // The shadow owns the view's effect; its own holder fades in and out.
+            widget = new ToastHolder(this);
+            auto* holder = new QVBoxLayout(widget);
+            holder->setContentsMargins(0, 0, 0, 0);
+            holder->addWidget(view);
+            widget->setMaximumWidth(maximumToastWidth);
+            transition(*widget, true);
+        }
+        column_->removeWidget(widget);
+        // Behind the stretch that keeps the toasts at the bottom.
+        column_->insertWidget(static_cast<int>(index) + 1, widget, 0, Qt::AlignHCenter);
+        next.emplace_back(toast.id, widget);
+    }
+    shown_ = std::move(next);
+    // Without toasts the stack takes no room at all.
+    column_->setContentsMargins(0, 0, 0, shown_.empty() ? 0 : 22);
+    updateGeometry();
+    emit toastsChanged();
+}
+
+void ToastStack::leave(QWidget* toast)
+{
+    // Out of the column at once, so the others close the gap; it fades where it stood.
+    const QRect at = toast->geometry();
+    column_->removeWidget(toast);
+    toast->setGeometry(at);
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+    transition(*toast, false);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,47 @@
+#pragma once
+
+// The workspace's toasts, oldest on top and newest at the bottom, as the model lists them.
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+struct Toast;
+
+class ToastStack final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maximumToastWidth = 520;
+
+    explicit ToastStack(AppModel& model, QWidget* parent = nullptr);
+    ~ToastStack() override;
+
+    // The ids of the toasts shown, top to bottom (leaving ones excluded).
+    std::vector<std::string> shownIds() const;
+    // The shown toast with this id; none once it left.
+    QWidget* toastWidget(const std::string& id) const;
+    // Where the shown toasts are, in this widget's coordinates: the only part that takes clicks.
+    QRegion toastRegion() const;
+
+signals:
+    // The toasts shown changed; the stack's size hint may have too.
+    void toastsChanged();
+
+private:
+    void follow();
+    void leave(QWidget* toast);
+
+    AppModel& model_;
+    QVBoxLayout* column_ = nullptr;
+    // The toast widgets in the column, by id, top to bottom.
+    std::vector<std::pair<std::string, QWidget*>> shown_;
+};
+
+} // namespace kestrove::app

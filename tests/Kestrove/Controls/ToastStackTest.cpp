@@ -1,0 +1,169 @@
+#include "Kestrove/Controls/ToastStack.h"
+
+#include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Shell/WorkspaceView.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace kestrove::test {
+namespace {
+
+using app::Tone;
+
+Task<void> nothing()
+{
+    co_return;
+}
+
+class ToastStackTest : public AppModelTest {
+protected:
+    std::unique_ptr<app::ToastStack> stack;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        stack = std::make_unique<app::ToastStack>(*model);
+        stack->resize(800, 400);
+        stack->show();
+    }
+    void TearDown() override
+    {
+        stack.reset();
+        AppModelTest::TearDown();
+    }
+    std::vector<std::string> modelIds() const
+    {
+        std::vector<std::string> ids;
+        for (const auto& toast : model->toasts()) ids.push_back(toast.id);
+        return ids;
+    }
+    template <class Button>
+    Button* button(const std::string& id, const char* name) const
+    {
+        auto* toast = stack->toastWidget(id);
+        return toast ? toast->findChild<Button*>(QString::fromLatin1(name)) : nullptr;
+    }
+};
+
+TEST_F(ToastStackTest, ToastsStandOldestOnTopAndTheFourthPushesOutTheFirst)
+{
+    model->showToast("one", Tone::positive);
+    model->showToast("two", Tone::info);
+    model->showToast("three", Tone::error);
+    const auto three = modelIds();
+    ASSERT_EQ(stack->shownIds(), three);
+    QApplication::processEvents();
+    EXPECT_LT(stack->toastWidget(three[0])->y(), stack->toastWidget(three[1])->y());
+    EXPECT_LT(stack->toastWidget(three[1])->y(), stack->toastWidget(three[2])->y());
+    // As wide as the stack allows, centred.
+    EXPECT_EQ(stack->toastWidget(three[0])->width(), app::ToastStack::maximumToastWidth);
+    EXPECT_EQ(stack->toastWidget(three[0])->geometry().center().x(), stack->rect().center().x());
+
+    // Dismissing the middle one closes the gap.
+    QTest::mouseClick(button<QToolButton>(three[1], "toastDismiss"), Qt::LeftButton);
+    EXPECT_EQ(stack->shownIds(), (std::vector<std::string>{three[0], three[2]}));
+
+    model->showToast("four", Tone::neutral);
+    model->showToast("five", Tone::neutral);
+    EXPECT_EQ(stack->shownIds(), modelIds());
+    EXPECT_EQ(stack->shownIds().size(), 3u);
+    EXPECT_EQ(stack->shownIds().front(), three[2]);
+}
+
+TEST_F(ToastStackTest, ALongMessageWrapsAndGrowsItsToast)
+{
+    model->showToast("Short.", Tone::info);
+    model->showToast(std::string(60, 'w') + " " + std::string(60, 'w') + " " + std::string(60, 'w'), Tone::info);
+    QApplication::processEvents();
+    const auto ids = modelIds();
+    EXPECT_GT(stack->toastWidget(ids[1])->height(), stack->toastWidget(ids[0])->height());
+    EXPECT_LE(stack->toastWidget(ids[1])->width(), app::ToastStack::maximumToastWidth);
+}
+
+TEST_F(ToastStackTest, EachToastLeavesAfterItsDwellOnTheModelsClock)
+{
+    struct Case {
+        Tone tone;
+        bool withAction;
+        Duration dwell;
+    };
+    const Case cases[] = {
+        {Tone::positive, false, std::chrono::milliseconds(3500)}, {Tone::neutral, false, std::chrono::milliseconds(3500)},
+        {Tone::attention, false, std::chrono::seconds(6)},        {Tone::error, false, std::chrono::seconds(6)},
+        {Tone::info, false, std::chrono::seconds(6)},             {Tone::positive, true, std::chrono::seconds(6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tone) * 10 + c.withAction);
+        std::optional<app::ToastAction> action;
+        if (c.withAction) action = app::ToastAction{"Undo", [] { return nothing(); }};
+        model->showToast("message", c.tone, std::nullopt, action);
+        ASSERT_EQ(stack->shownIds().size(), 1u);
+        advance(c.dwell - std::chrono::milliseconds(1));
+        EXPECT_EQ(stack->shownIds().size(), 1u);
+        advance(std::chrono::milliseconds(1));
+        EXPECT_TRUE(stack->shownIds().empty());
+    }
+}
+
+Task<void> noteRun(std::shared_ptr<std::vector<std::size_t>> shownWhenRun, app::ToastStack* stack)
+{
+    shownWhenRun->push_back(stack->shownIds().size());
+    co_return;
+}
+
+TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
+{
+    auto shownWhenRun = std::make_shared<std::vector<std::size_t>>();
+    auto* shown = stack.get();
+    model->showToast("Could not save.", Tone::attention, std::nullopt,
+                     app::ToastAction{"Try again", [shownWhenRun, shown] { return noteRun(shownWhenRun, shown); }});
+    model->showToast("Plain", Tone::info);
+    const auto ids = modelIds();
+    EXPECT_FALSE(button<QPushButton>(ids[1], "toastAction"));
+    auto* action = button<QPushButton>(ids[0], "toastAction");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("Try again"));
+
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(stack->shownIds(), std::vector<std::string>{ids[1]});
+    EXPECT_TRUE(shownWhenRun->empty());
+    run();
+    EXPECT_EQ(*shownWhenRun, std::vector<std::size_t>{1});
+}
+
+class ToastSlotTest : public AppModelTest {};
+
+TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
+{
+    enterWorkspace();
+    app::WorkspaceView view(*model);
+    view.resize(1200, 800);
+    view.show();
+    auto* bannerSlot = view.findChild<QWidget*>(QStringLiteral("connectionBannerSlot"));
+    ASSERT_TRUE(bannerSlot);
+    EXPECT_TRUE(bannerSlot->findChild<app::ConnectionBanner*>());
+    auto* slot = view.findChild<QWidget*>(QStringLiteral("toastSlot"));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->height(), 0);
+
+    model->showToast("Saved.", Tone::positive);
+    QApplication::processEvents();
+    EXPECT_GT(slot->height(), 22);
+    EXPECT_EQ(slot->geometry().bottom(), view.rect().bottom());
+    EXPECT_FALSE(slot->testAttribute(Qt::WA_TransparentForMouseEvents));
+    auto* toast = view.findChild<app::ToastStack*>()->toastWidget(model->toasts().front().id);
+    ASSERT_TRUE(toast);
+    const QPoint onToast = toast->mapTo(slot, toast->rect().center());
+    EXPECT_TRUE(slot->mask().contains(onToast));
+    EXPECT_FALSE(slot->mask().contains(QPoint(2, onToast.y())));
+
+    model->dismissToast(model->toasts().front().id);
+    QApplication::processEvents();
+    EXPECT_TRUE(slot->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace
+} // namespace kestrove::test
