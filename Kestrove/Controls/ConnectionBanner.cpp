@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/GhostButtonStandIn.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -77,7 +77,7 @@ ConnectionBanner::ConnectionBanner(AppModel& model, QWidget* parent) : QWidget(p
     symbol_ = bannerLabel(this, 11, true);
     text_ = bannerLabel(this, 12, false);
     text_->setObjectName(QStringLiteral("connectionBannerText"));
-    action_ = smallGhostButton(QString(), this);
+    action_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     action_->setObjectName(QStringLiteral("connectionBannerAction"));
     row->addWidget(symbol_);
     row->addWidget(text_);

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
+#include "Kestrove/Controls/StatusPill.h"
+
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -162,18 +164,6 @@ private:
     bool selected_ = false;
 };
 
-// Stand-in for the shared KeyHint, until it joins: the keys on a small rounded plate.
-QLabel* keyHint(const QString& keys, QWidget* parent)
-{
-    auto* hint = new QLabel(keys, parent);
-    hint->setFont(systemFont(10, QFont::Medium));
-    hint->setFixedHeight(17);
-    hint->setContentsMargins(5, 0, 5, 0);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("border-radius: 4px; border: 1px solid rgba(128,128,128,40);"));
-    return hint;
-}
-
 QWidget* keyHints(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
@@ -186,7 +176,7 @@ QWidget* keyHints(QWidget* parent)
     for (const auto& [keys, words] : hints) {
         auto* pair = new QHBoxLayout;
         pair->setSpacing(5);
-        pair->addWidget(keyHint(QString::fromUtf16(keys), footer));
+        pair->addWidget(new KeyHint(QString::fromUtf16(keys).toStdString(), footer));
         auto* label = new QLabel(QString::fromLatin1(words), footer);
         label->setFont(systemFont(12));
         setInk(*label, ViewColor::text3);

@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/StatusPill.h"
 
+#include "Kestrove/Controls/Tones.h"
+
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -19,31 +21,6 @@ namespace P = Tokens::Palette;
 
 constexpr double spacing = 4;
 
-// Stand-ins for the tones' own colours until the shared tone colours join them.
-ThemedColor toneColour(Tone tone)
-{
-    switch (tone) {
-    case Tone::positive: return P::positive;
-    case Tone::attention: return P::attention;
-    case Tone::error: return P::error;
-    case Tone::info: return P::info;
-    case Tone::neutral: return P::neutral;
-    }
-    return P::neutral;
-}
-
-ThemedColor toneFill(Tone tone)
-{
-    switch (tone) {
-    case Tone::positive: return P::positiveFill;
-    case Tone::attention: return P::attentionFill;
-    case Tone::error: return P::errorFill;
-    case Tone::info: return P::infoFill;
-    case Tone::neutral: return P::neutralFill;
-    }
-    return P::neutralFill;
-}
-
 QFont pillLabelFont(const StatusPillLook& look) { return systemFont(look.labelSize, QFont::Medium); }
 
 QFont keyFont() { return systemFont(10.5, QFont::Medium, FontDesign::rounded); }
@@ -57,8 +34,8 @@ StatusPillLook statusPillLook(Tone tone, bool plain, bool compact)
     look.horizontalPadding = plain ? 0 : compact ? 6 : 8;
     look.symbolSize = compact ? 9.5 : 10.5;
     look.labelSize = compact ? 11 : 11.5;
-    look.symbolColour = toneColour(tone);
-    look.labelColour = plain ? P::text2 : toneColour(tone);
+    look.symbolColour = toneColor(tone);
+    look.labelColour = plain ? P::text2 : toneColor(tone);
     if (!plain) look.fill = toneFill(tone);
     return look;
 }

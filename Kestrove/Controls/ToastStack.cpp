@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/GhostButtonStandIn.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
@@ -51,7 +51,8 @@ public:
         row->addWidget(message_, 1);
         row->addSpacing(4);
         if (toast.action) {
-            auto* action = smallGhostButton(QString::fromStdString(toast.action->title), this);
+            auto* action = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+            action->setText(QString::fromStdString(toast.action->title));
             action->setObjectName(QStringLiteral("toastAction"));
             connect(action, &QPushButton::clicked, this, &ToastView::runAction);
             row->addWidget(action);
