@@ -70,7 +70,7 @@ void InlineValueEditing::answered(bool taken, const std::string& text, const std
 
 InlineValueField::InlineValueField(std::string value, std::string prompt, std::size_t maxLength, std::string name,
                                    Commit commit, std::shared_ptr<Executor> executor, QWidget* parent)
-    : QWidget(parent), editing_(std::move(value), maxLength), commit_(std::move(commit)),
+    : QWidget(parent), editing_(std::move(value), maxLength), mark_(*this), commit_(std::move(commit)),
       executor_(std::move(executor)), edit_(valueLineEdit(this)), hover_(new HoverFade(this, [this] { update(); })),
       focus_(new HoverFade(this, [this] { update(); }))
 {
@@ -132,6 +132,7 @@ void InlineValueField::focusChanged(bool focused)
 {
     if (focused == focused_) return;
     focused_ = focused;
+    if (isVisible()) mark_.update(focused);
     focus_->setOn(focused);
     if (!focused) commitDraft();
 }
@@ -151,6 +152,18 @@ bool InlineValueField::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void InlineValueField::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) mark_.update(focused_);
+}
+
+void InlineValueField::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) mark_.disappeared();
 }
 
 void InlineValueField::enterEvent(QEnterEvent* event)

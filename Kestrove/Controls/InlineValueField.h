@@ -3,9 +3,11 @@
 // One value edited in place: plain text until hovered or focused, committed through the caller's
 // asynchronous action on Return or when the field loses focus; Escape puts the value back.
 
+#include "Kestrove/Controls/TextEntry.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <QPointer>
+
 #include <QWidget>
 
 #include <cstddef>
@@ -72,6 +74,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     static Task<void> send(QPointer<InlineValueField> field, Commit commit, std::string text, std::string valueAtSend);
@@ -80,6 +84,8 @@ private:
     void focusChanged(bool focused);
 
     InlineValueEditing editing_;
+    // Tells the screen's text entry while the field is focused on screen.
+    TextEntryMark mark_;
     Commit commit_;
     std::shared_ptr<Executor> executor_;
     QLineEdit* edit_;

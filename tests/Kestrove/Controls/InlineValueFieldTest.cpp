@@ -121,6 +121,24 @@ TEST_F(InlineValueFieldWidget, ReturnTwiceSendsOneCommit)
     EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
 }
 
+TEST_F(InlineValueFieldWidget, TheScreenKnowsSomeoneTypesWhileTheFieldIsFocusedOnScreen)
+{
+    QWidget screen;
+    TextEntry entry(&screen);
+    auto field = make("Berlin");
+    field->setParent(&screen);
+    screen.show();
+    focus(*field, true);
+    EXPECT_TRUE(entry.typing());
+    field->hide();
+    EXPECT_FALSE(entry.typing());
+    field->show();
+    EXPECT_TRUE(entry.typing());
+    focus(*field, false);
+    EXPECT_FALSE(entry.typing());
+    field.reset();
+}
+
 TEST_F(InlineValueFieldWidget, RefusedAfterLeavingPutsBackTheValue)
 {
     takes = false;
