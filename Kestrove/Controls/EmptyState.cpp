@@ -6,6 +6,10 @@
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -65,7 +69,11 @@ EmptyState::EmptyState(std::string title, std::optional<std::string> message, st
         message_->setFont(systemFont(12));
         message_->setAlignment(Qt::AlignHCenter);
         message_->setWordWrap(true);
-        message_->setMaximumWidth(messageWidth);
+        // A centred wrapping label gets only its one-line height from the layout: its width and
+        // the height of its lines are settled here instead.
+        const int width = std::min(messageWidth, QFontMetrics(message_->font()).horizontalAdvance(message_->text()) + 2);
+        message_->setFixedWidth(width);
+        message_->setFixedHeight(message_->heightForWidth(width));
         column->addWidget(message_, 0, Qt::AlignHCenter);
     }
 }

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
 
@@ -71,8 +72,14 @@ TEST(EmptyState, BrandBulletWithoutASymbolAndNoMessageLine)
     EXPECT_EQ(symbol->name(), "checkmark");
     EXPECT_EQ(symbol->sizeHint(), QSize(22, 22));
     ASSERT_NE(full.messageLabel(), nullptr);
-    EXPECT_EQ(full.messageLabel()->maximumWidth(), 320);
+    EXPECT_LE(full.messageLabel()->width(), 320);
     EXPECT_TRUE(full.messageLabel()->wordWrap());
+    // A long message wraps at 320 points and keeps every line (a centred wrapping label used to
+    // get one line's height).
+    const EmptyState wordy("No Tasks", std::string(40, 'w').append(" ").append(std::string(40, 'w')));
+    const auto* message = wordy.messageLabel();
+    EXPECT_EQ(message->width(), 320);
+    EXPECT_GE(message->height(), 2 * QFontMetrics(message->font()).height());
     EXPECT_EQ(full.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 }
 
