@@ -2,10 +2,10 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/LaunchView.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Shell/WorkspaceView.h"

@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/SignInForm.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/RevealTiming.h"

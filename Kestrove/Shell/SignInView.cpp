@@ -1,10 +1,10 @@
 #include "Kestrove/Shell/SignInView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInForm.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Design/Tokens.h"
