@@ -3,7 +3,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsEffect>
 #include <QPainter>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -81,6 +82,35 @@ public:
     std::optional<bool> flapMotion;
     std::shared_ptr<Executor> executor;
 };
+
+// Tells one widget that the motion reaching it may have changed.
+class MotionWatcher final : public QObject {
+public:
+    MotionWatcher(QWidget& receiver, std::function<void()> changed) : QObject(&receiver), changed_(std::move(changed))
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("kestroveMotionWatcher"); }
+    void notify() const { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
+
+void notifyWatchers(QObject& scope)
+{
+    std::vector<QPointer<MotionWatcher>> watchers;
+    const auto collect = [&watchers](const QObject& root) {
+        for (auto* watcher : root.findChildren<MotionWatcher*>(MotionWatcher::name())) watchers.emplace_back(watcher);
+    };
+    if (&scope == QCoreApplication::instance()) {
+        for (auto* window : QApplication::topLevelWidgets()) collect(*window);
+    } else {
+        collect(scope);
+    }
+    for (const auto& watcher : watchers)
+        if (watcher) watcher->notify();
+}
 
 // The first environment value found from `widget` up, then on the application.
 template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(read(std::declval<MotionEnvironment&>()))
@@ -256,7 +286,18 @@ bool flapMotionEnabled(const QWidget& widget)
 
 void setFlapMotionEnabled(QObject& scope, bool enabled)
 {
-    MotionEnvironment::on(scope).flapMotion = enabled;
+    auto& environment = MotionEnvironment::on(scope);
+    if (environment.flapMotion == enabled) return;
+    environment.flapMotion = enabled;
+    notifyWatchers(scope);
+}
+
+void watchMotion(QWidget& receiver, std::function<void()> changed)
+{
+    auto* watcher = new MotionWatcher(receiver, std::move(changed));
+    if (auto* application = QCoreApplication::instance())
+        if (auto* setting = application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            QObject::connect(setting, &ReduceMotion::changed, watcher, [watcher] { watcher->notify(); });
 }
 
 std::shared_ptr<Executor> motionExecutor(const QWidget& widget)

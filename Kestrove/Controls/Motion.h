@@ -83,6 +83,9 @@ void setFlapMotionEnabled(QObject& scope, bool enabled);
 // else on the application, else one for the process on the Qt event loop.
 std::shared_ptr<Executor> motionExecutor(const QWidget& widget);
 void setMotionExecutor(QObject& scope, std::shared_ptr<Executor> executor);
+// Calls `changed` (with `receiver` alive) whenever Reduce Motion, or the split-flap preference
+// set on an ancestor of `receiver` or on the application, changes.
+void watchMotion(QWidget& receiver, std::function<void()> changed);
 // Seconds between two instants of an executor's clock.
 double secondsBetween(TimePoint from, TimePoint to);
 
