@@ -108,7 +108,7 @@ void CascadingTiles::setRandom(UniformDraw uniform, Cascade::Draw draw)
 
 bool CascadingTiles::still() const
 {
-    return reducesMotion() || !flapMotionEnabled(*this);
+    return flapMotionStill(*this);
 }
 
 void CascadingTiles::layOut()

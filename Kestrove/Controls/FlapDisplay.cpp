@@ -111,7 +111,7 @@ void FlapCell::setCharacter(Character character)
     Character old = std::exchange(character_, std::move(character));
     settles_.cancel();
     frames_->stop();
-    if (!flapMotionEnabled(*this) || reducesMotion()) {
+    if (flapMotionStill(*this)) {
         fading_ = incoming_ ? *incoming_ : settled_;
         settled_ = character_;
         incoming_.reset();

@@ -292,6 +292,11 @@ void setFlapMotionEnabled(QObject& scope, bool enabled)
     notifyWatchers(scope);
 }
 
+bool flapMotionStill(const QWidget& widget)
+{
+    return reducesMotion() || !flapMotionEnabled(widget);
+}
+
 void watchMotion(QWidget& receiver, std::function<void()> changed)
 {
     auto* watcher = new MotionWatcher(receiver, std::move(changed));

@@ -79,6 +79,8 @@ void animateReveal(QObject* owner, RevealTiming timing, double from, std::functi
 // else on the application, else true.
 bool flapMotionEnabled(const QWidget& widget);
 void setFlapMotionEnabled(QObject& scope, bool enabled);
+// Split-flap tiles stand still under Reduce Motion or without split-flap motion.
+bool flapMotionStill(const QWidget& widget);
 // The clock split-flap runs keep time on: the executor set on `widget` or its nearest ancestor,
 // else on the application, else one for the process on the Qt event loop.
 std::shared_ptr<Executor> motionExecutor(const QWidget& widget);

@@ -44,7 +44,7 @@ void StepTiles::setRandom(UniformDraw uniform, Cascade::Draw draw)
 
 bool StepTiles::still() const
 {
-    return reducesMotion() || !flapMotionEnabled(*this);
+    return flapMotionStill(*this);
 }
 
 void StepTiles::stop()
