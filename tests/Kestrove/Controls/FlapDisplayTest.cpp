@@ -5,6 +5,8 @@
 #include "KestroveKit/Design/FlapPlan.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,9 @@ TEST_F(FlapCellTest, DisplayFlipsOnlyTheChangedTilesOneAfterAnother)
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(display->cells()[i]->isFlipping()) << i;
     EXPECT_TRUE(display->cells()[3]->isFlipping());
     EXPECT_NEAR(display->cells()[3]->options().delay, 3 * FlapSequence::stagger(4), 1e-12);
+
+    executor->advance(250ms);
+    EXPECT_FALSE(display->grab().toImage().isNull()) << "tiles draw mid-flip";
 
     display->setValue("12:07Z");
     ASSERT_EQ(display->cells().size(), 6u);

@@ -151,6 +151,7 @@ TEST_F(TilesTest, CascadeInLandsThenRefreshesWhileOnScreen)
     executor->advance(680ms);
     EXPECT_EQ(landed, 0);
     EXPECT_NE(joined(row.shown()), "READY");
+    EXPECT_FALSE(row.grab().isNull()) << "tiles draw mid-flip";
     executor->advance(10ms);
     EXPECT_EQ(joined(row.shown()), "READY");
     EXPECT_EQ(landed, 1);
