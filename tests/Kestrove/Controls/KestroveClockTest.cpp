@@ -1,4 +1,6 @@
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/SignInView.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -67,6 +69,32 @@ TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTh
     clock.click();
     EXPECT_EQ(model->timeReference(), TimeReference::local);
     EXPECT_TRUE(clock.tiles().content().accentCells.empty());
+}
+
+TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
+{
+    app::SignInView view(*model);
+    view.resize(1400, 800);
+    view.show();
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isVisible());
+    clock->click();
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+
+    view.resize(700, 800);
+    EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
+}
+
+TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)
+{
+    app::LaunchView launch;
+    auto* tiles = launch.findChild<app::FlapDisplay*>(QStringLiteral("loadingTiles"));
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_TRUE(tiles->content().loading);
+    EXPECT_EQ(tiles->cells().size(), 7u);
+    EXPECT_EQ(tiles->content().size, app::FlapSize::small);
+    EXPECT_EQ(tiles->accessibleName(), "Loading your workspace");
 }
 
 } // namespace
