@@ -437,7 +437,7 @@ bool glides(bool hasNamespace, bool reduceMotion)
     return hasNamespace && !reduceMotion;
 }
 
-void GlideNamespace::glide(QWidget& view, const ArrivalKey& id)
+void GlideScope::glide(QWidget& view, const ArrivalKey& id)
 {
     const QRectF frame(view.mapToGlobal(QPoint(0, 0)), view.size());
     const auto previous = frames_.find(id);
@@ -448,7 +448,7 @@ void GlideNamespace::glide(QWidget& view, const ArrivalKey& id)
     frames_[id] = frame;
 }
 
-void glide(QWidget& view, const ArrivalKey& id, GlideNamespace* space)
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space)
 {
     if (!glides(space != nullptr, reducesMotion())) return;
     space->glide(view, id);

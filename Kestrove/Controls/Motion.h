@@ -177,11 +177,11 @@ struct ShiftFade {
 };
 
 // Views under one namespace glide into one another's frame when they share an identity.
-class GlideNamespace final : public QObject {
+class GlideScope final : public QObject {
     Q_OBJECT
 
 public:
-    explicit GlideNamespace(QObject* parent = nullptr) : QObject(parent) {}
+    explicit GlideScope(QObject* parent = nullptr) : QObject(parent) {}
 
     // Notes `view`'s frame under `id`; when another view held that id, `view` glides from there.
     void glide(QWidget& view, const ArrivalKey& id);
@@ -193,6 +193,6 @@ private:
 // Whether a Glide moves its view: only inside a namespace and without Reduce Motion.
 bool glides(bool hasNamespace, bool reduceMotion);
 // The Glide view modifier: without a namespace, or under Reduce Motion, the view just jumps.
-void glide(QWidget& view, const ArrivalKey& id, GlideNamespace* space);
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space);
 
 } // namespace kestrove::app
