@@ -3,6 +3,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -147,7 +148,14 @@ TEST(Motion, ArrivalScopeIsFoundFromItsRows)
     EXPECT_TRUE(scope.evaluate(std::string("review-run")));
     EXPECT_EQ(app::ArrivalScope::arrivalFor(*row), &scope.arrival());
     EXPECT_TRUE(scope.arrival().isFresh(executor->now()));
+    auto* entering = new QWidget(&list);
+    app::StaggeredAppear::apply(*entering, 2);
+    EXPECT_NE(entering->graphicsEffect(), nullptr) << "a row of a fresh arrival starts hidden";
+
     executor->advance(400ms);
+    auto* later = new QWidget(&list);
+    app::StaggeredAppear::apply(*later, 0);
+    EXPECT_EQ(later->graphicsEffect(), nullptr) << "a row that comes later is simply there";
     EXPECT_FALSE(scope.evaluate(std::string("review-run")));
     EXPECT_FALSE(app::StaggeredAppear::entrance(3, app::ArrivalScope::arrivalFor(*row), executor->now(), false));
 }
