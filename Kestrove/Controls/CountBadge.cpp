@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Shell/RevealTiming.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEasingCurve>

@@ -1,7 +1,7 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 
 #include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Shell/RevealTiming.h"
+#include "Kestrove/Controls/Motion.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Kestrove/Controls/RowButton.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
-#include "Kestrove/Shell/RevealTiming.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "KestroveKit/Async/Executor.h"
 
 #include <QGraphicsDropShadowEffect>

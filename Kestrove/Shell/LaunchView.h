@@ -1,7 +1,7 @@
 #pragma once
 
-// What the main window shows while the app launches: the brand bullet over a row of blank
-// split-flap tiles.
+// What the main window shows while the app launches: the brand bullet over a row of split-flap
+// tiles riffling while the workspace loads.
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/LaunchView.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -81,7 +81,11 @@ RootView::RootView(AppModel& model, QWidget* parent)
     , connectServices_(&ConnectAgentSheet::Services::standard)
 {
     reactions_ = new StoreReactions(model, this);
+    // Split-flap runs below keep the model's time and follow its split-flap preference.
+    setMotionExecutor(*this, model.executor());
+    setFlapMotionEnabled(*this, model.flapMotion());
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
         if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
         if (property == AppProperty::sheet) presentSheet();
     });

@@ -1,11 +1,12 @@
 #include "Kestrove/Shell/SignInView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/RevealTiming.h"
 #include "Kestrove/Shell/SignInForm.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -146,6 +147,15 @@ private:
 // The panel's words, and the brand bullet beside the name.
 class PanelWords final : public QWidget {
 public:
+    static QRectF wordsColumn(QSizeF panel)
+    {
+        const double inset = panel.width() * 0.07;
+        return {inset, 48, std::max(0.0, panel.width() - 2 * inset), std::max(0.0, panel.height() - 48.0 - 40.0)};
+    }
+    static QFont headerFont() { return spaced(mediumFace, 11, 2.42); }
+    static QString headerText() { return QStringLiteral("PEOPLE. AGENTS. SHARED DIRECTION."); }
+    static double ruleTopIn(const QRectF& column) { return column.top() + QFontMetricsF(headerFont()).height() + 14; }
+
     explicit PanelWords(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -182,20 +192,18 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const double width = this->width();
-        const double inset = width * 0.07;
-        const QRectF column(inset, 48, std::max(0.0, width - 2 * inset), std::max(0.0, height() - 48.0 - 40.0));
+        const QRectF column = wordsColumn(size());
         const double rows = overVideo_ ? appear_ : 1.0;
 
         // Header and rule.
-        const auto label = spaced(mediumFace, 11, 2.42);
+        const auto label = headerFont();
         const QFontMetricsF labelMetrics(label);
         painter.setOpacity(rows);
         painter.setFont(label);
         painter.setPen(white(0.92));
-        painter.drawText(QPointF(column.left(), column.top() + labelMetrics.ascent()),
-                         QStringLiteral("PEOPLE. AGENTS. SHARED DIRECTION."));
+        painter.drawText(QPointF(column.left(), column.top() + labelMetrics.ascent()), headerText());
         painter.setOpacity(1);
-        const double ruleTop = column.top() + labelMetrics.height() + 14;
+        const double ruleTop = ruleTopIn(column);
         painter.fillRect(QRectF(column.left(), ruleTop, column.width() * appear_, 3), Qt::white);
 
         // Bottom row: the name with its bullet and maker, and the statement on the right.
@@ -266,7 +274,7 @@ private:
 // The brand panel: its words over the backdrop, always in the dark appearance.
 class SignPanel final : public QWidget {
 public:
-    explicit SignPanel(QWidget* parent) : QWidget(parent)
+    SignPanel(AppModel& model, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("signPanel"));
         setProperty("appeared", false);
@@ -274,12 +282,16 @@ public:
         setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
         backdrop_ = new SignBackdrop(this);
         words_ = new PanelWords(this);
+        clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, white(0.5), this);
+        clock_->setObjectName(QStringLiteral("signClock"));
     }
 
     void setArrival(bool revealed, bool overVideo)
     {
         backdrop_->setArrival(revealed, overVideo);
         if (words_->setArrival(revealed, overVideo)) setProperty("appeared", true);
+        clockWaits_ = overVideo && !revealed;
+        placeClock();
     }
 
 protected:
@@ -287,11 +299,28 @@ protected:
     {
         backdrop_->setGeometry(rect());
         words_->setGeometry(rect());
+        placeClock();
     }
 
 private:
+    // At the end of the header row, above the rule, where the header's words leave room for it.
+    void placeClock()
+    {
+        const QRectF column = PanelWords::wordsColumn(size());
+        const QSize clock = clock_->sizeHint();
+        const double words = QFontMetricsF(PanelWords::headerFont()).horizontalAdvance(PanelWords::headerText());
+        const bool fits = words + 24 + clock.width() <= column.width();
+        clock_->setVisible(fits && !clockWaits_);
+        const double bottom = PanelWords::ruleTopIn(column) - 10;
+        clock_->setGeometry(static_cast<int>(column.right() - clock.width()), static_cast<int>(bottom - clock.height()),
+                            clock.width(), clock.height());
+        clock_->raise();
+    }
+
     SignBackdrop* backdrop_ = nullptr;
     PanelWords* words_ = nullptr;
+    KestroveClock* clock_ = nullptr;
+    bool clockWaits_ = false;
 };
 
 // The form column's shadow on the panel while it slides in.
@@ -428,7 +457,7 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
 {
-    panel_ = new SignPanel(this);
+    panel_ = new SignPanel(model_, this);
     shadow_ = new FormShadow(this);
     form_ = new SignInForm(model_, this);
     skipLayer_ = new SkipLayer([model = QPointer<AppModel>(&model_)] {

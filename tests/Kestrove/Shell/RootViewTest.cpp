@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/RootView.h"
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -117,6 +118,17 @@ TEST_F(RootViewTest, AScreenChosenAgainIsANewOneAndTheOldOneGoes)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return first.isNull() && view->findChildren<app::SignInView*>().isEmpty(); }));
     EXPECT_EQ(view->findChildren<app::WorkspaceView*>().size(), 1);
+}
+
+TEST_F(RootViewTest, ScreensKeepTheModelsTimeAndFollowItsSplitFlapPreference)
+{
+    makeView();
+    const QWidget& screen = *view->screenWidget();
+    EXPECT_EQ(app::motionExecutor(screen), std::shared_ptr<Executor>(executor));
+    model->setFlapMotion(false);
+    EXPECT_FALSE(app::flapMotionEnabled(screen));
+    model->setFlapMotion(true);
+    EXPECT_TRUE(app::flapMotionEnabled(screen));
 }
 
 TEST_F(RootViewTest, OnlyTheConnectSheetsArePresentedTheOthersAreTakenDownAtOnce)

@@ -1,0 +1,136 @@
+#include "Kestrove/Controls/KestroveClock.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "Platform/DateFormatting.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+
+#include <chrono>
+
+namespace kestrove::app {
+
+ClockFace clockFace(platform::Instant instant, TimeReference reference, std::string_view zoneId,
+                    std::string_view locale)
+{
+    const bool zulu = reference == TimeReference::zulu;
+    ClockFace face;
+    face.time = zulu ? ZuluTime::text(instant) : LocalTime::text(instant, zoneId, locale);
+    if (zulu) face.accentCells = {5};
+    face.label = zulu ? "Time in UTC" : "Local time";
+    face.caption = KestroveTime::caption(instant, reference, zoneId);
+    face.help = zulu ? "Show local time" : "Show Zulu time (UTC)";
+    face.accessibleName = (zulu ? "Zulu time, " : "Local time, ") + face.time;
+    face.accessibleHint = zulu ? "Shows every time in local time" : "Shows every time in Zulu time";
+    return face;
+}
+
+Duration untilNextMinute(platform::Instant instant)
+{
+    using namespace std::chrono;
+    const auto next = floor<minutes>(instant) + minutes(1);
+    return duration_cast<Duration>(next - instant);
+}
+
+double KestroveClock::captionPoints(Arrangement arrangement)
+{
+    return arrangement == Arrangement::inline_ ? 9 : 8.5;
+}
+
+KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrangement, QColor captionColor,
+                             QWidget* parent)
+    : QAbstractButton(parent)
+    , model_(model)
+{
+    setMotionExecutor(*this, model.executor());
+    setFlapMotionEnabled(*this, model.flapMotion());
+    setCursor(Qt::PointingHandCursor);
+
+    FlapDisplayContent content;
+    content.size = size;
+    tiles_ = new FlapDisplay(content, this);
+    caption_ = new QLabel(this);
+    const double points = captionPoints(arrangement);
+    QFont font = brandFont("HaasGrotTextTrial-65Medium", points);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.22 * points);
+    caption_->setFont(font);
+    auto palette = caption_->palette();
+    palette.setColor(QPalette::WindowText, captionColor);
+    caption_->setPalette(palette);
+    for (QWidget* part : {static_cast<QWidget*>(tiles_), static_cast<QWidget*>(caption_)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    if (arrangement == Arrangement::stacked) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        column->addWidget(tiles_, 0, Qt::AlignRight);
+        column->addWidget(caption_, 0, Qt::AlignRight);
+    } else {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(tiles_, 0, Qt::AlignVCenter);
+        row->addWidget(caption_, 0, Qt::AlignVCenter);
+    }
+
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        model_.toggleTimeReference();
+        // The caption changes with the app's motion; the tiles flip by themselves.
+        auto* fade = new QGraphicsOpacityEffect(caption_);
+        caption_->setGraphicsEffect(fade);
+        QPointer<QLabel> caption(caption_);
+        animate(caption_, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [caption](double progress) {
+            if (!caption) return;
+            if (progress >= 1) caption->setGraphicsEffect(nullptr);
+            else if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(caption->graphicsEffect()))
+                effect->setOpacity(progress);
+        });
+    });
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference) redraw();
+        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
+    });
+    redraw();
+    scheduleMinute();
+}
+
+KestroveClock::~KestroveClock()
+{
+    minute_.cancel();
+}
+
+void KestroveClock::redraw()
+{
+    face_ = clockFace(model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
+                      platform::userLocale());
+    auto content = tiles_->content();
+    content.value = face_.time;
+    content.accentCells = face_.accentCells;
+    content.label = face_.label;
+    tiles_->setContent(std::move(content));
+    caption_->setText(QString::fromStdString(face_.caption));
+    setToolTip(QString::fromStdString(face_.help));
+    setAccessibleName(QString::fromStdString(face_.accessibleName));
+    setAccessibleDescription(QString::fromStdString(face_.accessibleHint));
+    updateGeometry();
+}
+
+void KestroveClock::scheduleMinute()
+{
+    minute_ = model_.executor()->postAfter(untilNextMinute(model_.wallClock()->now()),
+                                           [clock = QPointer<KestroveClock>(this)] {
+                                               if (!clock) return;
+                                               clock->redraw();
+                                               clock->scheduleMinute();
+                                           });
+}
+
+void KestroveClock::paintEvent(QPaintEvent*) {}
+
+} // namespace kestrove::app

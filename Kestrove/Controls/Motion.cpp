@@ -1,0 +1,457 @@
+#include "Kestrove/Controls/Motion.h"
+
+#include "Kestrove/Platform/QtExecutor.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsEffect>
+#include <QPainter>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kestrove::app {
+namespace {
+
+namespace M = Tokens::Motion;
+
+constexpr M::Curve easeInOut{0.42, 0, 0.58, 1};
+
+int milliseconds(double seconds)
+{
+    return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000));
+}
+
+qreal standardCurve(qreal progress)
+{
+    return M::easeOutStrong.value(progress);
+}
+
+QEasingCurve revealEasing(RevealEase ease)
+{
+    switch (ease) {
+    case RevealEase::standard: {
+        QEasingCurve curve;
+        curve.setCustomType(&standardCurve);
+        return curve;
+    }
+    case RevealEase::easeOut: return QEasingCurve(QEasingCurve::OutCubic);
+    case RevealEase::easeInOut: return QEasingCurve(QEasingCurve::InOutCubic);
+    }
+    return {};
+}
+
+void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, double from, double to,
+         std::function<void(double)> apply)
+{
+    auto* group = new QSequentialAnimationGroup(owner);
+    if (delay > 0) group->addPause(delay);
+    auto* change = new QVariantAnimation(group);
+    change->setStartValue(from);
+    change->setEndValue(to);
+    change->setDuration(std::max(1, duration));
+    change->setEasingCurve(curve);
+    QObject::connect(change, &QVariantAnimation::valueChanged,
+                     [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
+    group->addAnimation(change);
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// The environment values a widget subtree (or the application) is given.
+class MotionEnvironment final : public QObject {
+public:
+    explicit MotionEnvironment(QObject& scope) : QObject(&scope) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("kestroveMotionEnvironment"); }
+
+    static MotionEnvironment& on(QObject& scope)
+    {
+        if (auto* found = direct(scope)) return *found;
+        return *new MotionEnvironment(scope);
+    }
+    static MotionEnvironment* direct(const QObject& scope)
+    {
+        return scope.findChild<MotionEnvironment*>(name(), Qt::FindDirectChildrenOnly);
+    }
+
+    std::optional<bool> flapMotion;
+    std::shared_ptr<Executor> executor;
+};
+
+// Tells one widget that the motion reaching it may have changed.
+class MotionWatcher final : public QObject {
+public:
+    MotionWatcher(QWidget& receiver, std::function<void()> changed) : QObject(&receiver), changed_(std::move(changed))
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("kestroveMotionWatcher"); }
+    void notify() const { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
+
+void notifyWatchers(QObject& scope)
+{
+    std::vector<QPointer<MotionWatcher>> watchers;
+    const auto collect = [&watchers](const QObject& root) {
+        for (auto* watcher : root.findChildren<MotionWatcher*>(MotionWatcher::name())) watchers.emplace_back(watcher);
+    };
+    if (&scope == QCoreApplication::instance()) {
+        for (auto* window : QApplication::topLevelWidgets()) collect(*window);
+    } else {
+        collect(scope);
+    }
+    for (const auto& watcher : watchers)
+        if (watcher) watcher->notify();
+}
+
+// The first environment value found from `widget` up, then on the application.
+template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(read(std::declval<MotionEnvironment&>()))
+{
+    for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget())
+        if (auto* environment = MotionEnvironment::direct(*at))
+            if (auto value = read(*environment)) return value;
+    if (auto* application = QCoreApplication::instance())
+        if (auto* environment = MotionEnvironment::direct(*application)) return read(*environment);
+    return {};
+}
+
+// Draws its widget faded and shifted, without disturbing the layout that placed it.
+class MotionEffect final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    static MotionEffect& on(QWidget& view)
+    {
+        if (auto* effect = dynamic_cast<MotionEffect*>(view.graphicsEffect())) return *effect;
+        auto* effect = new MotionEffect(&view);
+        view.setGraphicsEffect(effect);
+        return *effect;
+    }
+
+    void setLook(const MotionLook& look)
+    {
+        look_ = look;
+        updateBoundingRect();
+        update();
+    }
+    const MotionLook& look() const { return look_; }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.united(rect.translated(look_.offset));
+    }
+    void draw(QPainter* painter) override
+    {
+        QPoint origin;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin);
+        painter->save();
+        painter->setOpacity(painter->opacity() * look_.opacity);
+        painter->drawPixmap(origin + look_.offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    MotionLook look_;
+};
+
+MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
+{
+    return {a.opacity + (b.opacity - a.opacity) * progress, a.offset + (b.offset - a.offset) * progress};
+}
+
+// Animates `view` from one look to another; a plain view again once it rests on the identity.
+void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
+                 double delay, std::function<void()> done = {})
+{
+    auto& effect = MotionEffect::on(view);
+    effect.setLook(from);
+    QPointer<QWidget> guarded(&view);
+    auto* group = new QSequentialAnimationGroup(&view);
+    if (delay > 0) group->addPause(milliseconds(delay));
+    auto* change = new QVariantAnimation(group);
+    change->setStartValue(0.0);
+    change->setEndValue(1.0);
+    change->setDuration(std::max(1, milliseconds(animation.duration)));
+    change->setEasingCurve(easingCurve(animation));
+    QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, from, to](const QVariant& value) {
+        if (!guarded) return;
+        if (auto* effect = dynamic_cast<MotionEffect*>(guarded->graphicsEffect()))
+            effect->setLook(between(from, to, value.toDouble()));
+    });
+    QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded, to, done = std::move(done)] {
+        if (guarded && to == MotionLook{}) guarded->setGraphicsEffect(nullptr);
+        if (done) done();
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+// ---- Standard animations ------------------------------------------------------------------------
+
+const Animation& Animation::quick()
+{
+    static const Animation animation{M::easeOutGentle, M::ms120};
+    return animation;
+}
+
+const Animation& Animation::brisk()
+{
+    static const Animation animation{M::easeOutStrong, M::ms160};
+    return animation;
+}
+
+const Animation& Animation::standard()
+{
+    static const Animation animation{M::easeOutStrong, M::ms180};
+    return animation;
+}
+
+const Animation& Animation::arrive()
+{
+    static const Animation animation{M::easeOutStrong, M::ms220};
+    return animation;
+}
+
+const Animation& Animation::settle()
+{
+    static const Animation animation{M::easeOutStrong, M::ms260};
+    return animation;
+}
+
+const Animation& Animation::travel()
+{
+    static const Animation animation{M::easeOutGentle, M::ms320};
+    return animation;
+}
+
+const Animation& Animation::reduced()
+{
+    static const Animation animation{easeInOut, M::ms120};
+    return animation;
+}
+
+const Animation& motion(const Animation& animation, bool reduceMotion)
+{
+    return reduceMotion ? Animation::reduced() : animation;
+}
+
+QEasingCurve easingCurve(const Animation& animation)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    const auto& c = animation.curve;
+    curve.addCubicBezierSegment({c.x1, c.y1}, {c.x2, c.y2}, {1, 1});
+    return curve;
+}
+
+bool reducesMotion()
+{
+    const auto* application = QCoreApplication::instance();
+    const auto* setting = application ? application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly)
+                                      : nullptr;
+    return setting && setting->isOn();
+}
+
+void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
+             std::function<void(double)> apply)
+{
+    if (animation.duration <= 0 && delay <= 0) {
+        apply(to);
+        return;
+    }
+    run(owner, milliseconds(delay), milliseconds(animation.duration), easingCurve(animation), from, to, std::move(apply));
+}
+
+void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)
+{
+    run(owner, milliseconds(timing.delay), milliseconds(timing.duration), revealEasing(timing.ease), from, 1.0,
+        std::move(apply));
+}
+
+// ---- Split-flap environment ---------------------------------------------------------------------
+
+bool flapMotionEnabled(const QWidget& widget)
+{
+    return lookUp(widget, [](MotionEnvironment& environment) { return environment.flapMotion; }).value_or(true);
+}
+
+void setFlapMotionEnabled(QObject& scope, bool enabled)
+{
+    auto& environment = MotionEnvironment::on(scope);
+    if (environment.flapMotion == enabled) return;
+    environment.flapMotion = enabled;
+    notifyWatchers(scope);
+}
+
+bool flapMotionStill(const QWidget& widget)
+{
+    return reducesMotion() || !flapMotionEnabled(widget);
+}
+
+void watchMotion(QWidget& receiver, std::function<void()> changed)
+{
+    auto* watcher = new MotionWatcher(receiver, std::move(changed));
+    if (auto* application = QCoreApplication::instance())
+        if (auto* setting = application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            QObject::connect(setting, &ReduceMotion::changed, watcher, [watcher] { watcher->notify(); });
+}
+
+std::shared_ptr<Executor> motionExecutor(const QWidget& widget)
+{
+    if (auto executor = lookUp(widget, [](MotionEnvironment& environment) { return environment.executor; }))
+        return executor;
+    auto* application = QCoreApplication::instance();
+    if (!application) return nullptr;
+    auto& environment = MotionEnvironment::on(*application);
+    if (!environment.executor) environment.executor = std::make_shared<QtExecutor>();
+    return environment.executor;
+}
+
+void setMotionExecutor(QObject& scope, std::shared_ptr<Executor> executor)
+{
+    MotionEnvironment::on(scope).executor = std::move(executor);
+}
+
+double secondsBetween(TimePoint from, TimePoint to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// ---- Staggered entrances -------------------------------------------------------------------------
+
+bool Arrival::evaluate(const ArrivalKey& scopeKey, TimePoint now)
+{
+    if (key == scopeKey) return false;
+    key = scopeKey;
+    date = now;
+    return true;
+}
+
+bool Arrival::isFresh(TimePoint now) const
+{
+    return date && secondsBetween(*date, now) < M::appearWindow;
+}
+
+ArrivalScope::ArrivalScope(QWidget& container) : QObject(&container)
+{
+    setObjectName(QStringLiteral("kestroveArrivalScope"));
+}
+
+ArrivalScope& ArrivalScope::on(QWidget& container)
+{
+    if (auto* found = container.findChild<ArrivalScope*>(QString(), Qt::FindDirectChildrenOnly)) return *found;
+    return *new ArrivalScope(container);
+}
+
+const Arrival* ArrivalScope::arrivalFor(const QWidget& row)
+{
+    for (const QWidget* at = &row; at != nullptr; at = at->parentWidget())
+        if (auto* scope = at->findChild<ArrivalScope*>(QString(), Qt::FindDirectChildrenOnly)) return &scope->arrival_;
+    return nullptr;
+}
+
+bool ArrivalScope::evaluate(const ArrivalKey& key)
+{
+    const auto executor = motionExecutor(*static_cast<QWidget*>(parent()));
+    return arrival_.evaluate(key, executor->now());
+}
+
+namespace StaggeredAppear {
+
+bool hidden(bool shown, const Arrival* arrival, TimePoint now)
+{
+    return !shown && arrival && arrival->isFresh(now);
+}
+
+MotionLook look(bool hidden, bool reduceMotion)
+{
+    if (!hidden) return {};
+    return {0, reduceMotion ? QPointF() : QPointF(0, rise)};
+}
+
+std::optional<Entrance> entrance(int index, const Arrival* arrival, TimePoint now, bool reduceMotion)
+{
+    if (!arrival || !arrival->isFresh(now)) return std::nullopt;
+    if (reduceMotion) return Entrance{Animation::reduced(), 0};
+    return Entrance{Animation::arrive(), std::min(M::appearStagger * std::max(0, index), M::appearStaggerLimit)};
+}
+
+void apply(QWidget& row, int index)
+{
+    const auto executor = motionExecutor(row);
+    const auto* arrival = ArrivalScope::arrivalFor(row);
+    const bool reduce = reducesMotion();
+    const auto entering = entrance(index, arrival, executor->now(), reduce);
+    if (!entering) return;
+    animateLook(row, look(true, reduce), look(false, reduce), entering->animation, entering->delay);
+}
+
+} // namespace StaggeredAppear
+
+// ---- Shifts, fades and glides --------------------------------------------------------------------
+
+QPointF motionShift(QSizeF shift, bool reduceMotion)
+{
+    return reduceMotion ? QPointF() : QPointF(shift.width(), shift.height());
+}
+
+MotionLook ShiftFade::look(Phase phase, bool reduceMotion) const
+{
+    switch (phase) {
+    case Phase::willAppear: return {0, motionShift(from, reduceMotion)};
+    case Phase::identity: return {};
+    case Phase::didDisappear: return {0, motionShift(to, reduceMotion)};
+    }
+    return {};
+}
+
+void ShiftFade::insert(QWidget& view, const Animation& animation) const
+{
+    const bool reduce = reducesMotion();
+    view.show();
+    animateLook(view, look(Phase::willAppear, reduce), look(Phase::identity, reduce), motion(animation, reduce), 0);
+}
+
+void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<void()> done) const
+{
+    const bool reduce = reducesMotion();
+    QPointer<QWidget> guarded(&view);
+    animateLook(view, look(Phase::identity, reduce), look(Phase::didDisappear, reduce), motion(animation, reduce), 0,
+                [guarded, done = std::move(done)] {
+                    if (guarded) guarded->hide();
+                    if (done) done();
+                });
+}
+
+bool glides(bool hasNamespace, bool reduceMotion)
+{
+    return hasNamespace && !reduceMotion;
+}
+
+void GlideScope::glide(QWidget& view, const ArrivalKey& id)
+{
+    const QRectF frame(view.mapToGlobal(QPoint(0, 0)), view.size());
+    const auto previous = frames_.find(id);
+    if (previous != frames_.end() && previous->second != frame) {
+        const QPointF from = previous->second.center() - frame.center();
+        animateLook(view, {1, from}, {}, Animation::standard(), 0);
+    }
+    frames_[id] = frame;
+}
+
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space)
+{
+    if (!glides(space != nullptr, reducesMotion())) return;
+    space->glide(view, id);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,198 @@
+#pragma once
+
+// The app's standard animations and the motion pieces built from them. Each piece honours Reduce
+// Motion by itself, so screens that use them need no branch of their own.
+
+#include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+class QEasingCurve;
+class QWidget;
+
+namespace kestrove::app {
+
+// ---- Standard animations ------------------------------------------------------------------------
+
+// A cubic timing curve over a duration in seconds.
+struct Animation {
+    Tokens::Motion::Curve curve;
+    double duration = 0;
+
+    static const Animation& quick();
+    static const Animation& brisk();
+    static const Animation& standard();
+    static const Animation& arrive();
+    static const Animation& settle();
+    static const Animation& travel();
+    // The ease-in-out that takes every other one's place under Reduce Motion.
+    static const Animation& reduced();
+
+    friend bool operator==(const Animation&, const Animation&) = default;
+};
+
+// What a change animates with: `reduced` in place of `animation` under Reduce Motion.
+const Animation& motion(const Animation& animation, bool reduceMotion);
+
+QEasingCurve easingCurve(const Animation& animation);
+
+// The app's Reduce Motion preference when the program installed one on the application, else off.
+bool reducesMotion();
+
+// Runs `apply` with values from `from` to `to` after `delay` seconds; the animation belongs to
+// `owner` and ends with it. `apply` runs once with `to` when the duration is 0.
+void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
+             std::function<void(double)> apply);
+
+// ---- Reveals of the sign-in screen ---------------------------------------------------------------
+
+enum class RevealEase { standard, easeOut, easeInOut };
+
+// One animated change: wait `delay` seconds, then run `duration` seconds on `ease`.
+struct RevealTiming {
+    double delay = 0;
+    double duration = 0;
+    RevealEase ease = RevealEase::standard;
+
+    friend bool operator==(const RevealTiming&, const RevealTiming&) = default;
+};
+
+// Runs `apply` with values from `from` to 1 on the timing; the animation belongs to `owner` and
+// ends with it.
+void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply);
+
+// ---- Split-flap environment ---------------------------------------------------------------------
+
+// Whether split-flap motion is wanted for `widget`: the value set on it or its nearest ancestor,
+// else on the application, else true.
+bool flapMotionEnabled(const QWidget& widget);
+void setFlapMotionEnabled(QObject& scope, bool enabled);
+// Split-flap tiles stand still under Reduce Motion or without split-flap motion.
+bool flapMotionStill(const QWidget& widget);
+// The clock split-flap runs keep time on: the executor set on `widget` or its nearest ancestor,
+// else on the application, else one for the process on the Qt event loop.
+std::shared_ptr<Executor> motionExecutor(const QWidget& widget);
+void setMotionExecutor(QObject& scope, std::shared_ptr<Executor> executor);
+// Calls `changed` (with `receiver` alive) whenever Reduce Motion, or the split-flap preference
+// set on an ancestor of `receiver` or on the application, changes.
+void watchMotion(QWidget& receiver, std::function<void()> changed);
+// Seconds between two instants of an executor's clock.
+double secondsBetween(TimePoint from, TimePoint to);
+
+// ---- Staggered entrances -------------------------------------------------------------------------
+
+// What a scope shows now; the number 1 and the text "1" are different keys.
+using ArrivalKey = std::variant<std::int64_t, std::string>;
+
+// Shared by one scope with its rows; changing it redraws nothing.
+struct Arrival {
+    std::optional<ArrivalKey> key;
+    // None stands for the distant past.
+    std::optional<TimePoint> date;
+
+    // Called each time the scope is evaluated: a key other than the last one starts a new arrival
+    // now. True when one started.
+    bool evaluate(const ArrivalKey& scopeKey, TimePoint now);
+    // Less than 0.35 s since the arrival started.
+    bool isFresh(TimePoint now) const;
+};
+
+// Holds the Arrival of a container; rows find the nearest one above them.
+class ArrivalScope final : public QObject {
+    Q_OBJECT
+
+public:
+    // Made on `container` on first use; goes with it.
+    static ArrivalScope& on(QWidget& container);
+    // The nearest scope at or above `row`; none without one.
+    static const Arrival* arrivalFor(const QWidget& row);
+
+    // Evaluates the scope with its key at the time of its executor.
+    bool evaluate(const ArrivalKey& key);
+    const Arrival& arrival() const noexcept { return arrival_; }
+
+private:
+    explicit ArrivalScope(QWidget& container);
+    Arrival arrival_;
+};
+
+struct MotionLook {
+    double opacity = 1;
+    QPointF offset;
+
+    friend bool operator==(const MotionLook&, const MotionLook&) = default;
+};
+
+namespace StaggeredAppear {
+
+inline constexpr double rise = 6;
+
+// The row waits hidden: not yet shown and within a fresh arrival.
+bool hidden(bool shown, const Arrival* arrival, TimePoint now);
+MotionLook look(bool hidden, bool reduceMotion);
+
+struct Entrance {
+    Animation animation;
+    double delay = 0;
+
+    friend bool operator==(const Entrance&, const Entrance&) = default;
+};
+// How a row that is not yet shown comes on screen: animated within a fresh arrival, else at once
+// (none).
+std::optional<Entrance> entrance(int index, const Arrival* arrival, TimePoint now, bool reduceMotion);
+
+// Applies the entrance to `row` as it comes on screen, under the nearest ArrivalScope.
+void apply(QWidget& row, int index);
+
+} // namespace StaggeredAppear
+
+// ---- Shifts, fades and glides --------------------------------------------------------------------
+
+// An offset that Reduce Motion leaves out.
+QPointF motionShift(QSizeF shift, bool reduceMotion);
+
+struct ShiftFade {
+    enum class Phase { willAppear, identity, didDisappear };
+
+    QSizeF from;
+    QSizeF to;
+
+    MotionLook look(Phase phase, bool reduceMotion) const;
+
+    // `view` fades in from `from`; fades out to `to` and runs `done` (then hidden).
+    void insert(QWidget& view, const Animation& animation) const;
+    void remove(QWidget& view, const Animation& animation, std::function<void()> done) const;
+};
+
+// Views under one namespace glide into one another's frame when they share an identity.
+class GlideScope final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GlideScope(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Notes `view`'s frame under `id`; when another view held that id, `view` glides from there.
+    void glide(QWidget& view, const ArrivalKey& id);
+
+private:
+    std::map<ArrivalKey, QRectF> frames_;
+};
+
+// Whether a Glide moves its view: only inside a namespace and without Reduce Motion.
+bool glides(bool hasNamespace, bool reduceMotion);
+// The Glide view modifier: without a namespace, or under Reduce Motion, the view just jumps.
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space);
+
+} // namespace kestrove::app

@@ -1,0 +1,147 @@
+#include "Kestrove/Controls/StepTiles.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "KestroveKit/Design/StepRiffle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace kestrove::app {
+namespace {
+
+std::vector<Character> wordCharacters(const std::optional<std::string>& word)
+{
+    return word ? characters(*word) : std::vector<Character>{};
+}
+
+} // namespace
+
+StepTiles::StepTiles(Step step, bool hidden, QWidget* parent)
+    : QWidget(parent)
+    , step_(std::move(step))
+    , hidden_(hidden)
+    , shown_(wordCharacters(step_.word))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    row->setAlignment(Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layOut();
+}
+
+StepTiles::~StepTiles()
+{
+    stop();
+}
+
+void StepTiles::setRandom(UniformDraw uniform, Cascade::Draw draw)
+{
+    uniform_ = std::move(uniform);
+    draw_ = std::move(draw);
+}
+
+bool StepTiles::still() const
+{
+    return flapMotionStill(*this);
+}
+
+void StepTiles::stop()
+{
+    for (auto& timer : cascade_) timer.cancel();
+    cascade_.clear();
+    riffling_.clear();
+}
+
+void StepTiles::setHiddenTiles(bool hidden)
+{
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    layOut();
+}
+
+void StepTiles::setStep(Step step)
+{
+    if (step == step_) return;
+    step_ = std::move(step);
+    stop();
+    auto next = wordCharacters(step_.word);
+    const bool isStill = still();
+    if (isStill || hidden_ || next.empty()) {
+        setShown(std::move(next), isStill);
+        return;
+    }
+    const double start = uniform_(StepRiffle::startJitter.lowerBound, StepRiffle::startJitter.upperBound);
+    const auto& draw = draw_;
+    const StepRiffle riffle(shown_, next, [&draw](const Character& shown, const Character& word) {
+        return StepRiffle::pick(shown, word, draw);
+    }, start);
+    setShown(riffle.begins, false);
+    const auto executor = motionExecutor(*this);
+    QPointer<StepTiles> self(this);
+    for (const auto& flip : riffle.flips) {
+        const auto due = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(flip.at));
+        cascade_.push_back(executor->postAfter(due, [self, flip] {
+            if (!self || flip.index >= self->shown_.size()) return;
+            self->shown_[flip.index] = flip.character;
+            if (flip.lands) self->riffling_.erase(flip.index);
+            else self->riffling_.insert(flip.index);
+            self->layOut();
+        }));
+    }
+    cascade_.push_back(executor->postAfter(
+        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(riffle.duration())), [self] {
+            if (self) self->cascade_.clear();
+        }));
+}
+
+void StepTiles::setShown(std::vector<Character> shown, bool fades)
+{
+    const bool replaced = shown != shown_;
+    shown_ = std::move(shown);
+    layOut();
+    if (!fades || !replaced) return;
+    // Still rows are replaced: the new row fades in.
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    QPointer<StepTiles> self(this);
+    animate(this, Animation::reduced(), 0, 0, 1, [self](double opacity) {
+        if (!self) return;
+        if (opacity >= 1) self->setGraphicsEffect(nullptr);
+        else if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(self->graphicsEffect())) fade->setOpacity(opacity);
+    });
+}
+
+void StepTiles::layOut()
+{
+    const std::size_t count = hidden_ ? 0 : shown_.size();
+    while (tiles_.size() > count) {
+        delete tiles_.back();
+        tiles_.pop_back();
+    }
+    const bool isStill = still();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i >= tiles_.size()) {
+            auto* tile = new FlapTile(shown_[i], TileStyle::step(), StepRiffle::flipDuration, this);
+            layout()->addWidget(tile);
+            tiles_.push_back(tile);
+        }
+        tiles_[i]->setStill(isStill);
+        tiles_[i]->setCharacter(shown_[i]);
+        tiles_[i]->setDimmed(riffling_.contains(i));
+    }
+    updateGeometry();
+}
+
+void StepTiles::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Back on screen, the row shows the plain word.
+    stop();
+    shown_ = wordCharacters(step_.word);
+    layOut();
+}
+
+} // namespace kestrove::app

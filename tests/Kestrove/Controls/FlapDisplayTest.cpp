@@ -1,0 +1,237 @@
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Design/FlapPlan.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrove {
+namespace {
+
+using app::FlapCell;
+using app::FlapDisplay;
+using app::FlapDisplayContent;
+using namespace std::chrono_literals;
+
+std::string text(const std::vector<Character>& characters)
+{
+    return joined(characters);
+}
+
+FlapDisplayContent content(std::string value, std::optional<std::size_t> length = std::nullopt, bool zeroPad = false)
+{
+    FlapDisplayContent c;
+    c.value = std::move(value);
+    c.length = length;
+    c.zeroPad = zeroPad;
+    return c;
+}
+
+TEST(FlapDisplayTiles, CharactersCapitalisedPaddedOrCutToTheLength)
+{
+    struct Case {
+        FlapDisplayContent content;
+        std::string tiles;
+    } cases[] = {
+        {content("ab"), "AB"},
+        {content("7", 3, true), "007"},
+        {content("7a", 3, true), "7A "},
+        {content("12345", 3), "123"},
+        {content("7", 3), "7  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.value);
+        EXPECT_EQ(text(app::flapDisplayTiles(c.content, false, 0).characters), c.tiles);
+    }
+}
+
+TEST(FlapDisplayTiles, StaggerKeepsTheWholeChangeWithinItsWindow)
+{
+    struct Case {
+        std::size_t tiles;
+        double stagger;
+    } cases[] = {{1, 0}, {2, 0.024}, {11, 0.016}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(app::flapDisplayTiles(content(std::string(c.tiles, 'A')), false, 0).stagger, c.stagger, 1e-12)
+            << c.tiles;
+}
+
+TEST(FlapDisplayTiles, LoadingRiffleAndItsStillForm)
+{
+    auto loading = content("");
+    loading.loading = true;
+    loading.spoken = "ignored";
+    const auto riffling = app::flapDisplayTiles(loading, false, 5);
+    ASSERT_EQ(riffling.characters.size(), 2u) << "at least two tiles without a length";
+    const auto& alphabet = FlapSequence::alphabet();
+    EXPECT_EQ(riffling.characters[0], alphabet[(7 * 5) % 33]);
+    EXPECT_EQ(riffling.characters[1], alphabet[(7 * 5 + 13) % 33]);
+    EXPECT_TRUE(riffling.dimmed);
+    EXPECT_TRUE(riffling.riffles);
+    EXPECT_NE(app::flapDisplayTiles(loading, false, 6).characters, riffling.characters) << "every redraw flips";
+
+    loading.length = 7;
+    const auto still = app::flapDisplayTiles(loading, true, 5);
+    EXPECT_EQ(still.characters, std::vector<Character>(7, Character("\u2013")));
+    EXPECT_FALSE(still.riffles);
+    EXPECT_EQ(app::flapAccessibleValue(loading), "Loading");
+
+    auto shown = content("12");
+    EXPECT_EQ(app::flapAccessibleValue(shown), "12");
+    shown.spoken = "twelve";
+    EXPECT_EQ(app::flapAccessibleValue(shown), "twelve");
+
+    // 2001-01-01 plus 6.5 s is the tenth period.
+    const auto reference = std::chrono::system_clock::time_point(std::chrono::seconds(978307200));
+    EXPECT_EQ(app::FlapLoading::periodAt(reference + 6500ms), 10);
+    EXPECT_EQ(app::FlapLoading::periodAt(reference + 6499ms), 9);
+}
+
+TEST(FlapFlip, TheUpperFlapFallsThenTheLowerLandsWithABounce)
+{
+    using app::FlapFlip::anglesAt;
+    EXPECT_DOUBLE_EQ(anglesAt(0.05, 0.1, 0.24).fall, 0) << "waits its delay";
+    EXPECT_DOUBLE_EQ(anglesAt(0.05, 0.1, 0.24).land, 90);
+    const auto falling = anglesAt(0.16, 0.1, 0.24);
+    EXPECT_LT(falling.fall, 0);
+    EXPECT_GT(falling.fall, -45) << "it accelerates: less than half way at half time";
+    EXPECT_DOUBLE_EQ(anglesAt(0.22, 0.1, 0.24).fall, -90);
+    EXPECT_DOUBLE_EQ(anglesAt(0.22, 0.1, 0.24).land, 90);
+    double lowest = 90;
+    for (double t = 0.22; t < 0.388; t += 0.002) lowest = std::min(lowest, anglesAt(t, 0.1, 0.24).land);
+    EXPECT_LT(lowest, 0) << "the landing flap overshoots a little";
+    EXPECT_GT(lowest, -20);
+    EXPECT_DOUBLE_EQ(app::FlapFlip::settlesAfter(0.1, 0.24), 0.1 + 0.288);
+}
+
+class FlapCellTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    QWidget host;
+
+    void SetUp() override { app::setMotionExecutor(host, executor); }
+    FlapCell& cell(double delay = 0)
+    {
+        FlapCell::Options options;
+        options.delay = delay;
+        return *new FlapCell(Character("A"), options, &host);
+    }
+};
+
+TEST_F(FlapCellTest, AFlipWaitsItsDelayAndSettlesAfterOneAndAFifthFlips)
+{
+    auto& tile = cell(0.1);
+    EXPECT_EQ(tile.settled(), Character("A"));
+    EXPECT_FALSE(tile.isFlipping()) << "the first character is never flipped to";
+    tile.setCharacter(Character("B"));
+    EXPECT_EQ(tile.settled(), Character("A"));
+    EXPECT_EQ(tile.incoming(), Character("B"));
+    executor->advance(50ms);
+    EXPECT_DOUBLE_EQ(tile.angles().fall, 0);
+    executor->advance(80ms);
+    EXPECT_LT(tile.angles().fall, 0);
+    executor->advance(257ms);
+    EXPECT_TRUE(tile.isFlipping());
+    executor->advance(2ms);
+    EXPECT_FALSE(tile.isFlipping());
+    EXPECT_EQ(tile.settled(), Character("B"));
+    EXPECT_DOUBLE_EQ(tile.angles().fall, 0);
+    EXPECT_DOUBLE_EQ(tile.angles().land, 90);
+}
+
+TEST_F(FlapCellTest, AChangeDuringAFlipStartsOverFromTheCharacterItReplaced)
+{
+    auto& tile = cell();
+    tile.setCharacter(Character("B"));
+    executor->advance(100ms);
+    tile.setCharacter(Character("C"));
+    EXPECT_EQ(tile.settled(), Character("B"));
+    EXPECT_EQ(tile.incoming(), Character("C"));
+    EXPECT_DOUBLE_EQ(tile.angles().fall, 0) << "the half-finished flap is replaced at once";
+    executor->advance(287ms);
+    EXPECT_TRUE(tile.isFlipping()) << "the first flip's end does not cut the second short";
+    executor->advance(2ms);
+    EXPECT_EQ(tile.settled(), Character("C"));
+}
+
+TEST_F(FlapCellTest, WithoutSplitFlapMotionOrUnderReduceMotionAChangeCrossFades)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::setFlapMotionEnabled(host, reduce);
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        auto& tile = cell(0.1);
+        tile.setCharacter(Character("B"));
+        EXPECT_FALSE(tile.isFlipping());
+        EXPECT_EQ(tile.settled(), Character("B"));
+        EXPECT_FALSE(executor->hasPendingTimers()) << "no flip is started";
+    }
+}
+
+TEST_F(FlapCellTest, DisplayFlipsOnlyTheChangedTilesOneAfterAnother)
+{
+    auto c = content("1205");
+    auto* display = new FlapDisplay(c, &host);
+    ASSERT_EQ(display->cells().size(), 4u);
+    EXPECT_FALSE(display->cells()[3]->isFlipping());
+    display->setValue("1207");
+    EXPECT_EQ(text(display->shown()), "1207");
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(display->cells()[i]->isFlipping()) << i;
+    EXPECT_TRUE(display->cells()[3]->isFlipping());
+    EXPECT_NEAR(display->cells()[3]->options().delay, 3 * FlapSequence::stagger(4), 1e-12);
+
+    executor->advance(250ms);
+    EXPECT_FALSE(display->grab().toImage().isNull()) << "tiles draw mid-flip";
+
+    display->setValue("12:07Z");
+    ASSERT_EQ(display->cells().size(), 6u);
+    EXPECT_TRUE(display->cells()[2]->isFlipping()) << "0 becomes :";
+    EXPECT_FALSE(display->cells()[5]->isFlipping()) << "added tiles appear without a flip";
+    display->setValue("1");
+    EXPECT_EQ(display->cells().size(), 1u) << "tiles no longer needed go";
+    executor->advance(1s);
+    EXPECT_EQ(display->cells()[0]->settled(), Character("1"));
+}
+
+TEST_F(FlapCellTest, LoadingDisplayRedrawsEveryPeriodOnItsClockWhileShown)
+{
+    FlapDisplayContent loading;
+    loading.length = 7;
+    loading.loading = true;
+    loading.label = "Loading your workspace";
+    auto* display = new FlapDisplay(loading, &host);
+    EXPECT_EQ(display->accessibleName(), "Loading your workspace");
+    EXPECT_EQ(display->accessibleDescription(), "Loading");
+    host.show();
+    const auto first = display->shown();
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_TRUE(display->cells()[0]->options().dimmed);
+    executor->advance(649ms);
+    EXPECT_EQ(display->shown(), first);
+    executor->advance(1ms);
+    EXPECT_NE(display->shown(), first);
+    EXPECT_TRUE(display->cells()[6]->isFlipping());
+
+    auto done = display->content();
+    done.loading = false;
+    done.value = "READY";
+    display->setContent(done);
+    executor->advance(2s);
+    EXPECT_FALSE(executor->hasPendingTimers()) << "the riffle stops with loading";
+    EXPECT_EQ(text(display->shown()), "READY  ");
+    host.hide();
+}
+
+} // namespace
+} // namespace kestrove

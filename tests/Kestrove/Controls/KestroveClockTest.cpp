@@ -1,0 +1,101 @@
+#include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/SignInView.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace kestrove {
+namespace {
+
+using app::ClockFace;
+using app::KestroveClock;
+using namespace std::chrono_literals;
+
+TEST(KestroveClockFace, ZuluAndLocalFaces)
+{
+    const auto instant = test::at("2026-03-05T09:05:00Z");
+    const ClockFace zulu = app::clockFace(instant, TimeReference::zulu, "Europe/London", "en_GB");
+    EXPECT_EQ(zulu, (ClockFace{"09:05Z", {5}, "Time in UTC", "ZULU \u00B7 UTC", "Show local time", "Zulu time, 09:05Z",
+                               "Shows every time in local time"}));
+
+    const ClockFace local = app::clockFace(instant, TimeReference::local, "Asia/Tokyo", "en_GB");
+    EXPECT_EQ(local.time, "18:05");
+    EXPECT_TRUE(local.accentCells.empty());
+    EXPECT_EQ(local.label, "Local time");
+    EXPECT_EQ(local.caption, "LOCAL TIME \u00B7 " + KestroveTime::zoneLabel(instant, "Asia/Tokyo"));
+    EXPECT_EQ(local.help, "Show Zulu time (UTC)");
+    EXPECT_EQ(local.accessibleName, "Local time, 18:05");
+    EXPECT_EQ(local.accessibleHint, "Shows every time in Zulu time");
+}
+
+TEST(KestroveClockFace, RedrawsAtTheStartOfEachMinute)
+{
+    EXPECT_EQ(app::untilNextMinute(test::at("2026-03-05T09:04:30.250Z")), Duration(29750ms));
+    EXPECT_EQ(app::untilNextMinute(test::at("2026-03-05T09:05:00Z")), Duration(60s));
+}
+
+class KestroveClockTest : public test::AppModelTest {};
+
+TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
+{
+    ASSERT_EQ(model->timeReference(), TimeReference::local);
+    KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, QColor(255, 255, 255, 128));
+    EXPECT_EQ(clock.toolTip(), "Show Zulu time (UTC)");
+
+    clock.click();
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+    EXPECT_EQ(clock.tiles().content().value, "10:00Z");
+    EXPECT_EQ(clock.tiles().content().accentCells, std::set<std::size_t>{5});
+    EXPECT_EQ(clock.tiles().content().label, "Time in UTC");
+    EXPECT_EQ(clock.toolTip(), "Show local time");
+    EXPECT_EQ(clock.accessibleName(), "Zulu time, 10:00Z");
+
+    wall->set(test::at("2026-03-05T10:00:59Z"));
+    advance(59s);
+    EXPECT_EQ(clock.tiles().content().value, "10:00Z");
+    wall->set(test::at("2026-03-05T10:01:00Z"));
+    advance(1s);
+    EXPECT_EQ(clock.tiles().content().value, "10:01Z");
+    const auto& cells = clock.tiles().cells();
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i]->isFlipping(), i == 4) << i;
+
+    clock.click();
+    EXPECT_EQ(model->timeReference(), TimeReference::local);
+    EXPECT_TRUE(clock.tiles().content().accentCells.empty());
+}
+
+TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
+{
+    app::SignInView view(*model);
+    view.resize(1400, 800);
+    view.show();
+    auto* clock = view.findChild<KestroveClock*>(QStringLiteral("signClock"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isVisible());
+    clock->click();
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+
+    view.resize(700, 800);
+    EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
+}
+
+TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)
+{
+    app::LaunchView launch;
+    auto* tiles = launch.findChild<app::FlapDisplay*>(QStringLiteral("loadingTiles"));
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_TRUE(tiles->content().loading);
+    EXPECT_EQ(tiles->cells().size(), 7u);
+    EXPECT_EQ(tiles->content().size, app::FlapSize::small);
+    EXPECT_EQ(tiles->accessibleName(), "Loading your workspace");
+}
+
+} // namespace
+} // namespace kestrove

@@ -1,0 +1,164 @@
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+
+#include <QCoreApplication>
+#include <QGraphicsEffect>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace kestrove {
+namespace {
+
+using app::Animation;
+using namespace std::chrono_literals;
+
+TEST(Motion, StandardAnimationsAndTheirReducedStandIn)
+{
+    struct Case {
+        const char* name;
+        const Animation& animation;
+        Tokens::Motion::Curve curve;
+        double duration;
+    } cases[] = {
+        {"quick", Animation::quick(), {0.25, 1, 0.5, 1}, 0.12},
+        {"brisk", Animation::brisk(), {0.16, 1, 0.3, 1}, 0.16},
+        {"standard", Animation::standard(), {0.16, 1, 0.3, 1}, 0.18},
+        {"arrive", Animation::arrive(), {0.16, 1, 0.3, 1}, 0.22},
+        {"settle", Animation::settle(), {0.16, 1, 0.3, 1}, 0.26},
+        {"travel", Animation::travel(), {0.25, 1, 0.5, 1}, 0.32},
+        {"reduced", Animation::reduced(), {0.42, 0, 0.58, 1}, 0.12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.animation.curve, c.curve);
+        EXPECT_DOUBLE_EQ(c.animation.duration, c.duration);
+        EXPECT_EQ(&app::motion(c.animation, false), &c.animation) << "made once and shared";
+        EXPECT_EQ(&app::motion(c.animation, true), &Animation::reduced());
+    }
+}
+
+TEST(Motion, ArrivalStartsOnEachNewKeyOnly)
+{
+    const TimePoint t0{};
+    app::Arrival arrival;
+    EXPECT_FALSE(arrival.isFresh(t0)) << "a new arrival lies in the distant past";
+    EXPECT_TRUE(arrival.evaluate(std::string("A"), t0));
+    EXPECT_FALSE(arrival.evaluate(std::string("A"), t0 + 1s)) << "same key keeps the date";
+    EXPECT_EQ(arrival.date, t0);
+    EXPECT_TRUE(arrival.evaluate(std::string("B"), t0 + 2s));
+    EXPECT_TRUE(arrival.evaluate(std::string("A"), t0 + 3s));
+    EXPECT_EQ(arrival.date, t0 + 3s);
+    EXPECT_TRUE(arrival.evaluate(std::int64_t{1}, t0 + 4s));
+    EXPECT_TRUE(arrival.evaluate(std::string("1"), t0 + 5s)) << "the number 1 and the text \"1\" differ";
+}
+
+TEST(Motion, StaggeredRowsEnterOneAfterAnotherWithinAFreshArrival)
+{
+    const TimePoint t0{};
+    app::Arrival arrival;
+    arrival.evaluate(std::string("queue"), t0);
+    namespace S = app::StaggeredAppear;
+
+    struct Case {
+        int index;
+        double delay;
+    } cases[] = {{0, 0}, {1, 0.024}, {6, 0.144}, {10, 0.144}};
+    for (const auto& c : cases) {
+        const auto entrance = S::entrance(c.index, &arrival, t0, false);
+        ASSERT_TRUE(entrance) << c.index;
+        EXPECT_EQ(entrance->animation, Animation::arrive());
+        EXPECT_NEAR(entrance->delay, c.delay, 1e-12) << c.index;
+    }
+
+    const auto reduced = S::entrance(6, &arrival, t0, true);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(*reduced, (S::Entrance{Animation::reduced(), 0}));
+
+    EXPECT_FALSE(S::entrance(0, nullptr, t0, false)) << "no scope: shown at once";
+    EXPECT_FALSE(S::entrance(0, &arrival, t0 + 350ms, false)) << "exactly 0.35 s later: shown at once";
+    EXPECT_TRUE(S::entrance(0, &arrival, t0 + 349ms, false));
+
+    EXPECT_TRUE(S::hidden(false, &arrival, t0 + 100ms));
+    EXPECT_FALSE(S::hidden(true, &arrival, t0 + 100ms));
+    EXPECT_FALSE(S::hidden(false, nullptr, t0));
+    EXPECT_EQ(S::look(true, false), (app::MotionLook{0, {0, 6}}));
+    EXPECT_EQ(S::look(true, true), (app::MotionLook{0, {0, 0}})) << "under Reduce Motion it only fades";
+    EXPECT_EQ(S::look(false, false), app::MotionLook{});
+}
+
+TEST(Motion, ShiftFadeOnlyFadesAndGlideJumpsUnderReduceMotion)
+{
+    const app::ShiftFade shiftFade{{0, -6}, {24, 0}};
+    using Phase = app::ShiftFade::Phase;
+    EXPECT_EQ(shiftFade.look(Phase::willAppear, false), (app::MotionLook{0, {0, -6}}));
+    EXPECT_EQ(shiftFade.look(Phase::identity, false), app::MotionLook{});
+    EXPECT_EQ(shiftFade.look(Phase::didDisappear, false), (app::MotionLook{0, {24, 0}}));
+    EXPECT_EQ(shiftFade.look(Phase::willAppear, true), (app::MotionLook{0, {}}));
+    EXPECT_EQ(shiftFade.look(Phase::didDisappear, true), (app::MotionLook{0, {}}));
+
+    EXPECT_TRUE(app::glides(true, false));
+    EXPECT_FALSE(app::glides(true, true));
+    EXPECT_FALSE(app::glides(false, false)) << "without a namespace never";
+    EXPECT_FALSE(app::glides(false, true));
+}
+
+TEST(Motion, ScopesFindTheNearestEnvironmentAndHearItChange)
+{
+    QWidget root;
+    auto* middle = new QWidget(&root);
+    auto* leaf = new QWidget(middle);
+    EXPECT_TRUE(app::flapMotionEnabled(*leaf)) << "true unless set";
+
+    auto executor = std::make_shared<ManualExecutor>();
+    app::setMotionExecutor(root, executor);
+    EXPECT_EQ(app::motionExecutor(*leaf), executor);
+
+    int heard = 0;
+    app::watchMotion(*leaf, [&heard] { ++heard; });
+    app::setFlapMotionEnabled(root, false);
+    EXPECT_FALSE(app::flapMotionEnabled(*leaf));
+    EXPECT_EQ(heard, 1);
+    app::setFlapMotionEnabled(root, false);
+    EXPECT_EQ(heard, 1) << "told only of changes";
+    app::setFlapMotionEnabled(*middle, true);
+    EXPECT_TRUE(app::flapMotionEnabled(*leaf)) << "the nearest scope wins";
+    EXPECT_EQ(heard, 2);
+
+    app::ManualReduceMotion reduce(false, QCoreApplication::instance());
+    app::watchMotion(*leaf, [&heard] { heard += 10; });
+    reduce.setOn(true);
+    EXPECT_EQ(heard, 12);
+}
+
+TEST(Motion, ArrivalScopeIsFoundFromItsRows)
+{
+    QWidget list;
+    auto* row = new QWidget(&list);
+    EXPECT_EQ(app::ArrivalScope::arrivalFor(*row), nullptr);
+    auto executor = std::make_shared<ManualExecutor>();
+    app::setMotionExecutor(list, executor);
+    auto& scope = app::ArrivalScope::on(list);
+    EXPECT_EQ(&app::ArrivalScope::on(list), &scope);
+    EXPECT_TRUE(scope.evaluate(std::string("review-run")));
+    EXPECT_EQ(app::ArrivalScope::arrivalFor(*row), &scope.arrival());
+    EXPECT_TRUE(scope.arrival().isFresh(executor->now()));
+    auto* entering = new QWidget(&list);
+    app::StaggeredAppear::apply(*entering, 2);
+    EXPECT_NE(entering->graphicsEffect(), nullptr) << "a row of a fresh arrival starts hidden";
+
+    executor->advance(400ms);
+    auto* later = new QWidget(&list);
+    app::StaggeredAppear::apply(*later, 0);
+    EXPECT_EQ(later->graphicsEffect(), nullptr) << "a row that comes later is simply there";
+    EXPECT_FALSE(scope.evaluate(std::string("review-run")));
+    EXPECT_FALSE(app::StaggeredAppear::entrance(3, app::ArrivalScope::arrivalFor(*row), executor->now(), false));
+}
+
+} // namespace
+} // namespace kestrove
