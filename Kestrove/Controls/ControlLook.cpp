@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -56,13 +57,6 @@ ControlLook mix(const ControlLook& from, const ControlLook& to, double t)
                        between(from.borderWidth, to.borderWidth),
                        between(from.opacity, to.opacity),
                        between(from.travel, to.travel)};
-}
-
-QEasingCurve easingCurve(const Tokens::Motion::Curve& curve)
-{
-    QEasingCurve easing(QEasingCurve::BezierSpline);
-    easing.addCubicBezierSegment(QPointF(curve.x1, curve.y1), QPointF(curve.x2, curve.y2), QPointF(1, 1));
-    return easing;
 }
 
 ControlFade::ControlFade(ControlLook initial, std::function<void()> changed, QObject* parent)

@@ -80,7 +80,6 @@ struct ControlLook {
 
 ControlLook mix(const ControlLook& from, const ControlLook& to, double t);
 
-QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);
 
 // The look a control shows, fading to each new target on its transition; tells `changed` at
 // every step.

@@ -59,7 +59,7 @@ void CountBadge::setCount(int count)
     if (count == turn_.count()) return;
     const int old = turn_.shown();
     const bool wasFlipping = turn_.flipping();
-    const auto arrival = turn_.countChanged(count, flips_, flapMotion_ && !reducesMotion());
+    const auto arrival = turn_.countChanged(count, flips_, !flapMotionStill(*this));
     setAccessibleName(QString::number(count));
     updateGeometry();
     if (arrival == CountBadgeTurn::Arrival::turn) {

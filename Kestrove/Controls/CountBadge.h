@@ -42,7 +42,6 @@ public:
 
     void setCount(int count);
     // The app's split-flap motion switch; on unless set.
-    void setFlapMotionEnabled(bool on) { flapMotion_ = on; }
 
     int count() const noexcept { return turn_.count(); }
     int shownNumber() const noexcept { return turn_.shown(); }
@@ -63,7 +62,6 @@ private:
     CountBadgeTurn turn_;
     bool prominent_;
     bool flips_;
-    bool flapMotion_ = true;
     double angle_ = 0;
     // The number rolling out, and how far the roll has gone (0 to 1).
     std::optional<int> rollingFrom_;

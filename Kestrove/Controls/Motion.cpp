@@ -245,12 +245,16 @@ const Animation& motion(const Animation& animation, bool reduceMotion)
     return reduceMotion ? Animation::reduced() : animation;
 }
 
+QEasingCurve easingCurve(const Tokens::Motion::Curve& curve)
+{
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    easing.addCubicBezierSegment({curve.x1, curve.y1}, {curve.x2, curve.y2}, {1, 1});
+    return easing;
+}
+
 QEasingCurve easingCurve(const Animation& animation)
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    const auto& c = animation.curve;
-    curve.addCubicBezierSegment({c.x1, c.y1}, {c.x2, c.y2}, {1, 1});
-    return curve;
+    return easingCurve(animation.curve);
 }
 
 bool reducesMotion()

@@ -46,6 +46,7 @@ struct Animation {
 // What a change animates with: `reduced` in place of `animation` under Reduce Motion.
 const Animation& motion(const Animation& animation, bool reduceMotion);
 
+QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);
 QEasingCurve easingCurve(const Animation& animation);
 
 // The app's Reduce Motion preference when the program installed one on the application, else off.

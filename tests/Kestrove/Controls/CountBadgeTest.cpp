@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/CountBadge.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -98,8 +99,9 @@ TEST(CountBadge, NeverRotatesUnderReduceMotionOrWithSplitFlapMotionOff)
         EXPECT_FALSE(badge.flipping());
         EXPECT_EQ(runningTurn(badge), nullptr);
     }
-    CountBadge badge(9, true, true);
-    badge.setFlapMotionEnabled(false);
+    QWidget screen;
+    setFlapMotionEnabled(screen, false);
+    CountBadge badge(9, true, true, &screen);
     badge.setCount(10);
     EXPECT_EQ(badge.shownNumber(), 10);
     EXPECT_EQ(badge.angle(), 0);
