@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/CalendarDateButton.h"
 #include "Kestrove/Controls/CountBadge.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -101,6 +102,15 @@ std::vector<Exhibit> exhibits()
         {"avatars",
          [ada, bot](QWidget* parent) {
              return new OwnershipPair(ada, bot, std::nullopt, 24, parent);
+         }},
+        {"split-flap display",
+         [](QWidget* parent) {
+             FlapDisplayContent content;
+             content.value = "ON TIME";
+             content.size = FlapSize::medium;
+             content.accentCells = {0, 1};
+             content.label = "Status";
+             return new FlapDisplay(content, parent);
          }},
         {"date field",
          [](QWidget* parent) {
