@@ -1,6 +1,7 @@
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/API/APIClient.h"
@@ -23,11 +24,6 @@ namespace {
 // The catalogue has no words for these two buttons.
 constexpr std::string_view denyText = "Deny";
 constexpr std::string_view closeText = "Close";
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 using Notice = ConnectAgentSheet::Notice;
 using Stage = ConnectAgentSheet::Stage;

@@ -32,8 +32,6 @@ constexpr double labelSpacing = 5;
 constexpr double labelPadding = 6;
 constexpr int labelHeight = 22;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // Stand-in for the shared ghost button at the small size.
 QPushButton* ghostSmallButton(std::string_view title, QWidget* parent)
 {

@@ -9,6 +9,11 @@
 
 namespace kestrove::app {
 
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QFont systemFont(double points, QFont::Weight weight, FontDesign design)
 {
     QFont font = design == FontDesign::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)

@@ -7,8 +7,14 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QString>
+
+#include <string_view>
 
 namespace kestrove::app {
+
+// A UTF-8 text of the kit as Qt's.
+QString qt(std::string_view text);
 
 // The desktop has no rounded system face: `rounded` sets the standard one.
 enum class FontDesign { standard, monospaced, rounded };

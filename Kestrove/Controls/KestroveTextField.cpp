@@ -1,8 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
-#include "Kestrove/Controls/ControlText.h"
-
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 
@@ -35,11 +34,6 @@ constexpr int minimumLines = 3;
 constexpr int maximumLines = 8;
 constexpr double eyeSize = 20;
 constexpr double eyeGlyph = 12;
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The "eye" and "eye.slash" symbols: an almond with its pupil, struck through when slashed.
 void paintEye(QPainter& painter, const QRectF& box, const QColor& ink, bool slashed)

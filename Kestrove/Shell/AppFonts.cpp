@@ -1,5 +1,7 @@
 #include "Kestrove/Shell/AppFonts.h"
 
+#include "Kestrove/Controls/ControlText.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QString>
@@ -15,11 +17,6 @@ namespace {
 constexpr std::string_view testedFace = "HaasGrotTextTrial-75Bold";
 constexpr std::string_view brandFamily = "Haas Grot Text Trial";
 constexpr std::string_view standInFamily = "Inter";
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool brandInstalled()
 {

@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/BrandMarks.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -21,11 +22,6 @@ constexpr std::string_view mediumFace = "HaasGrotTextTrial-65Medium";
 constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
 const QColor bulletYellow(0xF2, 0xC4, 0x3A);
 const QColor bulletInk(0x11, 0x11, 0x11);
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int whole(double points)
 {

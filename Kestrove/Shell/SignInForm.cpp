@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/SignInForm.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
 constexpr const char* emailPlaceholder = "name@company.com";
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(static_cast<int>(size + 0.5));
-    font.setWeight(weight);
-    return font;
-}
 
 // The field's message key on this face: the sign-in face and the forgot-password face show no
 // per-field messages, so their e-mail and password fields have none.

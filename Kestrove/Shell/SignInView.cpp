@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/SignInView.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -33,11 +34,6 @@ constexpr std::string_view mediumFace = "HaasGrotTextTrial-65Medium";
 constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
 constexpr std::array<const char*, 3> headlineLines{"Your platform", "for what", "comes next."};
 const QColor backdropColour(0x14, 0x14, 0x14);
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor white(double opacity)
 {
