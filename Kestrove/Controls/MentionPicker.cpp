@@ -1,12 +1,13 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
-#include "Kestrove/Controls/StatusPill.h"
-
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Records/Person.h"
 
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
@@ -33,27 +34,22 @@ void setInk(QWidget& widget, const ThemedColor& colour)
     app::setInk(widget, resolve(colour, widget));
 }
 
-// Stand-in for the shared Avatar (a person, plain role) and AgentMark at 20 points, until those
-// controls join: a round mark with the initials, or the agent name's first letter.
-void drawCandidateMark(QPainter& painter, const QRectF& at, const MentionCandidate& candidate, const QWidget& widget)
+// The everyone entry's mark: two people on the line colour.
+void drawEveryoneMark(QPainter& painter, const QRectF& at, const QWidget& widget)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(resolve(candidate.isEveryone ? ViewColor::line : ViewColor::washStrong, widget));
+    painter.setBrush(resolve(ViewColor::line, widget));
     painter.drawEllipse(at);
-    QString mark;
-    if (candidate.isEveryone)
-        mark = symbolGlyph("person.2.fill");
-    else if (candidate.agentName)
-        mark = QString::fromStdString(*candidate.agentName).left(1).toUpper();
-    else
-        mark = QString::fromStdString(candidate.initials);
-    painter.setPen(resolve(candidate.isEveryone ? ViewColor::text2 : ViewColor::text1, widget));
+    painter.setPen(resolve(ViewColor::text2, widget));
     painter.setFont(systemFont(9, QFont::DemiBold));
-    painter.drawText(at, Qt::AlignCenter, mark);
+    painter.drawText(at, Qt::AlignCenter, symbolGlyph("person.2.fill"));
 }
 
 // One candidate: mark, name, and the role at the trailing end.
 class MentionRow final : public QWidget {
+    static constexpr int markSize = 20;
+    static constexpr int markLeft = 8;
+
 public:
     MentionRow(MentionCandidate candidate, int index, std::function<void(int)> highlight,
                std::function<void(const MentionCandidate&)> choose, QWidget* parent)
@@ -64,6 +60,16 @@ public:
         setFixedHeight(MentionPicker::rowHeight);
         setAttribute(Qt::WA_Hover);
         setAccessibleName(QString::fromStdString(candidate_.isEveryone ? "@everyone" : candidate_.shownName()));
+        QWidget* mark = nullptr;
+        if (candidate_.agentName)
+            mark = new AgentMark(*candidate_.agentName, markSize, this);
+        else if (!candidate_.isEveryone)
+            mark = new Avatar(Person{candidate_.personId, candidate_.name, candidate_.initials, ActorKind::human},
+                              markSize, AvatarRole::plain, this);
+        if (mark) {
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+            mark->setGeometry(markLeft, (MentionPicker::rowHeight - markSize) / 2, markSize, markSize);
+        }
     }
 
     void setSelected(bool selected)
@@ -98,9 +104,9 @@ protected:
             back.addRoundedRect(QRectF(rect()), 6, 6);
             painter.fillPath(back, resolve(ViewColor::accentTint, *this));
         }
-        const QRectF inner = QRectF(rect()).adjusted(8, 0, -8, 0);
-        const QRectF mark(inner.left(), inner.center().y() - 10, 20, 20);
-        drawCandidateMark(painter, mark, candidate_, *this);
+        const QRectF inner = QRectF(rect()).adjusted(markLeft, 0, -markLeft, 0);
+        const QRectF mark(inner.left(), inner.center().y() - markSize / 2.0, markSize, markSize);
+        if (candidate_.isEveryone) drawEveryoneMark(painter, mark, *this);
 
         const QFont nameFont = systemFont(13);
         // 11.5 points, to the nearest whole pixel.

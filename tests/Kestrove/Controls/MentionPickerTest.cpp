@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
+#include "Kestrove/Controls/Avatar.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +208,17 @@ TEST(MentionPickerSectionsTest, WithNoOneOnTheTaskTheTeamHeaderComesFirstAtTheSh
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0]->text(), QStringLiteral("ON THIS TASK"));
     EXPECT_EQ(two[1]->height(), 26);
+}
+
+TEST(MentionPickerSectionsTest, EachRowCarriesTheMarkOfWhoItNames)
+{
+    auto agent = person(7, "Ada");
+    agent.agentName = "Claude";
+    app::MentionPicker picker({MentionCandidate::everyone(), agent}, people(1, 5), 0, nullptr, nullptr);
+    ASSERT_EQ(picker.rowCount(), 3);
+    EXPECT_EQ(picker.row(0)->findChild<QWidget*>(), nullptr); // the everyone mark is drawn
+    EXPECT_NE(picker.row(1)->findChild<app::AgentMark*>(), nullptr);
+    EXPECT_NE(picker.row(2)->findChild<app::Avatar*>(), nullptr);
 }
 
 } // namespace
