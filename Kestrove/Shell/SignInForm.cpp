@@ -58,21 +58,41 @@ bool fieldShows(SignInField field, SignInMode mode, const SignInFormState& state
     return false;
 }
 
-// Shows or hides `widget`; one that comes into view fades in.
+constexpr const char* fadeGeneration = "kestroveFadeGeneration";
+constexpr const char* leavingProperty = "kestroveLeaving";
+
+// The widget's opacity while it fades, 1 otherwise.
+double shownOpacity(const QWidget* widget)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+// Shows or hides `widget` with a fade. One leaving keeps its place and content until it has faded
+// out; a later change of mind takes over from the opacity it has reached.
 void showFading(QWidget* widget, bool visible, RevealTiming timing)
 {
-    if (widget->isHidden() != visible) return;
-    widget->setVisible(visible);
-    if (!visible) return;
+    const bool leaving = widget->property(leavingProperty).toBool();
+    if (visible ? !widget->isHidden() && !leaving : widget->isHidden() || leaving) return;
+    const int generation = widget->property(fadeGeneration).toInt() + 1;
+    widget->setProperty(fadeGeneration, generation);
+    widget->setProperty(leavingProperty, !visible);
+    const double from = widget->isHidden() ? 0.0 : shownOpacity(widget);
+    const double to = visible ? 1.0 : 0.0;
+    widget->setVisible(true);
     auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
+    effect->setOpacity(from);
     widget->setGraphicsEffect(effect);
-    animateReveal(widget, timing, 0, [widget](double progress) {
+    animateReveal(widget, timing, 0, [widget, generation, from, to](double progress) {
+        if (widget->property(fadeGeneration).toInt() != generation) return;
         if (progress >= 1) {
             widget->setGraphicsEffect(nullptr);
+            widget->setProperty(leavingProperty, false);
+            if (to == 0) widget->hide();
             return;
         }
-        if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) fading->setOpacity(progress);
+        if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
+            fading->setOpacity(from + (to - from) * progress);
     });
 }
 
@@ -217,6 +237,13 @@ QString css(const ThemedColor& colour, Appearance appearance)
 }
 
 } // namespace
+
+bool isLeaving(const QWidget& widget)
+{
+    for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget())
+        if (at->property(leavingProperty).toBool()) return true;
+    return false;
+}
 
 struct SignInForm::Field {
     SignInField field;
@@ -616,10 +643,11 @@ void SignInForm::render()
     choiceBlock_->setVisible(mode == SignInMode::createAccount);
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
 
+    // A line that leaves keeps its words while it fades.
     showFading(errorRow_, state_.error.has_value(), messageMotion);
-    error_->setText(qt(state_.error.value_or(std::string())));
+    if (state_.error) error_->setText(qt(*state_.error));
     showFading(noteRow_, state_.note.has_value(), messageMotion);
-    note_->setText(qt(state_.note.value_or(std::string())));
+    if (state_.note) note_->setText(qt(*state_.note));
 
     submit_->setText(qt(submitTitle(mode, state_.working)));
     submit_->setIcon(state_.working ? busyMark() : QIcon());

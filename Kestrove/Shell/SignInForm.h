@@ -24,6 +24,10 @@ namespace kestrove::app {
 
 class AppModel;
 
+// The widget is (or lies in) a message line or field of the form that is fading out: still
+// drawn, no longer shown.
+bool isLeaving(const QWidget& widget);
+
 // Draws the form's state (SignInFormState) for the face of `AppModel::signInMode` and runs its
 // requests through the app model.
 class SignInForm final : public QWidget {

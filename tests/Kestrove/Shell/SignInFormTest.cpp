@@ -54,7 +54,11 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    bool shows(const char* name) const { return find(name)->isVisibleTo(form.get()); }
+    bool shows(const char* name) const
+    {
+        const auto* widget = find(name);
+        return widget->isVisibleTo(form.get()) && !app::isLeaving(*widget);
+    }
     std::string text(const char* label) const { return find<QLabel>(label)->text().toStdString(); }
     std::string buttonText(const char* button) const { return find<QPushButton>(button)->text().toStdString(); }
     void type(const char* field, const QString& text) const { QTest::keyClicks(find<QLineEdit>(field), text); }
@@ -175,6 +179,10 @@ TEST_F(SignInFormTest, RegistrationMessagesShowUnderTheirFieldsUntilTheFieldIsEd
     click("switchMode");
     EXPECT_EQ(model->signInMode(), SignInMode::signIn);
     EXPECT_FALSE(shows("error"));
+    // It fades out with its words, then is gone.
+    EXPECT_TRUE(find("error")->isVisibleTo(form.get()));
+    EXPECT_EQ(text("error"), "Terms must be accepted.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("error")->isVisibleTo(form.get()); }));
     EXPECT_EQ(find<QLineEdit>("email")->text(), QStringLiteral("ada@example.comx"));
     click("switchMode");
     EXPECT_FALSE(shows("passwordMessage"));
