@@ -126,8 +126,22 @@ QSize KBullet::sizeHint() const
     return {whole(size_), whole(size_)};
 }
 
+void KBullet::setDiameter(double size)
+{
+    size_ = size;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void KBullet::setPainted(bool painted)
+{
+    painted_ = painted;
+    update();
+}
+
 void KBullet::paintEvent(QPaintEvent*)
 {
+    if (!painted_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(0, 0, size_, size_);
@@ -197,7 +211,9 @@ Wordmark::Wordmark(double size, QColor color, bool endorsed, QWidget* parent) : 
     auto* lifted = new QWidget(this);
     auto* lift = new QVBoxLayout(lifted);
     lift->setContentsMargins(0, 0, 0, static_cast<int>(std::lround(size * 0.02 * 2)));
-    lift->addWidget(new KBullet(size * 0.85, std::nullopt, lifted));
+    auto* bullet = new KBullet(size * 0.85, std::nullopt, lifted);
+    bullet->setObjectName(QStringLiteral("brandBullet"));
+    lift->addWidget(bullet);
     row->addWidget(lifted, 0, Qt::AlignVCenter);
     row->addStretch();
     column->addLayout(row);

@@ -35,12 +35,19 @@ public:
     explicit KBullet(double size, std::optional<QColor> monochrome = std::nullopt, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
+    double diameter() const noexcept { return size_; }
+    void setDiameter(double size);
+    // Off while a copy of it moves to its place between screens: it keeps its room, unpainted.
+    bool painted() const noexcept { return painted_; }
+    void setPainted(bool painted);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double size_;
     std::optional<QColor> monochrome_;
+    bool painted_ = true;
 };
 
 // A disc in a route's colour.

@@ -12,7 +12,10 @@ LaunchView::LaunchView(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(22);
     column->addStretch();
-    column->addWidget(new KBullet(64, std::nullopt, this), 0, Qt::AlignHCenter);
+    auto* bullet = new KBullet(64, std::nullopt, this);
+    // The brand bullet moves from here to its place on the next screen.
+    bullet->setObjectName(QStringLiteral("brandBullet"));
+    column->addWidget(bullet, 0, Qt::AlignHCenter);
     FlapDisplayContent tiles;
     tiles.length = tileCount;
     tiles.size = FlapSize::small;

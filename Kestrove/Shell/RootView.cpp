@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kestrove::app {
 namespace {
@@ -181,8 +183,44 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
         leaving->deleteLater();
     });
     auto* in = fade(entering, 0.0, 1.0);
+    moveBrandBullet(leaving, entering, duration, curve);
     // Drawn plainly again once it is in.
     connect(in, &QAbstractAnimation::finished, entering, [entering] { entering->setGraphicsEffect(nullptr); });
+}
+
+void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve)
+{
+    const auto* from = leaving->findChild<KBullet*>(QStringLiteral("brandBullet"));
+    QPointer<KBullet> to = entering->findChild<KBullet*>(QStringLiteral("brandBullet"));
+    if (!from || !to || !from->isVisible()) return;
+    const QRectF start(from->mapTo(this, QPoint(0, 0)), QSizeF(from->diameter(), from->diameter()));
+    auto* flying = new KBullet(from->diameter(), std::nullopt, this);
+    flying->setObjectName(QStringLiteral("flyingBullet"));
+    flying->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flying->move(start.topLeft().toPoint());
+    flying->show();
+    flying->raise();
+    to->setPainted(false);
+    auto* move = new QVariantAnimation(flying);
+    move->setDuration(duration);
+    move->setEasingCurve(curve);
+    move->setStartValue(0.0);
+    move->setEndValue(1.0);
+    // The destination is read at every step: the entering screen may still be laying itself out.
+    connect(move, &QVariantAnimation::valueChanged, flying, [this, flying, to, start](const QVariant& value) {
+        if (!to) return;
+        const double t = value.toDouble();
+        const QPointF end = to->mapTo(this, QPoint(0, 0));
+        const double size = start.width() + (to->diameter() - start.width()) * t;
+        flying->setDiameter(size);
+        flying->move((start.topLeft() + (end - start.topLeft()) * t).toPoint());
+    });
+    connect(move, &QAbstractAnimation::finished, flying, [flying, to] {
+        if (to) to->setPainted(true);
+        flying->hide();
+        flying->deleteLater();
+    });
+    move->start();
 }
 
 void RootView::presentSheet()

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QEasingCurve;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +67,8 @@ private:
     void showScreen(bool animated);
     QWidget* makeScreen(RootScreen screen);
     void crossFade(QWidget* leaving, QWidget* entering);
+    // The brand bullet of the leaving screen moves to the place of the entering screen's one.
+    void moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve);
     void presentSheet();
     void takeDownSheet();
 

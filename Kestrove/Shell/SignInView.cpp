@@ -164,6 +164,8 @@ public:
     bool setArrival(bool revealed, bool overVideo)
     {
         overVideo_ = overVideo;
+        // Over the video the bullet belongs to the video's arrival, not to the launch screen's move.
+        bullet_->setObjectName(overVideo ? QStringLiteral("arrivalBullet") : QStringLiteral("brandBullet"));
         const bool starts = revealed && !appeared_;
         if (starts) {
             appeared_ = true;

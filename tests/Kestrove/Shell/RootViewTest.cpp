@@ -2,6 +2,7 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -129,6 +130,23 @@ TEST_F(RootViewTest, ScreensKeepTheModelsTimeAndFollowItsSplitFlapPreference)
     EXPECT_FALSE(app::flapMotionEnabled(screen));
     model->setFlapMotion(true);
     EXPECT_TRUE(app::flapMotionEnabled(screen));
+}
+
+TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
+{
+    makeView();
+    view->show();
+    model->setPhase(AppPhase::signedOut);
+    auto* signIn = view->screenWidget();
+    auto* arrival = signIn->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
+    ASSERT_NE(arrival, nullptr);
+    QPointer<app::KBullet> flying = view->findChild<app::KBullet*>(QStringLiteral("flyingBullet"));
+    ASSERT_FALSE(flying.isNull());
+    EXPECT_EQ(flying->diameter(), 64);
+    EXPECT_FALSE(arrival->painted()) << "one bullet shows while it moves";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
+    EXPECT_TRUE(arrival->painted());
 }
 
 TEST_F(RootViewTest, OnlyTheConnectSheetsArePresentedTheOthersAreTakenDownAtOnce)
