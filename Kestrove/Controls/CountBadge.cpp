@@ -22,15 +22,12 @@ namespace {
 namespace P = Tokens::Palette;
 
 constexpr int halfTurnMs = 120;
-constexpr int quickMs = 160;
 
 QFont badgeFont() { return systemFont(10.5, QFont::DemiBold, FontDesign::monospaced); }
 
 QEasingCurve bezier(double x1, double y1, double x2, double y2)
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve;
+    return easingCurve(Tokens::Motion::Curve{x1, y1, x2, y2});
 }
 
 } // namespace
@@ -73,8 +70,8 @@ void CountBadge::setCount(int count)
         rolling_ = new QVariantAnimation(this);
         rolling_->setStartValue(0.0);
         rolling_->setEndValue(1.0);
-        rolling_->setDuration(quickMs);
-        rolling_->setEasingCurve(bezier(0.16, 1, 0.3, 1));
+        rolling_->setDuration(durationMs(Animation::brisk()));
+        rolling_->setEasingCurve(easingCurve(Animation::brisk()));
         connect(rolling_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             roll_ = value.toDouble();
             update();

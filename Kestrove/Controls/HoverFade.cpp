@@ -1,7 +1,8 @@
 #include "Kestrove/Controls/HoverFade.h"
 
+#include "Kestrove/Controls/Motion.h"
+
 #include <QEasingCurve>
-#include <QPointF>
 #include <QVariantAnimation>
 
 namespace kestrove::app {
@@ -9,10 +10,9 @@ namespace kestrove::app {
 HoverFade::HoverFade(QObject* owner, std::function<void()> changed)
     : QObject(owner), changed_(std::move(changed)), animation_(new QVariantAnimation(this))
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.25, 1), QPointF(0.5, 1), QPointF(1, 1));
-    animation_->setEasingCurve(curve);
-    animation_->setDuration(120);
+    // Hover and focus ease whatever the Reduce Motion setting.
+    animation_->setEasingCurve(easingCurve(Animation::quick()));
+    animation_->setDuration(durationMs(Animation::quick()));
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         level_ = value.toDouble();
         if (changed_) changed_();

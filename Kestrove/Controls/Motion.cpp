@@ -257,6 +257,11 @@ QEasingCurve easingCurve(const Animation& animation)
     return easingCurve(animation.curve);
 }
 
+int durationMs(const Animation& animation)
+{
+    return milliseconds(animation.duration);
+}
+
 bool reducesMotion()
 {
     const auto* application = QCoreApplication::instance();

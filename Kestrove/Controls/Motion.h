@@ -48,6 +48,8 @@ const Animation& motion(const Animation& animation, bool reduceMotion);
 
 QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);
 QEasingCurve easingCurve(const Animation& animation);
+// The animation's duration in whole milliseconds, as Qt's animations take it.
+int durationMs(const Animation& animation);
 
 // The app's Reduce Motion preference when the program installed one on the application, else off.
 bool reducesMotion();

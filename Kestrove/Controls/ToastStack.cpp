@@ -171,14 +171,9 @@ void transition(QWidget& widget, bool entering)
     auto* effect = new ToastTransition(entering, &widget);
     widget.setGraphicsEffect(effect);
     auto* animation = new QVariantAnimation(&widget);
-    const bool reduced = reducesMotion();
-    animation->setDuration(reduced ? 120 : 180);
-    QEasingCurve curve(QEasingCurve::InOutQuad);
-    if (!reduced) {
-        curve = QEasingCurve(QEasingCurve::BezierSpline);
-        curve.addCubicBezierSegment(QPointF(0.16, 1), QPointF(0.3, 1), QPointF(1, 1));
-    }
-    animation->setEasingCurve(curve);
+    const auto& timing = motion(Animation::standard(), reducesMotion());
+    animation->setDuration(durationMs(timing));
+    animation->setEasingCurve(easingCurve(timing));
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     QObject::connect(animation, &QVariantAnimation::valueChanged, effect,

@@ -82,7 +82,6 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
         });
     }
     auto* settings = appMenu->addAction(QStringLiteral("Settings\u2026"), this, &KestroveApp::openSettings);
-    settings->setShortcut(QKeySequence::Preferences);
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     auto* quit = appMenu->addAction(QStringLiteral("Quit Kestrove"), qApp, &QApplication::quit, Qt::QueuedConnection);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));

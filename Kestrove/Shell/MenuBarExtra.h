@@ -52,8 +52,6 @@ private:
     AppUpdater& updater_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* updateRow_ = nullptr;
-    // When the agents last went quiet, as the panel remembers it.
-    std::optional<platform::Instant> agentWentQuietAt;
 };
 
 class MenuBarExtra final : public QObject {

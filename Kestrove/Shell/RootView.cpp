@@ -46,18 +46,6 @@ QWidget* setupView(SetupStop stop, const AppModel& model, QWidget* parent)
     return page;
 }
 
-// The standard motion, or its short ease-in-out under Reduce Motion.
-std::pair<int, QEasingCurve> screenFade(bool reduceMotion)
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    const auto& standard = Tokens::Motion::easeOutStrong;
-    if (reduceMotion)
-        curve.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1});
-    else
-        curve.addCubicBezierSegment({standard.x1, standard.y1}, {standard.x2, standard.y2}, {1, 1});
-    const double seconds = reduceMotion ? Tokens::Motion::ms120 : Tokens::Motion::ms180;
-    return {static_cast<int>(seconds * 1000), curve};
-}
 
 } // namespace
 
@@ -164,7 +152,10 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     // The leaving screen only shows itself out.
     leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
     leaving->clearFocus();
-    const auto [duration, curve] = screenFade(reducesMotion());
+    // The standard motion, or its short ease-in-out under Reduce Motion.
+    const auto& animation = motion(Animation::standard(), reducesMotion());
+    const int duration = durationMs(animation);
+    const QEasingCurve curve = easingCurve(animation);
     const auto fade = [duration = duration, curve = curve](QWidget* screen, double from, double to) {
         auto* effect = new QGraphicsOpacityEffect(screen);
         effect->setOpacity(from);
