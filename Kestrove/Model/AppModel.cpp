@@ -13,6 +13,11 @@ Task<void> nothingToDo()
     co_return;
 }
 
+Task<void> finished(Task<bool> operation)
+{
+    co_await std::move(operation);
+}
+
 namespace {
 
 constexpr bool onChange = false;

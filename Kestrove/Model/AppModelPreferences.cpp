@@ -20,7 +20,6 @@ namespace kestrove::app {
 
 namespace {
 
-constexpr std::string_view serverURLKey = "serverURL";
 constexpr std::string_view appearanceKey = "appearance";
 constexpr std::string_view flapMotionKey = "flapMotion";
 constexpr std::string_view timeReferenceKey = "timeReference";

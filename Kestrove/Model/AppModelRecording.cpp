@@ -369,11 +369,6 @@ Task<void> catchUpJob(QPointer<AppModel> model, RecordingCLI cli, RecordingScope
     model->applyCatchUp(*synced.value, scope, generation);
 }
 
-Task<void> finished(Task<bool> running)
-{
-    co_await std::move(running);
-}
-
 Task<void> catchUpLoop(QPointer<AppModel> model)
 {
     for (bool atLaunch = true; model; atLaunch = false) {

@@ -45,11 +45,6 @@ Task<void> createCategoryWith(std::shared_ptr<WorkspaceStore> store, std::string
     if (movingProject) co_await store->setProjectCategory(category.id, *movingProject);
 }
 
-Task<void> finished(Task<bool> performing)
-{
-    co_await std::move(performing);
-}
-
 } // namespace
 
 bool AppModel::canEditCategories() const

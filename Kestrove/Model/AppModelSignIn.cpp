@@ -21,7 +21,6 @@ namespace kestrove::app {
 
 namespace {
 
-constexpr std::string_view serverURLKey = "serverURL";
 constexpr std::string_view unreachable = " could not be reached. Check the address and that the API is running.";
 
 // The operation's failure, or none. A cancelled request was given up, not refused: it goes on up.

@@ -16,8 +16,13 @@
 
 namespace kestrove::app {
 
+// The user setting that holds the server address typed at sign-in.
+inline constexpr std::string_view serverURLKey = "serverURL";
+
 // An operation that has nothing to do: what an action returns when it sends nothing.
 Task<void> nothingToDo();
+// The operation run for its effect alone, whether or not it did anything.
+Task<void> finished(Task<bool> operation);
 
 struct AppModel::State {
     AppModelEnvironment environment;

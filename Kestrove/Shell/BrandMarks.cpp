@@ -23,7 +23,7 @@ constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
 const QColor bulletYellow(0xF2, 0xC4, 0x3A);
 const QColor bulletInk(0x11, 0x11, 0x11);
 
-int whole(double points)
+int wholePoints(double points)
 {
     return std::max(1, static_cast<int>(std::ceil(points)));
 }
@@ -123,7 +123,7 @@ KBullet::KBullet(double size, std::optional<QColor> monochrome, QWidget* parent)
 
 QSize KBullet::sizeHint() const
 {
-    return {whole(size_), whole(size_)};
+    return {wholePoints(size_), wholePoints(size_)};
 }
 
 void KBullet::setDiameter(double size)
@@ -162,7 +162,7 @@ RouteDot::RouteDot(RouteColour route, double size, QWidget* parent) : QWidget(pa
 
 QSize RouteDot::sizeHint() const
 {
-    return {whole(size_), whole(size_)};
+    return {wholePoints(size_), wholePoints(size_)};
 }
 
 void RouteDot::paintEvent(QPaintEvent*)
@@ -183,7 +183,7 @@ LineBullet::LineBullet(std::string letter, RouteColour route, double size, QWidg
 
 QSize LineBullet::sizeHint() const
 {
-    return {whole(size_), whole(size_)};
+    return {wholePoints(size_), wholePoints(size_)};
 }
 
 void LineBullet::paintEvent(QPaintEvent*)

@@ -30,20 +30,6 @@ std::optional<std::string> readBytes(const fs::path& path)
     }
 }
 
-fs::path standardized(const fs::path& path)
-{
-    std::string text = fs::absolute(path).lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return fs::path(text);
-}
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
 // Commands for a tool name or path; a folder place runs in that folder.
 std::vector<ToolCommand> commandsFor(const PluginOff& off, const fs::path& tool, PluginAgent agent)
 {
@@ -105,9 +91,9 @@ std::optional<fs::path> ClaudeFolderSettings::mainCheckout(const fs::path& folde
     const auto status = fs::status(gitEntry, error);
     if (error || !fs::exists(status) || fs::is_directory(status)) return std::nullopt;
     const auto common = gitCommonDirectory(gitEntry);
-    if (!common || standardized(*common).filename() != ".git") return std::nullopt;
-    const fs::path checkout = standardized(standardized(*common).parent_path());
-    if (checkout == standardized(folder)) return std::nullopt;
+    if (!common || standardizedPath(*common).filename() != ".git") return std::nullopt;
+    const fs::path checkout = standardizedPath(standardizedPath(*common).parent_path());
+    if (checkout == standardizedPath(folder)) return std::nullopt;
     return checkout;
 }
 
@@ -126,12 +112,12 @@ std::vector<std::string> PluginOff::candidateFolders(const std::optional<std::st
         const auto* projects = root ? root->member("projects") : nullptr;
         if (projects && projects->asObject()) {
             for (const auto& [path, settings] : *projects->asObject()) {
-                if (entryExists(fs::path(path) / RepositoryFolder::projectFileName)) folders.insert(path);
+                if (pathEntryExists(fs::path(path) / RepositoryFolder::projectFileName)) folders.insert(path);
             }
         }
     }
     for (const auto& path : linkedFolders) {
-        if (entryExists(path)) folders.insert(path);
+        if (pathEntryExists(path)) folders.insert(path);
     }
     return {folders.begin(), folders.end()};
 }

@@ -17,21 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // "." and ".." resolved, no trailing "/" (symbolic links are left alone).
-fs::path standardized(const fs::path& path)
-{
-    fs::path normal = fs::absolute(path).lexically_normal();
-    std::string text = normal.string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return fs::path(text);
-}
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
 std::optional<std::string> readText(const fs::path& path)
 {
     try {
@@ -176,6 +161,20 @@ std::string withControlsAsSpaces(std::string_view field)
 
 } // namespace
 
+fs::path standardizedPath(const fs::path& path)
+{
+    std::string text = fs::absolute(path).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return fs::path(text);
+}
+
+bool pathEntryExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
 std::optional<fs::path> gitCommonDirectory(const fs::path& gitEntry)
 {
     std::error_code error;
@@ -194,22 +193,22 @@ std::optional<fs::path> gitCommonDirectory(const fs::path& gitEntry)
     }
     if (!value) return std::nullopt;
     const fs::path gitDirectory =
-        value->starts_with("/") ? fs::path(*value) : standardized(gitEntry.parent_path() / *value);
+        value->starts_with("/") ? fs::path(*value) : standardizedPath(gitEntry.parent_path() / *value);
 
     const auto common = readText(gitDirectory / "commondir");
     if (!common) return gitDirectory;
     const std::string commonPath = platform::trimmed(*common, platform::WhiteSpace::unicode);
     if (commonPath.starts_with("/")) return fs::path(commonPath);
-    return standardized(gitDirectory / commonPath);
+    return standardizedPath(gitDirectory / commonPath);
 }
 
 std::variant<RepositoryFolder, RepositoryFolder::Problem> RepositoryFolder::read(const fs::path& picked)
 {
-    const fs::path start = standardized(picked);
+    const fs::path start = standardizedPath(picked);
     fs::path candidate = start;
-    while (!entryExists(candidate / ".git")) {
+    while (!pathEntryExists(candidate / ".git")) {
         if (candidate == candidate.root_path()) return Problem{start.filename().string()};
-        candidate = standardized(candidate.parent_path());
+        candidate = standardizedPath(candidate.parent_path());
     }
 
     RepositoryFolder folder;
@@ -354,7 +353,7 @@ std::string RepositoryFolder::displayPath(std::string_view homePath) const
 void LinkedFolders::link(const fs::path& folder, std::int64_t projectId) const
 {
     JSONObject entries = readLinkedFolders(*defaults).value_or(JSONObject());
-    entries.set(std::to_string(projectId), JSONValue(standardized(folder).string()));
+    entries.set(std::to_string(projectId), JSONValue(standardizedPath(folder).string()));
     defaults->setData(defaultsKey, writeJSON(JSONValue(std::move(entries))));
 }
 
@@ -365,7 +364,7 @@ std::optional<fs::path> LinkedFolders::folder(std::int64_t projectId, std::strin
     const auto* stored = entries->find(std::to_string(projectId));
     if (!stored) return std::nullopt;
     const fs::path path(*stored->asString());
-    if (!entryExists(path)) return std::nullopt;
+    if (!pathEntryExists(path)) return std::nullopt;
     if (RepositoryFolder::markerKey(path) != platform::uppercased(projectKey)) return std::nullopt;
     return path;
 }

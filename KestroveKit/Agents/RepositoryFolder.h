@@ -20,6 +20,11 @@ namespace kestrove {
 // "gitdir:" it names, followed through its "commondir". None when it cannot be told.
 std::optional<std::filesystem::path> gitCommonDirectory(const std::filesystem::path& gitEntry);
 
+// The absolute, lexically normal path without trailing "/": one spelling per folder, for comparing.
+std::filesystem::path standardizedPath(const std::filesystem::path& path);
+// Whether anything is at the path; false when it cannot be told.
+bool pathEntryExists(const std::filesystem::path& path);
+
 struct RepositoryFolder {
     struct Problem {
         // The last path component of the folder that was picked.

@@ -26,7 +26,7 @@ const std::array<std::string, 96>& Copy::BriefSettings::arrivalTimes()
         std::array<std::string, 96> out;
         for (int hour = 0; hour < 24; ++hour)
             for (int quarter = 0; quarter < 4; ++quarter) {
-                char text[8];
+                char text[16]; // room for any two ints, which the compiler cannot bound here
                 std::snprintf(text, sizeof text, "%02d:%02d", hour, quarter * 15);
                 out[static_cast<std::size_t>(hour * 4 + quarter)] = text;
             }

@@ -26,12 +26,6 @@ KESTROVE_FIELD_RULES(ProjectHubWire, {.field = "movedCount", .absentAsDefault = 
                      {.field = "lines", .absentAsDefault = true, .skipUndecodableElements = true},
                      {.field = "blocked", .absentAsDefault = true});
 
-const JSONValue* present(const JSONObject& object, std::string_view key)
-{
-    const JSONValue* value = object.find(key);
-    return value && !value->isNull() ? value : nullptr;
-}
-
 // Shortest text that reads back to the same double, always with a fraction: "12.5", "3.0".
 std::string secondsText(Instant instant)
 {
@@ -54,7 +48,7 @@ HubActor JSONCoding<HubActor>::decode(const JSONValue& value, const CodingPath& 
 {
     const JSONObject& object = coding::decodeObject(value, path);
     HubActor actor;
-    const JSONValue* name = present(object, "name");
+    const JSONValue* name = object.findPresent("name");
     if (!name)
         coding::throwKeyNotFound(path, "name");
     const CodingPath namePath(path, "name");
@@ -79,15 +73,15 @@ HubBlocked JSONCoding<HubBlocked>::decode(const JSONValue& value, const CodingPa
 {
     const JSONObject& object = coding::decodeObject(value, path);
     HubBlocked blocked;
-    if (const JSONValue* count = present(object, "count")) {
+    if (const JSONValue* count = object.findPresent("count")) {
         const CodingPath keyPath(path, "count");
         blocked.count = coding::decodeValue<std::int64_t>(*count, keyPath);
     }
-    if (const JSONValue* at = present(object, "oldestAt")) {
+    if (const JSONValue* at = object.findPresent("oldestAt")) {
         const CodingPath keyPath(path, "oldestAt");
         blocked.oldestAt = coding::decodeValue<Instant>(*at, keyPath);
     }
-    if (const JSONValue* stage = present(object, "oldestStage")) {
+    if (const JSONValue* stage = object.findPresent("oldestStage")) {
         const CodingPath keyPath(path, "oldestStage");
         const auto category = fromRawValue<StageCategory>(coding::decodeString(*stage, keyPath));
         if (category != StageCategory::unknown)

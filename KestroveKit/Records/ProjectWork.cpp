@@ -1,37 +1,26 @@
 #include "KestroveKit/Records/ProjectWork.h"
 
 namespace kestrove {
-namespace {
-
-// The member under a key, or nullptr when it is missing or null.
-const JSONValue* present(const JSONObject& object, std::string_view key)
-{
-    const JSONValue* value = object.find(key);
-    return value && !value->isNull() ? value : nullptr;
-}
-
-} // namespace
-
 ProjectWork JSONCoding<ProjectWork>::decode(const JSONValue& value, const CodingPath& path)
 {
     const JSONObject& object = coding::decodeObject(value, path);
     ProjectWork work;
-    if (const JSONValue* answer = present(object, "answer"))
+    if (const JSONValue* answer = object.findPresent("answer"))
         if (const std::string* text = answer->asString())
             work.answer = fromRawValue<WorkAnswer>(*text).value_or(WorkAnswer::notAsked);
-    if (const JSONValue* at = present(object, "answeredAt")) {
+    if (const JSONValue* at = object.findPresent("answeredAt")) {
         const CodingPath keyPath(path, "answeredAt");
         work.answeredAt = coding::decodeValue<Instant>(*at, keyPath);
     }
-    if (const JSONValue* pushes = present(object, "pushesThisWeek")) {
+    if (const JSONValue* pushes = object.findPresent("pushesThisWeek")) {
         const CodingPath keyPath(path, "pushesThisWeek");
         work.pushesThisWeek = coding::decodeValue<std::int64_t>(*pushes, keyPath);
     }
-    if (const JSONValue* unrecorded = present(object, "unrecorded")) {
+    if (const JSONValue* unrecorded = object.findPresent("unrecorded")) {
         const CodingPath keyPath(path, "unrecorded");
         work.unrecorded = coding::decodeValue<std::int64_t>(*unrecorded, keyPath);
     }
-    if (const JSONValue* canAnswer = present(object, "canAnswer")) {
+    if (const JSONValue* canAnswer = object.findPresent("canAnswer")) {
         const CodingPath keyPath(path, "canAnswer");
         work.canAnswer = coding::decodeBool(*canAnswer, keyPath);
     }

@@ -11,11 +11,6 @@
 namespace kestrove {
 namespace {
 
-std::string taskRef(std::int64_t taskId)
-{
-    return std::to_string(taskId);
-}
-
 const ChecklistStep* shownStep(const WorkspaceStore& store, std::int64_t taskId, std::int64_t stepId)
 {
     const auto detail = store.taskDetails().find(taskId);
@@ -91,7 +86,7 @@ Task<TaskDetail> saveStep(std::shared_ptr<WorkspaceStore> store, std::int64_t ta
     std::optional<TaskDetail> answer;
     std::exception_ptr failure;
     try {
-        answer.emplace(co_await store->sendTaskEdit(API::addChecklistStep(taskRef(taskId), title), true));
+        answer.emplace(co_await store->sendTaskEdit(API::addChecklistStep(idRef(taskId), title), true));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -154,8 +149,8 @@ Task<Endpoint<TaskDetail>> stepRequest(std::shared_ptr<WorkspaceStore> store, st
                                        std::int64_t stepId, std::optional<bool> done)
 {
     const auto savedId = co_await savedStepId(store, stepId);
-    if (done) co_return API::updateChecklistStep(taskRef(taskId), savedId, std::nullopt, std::nullopt, *done);
-    co_return API::deleteChecklistStep(taskRef(taskId), savedId);
+    if (done) co_return API::updateChecklistStep(idRef(taskId), savedId, std::nullopt, std::nullopt, *done);
+    co_return API::deleteChecklistStep(idRef(taskId), savedId);
 }
 
 } // namespace

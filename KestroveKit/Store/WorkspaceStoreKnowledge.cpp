@@ -11,18 +11,13 @@
 namespace kestrove {
 namespace {
 
-std::string ref(std::int64_t id)
-{
-    return std::to_string(id);
-}
-
 Task<std::vector<KnowledgePassage>> search(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
                                            std::string query, std::optional<std::int64_t> limit)
 {
     const auto trimmed = platform::trimmed(query);
     if (trimmed.empty()) co_return std::vector<KnowledgePassage>{};
     try {
-        auto answer = co_await store->send(API::searchKnowledge(ref(projectId), trimmed, limit, false));
+        auto answer = co_await store->send(API::searchKnowledge(idRef(projectId), trimmed, limit, false));
         co_return std::move(answer.value.results);
     } catch (const WorkspaceError&) {
         // The send has already marked the store offline or ended the session.
@@ -46,7 +41,7 @@ Task<KnowledgeSourceDetail> changeSource(std::shared_ptr<WorkspaceStore> store,
 Task<KnowledgeItem> newItem(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, NewKnowledgeItem item)
 {
     const auto epoch = store->companyEpoch();
-    auto answer = co_await store->send(API::addKnowledgeItem(ref(projectId), item));
+    auto answer = co_await store->send(API::addKnowledgeItem(idRef(projectId), item));
     if (store->companyEpoch() == epoch) co_await store->loadKnowledge(projectId);
     co_return std::move(answer.value);
 }
@@ -84,7 +79,7 @@ void WorkspaceStore::storeSourceDetail(KnowledgeSourceDetail detail)
 Task<void> WorkspaceStore::loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget)
 {
     auto key = budget ? std::nullopt : std::optional(SnapshotKey::context(taskId));
-    return loadCached(cachedLoadInto(*this, API::contextPack(ref(taskId), budget), std::move(key),
+    return loadCached(cachedLoadInto(*this, API::contextPack(idRef(taskId), budget), std::move(key),
                                      [taskId](WorkspaceStore& store, ContextPack pack) {
                                          store.storeContextPack(std::move(pack), taskId);
                                      }));
@@ -103,7 +98,7 @@ Task<std::vector<KnowledgePassage>> WorkspaceStore::searchKnowledge(std::int64_t
 
 Task<KnowledgeSourceDetail> WorkspaceStore::addKnowledgeSource(std::int64_t projectId, NewSource source)
 {
-    return changeSource(shared_from_this(), API::addKnowledgeSource(ref(projectId), source), projectId);
+    return changeSource(shared_from_this(), API::addKnowledgeSource(idRef(projectId), source), projectId);
 }
 
 Task<KnowledgeSourceDetail> WorkspaceStore::reviseKnowledgeSource(std::int64_t sourceId, std::string content,

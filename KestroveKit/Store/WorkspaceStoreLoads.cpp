@@ -11,11 +11,6 @@
 namespace kestrove {
 namespace {
 
-std::string ref(std::int64_t id)
-{
-    return std::to_string(id);
-}
-
 Task<void> companyData(std::shared_ptr<WorkspaceStore> store)
 {
     std::vector<Task<void>> loads;
@@ -38,7 +33,7 @@ Task<void> companyLists(std::shared_ptr<WorkspaceStore> store)
 
 Task<void> projectDetailLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
-    auto detail = cachedLoadInto(*store, API::project(ref(projectId)), SnapshotKey::project(projectId),
+    auto detail = cachedLoadInto(*store, API::project(idRef(projectId)), SnapshotKey::project(projectId),
                                  [](WorkspaceStore& held, ProjectDetail value) {
                                      held.storeProjectDetail(std::move(value));
                                  });
@@ -65,7 +60,7 @@ Task<void> knowledgeLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t pro
 Task<void> taskLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
 {
     const auto epoch = store->companyEpoch();
-    const auto endpoint = API::task(ref(taskId));
+    const auto endpoint = API::task(idRef(taskId));
     if (!store->taskDetails().contains(taskId) && store->cache()) {
         if (auto snapshot = store->cache()->load(SnapshotKey::task(taskId), endpoint))
             store->editTaskDetails(
@@ -105,7 +100,7 @@ Task<void> tasksLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t project
     std::optional<SnapshotKey> key;
     if (unfiltered) key = SnapshotKey::tasks(projectId);
     const bool onlyRecentComplete = !store->allCompleteWanted().contains(projectId);
-    auto load = cachedLoadInto(*store, API::tasks(ref(projectId), filter, onlyRecentComplete), std::move(key),
+    auto load = cachedLoadInto(*store, API::tasks(idRef(projectId), filter, onlyRecentComplete), std::move(key),
                                [projectId](WorkspaceStore& held, TaskPage page) {
                                    held.applyTaskPage(std::move(page), projectId);
                                });
@@ -170,7 +165,7 @@ Task<void> boardChangesRequest(std::shared_ptr<WorkspaceStore> store, std::int64
 Task<void> boardChangesLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
     if (store->boardsWithoutChanges().contains(projectId)) co_return;
-    co_await boardChangesRequest(std::move(store), projectId, API::boardChanges(ref(projectId)), false);
+    co_await boardChangesRequest(std::move(store), projectId, API::boardChanges(idRef(projectId)), false);
 }
 
 Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
@@ -188,7 +183,7 @@ Task<void> boardChangesRefresh(std::shared_ptr<WorkspaceStore> store, std::int64
         co_return;
     }
     co_await boardChangesRequest(std::move(store), projectId,
-                                 API::markWatchedBoardChangesSeen(ref(projectId), std::move(moved)), false);
+                                 API::markWatchedBoardChangesSeen(idRef(projectId), std::move(moved)), false);
 }
 
 Task<void> boardRefresh(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t epoch,
@@ -214,7 +209,7 @@ Task<void> WorkspaceStore::loadKnowledge(std::int64_t projectId)
 
 Task<void> WorkspaceStore::loadKnowledgeSources(std::int64_t projectId)
 {
-    return loadCached(cachedLoadInto(*this, API::knowledgeSources(ref(projectId), false),
+    return loadCached(cachedLoadInto(*this, API::knowledgeSources(idRef(projectId), false),
                                      SnapshotKey::knowledgeSources(projectId),
                                      [projectId](WorkspaceStore& store, KnowledgeSourceList list) {
                                          store.storeKnowledgeSources(std::move(list), projectId);
@@ -223,7 +218,7 @@ Task<void> WorkspaceStore::loadKnowledgeSources(std::int64_t projectId)
 
 Task<void> WorkspaceStore::loadKnowledgeItems(std::int64_t projectId)
 {
-    return loadCached(cachedLoadInto(*this, API::knowledgeItems(ref(projectId), KnowledgeItemFilter{}),
+    return loadCached(cachedLoadInto(*this, API::knowledgeItems(idRef(projectId), KnowledgeItemFilter{}),
                                      SnapshotKey::knowledgeItems(projectId),
                                      [projectId](WorkspaceStore& store, std::vector<KnowledgeItem> items) {
                                          store.editKnowledgeItems([&](IdTable<std::vector<KnowledgeItem>>& table) {

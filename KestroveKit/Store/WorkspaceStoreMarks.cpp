@@ -10,11 +10,6 @@
 namespace kestrove {
 namespace {
 
-std::string ref(std::int64_t id)
-{
-    return std::to_string(id);
-}
-
 void showBoardChanges(WorkspaceStore& store, std::int64_t projectId, BoardChanges feed)
 {
     const auto& held = store.boardChanges();
@@ -34,7 +29,7 @@ Task<void> tasksSeenMark(std::shared_ptr<WorkspaceStore> store, std::int64_t pro
     if (taskIds.empty() || store->boardsWithoutChanges().contains(projectId)) co_return;
     if (auto held = store->boardChanges().find(projectId); held != store->boardChanges().end())
         showBoardChanges(*store, projectId, held->second.removing(taskIds));
-    auto mark = API::markBoardChangesSeen(ref(projectId), taskIds);
+    auto mark = API::markBoardChangesSeen(idRef(projectId), taskIds);
     co_await store->sendBoardSeen(std::move(mark), projectId);
 }
 
@@ -58,7 +53,7 @@ Task<void> allBoardChangesSeenMark(std::shared_ptr<WorkspaceStore> store, std::i
     // The feed's own time, not the clock's: changes after it stay unseen on the server.
     const auto at = held->second.generatedAt;
     showBoardChanges(*store, projectId, held->second.allSeen());
-    auto mark = API::markAllBoardChangesSeen(ref(projectId), at);
+    auto mark = API::markAllBoardChangesSeen(idRef(projectId), at);
     co_await store->sendBoardSeen(std::move(mark), projectId);
 }
 
@@ -130,7 +125,7 @@ Task<void> WorkspaceStore::markHubSeen(std::int64_t projectId)
 
 Task<void> WorkspaceStore::revertClarification(std::int64_t taskId)
 {
-    return withoutAnswer(sendTaskRequest(API::clearClarification(ref(taskId)), true));
+    return withoutAnswer(sendTaskRequest(API::clearClarification(idRef(taskId)), true));
 }
 
 Task<void> WorkspaceStore::setPlannedDates(std::int64_t taskId, std::optional<DateChange> startsOn,

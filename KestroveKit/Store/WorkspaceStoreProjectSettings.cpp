@@ -18,11 +18,6 @@
 namespace kestrove {
 namespace {
 
-std::string ref(std::int64_t id)
-{
-    return std::to_string(id);
-}
-
 Task<void> listsAndOverview(std::shared_ptr<WorkspaceStore> store)
 {
     std::vector<Task<void>> loads;
@@ -41,7 +36,7 @@ Task<void> projectLists(std::shared_ptr<WorkspaceStore> store)
 Task<void> changeProject(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, ProjectChanges changes)
 {
     const auto epoch = store->companyEpoch();
-    auto answer = co_await store->send(API::updateProject(ref(projectId), changes));
+    auto answer = co_await store->send(API::updateProject(idRef(projectId), changes));
     if (store->companyEpoch() != epoch) co_return;
     const auto id = answer.value.id;
     if (store->projectDetails().contains(id))
@@ -54,7 +49,7 @@ Task<Deliverable> newDeliverable(std::shared_ptr<WorkspaceStore> store, std::int
                                  DeliverableChanges changes)
 {
     const auto epoch = store->companyEpoch();
-    auto answer = co_await store->send(API::createDeliverable(ref(projectId), changes));
+    auto answer = co_await store->send(API::createDeliverable(idRef(projectId), changes));
     if (store->companyEpoch() == epoch) co_await store->loadProject(projectId);
     co_return std::move(answer.value);
 }
@@ -127,7 +122,7 @@ Task<void> addMember(std::shared_ptr<WorkspaceStore> store, std::int64_t project
                      ProjectRole role)
 {
     const auto epoch = store->companyEpoch();
-    co_await store->send(API::addProjectMember(ref(projectId), userId, role));
+    co_await store->send(API::addProjectMember(idRef(projectId), userId, role));
     if (store->companyEpoch() != epoch) co_return;
     store->editPeopleToAdd([&](IdTable<std::vector<Person>>& table) {
         if (auto list = table.find(projectId); list != table.end())
@@ -139,7 +134,7 @@ Task<void> addMember(std::shared_ptr<WorkspaceStore> store, std::int64_t project
 Task<void> removeProjectMemberFrom(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t membershipId)
 {
     const auto epoch = store->companyEpoch();
-    co_await store->send(API::removeProjectMember(ref(projectId), membershipId));
+    co_await store->send(API::removeProjectMember(idRef(projectId), membershipId));
     if (store->companyEpoch() == epoch) co_await store->loadProjectDetail(projectId);
 }
 
@@ -148,7 +143,7 @@ Task<Invitation> inviteGuestTo(std::shared_ptr<WorkspaceStore> store, std::int64
 {
     const auto epoch = store->companyEpoch();
     if (emailAddress) emailAddress = platform::trimmed(*emailAddress);
-    auto answer = co_await store->send(API::createGuestInvitation(ref(projectId), emailAddress));
+    auto answer = co_await store->send(API::createGuestInvitation(idRef(projectId), emailAddress));
     if (store->companyEpoch() == epoch) co_await store->loadGuestInvitations(projectId);
     co_return std::move(answer.value);
 }
@@ -156,13 +151,13 @@ Task<Invitation> inviteGuestTo(std::shared_ptr<WorkspaceStore> store, std::int64
 Task<void> revokeInvitation(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t invitationId)
 {
     const auto epoch = store->companyEpoch();
-    co_await store->send(API::cancelGuestInvitation(ref(projectId), invitationId));
+    co_await store->send(API::cancelGuestInvitation(idRef(projectId), invitationId));
     if (store->companyEpoch() == epoch) co_await store->loadGuestInvitations(projectId);
 }
 
 Task<TaskImportResult> runImport(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, TaskImportFile file)
 {
-    auto endpoint = API::importTasks(ref(projectId), file, false);
+    auto endpoint = API::importTasks(idRef(projectId), file, false);
     const auto epoch = store->companyEpoch();
     auto answer = co_await store->send(std::move(endpoint));
     if (store->companyEpoch() == epoch) {
@@ -181,7 +176,7 @@ Task<Deliverable> WorkspaceStore::createDeliverable(std::int64_t projectId, Deli
 
 Task<Stage> WorkspaceStore::renameStage(std::int64_t projectId, std::int64_t stageId, std::string name)
 {
-    return sendStageThenCatchUp(projectId, API::updateStage(ref(projectId), stageId, name, std::nullopt));
+    return sendStageThenCatchUp(projectId, API::updateStage(idRef(projectId), stageId, name, std::nullopt));
 }
 
 Task<void> WorkspaceStore::renameProject(std::int64_t projectId, std::string name)
@@ -243,7 +238,7 @@ Task<void> WorkspaceStore::deleteCategory(std::int64_t categoryId)
 Task<void> WorkspaceStore::loadPeopleToAdd(std::int64_t projectId)
 {
     editPeopleToAdd([projectId](IdTable<std::vector<Person>>& table) { table.erase(projectId); });
-    auto load = cachedLoadInto(*this, API::peopleToAdd(ref(projectId)), std::nullopt,
+    auto load = cachedLoadInto(*this, API::peopleToAdd(idRef(projectId)), std::nullopt,
                                [projectId](WorkspaceStore& store, std::vector<Person> people) {
                                    store.editPeopleToAdd([&](IdTable<std::vector<Person>>& table) {
                                        table.insert_or_assign(projectId, std::move(people));
@@ -268,7 +263,7 @@ Task<void> WorkspaceStore::removeProjectMember(std::int64_t projectId, std::int6
 
 Task<void> WorkspaceStore::loadGuestInvitations(std::int64_t projectId)
 {
-    return loadCached(cachedLoadInto(*this, API::guestInvitations(ref(projectId)), std::nullopt,
+    return loadCached(cachedLoadInto(*this, API::guestInvitations(idRef(projectId)), std::nullopt,
                                      [projectId](WorkspaceStore& store, std::vector<Invitation> invitations) {
                                          store.editGuestInvitations([&](IdTable<std::vector<Invitation>>& table) {
                                              table.insert_or_assign(projectId, std::move(invitations));
@@ -288,7 +283,7 @@ Task<void> WorkspaceStore::revokeGuestInvitation(std::int64_t projectId, std::in
 
 Task<TaskImportResult> WorkspaceStore::previewTaskImport(std::int64_t projectId, TaskImportFile file)
 {
-    return detail::sentAnswer(shared_from_this(), API::importTasks(ref(projectId), file, true));
+    return detail::sentAnswer(shared_from_this(), API::importTasks(idRef(projectId), file, true));
 }
 
 Task<TaskImportResult> WorkspaceStore::importTasks(std::int64_t projectId, TaskImportFile file)
@@ -298,7 +293,7 @@ Task<TaskImportResult> WorkspaceStore::importTasks(std::int64_t projectId, TaskI
 
 Task<std::string> WorkspaceStore::exportTasks(std::int64_t projectId, TaskExportFormat format)
 {
-    return detail::sentAnswer(shared_from_this(), API::exportTasks(ref(projectId), format));
+    return detail::sentAnswer(shared_from_this(), API::exportTasks(idRef(projectId), format));
 }
 
 } // namespace kestrove

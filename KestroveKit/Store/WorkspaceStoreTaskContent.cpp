@@ -7,11 +7,6 @@
 namespace kestrove {
 namespace {
 
-std::string taskRef(std::int64_t taskId)
-{
-    return std::to_string(taskId);
-}
-
 // Whether the Task's Work History is reloaded after the change; the discussion leaves it alone.
 constexpr bool reloadsHistory = true;
 constexpr bool keepsHistory = false;
@@ -21,24 +16,24 @@ constexpr bool keepsHistory = false;
 Task<TaskDetail> WorkspaceStore::resolveBlocker(std::int64_t taskId, std::int64_t blockerId,
                                                 std::optional<std::string> resolution)
 {
-    return sendTaskRequest(API::resolveBlocker(taskRef(taskId), blockerId, platform::trimmedOrNone(resolution)),
+    return sendTaskRequest(API::resolveBlocker(idRef(taskId), blockerId, platform::trimmedOrNone(resolution)),
                            reloadsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::addPrerequisite(std::int64_t taskId, std::string reference)
 {
-    return sendTaskRequest(API::addDependency(taskRef(taskId), reference), reloadsHistory);
+    return sendTaskRequest(API::addDependency(idRef(taskId), reference), reloadsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::removeDependency(std::int64_t taskId, std::int64_t dependencyId)
 {
-    return sendTaskRequest(API::removeDependency(taskRef(taskId), dependencyId), reloadsHistory);
+    return sendTaskRequest(API::removeDependency(idRef(taskId), dependencyId), reloadsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::overrideDependency(std::int64_t taskId, std::int64_t dependencyId,
                                                     std::string reason)
 {
-    return sendTaskRequest(API::overrideDependency(taskRef(taskId), dependencyId, reason), reloadsHistory);
+    return sendTaskRequest(API::overrideDependency(idRef(taskId), dependencyId, reason), reloadsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::setTaskLabel(std::int64_t taskId, std::int64_t labelId)
@@ -57,36 +52,36 @@ Task<TaskDetail> WorkspaceStore::setTaskFieldValue(std::int64_t taskId, std::int
 
 Task<TaskDetail> WorkspaceStore::removeTaskImage(std::int64_t taskId, std::int64_t imageId)
 {
-    return sendTaskRequest(API::removeTaskImage(taskRef(taskId), imageId), reloadsHistory);
+    return sendTaskRequest(API::removeTaskImage(idRef(taskId), imageId), reloadsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::askQuestion(std::int64_t taskId, std::string body,
                                              std::vector<std::int64_t> mentionIds, std::vector<std::string> files,
                                              bool mentionAgent, bool everyone)
 {
-    return sendTaskRequest(API::askQuestion(taskRef(taskId), body, mentionIds, mentionAgent, files, everyone),
+    return sendTaskRequest(API::askQuestion(idRef(taskId), body, mentionIds, mentionAgent, files, everyone),
                            keepsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::editQuestion(std::int64_t taskId, std::int64_t questionId, std::string body,
                                               std::vector<std::int64_t> mentionIds, bool everyone)
 {
-    return sendTaskRequest(API::editQuestion(taskRef(taskId), questionId, body, mentionIds, everyone), keepsHistory);
+    return sendTaskRequest(API::editQuestion(idRef(taskId), questionId, body, mentionIds, everyone), keepsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::answerQuestion(std::int64_t taskId, std::int64_t questionId, std::string body)
 {
-    return sendTaskRequest(API::answerQuestion(taskRef(taskId), questionId, body), keepsHistory);
+    return sendTaskRequest(API::answerQuestion(idRef(taskId), questionId, body), keepsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::withdrawQuestion(std::int64_t taskId, std::int64_t questionId)
 {
-    return sendTaskRequest(API::withdrawQuestion(taskRef(taskId), questionId), keepsHistory);
+    return sendTaskRequest(API::withdrawQuestion(idRef(taskId), questionId), keepsHistory);
 }
 
 Task<TaskDetail> WorkspaceStore::restoreQuestion(std::int64_t taskId, std::int64_t questionId)
 {
-    return sendTaskRequest(API::undoQuestionWithdrawal(taskRef(taskId), questionId), keepsHistory);
+    return sendTaskRequest(API::undoQuestionWithdrawal(idRef(taskId), questionId), keepsHistory);
 }
 
 } // namespace kestrove

@@ -12,11 +12,6 @@
 namespace kestrove {
 namespace {
 
-std::string taskRef(std::int64_t taskId)
-{
-    return std::to_string(taskId);
-}
-
 // sendTaskRequest takes the answer over; the answer carries the Task but not the list order, so
 // a requested place is confirmed on top while the company is still the same. The endpoint is
 // awaited first: it may wait for something else (a step's add) before it exists.
@@ -81,7 +76,7 @@ Task<TaskDetail> WorkspaceStore::sendTaskEdit(Endpoint<TaskDetail> endpoint, boo
 Task<TaskDetail> WorkspaceStore::editTask(std::int64_t taskId, TaskChanges changes)
 {
     auto edits = taskEditsForChanges(changes, taskId);
-    return sendShownTaskRequest(taskId, std::move(edits), API::updateTask(taskRef(taskId), changes), std::nullopt);
+    return sendShownTaskRequest(taskId, std::move(edits), API::updateTask(idRef(taskId), changes), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::setExecutionOwner(std::int64_t taskId, std::optional<std::int64_t> personId)
@@ -95,33 +90,33 @@ Task<TaskDetail> WorkspaceStore::addCoOwner(std::int64_t taskId, std::int64_t pe
 {
     std::vector<TaskEdit> edits;
     if (auto person = knownPerson(personId, taskId)) edits.push_back(TaskEdit::addCoOwner(std::move(*person)));
-    return sendShownTaskRequest(taskId, std::move(edits), API::addCoOwner(taskRef(taskId), personId), std::nullopt);
+    return sendShownTaskRequest(taskId, std::move(edits), API::addCoOwner(idRef(taskId), personId), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::removeCoOwner(std::int64_t taskId, std::int64_t personId)
 {
     return sendShownTaskRequest(taskId, {TaskEdit::removeCoOwner(personId)},
-                            API::removeCoOwner(taskRef(taskId), personId), std::nullopt);
+                            API::removeCoOwner(idRef(taskId), personId), std::nullopt);
 }
 
 Task<TaskDetail> WorkspaceStore::approveReadiness(std::int64_t taskId, std::optional<std::string> scope)
 {
-    return sendTaskRequest(API::approveReadiness(taskRef(taskId), platform::trimmedOrNone(scope)), true);
+    return sendTaskRequest(API::approveReadiness(idRef(taskId), platform::trimmedOrNone(scope)), true);
 }
 
 Task<TaskDetail> WorkspaceStore::withdrawReadiness(std::int64_t taskId, std::optional<std::string> reason)
 {
-    return sendTaskRequest(API::withdrawReadiness(taskRef(taskId), platform::trimmedOrNone(reason)), true);
+    return sendTaskRequest(API::withdrawReadiness(idRef(taskId), platform::trimmedOrNone(reason)), true);
 }
 
 Task<TaskDetail> WorkspaceStore::addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string body)
 {
-    return sendTaskRequest(API::addHumanUpdate(taskRef(taskId), kind, body), true);
+    return sendTaskRequest(API::addHumanUpdate(idRef(taskId), kind, body), true);
 }
 
 Task<TaskDetail> WorkspaceStore::addBlocker(std::int64_t taskId, std::string description)
 {
-    return sendTaskRequest(API::raiseBlocker(taskRef(taskId), description), true);
+    return sendTaskRequest(API::raiseBlocker(idRef(taskId), description), true);
 }
 
 } // namespace kestrove

@@ -21,6 +21,9 @@
 
 namespace kestrove {
 
+// The server names Projects and Tasks by a text reference; the store holds their numeric ids.
+inline std::string idRef(std::int64_t id) { return std::to_string(id); }
+
 // Names one Work History: a Task's or a Project's.
 struct HistoryScope {
     enum class Kind { task, project };

@@ -125,6 +125,12 @@ const JSONValue* JSONObject::find(std::string_view key) const
     return findCanonically(key);
 }
 
+const JSONValue* JSONObject::findPresent(std::string_view key) const
+{
+    const JSONValue* value = find(key);
+    return value && !value->isNull() ? value : nullptr;
+}
+
 const JSONValue* JSONObject::findCanonically(std::string_view key) const
 {
     for (const Member& m : members_)

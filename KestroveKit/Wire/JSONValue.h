@@ -38,6 +38,8 @@ public:
 
     // The member under a key (canonically equivalent keys match), or nullptr.
     const JSONValue* find(std::string_view key) const;
+    // The same, with nullptr also for a member that is null.
+    const JSONValue* findPresent(std::string_view key) const;
     // Adds the member or replaces the value of an equal key.
     void set(std::string key, JSONValue value);
 

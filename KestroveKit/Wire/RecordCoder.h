@@ -537,13 +537,23 @@ struct std::hash<T> {
     std::size_t operator()(const T& value) const { return kestrove::recordHash(value); }
 };
 
+// One operator== template serves every record: a plain overload per record would put hundreds of
+// candidates into every comparison written in the record's namespace, and the compiler would
+// weigh each of them (twice, with the reversed forms) at every `==` it meets.
+namespace kestrove::recordops {
+
+template <KestroveRecord T>
+bool operator==(const T& a, const T& b)
+{
+    return ::kestrove::recordEquals(a, b);
+}
+
+} // namespace kestrove::recordops
+
 #define KESTROVE_RECORD(Type, Fields)                                                                         \
     BOOST_DESCRIBE_STRUCT(Type, (), Fields)                                                                   \
     [[maybe_unused]] constexpr bool kestroveIsRecord(Type*) noexcept { return true; }                         \
-    [[maybe_unused]] inline bool operator==(const Type& a, const Type& b)                                     \
-    {                                                                                                         \
-        return ::kestrove::recordEquals(a, b);                                                                \
-    }                                                                                                         \
+    using ::kestrove::recordops::operator==;                                                                  \
     static_assert(true)
 
 #define KESTROVE_FIELD_RULES(Type, ...)                                                                       \

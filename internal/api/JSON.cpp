@@ -15,7 +15,7 @@ namespace {
 constexpr int maximumDepth = 1000;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isASCIIDigit(char c) { return c >= '0' && c <= '9'; }
 
 
 // Go's utf8.DecodeRune: a byte that starts no valid sequence reads as (U+FFFD, 1).
@@ -128,7 +128,7 @@ private:
             literal("null");
             break;
         default:
-            if (c == '-' || isDigit(c)) {
+            if (c == '-' || isASCIIDigit(c)) {
                 value.kind = JSONValue::Kind::Number;
                 parseNumber();
             } else {
@@ -155,25 +155,25 @@ private:
         if (text_[pos_] == '-') {
             ++pos_;
             if (pos_ >= text_.size()) endOfInput();
-            if (!isDigit(text_[pos_])) fail("in numeric literal");
+            if (!isASCIIDigit(text_[pos_])) fail("in numeric literal");
         }
         if (text_[pos_] == '0') {
             ++pos_;
         } else {
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            while (pos_ < text_.size() && isASCIIDigit(text_[pos_])) ++pos_;
         }
         if (pos_ < text_.size() && text_[pos_] == '.') {
             ++pos_;
             if (pos_ >= text_.size()) endOfInput();
-            if (!isDigit(text_[pos_])) fail("after decimal point in numeric literal");
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            if (!isASCIIDigit(text_[pos_])) fail("after decimal point in numeric literal");
+            while (pos_ < text_.size() && isASCIIDigit(text_[pos_])) ++pos_;
         }
         if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
             ++pos_;
             if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
             if (pos_ >= text_.size()) endOfInput();
-            if (!isDigit(text_[pos_])) fail("in exponent of numeric literal");
-            while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
+            if (!isASCIIDigit(text_[pos_])) fail("in exponent of numeric literal");
+            while (pos_ < text_.size() && isASCIIDigit(text_[pos_])) ++pos_;
         }
     }
 

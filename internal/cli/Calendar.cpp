@@ -1,5 +1,6 @@
 // calendar: the days Tasks start, fall due and were completed.
 #include "internal/cli/Calendar.h"
+#include "internal/ui/Text.h"
 
 #include "internal/cli/App.h"
 #include "internal/cli/Status.h"
@@ -26,14 +27,6 @@ int kindRank(std::string_view kind)
     if (kind == "completed") return 0;
     if (kind == "due") return 1;
     return 2;
-}
-
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
 }
 
 bool between(const std::string& day, const calendarBody& calendar)
@@ -69,7 +62,7 @@ std::string dayText(Day day)
 
 Day parseDay(std::string_view text, Day reference)
 {
-    const std::string word = platform::lowercased(trimmed(text));
+    const std::string word = platform::lowercased(ui::TrimASCIISpace(text));
     if (word == "today") return reference;
     if (word == "tomorrow") return reference + std::chrono::days(1);
     if (word == "yesterday") return reference - std::chrono::days(1);
@@ -159,7 +152,7 @@ std::string App::zoneName()
     std::ifstream file("/etc/timezone");
     std::stringstream contents;
     contents << file.rdbuf();
-    return trimmed(contents.str());
+    return ui::TrimASCIISpace(contents.str());
 }
 
 std::string App::dayHeading(std::string_view day, std::string_view todayText)

@@ -4,6 +4,7 @@
 #include "internal/cli/Tasks.h"
 
 #include "internal/api/DecisionRequest.h"
+#include "internal/ui/Text.h"
 
 #include <algorithm>
 
@@ -21,19 +22,13 @@ struct DecisionsEnvelope {
 };
 BOOST_DESCRIBE_STRUCT(DecisionsEnvelope, (), (decisionRequests))
 
-std::string blanksForUnderscores(std::string text)
-{
-    std::replace(text.begin(), text.end(), '_', ' ');
-    return text;
-}
-
 } // namespace
 
 void App::printDecision(const api::DecisionRequest& request)
 {
     std::string title = ui::Sprintf("Decision Request %d", request.id);
     if (request.subject) title += " · " + request.subject->label;
-    IO.Sign(shown(title), shown(blanksForUnderscores(request.status)), shown(request.question));
+    IO.Sign(shown(title), shown(ui::BlanksForUnderscores(request.status)), shown(request.question));
     say("%s", shown(ui::Sprintf("Asked by %s, %s. %s decides.",
                                 request.requestedBy ? request.requestedBy->name : std::string("Someone"),
                                 IO.Ago(request.createdAt.Instant()),
@@ -76,7 +71,7 @@ std::unique_ptr<Command> App::decisionCommand()
             for (const auto& request : envelope.decisionRequests) {
                 const std::string state = request.status == "open" && request.responder
                                               ? "waits on " + request.responder->name
-                                              : blanksForUnderscores(request.status);
+                                              : ui::BlanksForUnderscores(request.status);
                 table.Row(std::to_string(request.id), shown(request.question), shown(state),
                           request.subject ? shown(request.subject->label) : std::string());
             }

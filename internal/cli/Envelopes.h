@@ -3,6 +3,7 @@
 #include "internal/api/CompanyRef.h"
 #include "internal/api/Person.h"
 #include "internal/api/Project.h"
+#include "internal/api/Source.h"
 #include "internal/api/User.h"
 
 #include <vector>
@@ -19,6 +20,11 @@ struct ProjectsEnvelope {
     std::vector<api::Project> projects;
 };
 BOOST_DESCRIBE_STRUCT(ProjectsEnvelope, (), (projects))
+
+struct SourceEnvelope {
+    api::Source source;
+};
+BOOST_DESCRIBE_STRUCT(SourceEnvelope, (), (source))
 
 struct CompanyEnvelope {
     api::CompanyRef company;

@@ -7,6 +7,8 @@
 
 #include "internal/api/KnowledgeItem.h"
 #include "internal/api/Source.h"
+#include "internal/cli/Envelopes.h"
+#include "internal/ui/Text.h"
 
 #include "Platform/Text.h"
 
@@ -31,17 +33,6 @@ struct ResultsEnvelope {
 };
 BOOST_DESCRIBE_STRUCT(ResultsEnvelope, (), (results))
 
-struct SourceEnvelope {
-    api::Source source;
-};
-BOOST_DESCRIBE_STRUCT(SourceEnvelope, (), (source))
-
-std::string blanksForUnderscores(std::string text)
-{
-    std::replace(text.begin(), text.end(), '_', ' ');
-    return text;
-}
-
 } // namespace
 
 std::string App::statusWord(const api::KnowledgeItem& item)
@@ -53,7 +44,7 @@ std::string App::statusWord(const api::KnowledgeItem& item)
     if (status == "resolved") return "Answered";
     if (status == "rejected") return IO.Dim("Rejected");
     if (status == "superseded") return IO.Dim("Superseded");
-    return blanksForUnderscores(status);
+    return ui::BlanksForUnderscores(status);
 }
 
 std::string App::highlight(std::string_view snippet)
@@ -78,7 +69,7 @@ std::string App::highlight(std::string_view snippet)
 
 void App::printItem(const api::KnowledgeItem& item)
 {
-    std::string label = blanksForUnderscores(item.kind);
+    std::string label = ui::BlanksForUnderscores(item.kind);
     if (item.task) label += " · " + item.task->identifier;
     IO.Sign(label, "", item.reference + "  " + shown(item.statement));
 
@@ -209,7 +200,7 @@ std::unique_ptr<Command> App::knowledgeListCommand(std::string& project)
                 for (const auto& wanted : group.statuses) {
                     for (const auto& item : envelope.items) {
                         if (item.status != wanted) continue;
-                        std::string about = blanksForUnderscores(item.kind);
+                        std::string about = ui::BlanksForUnderscores(item.kind);
                         if (item.task) about += " · " + item.task->identifier;
                         if (group.showStatus) about += " · " + item.status;
                         table.Row(shown(item.reference), shown(item.statement), shown(about));
@@ -274,7 +265,7 @@ std::unique_ptr<Command> App::knowledgeSearchCommand(std::string& project)
                 std::string title = result.source.title;
                 if (!result.heading.empty()) title += " › " + result.heading;
                 *IO.Out << IO.Bold(shown(result.reference)) << "  " << shown(title) << ' '
-                        << IO.Dim("(" + blanksForUnderscores(result.source.authority) + ")") << '\n';
+                        << IO.Dim("(" + ui::BlanksForUnderscores(result.source.authority) + ")") << '\n';
                 *IO.Out << ui::Indent(highlight(shown(result.snippet)), "  ") << '\n';
             }
         });

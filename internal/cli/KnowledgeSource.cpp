@@ -5,6 +5,8 @@
 #include "internal/cli/Tasks.h"
 
 #include "internal/api/Source.h"
+#include "internal/cli/Envelopes.h"
+#include "internal/ui/Text.h"
 
 #include "Platform/Text.h"
 
@@ -14,22 +16,11 @@ namespace kestrove::cli {
 
 namespace {
 
-struct SourceEnvelope {
-    api::Source source;
-};
-BOOST_DESCRIBE_STRUCT(SourceEnvelope, (), (source))
-
 struct SourcesEnvelope {
     std::vector<api::Source> sources;
     std::int64_t excludedFromAI = 0;
 };
 BOOST_DESCRIBE_STRUCT(SourcesEnvelope, (), (sources, excludedFromAI))
-
-std::string blanksForUnderscores(std::string text)
-{
-    std::replace(text.begin(), text.end(), '_', ' ');
-    return text;
-}
 
 } // namespace
 
@@ -73,7 +64,7 @@ std::unique_ptr<Command> App::sourceCommand(std::string& project)
                 std::string joined;
                 for (const auto& mark : marks) joined += (joined.empty() ? "" : " · ") + mark;
                 table.Row(shown(entry.reference), shown(entry.title),
-                          shown(blanksForUnderscores(entry.kind) + " · " + blanksForUnderscores(entry.authority)),
+                          shown(ui::BlanksForUnderscores(entry.kind) + " · " + ui::BlanksForUnderscores(entry.authority)),
                           joined);
             }
             table.Print();
@@ -118,7 +109,7 @@ std::unique_ptr<Command> App::sourceCommand(std::string& project)
                 }
                 return;
             }
-            IO.Sign(blanksForUnderscores(found.kind), blanksForUnderscores(found.authority),
+            IO.Sign(ui::BlanksForUnderscores(found.kind), ui::BlanksForUnderscores(found.authority),
                     shown(found.reference + "  " + found.title));
             *IO.Out << '\n';
             ui::Table settings = IO.NewTable(-1);
@@ -130,7 +121,7 @@ std::unique_ptr<Command> App::sourceCommand(std::string& project)
             if (found.occurredAt) settings.Row("Dated", IO.Day(found.occurredAt->Instant()));
             if (!found.originURL.empty()) settings.Row("From", shown(found.originURL));
             if (!found.reading.empty())
-                settings.Row("Read for Tasks and decisions", shown(blanksForUnderscores(found.reading)));
+                settings.Row("Read for Tasks and decisions", shown(ui::BlanksForUnderscores(found.reading)));
             if (found.archivedAt) settings.Row("Archived", IO.Day(found.archivedAt->Instant()));
             settings.Print("  ");
             block("Summary", shown(found.summary));

@@ -1,4 +1,5 @@
 #include "internal/cli/Recording.h"
+#include "internal/ui/Text.h"
 
 #include "internal/recording/Install.h"
 
@@ -30,14 +31,6 @@ const std::map<std::string, std::string> setupStateLabels{
     {"not_linked", "Not linked"},     {"no_remote", "No remote"},      {"other_remote", "Other remote"},
     {"removed", "Removed"},           {"failed", "Failed"},
 };
-
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // The error of a key the server already refused, with where that key is kept.
 class alreadyRefused : public exitError {
@@ -143,7 +136,7 @@ std::string linkRemote(const Context& ctx, const api::Client& client, const std:
         const auto body = nlohmann::json::parse(response.Body);
         if (body.contains("project") && body["project"].contains("repository_remote") &&
             body["project"]["repository_remote"].is_string())
-            remote = trimmed(body["project"]["repository_remote"].get<std::string>());
+            remote = ui::TrimASCIISpace(body["project"]["repository_remote"].get<std::string>());
     } catch (const std::exception&) {
     }
     if (remote.empty()) remote = gitx::NormalizeRemote(sent);
@@ -201,7 +194,7 @@ std::string keyFromStdin(App& app)
     std::string line;
     std::getline(*app.IO.In, line);
     if (app.IO.In->bad()) throw std::runtime_error("couldn't read standard input");
-    const std::string key = trimmed(line);
+    const std::string key = ui::TrimASCIISpace(line);
     if (key.size() < 4 || key.rfind(std::string(recording::KeyPrefix), 0) != 0)
         throw usageError("--key-stdin reads a recording key, which starts " + std::string(recording::KeyPrefix) + ".");
     return key;
@@ -295,7 +288,7 @@ folderOutcome setUpFolder(App& app, const Context& ctx, const recording::Store& 
         if (!session) {
             if (!options.projectRemote.empty()) {
                 std::string wanted = gitx::NormalizeRemote(options.projectRemote);
-                if (wanted.empty()) wanted = trimmed(options.projectRemote);
+                if (wanted.empty()) wanted = ui::TrimASCIISpace(options.projectRemote);
                 remoteName = matchingRemote(remotes, wanted, options.remote);
                 if (remoteName.empty()) return ended("other_remote", ui::Sprintf("None of this folder's remotes is %s.", wanted));
             } else {
@@ -314,7 +307,7 @@ folderOutcome setUpFolder(App& app, const Context& ctx, const recording::Store& 
                 const auto body = nlohmann::json::parse(response.Body);
                 const auto& project = body.at("project");
                 if (project.contains("repository_remote") && project["repository_remote"].is_string())
-                    projectRemote = trimmed(project["repository_remote"].get<std::string>());
+                    projectRemote = ui::TrimASCIISpace(project["repository_remote"].get<std::string>());
                 if (project.contains("role") && project["role"].is_string()) role = project["role"].get<std::string>();
             } catch (const std::exception& error) {
                 throw std::runtime_error(std::string("the server sent a response Kestrove could not read: ") + error.what());
@@ -635,7 +628,7 @@ std::filesystem::path App::cliPath()
 
 std::string App::deviceName()
 {
-    std::string name = trimmed(computerName());
+    std::string name = ui::TrimASCIISpace(computerName());
     if (name.size() >= 6 && name.compare(name.size() - 6, 6, ".local") == 0) name.resize(name.size() - 6);
     std::size_t points = 0, cut = name.size();
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -646,7 +639,7 @@ std::string App::deviceName()
         }
         ++points;
     }
-    if (cut < name.size()) name = trimmed(name.substr(0, cut));
+    if (cut < name.size()) name = ui::TrimASCIISpace(name.substr(0, cut));
     return name.empty() ? "Unnamed computer" : name;
 }
 

@@ -3,6 +3,7 @@
 #include "internal/cli/App.h"
 #include "internal/cli/Finders.h"
 #include "internal/cli/TUIModel.h"
+#include "internal/cli/Tasks.h"
 
 #include "internal/ui/Text.h"
 
@@ -15,15 +16,6 @@ namespace kestrove::cli {
 using ui::Append;
 using ui::Block;
 using ui::Line;
-
-namespace {
-
-std::string taskPath(std::string_view identifier)
-{
-    return "tasks/" + api::PathEscape(identifier);
-}
-
-} // namespace
 
 std::vector<std::vector<const api::TaskSummary*>> tui::columns() const
 {

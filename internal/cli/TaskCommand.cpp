@@ -13,6 +13,11 @@
 
 namespace kestrove::cli {
 
+std::string taskPath(std::string_view ref)
+{
+    return "tasks/" + api::PathEscape(ref);
+}
+
 bool isNone(std::string_view text)
 {
     return platform::lowercased(platform::trimmed(text)) == "none";

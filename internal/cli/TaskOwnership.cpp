@@ -7,15 +7,6 @@
 
 namespace kestrove::cli {
 
-namespace {
-
-std::string taskPath(const std::string& ref)
-{
-    return "tasks/" + api::PathEscape(ref);
-}
-
-} // namespace
-
 std::unique_ptr<Command> App::taskAssignCommand()
 {
     auto assign = std::make_unique<Command>("assign TASK PERSON",

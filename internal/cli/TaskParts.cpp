@@ -11,15 +11,6 @@
 
 namespace kestrove::cli {
 
-namespace {
-
-std::string taskPath(const std::string& ref)
-{
-    return "tasks/" + api::PathEscape(ref);
-}
-
-} // namespace
-
 std::string checklistLine(const api::Task& task)
 {
     if (task.checklist.total == 0) return task.identifier + " has no Checklist steps.";

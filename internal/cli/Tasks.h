@@ -52,6 +52,9 @@ using TaskPrinter = std::function<std::string(const api::Task&)>;
 // The word none, in any case, blanks around it ignored: it clears an optional value.
 bool isNone(std::string_view text);
 
+// The API path of a Task named by its reference.
+std::string taskPath(std::string_view ref);
+
 // Who carries out the Task: the Execution Owner, " via " and the agent when one works for them;
 // empty without an Execution Owner.
 std::string executionLineOrEmpty(const api::TaskSummary& task);

@@ -3,6 +3,7 @@
 #include "internal/cli/Knowledge.h"
 
 #include "internal/api/Transcript.h"
+#include "internal/ui/Text.h"
 
 #include "Platform/Text.h"
 
@@ -22,12 +23,6 @@ struct TranscriptsEnvelope {
 };
 BOOST_DESCRIBE_STRUCT(TranscriptsEnvelope, (), (transcripts))
 
-std::string blanksForUnderscores(std::string text)
-{
-    std::replace(text.begin(), text.end(), '_', ' ');
-    return text;
-}
-
 } // namespace
 
 void App::printTranscript(const api::Transcript& transcript)
@@ -44,14 +39,14 @@ void App::printTranscript(const api::Transcript& transcript)
     else if (transcript.status == "needs_project")
         sentence = IO.Tone("attention", "Waits on you to say which Project it is about.");
     else
-        sentence = blanksForUnderscores(transcript.status);
+        sentence = ui::BlanksForUnderscores(transcript.status);
     *IO.Out << "   " << shown(platform::trimmed(sentence + " " + transcript.detail)) << '\n';
     for (const auto& placement : transcript.placements) {
         std::string line = "   " + placement.project.key;
         if (!placement.summary.empty())
             line += ": " + placement.summary;
         else if (!placement.reading.empty())
-            line += ": " + blanksForUnderscores(placement.reading);
+            line += ": " + ui::BlanksForUnderscores(placement.reading);
         *IO.Out << shown(line) << '\n';
     }
     if (transcript.status == "needs_project")

@@ -1,4 +1,5 @@
 #include "internal/gitx/Commits.h"
+#include "internal/ui/Text.h"
 
 #include "internal/ui/Format.h"
 
@@ -13,14 +14,6 @@ namespace kestrove::gitx {
 namespace {
 
 constexpr const char* logFormat = "--format=%x1e%H%x1f%P%x1f%an%x1f%ae%x1f%cI%x1f%B%x1f";
-
-std::string trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::optional<std::int64_t> decimal(std::string_view text)
 {
@@ -122,7 +115,7 @@ Commit parseRecord(std::string_view record)
 
 std::string pipeFailure(const RunResult& result)
 {
-    const std::string err = trim(result.err);
+    const std::string err = ui::TrimASCIISpace(result.err);
     return err.empty() ? result.failure : err;
 }
 
@@ -251,7 +244,7 @@ std::vector<Commit> Commits(const Repo& repo, const Context& ctx, const std::vec
     std::map<std::string, std::string> ids;
     std::istringstream lines(patchIdPipeline(repo, ctx, patchArgs, "git log -p"));
     for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(trim(line));
+        std::istringstream words(ui::TrimASCIISpace(line));
         std::string id, sha;
         if (words >> id >> sha) ids[sha] = id;
     }
@@ -268,7 +261,7 @@ std::string BranchPatchID(const Repo& repo, const Context& ctx, const std::strin
         const std::string out =
             patchIdPipeline(repo, ctx, {"diff", "--no-color", "--no-ext-diff", "--no-textconv", mergeBase, head},
                             "git diff");
-        std::istringstream words(trim(out));
+        std::istringstream words(ui::TrimASCIISpace(out));
         std::string first;
         words >> first;
         return first;
@@ -283,7 +276,7 @@ std::optional<platform::Instant> LandedAt(const Repo& repo, const Context& ctx, 
     try {
         const std::string out = repo.Git(ctx, {"log", "--no-color", "--no-show-signature", "--ancestry-path",
                                                "--reverse", "--format=%cI", head + ".." + base});
-        const std::string first = trim(out.substr(0, out.find('\n')));
+        const std::string first = ui::TrimASCIISpace(out.substr(0, out.find('\n')));
         if (first.empty()) return std::nullopt;
         return platform::parseISO8601(first);
     } catch (const std::exception&) {

@@ -1,4 +1,5 @@
 #include "internal/gitx/Gitx.h"
+#include "internal/ui/Text.h"
 
 #include "Platform/Process.h"
 
@@ -13,14 +14,6 @@
 namespace kestrove::gitx {
 
 namespace {
-
-std::string trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string joined(const std::vector<std::string>& args)
 {
@@ -117,7 +110,7 @@ bool Repo::sshConfigured() const
     std::call_once(ssh_->once, [this] {
         Context none;
         const RunResult answer = runOptions(baseOptions(Dir, none, {"config", "--get", "core.sshCommand"}));
-        ssh_->configured = answer.ok && !trim(answer.out).empty();
+        ssh_->configured = answer.ok && !ui::TrimASCIISpace(answer.out).empty();
     });
     return ssh_->configured;
 }
@@ -156,8 +149,8 @@ RunResult Repo::run(const Context& ctx, const std::vector<std::string>& args,
 std::string Repo::Git(const Context& ctx, const std::vector<std::string>& args) const
 {
     const RunResult result = run(ctx, args);
-    if (result.ok) return trim(result.out);
-    const std::string err = trim(result.err);
+    if (result.ok) return ui::TrimASCIISpace(result.out);
+    const std::string err = ui::TrimASCIISpace(result.err);
     throw Error("git " + joined(args) + ": " + (err.empty() ? result.failure : err));
 }
 
@@ -211,13 +204,13 @@ std::vector<std::string> Repo::LocalTips(const Context& ctx) const
     std::istringstream lines(Git(ctx, {"for-each-ref", "--format=%(objectname)", "refs/heads/"}));
     std::string line;
     while (std::getline(lines, line)) {
-        line = trim(line);
+        line = ui::TrimASCIISpace(line);
         if (line.empty() || std::find(tips.begin(), tips.end(), line) != tips.end()) continue;
         tips.push_back(line);
     }
     const RunResult head = run(ctx, {"rev-parse", "--verify", "--quiet", "HEAD"});
     if (head.ok) {
-        const std::string sha = trim(head.out);
+        const std::string sha = ui::TrimASCIISpace(head.out);
         if (!sha.empty() && std::find(tips.begin(), tips.end(), sha) == tips.end()) tips.push_back(sha);
     }
     return tips;
@@ -229,7 +222,7 @@ std::string Repo::headBranch(const Context& ctx, const std::string& remote,
     const std::string prefix = "refs/remotes/" + remote + "/";
     const RunResult answer = run(ctx, {"symbolic-ref", "--quiet", prefix + "HEAD"});
     if (!answer.ok) return {};
-    const std::string name = trim(answer.out);
+    const std::string name = ui::TrimASCIISpace(answer.out);
     if (name.rfind(prefix, 0) != 0) return {};
     std::string branch = name.substr(prefix.size());
     return refs.count(branch) ? branch : std::string();
@@ -268,7 +261,7 @@ void Repo::Fetch(const Context& ctx, const std::string& remote) const
     if (result.ok) return;
     const bool ownLimit = result.timedOut && !(ctx.deadline && *ctx.deadline <= *bounded.deadline);
     if (ownLimit) throw Error("git fetch " + remote + ": timed out");
-    const std::string err = trim(result.err);
+    const std::string err = ui::TrimASCIISpace(result.err);
     throw Error("git " + joined(args) + ": " + (err.empty() ? result.failure : err));
 }
 
@@ -313,7 +306,7 @@ std::string NormalizeRemote(std::string_view address)
     static const RE2 scpForm(R"(\A(?:[^@/\s:]+@)?(?P<host>[^/:@\s]+):(?P<path>\S+)\z)");
     static const RE2 hostForm(R"(\A(?P<host>[^/:@\s]+\.[^/:@\s]+)/(?P<path>\S+)\z)");
 
-    const std::string text = trim(address);
+    const std::string text = ui::TrimASCIISpace(address);
     std::string host, path;
     if (!RE2::PartialMatch(text, urlForm, &host, &path)) {
         if (!(RE2::PartialMatch(text, scpForm, &host, &path) && path.rfind("//", 0) != 0)) {

@@ -1,4 +1,5 @@
 #include "internal/recording/Install.h"
+#include "internal/ui/Text.h"
 
 #include "internal/ui/Format.h"
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* shells[] = {"sh", "bash", "dash", "zsh", "ksh", "ash"};
-
-std::string trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string programName(std::string word)
 {
@@ -124,7 +117,7 @@ HookPlace writeHook(HookPlace place, const std::string& block)
 std::string hooksPathValue(const gitx::Context& ctx, const gitx::Repo& repo)
 {
     const gitx::RunResult answer = repo.run(ctx, {"config", "--type=path", "--get", "core.hooksPath"});
-    return answer.ok ? trim(answer.out) : std::string();
+    return answer.ok ? ui::TrimASCIISpace(answer.out) : std::string();
 }
 
 HookPlace hookPlace(const gitx::Context& ctx, const gitx::Repo& repo)
@@ -201,10 +194,10 @@ std::string globalGit(const std::vector<std::string>& args, const fs::path& home
     if (!home.empty()) options.environment.set = {{"HOME", home.string()}};
     options.timeLimit = std::chrono::seconds(30);
     const platform::ProcessResult result = platform::runProcess(options);
-    if (result.succeeded()) return trim(result.standardOutput);
+    if (result.succeeded()) return ui::TrimASCIISpace(result.standardOutput);
     std::string joined;
     for (const auto& arg : args) joined += (joined.empty() ? "" : " ") + arg;
-    const std::string err = trim(result.standardError);
+    const std::string err = ui::TrimASCIISpace(result.standardError);
     if (!err.empty()) throw Error("git " + joined + ": " + err);
     throw Error("git " + joined + ": exit status " + std::to_string(result.exitCode.value_or(-1)));
 }
@@ -408,7 +401,7 @@ std::vector<std::string> RemoveHook(const gitx::Context& ctx, const gitx::Repo& 
             const auto newline = body.find('\n');
             body = newline == std::string::npos ? std::string() : body.substr(newline + 1);
         }
-        if (trim(body).empty()) {
+        if (ui::TrimASCIISpace(body).empty()) {
             std::error_code error;
             fs::remove(file, error);
             if (error) throw Error(ui::Sprintf("couldn't remove %s: %s", file, error.message()));

@@ -1,4 +1,5 @@
 #include "internal/recording/Store.h"
+#include "internal/ui/Text.h"
 
 #include "internal/config/Config.h"
 #include "internal/ui/Format.h"
@@ -25,14 +26,6 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string causeOf(const platform::FileError& error)
 {
     return error.code() ? error.code().message() : error.what();
@@ -55,7 +48,7 @@ std::optional<nlohmann::json> readJSON(const fs::path& path)
     }
 }
 
-std::optional<Instant> timeOf(const nlohmann::json& value, const char* key)
+std::optional<Instant> storedTime(const nlohmann::json& value, const char* key)
 {
     if (!value.is_object() || !value.contains(key) || !value[key].is_string()) return std::nullopt;
     return ParseTime(value[key].get<std::string>());
@@ -81,8 +74,8 @@ recording::Folder folderFromJSON(const nlohmann::json& value)
     if (value.contains("landed") && value["landed"].is_object())
         for (const auto& [name, landed] : value["landed"].items())
             if (landed.is_boolean()) folder.Landed[name] = landed.get<bool>();
-    folder.LastSync = timeOf(value, "last_sync");
-    folder.SkipUntil = timeOf(value, "skip_until");
+    folder.LastSync = storedTime(value, "last_sync");
+    folder.SkipUntil = storedTime(value, "skip_until");
     return folder;
 }
 
@@ -93,7 +86,7 @@ Entry entryFromJSON(const nlohmann::json& value)
     entry.Kind = textOf(value, "kind");
     entry.Server = textOf(value, "server");
     entry.Dir = textOf(value, "dir");
-    entry.CreatedAt = timeOf(value, "created_at");
+    entry.CreatedAt = storedTime(value, "created_at");
     if (value.contains("attempts") && value["attempts"].is_number_integer())
         entry.Attempts = value["attempts"].get<std::int64_t>();
     if (value.contains("push") && value["push"].is_object()) entry.Push = pendingPushFromJSON(value["push"]);
@@ -180,7 +173,7 @@ std::string shortDigest(std::string_view bytes)
 std::string remoteKey(std::string_view address)
 {
     std::string normal = gitx::NormalizeRemote(address);
-    return normal.empty() ? trimmed(address) : normal;
+    return normal.empty() ? ui::TrimASCIISpace(address) : normal;
 }
 
 ojson toJSON(const recording::Folder& folder)
@@ -229,7 +222,7 @@ recording::Settings Store::Settings() const
     const auto value = readJSON(Dir / "settings.json");
     if (!value) return settings;
     settings.Server = textOf(*value, "server");
-    settings.RefusedAt = timeOf(*value, "refused_at");
+    settings.RefusedAt = storedTime(*value, "refused_at");
     return settings;
 }
 
@@ -313,7 +306,7 @@ bool Store::RemoteSkipped(const std::string& path, const std::string& remote, In
     try {
         const auto value = readJSON(file);
         if (!value) return false;
-        const auto until = timeOf(*value, "until");
+        const auto until = storedTime(*value, "until");
         if (until && *until > now) return true;
     } catch (const std::exception&) {
         return false;

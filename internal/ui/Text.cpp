@@ -3,6 +3,7 @@
 #include "Platform/Text.h"
 #include "internal/ui/Runes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrove::ui {
@@ -63,6 +64,20 @@ std::vector<std::string_view> splitLines(std::string_view text)
 }
 
 } // namespace
+
+std::string TrimASCIISpace(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\v\f");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string BlanksForUnderscores(std::string text)
+{
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
 
 std::string Truncate(std::string_view text, int n)
 {

@@ -8,6 +8,12 @@
 // Text helpers of the tool's output.
 namespace kestrove::ui {
 
+// Without leading and trailing ASCII white space (space, tab, CR, LF, VT, FF).
+std::string TrimASCIISpace(std::string_view text);
+
+// Every "_" as a blank: a server word ("in_review") as text ("in review").
+std::string BlanksForUnderscores(std::string text);
+
 // Unchanged when n <= 0 or the text has at most n characters; else "…" for n of 1, or the first
 // n-1 characters without trailing blanks, then "…". Characters as the user sees them.
 std::string Truncate(std::string_view text, int n);

@@ -1,4 +1,5 @@
 #include "tests/cli/CliHarness.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,20 +14,13 @@ using kestrove::test::readText;
 
 namespace {
 
+using kestrove::test::twoCompanies;
+using kestrove::test::modeOf;
+
 const char* meBody =
     R"({"user":{"id":7,"name":"Ada Lovelace","initials":"AL","kind":"human","email_address":"ada@example.test",)"
     R"("companies":[{"id":12,"name":"Acme","role":"admin"}],)"
     R"("settings":{"clarify_tasks":false,"new_task_placement":"bottom","project_tab":"board"}}})";
-
-const char* twoCompanies =
-    R"({"companies":[{"id":12,"name":"Acme","role":"admin"},{"id":13,"name":"Beta Works","role":"member"}]})";
-
-unsigned modeOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 class CliAuth : public CliTest {};
 

@@ -1,6 +1,7 @@
 #include "internal/cli/App.h"
 
 #include "tests/cli/CliHarness.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ using kestrove::test::json;
 using kestrove::test::writeText;
 
 namespace {
+
+using kestrove::test::twoCompanies;
 
 template <typename Action>
 int exitOf(Action&& action, std::string* message = nullptr)
@@ -30,8 +33,6 @@ int exitOf(Action&& action, std::string* message = nullptr)
     }
     return 0;
 }
-
-const char* twoCompanies = R"({"companies":[{"id":12,"name":"Acme","role":"admin"},{"id":13,"name":"Beta Works","role":"member"}]})";
 
 class CliSession : public CliTest {};
 

@@ -3,22 +3,15 @@
 #include "tests/cli/CliHarness.h"
 
 #include "Platform/Text.h"
+#include "tests/cli/CliTestSupport.h"
 
 using namespace kestrove;
 
 namespace {
 
-using kestrove::test::json;
+using kestrove::test::sign;
 
-std::string sign(const std::string& label, const std::string& right, const std::string& title)
-{
-    std::string top = platform::uppercased(label);
-    const auto used = static_cast<int>(platform::characterCount(top) + platform::characterCount(right));
-    top += std::string(static_cast<std::size_t>(std::max(2, 72 - used)), ' ') + right;
-    std::string rule;
-    for (int i = 0; i < 72; ++i) rule += "─";
-    return top + "\n" + rule + "\n" + title + "\n";
-}
+using kestrove::test::json;
 
 class CliCalendar : public kestrove::test::CliTest {
 protected:

@@ -10,7 +10,7 @@ namespace {
 
 using kestrove::test::json;
 
-std::string sign(const std::string& label, const std::string& right, const std::string& title)
+std::string inboxSign(const std::string& label, const std::string& right, const std::string& title)
 {
     std::string top = platform::uppercased(label);
     if (!right.empty()) {
@@ -55,7 +55,7 @@ const char* inboxBody = R"({"generated_at":"2026-11-20T09:45:00Z","items":[
  ],"transcripts":[{"id":4,"title":"Monday call"}]})";
 
 const std::string listing =
-    sign("Waiting on you", "read 09:45Z", "Six items wait on you.") +
+    inboxSign("Waiting on you", "read 09:45Z", "Six items wait on you.") +
     "\n"
     "  Proposals to decide (1)\n"
     "    D3  Use Postgres  1d ago\n"
@@ -95,7 +95,7 @@ TEST_F(CliInbox, EmptyInboxAndQuitAtTheOffer)
     server.on("GET", "/api/v1/inbox", json(R"({"generated_at":"2026-11-20T09:45:00Z"})"));
     terminals = true;
     auto result = runAt({"inbox", "--zulu"});
-    EXPECT_EQ(result.out, sign("Waiting on you", "read 09:45Z", "Nothing waits on you."));
+    EXPECT_EQ(result.out, inboxSign("Waiting on you", "read 09:45Z", "Nothing waits on you."));
     EXPECT_EQ(result.err, "");
 
     server.on("GET", "/api/v1/inbox", json(inboxBody));
@@ -126,21 +126,21 @@ TEST_F(CliInbox, WalkThroughActsSkipsAndStops)
     const auto result = runAt({"inbox", "--zulu"});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out,
-              listing + "\n" + sign("1 of 6 · Proposals to decide", "KV Kestrel", "D3  Use Postgres") +
+              listing + "\n" + inboxSign("1 of 6 · Proposals to decide", "KV Kestrel", "D3  Use Postgres") +
                   "Proposed by Claude\n"
                   "Rationale: It is there\n"
                   "Cites S4v2·p3 Call notes: “we run Postgres”\n"
                   "Only a lead decides.\n"
-                  "\n" + sign("2 of 6 · Asked of you", "", "KV-2  Which port?") +
+                  "\n" + inboxSign("2 of 6 · Asked of you", "", "KV-2  Which port?") +
                   "↳ Bo: 8080?\n"
                   "File 3: log.txt\n"
                   "Also waiting on Bo and Cy. Whoever answers first clears it for everyone.\n"
                   "Answered on KV-2.\n"
-                  "\n" + sign("3 of 6 · Reviews", "KV Kestrel", "KV-12  Parser") +
+                  "\n" + inboxSign("3 of 6 · Reviews", "KV Kestrel", "KV-12  Parser") +
                   "KV-12 confirmed complete under your name.\n"
-                  "\n" + sign("4 of 6 · Past due", "", "KV-3  Late one") +
-                  "\n" + sign("5 of 6 · odd thing", "", "Mystery") +
-                  "\n" + sign("6 of 6 · Call transcript to place", "", "Monday call") +
+                  "\n" + inboxSign("4 of 6 · Past due", "", "KV-3  Late one") +
+                  "\n" + inboxSign("5 of 6 · odd thing", "", "Mystery") +
+                  "\n" + inboxSign("6 of 6 · Call transcript to place", "", "Monday call") +
                   "\n2 of 6 settled.\n");
     const std::string proposalOffer = "\n[a] accept   [r] reject   [Enter] skip   [q] stop: ";
     const std::string questionOffer = "\n[a] answer   [v] view the Task   [Enter] skip   [q] stop: ";

@@ -26,7 +26,7 @@ const char* overviewBody = R"({"generated_at":"2026-11-20T09:45:00Z",
   {"id":2,"key":"AB","name":"Abacus","route_colour":"shuttle","totals":{"next_action":{"label":"Approve two"}}},
   {"id":3,"key":"ZZ","name":"Zed","route_colour":"nope","totals":{}}]})";
 
-const char* projectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime",
+const char* tuiProjectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrel","route_colour":"lime",
  "stages":[{"id":10,"name":"Backlog","category":"backlog","position":0},{"id":11,"name":"Ready","category":"ready","position":1},
   {"id":12,"name":"Doing","category":"in_progress","position":2},{"id":13,"name":"Review","category":"review","position":3},
   {"id":14,"name":"Done","category":"complete","position":4}],
@@ -46,7 +46,7 @@ const char* inboxBody = R"({"generated_at":"2026-11-20T09:45:00Z","items":[
   {"key":"odd","kind":"odd_thing","title":"Mystery"}
  ],"transcripts":[{"id":4,"title":"Monday call"}]})";
 
-std::string taskBody(const std::string& questions)
+std::string tuiTaskBody(const std::string& questions)
 {
     return R"({"task":{"id":102,"identifier":"KV-3","title":"Third","stage":{"id":12,"name":"Doing","category":"in_progress"},
       "project":{"id":1,"key":"KV","name":"Kestrel"},"description":"Parse the file.","questions":)" +
@@ -62,9 +62,9 @@ protected:
         server.on("GET", "/api/v1/companies", json(R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
         server.on("GET", "/api/v1/overview", json(overviewBody));
         server.on("GET", "/api/v1/inbox", json(inboxBody));
-        server.on("GET", "/api/v1/projects/KV", json(projectBody));
+        server.on("GET", "/api/v1/projects/KV", json(tuiProjectBody));
         server.on("GET", "/api/v1/projects/KV/tasks", json(tasksBody));
-        server.on("GET", "/api/v1/tasks/KV-3", json(taskBody("[]")));
+        server.on("GET", "/api/v1/tasks/KV-3", json(tuiTaskBody("[]")));
         server.on("GET", "/api/v1/tasks/KV-3/history", json(R"({"entries":[]})"));
     }
 
@@ -1021,7 +1021,7 @@ TEST_F(TUI, TaskScreenScrollsBacksOutAndKeepsItsPlaceOnReload)
 TEST_F(TUI, TaskScreenUpdatesBlockersQuestionsAndAnswers)
 {
     server.on("GET", "/api/v1/tasks/KV-3",
-              json(taskBody(R"([{"id":1,"body":"Closed","status":"answered","created_at":"2026-11-19T09:00:00Z"},{"id":2,"body":"Why?","status":"open","created_at":"2026-11-19T09:00:00Z"},
+              json(tuiTaskBody(R"([{"id":1,"body":"Closed","status":"answered","created_at":"2026-11-19T09:00:00Z"},{"id":2,"body":"Why?","status":"open","created_at":"2026-11-19T09:00:00Z"},
                    {"id":3,"body":"How?","status":"open","created_at":"2026-11-19T09:00:00Z"},{"id":4,"body":"When?","status":"open","created_at":"2026-11-19T09:00:00Z"}])")));
     server.on("GET", "/api/v1/projects/KV", json(R"({"project":{"id":1,"key":"KV","name":"Kestrel",
         "members":[{"id":1,"role":"member","user":{"id":21,"name":"Bo Lee"}},{"id":2,"role":"member","user":{"id":22,"name":"Cy Ng"}}]}})"));
@@ -1077,7 +1077,7 @@ TEST_F(TUI, AnsweringWithNoneOrOneOpenQuestion)
     EXPECT_EQ(m.notice, "KV-3 has no open questions.");
     EXPECT_FALSE(m.menu);
     EXPECT_FALSE(m.prompt);
-    server.on("GET", "/api/v1/tasks/KV-3", json(taskBody(R"([{"id":2,"body":"Why?","status":"open","created_at":"2026-11-19T09:00:00Z"}])")));
+    server.on("GET", "/api/v1/tasks/KV-3", json(tuiTaskBody(R"([{"id":2,"body":"Why?","status":"open","created_at":"2026-11-19T09:00:00Z"}])")));
     settle(m.openTask("KV-3"));
     press({"A"});
     ASSERT_TRUE(m.prompt);

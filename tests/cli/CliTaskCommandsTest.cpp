@@ -11,6 +11,8 @@ using kestrove::test::writeText;
 
 namespace {
 
+using kestrove::test::taskBody;
+
 const char* projectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrove",
 "stages":[{"id":10,"name":"Backlog","category":"backlog","position":0},{"id":11,"name":"Ready","category":"ready","position":1},
  {"id":12,"name":"In Progress","category":"in_progress","position":2},{"id":13,"name":"Code review","category":"review","position":3},
@@ -20,13 +22,6 @@ const char* projectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrove",
  {"id":32,"name":"Ship","kind":"date"},{"id":33,"name":"Customer","kind":"text"},{"id":34,"name":"Tier","kind":"select","options":["Gold"]}],
 "members":[{"id":1,"user":{"id":7,"name":"Ada Lovelace"},"role":"lead"},{"id":2,"user":{"id":8,"name":"Grace Hopper"},"role":"member"}],
 "deliverables":[{"id":40,"letter":"F","title":"Sign-in"}]}})";
-
-std::string taskBody(const std::string& identifier, const std::string& extra = "")
-{
-    return R"({"task":{"id":41,"identifier":")" + identifier +
-           R"(","title":"Fix the clock","stage":{"id":13,"name":"Code review","category":"review"},"project":{"key":"KV","name":"Kestrove"})" +
-           (extra.empty() ? "" : "," + extra) + "}}";
-}
 
 class CliTaskCommands : public CliTaskTest {
 protected:

@@ -1,4 +1,5 @@
 #include "tests/cli/CliTaskHarness.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ using kestrove::test::writeText;
 
 namespace {
 
-unsigned modeOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 0777;
-}
+using kestrove::test::modeOf;
 
 CannedResponse bytes(std::string body)
 {

@@ -8,6 +8,14 @@
 
 namespace kestrove::test {
 
+// A Task answer in Code review on Project KV; `extra` adds members to the Task.
+inline std::string taskBody(const std::string& identifier, const std::string& extra = "")
+{
+    return R"({"task":{"id":41,"identifier":")" + identifier +
+           R"(","title":"Fix the clock","stage":{"id":13,"name":"Code review","category":"review"},"project":{"key":"KV","name":"Kestrove"})" +
+           (extra.empty() ? "" : "," + extra) + "}}";
+}
+
 // The Task commands against a fake server, signed in as user 7, in Zulu time on a fixed day:
 // Friday 20 November 2026, 12:00.
 class CliTaskTest : public CliTest {

@@ -10,21 +10,16 @@ using kestrove::test::writeText;
 
 namespace {
 
-const char* projectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrove",
+using kestrove::test::taskBody;
+
+const char* movesProjectBody = R"({"project":{"id":1,"key":"KV","name":"Kestrove",
 "stages":[{"id":10,"name":"Backlog","category":"backlog","position":0},{"id":12,"name":"In Progress","category":"in_progress","position":2},
  {"id":13,"name":"Code review","category":"review","position":3},{"id":15,"name":"Done","category":"complete","position":5}],
 "members":[{"id":1,"user":{"id":7,"name":"Ada Lovelace"},"role":"lead"},{"id":2,"user":{"id":8,"name":"Grace Hopper"},"role":"member"}]}})";
 
-std::string taskBody(const std::string& identifier, const std::string& extra = "")
-{
-    return R"({"task":{"id":41,"identifier":")" + identifier +
-           R"(","title":"Fix the clock","stage":{"id":13,"name":"Code review","category":"review"},"project":{"key":"KV","name":"Kestrove"})" +
-           (extra.empty() ? "" : "," + extra) + "}}";
-}
-
 class CliTaskMoves : public CliTaskTest {
 protected:
-    CliTaskMoves() { server.on("GET", "/api/v1/projects/KV", json(projectBody)); }
+    CliTaskMoves() { server.on("GET", "/api/v1/projects/KV", json(movesProjectBody)); }
 
     // Requests other than the Project's, as "METHOD target body".
     std::vector<std::string> writes() const

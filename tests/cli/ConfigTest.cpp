@@ -1,4 +1,5 @@
 #include "internal/config/Config.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <kestrove/BuildConfig.h>
 
@@ -21,20 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-config::Getenv environment(std::map<std::string, std::string> values)
-{
-    return [values = std::move(values)](std::string_view name) {
-        auto found = values.find(std::string(name));
-        return found == values.end() ? std::string() : found->second;
-    };
-}
-
-unsigned modeOf(const fs::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
+using kestrove::test::environment;
+using kestrove::test::modeOf;
 
 std::string contents(const fs::path& path)
 {

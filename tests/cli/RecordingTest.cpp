@@ -3,6 +3,7 @@
 #include "internal/gitx/Commits.h"
 #include "internal/recording/Flush.h"
 #include "internal/recording/Install.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-unsigned modeOf(const fs::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
+using kestrove::test::modeOf;
 
 void age(const fs::path& path, std::chrono::seconds by)
 {

@@ -1,4 +1,5 @@
 #include "internal/ui/IO.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ namespace ui = kestrove::ui;
 
 namespace {
 
-ui::Getenv environment(std::map<std::string, std::string> values)
-{
-    return [values = std::move(values)](std::string_view name) {
-        auto found = values.find(std::string(name));
-        return found == values.end() ? std::string() : found->second;
-    };
-}
+using kestrove::test::environment;
 
 TEST(UiColour, Rules)
 {

@@ -26,11 +26,6 @@ json requestJSON(bool isLocal, const char* expiresAt = "2026-03-01T10:10:00Z")
               {"status", "pending"}}}};
 }
 
-std::string callbackJSON(const std::string& url)
-{
-    return json{{"callback_url", url}, {"is_local", true}}.dump();
-}
-
 std::string errorJSON(const std::string& code, const std::string& message)
 {
     return json{{"error", {{"code", code}, {"message", message}}}}.dump();

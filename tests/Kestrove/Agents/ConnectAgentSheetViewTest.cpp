@@ -29,11 +29,6 @@ std::string requestJSON(const char* expiresAt = "2026-03-05T10:10:00Z")
         .dump();
 }
 
-std::string callbackJSON(const std::string& url)
-{
-    return json{{"callback_url", url}, {"is_local", true}}.dump();
-}
-
 class ConnectAgentSheetViewTest : public AppModelTest {
 protected:
     std::shared_ptr<HeldTransport> callbackTransport = std::make_shared<HeldTransport>();

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 TEST(KestroveClockFace, ZuluAndLocalFaces)
 {
-    const auto instant = test::at("2026-03-05T09:05:00Z");
+    const auto instant = kestrove::at("2026-03-05T09:05:00Z");
     const ClockFace zulu = app::clockFace(instant, TimeReference::zulu, "Europe/London", "en_GB");
     EXPECT_EQ(zulu, (ClockFace{"09:05Z", {5}, "Time in UTC", "ZULU \u00B7 UTC", "Show local time", "Zulu time, 09:05Z",
                                "Shows every time in local time"}));
@@ -37,8 +37,8 @@ TEST(KestroveClockFace, ZuluAndLocalFaces)
 
 TEST(KestroveClockFace, RedrawsAtTheStartOfEachMinute)
 {
-    EXPECT_EQ(app::untilNextMinute(test::at("2026-03-05T09:04:30.250Z")), Duration(29750ms));
-    EXPECT_EQ(app::untilNextMinute(test::at("2026-03-05T09:05:00Z")), Duration(60s));
+    EXPECT_EQ(app::untilNextMinute(kestrove::at("2026-03-05T09:04:30.250Z")), Duration(29750ms));
+    EXPECT_EQ(app::untilNextMinute(kestrove::at("2026-03-05T09:05:00Z")), Duration(60s));
 }
 
 class KestroveClockTest : public test::AppModelTest {};
@@ -57,10 +57,10 @@ TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTh
     EXPECT_EQ(clock.toolTip(), "Show local time");
     EXPECT_EQ(clock.accessibleName(), "Zulu time, 10:00Z");
 
-    wall->set(test::at("2026-03-05T10:00:59Z"));
+    wall->set(kestrove::at("2026-03-05T10:00:59Z"));
     advance(59s);
     EXPECT_EQ(clock.tiles().content().value, "10:00Z");
-    wall->set(test::at("2026-03-05T10:01:00Z"));
+    wall->set(kestrove::at("2026-03-05T10:01:00Z"));
     advance(1s);
     EXPECT_EQ(clock.tiles().content().value, "10:01Z");
     const auto& cells = clock.tiles().cells();

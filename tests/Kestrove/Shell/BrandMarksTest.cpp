@@ -37,7 +37,7 @@ TEST(BrandMarks, RuleLetterAndTitleRules)
     EXPECT_EQ(signTitleStyle(26), SignTitleStyle::largeTitle);
 }
 
-QImage rendered(QWidget& widget)
+QImage renderedAtItsSize(QWidget& widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -49,8 +49,8 @@ TEST(BrandMarks, MonochromeBulletShowsTheLetterAsAHole)
 {
     KBullet coloured(100);
     KBullet hollow(100, QColor(Qt::white));
-    const auto full = rendered(coloured);
-    const auto cut = rendered(hollow);
+    const auto full = renderedAtItsSize(coloured);
+    const auto cut = renderedAtItsSize(hollow);
     const QPoint stem(31, 50), disc(85, 50);
     EXPECT_EQ(full.pixelColor(stem), QColor(0x11, 0x11, 0x11));
     EXPECT_EQ(full.pixelColor(disc), QColor(0xF2, 0xC4, 0x3A));
@@ -62,7 +62,7 @@ TEST(BrandMarks, LineBulletIsReadAsItsDeliverable)
 {
     LineBullet bullet("B", RouteColour::yellow, 22);
     EXPECT_EQ(bullet.accessibleName(), QStringLiteral("Deliverable B"));
-    EXPECT_EQ(rendered(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
+    EXPECT_EQ(renderedAtItsSize(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
 }
 
 } // namespace

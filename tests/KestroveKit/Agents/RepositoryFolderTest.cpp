@@ -25,7 +25,7 @@ void git(const fs::path& folder, std::vector<std::string> arguments)
     ASSERT_TRUE(result.succeeded()) << result.standardError;
 }
 
-std::string readAll(const fs::path& file)
+std::string contentsOf(const fs::path& file)
 {
     return platform::readFile(file).value_or("(missing)");
 }
@@ -186,24 +186,24 @@ TEST(RepositoryFolderTest, WritingTheMarker)
     const auto marker = temp / ".kestrove.json";
 
     folder.writeProjectFile("WEB");
-    EXPECT_EQ(readAll(marker), "{ \"project\": \"WEB\" }\n");
+    EXPECT_EQ(contentsOf(marker), "{ \"project\": \"WEB\" }\n");
     struct stat info {};
     ASSERT_EQ(::stat(marker.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 
     temp.write(".kestrove.json", R"({"project": "web", "note": "kept as is"})");
     folder.writeProjectFile("WEB");
-    EXPECT_EQ(readAll(marker), R"({"project": "web", "note": "kept as is"})");
+    EXPECT_EQ(contentsOf(marker), R"({"project": "web", "note": "kept as is"})");
 
     temp.write(".kestrove.json", R"({"project": "OLD", "company": "Acme", "hooks_dir": "a/b", "n": [1, {"x": true}]})");
     folder.writeProjectFile("NEW");
-    EXPECT_EQ(readAll(marker), "{\n  \"hooks_dir\" : \"a/b\",\n  \"n\" : [\n    1,\n    {\n      \"x\" : true\n    }\n  ],\n"
+    EXPECT_EQ(contentsOf(marker), "{\n  \"hooks_dir\" : \"a/b\",\n  \"n\" : [\n    1,\n    {\n      \"x\" : true\n    }\n  ],\n"
                                "  \"project\" : \"NEW\"\n}\n");
     EXPECT_EQ(RepositoryFolder::markerKey(temp.path()), "NEW");
 
     temp.write(".kestrove.json", "[\"not an object\"]");
     folder.writeProjectFile("K2");
-    EXPECT_EQ(readAll(marker), "{ \"project\": \"K2\" }\n");
+    EXPECT_EQ(contentsOf(marker), "{ \"project\": \"K2\" }\n");
 }
 
 TEST(RepositoryFolderTest, AMarkerThatCannotBeWrittenIsAnError)
@@ -262,7 +262,7 @@ TEST(LinkedRepositoriesTest, OneLinePerRepositoryWrittenLast)
     LinkedRepositories::add("acme/app", "web", std::string("Acme"), home.path());
     LinkedRepositories::add("other/repo", "k2", std::nullopt, home.path());
     LinkedRepositories::add("ACME/APP", "api", std::string("Acme"), home.path());
-    EXPECT_EQ(readAll(LinkedRepositories::fileURL(home.path())), "other/repo\tK2\t\nACME/APP\tAPI\tAcme\n");
+    EXPECT_EQ(contentsOf(LinkedRepositories::fileURL(home.path())), "other/repo\tK2\t\nACME/APP\tAPI\tAcme\n");
 }
 
 } // namespace

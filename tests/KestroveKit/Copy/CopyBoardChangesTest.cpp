@@ -8,9 +8,9 @@ namespace {
 using namespace Copy::BoardChanges;
 
 // Tuesday 10 March 2026, 21:30 in London (GMT); New York is four hours behind (EDT).
-const platform::Calendar london = *platform::Calendar::zone("Europe/London");
+const platform::Calendar boardLondon = *platform::Calendar::zone("Europe/London");
 const platform::Calendar newYork = *platform::Calendar::zone("America/New_York");
-const platform::Instant now = london.instant(2026, 3, 10, 21, 30);
+const platform::Instant boardNow = boardLondon.instant(2026, 3, 10, 21, 30);
 
 BoardChange changeOf(BoardChangeWord word, platform::Instant at, std::optional<BoardChangeActor> by = std::nullopt,
                      std::optional<std::string> fromStage = std::nullopt)
@@ -26,32 +26,32 @@ BoardChange changeOf(BoardChangeWord word, platform::Instant at, std::optional<B
 TEST(CopyBoardChanges, WhenIsTimeTodayWeekdayThisWeekElseDayAndMonth)
 {
     const std::pair<platform::Instant, const char*> cases[] = {
-        {london.instant(2026, 3, 10, 18, 20), "18:20"},
-        {london.instant(2026, 3, 10, 0, 5), "00:05"},
-        {london.instant(2026, 3, 9, 23, 59), "Mon 23:59"},
-        {london.instant(2026, 3, 4, 9, 5), "Wed 09:05"},
-        {london.instant(2026, 3, 3, 9, 5), "3 Mar"},
-        {london.instant(2025, 12, 24, 9, 5), "24 Dec"},
-        {london.instant(2026, 3, 11, 9, 0), "11 Mar"},
+        {boardLondon.instant(2026, 3, 10, 18, 20), "18:20"},
+        {boardLondon.instant(2026, 3, 10, 0, 5), "00:05"},
+        {boardLondon.instant(2026, 3, 9, 23, 59), "Mon 23:59"},
+        {boardLondon.instant(2026, 3, 4, 9, 5), "Wed 09:05"},
+        {boardLondon.instant(2026, 3, 3, 9, 5), "3 Mar"},
+        {boardLondon.instant(2025, 12, 24, 9, 5), "24 Dec"},
+        {boardLondon.instant(2026, 3, 11, 9, 0), "11 Mar"},
     };
     for (const auto& [at, expected] : cases) {
-        EXPECT_EQ(when(at, now, london), expected) << expected;
+        EXPECT_EQ(when(at, boardNow, boardLondon), expected) << expected;
     }
 }
 
 TEST(CopyBoardChanges, DaysTurnInTheCalendarsZone)
 {
     // 02:00 UTC on the 10th is still the 9th in New York.
-    const platform::Instant at = london.instant(2026, 3, 10, 2, 0);
-    EXPECT_EQ(when(at, now, london), "02:00");
-    EXPECT_EQ(when(at, now, newYork), "Mon 22:00");
-    EXPECT_EQ(sentence(changeOf(BoardChangeWord::asked, at), now, newYork), "Asked on Mon 22:00.");
+    const platform::Instant at = boardLondon.instant(2026, 3, 10, 2, 0);
+    EXPECT_EQ(when(at, boardNow, boardLondon), "02:00");
+    EXPECT_EQ(when(at, boardNow, newYork), "Mon 22:00");
+    EXPECT_EQ(sentence(changeOf(BoardChangeWord::asked, at), boardNow, newYork), "Asked on Mon 22:00.");
 }
 
 TEST(CopyBoardChanges, SentenceHeadsWithAndWithoutActor)
 {
-    const platform::Instant today = london.instant(2026, 3, 10, 9, 5);
-    const platform::Instant yesterday = london.instant(2026, 3, 9, 18, 20);
+    const platform::Instant today = boardLondon.instant(2026, 3, 10, 9, 5);
+    const platform::Instant yesterday = boardLondon.instant(2026, 3, 9, 18, 20);
     const BoardChangeActor agent{"Ada", "Claude Code"};
     const BoardChangeActor person{"Ben", std::nullopt};
     struct Case {
@@ -67,26 +67,26 @@ TEST(CopyBoardChanges, SentenceHeadsWithAndWithoutActor)
         {changeOf(BoardChangeWord::asked, today, person), "Asked by Ben at 09:05."},
         {changeOf(BoardChangeWord::review, today, agent), "For your review, from Claude Code for Ada at 09:05."},
         {changeOf(BoardChangeWord::review, today), "For your review at 09:05."},
-        {changeOf(BoardChangeWord::clear, london.instant(2026, 3, 3, 9, 5), person), "Clear, by Ben on 3 Mar."},
+        {changeOf(BoardChangeWord::clear, boardLondon.instant(2026, 3, 3, 9, 5), person), "Clear, by Ben on 3 Mar."},
         {changeOf(BoardChangeWord::unknown, today, person), ""},
     };
     for (const auto& [change, expected] : cases) {
-        EXPECT_EQ(sentence(change, now, london), expected);
+        EXPECT_EQ(sentence(change, boardNow, boardLondon), expected);
     }
 }
 
 TEST(CopyBoardChanges, ByLineAndDetailLine)
 {
-    const platform::Instant today = london.instant(2026, 3, 10, 9, 5);
+    const platform::Instant today = boardLondon.instant(2026, 3, 10, 9, 5);
     const BoardChangeActor agent{"Ada", "Claude Code"};
     const auto moved = changeOf(BoardChangeWord::moved, today, agent);
     EXPECT_EQ(byLine(moved), "");
-    EXPECT_EQ(detailLine(moved, now, london), "09:05");
+    EXPECT_EQ(detailLine(moved, boardNow, boardLondon), "09:05");
     const auto movedFrom = changeOf(BoardChangeWord::moved, today, agent, "Ready");
-    EXPECT_EQ(detailLine(movedFrom, now, london), "from Ready · 09:05");
+    EXPECT_EQ(detailLine(movedFrom, boardNow, boardLondon), "from Ready · 09:05");
     const auto blocked = changeOf(BoardChangeWord::blocked, today, agent);
     EXPECT_EQ(byLine(blocked), "by Ada");
-    EXPECT_EQ(detailLine(blocked, now, london), "by Ada · 09:05");
+    EXPECT_EQ(detailLine(blocked, boardNow, boardLondon), "by Ada · 09:05");
     EXPECT_EQ(byLine(changeOf(BoardChangeWord::blocked, today)), "");
 }
 
@@ -101,11 +101,11 @@ TEST(CopyBoardChanges, CountsAndMarks)
     for (const auto& [count, expected] : cases) {
         EXPECT_EQ(countSince(count), expected);
     }
-    EXPECT_EQ(stripSentence(3, london.instant(2026, 3, 9, 8, 0), now, london),
+    EXPECT_EQ(stripSentence(3, boardLondon.instant(2026, 3, 9, 8, 0), boardNow, boardLondon),
               "Three changes since you last looked, Mon 08:00. Your own are left out.");
     EXPECT_EQ(plusCount(0), "+0");
     EXPECT_EQ(arrivedSince(1), "1 arrived since you last looked");
-    EXPECT_EQ(arrivedAt(london.instant(2026, 3, 10, 9, 5), now, london), "· arrived 09:05");
+    EXPECT_EQ(arrivedAt(boardLondon.instant(2026, 3, 10, 9, 5), boardNow, boardLondon), "· arrived 09:05");
     EXPECT_EQ(markWord(BoardChangeWord::new_), "NEW");
     EXPECT_EQ(markWord(BoardChangeWord::review), "REVIEW");
     EXPECT_EQ(markWord(BoardChangeWord::unknown), "");

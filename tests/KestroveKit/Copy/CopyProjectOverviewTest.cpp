@@ -1,4 +1,5 @@
 #include "KestroveKit/Copy/CopyProjectOverview.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@ namespace kestrove {
 namespace {
 
 using namespace std::chrono_literals;
-
-Instant at(const char* text)
-{
-    return platform::parseISO8601(text).value();
-}
 
 // 09:30 on Tuesday 24 November 2026 in New York.
 const Instant now = at("2026-11-24T14:30:00Z");

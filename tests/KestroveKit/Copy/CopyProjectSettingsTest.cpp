@@ -1,4 +1,5 @@
 #include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@ namespace kestrove {
 namespace {
 
 using Copy::ProjectSettings::Section;
-
-Instant at(const char* text)
-{
-    return platform::parseISO8601(text).value();
-}
 
 TEST(CopyProjectSettings, SectionsByRawValue)
 {

@@ -1,4 +1,5 @@
 #include "KestroveKit/Copy/CopyQuestions.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Kind = QuestionStatusLine::Kind;
-
-Instant at(const char* text)
-{
-    return platform::parseISO8601(text).value();
-}
 
 Person person(std::int64_t id, std::string name)
 {
@@ -36,7 +32,7 @@ QuestionParty agentParty(std::string name)
 
 const Person ana = person(1, "Ana");
 const Person ben = person(2, "Ben");
-const Instant now = at("2026-11-24T10:00:00Z");
+const Instant questionsNow = at("2026-11-24T10:00:00Z");
 
 TaskQuestion question(std::int64_t id, QuestionStatus status, Instant created)
 {
@@ -50,19 +46,19 @@ TaskQuestion question(std::int64_t id, QuestionStatus status, Instant created)
 
 QuestionStatusLine zuluLine(const TaskQuestion& q)
 {
-    return Copy::Questions::statusLine(q, TimeReference::zulu, now, "UTC", "en_GB");
+    return Copy::Questions::statusLine(q, TimeReference::zulu, questionsNow, "UTC", "en_GB");
 }
 
 TEST(CopyQuestions, OpenStatusLine)
 {
-    TaskQuestion q = question(1, QuestionStatus::open, now);
+    TaskQuestion q = question(1, QuestionStatus::open, questionsNow);
     EXPECT_EQ(zuluLine(q), (QuestionStatusLine{Kind::waitingOnOthers, "Waiting on others"}));
     q.everyone = true;
     EXPECT_EQ(zuluLine(q), (QuestionStatusLine{Kind::waitingOnOthers, "Waiting on everyone"}));
     q.waitingOnYou = true;
     EXPECT_EQ(zuluLine(q), (QuestionStatusLine{Kind::waitingOnYou, "Waiting on you"}));
 
-    q = question(2, QuestionStatus::open, now);
+    q = question(2, QuestionStatus::open, questionsNow);
     q.waitingOn = {agentParty("Claude"), personParty(ben), QuestionParty{}};
     EXPECT_EQ(zuluLine(q), (QuestionStatusLine{Kind::waitingOnOthers, "Waiting on Claude, Ben and Someone"}));
     q.waitingOn = {personParty(ben)};
@@ -89,13 +85,13 @@ TEST(CopyQuestions, AnsweredLineNamesWhenTheAgentReadIt)
     // 02:00 UTC is the evening before in New York: the local reference turns both day and clock.
     q.observedAt = at("2026-11-24T02:00:00Z");
     EXPECT_EQ(zuluLine(q).text, "Answered \u00B7 Observed \u2014 Codex read it at 02:00Z");
-    EXPECT_EQ(Copy::Questions::statusLine(q, TimeReference::local, now, "America/New_York", "en_US").text,
+    EXPECT_EQ(Copy::Questions::statusLine(q, TimeReference::local, questionsNow, "America/New_York", "en_US").text,
               "Answered \u00B7 Observed \u2014 Codex read it yesterday at 9:00 PM");
 }
 
 TEST(CopyQuestions, WithdrawnAndUnknownLines)
 {
-    TaskQuestion q = question(1, QuestionStatus::withdrawn, now);
+    TaskQuestion q = question(1, QuestionStatus::withdrawn, questionsNow);
     EXPECT_EQ(zuluLine(q), (QuestionStatusLine{Kind::withdrawn, "Withdrawn"}));
     q.withdrawnBy = ben;
     EXPECT_EQ(zuluLine(q).text, "Withdrawn by Ben");
@@ -106,7 +102,7 @@ TEST(CopyQuestions, WithdrawnAndUnknownLines)
     q.withdrawnBy = ben;
     EXPECT_EQ(zuluLine(q).text, "Withdrawn by Ben");
 
-    EXPECT_EQ(zuluLine(question(2, QuestionStatus::unknown, now)), (QuestionStatusLine{Kind::answered, "Closed"}));
+    EXPECT_EQ(zuluLine(question(2, QuestionStatus::unknown, questionsNow)), (QuestionStatusLine{Kind::answered, "Closed"}));
 }
 
 TEST(CopyQuestions, StatusLinesHashByKindAndText)
@@ -171,8 +167,8 @@ TEST(CopyQuestions, ArrangeShowsOpenThenTheLatestClosed)
 
 TEST(CopyQuestions, EarlierCount)
 {
-    const TaskQuestion answered = question(1, QuestionStatus::answered, now);
-    const TaskQuestion withdrawn = question(2, QuestionStatus::withdrawn, now);
+    const TaskQuestion answered = question(1, QuestionStatus::answered, questionsNow);
+    const TaskQuestion withdrawn = question(2, QuestionStatus::withdrawn, questionsNow);
     EXPECT_EQ(Copy::Questions::earlierCount({answered, answered, answered}), "3 earlier answered questions");
     EXPECT_EQ(Copy::Questions::earlierCount({answered, withdrawn}), "2 earlier questions");
     EXPECT_EQ(Copy::Questions::earlierCount({withdrawn}), "1 earlier question");
@@ -182,7 +178,7 @@ TEST(CopyQuestions, EarlierCount)
 
 TEST(CopyQuestions, WithdrawnNoticeNamesPeopleOnly)
 {
-    TaskQuestion q = question(1, QuestionStatus::withdrawn, now);
+    TaskQuestion q = question(1, QuestionStatus::withdrawn, questionsNow);
     q.waitingOn = {agentParty("Claude"), agentParty("Codex")};
     EXPECT_EQ(Copy::Questions::withdrawnNotice(q), "Question withdrawn.");
     q.waitingOn = {personParty(ana), agentParty("Claude"), personParty(ben)};

@@ -15,10 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::Instant;
-using Stage = ComingNextItem::Stage;
+using ItemStage = ComingNextItem::Stage;
 namespace TL = Copy::Timeline;
 
-ComingNextItem item(std::int64_t id, Stage stage, bool reviewForYou = false, bool questionForYou = false)
+ComingNextItem item(std::int64_t id, ItemStage stage, bool reviewForYou = false, bool questionForYou = false)
 {
     ComingNextItem i;
     i.taskId = id;
@@ -31,26 +31,26 @@ ComingNextItem item(std::int64_t id, Stage stage, bool reviewForYou = false, boo
 TEST(CopyTimelineComingNext, LeadItemIsTheFirstThatWaitsOnYou)
 {
     EXPECT_EQ(TL::leadItem({}), std::nullopt);
-    EXPECT_EQ(TL::leadItem({item(1, Stage::review), item(2, Stage::inProgress)})->taskId, 1);
-    EXPECT_EQ(TL::leadItem({item(1, Stage::review), item(2, Stage::inProgress, false, true),
-                            item(3, Stage::review, true)})->taskId,
+    EXPECT_EQ(TL::leadItem({item(1, ItemStage::review), item(2, ItemStage::inProgress)})->taskId, 1);
+    EXPECT_EQ(TL::leadItem({item(1, ItemStage::review), item(2, ItemStage::inProgress, false, true),
+                            item(3, ItemStage::review, true)})->taskId,
               2);
 }
 
 TEST(CopyTimelineComingNext, ItemPhrasePutsTheReviewFirst)
 {
-    EXPECT_EQ(TL::itemPhrase(item(1, Stage::inProgress, true, true)), "waits for your review");
-    EXPECT_EQ(TL::itemPhrase(item(1, Stage::inProgress, false, true)), "is paused on a question for you");
-    EXPECT_EQ(TL::itemPhrase(item(1, Stage::inProgress)), "is being built");
-    EXPECT_EQ(TL::itemPhrase(item(1, Stage::review)), "is in Review");
+    EXPECT_EQ(TL::itemPhrase(item(1, ItemStage::inProgress, true, true)), "waits for your review");
+    EXPECT_EQ(TL::itemPhrase(item(1, ItemStage::inProgress, false, true)), "is paused on a question for you");
+    EXPECT_EQ(TL::itemPhrase(item(1, ItemStage::inProgress)), "is being built");
+    EXPECT_EQ(TL::itemPhrase(item(1, ItemStage::review)), "is in Review");
 }
 
 TEST(CopyTimelineComingNext, AlsoLineLeavesOutTheLead)
 {
-    EXPECT_EQ(TL::alsoLine(item(1, Stage::review), 1, 0), std::nullopt);
-    EXPECT_EQ(TL::alsoLine(item(1, Stage::review), 3, 2), "2 in Review \u00B7 2 being built");
-    EXPECT_EQ(TL::alsoLine(item(1, Stage::inProgress), 1, 1), "1 in Review");
-    EXPECT_EQ(TL::alsoLine(item(1, Stage::inProgress), 0, 13), "12 being built");
+    EXPECT_EQ(TL::alsoLine(item(1, ItemStage::review), 1, 0), std::nullopt);
+    EXPECT_EQ(TL::alsoLine(item(1, ItemStage::review), 3, 2), "2 in Review \u00B7 2 being built");
+    EXPECT_EQ(TL::alsoLine(item(1, ItemStage::inProgress), 1, 1), "1 in Review");
+    EXPECT_EQ(TL::alsoLine(item(1, ItemStage::inProgress), 0, 13), "12 being built");
 }
 
 TEST(CopyTimelineComingNext, SummarySentence)
@@ -90,10 +90,10 @@ TEST(CopyTimelineComingNext, StageDurationRoundsDownToWholeHoursAndDays)
         {24h * 21, "in progress for 21 days"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TL::stageDuration(Stage::inProgress, now - c.ago, now), c.expected);
-    EXPECT_EQ(TL::stageDuration(Stage::review, now - 3h, now), "in Review for 3 hours");
+        EXPECT_EQ(TL::stageDuration(ItemStage::inProgress, now - c.ago, now), c.expected);
+    EXPECT_EQ(TL::stageDuration(ItemStage::review, now - 3h, now), "in Review for 3 hours");
 
-    ComingNextItem withBoth = item(1, Stage::review);
+    ComingNextItem withBoth = item(1, ItemStage::review);
     withBoth.person = Person{1, "Ana", "A", ActorKind::unknown};
     withBoth.since = now - 3h;
     EXPECT_EQ(TL::itemDetail(withBoth, now), "Ana \u00B7 in Review for 3 hours");
@@ -103,7 +103,7 @@ TEST(CopyTimelineComingNext, StageDurationRoundsDownToWholeHoursAndDays)
     ComingNextItem personOnly = withBoth;
     personOnly.since.reset();
     EXPECT_EQ(TL::itemDetail(personOnly, now), "Ana");
-    EXPECT_EQ(TL::itemDetail(item(1, Stage::review), now), "");
+    EXPECT_EQ(TL::itemDetail(item(1, ItemStage::review), now), "");
 }
 
 TEST(CopyTimelineComingNext, ShowAllAndMoreOnBoard)

@@ -1,6 +1,7 @@
 #include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace kestrove {
 namespace {
-
-constexpr double tolerance = 1e-12;
 
 void expectChannels(const RGBA& colour, double red, double green, double blue, double alpha)
 {

@@ -1,4 +1,5 @@
 #include "KestroveKit/Design/CountRiffle.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ namespace {
 using CountRiffle::Count;
 using CountRiffle::Flip;
 
-constexpr double tolerance = 1e-12;
 
 std::vector<std::string> groupTexts(std::int64_t value)
 {

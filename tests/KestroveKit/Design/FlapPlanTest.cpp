@@ -1,4 +1,5 @@
 #include "KestroveKit/Design/FlapPlan.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 
 namespace kestrove {
 namespace {
-
-constexpr double tolerance = 1e-12;
 
 TEST(FlapCellsTest, LaysTextOutInCells)
 {

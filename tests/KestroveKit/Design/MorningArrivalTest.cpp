@@ -2,6 +2,7 @@
 #include "KestroveKit/Design/MorningArrival.h"
 #include "KestroveKit/Design/MorningArrivalRun.h"
 #include "Platform/Calendar.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ namespace {
 using Cell = MorningArrival::Cell;
 using std::chrono::milliseconds;
 
-constexpr double tolerance = 1e-12;
 
 TEST(MorningArrivalStopsTest, ReachTimesFollowTheEasedLine)
 {

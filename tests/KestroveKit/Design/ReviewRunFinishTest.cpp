@@ -4,6 +4,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/ReviewRun.h"
 #include "Platform/Calendar.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace kestrove {
 namespace {
-
-constexpr double tolerance = 1e-12;
 
 std::vector<std::string> rowTexts(const ReviewRunBoard& board)
 {

@@ -1,4 +1,5 @@
 #include "KestroveKit/Design/StepRiffle.h"
+#include "tests/KestroveKit/Design/DesignTolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 
 namespace kestrove {
 namespace {
-
-constexpr double tolerance = 1e-12;
 
 // Marks each riffle with what the tile showed, so tests can tell which pair it was given.
 Character lowerOfShown(const Character& shown, const Character&)

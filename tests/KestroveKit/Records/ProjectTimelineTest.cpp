@@ -1,16 +1,12 @@
 #include "KestroveKit/Records/ProjectTimeline.h"
 
 #include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
 namespace {
-
-Instant at(const char* text)
-{
-    return *platform::parseISO8601(text);
-}
 
 // One entry with every key, in review, written up, with all four parts.
 json entryFixture()

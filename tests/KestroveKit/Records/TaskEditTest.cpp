@@ -1,6 +1,7 @@
 #include "KestroveKit/Records/TaskEdit.h"
 
 #include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 namespace kestrove::test {
 namespace {
-
-Instant at(const char* text) { return *platform::parseISO8601(text); }
 
 TaskSummary serverRow() { return *decoded<TaskSummary>(taskSummaryFixture()); }
 TaskDetail serverDetail() { return *decoded<TaskDetail>(taskDetailFixture()); }

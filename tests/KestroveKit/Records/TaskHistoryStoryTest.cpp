@@ -1,6 +1,7 @@
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
 #include "TaskFixtures.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ namespace {
 
 using test::json;
 using test::Presence;
-
-Instant at(const char* text) { return *platform::parseISO8601(text); }
 
 const HistoryActor ada{7, "Ada Lovelace", ActorKind::human};
 const HistoryActor claude{12, "Claude Code for Ada Lovelace", ActorKind::agent};

@@ -39,7 +39,7 @@ ConcourseRequestList requestList(std::string clientCompany)
 }
 
 const std::string companyPortalPath = "companies/7/concourse";
-const std::string refusal = R"({"error":{"code":"invalid","message":"Not like that."}})";
+const std::string refusalBody = R"({"error":{"code":"invalid","message":"Not like that."}})";
 
 class ConcourseSettingsTest : public CompanyStoreTest {
 protected:
@@ -356,7 +356,7 @@ TEST_F(ConcourseSettingsTest, WeeklyEmailReloadsTheProjectAfterSuccessAndAfterTh
 
     auto invalid = start(store->setClientWeeklyEmail(5, 31, true));
     run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/5/client_people/31", 422, refusal));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/5/client_people/31", 422, refusalBody));
     run();
     ASSERT_TRUE(workspaceFailure(invalid));
     EXPECT_EQ(workspaceFailure(invalid)->apiError()->code(), "invalid");

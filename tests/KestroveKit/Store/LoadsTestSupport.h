@@ -2,7 +2,15 @@
 
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kestrove::test {
+
+// An agent's connect callback as the server sends it, for a local agent.
+inline std::string callbackJSON(const std::string& url)
+{
+    return nlohmann::json{{"callback_url", url}, {"is_local", true}}.dump();
+}
 
 // Answers whatever is held with 503, again for the requests those answers lead to, so no load
 // outlives the test.

@@ -8,13 +8,13 @@
 namespace kestrove::test {
 namespace {
 
-const Stage backlog{500, "Backlog", StageCategory::backlog, 0};
-const Stage ready{501, "Ready", StageCategory::ready, 0};
-const Stage doing{502, "Doing", StageCategory::inProgress, 0};
-const Stage review{503, "Review", StageCategory::review, 0};
-const Stage done{504, "Done", StageCategory::complete, 0};
-const Stage shipped{505, "Shipped", StageCategory::complete, 1};
-const Stage triage{506, "Triage", StageCategory::unknown, 0};
+const Stage backlogColumn{500, "Backlog", StageCategory::backlog, 0};
+const Stage readyColumn{501, "Ready", StageCategory::ready, 0};
+const Stage doingColumn{502, "Doing", StageCategory::inProgress, 0};
+const Stage reviewColumn{503, "Review", StageCategory::review, 0};
+const Stage doneColumn{504, "Done", StageCategory::complete, 0};
+const Stage shippedColumn{505, "Shipped", StageCategory::complete, 1};
+const Stage triageColumn{506, "Triage", StageCategory::unknown, 0};
 
 constexpr auto notApproved = ReadinessStatus::notApproved;
 constexpr auto approved = ReadinessStatus::approved;
@@ -95,49 +95,49 @@ TEST(MoveRules, RefusalsInTheirOrder)
         std::optional<APIError> expected;
     };
     const std::vector<Case> cases{
-        {"onto its own stage", done, notApproved, 2, Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false},
-         done, std::nullopt},
-        {"backlog to ready unapproved", backlog, notApproved, 0, std::nullopt, ready, beforeReady()},
-        {"backlog to in progress unapproved", backlog, notApproved, 0, std::nullopt, doing, beforeWork()},
-        {"backlog to review unapproved", backlog, notApproved, 0, std::nullopt, review, beforeWork()},
-        {"backlog to complete unapproved", backlog, notApproved, 3, std::nullopt, done, beforeWork()},
-        {"reassessment counts as not approved for Ready", backlog, reassess, 0, std::nullopt, ready, beforeReady()},
-        {"unknown readiness counts as not approved for Ready", backlog, unknownReadiness, 0, std::nullopt, ready,
+        {"onto its own stage", doneColumn, notApproved, 2, Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false},
+         doneColumn, std::nullopt},
+        {"backlog to ready unapproved", backlogColumn, notApproved, 0, std::nullopt, readyColumn, beforeReady()},
+        {"backlog to in progress unapproved", backlogColumn, notApproved, 0, std::nullopt, doingColumn, beforeWork()},
+        {"backlog to review unapproved", backlogColumn, notApproved, 0, std::nullopt, reviewColumn, beforeWork()},
+        {"backlog to complete unapproved", backlogColumn, notApproved, 3, std::nullopt, doneColumn, beforeWork()},
+        {"reassessment counts as not approved for Ready", backlogColumn, reassess, 0, std::nullopt, readyColumn, beforeReady()},
+        {"unknown readiness counts as not approved for Ready", backlogColumn, unknownReadiness, 0, std::nullopt, readyColumn,
          beforeReady()},
-        {"reassessment with a reason", ready, reassess, 0, Whole{.invalidatedReason = "The scope changed"}, doing,
+        {"reassessment with a reason", readyColumn, reassess, 0, Whole{.invalidatedReason = "The scope changed"}, doingColumn,
          APIError(422, "readiness_reassessment_needed",
                   "The scope changed. Reassess readiness before moving forward.")},
-        {"reassessment without a loaded Task is left to the server", ready, reassess, 1, std::nullopt, done,
+        {"reassessment without a loaded Task is left to the server", readyColumn, reassess, 1, std::nullopt, doneColumn,
          std::nullopt},
-        {"reassessment without a reason is left to the server", ready, reassess, 1, mayNotComplete, done,
+        {"reassessment without a reason is left to the server", readyColumn, reassess, 1, mayNotComplete, doneColumn,
          std::nullopt},
-        {"one open prerequisite", ready, approved, 0, openKV12, doing,
+        {"one open prerequisite", readyColumn, approved, 0, openKV12, doingColumn,
          waitingOn("Waiting on KV-12. Complete the prerequisites or record an override.", {"KV-12"})},
-        {"satisfied prerequisites are not named", ready, approved, 0,
-         Whole{.prerequisites = {{"KV-12", false}, {"KV-13", true}, {"KV-14", false}}}, review,
+        {"satisfied prerequisites are not named", readyColumn, approved, 0,
+         Whole{.prerequisites = {{"KV-12", false}, {"KV-13", true}, {"KV-14", false}}}, reviewColumn,
          waitingOn("Waiting on KV-12 and KV-14. Complete the prerequisites or record an override.",
                    {"KV-12", "KV-14"})},
-        {"three open prerequisites", ready, approved, 0,
-         Whole{.prerequisites = {{"KV-12", false}, {"KV-13", false}, {"KV-14", false}}}, doing,
+        {"three open prerequisites", readyColumn, approved, 0,
+         Whole{.prerequisites = {{"KV-12", false}, {"KV-13", false}, {"KV-14", false}}}, doingColumn,
          waitingOn("Waiting on KV-12, KV-13, and KV-14. Complete the prerequisites or record an override.",
                    {"KV-12", "KV-13", "KV-14"})},
-        {"unknown readiness is tested for prerequisites", backlog, unknownReadiness, 0, openKV12, doing,
+        {"unknown readiness is tested for prerequisites", backlogColumn, unknownReadiness, 0, openKV12, doingColumn,
          waitingOn("Waiting on KV-12. Complete the prerequisites or record an override.", {"KV-12"})},
-        {"review back to ready", review, notApproved, 0, openKV12, ready, std::nullopt},
-        {"review back to in progress", review, notApproved, 0, openKV12, doing, std::nullopt},
-        {"review on to complete unapproved", review, notApproved, 0, std::nullopt, done, beforeWork()},
-        {"prerequisites before the completion right", review, approved, 1,
-         Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false}, done,
+        {"review back to ready", reviewColumn, notApproved, 0, openKV12, readyColumn, std::nullopt},
+        {"review back to in progress", reviewColumn, notApproved, 0, openKV12, doingColumn, std::nullopt},
+        {"review on to complete unapproved", reviewColumn, notApproved, 0, std::nullopt, doneColumn, beforeWork()},
+        {"prerequisites before the completion right", reviewColumn, approved, 1,
+         Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false}, doneColumn,
          waitingOn("Waiting on KV-12. Complete the prerequisites or record an override.", {"KV-12"})},
-        {"completion right before Blockers", review, approved, 1, mayNotComplete, done, notPermitted()},
-        {"Blockers from the list row", review, approved, 1, std::nullopt, done, blocked()},
-        {"complete to complete: only the completion rules", done, notApproved, 0,
-         Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false}, shipped, notPermitted()},
-        {"complete to complete with Blockers", done, notApproved, 1, Whole{}, shipped, blocked()},
-        {"complete to complete, nothing open", done, notApproved, 0, std::nullopt, shipped, std::nullopt},
-        {"out of an unknown category goes forward", triage, notApproved, 0, std::nullopt, ready, beforeReady()},
-        {"into an unknown category never goes forward", backlog, notApproved, 0, openKV12, triage, std::nullopt},
-        {"approved, nothing open", ready, approved, 0, Whole{}, done, std::nullopt},
+        {"completion right before Blockers", reviewColumn, approved, 1, mayNotComplete, doneColumn, notPermitted()},
+        {"Blockers from the list row", reviewColumn, approved, 1, std::nullopt, doneColumn, blocked()},
+        {"complete to complete: only the completion rules", doneColumn, notApproved, 0,
+         Whole{.prerequisites = {{"KV-12", false}}, .canConfirmCompletion = false}, shippedColumn, notPermitted()},
+        {"complete to complete with Blockers", doneColumn, notApproved, 1, Whole{}, shippedColumn, blocked()},
+        {"complete to complete, nothing open", doneColumn, notApproved, 0, std::nullopt, shippedColumn, std::nullopt},
+        {"out of an unknown category goes forward", triageColumn, notApproved, 0, std::nullopt, readyColumn, beforeReady()},
+        {"into an unknown category never goes forward", backlogColumn, notApproved, 0, openKV12, triageColumn, std::nullopt},
+        {"approved, nothing open", readyColumn, approved, 0, Whole{}, doneColumn, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,48 +167,48 @@ protected:
         StoreTest::SetUp();
         ProjectDetail project;
         project.id = 17;
-        project.stages = {backlog, ready, doing, review, done, shipped};
+        project.stages = {backlogColumn, readyColumn, doingColumn, reviewColumn, doneColumn, shippedColumn};
         store->storeProjectDetail(project);
     }
 };
 
 TEST_F(MoveRefusalTest, JudgesTheShownRecordsOfTheStore)
 {
-    auto listed = rowIn(review, approved, 1);
+    auto listed = rowIn(reviewColumn, approved, 1);
     store->storeServerList({listed}, 17);
-    EXPECT_EQ(store->moveRefusal(1, done.id), WorkspaceError::api(blocked()));
+    EXPECT_EQ(store->moveRefusal(1, doneColumn.id), WorkspaceError::api(blocked()));
 
     // The whole Task, once loaded, is preferred to the list row.
     auto whole = wholeTask(Whole{.canConfirmCompletion = false});
     whole.id = 1;
     whole.projectId = 17;
-    whole.stage = review;
+    whole.stage = reviewColumn;
     whole.readinessStatus = approved;
     whole.openBlockerCount = 1;
     store->storeServerTask(whole);
-    EXPECT_EQ(store->moveRefusal(1, done.id), WorkspaceError::api(notPermitted()));
+    EXPECT_EQ(store->moveRefusal(1, doneColumn.id), WorkspaceError::api(notPermitted()));
 
     // Nothing to judge on: an unknown stage, Task or Project.
     EXPECT_FALSE(store->moveRefusal(1, 999));
-    EXPECT_FALSE(store->moveRefusal(2, done.id));
-    auto elsewhere = rowIn(backlog, notApproved, 0);
+    EXPECT_FALSE(store->moveRefusal(2, doneColumn.id));
+    auto elsewhere = rowIn(backlogColumn, notApproved, 0);
     elsewhere.id = 3;
     elsewhere.projectId = 30;
     store->storeServerList({elsewhere}, 30);
-    EXPECT_FALSE(store->moveRefusal(3, ready.id));
+    EXPECT_FALSE(store->moveRefusal(3, readyColumn.id));
 }
 
 TEST_F(MoveRefusalTest, APendingMoveCountsFromItsNewStage)
 {
-    auto row = rowIn(backlog, notApproved, 0);
+    auto row = rowIn(backlogColumn, notApproved, 0);
     row.id = 4;
     store->storeServerList({row}, 17);
-    EXPECT_EQ(store->moveRefusal(4, ready.id), WorkspaceError::api(beforeReady()));
+    EXPECT_EQ(store->moveRefusal(4, readyColumn.id), WorkspaceError::api(beforeReady()));
 
-    store->addLocalEdit(LocalEdit{"move-4", 4, 17, {TaskEdit::stage(review, at("2026-03-01T10:00:00Z"))}, std::nullopt});
-    EXPECT_FALSE(store->moveRefusal(4, ready.id));
+    store->addLocalEdit(LocalEdit{"move-4", 4, 17, {TaskEdit::stage(reviewColumn, at("2026-03-01T10:00:00Z"))}, std::nullopt});
+    EXPECT_FALSE(store->moveRefusal(4, readyColumn.id));
     store->dropLocalEdit("move-4");
-    EXPECT_TRUE(store->moveRefusal(4, ready.id));
+    EXPECT_TRUE(store->moveRefusal(4, readyColumn.id));
 }
 
 } // namespace

@@ -40,12 +40,12 @@ namespace {
 using json = nlohmann::json;
 using M = HTTPMethod;
 
-const platform::Instant now = at("2030-01-10T12:00:00Z");
+const platform::Instant sampleNow = at("2030-01-10T12:00:00Z");
 const std::string server = "https://sample.kestrove.example";
 
 SampleTransport transport(bool asGuest)
 {
-    return SampleTransport(asGuest, [] { return now; });
+    return SampleTransport(asGuest, [] { return sampleNow; });
 }
 
 std::string errorCode(const HTTPResponse& response)
@@ -89,11 +89,11 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
     } else if (kind == "project") {
         EXPECT_EQ(response.body, guestFile("project", SampleData::projectData()));
     } else if (kind == "hub") {
-        EXPECT_EQ(response.body, SampleData::projectHubData(now));
+        EXPECT_EQ(response.body, SampleData::projectHubData(sampleNow));
     } else if (kind == "timeline") {
-        EXPECT_EQ(response.body, SampleData::timelineData(now, route.asGuest));
+        EXPECT_EQ(response.body, SampleData::timelineData(sampleNow, route.asGuest));
     } else if (kind == "changes") {
-        EXPECT_EQ(response.body, SampleData::boardChangesData(now, route.asGuest));
+        EXPECT_EQ(response.body, SampleData::boardChangesData(sampleNow, route.asGuest));
     } else if (kind == "image") {
         EXPECT_EQ(response.body, SampleData::files().resourceData("task_image_702.png"));
     } else if (kind == "read_at" || kind == "since") {
@@ -197,7 +197,7 @@ TEST(SampleTransportTest, RefusesChangesWithTheReadOnlyError)
 
 TEST(SampleTransportTest, WithoutSampleFilesFileRoutesAreNotFound)
 {
-    const SampleTransport empty(false, [] { return now; }, SampleFiles(std::nullopt));
+    const SampleTransport empty(false, [] { return sampleNow; }, SampleFiles(std::nullopt));
     for (const char* path : {"/api/v1/me", "/api/v1/tasks/17", "/api/v1/knowledge/items/12",
                              "/api/v1/tasks/24/images/702"})
         EXPECT_EQ(empty.answer(M::get, server + path).status, 404) << path;
@@ -238,7 +238,7 @@ TEST(SampleTransportTest, EveryAnswerDecodesForMembersAndGuests)
         {"project", [&](const APIClient& c) { return failure(c.send(API::project("1"))); }},
         {"tasks", [&](const APIClient& c) { return failure(c.send(API::tasks("1", TaskFilter{}, false))); }},
         {"timeline", [&](const APIClient& c) { return failure(c.send(API::projectTimeline(1, std::nullopt))); }},
-        {"timeline read", [&](const APIClient& c) { return failure(c.send(API::markTimelineRead(1, now))); }},
+        {"timeline read", [&](const APIClient& c) { return failure(c.send(API::markTimelineRead(1, sampleNow))); }},
         {"board changes", [&](const APIClient& c) { return failure(c.send(API::boardChanges("1"))); }},
         {"decisions", [&](const APIClient& c) { return failure(c.send(API::decisionRequests("1", std::nullopt))); }},
         {"project history",
@@ -268,7 +268,7 @@ TEST(SampleTransportTest, EveryAnswerDecodesForMembersAndGuests)
         }
         if (!asGuest) {
             EXPECT_EQ(failure(client.send(API::projectHub(1))), "");
-            EXPECT_EQ(failure(client.send(API::markProjectHubSeen(1, now))), "");
+            EXPECT_EQ(failure(client.send(API::markProjectHubSeen(1, sampleNow))), "");
             EXPECT_EQ(failure(client.send(API::guestInvitations("1"))), "");
         }
     }

@@ -53,7 +53,7 @@ std::string companyInstant(std::int64_t company)
     return text;
 }
 
-json accountJSON(const std::vector<std::int64_t>& companies)
+json randomAccountJSON(const std::vector<std::int64_t>& companies)
 {
     json list = json::array();
     for (auto id : companies) list.push_back({{"id", id}, {"name", "Company " + std::to_string(id)}, {"role", "admin"}});
@@ -113,7 +113,7 @@ HTTPResponse answerWith(int status, const json& body = nullptr)
     return response;
 }
 
-HTTPResponse refusal(int status, const std::string& code)
+HTTPResponse refusedAnswer(int status, const std::string& code)
 {
     return answerWith(status, {{"error", {{"code", code}, {"message", code}}}});
 }
@@ -144,19 +144,19 @@ public:
         const auto method = request.method;
         if (method == HTTPMethod::post && path == "session")
             return answerWith(200, {{"token", "granted-" + std::to_string(++grants_)},
-                                    {"user", accountJSON(accountCompanies)}});
-        if (!request.headers.contains("Authorization")) return refusal(401, "unauthorized");
+                                    {"user", randomAccountJSON(accountCompanies)}});
+        if (!request.headers.contains("Authorization")) return refusedAnswer(401, "unauthorized");
         if (method == HTTPMethod::delete_ && path == "session") return answerWith(204);
-        if (method != HTTPMethod::get) return refusal(404, "not_found");
-        if (path == "me") return answerWith(200, {{"user", accountJSON(accountCompanies)}});
+        if (method != HTTPMethod::get) return refusedAnswer(404, "not_found");
+        if (path == "me") return answerWith(200, {{"user", randomAccountJSON(accountCompanies)}});
         if (path == "agent_connections")
             return answerWith(200, {{"agent_connections", json::array()}, {"plugin_version", "2.4.0"}});
 
         const auto header = request.headers.find("X-Kestrove-Company");
-        if (header == request.headers.end()) return refusal(422, "company_required");
+        if (header == request.headers.end()) return refusedAnswer(422, "company_required");
         const auto company = std::stoll(header->second);
         if (std::find(accountCompanies.begin(), accountCompanies.end(), company) == accountCompanies.end())
-            return refusal(403, "forbidden");
+            return refusedAnswer(403, "forbidden");
         return companyAnswer(company, path);
     }
 
@@ -186,11 +186,11 @@ private:
             return answerWith(200, {{"users", json::array({personJSON(company * 100 + 90, "Lin Wei", "LW")})}});
 
         const auto parts = pathParts(path);
-        if (parts.size() < 2) return refusal(404, "not_found");
+        if (parts.size() < 2) return refusedAnswer(404, "not_found");
         const auto id = idIn(parts[1]);
         if (parts[0] == "projects" && id) {
             const auto known = projectsOf(company);
-            if (std::find(known.begin(), known.end(), *id) == known.end()) return refusal(404, "not_found");
+            if (std::find(known.begin(), known.end(), *id) == known.end()) return refusedAnswer(404, "not_found");
             if (parts.size() == 2) return answerWith(200, {{"project", projectDetailJSON(*id)}});
             if (parts.size() == 3 && parts[2] == "tasks") {
                 json rows = json::array();
@@ -209,7 +209,7 @@ private:
                 return answerWith(200, {{"task", taskDetailJSON(*id, projectId)}});
         }
         // Hubs, histories and the rest: nothing there.
-        return refusal(404, "not_found");
+        return refusedAnswer(404, "not_found");
     }
 
     int grants_ = 0;
@@ -298,10 +298,10 @@ protected:
         std::discrete_distribution<int> outcomes({12, 1, 1, 1, 0.4, 1, 1});
         switch (outcomes(random)) {
         case served: transport->respondAt(index, server.answer(request)); return "answer " + name;
-        case status500: transport->respondAt(index, refusal(500, "internal")); return "500 for " + name;
+        case status500: transport->respondAt(index, refusedAnswer(500, "internal")); return "500 for " + name;
         case status503: transport->respondAt(index, answerWith(503)); return "503 for " + name;
-        case status404: transport->respondAt(index, refusal(404, "not_found")); return "404 for " + name;
-        case status401: transport->respondAt(index, refusal(401, "session_ended")); return "401 for " + name;
+        case status404: transport->respondAt(index, refusedAnswer(404, "not_found")); return "404 for " + name;
+        case status401: transport->respondAt(index, refusedAnswer(401, "session_ended")); return "401 for " + name;
         case timedOut:
             transport->failAt(index, std::make_exception_ptr(TransportError("The request timed out.")));
             return "time-out of " + name;

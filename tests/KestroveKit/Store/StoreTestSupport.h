@@ -7,6 +7,7 @@
 #include "tests/KestroveKit/Async/AsyncTestSupport.h"
 #include "tests/support/kit/HeldTransport.h"
 #include "tests/support/kit/NotificationRecorder.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline platform::Instant at(const char* iso)
-{
-    return *platform::parseISO8601(iso);
-}
 
 inline const char* serverAddress = "https://127.0.0.1:8443/";
 

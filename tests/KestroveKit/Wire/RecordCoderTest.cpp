@@ -1,4 +1,5 @@
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,6 @@ JSONDecodingError failureOf(const std::function<void()>& run)
     ADD_FAILURE() << "no decoding failure";
     return JSONDecodingError(JSONDecodingError::Kind::invalidJSON, "", "");
 }
-
-Instant at(const char* text) { return *platform::parseISO8601(text); }
 
 TEST(RecordCoder, DecodesSnakeCaseKeysIntoFields)
 {
