@@ -12,13 +12,7 @@ for needed in curl python3; do
   command -v "$needed" >/dev/null || { echo "cli_api_vs_curl: skipped, $needed is not installed" >&2; exit 0; }
 done
 
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/cleanup.sh"
 
 # A loopback server that answers every request with one small JSON body (as GET me gives) in a
 # single write, so neither client waits on the server's own quirks.

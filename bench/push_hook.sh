@@ -14,13 +14,7 @@ for needed in git python3; do
 done
 tool="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
 
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/cleanup.sh"
 
 cat > "$work/server.py" <<'PY'
 import socket, sys, threading

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "KestroveKit/Records/Person.h"
 #include "Platform/Time.h"
 
@@ -50,7 +51,7 @@ inline constexpr std::string_view revokeAnyTime = "Revoke any time in Settings â
 inline constexpr std::string_view requestExpired = "This request expired. Start again from the agent.";
 inline constexpr std::string_view sampleCannotConnect = "Sample data cannot connect agents.";
 inline constexpr std::string_view agentStoppedWaiting = "The agent stopped waiting. Start again from the agent.";
-inline constexpr std::string_view thisMac = "This Mac";
+inline constexpr std::string_view thisMac = forThisComputer<"This Mac">;
 inline constexpr std::string_view connectAnAgent = "Connect an agent";
 inline constexpr std::string_view loadingRequest = "Loading the request";
 inline constexpr std::string_view account = "Account";

@@ -61,13 +61,14 @@ std::string installNote(const SetupAgentStatus& status, std::string_view server)
     using MCP = SetupAgentStatus::MCP;
     std::string note = Setup::Connect::actionNote(status.agent, status.plugin, status.mcp, server);
     if (note == Setup::Connect::actionNote(SetupAgent::claudeCode, Plugin::unseen, MCP::notSignedIn, build::defaultServer))
-        return "Adds the plugin on this Mac, which brings the MCP with it, then opens sign-in in your browser.";
+        return std::string(forThisComputer<
+            "Adds the plugin on this Mac, which brings the MCP with it, then opens sign-in in your browser.">);
     return note;
 }
 
 std::string notOnThisMac(std::string_view agent)
 {
-    return concat({agent, " isn\u2019t on this Mac yet"});
+    return concat({agent, forThisComputer<" isn\u2019t on this Mac yet">});
 }
 
 std::string getAgent(std::string_view agent)
@@ -78,8 +79,8 @@ std::string getAgent(std::string_view agent)
 std::string codexHasNoPluginCommand(std::optional<std::string_view> version)
 {
     if (version)
-        return concat({"The Codex on this Mac (", *version, ") has no plugin command"});
-    return "The Codex on this Mac has no plugin command";
+        return concat({forThisComputer<"The Codex on this Mac (">, *version, ") has no plugin command"});
+    return std::string(forThisComputer<"The Codex on this Mac has no plugin command">);
 }
 
 std::string signedInNote(std::string_view agent)
@@ -115,8 +116,8 @@ std::string updatingTo(std::optional<std::string_view> version)
 std::string updated(std::optional<std::string_view> version)
 {
     if (version)
-        return concat({"Updated to ", *version, " on this Mac"});
-    return "Updated on this Mac";
+        return concat({"Updated to ", *version, forThisComputer<" on this Mac">});
+    return std::string(forThisComputer<"Updated on this Mac">);
 }
 
 std::string restartToUse(std::string_view agent)
@@ -148,7 +149,8 @@ std::string runInTerminalInstead(std::string_view agent)
 
 std::string couldNotFind(std::string_view agent)
 {
-    return concat({"Kestrove couldn't find ", agent, " on this Mac, so it can't update the plugin for you."});
+    return concat(
+        {"Kestrove couldn't find ", agent, forThisComputer<" on this Mac, so it can't update the plugin for you.">});
 }
 
 std::string runInTerminal(std::string_view agent)
@@ -158,7 +160,7 @@ std::string runInTerminal(std::string_view agent)
 
 std::string codexCannotUpdate(std::optional<std::string_view> version)
 {
-    std::string text = "The Codex on this Mac";
+    std::string text(forThisComputer<"The Codex on this Mac">);
     if (version)
         text += concat({" (", *version, ")"});
     return text + " has no plugin command, so Kestrove can't update it for you.";

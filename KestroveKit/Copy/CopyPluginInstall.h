@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "KestroveKit/Records/SetupAgentStatus.h"
 
 #include <optional>
@@ -18,7 +19,7 @@
 namespace kestrove::Copy::PluginInstall {
 
 inline constexpr std::string_view install = "Install";
-inline constexpr std::string_view installedOnThisMac = "Installed on this Mac";
+inline constexpr std::string_view installedOnThisMac = forThisComputer<"Installed on this Mac">;
 inline constexpr std::string_view useTerminal = "Use a terminal instead";
 inline constexpr std::string_view installDidNotFinish = "The install didn\u2019t finish";
 inline constexpr std::string_view signInDidNotFinish = "Sign-in didn\u2019t finish";
@@ -33,7 +34,7 @@ inline constexpr std::string_view noPluginYet =
     "No Kestrove plugin yet. Install adds it and its MCP, then opens sign-in in your browser.";
 inline constexpr std::string_view upToDate = "Installed and up to date";
 inline constexpr std::string_view installedApprove =
-    "Installed on this Mac. Approve the connection here when Kestrove asks.";
+    forThisComputer<"Installed on this Mac. Approve the connection here when Kestrove asks.">;
 inline constexpr std::string_view installing = "Installing";
 inline constexpr std::string_view outOfDate = "Out of date. Update it from its row under Connected agents.";
 

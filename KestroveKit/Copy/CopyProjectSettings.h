@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Wire/StringEnum.h"
@@ -80,7 +81,7 @@ inline constexpr std::string_view chooseFolderNote =
     "Choose the folder that holds the code and Kestrove reads its remote. Then every push to it is recorded on its "
     "Task, matched by the branch name or a Task named in the commit. Any git host works.";
 inline constexpr std::string_view leadsChangeIt = "Project leads change it.";
-inline constexpr std::string_view onThisMac = "On this Mac";
+inline constexpr std::string_view onThisMac = forThisComputer<"On this Mac">;
 inline constexpr std::string_view onlyYou = "Only you";
 inline constexpr std::string_view folder = "Folder";
 inline constexpr std::string_view showInFinder = "Show in Finder";

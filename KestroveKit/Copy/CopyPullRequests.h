@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "KestroveKit/Records/ObservedPullRequest.h"
 #include "KestroveKit/Records/PullRequestStanding.h"
 
@@ -27,6 +28,7 @@ namespace kestrove::Copy::ProjectTabs {
 
 inline constexpr std::string_view openProjectsOn = "Open Projects on";
 inline constexpr std::string_view openProjectsOnNote =
-    "On every Project and every Mac you sign in on. A Project you switch to another tab stays on it until you quit.";
+    forThisComputer<"On every Project and every Mac you sign in on. A Project you switch to another tab stays on it "
+                    "until you quit.">;
 
 } // namespace kestrove::Copy::ProjectTabs

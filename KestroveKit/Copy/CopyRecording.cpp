@@ -20,8 +20,8 @@ std::string needsFolders(const std::vector<std::string>& names, bool recordsSome
         break;
     }
     text += names.size() == 1 ? " needs its folder." : " need their folders.";
-    text += recordsSomeFolder ? " Their pushes from this Mac aren't recorded yet."
-                              : " Pushes from this Mac aren't recorded yet.";
+    text += recordsSomeFolder ? forThisComputer<" Their pushes from this Mac aren't recorded yet.">
+                              : forThisComputer<" Pushes from this Mac aren't recorded yet.">;
     return text;
 }
 
@@ -35,7 +35,7 @@ std::string keptHooks(std::string_view folderLine, bool keptExistingHooks)
 
 std::string moveDetail(std::string_view currentServer, std::string_view thisServer)
 {
-    std::string text = "Pushes from this Mac are recorded on ";
+    std::string text(forThisComputer<"Pushes from this Mac are recorded on ">);
     text.append(currentServer);
     text += " now. Setting up here moves every folder to ";
     text.append(thisServer);

@@ -3,6 +3,7 @@
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "Platform/Url.h"
 
 #include <kestrove/BuildConfig.h>
@@ -297,7 +298,7 @@ std::string apiKeyNote(std::string_view companyName, bool isCompanyAdmin)
     const std::string company(companyName);
     return (isCompanyAdmin ? "You add " + company + "\u2019s Claude API key here when they do."
                            : "A company admin adds " + company + "\u2019s Claude API key when they do.") +
-           " Until then, Claude Code on this Mac can work for you.";
+           std::string(forThisComputer<" Until then, Claude Code on this Mac can work for you.">);
 }
 
 } // namespace kestrove::Copy::Setup::Server

@@ -1,13 +1,14 @@
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
 #include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Copy/CopyThisComputer.h"
 
 namespace kestrove::Copy::Setup::FirstProject {
 
 std::string whereDoesCodeLive(std::string_view projectName)
 {
     return "Where does " + std::string(projectName.empty() ? std::string_view("this Project") : projectName) +
-           "\u2019s code live on this Mac?";
+           std::string(forThisComputer<"\u2019s code live on this Mac?">);
 }
 
 std::string replaceProjectDetail(std::string_view namedKey, std::string_view projectKey)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +34,8 @@ inline constexpr std::string_view andCommit = ", and commit it.";
 inline constexpr std::string_view projectFileName = ".kestrove.json";
 inline constexpr std::string_view willLand = "Pull requests and pushes to this repository will land on its board.";
 inline constexpr std::string_view noGitHubRepository =
-    "No GitHub repository found for this folder. Claude Code on this Mac still works; pull requests link once it "
-    "is on GitHub.";
+    forThisComputer<"No GitHub repository found for this folder. Claude Code on this Mac still works; pull requests "
+                    "link once it is on GitHub.">;
 inline constexpr std::string_view projectFileNotAdded =
     "Couldn\u2019t add .kestrove.json to this folder. Add it yourself below.";
 inline constexpr std::string_view replaceProjectQuestion = "Replace the Project this repository names?";

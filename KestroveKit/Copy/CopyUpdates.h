@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "Platform/Calendar.h"
 #include "Platform/Time.h"
 
@@ -38,7 +39,7 @@ inline constexpr std::string_view sendShortEmail = "Send a short email";
 inline constexpr std::string_view sendNothing = "Send nothing";
 inline constexpr std::string_view quietDayRule = "A quiet day is one when nothing waits on you and nothing is stuck.";
 inline constexpr std::string_view staysInApp = "The brief stays in the app. No email is sent.";
-inline constexpr std::string_view timeZoneFromMac = "Kestrove sets your time zone from this Mac.";
+inline constexpr std::string_view timeZoneFromMac = forThisComputer<"Kestrove sets your time zone from this Mac.">;
 inline constexpr std::string_view noEmailOnServer = "This server doesn't send the brief by email yet.";
 inline constexpr std::string_view countAsShipped = "Count as shipped";
 inline constexpr std::string_view completedWork = "Completed work";

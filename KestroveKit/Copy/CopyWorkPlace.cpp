@@ -40,7 +40,7 @@ std::string notBeingRecorded(std::string_view projectName)
 
 std::string thisMacNotRecording(std::string_view projectName)
 {
-    return "This Mac isn't recording " + std::string(projectName);
+    return std::string(forThisComputer<"This Mac isn't recording ">) + std::string(projectName);
 }
 
 std::string noCodeCount(int count)
@@ -99,7 +99,7 @@ std::string whereDoesWorkHappen(std::string_view projectName)
 
 std::string whereDoesCodeLive(std::string_view projectName)
 {
-    return "Where does " + std::string(projectName) + "\u2019s code live on this Mac?";
+    return "Where does " + std::string(projectName) + std::string(forThisComputer<"\u2019s code live on this Mac?">);
 }
 
 } // namespace kestrove::Copy::WorkPlace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "KestroveKit/Records/RecordingSignal.h"
 
 #include <functional>
@@ -14,16 +15,16 @@ namespace kestrove::Copy::WorkPlace {
 inline constexpr std::string_view notRecording = "Not recording";
 inline constexpr std::string_view waitingForPush = "Waiting for the first push";
 inline constexpr std::string_view waitingForDesign = "Waiting for the first design";
-inline constexpr std::string_view notThisMac = "Recording \u00B7 not this Mac";
+inline constexpr std::string_view notThisMac = forThisComputer<"Recording \u00B7 not this Mac">;
 inline constexpr std::string_view stopped = "Recording stopped";
 inline constexpr std::string_view linkFromToday =
     "Link where it happens and each push lands on its Task, from today on.";
 inline constexpr std::string_view noCodeHeading = "NO CODE \u00B7 LAST 30 DAYS";
 inline constexpr std::string_view nothingToRecordButton = "Nothing to record";
 inline constexpr std::string_view linkWhereItHappens = "Link where it happens\u2026";
-inline constexpr std::string_view pushesDontReach = "Pushes from this Mac don't reach Kestrove yet.";
-inline constexpr std::string_view notOnThisMac = "Not on this Mac";
-inline constexpr std::string_view recordThisMac = "Record this Mac\u2026";
+inline constexpr std::string_view pushesDontReach = forThisComputer<"Pushes from this Mac don't reach Kestrove yet.">;
+inline constexpr std::string_view notOnThisMac = forThisComputer<"Not on this Mac">;
+inline constexpr std::string_view recordThisMac = forThisComputer<"Record this Mac\u2026">;
 inline constexpr std::string_view neverYourCode = "Never your code, never who was online.";
 inline constexpr std::string_view change = "Change\u2026";
 inline constexpr std::string_view whatIsRecorded =

@@ -66,14 +66,17 @@ std::optional<ConcourseRefusal::Field> ConcourseRefusal::fieldForCode(std::strin
     return std::nullopt;
 }
 
-std::optional<ConcourseRefusal> ConcourseRefusal::fromAPIError(const APIError& error)
+std::optional<ConcourseRefusal> ConcourseRefusal::from(const WorkspaceError& error)
 {
-    const auto field = fieldForCode(error.code());
+    const APIError* refused = error.apiError();
+    if (!refused)
+        return std::nullopt;
+    const auto field = fieldForCode(refused->code());
     if (!field)
         return std::nullopt;
-    ConcourseRefusal refusal = of(*field, error.message());
-    if (*field == Field::colour && error.details() && error.details()->isObject()) {
-        if (const JSONValue* darker = error.details()->asObject()->find("darker"); darker && darker->isString())
+    ConcourseRefusal refusal = of(*field, refused->message());
+    if (*field == Field::colour && refused->details() && refused->details()->isObject()) {
+        if (const JSONValue* darker = refused->details()->asObject()->find("darker"); darker && darker->isString())
             refusal.darker = *darker->asString();
     }
     return refusal;
@@ -85,8 +88,8 @@ std::optional<ConcourseRefusal> ConcourseRefusal::from(std::exception_ptr error)
         return std::nullopt;
     try {
         std::rethrow_exception(error);
-    } catch (const APIError& apiError) {
-        return fromAPIError(apiError);
+    } catch (const WorkspaceError& workspaceError) {
+        return from(workspaceError);
     } catch (...) {
         return std::nullopt;
     }

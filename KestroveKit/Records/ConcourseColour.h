@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KestroveKit/API/APIError.h"
+#include "KestroveKit/Store/WorkspaceError.h"
 
 #include <array>
 #include <cstddef>
@@ -47,9 +48,11 @@ struct ConcourseRefusal {
 
     // The field a server code belongs to; none for a code the screens do not show beside a field.
     static std::optional<Field> fieldForCode(std::string_view code) noexcept;
-    // The server's refusal with the server's message; `darker` from details {"darker": "<text>"}.
-    static std::optional<ConcourseRefusal> fromAPIError(const APIError& error);
-    // Any thrown error: none unless it is a server refusal with a known code.
+    // The refusal in an `api` error, with its message unchanged; `darker` from details
+    // {"darker": "<text>"}. Every other case gives none.
+    static std::optional<ConcourseRefusal> from(const WorkspaceError& error);
+    // Any thrown error: none unless it is the store's `api` error with a known code. A bare
+    // APIError gives none too: the store never lets one through.
     static std::optional<ConcourseRefusal> from(std::exception_ptr error);
 
     friend bool operator==(const ConcourseRefusal&, const ConcourseRefusal&) = default;

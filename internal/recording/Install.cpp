@@ -216,27 +216,24 @@ std::string quoteForSh(std::string_view text)
 
 namespace {
 
-const std::string fallbacks =
-    "elif command -v kestrove >/dev/null 2>&1; then kestrove hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; "
-    "elif [ -x \"/Applications/Kestrove.app/Contents/Helpers/kestrove\" ]; then "
-    "\"/Applications/Kestrove.app/Contents/Helpers/kestrove\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; fi";
+const std::string pathBranch =
+    "command -v kestrove >/dev/null 2>&1; then kestrove hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; ";
+
+// The branch that runs the tool at `path` when an executable file is there.
+std::string toolBranch(std::string_view path)
+{
+    const std::string quoted = quoteForSh(path);
+    return "[ -x \"" + quoted + "\" ]; then \"" + quoted + "\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; ";
+}
 
 } // namespace
 
 std::string HookLine(const std::string& tool)
 {
-    const std::string quoted = quoteForSh(tool);
-    return "if [ -x \"" + quoted + "\" ]; then \"" + quoted +
-           "\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; " + fallbacks;
+    return "if " + toolBranch(tool) + "elif " + pathBranch + "elif " + toolBranch(AppToolPath) + "fi";
 }
 
-std::string SharedHookLine()
-{
-    return "if command -v kestrove >/dev/null 2>&1; then kestrove hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || "
-           "true; elif [ -x \"/Applications/Kestrove.app/Contents/Helpers/kestrove\" ]; then "
-           "\"/Applications/Kestrove.app/Contents/Helpers/kestrove\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || "
-           "true; fi";
-}
+std::string SharedHookLine() { return "if " + pathBranch + "elif " + toolBranch(AppToolPath) + "fi"; }
 
 std::string HookBlock(const std::string& tool)
 {

@@ -2,6 +2,8 @@
 
 #include "internal/recording/Store.h"
 
+#include <kestrove/BuildConfig.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,7 +14,9 @@
 
 namespace kestrove::recording {
 
-inline constexpr std::string_view AppToolPath = "/Applications/Kestrove.app/Contents/Helpers/kestrove";
+// Where the hook looks for the app's bundled tool when kestrove is not on the PATH. Blocks written
+// with another path (an earlier version's) are found by their markers and replaced whole.
+inline constexpr std::string_view AppToolPath = build::appToolPath;
 inline constexpr std::string_view StartMarker = "# >>> Kestrove: records what you push (kestrove setup --remove takes this out)";
 inline constexpr std::string_view EndMarker = "# <<< Kestrove";
 

@@ -387,6 +387,23 @@ TEST(RecordingHookBlock, PlacedAfterTheInterpreterLineAndReplacedInPlace)
     EXPECT_FALSE(recording::shellScript(std::string("bin\0ary", 7)));
 }
 
+TEST(RecordingHookBlock, FallsBackToThePathThenToTheAppsToolWhereThisSystemInstallsIt)
+{
+    const std::string app(recording::AppToolPath);
+    EXPECT_TRUE(fs::path(app).is_absolute()) << app;
+    EXPECT_EQ(fs::path(app).filename(), "kestrove");
+#if !defined(__APPLE__)
+    EXPECT_EQ(app.find("/Applications/"), std::string::npos) << app;
+#endif
+    const std::string run = " hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; ";
+    const std::string pathBranch = "command -v kestrove >/dev/null 2>&1; then kestrove" + run;
+    const std::string appBranch = "[ -x \"" + app + "\" ]; then \"" + app + "\"" + run;
+    EXPECT_EQ(recording::HookLine("/opt/kestrove/bin/kestrove"),
+              "if [ -x \"/opt/kestrove/bin/kestrove\" ]; then \"/opt/kestrove/bin/kestrove\"" + run + "elif " +
+                  pathBranch + "elif " + appBranch + "fi");
+    EXPECT_EQ(recording::SharedHookLine(), "if " + pathBranch + "elif " + appBranch + "fi");
+}
+
 class HookInstall : public GitRepo {
 protected:
     gitx::Repo repo() { return gitx::Open(world.work); }
@@ -436,6 +453,29 @@ TEST_F(HookInstall, EveryPlaceAHookCanLive)
     EXPECT_NE(readText(world.work / ".git" / "info" / "exclude").find("lefthook-local.yml\n"), std::string::npos);
     writeText(world.work / "lefthook-local.yml", "pre-push:\n  commands:\n    lint: {}\n");
     EXPECT_EQ(recording::InstallHook(ctx, repo(), tool).Why, "lefthook");
+}
+
+// A block an earlier version wrote, with the Mac app's path, as it sits in a hook file.
+const std::string earlierBlock =
+    std::string(recording::StartMarker) +
+    "\nif [ -x \"/old/kestrove\" ]; then \"/old/kestrove\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; "
+    "elif command -v kestrove >/dev/null 2>&1; then kestrove hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; "
+    "elif [ -x \"/Applications/Kestrove.app/Contents/Helpers/kestrove\" ]; then "
+    "\"/Applications/Kestrove.app/Contents/Helpers/kestrove\" hook pre-push \"$@\" </dev/null >/dev/null 2>&1 || true; fi\n" +
+    std::string(recording::EndMarker) + "\n";
+
+TEST_F(HookInstall, AnEarlierVersionsBlockIsReplacedInPlaceOrRemoved)
+{
+    const fs::path hook = world.work / ".git" / "hooks" / "pre-push";
+    const std::string around = "#!/bin/sh\necho before\n";
+    writeText(hook, around + earlierBlock + "echo after\n");
+    const auto place = recording::InstallHook(ctx, repo(), tool);
+    EXPECT_EQ(place.Kind, "hooks");
+    EXPECT_EQ(readText(hook), around + recording::HookBlock(tool) + "echo after\n");
+
+    writeText(hook, around + earlierBlock + "echo after\n");
+    EXPECT_TRUE(recording::RemoveHook(ctx, repo(), nullptr).empty());
+    EXPECT_EQ(readText(hook), around + "echo after\n");
 }
 
 TEST_F(HookInstall, TheTemplateGoesWhereGitLooksForIt)

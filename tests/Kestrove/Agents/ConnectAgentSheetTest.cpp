@@ -93,7 +93,7 @@ TEST_F(ConnectAgentSheetTest, TheLoadedRequestSaysWhereTheAgentWaits)
     EXPECT_EQ(sheet->returnsTo(), std::nullopt);
     sheet.reset();
 
-    EXPECT_EQ(readySheet(true)->returnsTo(), "This Mac");
+    EXPECT_EQ(readySheet(true)->returnsTo(), "This computer");
     EXPECT_EQ(readySheet(false)->returnsTo(), "agent.example.test");
 }
 

@@ -92,7 +92,7 @@ TEST_F(ConnectAgentSheetViewTest, AShownRequestSaysWhoConnectsWhereAndOffersTheA
     ConnectAgentFace ready;
     ready.title = "Connect Claude Code";
     ready.statement = Copy::Agents::willWorkAs("Claude Code", "Person");
-    ready.rows = {{"Account", "person@example.test"}, {"Server", "app.example.test"}, {"Returns to", "This Mac"}};
+    ready.rows = {{"Account", "person@example.test"}, {"Server", "app.example.test"}, {"Returns to", "This computer"}};
     ready.listsPowers = true;
     ready.answers = true;
     EXPECT_EQ(view->face(), ready);

@@ -35,7 +35,7 @@ TEST(CopyPluginInstall, InstallNoteGeneralisesOnlyTheFreshInstallNote)
     using Plugin = SetupAgentStatus::Plugin;
     using MCP = SetupAgentStatus::MCP;
     const std::string general =
-        "Adds the plugin on this Mac, which brings the MCP with it, then opens sign-in in your browser.";
+        "Adds the plugin on this computer, which brings the MCP with it, then opens sign-in in your browser.";
     auto status = [](SetupAgent agent, Plugin plugin, MCP mcp) {
         SetupAgentStatus s;
         s.agent = agent;
@@ -77,14 +77,14 @@ TEST(CopyPluginInstall, OptionalVersionsAppearOnlyWhenGiven)
               "Kestrove can update it to 2.0 for you. Claude Code needs a restart after.");
     EXPECT_EQ(updatingTo(std::nullopt), "Updating the Kestrove plugin\u2026");
     EXPECT_EQ(updatingTo("2.0"), "Updating the Kestrove plugin to 2.0\u2026");
-    EXPECT_EQ(updated(std::nullopt), "Updated on this Mac");
-    EXPECT_EQ(updated("2.0"), "Updated to 2.0 on this Mac");
+    EXPECT_EQ(updated(std::nullopt), "Updated on this computer");
+    EXPECT_EQ(updated("2.0"), "Updated to 2.0 on this computer");
     EXPECT_EQ(codexCannotUpdate("0.9"),
-              "The Codex on this Mac (0.9) has no plugin command, so Kestrove can't update it for you.");
+              "The Codex on this computer (0.9) has no plugin command, so Kestrove can't update it for you.");
     EXPECT_EQ(codexCannotUpdate(std::nullopt),
-              "The Codex on this Mac has no plugin command, so Kestrove can't update it for you.");
+              "The Codex on this computer has no plugin command, so Kestrove can't update it for you.");
     EXPECT_EQ(Copy::PluginInstall::codexHasNoPluginCommand(std::string("0.9")),
-              "The Codex on this Mac (0.9) has no plugin command");
+              "The Codex on this computer (0.9) has no plugin command");
 }
 
 TEST(CopyPluginInstall, PlainServersNoteBySubject)

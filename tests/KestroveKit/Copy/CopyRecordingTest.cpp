@@ -15,16 +15,16 @@ TEST(CopyRecording, NeedsFoldersNamesUpToTwoProjectsAndCountsTheRestInDigits)
         bool recordsSomeFolder;
         std::string expected;
     } cases[] = {
-        {{}, false, "Your Projects need their folders. Pushes from this Mac aren't recorded yet."},
-        {{"Atlas"}, false, "Atlas needs its folder. Pushes from this Mac aren't recorded yet."},
-        {{"Atlas"}, true, "Atlas needs its folder. Their pushes from this Mac aren't recorded yet."},
-        {{"Atlas", "Beacon"}, true, "Atlas and Beacon need their folders. Their pushes from this Mac aren't recorded yet."},
+        {{}, false, "Your Projects need their folders. Pushes from this computer aren't recorded yet."},
+        {{"Atlas"}, false, "Atlas needs its folder. Pushes from this computer aren't recorded yet."},
+        {{"Atlas"}, true, "Atlas needs its folder. Their pushes from this computer aren't recorded yet."},
+        {{"Atlas", "Beacon"}, true, "Atlas and Beacon need their folders. Their pushes from this computer aren't recorded yet."},
         {{"Atlas", "Beacon", "Cobalt"}, false,
-         "Atlas, Beacon and 1 more need their folders. Pushes from this Mac aren't recorded yet."},
+         "Atlas, Beacon and 1 more need their folders. Pushes from this computer aren't recorded yet."},
         {{"Atlas", "Beacon", "C", "D", "E"}, false,
-         "Atlas, Beacon and 3 more need their folders. Pushes from this Mac aren't recorded yet."},
+         "Atlas, Beacon and 3 more need their folders. Pushes from this computer aren't recorded yet."},
         {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"}, true,
-         "A, B and 11 more need their folders. Their pushes from this Mac aren't recorded yet."},
+         "A, B and 11 more need their folders. Their pushes from this computer aren't recorded yet."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Copy::Recording::needsFolders(c.names, c.recordsSomeFolder), c.expected) << c.names.size();
@@ -43,7 +43,7 @@ TEST(CopyRecording, FolderBuildersFallBackForAnEmptyNameAndMarkKeptHooks)
 TEST(CopyRecording, MoveDetailNamesTheCurrentServerTwiceAndThisOneOnce)
 {
     EXPECT_EQ(Copy::Recording::moveDetail("old.example.com", "new.example.com"),
-              "Pushes from this Mac are recorded on old.example.com now. Setting up here moves every folder to "
+              "Pushes from this computer are recorded on old.example.com now. Setting up here moves every folder to "
               "new.example.com, and old.example.com stops getting them.");
 }
 

@@ -203,10 +203,10 @@ TEST(CopySetupConnect, LightsAndHealth)
 TEST(CopySetupServer, ApiKeyNoteByRole)
 {
     EXPECT_EQ(Copy::Setup::Server::apiKeyNote("Acme", true),
-              "You add Acme\u2019s Claude API key here when they do. Until then, Claude Code on this Mac can work for you.");
+              "You add Acme\u2019s Claude API key here when they do. Until then, Claude Code on this computer can work for you.");
     EXPECT_EQ(Copy::Setup::Server::apiKeyNote("your company", false),
               "A company admin adds your company\u2019s Claude API key when they do. Until then, Claude Code on this "
-              "Mac can work for you.");
+              "computer can work for you.");
 }
 
 } // namespace

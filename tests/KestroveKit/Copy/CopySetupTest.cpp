@@ -82,8 +82,8 @@ TEST(CopySetupFirstProject, KeyHintAndFileContentFollowTheKey)
     EXPECT_EQ(FirstProject::keyHint("KV"), "Tasks are numbered KV-1, KV-2 and on.");
     EXPECT_EQ(FirstProject::projectFileContent("KV"), "{ \"project\": \"KV\" }");
     EXPECT_EQ(FirstProject::projectFileContent(""), "{ \"project\": \"\" }");
-    EXPECT_EQ(FirstProject::whereDoesCodeLive(""), "Where does this Project\u2019s code live on this Mac?");
-    EXPECT_EQ(FirstProject::whereDoesCodeLive("Atlas"), "Where does Atlas\u2019s code live on this Mac?");
+    EXPECT_EQ(FirstProject::whereDoesCodeLive(""), "Where does this Project\u2019s code live on this computer?");
+    EXPECT_EQ(FirstProject::whereDoesCodeLive("Atlas"), "Where does Atlas\u2019s code live on this computer?");
     EXPECT_EQ(FirstProject::folderLabel(""), "This folder");
     EXPECT_EQ(FirstProject::folderLabel("site"), "site");
     EXPECT_EQ(FirstProject::replaceProjectDetail("AB", "KV"), "Its .kestrove.json names AB. Replace it with KV?");

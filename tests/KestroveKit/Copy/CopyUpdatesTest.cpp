@@ -80,7 +80,7 @@ TEST_F(CopyBriefSettingsStatus, EmailStatusLine)
     EXPECT_EQ(Copy::BriefSettings::emailStatus(settings(), std::nullopt), next);
     auto noZone = settings();
     noZone.timeZone.reset();
-    EXPECT_EQ(Copy::BriefSettings::emailStatus(noZone, std::nullopt), "Kestrove sets your time zone from this Mac.");
+    EXPECT_EQ(Copy::BriefSettings::emailStatus(noZone, std::nullopt), "Kestrove sets your time zone from this computer.");
     EXPECT_EQ(Copy::BriefSettings::emailStatus(off, std::nullopt), "The brief stays in the app. No email is sent.");
     EXPECT_EQ(Copy::BriefSettings::emailStatus(off, company(std::nullopt)),
               "The brief stays in the app. No email is sent.");

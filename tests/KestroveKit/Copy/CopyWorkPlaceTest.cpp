@@ -21,7 +21,7 @@ TEST(CopyWorkPlace, RecordingLineBySignal)
     EXPECT_EQ(Copy::WorkPlace::recordingLine(RecordingSignal::plain(Kind::notRecording), hhmm), "Not recording");
     EXPECT_EQ(Copy::WorkPlace::recordingLine(RecordingSignal::plain(Kind::stopped), hhmm), "Recording stopped");
     EXPECT_EQ(Copy::WorkPlace::recordingLine(RecordingSignal::plain(Kind::notThisMac), hhmm),
-              "Recording \u00B7 not this Mac");
+              "Recording \u00B7 not this computer");
     EXPECT_EQ(Copy::WorkPlace::recordingLine(RecordingSignal::plain(Kind::waitingForPush), hhmm),
               "Waiting for the first push");
     EXPECT_EQ(Copy::WorkPlace::recordingLine(RecordingSignal::plain(Kind::waitingForDesign), hhmm),
@@ -62,7 +62,7 @@ TEST(CopyWorkPlace, CountsAndNames)
     EXPECT_EQ(designLast("Paper", "09:05", std::nullopt), "Design \u00B7 Paper \u00B7 last design 09:05");
     EXPECT_EQ(designLast("Paper", "09:05", "KV-3"), "Design \u00B7 Paper \u00B7 last design 09:05, on KV-3");
     EXPECT_EQ(whereDoesWorkHappen("Shop"), "Where does Shop's work happen?");
-    EXPECT_EQ(whereDoesCodeLive("Shop"), "Where does Shop\u2019s code live on this Mac?");
+    EXPECT_EQ(whereDoesCodeLive("Shop"), "Where does Shop\u2019s code live on this computer?");
 }
 
 } // namespace

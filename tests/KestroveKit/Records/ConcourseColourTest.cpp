@@ -1,4 +1,5 @@
 #include "KestroveKit/Records/ConcourseColour.h"
+#include "KestroveKit/Store/WorkspaceError.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(ConcourseRefusalMapping, CodesToFields)
     };
     for (const auto& [code, field] : cases) {
         SCOPED_TRACE(code);
-        const auto refusal = ConcourseRefusal::fromAPIError(APIError(422, code, "Server words " + code));
+        const auto refusal = ConcourseRefusal::from(WorkspaceError::api(APIError(422, code, "Server words " + code)));
         ASSERT_EQ(refusal.has_value(), field.has_value());
         if (refusal) {
             EXPECT_EQ(refusal->field, *field);
@@ -130,7 +131,7 @@ TEST(ConcourseRefusalMapping, CodesToFields)
 TEST(ConcourseRefusalMapping, DarkerFromDetailsOfTheColourCaseOnly)
 {
     const auto withDetails = [](std::string code, std::optional<JSONValue> details) {
-        return ConcourseRefusal::fromAPIError(APIError(422, std::move(code), "M", std::move(details)));
+        return ConcourseRefusal::from(WorkspaceError::api(APIError(422, std::move(code), "M", std::move(details))));
     };
     struct Case {
         const char* name;
@@ -155,13 +156,33 @@ TEST(ConcourseRefusalMapping, DarkerFromDetailsOfTheColourCaseOnly)
     }
 }
 
-TEST(ConcourseRefusalMapping, ThrownErrors)
+TEST(ConcourseRefusalMapping, OnlyTheStoresApiErrorReachesAField)
 {
-    EXPECT_EQ(ConcourseRefusal::from(std::make_exception_ptr(APIError(422, "reason_missing", "Give a reason."))),
-              ConcourseRefusal::of(ConcourseRefusal::Field::reason, "Give a reason."));
-    EXPECT_EQ(ConcourseRefusal::from(std::make_exception_ptr(APIError(500, "oops", "Down."))), std::nullopt);
-    EXPECT_EQ(ConcourseRefusal::from(std::make_exception_ptr(std::runtime_error("colour_too_light"))), std::nullopt);
-    EXPECT_EQ(ConcourseRefusal::from(nullptr), std::nullopt);
+    using Field = ConcourseRefusal::Field;
+    const APIError reasonMissing(422, "reason_missing", "Give a reason.");
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        std::optional<ConcourseRefusal> refusal;
+    };
+    const std::vector<Case> cases = {
+        {"api", std::make_exception_ptr(WorkspaceError::api(reasonMissing)),
+         ConcourseRefusal::of(Field::reason, "Give a reason.")},
+        {"api with any status", std::make_exception_ptr(WorkspaceError::api(APIError(409, "request_moved", "Moved on."))),
+         ConcourseRefusal::of(Field::requestMoved, "Moved on.")},
+        {"api, unknown code", std::make_exception_ptr(WorkspaceError::api(APIError(500, "oops", "Down."))), std::nullopt},
+        {"no company", std::make_exception_ptr(WorkspaceError::companyRequired()), std::nullopt},
+        {"bare APIError", std::make_exception_ptr(reasonMissing), std::nullopt},
+        {"offline", std::make_exception_ptr(WorkspaceError::offline()), std::nullopt},
+        {"session ended", std::make_exception_ptr(WorkspaceError::sessionEnded()), std::nullopt},
+        {"unreadable", std::make_exception_ptr(WorkspaceError::unreadableResponse("reason_missing")), std::nullopt},
+        {"other error", std::make_exception_ptr(std::runtime_error("colour_too_light")), std::nullopt},
+        {"no error", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConcourseRefusal::from(c.error), c.refusal);
+    }
 }
 
 TEST(ConcourseLogoLimit, ExactlyOneMebibytePasses)
@@ -170,7 +191,7 @@ TEST(ConcourseLogoLimit, ExactlyOneMebibytePasses)
     const auto refused = ConcourseLogo::refusal(1'048'577);
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->status(), 422);
-    EXPECT_EQ(ConcourseRefusal::fromAPIError(*refused),
+    EXPECT_EQ(ConcourseRefusal::from(WorkspaceError::api(*refused)),
               ConcourseRefusal::of(ConcourseRefusal::Field::logo, "Use an SVG or PNG logo up to 1 MB."));
 }
 

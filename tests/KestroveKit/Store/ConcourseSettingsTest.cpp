@@ -1,6 +1,7 @@
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include "KestroveKit/API/API.h"
+#include "KestroveKit/Records/ConcourseColour.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,18 @@ ConcourseRequestList requestList(std::string clientCompany)
     ConcourseRequestList list;
     list.clientCompanyName = std::move(clientCompany);
     return list;
+}
+
+// What the operation threw, as the screens receive it.
+template <class T>
+std::exception_ptr thrownBy(const TaskHandle<T>& handle)
+{
+    try {
+        (void)handle.result();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 const std::string companyPortalPath = "companies/7/concourse";
@@ -160,6 +173,8 @@ TEST_F(ConcourseSettingsTest, LogoUploadsUpToOneMegabyteRaiseTheVersionEachTime)
     const auto failure = workspaceFailure(oversized);
     ASSERT_TRUE(failure && failure->apiError());
     EXPECT_EQ(*failure->apiError(), APIError(422, "logo_refused", "Use an SVG or PNG logo up to 1 MB."));
+    EXPECT_EQ(ConcourseRefusal::from(thrownBy(oversized)),
+              ConcourseRefusal::of(ConcourseRefusal::Field::logo, "Use an SVG or PNG logo up to 1 MB."));
     EXPECT_EQ(transport->requests().size(), 2u);
 
     // The sample and the logo fetch store nothing.
@@ -173,6 +188,44 @@ TEST_F(ConcourseSettingsTest, LogoUploadsUpToOneMegabyteRaiseTheVersionEachTime)
     EXPECT_EQ(logo.result(), "<svg/>");
     EXPECT_EQ(store->companyConcourse(), portal("logo"));
     EXPECT_EQ(store->concourseLogoVersion(), 2);
+}
+
+TEST_F(ConcourseSettingsTest, OnlyTheServersRefusalsOfAChangeReachTheirFields)
+{
+    using Field = ConcourseRefusal::Field;
+    struct Case {
+        const char* name;
+        int status;  // 0: the connection fails
+        std::string body;
+        std::optional<ConcourseRefusal> refusal;
+    };
+    // The session's end comes last: it signs the store out.
+    const std::vector<Case> cases = {
+        {"colour with a darker shade", 422,
+         R"({"error":{"code":"colour_too_light","message":"Too light.","details":{"darker":"#7A7A00"}}})",
+         ConcourseRefusal::colour("Too light.", "#7A7A00")},
+        {"turning on too early", 422, R"({"error":{"code":"brand_incomplete","message":"Add a logo first."}})",
+         ConcourseRefusal::of(Field::turnOn, "Add a logo first.")},
+        {"a code of no field", 422, refusalBody, std::nullopt},
+        {"server trouble", 500, "", std::nullopt},
+        {"offline", 0, "", std::nullopt},
+        {"session ended", 401, R"({"error":{"code":"colour_invalid","message":"Sign in."}})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConcourseBrandChange change;
+        change.colour = "#FFFF00";
+        auto handle = start(store->updateCompanyConcourse(change));
+        run();
+        if (c.status == 0)
+            ASSERT_TRUE(transport->fail(HTTPMethod::patch, companyPortalPath, "no route to host"));
+        else
+            ASSERT_TRUE(transport->respond(HTTPMethod::patch, companyPortalPath, c.status, c.body));
+        run();
+        ASSERT_TRUE(handle.done());
+        ASSERT_TRUE(workspaceFailure(handle));
+        EXPECT_EQ(ConcourseRefusal::from(thrownBy(handle)), c.refusal);
+    }
 }
 
 TEST_F(ConcourseSettingsTest, ProjectPortalMovesBetweenLoadedAndUnavailable)
