@@ -1,9 +1,13 @@
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,7 +50,7 @@ class KestroveClockTest : public test::AppModelTest {};
 TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
 {
     ASSERT_EQ(model->timeReference(), TimeReference::local);
-    KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, QColor(255, 255, 255, 128));
+    KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3);
     EXPECT_EQ(clock.toolTip(), "Show Zulu time (UTC)");
 
     clock.click();
@@ -84,6 +88,24 @@ TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
 
     view.resize(700, 800);
     EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
+}
+
+// The poster is dark in both appearances, and so is its clock's caption.
+TEST_F(KestroveClockTest, TheSignInCaptionTakesTheDarkAppearancesInkInBoth)
+{
+    app::SignInView view(*model);
+    view.resize(1400, 800);
+    view.show();
+    auto* caption = view.findChild<QLabel*>(QStringLiteral("clockCaption"));
+    ASSERT_NE(caption, nullptr);
+    const QColor dark = app::toQColor(Tokens::Palette::text3.resolved(Appearance::dark));
+    for (const auto preference : {app::AppearancePreference::light, app::AppearancePreference::dark}) {
+        app::applyAppearance(preference);
+        // The label settles its ink as it draws.
+        caption->grab();
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), dark);
+    }
+    app::applyAppearance(app::AppearancePreference::system);
 }
 
 TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)
