@@ -47,6 +47,8 @@ void setInk(QWidget& widget, const QColor& colour)
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : QLabel(text, parent), colour_(colour)
 {
+    // Inside a button a label would otherwise take the button's text role, not the one set here.
+    setForegroundRole(QPalette::WindowText);
     applyColour();
 }
 

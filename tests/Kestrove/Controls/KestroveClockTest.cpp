@@ -86,26 +86,25 @@ TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
     clock->click();
     EXPECT_EQ(model->timeReference(), TimeReference::zulu);
 
-    view.resize(700, 800);
-    EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
-}
-
-// The poster is dark in both appearances, and so is its clock's caption.
-TEST_F(KestroveClockTest, TheSignInCaptionTakesTheDarkAppearancesInkInBoth)
-{
-    app::SignInView view(*model);
-    view.resize(1400, 800);
-    view.show();
-    auto* caption = view.findChild<QLabel*>(QStringLiteral("clockCaption"));
+    // The poster is dark in both appearances, and so is its clock's caption.
+    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
     ASSERT_NE(caption, nullptr);
     const QColor dark = app::toQColor(Tokens::Palette::text3.resolved(Appearance::dark));
     for (const auto preference : {app::AppearancePreference::light, app::AppearancePreference::dark}) {
         app::applyAppearance(preference);
-        // The label settles its ink as it draws.
-        caption->grab();
+        // Drawn on the poster: the caption's letters stand out of the dark backdrop.
+        const QImage poster = view.grab().toImage();
         EXPECT_EQ(caption->palette().color(QPalette::WindowText), dark);
+        const QRect area(caption->mapTo(&view, QPoint(0, 0)), caption->size());
+        int inked = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) inked += poster.pixelColor(x, y).lightness() > 110;
+        EXPECT_GT(inked, 20);
     }
     app::applyAppearance(app::AppearancePreference::system);
+
+    view.resize(700, 800);
+    EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";
 }
 
 TEST_F(KestroveClockTest, TheLaunchViewRifflesSevenLoadingTiles)

@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -9,6 +10,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/KestroveCommands.h"
+#include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Platform/Keyring.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -105,6 +107,21 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         expectRegisteredFaces(window, "workspace");
         saveScreenshot(window, "workspace.png");
+        if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
+            // The same screens, the panel and a message sheet in both appearances.
+            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
+                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+                kestrove.model().setAppearance(preference);
+                saveScreenshot(window, (std::string("workspace-") + suffix + ".png").c_str());
+                auto& panel = kestrove.menuBarExtra().panel();
+                panel.popUp(window.mapToGlobal(QPoint(window.width() / 2, 40)));
+                saveScreenshot(panel, (std::string("panel-") + suffix + ".png").c_str());
+                panel.hide();
+                auto* sheet = app::showMessageSheet(&window, "Check for Updates", "Kestrove is up to date.");
+                saveScreenshot(*sheet, (std::string("update-sheet-") + suffix + ".png").c_str());
+                sheet->accept();
+            }
+        }
 
         // Closing the window leaves the app and its model running.
         window.close();
@@ -177,6 +194,8 @@ TEST(KestroveApp, TheAppearanceToggleTurnsEveryViewAtOnce)
             EXPECT_EQ(image.pixelColor(4, 4), canvas(step.after));
             EXPECT_EQ(app::appearanceOf(*email), step.after);
             EXPECT_EQ(app::appearanceOf(kestrove.settingsWindow()), step.after);
+            saveScreenshot(kestrove.mainWindow(),
+                           step.after == Appearance::dark ? "sign-in-dark.png" : "sign-in-light.png");
         }
         kestrove.mainWindow().close();
     }
