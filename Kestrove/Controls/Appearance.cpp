@@ -4,6 +4,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QVariant>
@@ -30,7 +31,10 @@ Appearance appearanceOf(const QWidget& widget)
         const auto forced = at->property(forcedProperty);
         if (forced.isValid()) return forced.toInt() == static_cast<int>(Appearance::dark) ? Appearance::dark : Appearance::light;
     }
-    return widget.palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+    // The application's palette, not the widget's: a widget takes a new one only a turn of the
+    // event loop later, and a style sheet can pin it for good.
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark
+                                                                               : Appearance::light;
 }
 
 void forceAppearance(QWidget& widget, Appearance appearance)
@@ -76,11 +80,12 @@ QPalette appPalette(Appearance appearance)
 void applyAppearance(AppearancePreference preference)
 {
     switch (preference) {
-    case AppearancePreference::dark: QApplication::setPalette(appPalette(Appearance::dark)); return;
-    case AppearancePreference::light: QApplication::setPalette(appPalette(Appearance::light)); return;
-    case AppearancePreference::system: break;
+    case AppearancePreference::dark: QApplication::setPalette(appPalette(Appearance::dark)); break;
+    case AppearancePreference::light: QApplication::setPalette(appPalette(Appearance::light)); break;
+    case AppearancePreference::system: QApplication::setPalette(QApplication::style()->standardPalette()); break;
     }
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    // Views that draw from the tokens redraw now, not when their palette catches up.
+    for (auto* window : QApplication::topLevelWidgets()) window->update();
 }
 
 } // namespace kestrove::app

@@ -14,7 +14,7 @@ namespace kestrove::app {
 enum class AppearancePreference;
 
 // The appearance a widget shows: the one forced on it or an ancestor (forceAppearance), else the
-// lightness of its window colour.
+// lightness of the application's window colour.
 Appearance appearanceOf(const QWidget& widget);
 // Draws `widget` and what it holds in one appearance whatever the app's.
 void forceAppearance(QWidget& widget, Appearance appearance);
@@ -24,7 +24,8 @@ QColor resolve(const ThemedColor& colour, const QWidget& widget);
 
 // The application palette of one appearance, from the design tokens.
 QPalette appPalette(Appearance appearance);
-// Sets the application's palette: the appearance chosen, or the style's own for `system`.
+// Sets the application's palette (the appearance chosen, or the style's own for `system`) and
+// redraws every window in it.
 void applyAppearance(AppearancePreference preference);
 
 } // namespace kestrove::app

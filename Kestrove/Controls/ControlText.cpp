@@ -16,9 +16,8 @@ QString qt(std::string_view text)
 
 QFont systemFont(double points, QFont::Weight weight, FontDesign design)
 {
-    QFont font = design == FontDesign::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                                  : QGuiApplication::font();
-    if (design == FontDesign::monospaced) font.setStyleHint(QFont::Monospace);
+    QFont font(appFamily(design == FontDesign::monospaced));
+    font.setStyleHint(design == FontDesign::monospaced ? QFont::Monospace : QFont::SansSerif);
     // Fractional pixel sizes go through points at the screen's logical resolution.
     const auto* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
@@ -48,6 +47,8 @@ void setInk(QWidget& widget, const QColor& colour)
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
     : QLabel(text, parent), colour_(colour)
 {
+    // Inside a button a label would otherwise take the button's text role, not the one set here.
+    setForegroundRole(QPalette::WindowText);
     applyColour();
 }
 

@@ -19,7 +19,8 @@ QString qt(std::string_view text);
 // The desktop has no rounded system face: `rounded` sets the standard one.
 enum class FontDesign { standard, monospaced, rounded };
 
-// The system face at `points` (the app's points are logical pixels), fractions kept.
+// The app's registered face (the monospaced one for `monospaced`) at `points` (the app's points
+// are logical pixels), fractions kept.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
 
 // The face of section headers and empty states: the brand's medium face at 15 points.

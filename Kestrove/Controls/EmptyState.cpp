@@ -36,9 +36,7 @@ protected:
     {
         QPainter painter(this);
         painter.setOpacity(0.6);
-        KBullet bullet(bulletSize, resolve(P::text3, *this));
-        bullet.resize(size());
-        bullet.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        paintKBullet(painter, QRectF(0, 0, bulletSize, bulletSize), resolve(P::text3, *this));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KestroveClock.h"
 
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -42,7 +43,7 @@ double KestroveClock::captionPoints(Arrangement arrangement)
     return arrangement == Arrangement::inline_ ? 9 : 8.5;
 }
 
-KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrangement, QColor captionColor,
+KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrangement, ThemedColor captionColour,
                              QWidget* parent)
     : QAbstractButton(parent)
     , model_(model)
@@ -54,14 +55,12 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
     FlapDisplayContent content;
     content.size = size;
     tiles_ = new FlapDisplay(content, this);
-    caption_ = new QLabel(this);
+    caption_ = new ThemedLabel(QString(), captionColour, this);
+    caption_->setObjectName(QStringLiteral("clockCaption"));
     const double points = captionPoints(arrangement);
     QFont font = brandFont("HaasGrotTextTrial-65Medium", points);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.22 * points);
     caption_->setFont(font);
-    auto palette = caption_->palette();
-    palette.setColor(QPalette::WindowText, captionColor);
-    caption_->setPalette(palette);
     for (QWidget* part : {static_cast<QWidget*>(tiles_), static_cast<QWidget*>(caption_)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -4,6 +4,7 @@
 // the time reference; a click switches every time in the app between local and Zulu time.
 
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Async/Executor.h"
 #include "Platform/Time.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-class QLabel;
 
 namespace kestrove {
 enum class TimeReference;
@@ -23,6 +23,7 @@ enum class TimeReference;
 namespace kestrove::app {
 
 class AppModel;
+class ThemedLabel;
 
 // What the clock shows at one instant in one reference.
 struct ClockFace {
@@ -51,7 +52,8 @@ public:
     // Caption point size: 9 beside the tiles, 8.5 under them.
     static double captionPoints(Arrangement arrangement);
 
-    KestroveClock(AppModel& model, FlapSize size, Arrangement arrangement, QColor captionColor,
+    // The caption takes `captionColour` in the appearance the clock is shown in.
+    KestroveClock(AppModel& model, FlapSize size, Arrangement arrangement, ThemedColor captionColour,
                   QWidget* parent = nullptr);
     ~KestroveClock() override;
 
@@ -67,7 +69,7 @@ private:
 
     AppModel& model_;
     FlapDisplay* tiles_ = nullptr;
-    QLabel* caption_ = nullptr;
+    ThemedLabel* caption_ = nullptr;
     ClockFace face_;
     TimerHandle minute_;
 };

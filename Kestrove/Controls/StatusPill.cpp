@@ -4,6 +4,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -80,7 +81,7 @@ void StatusPill::paintEvent(QPaintEvent*)
                      QString::fromStdString(label_));
 }
 
-KeyHint::KeyHint(std::string keys, QWidget* parent) : QWidget(parent), keys_(std::move(keys))
+KeyHint::KeyHint(std::string_view keys, QWidget* parent) : QWidget(parent), keys_(platformKeyNames(keys))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

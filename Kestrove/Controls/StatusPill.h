@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrove::app {
 
@@ -46,10 +47,11 @@ private:
     StatusPillLook look_;
 };
 
-// The glyphs of a keyboard shortcut on a small key cap.
+// A keyboard shortcut on a small key cap, in this platform's key names.
 class KeyHint final : public QWidget {
 public:
-    explicit KeyHint(std::string keys, QWidget* parent = nullptr);
+    explicit KeyHint(std::string_view keys, QWidget* parent = nullptr);
+    const std::string& keys() const noexcept { return keys_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

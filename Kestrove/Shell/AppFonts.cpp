@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 constexpr std::string_view testedFace = "HaasGrotTextTrial-75Bold";
 constexpr std::string_view brandFamily = "Haas Grot Text Trial";
 constexpr std::string_view standInFamily = "Inter";
+constexpr std::string_view monospacedFamily = "JetBrains Mono";
 
 bool brandInstalled()
 {
@@ -57,16 +59,36 @@ std::filesystem::path appFontsFolder()
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Fonts";
 }
 
+QString appFamily(bool monospaced)
+{
+    if (monospaced) return qt(monospacedFamily);
+    return QFontDatabase::hasFamily(qt(brandFamily)) ? qt(brandFamily) : qt(standInFamily);
+}
+
+void applyAppFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamily(appFamily());
+    QGuiApplication::setFont(font);
+}
+
 QFont brandFont(std::string_view faceName, qreal pointSize)
 {
     QFont font;
     if (QFontDatabase::hasFamily(qt(faceName))) {
         font.setFamily(qt(faceName));
     } else {
-        font.setFamily(QFontDatabase::hasFamily(qt(brandFamily)) ? qt(brandFamily) : qt(standInFamily));
+        font.setFamily(appFamily());
         font.setWeight(weightOf(faceName));
     }
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize))));
+    return font;
+}
+
+QFont spacedBrandFont(std::string_view faceName, qreal pointSize, qreal letterSpacing)
+{
+    auto font = brandFont(faceName, pointSize);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
 }
 

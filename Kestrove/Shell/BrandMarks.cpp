@@ -17,22 +17,12 @@
 namespace kestrove::app {
 namespace {
 
-constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
-constexpr std::string_view mediumFace = "HaasGrotTextTrial-65Medium";
-constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
 const QColor bulletYellow(0xF2, 0xC4, 0x3A);
 const QColor bulletInk(0x11, 0x11, 0x11);
 
 int wholePoints(double points)
 {
     return std::max(1, static_cast<int>(std::ceil(points)));
-}
-
-QFont spaced(std::string_view face, double size, double letterSpacing)
-{
-    auto font = brandFont(face, size);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
 }
 
 void setTextColor(QLabel& label, const QColor& color)
@@ -139,20 +129,34 @@ void KBullet::setPainted(bool painted)
     update();
 }
 
-void KBullet::paintEvent(QPaintEvent*)
+void paintKBullet(QPainter& painter, const QRectF& frame, const std::optional<QColor>& monochrome)
 {
-    if (!painted_) return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(0, 0, size_, size_);
     QPainterPath disc;
     disc.addEllipse(frame);
-    if (monochrome_) {
-        painter.fillPath(disc.subtracted(kGlyph(frame)), *monochrome_);
-        return;
+    if (monochrome) {
+        painter.fillPath(disc.subtracted(kGlyph(frame)), *monochrome);
+    } else {
+        painter.fillPath(disc, bulletYellow);
+        painter.fillPath(kGlyph(frame), bulletInk);
     }
-    painter.fillPath(disc, bulletYellow);
-    painter.fillPath(kGlyph(frame), bulletInk);
+    painter.restore();
+}
+
+void KBullet::setOpacity(double opacity)
+{
+    if (opacity_ == opacity) return;
+    opacity_ = opacity;
+    update();
+}
+
+void KBullet::paintEvent(QPaintEvent*)
+{
+    if (!painted_ || opacity_ <= 0) return;
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    paintKBullet(painter, QRectF(0, 0, size_, size_), monochrome_);
 }
 
 RouteDot::RouteDot(RouteColour route, double size, QWidget* parent) : QWidget(parent), route_(route), size_(size)
@@ -194,19 +198,22 @@ void LineBullet::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(Tokens::Route::color(route_)));
     painter.drawEllipse(frame);
-    painter.setFont(brandFont(boldFace, lineBulletLetterSize(letter_, size_)));
+    painter.setFont(brandFont(BrandFace::bold, lineBulletLetterSize(letter_, size_)));
     painter.setPen(toQColor(Tokens::Route::ink(route_)));
     painter.drawText(frame, Qt::AlignCenter, qt(letter_));
 }
 
-Wordmark::Wordmark(double size, QColor color, bool endorsed, QWidget* parent) : QWidget(parent)
+Wordmark::Wordmark(double size, ThemedColor color, bool endorsed, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(static_cast<int>(std::lround(size * 0.06)));
     auto* row = new QHBoxLayout;
     row->setSpacing(static_cast<int>(std::lround(size * 0.13)));
-    row->addWidget(textLabel(QStringLiteral("Kestrove"), spaced(boldFace, size, size * -0.03), color, this));
+    auto* name = new ThemedLabel(QStringLiteral("Kestrove"), color, this);
+    name->setObjectName(QStringLiteral("wordmarkName"));
+    name->setFont(spacedBrandFont(BrandFace::bold, size, size * -0.03));
+    row->addWidget(name);
     // The bullet sits a little above the name's centre: room below it lifts it in the centred row.
     auto* lifted = new QWidget(this);
     auto* lift = new QVBoxLayout(lifted);
@@ -219,8 +226,11 @@ Wordmark::Wordmark(double size, QColor color, bool endorsed, QWidget* parent) : 
     column->addLayout(row);
     if (endorsed) {
         auto muted = color;
-        muted.setAlphaF(color.alphaF() * 0.72);
-        column->addWidget(textLabel(QStringLiteral("by Tovra"), brandFont(romanFace, size * 0.38), muted, this));
+        muted.dark.alpha *= 0.72;
+        muted.light.alpha *= 0.72;
+        auto* maker = new ThemedLabel(QStringLiteral("by Tovra"), muted, this);
+        maker->setFont(brandFont(BrandFace::roman, size * 0.38));
+        column->addWidget(maker);
     }
     setAccessibleName(endorsed ? QStringLiteral("Kestrove by Tovra") : QStringLiteral("Kestrove"));
 }
@@ -230,7 +240,7 @@ SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double si
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(textLabel(qt(text).toUpper(), spaced(mediumFace, size, size * 0.22), color, this));
+    column->addWidget(textLabel(qt(text).toUpper(), spacedBrandFont(BrandFace::medium, size, size * 0.22), color, this));
     if (rule) {
         auto* hairline = new QWidget(this);
         hairline->setFixedHeight(1);
@@ -282,7 +292,7 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     column->addSpacing(12);
     column->addWidget(new SignRule(content_.ruleProgress, this));
 
-    const auto titleFont = spaced(boldFace, s, s * -0.035);
+    const auto titleFont = spacedBrandFont(BrandFace::bold, s, s * -0.035);
     const auto statementColor = content_.statementColor.value_or(grey);
     auto* title = textLabel(qt(content_.title), titleFont, ink, this);
     title->setWordWrap(true);
@@ -291,7 +301,7 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
         column->addSpacing(28);
         column->addWidget(title);
         column->addSpacing(16);
-        auto* statement = textLabel(qt(content_.statement), spaced(romanFace, 20, -0.2), grey, this);
+        auto* statement = textLabel(qt(content_.statement), spacedBrandFont(BrandFace::roman, 20, -0.2), grey, this);
         statement->setWordWrap(true);
         column->addWidget(statement);
     } else if (content_.stacked) {

@@ -3,10 +3,12 @@
 // The railway-sign look: the sign and its parts, the route marks and the brand marks. None holds
 // state of its own beyond what it draws.
 
+#include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <QColor>
 #include <QLabel>
+#include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -29,6 +31,10 @@ enum class SignTitleStyle { title, largeTitle };
 // The text style a sign title scales with.
 SignTitleStyle signTitleStyle(double size);
 
+// Draws the brand bullet into `frame`; in one colour the letter is a hole. For a view that shows
+// the bullet as part of its own painting, since it cannot paint another widget from its paint.
+void paintKBullet(QPainter& painter, const QRectF& frame, const std::optional<QColor>& monochrome);
+
 // A circular brand bullet; in one colour the letter is a hole.
 class KBullet final : public QWidget {
 public:
@@ -40,6 +46,9 @@ public:
     // Off while a copy of it moves to its place between screens: it keeps its room, unpainted.
     bool painted() const noexcept { return painted_; }
     void setPainted(bool painted);
+    // Drawn faded by itself: a graphics effect here would nest in the effect that fades its screen.
+    double opacity() const noexcept { return opacity_; }
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +57,7 @@ private:
     double size_;
     std::optional<QColor> monochrome_;
     bool painted_ = true;
+    double opacity_ = 1;
 };
 
 // A disc in a route's colour.
@@ -79,10 +89,11 @@ private:
     double size_;
 };
 
-// "Kestrove" with its bullet, and "by Tovra" under it when endorsed.
+// "Kestrove" with its bullet, and "by Tovra" under it when endorsed; the words in `color` as the
+// appearance shown resolves it.
 class Wordmark final : public QWidget {
 public:
-    Wordmark(double size, QColor color, bool endorsed, QWidget* parent = nullptr);
+    Wordmark(double size, ThemedColor color, bool endorsed, QWidget* parent = nullptr);
 };
 
 // A spaced capital label, with a hairline under it when `rule`.

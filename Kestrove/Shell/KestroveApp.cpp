@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -15,8 +16,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 
 namespace kestrove::app {
 namespace {
@@ -35,7 +36,13 @@ KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::mov
 KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
 {
     registerAppFonts(appFontsFolder());
+    applyAppFont();
+    // A style sheet would otherwise pin the palette of what it styles, so that it no longer
+    // follows a change of appearance.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     model_ = std::make_unique<AppModel>(std::move(environment));
+    // Before any window exists, so that the first frame is already in the chosen appearance.
+    applyAppearance(model_->appearance());
     reduceMotion_ = std::make_unique<PreferenceReduceMotion>(
         model_->defaults(), PreferenceReduceMotion::desktopReducesMotion, QCoreApplication::instance());
     AppModel::LaunchSeams seams;
@@ -49,8 +56,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
 
     if (!updates) {
         updates = std::make_unique<PackageManagerUpdates>([this](const std::string& message) {
-            QMessageBox::information(mainWindow_.get(), QStringLiteral("Check for Updates"),
-                                     QString::fromStdString(message));
+            showMessageSheet(mainWindow_.get(), "Check for Updates", message);
         });
     }
     updater_ = std::make_unique<AppUpdater>(std::move(updates),
@@ -69,6 +75,11 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     settingsWindow_->setObjectName(QStringLiteral("settings"));
     settingsWindow_->setWindowTitle(QStringLiteral("Settings"));
     settingsWindow_->resize(640, 480);
+    // What a Linux user expects to close a settings window with.
+    for (const auto keys : {QKeySequence::Cancel, QKeySequence::Close}) {
+        auto* shortcut = new QShortcut(keys, settingsWindow_.get());
+        connect(shortcut, &QShortcut::activated, settingsWindow_.get(), &QWidget::close);
+    }
 
     menuBarExtra_ = std::make_unique<MenuBarExtra>(*model_, *updater_, [this] { openMainWindow(); });
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -69,15 +70,17 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(12, 12, 12, 12);
     layout_->setSpacing(8);
-    layout_->addWidget(new Wordmark(20, resolve(Tokens::Palette::text1, *this), false, this));
-    auto* open = new QPushButton(QStringLiteral("Open Kestrove"), this);
+    layout_->addWidget(new Wordmark(20, Tokens::Palette::text1, false, this));
+    auto* open = new StyledButton(PrimaryButtonStyle{ControlSize::regular, true}, this);
+    open->setText(QStringLiteral("Open Kestrove"));
     open->setObjectName(QStringLiteral("openMainWindow"));
     connect(open, &QPushButton::clicked, this, [this, openMainWindow = std::move(openMainWindow)] {
         hide();
         if (openMainWindow) openMainWindow();
     });
     layout_->addWidget(open);
-    auto* quit = new QPushButton(QStringLiteral("Quit Kestrove"), this);
+    auto* quit = new StyledButton(SecondaryButtonStyle{ControlSize::regular, true}, this);
+    quit->setText(QStringLiteral("Quit Kestrove"));
     quit->setObjectName(QStringLiteral("quit"));
     connect(quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
     layout_->addWidget(quit);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -36,12 +37,10 @@ QWidget* setupView(SetupStop stop, const AppModel& model, QWidget* parent)
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("setupView"));
     auto* column = new QVBoxLayout(page);
-    auto* title = new QLabel(QString::fromStdString(Copy::Setup::pageTitle(stop, company ? company->name : "")), page);
+    auto* title = new ThemedLabel(QString::fromStdString(Copy::Setup::pageTitle(stop, company ? company->name : "")),
+                                  Tokens::Palette::text1, page);
     title->setObjectName(QStringLiteral("title"));
     title->setFont(brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28));
-    auto palette = title->palette();
-    palette.setColor(QPalette::WindowText, resolve(Tokens::Palette::text1, *parent));
-    title->setPalette(palette);
     column->addWidget(title, 0, Qt::AlignCenter);
     return page;
 }
@@ -181,7 +180,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
 
 void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve)
 {
-    const auto* from = leaving->findChild<KBullet*>(QStringLiteral("brandBullet"));
+    auto* from = leaving->findChild<KBullet*>(QStringLiteral("brandBullet"));
     QPointer<KBullet> to = entering->findChild<KBullet*>(QStringLiteral("brandBullet"));
     if (!from || !to || !from->isVisible()) return;
     const QRectF start(from->mapTo(this, QPoint(0, 0)), QSizeF(from->diameter(), from->diameter()));
@@ -191,6 +190,8 @@ void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration
     flying->move(start.topLeft().toPoint());
     flying->show();
     flying->raise();
+    // One bullet while it moves: the flying one stands for both ends.
+    from->setPainted(false);
     to->setPainted(false);
     auto* move = new QVariantAnimation(flying);
     move->setDuration(duration);

@@ -31,7 +31,6 @@
 namespace kestrove::app {
 namespace {
 
-constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
 constexpr const char* emailPlaceholder = "name@company.com";
 
 // The field's message key on this face: the sign-in face and the forgot-password face show no
@@ -70,12 +69,19 @@ double shownOpacity(const QWidget* widget)
 
 // Shows or hides `widget` with a fade. One leaving keeps its place and content until it has faded
 // out; a later change of mind takes over from the opacity it has reached.
-void showFading(QWidget* widget, bool visible, RevealTiming timing)
+// Without a timing the widget takes its state at once, as on the form's first frame.
+void showFading(QWidget* widget, bool visible, std::optional<RevealTiming> timing)
 {
     const bool leaving = widget->property(leavingProperty).toBool();
     if (visible ? !widget->isHidden() && !leaving : widget->isHidden() || leaving) return;
     const int generation = widget->property(fadeGeneration).toInt() + 1;
     widget->setProperty(fadeGeneration, generation);
+    if (!timing) {
+        widget->setProperty(leavingProperty, false);
+        widget->setGraphicsEffect(nullptr);
+        widget->setVisible(visible);
+        return;
+    }
     widget->setProperty(leavingProperty, !visible);
     const double from = widget->isHidden() ? 0.0 : shownOpacity(widget);
     const double to = visible ? 1.0 : 0.0;
@@ -83,7 +89,7 @@ void showFading(QWidget* widget, bool visible, RevealTiming timing)
     auto* effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(from);
     widget->setGraphicsEffect(effect);
-    animateReveal(widget, timing, 0, [widget, generation, from, to](double progress) {
+    animateReveal(widget, *timing, 0, [widget, generation, from, to](double progress) {
         if (widget->property(fadeGeneration).toInt() != generation) return;
         if (progress >= 1) {
             widget->setGraphicsEffect(nullptr);
@@ -304,6 +310,7 @@ SignInForm::SignInForm(AppModel& model, QWidget* parent)
     state_.server = model_.serverURL();
     build();
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::appearance) restyle();
         if (property == AppProperty::signInMode || property == AppProperty::resetRequest ||
             property == AppProperty::appearance)
             render();
@@ -368,7 +375,7 @@ void SignInForm::build()
 
     title_ = new QLabel(content);
     title_->setObjectName(QStringLiteral("title"));
-    auto titleFont = brandFont(boldFace, 28);
+    auto titleFont = brandFont(BrandFace::bold, 28);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.98);
     title_->setFont(titleFont);
     title_->setProperty("kestroveText", "text1");
@@ -614,17 +621,20 @@ void SignInForm::render()
 {
     const auto mode = model_.signInMode();
     const bool faceChanged = shownMode_ != mode;
+    // The first frame shows its face as it is: nothing fades in or out of it.
+    const bool firstFrame = !shownMode_.has_value();
     shownMode_ = mode;
 
     title_->setText(qt(formTitle(mode)));
     subtitle_->setText(qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
 
     // Message lines fade whatever the motion setting; the Server field follows it.
-    const auto messageMotion = formMotion(false);
+    const auto messageMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(false));
+    const auto fieldMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(reducesMotion()));
     for (auto& field : fields_) {
         const bool shows = fieldShows(field->field, mode, state_);
         if (field->field == SignInField::server)
-            showFading(field->box, shows, formMotion(reducesMotion()));
+            showFading(field->box, shows, fieldMotion);
         else
             field->box->setVisible(shows);
         const auto text = qt(state_.text(field->field));

@@ -29,9 +29,6 @@ namespace kestrove::app {
 namespace {
 
 constexpr auto revealSettles = std::chrono::seconds(2);
-constexpr std::string_view boldFace = "HaasGrotTextTrial-75Bold";
-constexpr std::string_view mediumFace = "HaasGrotTextTrial-65Medium";
-constexpr std::string_view romanFace = "HaasGrotTextTrial-55Roman";
 constexpr std::array<const char*, 3> headlineLines{"Your platform", "for what", "comes next."};
 const QColor backdropColour(0x14, 0x14, 0x14);
 
@@ -47,13 +44,6 @@ QColor backdrop(double opacity)
     QColor colour = backdropColour;
     colour.setAlphaF(static_cast<float>(opacity));
     return colour;
-}
-
-QFont spaced(std::string_view face, double size, double letterSpacing)
-{
-    auto font = brandFont(face, size);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
 }
 
 // A small tileable noise, made once: single pixels a little lighter or darker than what lies under.
@@ -148,16 +138,30 @@ public:
         const double inset = panel.width() * 0.07;
         return {inset, 48, std::max(0.0, panel.width() - 2 * inset), std::max(0.0, panel.height() - 48.0 - 40.0)};
     }
-    static QFont headerFont() { return spaced(mediumFace, 11, 2.42); }
+    static QFont headerFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
     static QString headerText() { return QStringLiteral("PEOPLE. AGENTS. SHARED DIRECTION."); }
     static double ruleTopIn(const QRectF& column) { return column.top() + QFontMetricsF(headerFont()).height() + 14; }
+    static QFont nameFont() { return spacedBrandFont(BrandFace::bold, 34, -1.02); }
+    static QFont smallFont() { return brandFont(BrandFace::roman, 13); }
+
+    // Beside the name in the bottom row, a little above its centre.
+    static QPoint bulletPlace(QSizeF panel, double bulletHeight)
+    {
+        const QRectF column = wordsColumn(panel);
+        const QFontMetricsF nameMetrics(nameFont());
+        const QFontMetricsF smallMetrics(smallFont());
+        const double makerBaseline = column.bottom() - smallMetrics.descent();
+        const double nameBottom = makerBaseline - smallMetrics.ascent() - 4;
+        const double nameCentre = nameBottom - nameMetrics.height() / 2;
+        return {static_cast<int>(column.left() + nameMetrics.horizontalAdvance(QStringLiteral("Kestrove")) + 4.42),
+                static_cast<int>(nameCentre - bulletHeight / 2.0)};
+    }
 
     explicit PanelWords(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         bullet_ = new KBullet(28.9, std::nullopt, this);
-        bulletOpacity_ = new QGraphicsOpacityEffect(bullet_);
-        bullet_->setGraphicsEffect(bulletOpacity_);
+        placeBullet();
     }
 
     // True when this call started the reveal.
@@ -172,6 +176,7 @@ public:
             const bool reduce = reducesMotion();
             animateReveal(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
                 appear_ = progress;
+                placeBullet();
                 update();
             });
             for (int index = 0; index < static_cast<int>(lines_.size()); ++index)
@@ -180,11 +185,14 @@ public:
                     update();
                 });
         }
+        placeBullet();
         update();
         return starts;
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { placeBullet(); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -205,8 +213,8 @@ protected:
         painter.fillRect(QRectF(column.left(), ruleTop, column.width() * appear_, 3), Qt::white);
 
         // Bottom row: the name with its bullet and maker, and the statement on the right.
-        const auto name = spaced(boldFace, 34, -1.02);
-        const auto small = brandFont(romanFace, 13);
+        const auto name = nameFont();
+        const auto small = smallFont();
         const QFontMetricsF nameMetrics(name);
         const QFontMetricsF smallMetrics(small);
         const double makerBaseline = column.bottom() - smallMetrics.descent();
@@ -229,10 +237,6 @@ protected:
                                    2 * smallMetrics.lineSpacing());
             painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom, statementText);
         }
-        const double nameCentre = nameBottom - nameMetrics.height() / 2;
-        bullet_->move(static_cast<int>(column.left() + nameWidth + 4.42),
-                      static_cast<int>(nameCentre - bullet_->sizeHint().height() / 2.0));
-        bulletOpacity_->setOpacity(rows);
 
         // The headline, centred in what is left between the rule and the bottom row.
         const double size = headlineSize(width);
@@ -241,10 +245,10 @@ protected:
         std::array<QFont, 3> fonts;
         double blockHeight = 0;
         for (std::size_t index = 0; index < fonts.size(); ++index) {
-            const auto natural = spaced(boldFace, size, size * -0.045);
+            const auto natural = spacedBrandFont(BrandFace::bold, size, size * -0.045);
             const double scale =
                 headlineLineScale(QFontMetricsF(natural).horizontalAdvance(qt(headlineLines[index])), column.width());
-            fonts[index] = spaced(boldFace, size * scale, size * scale * -0.045);
+            fonts[index] = spacedBrandFont(BrandFace::bold, size * scale, size * scale * -0.045);
             blockHeight += QFontMetricsF(fonts[index]).height();
         }
         double lineTop = top + std::max(0.0, (bottom - top - blockHeight) / 2);
@@ -261,8 +265,14 @@ protected:
     }
 
 private:
+    // Placed and faded with the rows here, never from a paint.
+    void placeBullet()
+    {
+        bullet_->move(bulletPlace(size(), bullet_->sizeHint().height()));
+        bullet_->setOpacity(overVideo_ ? appear_ : 1.0);
+    }
+
     KBullet* bullet_ = nullptr;
-    QGraphicsOpacityEffect* bulletOpacity_ = nullptr;
     bool appeared_ = false;
     bool overVideo_ = false;
     double appear_ = 0;
@@ -280,7 +290,7 @@ public:
         setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
         backdrop_ = new SignBackdrop(this);
         words_ = new PanelWords(this);
-        clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, white(0.5), this);
+        clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3, this);
         clock_->setObjectName(QStringLiteral("signClock"));
     }
 

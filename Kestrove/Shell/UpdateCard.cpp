@@ -1,6 +1,7 @@
 #include "Kestrove/Shell/UpdateCard.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
@@ -44,9 +45,10 @@ private:
     int size_;
 };
 
-QLabel* oneLineLabel(const std::string& text, int pixelSize, QFont::Weight weight, QWidget* parent)
+QLabel* oneLineLabel(const std::string& text, int pixelSize, QFont::Weight weight, const ThemedColor& colour,
+                     QWidget* parent)
 {
-    auto* label = new QLabel(QString::fromStdString(text), parent);
+    auto* label = new ThemedLabel(QString::fromStdString(text), colour, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
@@ -80,9 +82,9 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     row->addWidget(new UpdateSymbol(22, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* title = oneLineLabel(std::string(Copy::Updates::updateReady), 12, QFont::Medium, this);
+    auto* title = oneLineLabel(std::string(Copy::Updates::updateReady), 12, QFont::Medium, P::text1, this);
     title->setObjectName(QStringLiteral("title"));
-    auto* versionLabel = oneLineLabel(Copy::Updates::version(version), 11, QFont::Normal, this);
+    auto* versionLabel = oneLineLabel(Copy::Updates::version(version), 11, QFont::Normal, P::text3, this);
     versionLabel->setObjectName(QStringLiteral("version"));
     title->setAccessibleName(QString::fromStdString(Copy::Updates::updateReadyVersion(version)));
     texts->addWidget(title);
@@ -95,12 +97,6 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     restart->setAccessibleName(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)));
     connect(restart, &QPushButton::clicked, this, [this] { updater_.installNow(); });
     row->addWidget(restart);
-
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, resolve(P::text1, *this));
-    title->setPalette(palette);
-    palette.setColor(QPalette::WindowText, resolve(P::text3, *this));
-    versionLabel->setPalette(palette);
 }
 
 void UpdateCard::paintEvent(QPaintEvent*)
@@ -116,20 +112,13 @@ UpdateRow::UpdateRow(AppUpdater& updater, const std::string& version, QWidget* p
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
     row->addWidget(new UpdateSymbol(18, this));
-    auto* text = oneLineLabel(Copy::Updates::versionReady(version), 12, QFont::Normal, this);
+    auto* text = oneLineLabel(Copy::Updates::versionReady(version), 12, QFont::Normal, P::text1, this);
     text->setObjectName(QStringLiteral("version"));
     row->addWidget(text, 1);
     row->addSpacing(4);
-    auto* restart = new QPushButton(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)), this);
+    auto* restart = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    restart->setText(QString::fromStdString(std::string(Copy::Updates::restartToUpdate)));
     restart->setObjectName(QStringLiteral("restart"));
-    restart->setFlat(true);
-    QFont font = restart->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    restart->setFont(font);
-    QPalette palette = restart->palette();
-    palette.setColor(QPalette::ButtonText, resolve(P::accentInk, *this));
-    restart->setPalette(palette);
     connect(restart, &QPushButton::clicked, this, [this] { updater_.installNow(); });
     row->addWidget(restart);
 }

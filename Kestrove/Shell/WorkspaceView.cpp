@@ -2,6 +2,8 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HairlineSplitter.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Model/AppModel.h"
@@ -26,11 +28,8 @@ namespace {
 
 QLabel* label(const QString& text, const QFont& font, const ThemedColor& colour, QWidget* parent)
 {
-    auto* made = new QLabel(text, parent);
+    auto* made = new ThemedLabel(text, colour, parent);
     made->setFont(font);
-    auto palette = made->palette();
-    palette.setColor(QPalette::WindowText, resolve(colour, *parent));
-    made->setPalette(palette);
     return made;
 }
 
@@ -56,7 +55,7 @@ QWidget* sidebarColumn(QWidget* parent)
     column->setMaximumWidth(WorkspaceView::sidebarMaximumWidth);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(16, 16, 16, 16);
-    stack->addWidget(new Wordmark(Tokens::TypeScale::size18, resolve(Tokens::Palette::text1, *parent), false, column),
+    stack->addWidget(new Wordmark(Tokens::TypeScale::size18, Tokens::Palette::text1, false, column),
                      0, Qt::AlignLeft);
     stack->addStretch();
     return column;
@@ -120,7 +119,7 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent)
 {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_ = new HairlineSplitter(Qt::Horizontal, this);
     frame->addWidget(splitter_);
 
     splitter_->addWidget(sidebarColumn(this));

@@ -1,9 +1,13 @@
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,7 +50,7 @@ class KestroveClockTest : public test::AppModelTest {};
 TEST_F(KestroveClockTest, AClickSwitchesTheWholeAppsReferenceAndTheMinuteFlipsTheLastDigit)
 {
     ASSERT_EQ(model->timeReference(), TimeReference::local);
-    KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, QColor(255, 255, 255, 128));
+    KestroveClock clock(*model, app::FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3);
     EXPECT_EQ(clock.toolTip(), "Show Zulu time (UTC)");
 
     clock.click();
@@ -81,6 +85,23 @@ TEST_F(KestroveClockTest, TheSignInHeaderCarriesTheClockWhereItLeavesRoom)
     EXPECT_TRUE(clock->isVisible());
     clock->click();
     EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+
+    // The poster is dark in both appearances, and so is its clock's caption.
+    auto* caption = clock->findChild<QLabel*>(QStringLiteral("clockCaption"));
+    ASSERT_NE(caption, nullptr);
+    const QColor dark = app::toQColor(Tokens::Palette::text3.resolved(Appearance::dark));
+    for (const auto preference : {app::AppearancePreference::light, app::AppearancePreference::dark}) {
+        app::applyAppearance(preference);
+        // Drawn on the poster: the caption's letters stand out of the dark backdrop.
+        const QImage poster = view.grab().toImage();
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), dark);
+        const QRect area(caption->mapTo(&view, QPoint(0, 0)), caption->size());
+        int inked = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) inked += poster.pixelColor(x, y).lightness() > 110;
+        EXPECT_GT(inked, 20);
+    }
+    app::applyAppearance(app::AppearancePreference::system);
 
     view.resize(700, 800);
     EXPECT_FALSE(clock->isVisible()) << "a narrow panel keeps its header words";

@@ -67,6 +67,7 @@ TEST(StatusPill, TakesItsIdealSizeAndHeight)
     EXPECT_EQ(compact.accessibleName(), "Blocked");
 
     KeyHint keys("⌘K");
+    EXPECT_EQ(keys.keys(), "Ctrl+K");
     EXPECT_EQ(keys.sizeHint().height(), 17);
     EXPECT_GT(keys.sizeHint().width(), 10);
 }

@@ -1,7 +1,11 @@
 #include "Kestrove/Shell/AppFonts.h"
 
+#include "Kestrove/Controls/ControlText.h"
+
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
+
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,24 @@ TEST(AppFonts, BrandFaceFallsBackToInterOfItsWeight)
     EXPECT_EQ(brandFont("HaasGrotTextTrial-65Medium", 11).weight(), QFont::Medium);
     EXPECT_EQ(brandFont("HaasGrotTextTrial-55Roman", 13).weight(), QFont::Normal);
     EXPECT_EQ(bold.pixelSize(), 34);
+}
+
+// Body text, headings and monospaced text are in the registered faces, not the desktop's.
+TEST(AppFonts, EveryTextFaceIsARegisteredOne)
+{
+    const struct {
+        QFont font;
+        const char* family;
+    } cases[] = {
+        {systemFont(13), "Inter"},
+        {systemFont(12, QFont::DemiBold), "Inter"},
+        {systemFont(11, QFont::Normal, FontDesign::rounded), "Inter"},
+        {systemFont(11, QFont::Normal, FontDesign::monospaced), "JetBrains Mono"},
+        {brandFont("HaasGrotTextTrial-55Roman", 13), "Inter"},
+        {spacedBrandFont(BrandFace::medium, 11, 2.4), "Inter"},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(QFontInfo(entry.font).family(), entry.family) << entry.family;
+    EXPECT_NEAR(spacedBrandFont(BrandFace::medium, 11, 2.4).letterSpacing(), 2.4, 0.02);
 }
 
 } // namespace

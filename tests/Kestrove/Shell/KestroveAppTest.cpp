@@ -1,16 +1,26 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/Tokens.h"
+
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/QtExecutor.h"
+#include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/KestroveCommands.h"
+#include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Platform/Keyring.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontInfo>
 #include <QApplication>
 #include <QMainWindow>
 #include <QtTest/QTest>
@@ -29,22 +39,44 @@ void saveScreenshot(QWidget& window, const char* name)
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/") + QLatin1String(name)));
 }
 
-// The real app, on its own event loop and the network stores, over settings, keyring and
-// snapshots of the test's own: from launch to the sample workspace and out again.
-TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
+// The real app's environment, over settings, keyring and snapshots in `folder`.
+app::AppModelEnvironment appEnvironment(const TemporaryFolder& folder, std::string_view appearance = {})
 {
-    TemporaryFolder folder;
     const auto data = (folder.path() / "data").string();
     auto executor = std::make_shared<app::QtExecutor>();
     auto environment = app::AppModel::standardEnvironment(executor);
-    environment.defaults = std::make_shared<app::QSettingsUserDefaults>(folder.path() / "settings");
+    auto defaults = std::make_shared<app::QSettingsUserDefaults>(folder.path() / "settings");
+    if (!appearance.empty()) defaults->setText("appearance", appearance);
+    environment.defaults = defaults;
     environment.secrets = std::make_shared<platform::FileSecretStore>(folder.path() / "keyring");
     environment.makeStore = app::AppModel::networkStores(
         executor, environment.defaults, environment.secrets,
         [data](const std::string& name) { return name == "XDG_DATA_HOME" ? data : std::string(); });
+    return environment;
+}
+
+// Every text the window holds is set in the registered faces.
+void expectRegisteredFaces(const QWidget& window, const char* screen)
+{
+    const QStringList registered{app::appFamily(), app::appFamily(true)};
+    for (const auto* widget : window.findChildren<QWidget*>()) {
+        const auto family = QFontInfo(widget->font()).family();
+        EXPECT_TRUE(registered.contains(family))
+            << screen << ": " << widget->metaObject()->className() << " " << widget->objectName().toStdString()
+            << " in " << family.toStdString();
+    }
+}
+
+// The real app, on its own event loop and the network stores, over settings, keyring and
+// snapshots of the test's own: from launch to the sample workspace and out again, printing no
+// Qt warning on the way.
+TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
+{
+    QtMessageGuard qtMessages;
+    TemporaryFolder folder;
     app::FakeFramework::Log updates;
     {
-        app::KestroveApp kestrove(std::move(environment), std::make_unique<app::FakeFramework>(updates));
+        app::KestroveApp kestrove(appEnvironment(folder), std::make_unique<app::FakeFramework>(updates));
         EXPECT_EQ(updates.starts, 1);
         auto& window = kestrove.mainWindow();
         EXPECT_EQ(window.objectName(), "main");
@@ -55,6 +87,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         ASSERT_TRUE(QTest::qWaitFor([&] { return kestrove.model().phase() == app::AppPhase::signedOut; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return kestrove.rootView().screen() == app::RootScreen::signIn; }));
         EXPECT_FALSE(kestrove.commands().action(app::MenuCommand::refresh)->isEnabled());
+        expectRegisteredFaces(window, "sign-in");
         saveScreenshot(window, "sign-in.png");
 
         auto* sample = kestrove.rootView().findChild<QAbstractButton*>(QStringLiteral("sampleData"));
@@ -68,7 +101,27 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
             10000));
         EXPECT_TRUE(kestrove.model().isSample());
         EXPECT_TRUE(QTest::qWaitFor([&] { return kestrove.commands().action(app::MenuCommand::refresh)->isEnabled(); }));
+        // Through the screen's entrance, painted on screen and into an image.
+        QTest::qWait(800);
+        EXPECT_FALSE(window.grab().isNull());
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        expectRegisteredFaces(window, "workspace");
         saveScreenshot(window, "workspace.png");
+        if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
+            // The same screens, the panel and a message sheet in both appearances.
+            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
+                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+                kestrove.model().setAppearance(preference);
+                saveScreenshot(window, (std::string("workspace-") + suffix + ".png").c_str());
+                auto& panel = kestrove.menuBarExtra().panel();
+                panel.popUp(window.mapToGlobal(QPoint(window.width() / 2, 40)));
+                saveScreenshot(panel, (std::string("panel-") + suffix + ".png").c_str());
+                panel.hide();
+                auto* sheet = app::showMessageSheet(&window, "Check for Updates", "Kestrove is up to date.");
+                saveScreenshot(*sheet, (std::string("update-sheet-") + suffix + ".png").c_str());
+                sheet->accept();
+            }
+        }
 
         // Closing the window leaves the app and its model running.
         window.close();
@@ -76,6 +129,101 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         EXPECT_FALSE(window.isVisible());
         kestrove.openURL(QString());
         EXPECT_TRUE(window.isVisible());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+QColor canvas(Appearance appearance)
+{
+    return app::toQColor(Tokens::Palette::canvas.resolved(appearance));
+}
+
+// The chosen appearance is in place before the first frame is drawn.
+TEST(KestroveApp, TheFirstFrameIsInTheChosenAppearance)
+{
+    for (const auto& [chosen, appearance] : {std::pair{"dark", Appearance::dark}, std::pair{"light", Appearance::light}}) {
+        TemporaryFolder folder;
+        app::FakeFramework::Log updates;
+        {
+            app::KestroveApp kestrove(appEnvironment(folder, chosen), std::make_unique<app::FakeFramework>(updates));
+            kestrove.openMainWindow();
+            const QImage first = kestrove.mainWindow().grab().toImage();
+            EXPECT_EQ(first.pixelColor(first.width() - 4, first.height() - 4), canvas(appearance)) << chosen;
+            EXPECT_EQ(app::appearanceOf(kestrove.rootView()), appearance) << chosen;
+            kestrove.mainWindow().close();
+        }
+        QApplication::processEvents();
+    }
+    app::applyAppearance(app::AppearancePreference::system);
+}
+
+// On the live sign-in screen the toggle turns the whole window at once, each way, and always
+// offers the other appearance.
+TEST(KestroveApp, TheAppearanceToggleTurnsEveryViewAtOnce)
+{
+    TemporaryFolder folder;
+    app::FakeFramework::Log updates;
+    {
+        app::KestroveApp kestrove(appEnvironment(folder, "dark"), std::make_unique<app::FakeFramework>(updates));
+        kestrove.openMainWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kestrove.rootView().screen() == app::RootScreen::signIn; }, 10000));
+        QTest::qWait(600);
+        auto* toggle = shownChild<QAbstractButton>(kestrove.rootView(), "appearanceToggle");
+        ASSERT_NE(toggle, nullptr);
+        auto* form = toggle->parentWidget();
+        auto* email = shownChild<QWidget>(kestrove.rootView(), "email");
+        ASSERT_NE(email, nullptr);
+        const struct {
+            Appearance after;
+            const char* glyph;
+            const char* offer;
+        } steps[] = {{Appearance::light, "\u263E", "Switch to dark appearance"},
+                     {Appearance::dark, "\u2600", "Switch to light appearance"},
+                     {Appearance::light, "\u263E", "Switch to dark appearance"}};
+        for (const auto& step : steps) {
+            toggle->click();
+            QApplication::processEvents();
+            EXPECT_EQ(kestrove.model().appearance(), step.after == Appearance::dark ? app::AppearancePreference::dark
+                                                                                    : app::AppearancePreference::light);
+            EXPECT_EQ(app::appearanceOf(*form), step.after);
+            EXPECT_EQ(toggle->text(), QString::fromUtf8(step.glyph));
+            EXPECT_EQ(toggle->accessibleName(), step.offer);
+            // The form's own ground, beside the toggle, is drawn in the new appearance's canvas.
+            const QImage image = form->grab().toImage();
+            EXPECT_EQ(image.pixelColor(4, 4), canvas(step.after));
+            EXPECT_EQ(app::appearanceOf(*email), step.after);
+            EXPECT_EQ(app::appearanceOf(kestrove.settingsWindow()), step.after);
+            saveScreenshot(kestrove.mainWindow(),
+                           step.after == Appearance::dark ? "sign-in-dark.png" : "sign-in-light.png");
+        }
+        kestrove.mainWindow().close();
+    }
+    QApplication::processEvents();
+    app::applyAppearance(app::AppearancePreference::system);
+}
+
+TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
+{
+    TemporaryFolder folder;
+    app::FakeFramework::Log updates;
+    {
+        app::KestroveApp kestrove(appEnvironment(folder), std::make_unique<app::FakeFramework>(updates));
+        auto& settings = kestrove.settingsWindow();
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> closers[] = {{Qt::Key_Escape, Qt::NoModifier},
+                                                                     {Qt::Key_W, Qt::ControlModifier}};
+        for (const auto& [key, modifiers] : closers) {
+            kestrove.openSettings();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+            QTest::keyClick(&settings, key, modifiers);
+            EXPECT_FALSE(settings.isVisible()) << QKeySequence(key | modifiers).toString().toStdString();
+        }
+        // Other keys leave it open.
+        kestrove.openSettings();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+        QTest::keyClick(&settings, Qt::Key_W);
+        EXPECT_TRUE(settings.isVisible());
+        settings.close();
     }
     QApplication::processEvents();
 }

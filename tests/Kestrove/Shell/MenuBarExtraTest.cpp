@@ -1,6 +1,9 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/UpdateCard.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Overview.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -51,6 +54,32 @@ TEST_F(MenuBarExtraTest, ThePanelOffersTheNewestPendingUpdate)
     EXPECT_EQ(row->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
     row->findChild<QAbstractButton*>("restart")->click();
     EXPECT_EQ(installed, std::vector<std::string>{"2.1"});
+}
+
+// The wordmark reads on the panel in either appearance, and the buttons are the app's own.
+TEST_F(MenuBarExtraTest, ThePanelDrawsItsWordmarkAndButtonsInTheAppearanceShown)
+{
+    app::FakeFramework::Log log;
+    app::AppUpdater updater(std::make_unique<app::FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
+    app::MenuBarPanel panel(*model, updater, [] {});
+    auto* name = panel.findChild<QLabel*>("wordmarkName");
+    ASSERT_NE(name, nullptr);
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
+                                                            : app::AppearancePreference::light);
+        panel.grab();
+        EXPECT_EQ(app::appearanceOf(panel), appearance);
+        EXPECT_EQ(name->palette().color(QPalette::WindowText),
+                  app::toQColor(Tokens::Palette::text1.resolved(appearance)));
+    }
+    app::applyAppearance(app::AppearancePreference::system);
+
+    auto* open = panel.findChild<app::StyledButton*>("openMainWindow");
+    auto* quit = panel.findChild<app::StyledButton*>("quit");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(open->body().colors, &app::PrimaryButtonStyle::colors);
+    EXPECT_EQ(quit->body().colors, &app::SecondaryButtonStyle::colors);
 }
 
 } // namespace

@@ -136,6 +136,8 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
 {
     makeView();
     view->show();
+    QPointer<app::KBullet> launch = view->screenWidget()->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
+    ASSERT_FALSE(launch.isNull());
     model->setPhase(AppPhase::signedOut);
     auto* signIn = view->screenWidget();
     auto* arrival = signIn->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
@@ -143,7 +145,17 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
     QPointer<app::KBullet> flying = view->findChild<app::KBullet*>(QStringLiteral("flyingBullet"));
     ASSERT_FALSE(flying.isNull());
     EXPECT_EQ(flying->diameter(), 64);
-    EXPECT_FALSE(arrival->painted()) << "one bullet shows while it moves";
+    // One bullet shows while it moves, and the one it goes to already waits in its place.
+    EXPECT_FALSE(arrival->painted());
+    if (launch) {
+        EXPECT_FALSE(launch->painted());
+    }
+    auto* panelWords = arrival->parentWidget();
+    QTest::qWait(50);
+    const QPoint placed = arrival->pos();
+    EXPECT_NE(placed, QPoint(0, 0));
+    panelWords->grab();
+    EXPECT_EQ(arrival->pos(), placed) << "painting moves nothing";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
     EXPECT_TRUE(arrival->painted());

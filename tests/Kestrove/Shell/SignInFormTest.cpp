@@ -116,6 +116,16 @@ TEST_F(SignInFormTest, SubmitIsOfferedOnceTheFaceHasWhatItNeeds)
     }
 }
 
+// The first frame is the face as it is: a field the face hides is not there, not fading away.
+TEST_F(SignInFormTest, TheFirstFrameHoldsOnlyItsFacesFields)
+{
+    for (const char* hidden : {"server", "error"})
+        EXPECT_FALSE(find(hidden)->isVisibleTo(form.get())) << hidden;
+    for (auto* widget : form->findChildren<QWidget*>())
+        EXPECT_EQ(widget->graphicsEffect(), nullptr) << widget->objectName().toStdString();
+    EXPECT_TRUE(shows("email"));
+}
+
 TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServerBringsTheServerField)
 {
     type("email", "ada@example.com");

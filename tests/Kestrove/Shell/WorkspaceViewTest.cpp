@@ -1,11 +1,15 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QPointer>
 #include <QSplitter>
+#include <QSplitterHandle>
 
 namespace kestrove::test {
 namespace {
@@ -115,6 +119,27 @@ TEST_F(WorkspaceViewTest, TheSidebarColumnKeepsItsWidthsAndTheOverlaySlotsWait)
     ASSERT_TRUE(toasts);
     EXPECT_EQ(toasts->geometry().bottom(), view->rect().bottom());
     EXPECT_TRUE(toasts->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The divider is one point of the line colour over its whole height, in either appearance.
+TEST_F(WorkspaceViewTest, TheSidebarDividerIsAHairline)
+{
+    view->show();
+    auto* splitter = view->splitter();
+    EXPECT_EQ(splitter->handleWidth(), 1);
+    auto* handle = splitter->handle(1);
+    ASSERT_NE(handle, nullptr);
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        app::forceAppearance(*view, appearance);
+        const QImage image = view->grab().toImage();
+        const QColor line = app::toQColor(Tokens::Palette::line.resolved(appearance));
+        const int left = handle->geometry().left();
+        for (const int y : {1, image.height() / 2, image.height() - 2}) {
+            int lined = 0;
+            for (int x = left - 4; x <= handle->geometry().right() + 4; ++x) lined += image.pixelColor(x, y) == line;
+            EXPECT_EQ(lined, 1) << "one point wide at " << y;
+        }
+    }
 }
 
 } // namespace

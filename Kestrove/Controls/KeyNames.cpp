@@ -1,0 +1,49 @@
+#include "Kestrove/Controls/KeyNames.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrove::app {
+
+std::string platformKeyNames(std::string_view text)
+{
+    const QList<uint> points = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    QString out;
+    auto character = [](uint point) {
+        const auto value = static_cast<char32_t>(point);
+        return QString::fromUcs4(&value, 1);
+    };
+    auto isModifier = [](uint point) { return point == 0x2318 || point == 0x21E7 || point == 0x2325 || point == 0x2303; };
+    for (qsizetype i = 0; i < points.size();) {
+        if (!isModifier(points[i])) {
+            out.append(character(points[i]));
+            ++i;
+            continue;
+        }
+        bool control = false, alt = false, shift = false;
+        for (; i < points.size() && isModifier(points[i]); ++i) {
+            switch (points[i]) {
+            case 0x21E7: shift = true; break;
+            case 0x2325: alt = true; break;
+            default: control = true; break; // ⌘ and ⌃ both stand for Ctrl here
+            }
+        }
+        QStringList chord;
+        if (control) chord << QStringLiteral("Ctrl");
+        if (alt) chord << QStringLiteral("Alt");
+        if (shift) chord << QStringLiteral("Shift");
+        if (i < points.size() && !QChar::isSpace(points[i])) {
+            switch (points[i]) {
+            case 0x21A9: chord << QStringLiteral("Enter"); break;
+            case 0x232B: chord << QStringLiteral("Backspace"); break;
+            case 0x238B: chord << QStringLiteral("Esc"); break;
+            default: chord << character(points[i]).toUpper(); break;
+            }
+            ++i;
+        }
+        out.append(chord.join(QLatin1Char('+')));
+    }
+    return out.toStdString();
+}
+
+} // namespace kestrove::app

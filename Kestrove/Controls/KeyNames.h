@@ -1,0 +1,15 @@
+#pragma once
+
+// Key hints in this platform's names: the Mac's modifier glyphs (⌘ ⇧ ⌥ ⌃) become the words the
+// menus use (Ctrl, Shift, Alt), in Qt's order, joined with "+". Every key hint passes through it.
+
+#include <string>
+#include <string_view>
+
+namespace kestrove::app {
+
+// `text` with every Mac chord in it spelled for this platform: "⇧⌘N" gives "Ctrl+Shift+N"; text
+// without one comes back as it is.
+std::string platformKeyNames(std::string_view text);
+
+} // namespace kestrove::app

@@ -1,0 +1,59 @@
+#include "Kestrove/Controls/MessageSheet.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+MessageSheet::MessageSheet(const std::string& title, const std::string& message, QWidget* parent) : QDialog(parent)
+{
+    namespace P = Tokens::Palette;
+    setObjectName(QStringLiteral("messageSheet"));
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QString::fromStdString(title));
+    setMinimumWidth(380);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(10);
+    auto* heading = new ThemedLabel(QString::fromStdString(title), P::text1, this);
+    heading->setObjectName(QStringLiteral("title"));
+    heading->setFont(brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size18));
+    column->addWidget(heading);
+    auto* words = new ThemedLabel(QString::fromStdString(message), P::text2, this);
+    words->setObjectName(QStringLiteral("message"));
+    words->setFont(systemFont(Tokens::TypeScale::size13));
+    words->setWordWrap(true);
+    column->addWidget(words);
+    column->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new StyledButton(PrimaryButtonStyle{}, this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setText(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+}
+
+void MessageSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(Tokens::Palette::surface, *this));
+}
+
+MessageSheet* showMessageSheet(QWidget* parent, const std::string& title, const std::string& message)
+{
+    auto* sheet = new MessageSheet(title, message, parent);
+    QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+    return sheet;
+}
+
+} // namespace kestrove::app
