@@ -2,8 +2,13 @@
 
 #include "Kestrove/Controls/Appearance.h"
 
+#include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <array>
@@ -14,14 +19,219 @@ namespace kestrove::app {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> drawn{"calendar", "xmark.circle.fill", "arrow.right", "terminal",
-                                                 "checkmark", "exclamationmark.triangle", "clock"};
+using SymbolThemeEntry = std::pair<std::string_view, std::string_view>;
+
+// Sorted by symbol name. Adwaita's symbolic icons are the reference drawings; other themes answer
+// the same freedesktop names in their own style.
+constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
+    {"archivebox", "package-x-generic-symbolic"},
+    {"arrow.clockwise", "view-refresh-symbolic"},
+    {"arrow.down", "go-bottom-symbolic"},
+    {"arrow.down.doc", "document-save-symbolic"},
+    {"arrow.forward.circle", "go-next-symbolic"},
+    {"arrow.right.circle", "go-next-symbolic"},
+    {"arrow.triangle.2.circlepath", "emblem-synchronizing-symbolic"},
+    {"arrow.turn.down.right", "mail-forward-symbolic"},
+    {"arrow.up.arrow.down", "mail-send-receive-symbolic"},
+    {"arrow.up.doc", "document-send-symbolic"},
+    {"arrow.up.forward.app", "send-to-symbolic"},
+    {"arrow.up.forward.square", "send-to-symbolic"},
+    {"arrow.up.right", "send-to-symbolic"},
+    {"arrow.up.right.square", "send-to-symbolic"},
+    {"arrow.uturn.backward.circle", "edit-undo-symbolic"},
+    {"arrow.uturn.right.circle", "edit-redo-symbolic"},
+    {"arrowshape.turn.up.left", "mail-reply-sender-symbolic"},
+    {"at", "goa-panel-symbolic"},
+    {"bell", "preferences-system-notifications-symbolic"},
+    {"binoculars", "system-search-symbolic"},
+    {"bookmark", "user-bookmarks-symbolic"},
+    {"books.vertical", "accessories-dictionary-symbolic"},
+    {"calendar", "x-office-calendar-symbolic"},
+    {"character.book.closed", "accessories-dictionary-symbolic"},
+    {"checklist", "view-list-bullet-symbolic"},
+    {"checkmark", "object-select-symbolic"},
+    {"checkmark.circle", "selection-mode-symbolic"},
+    {"checkmark.circle.fill", "emblem-default-symbolic"},
+    {"checkmark.seal", "emblem-default-symbolic"},
+    {"checkmark.seal.fill", "emblem-default-symbolic"},
+    {"checkmark.shield", "security-high-symbolic"},
+    {"chevron.down", "go-down-symbolic"},
+    {"chevron.left", "go-previous-symbolic"},
+    {"chevron.right", "go-next-symbolic"},
+    {"chevron.up", "go-up-symbolic"},
+    {"circle.fill", "media-record-symbolic"},
+    {"clock", "preferences-system-time-symbolic"},
+    {"clock.arrow.circlepath", "document-open-recent-symbolic"},
+    {"display", "video-display-symbolic"},
+    {"doc", "text-x-generic-symbolic"},
+    {"doc.badge.plus", "document-new-symbolic"},
+    {"doc.on.clipboard", "edit-paste-symbolic"},
+    {"doc.on.doc", "edit-copy-symbolic"},
+    {"doc.questionmark", "text-x-generic-symbolic"},
+    {"doc.richtext", "x-office-document-symbolic"},
+    {"doc.text", "x-office-document-symbolic"},
+    {"ellipsis", "view-more-horizontal-symbolic"},
+    {"ellipsis.circle", "view-more-horizontal-symbolic"},
+    {"envelope", "mail-unread-symbolic"},
+    {"exclamationmark.circle", "emblem-important-symbolic"},
+    {"exclamationmark.octagon", "dialog-error-symbolic"},
+    {"exclamationmark.octagon.fill", "dialog-error-symbolic"},
+    {"exclamationmark.triangle", "dialog-warning-symbolic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+    {"eye", "view-reveal-symbolic"},
+    {"eye.slash", "view-conceal-symbolic"},
+    {"flag", "emoji-flags-symbolic"},
+    {"flag.checkered", "emoji-flags-symbolic"},
+    {"folder", "folder-symbolic"},
+    {"folder.badge.checkmark", "folder-symbolic"},
+    {"folder.badge.questionmark", "folder-symbolic"},
+    {"gearshape", "emblem-system-symbolic"},
+    {"hand.raised", "preferences-system-privacy-symbolic"},
+    {"hourglass", "appointment-soon-symbolic"},
+    {"info.circle", "help-about-symbolic"},
+    {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},
+    {"link", "insert-link-symbolic"},
+    {"list.bullet", "view-list-bullet-symbolic"},
+    {"list.bullet.clipboard", "edit-paste-symbolic"},
+    {"list.clipboard", "edit-paste-symbolic"},
+    {"lock", "changes-prevent-symbolic"},
+    {"lock.fill", "changes-prevent-symbolic"},
+    {"magnifyingglass", "edit-find-symbolic"},
+    {"minus.circle", "list-remove-symbolic"},
+    {"moon", "weather-clear-night-symbolic"},
+    {"note.text", "text-x-generic-symbolic"},
+    {"paintbrush.pointed", "applications-graphics-symbolic"},
+    {"paintpalette", "preferences-color-symbolic"},
+    {"paperclip", "mail-attachment-symbolic"},
+    {"pencil", "document-edit-symbolic"},
+    {"pencil.line", "document-edit-symbolic"},
+    {"person", "avatar-default-symbolic"},
+    {"person.2", "system-users-symbolic"},
+    {"person.2.fill", "system-users-symbolic"},
+    {"person.badge.plus", "contact-new-symbolic"},
+    {"person.crop.circle", "avatar-default-symbolic"},
+    {"person.crop.circle.badge.checkmark", "avatar-default-symbolic"},
+    {"person.crop.circle.badge.clock", "avatar-default-symbolic"},
+    {"person.crop.circle.badge.plus", "contact-new-symbolic"},
+    {"person.line.dotted.person", "system-users-symbolic"},
+    {"person.wave.2", "system-users-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"photo.badge.plus", "insert-image-symbolic"},
+    {"photo.on.rectangle", "image-x-generic-symbolic"},
+    {"play.circle", "media-playback-start-symbolic"},
+    {"plus", "list-add-symbolic"},
+    {"plus.circle", "list-add-symbolic"},
+    {"plus.square", "tab-new-symbolic"},
+    {"questionmark", "dialog-question-symbolic"},
+    {"questionmark.circle", "dialog-question-symbolic"},
+    {"questionmark.folder", "folder-symbolic"},
+    {"rectangle.portrait.and.arrow.right", "system-log-out-symbolic"},
+    {"rectangle.split.2x1", "view-dual-symbolic"},
+    {"rectangle.split.3x1", "view-dual-symbolic"},
+    {"scope", "find-location-symbolic"},
+    {"server.rack", "network-server-symbolic"},
+    {"shippingbox", "package-x-generic-symbolic"},
+    {"sidebar.right", "sidebar-show-right-symbolic"},
+    {"slider.horizontal.3", "preferences-other-symbolic"},
+    {"sparkle", "starred-symbolic"},
+    {"square.and.arrow.up", "emblem-shared-symbolic"},
+    {"square.grid.2x2", "view-grid-symbolic"},
+    {"square.on.square", "edit-copy-symbolic"},
+    {"sun.max", "weather-clear-symbolic"},
+    {"sunrise", "daytime-sunrise-symbolic"},
+    {"tablecells", "x-office-spreadsheet-symbolic"},
+    {"terminal", "utilities-terminal-symbolic"},
+    {"text.alignleft", "format-justify-left-symbolic"},
+    {"textformat", "font-x-generic-symbolic"},
+    {"trash", "user-trash-symbolic"},
+    {"tray.and.arrow.down", "folder-download-symbolic"},
+    {"waveform", "audio-input-microphone-symbolic"},
+    {"wifi.slash", "network-wireless-offline-symbolic"},
+    {"wrench.and.screwdriver", "preferences-system-symbolic"},
+    {"xmark", "window-close-symbolic"},
+    {"xmark.circle", "window-close-symbolic"},
+});
+
+static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
+                             [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
+
+constexpr std::array<std::string_view, 14> drawnSymbols{
+    "arrow.right", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
+    "circle.dotted.circle", "clock", "exclamationmark.triangle", "return", "terminal", "ticket", "tray",
+    "xmark.circle.fill"};
+
+// The icon theme as the symbols need it, set up once before the first lookup: Adwaita as the
+// fallback theme, and the system's icon folders searched even where the platform names none (the
+// off-screen platform names neither a theme nor a folder).
+void prepareSymbolTheme()
+{
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    QStringList folders = QIcon::themeSearchPaths();
+    QStringList candidates;
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    candidates << (QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + QStringLiteral("/.local/share"))
+                          + QStringLiteral("/icons");
+    candidates << QDir::homePath() + QStringLiteral("/.icons");
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir)) candidates << dir + QStringLiteral("/icons");
+    for (const QString& candidate : candidates)
+        if (!folders.contains(candidate) && QDir(candidate).exists()) folders << candidate;
+    if (folders != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(folders);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+}
+
+// The theme's icon as a mask filled with `colour`, drawn in `square`; false when the theme has none.
+bool drawThemeSymbol(QPainter& painter, std::string_view iconName, const QRectF& square, const QColor& colour)
+{
+    prepareSymbolTheme();
+    const QString name = QString::fromLatin1(iconName.data(), static_cast<qsizetype>(iconName.size()));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::ceil(square.width() * ratio)));
+    const QString key = QStringLiteral("kestrove.symbol/%1/%2/%3").arg(name).arg(pixels).arg(colour.rgba(), 8, 16);
+    QPixmap tinted;
+    if (!QPixmapCache::find(key, &tinted)) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (icon.isNull()) return false;
+        const QPixmap mask = icon.pixmap(QSize(pixels, pixels), 1.0);
+        if (mask.isNull()) return false;
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter tint(&image);
+        tint.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A theme without a scalable drawing may answer smaller: centred, scaled up.
+        const QSize fitted = mask.size().scaled(pixels, pixels, Qt::KeepAspectRatio);
+        tint.drawPixmap(QRect(QPoint((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2), fitted), mask);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(image.rect(), colour);
+        tint.end();
+        tinted = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, tinted);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(square, tinted, QRectF(tinted.rect()));
+    painter.restore();
+    return true;
+}
 
 } // namespace
 
+std::string_view themeIconName(std::string_view symbol)
+{
+    const auto found = std::lower_bound(symbolThemeTable.begin(), symbolThemeTable.end(), symbol,
+                                        [](const SymbolThemeEntry& entry, std::string_view name) { return entry.first < name; });
+    if (found == symbolThemeTable.end() || found->first != symbol) return {};
+    return found->second;
+}
+
 bool hasSymbolArt(std::string_view name)
 {
-    return std::find(drawn.begin(), drawn.end(), name) != drawn.end();
+    return std::find(drawnSymbols.begin(), drawnSymbols.end(), name) != drawnSymbols.end();
 }
 
 void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double weight)
@@ -29,6 +239,7 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
     const double side = std::min(box.width(), box.height());
     if (side <= 0) return;
     const QRectF r(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    if (const auto icon = themeIconName(name); !icon.empty() && drawThemeSymbol(painter, icon, r, colour)) return;
     // Art on a 1-unit square.
     const auto at = [&r](double x, double y) { return QPointF(r.left() + x * r.width(), r.top() + y * r.height()); };
     painter.save();
@@ -74,6 +285,42 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
     } else if (name == "clock") {
         painter.drawEllipse(QRectF(at(0.08, 0.08), at(0.92, 0.92)));
         painter.drawPolyline(std::array{at(0.5, 0.26), at(0.5, 0.5), at(0.68, 0.62)}.data(), 3);
+    } else if (name == "tray") {
+        painter.drawRoundedRect(QRectF(at(0.08, 0.2), at(0.92, 0.84)), side * 0.1, side * 0.1);
+        painter.drawPolyline(std::array{at(0.08, 0.54), at(0.32, 0.54), at(0.4, 0.66), at(0.6, 0.66), at(0.68, 0.54),
+                                        at(0.92, 0.54)}.data(),
+                             6);
+    } else if (name == "building.2") {
+        painter.drawRect(QRectF(at(0.14, 0.36), at(0.46, 0.9)));
+        painter.drawRect(QRectF(at(0.46, 0.1), at(0.86, 0.9)));
+        painter.drawLine(at(0.06, 0.9), at(0.94, 0.9));
+        for (const double y : {0.28, 0.46, 0.64}) painter.drawPoint(at(0.66, y));
+        painter.drawPoint(at(0.3, 0.56));
+    } else if (name == "ticket") {
+        QPainterPath card;
+        card.addRoundedRect(QRectF(at(0.08, 0.24), at(0.92, 0.76)), side * 0.06, side * 0.06);
+        QPainterPath notches;
+        notches.addEllipse(at(0.08, 0.5), side * 0.09, side * 0.09);
+        notches.addEllipse(at(0.92, 0.5), side * 0.09, side * 0.09);
+        painter.drawPath(card.subtracted(notches));
+        painter.drawLine(at(0.62, 0.34), at(0.62, 0.66));
+    } else if (name == "return") {
+        painter.drawPolyline(std::array{at(0.84, 0.2), at(0.84, 0.6), at(0.16, 0.6)}.data(), 3);
+        painter.drawPolyline(std::array{at(0.36, 0.4), at(0.16, 0.6), at(0.36, 0.8)}.data(), 3);
+    } else if (name == "chevron.up.chevron.down") {
+        painter.drawPolyline(std::array{at(0.3, 0.4), at(0.5, 0.2), at(0.7, 0.4)}.data(), 3);
+        painter.drawPolyline(std::array{at(0.3, 0.6), at(0.5, 0.8), at(0.7, 0.6)}.data(), 3);
+    } else if (name == "circle.dashed") {
+        pen.setDashPattern({2.2, 1.8});
+        painter.setPen(pen);
+        painter.drawEllipse(QRectF(at(0.1, 0.1), at(0.9, 0.9)));
+    } else if (name == "circle.dotted.circle") {
+        pen.setDashPattern({0.01, 2.2});
+        painter.setPen(pen);
+        painter.drawEllipse(QRectF(at(0.08, 0.08), at(0.92, 0.92)));
+        pen.setStyle(Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawEllipse(QRectF(at(0.32, 0.32), at(0.68, 0.68)));
     } else {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The system symbols the views are given ("checkmark.circle"): the few the shared controls draw
-// as line art in one colour, and the nearest Unicode character for text. The desktop has no
-// symbol set of its own; a name without either draws as a dot, so a symbol never leaves a hole.
+// The system symbols the views are given ("checkmark.circle"), answered in one place: the
+// desktop's icon theme through one table of freedesktop names (the "-symbolic" icons, tinted to
+// the colour asked for; Adwaita is the fallback theme), else line art the controls draw, else a
+// dot, so a symbol never leaves a hole. And the nearest Unicode character, for text.
 
 #include "KestroveKit/Design/RGBA.h"
 
@@ -18,12 +19,15 @@ class QPainter;
 
 namespace kestrove::app {
 
-// Names with art: "calendar", "xmark.circle.fill", "arrow.right", "terminal", "checkmark",
-// "exclamationmark.triangle", "clock".
+// The freedesktop icon name the table gives a symbol ("magnifyingglass" -> "edit-find-symbolic");
+// empty when it has none.
+std::string_view themeIconName(std::string_view symbol);
+
+// Names with art of their own, drawn when the theme has no icon for them.
 bool hasSymbolArt(std::string_view name);
 
-// The symbol centred in `box`, as large as the box's smaller side; `weight` thickens the strokes
-// (1 regular, about 1.3 semibold).
+// The symbol centred in `box`, as large as the box's smaller side, in `colour`; `weight` thickens
+// the strokes of drawn art (1 regular, about 1.3 semibold).
 void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double weight = 1);
 
 // The nearest Unicode character, for a label's text.

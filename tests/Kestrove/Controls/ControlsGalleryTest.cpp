@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Views/FlowLayout.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Person.h"
 
@@ -111,6 +112,24 @@ std::vector<Exhibit> exhibits()
              content.accentCells = {0, 1};
              content.label = "Status";
              return new FlapDisplay(content, parent);
+         }},
+        {"symbols",
+         [](QWidget* parent) {
+             auto* row = new QWidget(parent);
+             row->setFixedWidth(520);
+             auto* flow = new FlowLayout(row, 12, 10);
+             for (const char* name :
+                  {"sunrise", "square.grid.2x2", "tray", "plus", "chevron.down", "chevron.right", "magnifyingglass",
+                   "gearshape", "ellipsis.circle", "checkmark.circle", "exclamationmark.octagon", "doc.on.clipboard",
+                   "doc.on.doc", "arrow.clockwise", "moon", "sun.max", "building.2", "person.badge.plus",
+                   "plus.square", "waveform", "hand.raised", "arrow.right.circle",
+                   "person.crop.circle.badge.checkmark", "circle.dashed", "circle.dotted.circle", "play.circle", "eye",
+                   "checkmark.seal", "ticket", "return", "rectangle.portrait.and.arrow.right", "circle.fill", "bell",
+                   "trash", "pencil", "xmark", "calendar", "clock", "paperclip", "photo", "link",
+                   "arrow.up.right.square", "arrow.right", "xmark.circle.fill", "terminal", "lock",
+                   "chevron.up.chevron.down", "person.2.fill", "info.circle", "exclamationmark.triangle"})
+                 flow->addWidget(new SymbolView(name, 16, Tokens::Palette::text2, row));
+             return row;
          }},
         {"date field",
          [](QWidget* parent) {

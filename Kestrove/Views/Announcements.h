@@ -1,0 +1,34 @@
+#pragma once
+
+// Words for the user's screen reader that no focused control says by itself ("Copied", "Moved to
+// Done"). Qt 6.4 has no announcement event (it came with 6.8). The default speaks through a label
+// of the window that is shown but has no size: its accessible name becomes the words and it raises
+// an alert, which screen readers that follow alerts read out; whether one does is up to the
+// reader. Tests replace the announcer to observe what views say.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kestrove::app {
+
+// Announces `text` in the window of `context` (nothing without one, or with empty text).
+void announce(QWidget* context, const QString& text);
+
+using Announcer = std::function<void(QWidget* context, const QString& text)>;
+
+// Replaces the announcer while it lives.
+class ScopedAnnouncer {
+public:
+    explicit ScopedAnnouncer(Announcer announcer);
+    ~ScopedAnnouncer();
+    ScopedAnnouncer(const ScopedAnnouncer&) = delete;
+    ScopedAnnouncer& operator=(const ScopedAnnouncer&) = delete;
+
+private:
+    Announcer previous_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,240 @@
+#include "Kestrove/Views/Presentation.h"
+
+#include "Kestrove/Controls/MessageSheet.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr int popoverAnchorGap = 4;
+
+// Tells when a presented window is hidden (a spontaneous hide is a minimised window, not an end).
+// A child of the window, so it goes with it; once disarmed it tells nothing more.
+class PresentedWindowWatch final : public QObject {
+public:
+    PresentedWindowWatch(std::function<void()> hidden, QWidget& window) : QObject(&window), hidden_(std::move(hidden))
+    {
+        window.installEventFilter(this);
+    }
+    void disarm() { hidden_ = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && hidden_) {
+            // The call may disarm this watch: run a copy.
+            const auto hidden = hidden_;
+            hidden();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> hidden_;
+};
+
+int presentedResultOf(QWidget* window)
+{
+    const auto* dialog = qobject_cast<const QDialog*>(window);
+    return dialog ? dialog->result() : QDialog::Rejected;
+}
+
+struct PresentedSuspension final : detail::Suspension {
+    QPointer<QWidget> window;
+    QPointer<PresentedWindowWatch> watch;
+    QMetaObject::Connection finishedConnection;
+    QMetaObject::Connection destroyedConnection;
+    int result = QDialog::Rejected;
+    bool ended = false;
+
+    ~PresentedSuspension() override
+    {
+        forget();
+        // The awaiting frame is being destroyed (its executor is going): nobody will read an answer.
+        if (!ended) takeDown();
+    }
+
+    void forget()
+    {
+        QObject::disconnect(finishedConnection);
+        QObject::disconnect(destroyedConnection);
+        if (watch) watch->disarm();
+    }
+
+    void end(int code)
+    {
+        if (ended) return;
+        ended = true;
+        result = code;
+        forget();
+        if (window) window->deleteLater();
+        resumeLater();
+    }
+
+    void takeDown()
+    {
+        ended = true;
+        forget();
+        const QPointer<QWidget> gone = window;
+        if (!gone) return;
+        if (auto* dialog = qobject_cast<QDialog*>(gone.data()))
+            dialog->reject();
+        else
+            gone->close();
+        if (gone) gone->deleteLater();
+    }
+
+    void onCancelled() override
+    {
+        if (resumeScheduled) return;
+        cancelled = true;
+        resumeLater();
+        takeDown();
+    }
+};
+
+class PresentAwaiter {
+public:
+    PresentAwaiter(QPointer<QWidget> window, QPointer<QWidget> anchor)
+        : window_(std::move(window)), anchor_(std::move(anchor))
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    template<class P> void await_suspend(std::coroutine_handle<P> h)
+    {
+        suspension_ = std::make_shared<PresentedSuspension>();
+        suspension_->bind(h, h.promise().context);
+        start();
+    }
+
+    int await_resume() const
+    {
+        if (suspension_->cancelled) throw Cancelled{};
+        return suspension_->result;
+    }
+
+private:
+    void start();
+    void showPopover();
+
+    QPointer<QWidget> window_;
+    QPointer<QWidget> anchor_;
+    std::shared_ptr<PresentedSuspension> suspension_;
+};
+
+void PresentAwaiter::start()
+{
+    auto& s = *suspension_;
+    s.window = window_;
+    if (!window_) {
+        s.end(QDialog::Rejected);
+        return;
+    }
+    if (detail::contextCancelled(*s.context)) {
+        s.cancelled = true;
+        s.resumeLater();
+        s.takeDown();
+        return;
+    }
+    const std::weak_ptr<PresentedSuspension> weak = suspension_;
+    s.watch = new PresentedWindowWatch(
+        [weak] {
+            if (auto self = weak.lock()) self->end(presentedResultOf(self->window));
+        },
+        *window_);
+    s.destroyedConnection = QObject::connect(window_, &QObject::destroyed, [weak] {
+        if (auto self = weak.lock()) self->end(QDialog::Rejected);
+    });
+    if (auto* dialog = qobject_cast<QDialog*>(window_.data())) {
+        s.finishedConnection = QObject::connect(dialog, &QDialog::finished, [weak](int code) {
+            if (auto self = weak.lock()) self->end(code);
+        });
+        dialog->open();
+    } else {
+        showPopover();
+    }
+    s.watchCancellation();
+}
+
+void PresentAwaiter::showPopover()
+{
+    QWidget& popover = *window_;
+    // Without a parent of its own it goes with its anchor, and takes the anchor's appearance.
+    if (!popover.parentWidget() && anchor_) popover.setParent(anchor_);
+    if (popover.windowType() != Qt::Popup) popover.setWindowFlags(Qt::Popup);
+    popover.adjustSize();
+    if (anchor_) {
+        const QRect anchorArea(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+        const QScreen* screen = anchor_->screen();
+        const QRect available = screen ? screen->availableGeometry() : anchorArea;
+        popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available));
+    }
+    popover.show();
+}
+
+Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor)
+{
+    const int result = co_await PresentAwaiter(std::move(window), std::move(anchor));
+    co_return result;
+}
+
+Task<void> awaitPopover(QPointer<QWidget> popover, QPointer<QWidget> anchor)
+{
+    co_await presentWindow(std::move(popover), std::move(anchor));
+}
+
+// The sheet is made when the task runs, and not at all when its parent has gone by then.
+Task<void> messageSheetFlow(QPointer<QWidget> parent, bool parented, std::string title, std::string message)
+{
+    if (parented && !parent) co_return;
+    QPointer<QWidget> sheet = new MessageSheet(title, message, parent);
+    co_await presentWindow(std::move(sheet), nullptr);
+}
+
+} // namespace
+
+Task<int> presentSheet(QDialog* dialog)
+{
+    // The pointer is guarded now: the task may start later.
+    return presentWindow(QPointer<QWidget>(dialog), nullptr);
+}
+
+bool sheetAccepted(int result) { return result == QDialog::Accepted; }
+
+Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string message)
+{
+    return messageSheetFlow(QPointer<QWidget>(parent), parent != nullptr, std::move(title), std::move(message));
+}
+
+Task<void> presentPopover(QWidget* popover, QWidget* anchor)
+{
+    return awaitPopover(QPointer<QWidget>(popover), QPointer<QWidget>(anchor));
+}
+
+QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
+{
+    const int belowTop = anchor.bottom() + 1 + popoverAnchorGap;
+    const int aboveTop = anchor.top() - popoverAnchorGap - size.height();
+    const int roomBelow = screen.bottom() + 1 - belowTop;
+    const int roomAbove = anchor.top() - popoverAnchorGap - screen.top();
+    const bool below = size.height() <= roomBelow || roomBelow >= roomAbove;
+    const auto clampInto = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    const int x = clampInto(anchor.left(), size.width(), screen.left(), screen.right() + 1);
+    const int y = clampInto(below ? belowTop : aboveTop, size.height(), screen.top(), screen.bottom() + 1);
+    return {QPoint(x, y), size};
+}
+
+} // namespace kestrove::app
