@@ -5,6 +5,7 @@
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
 
+#include <QFontDatabase>
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ TEST(AppFonts, RegistersTheFolderFontsAndSkipsWhatIsNoFont)
     std::ofstream(folder.path() / "notes.txt") << "ignored";
     EXPECT_EQ(registerAppFonts(folder.path()), 1);
     EXPECT_EQ(registerAppFonts(folder.path() / "missing"), 0);
+    // The face's file goes with the folder: a later test must not be handed a face it cannot load.
+    QFontDatabase::removeAllApplicationFonts();
 }
 
 TEST(AppFonts, BrandFaceFallsBackToInterOfItsWeight)
