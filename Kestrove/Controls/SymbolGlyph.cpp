@@ -90,7 +90,6 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
     {"hourglass", "appointment-soon-symbolic"},
     {"info.circle", "help-about-symbolic"},
     {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},
-    {"link", "insert-link-symbolic"},
     {"list.bullet", "view-list-bullet-symbolic"},
     {"list.bullet.clipboard", "edit-paste-symbolic"},
     {"list.clipboard", "edit-paste-symbolic"},
@@ -155,9 +154,9 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 14> drawnSymbols{
+constexpr std::array<std::string_view, 15> drawnSymbols{
     "arrow.right", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
-    "circle.dotted.circle", "clock", "exclamationmark.triangle", "return", "terminal", "ticket", "tray",
+    "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "return", "terminal", "ticket", "tray",
     "xmark.circle.fill"};
 
 // The icon theme as the symbols need it, set up once before the first lookup: Adwaita as the
@@ -244,7 +243,8 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
     const auto at = [&r](double x, double y) { return QPointF(r.left() + x * r.width(), r.top() + y * r.height()); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(colour, std::max(1.0, side * 0.09 * weight), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // About as heavy as the theme's symbolic icons beside them.
+    QPen pen(colour, std::max(1.0, side * 0.11 * weight), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (name == "calendar") {
@@ -304,6 +304,13 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         notches.addEllipse(at(0.92, 0.5), side * 0.09, side * 0.09);
         painter.drawPath(card.subtracted(notches));
         painter.drawLine(at(0.62, 0.34), at(0.62, 0.66));
+    } else if (name == "link") {
+        // Two links of a chain, crossed at 45 degrees.
+        painter.translate(r.center());
+        painter.rotate(-45);
+        const double u = side;
+        painter.drawRoundedRect(QRectF(-0.44 * u, -0.15 * u, 0.5 * u, 0.3 * u), 0.15 * u, 0.15 * u);
+        painter.drawRoundedRect(QRectF(-0.06 * u, -0.15 * u, 0.5 * u, 0.3 * u), 0.15 * u, 0.15 * u);
     } else if (name == "return") {
         painter.drawPolyline(std::array{at(0.84, 0.2), at(0.84, 0.6), at(0.16, 0.6)}.data(), 3);
         painter.drawPolyline(std::array{at(0.36, 0.4), at(0.16, 0.6), at(0.36, 0.8)}.data(), 3);
