@@ -24,15 +24,6 @@
 namespace kestrove::app {
 namespace {
 
-Task<void> leaveSampleData(QPointer<AppModel> model)
-{
-    if (!model) co_return;
-    // The sample store is ended after the model has moved on to the saved server's store.
-    const auto sampleStore = model->store();
-    model->signOut();
-    if (sampleStore) co_await sampleStore->signOut();
-}
-
 Task<void> refreshWorkspace(QPointer<AppModel> model)
 {
     if (model) co_await model->refresh();
@@ -146,7 +137,7 @@ void ConnectionBanner::runAction()
     if (!content_) return;
     const QPointer<AppModel> model(&model_);
     switch (content_->action) {
-    case BannerAction::leaveSampleData: spawn<void>(model_.executor(), leaveSampleData(model)); return;
+    case BannerAction::leaveSampleData: spawn<void>(model_.executor(), AppModel::signOutAndEndSession(model)); return;
     case BannerAction::refresh: spawn<void>(model_.executor(), refreshWorkspace(model)); return;
     }
 }

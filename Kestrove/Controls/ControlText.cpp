@@ -4,8 +4,12 @@
 #include "Kestrove/Shell/AppFonts.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -63,7 +67,31 @@ void ThemedLabel::setColour(ThemedColor colour)
 void ThemedLabel::paintEvent(QPaintEvent* event)
 {
     applyColour();
-    QLabel::paintEvent(event);
+    if (!elided_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shown, foregroundRole());
+}
+
+void ThemedLabel::setElided(bool elided)
+{
+    if (elided_ == elided) return;
+    elided_ = elided;
+    if (elided) setWordWrap(false);
+    updateGeometry();
+    update();
+}
+
+QSize ThemedLabel::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    if (elided_) size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) * 2));
+    return size;
 }
 
 void ThemedLabel::applyColour()

@@ -38,6 +38,12 @@ public:
     ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent = nullptr);
     void setColour(ThemedColor colour);
     const ThemedColor& colour() const noexcept { return colour_; }
+    // One line cut off at the end with an ellipsis where it does not fit; it then asks for no
+    // width of its own.
+    void setElided(bool elided);
+    bool elided() const noexcept { return elided_; }
+
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +52,7 @@ private:
     void applyColour();
 
     ThemedColor colour_;
+    bool elided_ = false;
 };
 
 } // namespace kestrove::app

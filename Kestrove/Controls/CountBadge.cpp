@@ -88,6 +88,13 @@ void CountBadge::setCount(int count)
     update();
 }
 
+void CountBadge::setOpacity(double opacity)
+{
+    if (opacity_ == opacity) return;
+    opacity_ = opacity;
+    update();
+}
+
 void CountBadge::runTurn()
 {
     auto* away = new QVariantAnimation(this);
@@ -129,7 +136,7 @@ QSize CountBadge::sizeHint() const
 
 void CountBadge::paintNumber(QPainter& painter, int number, double offset, double opacity)
 {
-    painter.setOpacity(opacity);
+    painter.setOpacity(opacity_ * opacity);
     painter.drawText(QRectF(rect()).translated(0, offset), Qt::AlignCenter, QString::number(number));
 }
 
@@ -137,6 +144,7 @@ void CountBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_);
     const QRectF bounds(rect());
     // Turned about the horizontal axis through the centre.
     QTransform turn;

@@ -48,6 +48,9 @@ public:
     bool flipping() const noexcept { return turn_.flipping(); }
     // Degrees about the horizontal axis.
     double angle() const noexcept { return angle_; }
+    // The whole badge faded, for a badge that comes and goes.
+    double opacity() const noexcept { return opacity_; }
+    void setOpacity(double opacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -63,6 +66,7 @@ private:
     bool prominent_;
     bool flips_;
     double angle_ = 0;
+    double opacity_ = 1;
     // The number rolling out, and how far the roll has gone (0 to 1).
     std::optional<int> rollingFrom_;
     double roll_ = 1;

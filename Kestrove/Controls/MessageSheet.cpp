@@ -12,7 +12,14 @@
 
 namespace kestrove::app {
 
-MessageSheet::MessageSheet(const std::string& title, const std::string& message, QWidget* parent) : QDialog(parent)
+MessageSheet::MessageSheet(const std::string& title, const std::string& message, QWidget* parent)
+    : MessageSheet(title, message, std::nullopt, parent)
+{
+}
+
+MessageSheet::MessageSheet(const std::string& title, const std::string& message,
+                           const std::optional<SheetChoice>& choice, QWidget* parent)
+    : QDialog(parent)
 {
     namespace P = Tokens::Palette;
     setObjectName(QStringLiteral("messageSheet"));
@@ -34,12 +41,30 @@ MessageSheet::MessageSheet(const std::string& title, const std::string& message,
     column->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new StyledButton(PrimaryButtonStyle{}, this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setText(QStringLiteral("OK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(ok);
+    if (choice) {
+        buttons->setSpacing(8);
+        auto* cancel = new StyledButton(SecondaryButtonStyle{}, this);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        cancel->setText(QString::fromStdString(choice->cancel));
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(cancel);
+        auto* confirm = choice->destructive ? new StyledButton(DestructiveButtonStyle{}, this)
+                                            : new StyledButton(PrimaryButtonStyle{}, this);
+        confirm->setObjectName(QStringLiteral("confirmButton"));
+        confirm->setText(QString::fromStdString(choice->confirm));
+        // A destructive action is never what Return does by itself.
+        confirm->setDefault(!choice->destructive);
+        cancel->setDefault(choice->destructive);
+        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+        buttons->addWidget(confirm);
+    } else {
+        auto* ok = new StyledButton(PrimaryButtonStyle{}, this);
+        ok->setObjectName(QStringLiteral("okButton"));
+        ok->setText(QStringLiteral("OK"));
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        buttons->addWidget(ok);
+    }
     column->addLayout(buttons);
 }
 
@@ -51,6 +76,15 @@ void MessageSheet::paintEvent(QPaintEvent*)
 MessageSheet* showMessageSheet(QWidget* parent, const std::string& title, const std::string& message)
 {
     auto* sheet = new MessageSheet(title, message, parent);
+    QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+    return sheet;
+}
+
+MessageSheet* showConfirmationSheet(QWidget* parent, const std::string& title, const std::string& message,
+                                    const SheetChoice& choice)
+{
+    auto* sheet = new MessageSheet(title, message, choice, parent);
     QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->open();
     return sheet;

@@ -6,15 +6,27 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 namespace kestrove::app {
+
+// The two buttons of a sheet that asks: the confirming one (accepts the sheet; drawn as a
+// destructive action when it is one) and the cancelling one (rejects it, as Escape does).
+struct SheetChoice {
+    std::string confirm;
+    bool destructive = false;
+    std::string cancel = "Cancel";
+};
 
 class MessageSheet final : public QDialog {
     Q_OBJECT
 
 public:
     MessageSheet(const std::string& title, const std::string& message, QWidget* parent = nullptr);
+    // With a choice in place of the single OK button.
+    MessageSheet(const std::string& title, const std::string& message, const std::optional<SheetChoice>& choice,
+                 QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,5 +34,8 @@ protected:
 
 // Opens a MessageSheet over `parent` (a window of its own without one) and returns it.
 MessageSheet* showMessageSheet(QWidget* parent, const std::string& title, const std::string& message);
+// The same with a choice; the caller reads the answer from `finished` (Accepted: confirmed).
+MessageSheet* showConfirmationSheet(QWidget* parent, const std::string& title, const std::string& message,
+                                    const SheetChoice& choice);
 
 } // namespace kestrove::app

@@ -10,6 +10,7 @@
 #include "Platform/Paths.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -282,6 +283,8 @@ public:
     bool canAddPeople(std::optional<ProjectRole> role, std::optional<bool> addsPeople) const;
     // Only for someone who may edit categories.
     void startCategoryDraft(CategoryDraft draft);
+    // A new category, to receive `movingProject` when one is given.
+    void startNewCategory(std::optional<std::int64_t> movingProject);
     // Each does nothing for a draft that is no longer the current one.
     void cancelCategoryDraft(const CategoryDraft& draft);
     void commitCategoryDraft(std::string name, CategoryDraft draft);
@@ -375,6 +378,9 @@ public:
     // Clears the workspace state and shows the sign-in screen; the caller ends the session on the
     // store it took before.
     void signOut();
+    // What "Sign out" does: signOut at once, then the session ends on the store the workspace
+    // showed (never on the one signOut put in its place). Runs on after the view that started it.
+    static Task<void> signOutAndEndSession(QPointer<AppModel> model);
 
     // ---- Actions and board watching (AppModelActions.cpp, AppModelHiddenColumns.cpp, AppModelBoardWatching.cpp) ---
     // Each action awaits one operation on the store held when it starts, reports the outcome as

@@ -87,6 +87,11 @@ void AppModel::startCategoryDraft(CategoryDraft draft)
     if (canEditCategories()) setCategoryDraft(std::move(draft));
 }
 
+void AppModel::startNewCategory(std::optional<std::int64_t> movingProject)
+{
+    startCategoryDraft(CategoryDraft{CategoryDraft::New{movingProject}});
+}
+
 void AppModel::cancelCategoryDraft(const CategoryDraft& draft)
 {
     if (state_->categoryDraft == draft) setCategoryDraft(std::nullopt);
@@ -122,7 +127,9 @@ void AppModel::cancelProjectRename(std::int64_t projectId)
 
 void AppModel::commitProjectRename(std::string name, std::int64_t projectId, std::string currentName)
 {
-    cancelProjectRename(projectId);
+    // A field that closed already (Return, then the focus loss of the closing field) sends nothing.
+    if (state_->renamingProject != projectId) return;
+    setRenamingProject(std::nullopt);
     auto trimmedName = typedName(name);
     if (trimmedName.empty() || trimmedName == currentName) return;
     auto store = state_->store;

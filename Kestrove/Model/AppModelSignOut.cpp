@@ -1,6 +1,7 @@
 #include "Kestrove/Model/AppModel.h"
 
 #include "Kestrove/Model/AppModelState.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 
 namespace kestrove::app {
 
@@ -27,6 +28,14 @@ void AppModel::signOut()
     setSetupStop(std::nullopt);
     setSignInMode(SignInMode::signIn);
     setPhase(Phase::signedOut);
+}
+
+Task<void> AppModel::signOutAndEndSession(QPointer<AppModel> model)
+{
+    if (!model) co_return;
+    const auto shown = model->store();
+    model->signOut();
+    if (shown) co_await shown->signOut();
 }
 
 } // namespace kestrove::app

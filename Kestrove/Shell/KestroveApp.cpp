@@ -20,7 +20,11 @@
 #include <QShortcut>
 
 namespace kestrove::app {
+
 namespace {
+
+// The app menu's Settings item, which views of the main window reach by its name.
+constexpr const char* settingsActionName = "openSettings";
 
 std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults)
 {
@@ -69,6 +73,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     mainWindow_->setMinimumSize(980, 640);
     mainWindow_->resize(1320, 860);
     rootView_ = new RootView(*model_, mainWindow_.get());
+    rootView_->setUpdater(updater_.get());
     mainWindow_->setCentralWidget(rootView_);
 
     settingsWindow_ = std::make_unique<QWidget>();
@@ -93,6 +98,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
         });
     }
     auto* settings = appMenu->addAction(QStringLiteral("Settings\u2026"), this, &KestroveApp::openSettings);
+    settings->setObjectName(QString::fromLatin1(settingsActionName));
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     auto* quit = appMenu->addAction(QStringLiteral("Quit Kestrove"), qApp, &QApplication::quit, Qt::QueuedConnection);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -129,6 +135,15 @@ void KestroveApp::openSettings()
     settingsWindow_->show();
     settingsWindow_->raise();
     settingsWindow_->activateWindow();
+}
+
+bool KestroveApp::openSettingsFrom(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    auto* action = window ? window->findChild<QAction*>(QString::fromLatin1(settingsActionName)) : nullptr;
+    if (!action) return false;
+    action->trigger();
+    return true;
 }
 
 void KestroveApp::openURL(const QString& url)

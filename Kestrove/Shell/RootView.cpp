@@ -10,6 +10,7 @@
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
+#include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -93,6 +94,11 @@ void RootView::setConnectServices(ConnectServices services)
     connectServices_ = std::move(services);
 }
 
+void RootView::setUpdater(AppUpdater* updater)
+{
+    updater_ = updater;
+}
+
 void RootView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -141,7 +147,7 @@ QWidget* RootView::makeScreen(RootScreen screen)
     case RootScreen::launch: return new LaunchView(this);
     case RootScreen::signIn: return new SignInView(model_, this);
     case RootScreen::setup: return setupView(*shownStop_, model_, this);
-    case RootScreen::workspace: return new WorkspaceView(model_, this);
+    case RootScreen::workspace: return new WorkspaceView(model_, this, updater_);
     }
     return new LaunchView(this);
 }

@@ -26,6 +26,7 @@ enum class SetupStop;
 namespace kestrove::app {
 
 class AppModel;
+class AppUpdater;
 class StoreReactions;
 
 enum class RootScreen { launch, signIn, setup, workspace };
@@ -57,6 +58,9 @@ public:
 
     // In place of the program's own (the network and the desktop's URL handlers).
     void setConnectServices(ConnectServices services);
+    // The updater whose waiting update the workspace offers to install; for workspaces made from
+    // now on.
+    void setUpdater(AppUpdater* updater);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,6 +83,7 @@ private:
     QPointer<QDialog> dialog_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;
+    QPointer<AppUpdater> updater_;
     StoreReactions* reactions_ = nullptr;
     bool launched_ = false;
     TaskHandle<void> launch_;

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Copy/CopyBrief.h"
@@ -44,21 +45,6 @@ QWidget* noCompanyView(QWidget* parent)
                             page),
                       0, Qt::AlignCenter);
     return page;
-}
-
-// The sidebar column until the sidebar itself is built: the wordmark at its top.
-QWidget* sidebarColumn(QWidget* parent)
-{
-    auto* column = new QWidget(parent);
-    column->setObjectName(QStringLiteral("sidebarColumn"));
-    column->setMinimumWidth(WorkspaceView::sidebarMinimumWidth);
-    column->setMaximumWidth(WorkspaceView::sidebarMaximumWidth);
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(16, 16, 16, 16);
-    stack->addWidget(new Wordmark(Tokens::TypeScale::size18, Tokens::Palette::text1, false, column),
-                     0, Qt::AlignLeft);
-    stack->addStretch();
-    return column;
 }
 
 } // namespace
@@ -115,14 +101,17 @@ void DestinationRoot::showTitle()
     title_->setText(store ? QString::fromStdString(destinationTitle(destination_, *store)) : QString());
 }
 
-WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updater) : QWidget(parent), model_(model)
 {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     splitter_ = new HairlineSplitter(Qt::Horizontal, this);
     frame->addWidget(splitter_);
 
-    splitter_->addWidget(sidebarColumn(this));
+    sidebar_ = new Sidebar(model, updater, this);
+    sidebar_->setMinimumWidth(sidebarMinimumWidth);
+    sidebar_->setMaximumWidth(sidebarMaximumWidth);
+    splitter_->addWidget(sidebar_);
     detailColumn_ = new QWidget(splitter_);
     auto* detail = new QVBoxLayout(detailColumn_);
     detail->setContentsMargins(0, 0, 0, 0);

@@ -19,6 +19,8 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class AppUpdater;
+class Sidebar;
 class ToastStack;
 
 // The destination's name: a Project's once the store knows the Project, empty before.
@@ -51,10 +53,12 @@ public:
     static constexpr int sidebarIdealWidth = 248;
     static constexpr int sidebarMaximumWidth = 320;
 
-    explicit WorkspaceView(AppModel& model, QWidget* parent = nullptr);
+    // `updater` (may be null) lets the sidebar offer the restart of a waiting update.
+    explicit WorkspaceView(AppModel& model, QWidget* parent = nullptr, AppUpdater* updater = nullptr);
     ~WorkspaceView() override;
 
     QSplitter* splitter() const noexcept { return splitter_; }
+    Sidebar* sidebar() const noexcept { return sidebar_; }
     // What the detail column shows: the destination's root, or the no-company page.
     QWidget* detail() const noexcept { return detail_; }
 
@@ -68,6 +72,7 @@ private:
 
     AppModel& model_;
     QSplitter* splitter_ = nullptr;
+    Sidebar* sidebar_ = nullptr;
     QWidget* detailColumn_ = nullptr;
     QWidget* detail_ = nullptr;
     QWidget* toastSlot_ = nullptr;

@@ -89,9 +89,9 @@ namespace Categories {
 
 std::string newProjectIn(std::string_view category) { return joined({"New Project in ", category}); }
 
-std::string deleteQuestion(std::string_view category) { return joined({"Delete \u201C", category, "\u201D?"}); }
+std::string deleteTitle(std::string_view category) { return joined({"Delete \u201C", category, "\u201D?"}); }
 
-std::string deleteDetail(const std::vector<std::string>& projectNames)
+std::string deleteMessage(const std::vector<std::string>& projectNames)
 {
     constexpr std::string_view closing = "No Project, Task or Evidence is deleted.";
     switch (projectNames.size()) {

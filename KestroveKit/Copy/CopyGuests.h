@@ -82,9 +82,9 @@ inline constexpr std::string_view renameProject = "Rename Project";
 inline constexpr std::string_view projectName = "Project name";
 
 std::string newProjectIn(std::string_view category);
-std::string deleteQuestion(std::string_view category);
+std::string deleteTitle(std::string_view category);
 // What becomes of the category's Projects, named while there are at most two.
-std::string deleteDetail(const std::vector<std::string>& projectNames);
+std::string deleteMessage(const std::vector<std::string>& projectNames);
 std::string foldedLabel(std::string_view category, std::int64_t projectCount);
 
 } // namespace kestrove::Copy::Categories

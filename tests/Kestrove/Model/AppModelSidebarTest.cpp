@@ -169,13 +169,53 @@ TEST_F(AppModelSidebarTest, AProjectRenameSendsOnlyANewName)
     run();
     EXPECT_TRUE(transport->requests().empty());
 
-    // A commit for a field already closed still renames.
+    // A commit for a field that is no longer open (another Project's, or one closed already)
+    // neither sends nor closes the open one.
     model->setRenamingProject(9);
     model->commitProjectRename("Atlas 2", 8, "Atlas");
     EXPECT_EQ(model->renamingProject(), 9);
     run();
+    EXPECT_TRUE(transport->requests().empty());
+
+    // Return, then the focus loss of the closing field: one request.
+    model->setRenamingProject(8);
+    model->commitProjectRename("Atlas 2", 8, "Atlas");
+    model->commitProjectRename("Atlas 2", 8, "Atlas");
+    EXPECT_EQ(model->renamingProject(), std::nullopt);
+    run();
     ASSERT_EQ(sent(HTTPMethod::patch, "projects/8"), 1u);
     EXPECT_EQ(bodyOf(transport->requests(HTTPMethod::patch, "projects/8")[0])["project"]["name"], "Atlas 2");
+}
+
+TEST_F(AppModelSidebarTest, ANewCategoryDraftCarriesTheProjectToMove)
+{
+    model->startNewCategory(8);
+    EXPECT_EQ(model->categoryDraft(), (CategoryDraft{CategoryDraft::New{8}}));
+    model->setCategoryDraft(std::nullopt);
+    signIn(9, 3, CompanyRole::member);
+    model->startNewCategory(std::nullopt);
+    EXPECT_EQ(model->categoryDraft(), std::nullopt);
+}
+
+// The old store ends its session after the app has left the workspace, never the store that
+// signOut put in place of the sample data.
+TEST_F(AppModelSidebarTest, SigningOutLeavesFirstThenEndsTheShownStoresSession)
+{
+    model->setIsSample(true);
+    const auto shown = model->store();
+    std::vector<std::string> seen;
+    QObject::connect(model.get(), &app::AppModel::changed, [&](app::AppProperty property) {
+        if (property == app::AppProperty::phase) seen.push_back(transport->requests().empty() ? "left" : "late");
+    });
+    start(app::AppModel::signOutAndEndSession(model.get()));
+    run();
+    EXPECT_EQ(seen, std::vector<std::string>{"left"});
+    EXPECT_EQ(model->phase(), app::AppPhase::signedOut);
+    EXPECT_NE(model->store(), shown);
+    ASSERT_EQ(sent(HTTPMethod::delete_, "session"), 1u);
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "session", 204));
+    run();
+    EXPECT_TRUE(shown->connection().isSignedOut());
 }
 
 TEST_F(AppModelSidebarTest, CategoriesMoveOnePlaceWithinTheList)

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/AppModelState.h"
+#include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Platform/Calendar.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
@@ -201,12 +202,9 @@ protected:
 };
 
 // ---- Navigation, links and sidebar ----
-// The session type belongs to the review-run screens; the model only holds and compares the
-// pointer, so an address that is never read stands in for one.
 inline std::shared_ptr<app::ReviewRunSession> someReviewRun()
 {
-    auto anchor = std::make_shared<int>(0);
-    return {anchor, static_cast<app::ReviewRunSession*>(static_cast<void*>(anchor.get()))};
+    return std::make_shared<app::ReviewRunSession>();
 }
 
 } // namespace kestrove::test

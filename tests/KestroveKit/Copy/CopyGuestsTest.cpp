@@ -5,17 +5,17 @@
 namespace kestrove::test {
 namespace {
 
-using Copy::Categories::deleteDetail;
+using Copy::Categories::deleteMessage;
 
 TEST(CopyCategories, DeleteDetailNamesAtMostTwoProjects)
 {
-    EXPECT_EQ(deleteDetail({}), "No Project, Task or Evidence is deleted.");
-    EXPECT_EQ(deleteDetail({"Atlas"}), "Atlas moves to Uncategorised. No Project, Task or Evidence is deleted.");
-    EXPECT_EQ(deleteDetail({"Atlas", "Beacon"}),
+    EXPECT_EQ(deleteMessage({}), "No Project, Task or Evidence is deleted.");
+    EXPECT_EQ(deleteMessage({"Atlas"}), "Atlas moves to Uncategorised. No Project, Task or Evidence is deleted.");
+    EXPECT_EQ(deleteMessage({"Atlas", "Beacon"}),
               "Atlas and Beacon move to Uncategorised. No Project, Task or Evidence is deleted.");
-    EXPECT_EQ(deleteDetail({"Atlas", "Beacon", "Comet"}),
+    EXPECT_EQ(deleteMessage({"Atlas", "Beacon", "Comet"}),
               "3 Projects move to Uncategorised. No Project, Task or Evidence is deleted.");
-    EXPECT_EQ(deleteDetail({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}),
+    EXPECT_EQ(deleteMessage({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}),
               "11 Projects move to Uncategorised. No Project, Task or Evidence is deleted.");
 }
 
@@ -24,7 +24,7 @@ TEST(CopyCategories, FoldedLabelAndQuestion)
     EXPECT_EQ(Copy::Categories::foldedLabel("Clients", 1), "Clients, 1 Project, folded");
     EXPECT_EQ(Copy::Categories::foldedLabel("Clients", 0), "Clients, 0 Projects, folded");
     EXPECT_EQ(Copy::Categories::foldedLabel("Clients", 12), "Clients, 12 Projects, folded");
-    EXPECT_EQ(Copy::Categories::deleteQuestion("Clients"), "Delete \u201CClients\u201D?");
+    EXPECT_EQ(Copy::Categories::deleteTitle("Clients"), "Delete \u201CClients\u201D?");
 }
 
 TEST(CopyGuests, SentencesInsertNamesUnchanged)

@@ -1,0 +1,155 @@
+#include "Kestrove/Navigation/CategoryHeader.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Navigation/SidebarRow.h"
+#include "KestroveKit/Copy/CopyGuests.h"
+#include "KestroveKit/Copy/CopySidebar.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+constexpr int categoryHeaderHeight = 24;
+
+// The title's button: the label and its folded routes, with the whole header's height as hit area.
+class CategoryTitleButton final : public QAbstractButton {
+public:
+    explicit CategoryTitleButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("categoryTitle"));
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(categoryHeaderHeight);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return {0, categoryHeaderHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+} // namespace
+
+CategoryHeaderSpeech categoryHeaderSpeech(const std::string& title, std::size_t projects, bool folded)
+{
+    if (!folded) return {title, std::string(Copy::Sidebar::unfolded)};
+    return {Copy::Categories::foldedLabel(title, static_cast<std::int64_t>(projects)), {}};
+}
+
+CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("categoryHeader"));
+    setAttribute(Qt::WA_Hover);
+    // 24 points and 2 below.
+    setFixedHeight(categoryHeaderHeight + 2);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 4, 2);
+    row->setSpacing(2);
+
+    auto* button = new CategoryTitleButton(this);
+    titleButton_ = button;
+    auto* label = new QHBoxLayout(button);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(7);
+    title_ = new ThemedLabel(QString(), P::text3, button);
+    title_->setObjectName(QStringLiteral("categoryName"));
+    title_->setFont(systemFont(11, QFont::DemiBold));
+    title_->setElided(true);
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(title_, 0);
+    label->addStretch(1);
+    row->addWidget(button, 1);
+
+    add_ = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), this);
+    add_->setObjectName(QStringLiteral("categoryAdd"));
+    row->addWidget(add_);
+    chevron_ = new SymbolButton("chevron.down", 9, 1.5, P::text3, QSize(20, 20), this);
+    chevron_->setObjectName(QStringLiteral("categoryChevron"));
+    row->addWidget(chevron_);
+
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (content_.onToggle) content_.onToggle();
+    });
+    connect(chevron_, &QAbstractButton::clicked, this, [this] {
+        if (content_.onToggle) content_.onToggle();
+    });
+    connect(add_, &QAbstractButton::clicked, this, [this] {
+        if (content_.add && content_.add->action) content_.add->action();
+    });
+    apply(std::move(content));
+}
+
+void CategoryHeader::apply(Content content)
+{
+    const bool routesChanged = routes_ == nullptr || content.routes != content_.routes;
+    content_ = std::move(content);
+    if (routesChanged) {
+        delete routes_;
+        routes_ = new FoldedRoutes(content_.routes, titleButton_);
+        static_cast<QHBoxLayout*>(titleButton_->layout())->insertWidget(1, routes_);
+    }
+    title_->setText(QString::fromStdString(content_.title));
+    refresh();
+}
+
+QWidget& CategoryHeader::dragHandle() const
+{
+    return *titleButton_;
+}
+
+void CategoryHeader::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    refresh();
+}
+
+void CategoryHeader::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    refresh();
+}
+
+void CategoryHeader::refresh()
+{
+    const bool folds = static_cast<bool>(content_.onToggle);
+    const bool lit = hovered_ && folds;
+    title_->setColour(lit ? P::text2 : P::text3);
+    routes_->setVisible(content_.isFolded);
+    add_->setVisible(hovered_ && content_.add.has_value());
+    if (content_.add) {
+        add_->setToolTip(QString::fromStdString(content_.add->label));
+        add_->setAccessibleName(QString::fromStdString(content_.add->label));
+    }
+    chevron_->setVisible(folds && (hovered_ || content_.isFolded));
+    chevron_->setSymbol(content_.isFolded ? "chevron.right" : "chevron.down");
+    chevron_->setColour(hovered_ ? P::text2 : P::text3);
+
+    const auto speech = categoryHeaderSpeech(content_.title, content_.routes.size(), content_.isFolded);
+    titleButton_->setAccessibleName(QString::fromStdString(folds ? speech.label : content_.title));
+    titleButton_->setAccessibleDescription(folds ? QString::fromStdString(speech.value) : QString());
+    update();
+}
+
+void CategoryHeader::paintEvent(QPaintEvent*)
+{
+    if (!hovered_ || !content_.onToggle) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(P::hover, *this));
+    painter.drawRoundedRect(QRectF(0, 0, width(), categoryHeaderHeight), 6, 6);
+}
+
+} // namespace kestrove::app

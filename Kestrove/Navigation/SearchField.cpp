@@ -1,0 +1,60 @@
+#include "Kestrove/Navigation/SearchField.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Copy/CopySidebar.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace kestrove::app {
+
+SearchField::SearchField(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
+{
+    namespace P = Tokens::Palette;
+    setObjectName(QStringLiteral("searchField"));
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(28);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(qt(Copy::Sidebar::searchOrJumpTo));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(9, 0, 9, 0);
+    row->setSpacing(7);
+    auto* glass = new SymbolView("magnifyingglass", 11, P::text3, this);
+    glass->setWeight(1.3);
+    row->addWidget(glass);
+    auto* words = new ThemedLabel(qt(Copy::Sidebar::searchOrJumpTo), P::text3, this);
+    words->setFont(systemFont(12));
+    words->setElided(true);
+    row->addWidget(words, 1);
+    row->addWidget(new KeyHint(Copy::Sidebar::searchKeys, this));
+    for (auto* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!model_.isCommandBarPresented()) model_.setIsCommandBarPresented(true);
+    });
+}
+
+QSize SearchField::sizeHint() const
+{
+    return {layout()->sizeHint().width(), 28};
+}
+
+void SearchField::paintEvent(QPaintEvent*)
+{
+    namespace P = Tokens::Palette;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(P::hover, *this));
+    painter.drawRoundedRect(body, 7, 7);
+    painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
+}
+
+} // namespace kestrove::app

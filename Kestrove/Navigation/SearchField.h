@@ -1,0 +1,27 @@
+#pragma once
+
+// "Search or jump to" at the top of the sidebar: a button that opens the command bar. It takes no
+// typing; its key cap is only a hint.
+
+#include <QAbstractButton>
+
+namespace kestrove::app {
+
+class AppModel;
+
+class SearchField final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit SearchField(AppModel& model, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AppModel& model_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,590 @@
+#include "Kestrove/Navigation/Sidebar.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/CategoryHeader.h"
+#include "Kestrove/Navigation/ProjectDrag.h"
+#include "Kestrove/Navigation/SearchField.h"
+#include "Kestrove/Navigation/SidebarFooter.h"
+#include "Kestrove/Navigation/SidebarNameFields.h"
+#include "Kestrove/Navigation/SidebarRow.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Copy/CopyGuests.h"
+#include "KestroveKit/Copy/CopySidebar.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QScrollArea>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+// Puts `widget` at `index` of `layout`, taking it out of the layout it was in before.
+void placeSidebarWidget(QBoxLayout& layout, int index, QWidget& widget)
+{
+    if (layout.indexOf(&widget) != index) {
+        if (auto* owner = widget.parentWidget(); owner != nullptr && owner->layout() != nullptr)
+            owner->layout()->removeWidget(&widget);
+        layout.insertWidget(index, &widget);
+    }
+    widget.show();
+}
+
+template <class... Cases>
+struct SidebarCases : Cases... {
+    using Cases::operator()...;
+};
+
+std::string sectionKey(const SidebarSection& section)
+{
+    return section.id;
+}
+
+std::string newCategoryKey(const CategoryDraft& draft)
+{
+    const auto moving = std::get<CategoryDraft::New>(draft.value).movingProject;
+    return "field-category-new" + (moving ? "-" + std::to_string(*moving) : std::string());
+}
+
+Task<void> deleteSidebarCategory(QPointer<AppModel> model, std::int64_t categoryId)
+{
+    if (model) co_await model->deleteCategory(categoryId);
+}
+
+} // namespace
+
+// ---- Menus ---------------------------------------------------------------------------------------
+
+void runSidebarCommand(AppModel& model, const SidebarCommand& command, QWidget& origin)
+{
+    using C = SidebarCommand;
+    const auto executor = model.executor();
+    std::visit(SidebarCases{
+                   [](const C::None&) {},
+                   [&](const C::ShowSheet& show) { model.setSheet(show.sheet); },
+                   [&](const C::NewCategory& create) { model.startNewCategory(create.movingProject); },
+                   [&](const C::RenameCategory& rename) {
+                       model.startCategoryDraft(CategoryDraft{CategoryDraft::Rename{rename.categoryId}});
+                   },
+                   [&](const C::MoveCategory& move) {
+                       spawn(executor, model.moveCategory(move.categoryId, move.offset));
+                   },
+                   [&](const C::DeleteCategory& deletion) { model.setDeletingCategory(deletion.category); },
+                   [&](const C::RenameProject& rename) { model.setRenamingProject(rename.projectId); },
+                   [&](const C::MoveProject& move) {
+                       spawn(executor, model.moveProjectToCategory(move.projectId, move.categoryId));
+                   },
+                   [&](const C::OpenSettings&) { KestroveApp::openSettingsFrom(origin); },
+                   [&](const C::SignOut&) { spawn(executor, AppModel::signOutAndEndSession(&model)); },
+               },
+               command.value);
+}
+
+void fillSidebarMenu(QMenu& menu, const std::vector<SidebarMenuEntry>& entries,
+                     const std::function<void(const SidebarCommand&)>& run)
+{
+    using Kind = SidebarMenuEntry::Kind;
+    for (const auto& entry : entries) {
+        switch (entry.kind) {
+        case Kind::divider: menu.addSeparator(); break;
+        case Kind::text: menu.addAction(QString::fromStdString(entry.title))->setEnabled(false); break;
+        case Kind::submenu:
+            fillSidebarMenu(*menu.addMenu(QString::fromStdString(entry.title)), entry.entries, run);
+            break;
+        case Kind::action: {
+            auto* action = menu.addAction(QString::fromStdString(entry.title));
+            action->setEnabled(entry.enabled);
+            if (entry.checked) {
+                action->setCheckable(true);
+                action->setChecked(*entry.checked);
+            }
+            QObject::connect(action, &QAction::triggered, &menu, [run, command = entry.command] { run(command); });
+            break;
+        }
+        }
+    }
+}
+
+void popUpSidebarMenu(QWidget& origin, AppModel& model, const std::vector<SidebarMenuEntry>& entries,
+                      const QPoint& at)
+{
+    if (entries.empty()) return;
+    auto* menu = new QMenu(&origin);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> from(&origin);
+    QPointer<AppModel> owner(&model);
+    fillSidebarMenu(*menu, entries, [from, owner](const SidebarCommand& command) {
+        if (from && owner) runSidebarCommand(*owner, command, *from);
+    });
+    menu->popup(at);
+}
+
+// ---- Sidebar -------------------------------------------------------------------------------------
+
+Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
+    : QWidget(parent), model_(model), updater_(updater)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    if (const auto shown = model.destination().projectId()) expanded_.insert(*shown);
+    buildStatic();
+
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        switch (property) {
+        case AppProperty::destination:
+            // A Project the app goes to shows its Deliverables; none is ever folded away by itself.
+            if (const auto shown = model_.destination().projectId()) expanded_.insert(*shown);
+            scheduleRefresh();
+            break;
+        case AppProperty::store:
+        case AppProperty::phase:
+        case AppProperty::isSample:
+        case AppProperty::categoryDraft:
+        case AppProperty::renamingProject:
+        case AppProperty::deletingCategory:
+        case AppProperty::reviewRun:
+        case AppProperty::foldedByCompany:
+        case AppProperty::deliverablesByPerson: scheduleRefresh(); break;
+        default: break;
+        }
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::connection:
+        case StoreProperty::account:
+        case StoreProperty::currentCompany:
+        case StoreProperty::overview:
+        case StoreProperty::projects:
+        case StoreProperty::categories:
+        case StoreProperty::receivedInbox:
+        case StoreProperty::sendingInboxKeys:
+        case StoreProperty::answeredInboxKeys:
+        case StoreProperty::callTranscripts: scheduleRefresh(); break;
+        default: break;
+        }
+    });
+    // What a drag held back is built once it ends.
+    connect(&DragRun::instance(), &DragRun::ended, this, &Sidebar::scheduleRefresh);
+    refresh();
+}
+
+Sidebar::~Sidebar() = default;
+
+void Sidebar::buildStatic()
+{
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    frame->addWidget(scroll_, 1);
+
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("sidebarColumn"));
+    column->setAutoFillBackground(false);
+    selection_ = new GlideNamespace(*column);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 12);
+    stack->setSpacing(2);
+
+    // The wordmark line: "Kestrove" and its bullet, which the root view flies in from the launch.
+    auto* top = new QWidget(column);
+    auto* topStack = new QVBoxLayout(top);
+    topStack->setContentsMargins(10, 0, 10, 0);
+    topStack->setSpacing(2);
+    auto* wordmark = new Wordmark(17, P::text1, false, top);
+    wordmark->setObjectName(QStringLiteral("sidebarWordmark"));
+    auto* wordmarkLine = new QHBoxLayout;
+    wordmarkLine->setContentsMargins(10, 6, 10, 10);
+    wordmarkLine->addWidget(wordmark);
+    wordmarkLine->addStretch();
+    topStack->addLayout(wordmarkLine);
+
+    // Where the company switcher goes: for now the current company's name, quietly.
+    companySlot_ = new QWidget(top);
+    companySlot_->setObjectName(QStringLiteral("companySlot"));
+    auto* company = new QHBoxLayout(companySlot_);
+    company->setContentsMargins(10, 0, 10, 0);
+    companyName_ = new ThemedLabel(QString(), P::text3, companySlot_);
+    companyName_->setObjectName(QStringLiteral("companyName"));
+    companyName_->setFont(systemFont(12, QFont::Medium));
+    companyName_->setElided(true);
+    company->addWidget(companyName_);
+    topStack->addWidget(companySlot_);
+    topStack->addSpacing(8 - 2);
+    stack->addWidget(top);
+
+    workspace_ = new QWidget(column);
+    workspace_->setObjectName(QStringLiteral("sidebarWorkspace"));
+    auto* workspace = new QVBoxLayout(workspace_);
+    workspace->setContentsMargins(0, 0, 0, 0);
+    workspace->setSpacing(2);
+    auto* upper = new QWidget(workspace_);
+    upper_ = new QVBoxLayout(upper);
+    upper_->setContentsMargins(10, 0, 10, 0);
+    upper_->setSpacing(2);
+    auto* search = new SearchField(model_, upper);
+    upper_->addWidget(search);
+    upper_->addSpacing(10 - 2);
+
+    // The Projects header line.
+    auto* header = new QWidget(upper);
+    header->setObjectName(QStringLiteral("projectsHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(10, 18, 4, 6);
+    headerRow->setSpacing(0);
+    auto* heading = new ThemedLabel(QString::fromUtf8(Copy::Sidebar::projectsHeading.data(),
+                                                      static_cast<qsizetype>(Copy::Sidebar::projectsHeading.size())),
+                                    P::text3, header);
+    heading->setFont(spacedBrandFont(BrandFace::medium, 9.5, 2.09));
+    headerRow->addWidget(heading);
+    headerRow->addStretch();
+    addSlot_ = new QWidget(header);
+    addSlot_->setFixedSize(20, 20);
+    auto* addStack = new QHBoxLayout(addSlot_);
+    addStack->setContentsMargins(0, 0, 0, 0);
+    auto* addMenu = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), addSlot_);
+    addMenu->setObjectName(QStringLiteral("projectsAddMenu"));
+    addMenu->setToolTip(qt(Copy::Sidebar::newProjectOrCategory));
+    addMenu->setAccessibleName(qt(Copy::Sidebar::newProjectOrCategory));
+    connect(addMenu, &QAbstractButton::clicked, this, [this, addMenu] {
+        popUpSidebarMenu(*addMenu, model_, projectsAddMenu(), addMenu->mapToGlobal(QPoint(0, addMenu->height())));
+    });
+    addStack->addWidget(addMenu);
+    auto* addButton = new SymbolButton("plus", 11, 1.3, P::text2, QSize(20, 20), addSlot_);
+    addButton->setObjectName(QStringLiteral("projectsAddButton"));
+    addButton->setToolTip(QString::fromStdString(platformKeyNames(Copy::Sidebar::newProjectHelp)));
+    addButton->setAccessibleName(qt(Copy::Sidebar::newProject));
+    connect(addButton, &QAbstractButton::clicked, this,
+            [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}}); });
+    addStack->addWidget(addButton);
+    headerRow->addWidget(addSlot_);
+    upper_->addWidget(header);
+    workspace->addWidget(upper);
+
+    sections_ = new DropZoneColumn(workspace_);
+    auto* sections = new QVBoxLayout(sections_);
+    sections->setContentsMargins(10, 0, 10, 0);
+    sections->setSpacing(2);
+    workspace->addWidget(sections_);
+    stack->addWidget(workspace_);
+    stack->addStretch(1);
+    scroll_->setWidget(column);
+    // The scroll area would paint the column; the sidebar shows the window behind it.
+    column->setAutoFillBackground(false);
+
+    footer_ = new SidebarFooter(model_, updater_, this);
+    frame->addWidget(footer_);
+}
+
+MessageSheet* Sidebar::deleteSheet() const
+{
+    return deleteSheet_;
+}
+
+QWidget* Sidebar::shown(const std::string& key) const
+{
+    const auto found = keyed_.find(key);
+    return found != keyed_.end() ? found->second.data() : nullptr;
+}
+
+void Sidebar::toggleExpanded(std::int64_t projectId)
+{
+    if (!expanded_.erase(projectId)) expanded_.insert(projectId);
+    scheduleRefresh();
+}
+
+void Sidebar::scheduleRefresh()
+{
+    if (refreshScheduled_) return;
+    refreshScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void Sidebar::refreshNow()
+{
+    refresh();
+}
+
+template <class Widget, class Make>
+Widget* Sidebar::keep(const std::string& key, Make make)
+{
+    placed_.insert(key);
+    auto& held = keyed_[key];
+    if (auto* kept = dynamic_cast<Widget*>(held.data())) return kept;
+    if (held) {
+        held->hide();
+        held->deleteLater();
+    }
+    Widget* made = make();
+    made->setProperty("sidebarKey", QString::fromStdString(key));
+    held = made;
+    return made;
+}
+
+void Sidebar::refresh()
+{
+    refreshScheduled_ = false;
+    // What a drag started from stays in place until the drag ends.
+    if (DragRun::instance().running()) return;
+    layout_ = sidebarLayout(sidebarInputs(model_, expanded_));
+    placed_.clear();
+
+    const auto& store = model_.store();
+    const auto& company = store ? store->currentCompany() : std::nullopt;
+    companySlot_->setVisible(company.has_value());
+    companyName_->setText(company ? QString::fromStdString(company->name) : QString());
+    workspace_->setVisible(layout_.showsWorkspace);
+
+    placeNavigation();
+    placeProjectsHeader();
+    placeSections();
+
+    for (auto it = keyed_.begin(); it != keyed_.end();) {
+        if (placed_.contains(it->first) && it->second) {
+            ++it;
+            continue;
+        }
+        if (it->second) {
+            it->second->hide();
+            it->second->deleteLater();
+        }
+        it = keyed_.erase(it);
+    }
+    presentDeleteConfirmation();
+}
+
+void Sidebar::placeNavigation()
+{
+    int index = 2; // after the search field and its space
+    for (const auto& row : layout_.navigation) {
+        const SidebarRowLook look{row.symbol, row.title, row.selected, 0, row.badge, row.badgeFlips, {}, {}};
+        auto* widget = keep<SidebarRow>("row-" + row.key, [&] { return new SidebarRow(look, selection_); });
+        widget->apply(look);
+        widget->setAction([this, destination = row.destination] { model_.navigate(destination); });
+        placeSidebarWidget(*upper_, index++, *widget);
+    }
+}
+
+void Sidebar::placeProjectsHeader()
+{
+    auto* menu = addSlot_->findChild<QWidget*>(QStringLiteral("projectsAddMenu"));
+    auto* button = addSlot_->findChild<QWidget*>(QStringLiteral("projectsAddButton"));
+    menu->setVisible(layout_.add == ProjectsAddControl::menu);
+    button->setVisible(layout_.add == ProjectsAddControl::button);
+    // The header follows the navigation rows; a category being created follows the header.
+    const int headerIndex = 2 + static_cast<int>(layout_.navigation.size());
+    auto* header = upper_->parentWidget()->findChild<QWidget*>(QStringLiteral("projectsHeader"));
+    placeSidebarWidget(*upper_, headerIndex, *header);
+    if (layout_.newCategoryField) {
+        const auto draft = *layout_.newCategoryField;
+        auto* field = keep<CategoryNameField>(newCategoryKey(draft), [&] {
+            return new CategoryNameField(model_, draft, std::string());
+        });
+        placeSidebarWidget(*upper_, headerIndex + 1, *field);
+    }
+}
+
+void Sidebar::placeSections()
+{
+    auto& column = *static_cast<QVBoxLayout*>(sections_->layout());
+    int zoneIndex = 0;
+    for (const auto& section : layout_.sections) {
+        const auto categoryId = section.category ? std::optional(section.category->id) : std::nullopt;
+        auto* zone = keep<CategoryDropZone>("zone-" + sectionKey(section), [&] {
+            return new CategoryDropZone(model_, section.dropEnabled, categoryId);
+        });
+        zone->apply(section.dropEnabled, categoryId, static_cast<int>(section.spaceAbove));
+        placeSidebarWidget(column, zoneIndex++, *zone);
+        auto& content = zone->content();
+        int index = 0;
+
+        if (section.header) {
+            const auto& look = *section.header;
+            CategoryHeader::Content header{look.title, look.routes, look.isFolded, {}, std::nullopt};
+            if (look.foldable && categoryId) header.onToggle = [this, id = *categoryId] { toggleFold(id); };
+            if (look.addLabel && categoryId)
+                header.add = CategoryHeader::Add{*look.addLabel, [this, id = *categoryId] {
+                                                     model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProjectIn{id}});
+                                                 }};
+            const std::string key = "header-" + section.id;
+            auto* widget = keep<CategoryHeader>(key, [&] {
+                auto* made = new CategoryHeader(header);
+                made->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
+                    popUpSidebarMenu(*made, model_, contextEntries(key), made->mapToGlobal(at));
+                });
+                if (categoryId) new CategoryDragSource(made->dragHandle(), look.draggable, *categoryId, look.title);
+                return made;
+            });
+            widget->apply(std::move(header));
+            if (auto* source = widget->dragHandle().findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly);
+                source && categoryId)
+                source->apply(look.draggable, *categoryId, look.title);
+            placeSidebarWidget(content, index++, *widget);
+        } else if (section.nameField && section.category) {
+            const auto draft = *section.nameField;
+            auto* field = keep<CategoryNameField>("field-" + section.id, [&] {
+                return new CategoryNameField(model_, draft, section.category->name);
+            });
+            placeSidebarWidget(content, index++, *field);
+        }
+
+        for (const auto& entry : section.entries) {
+            const auto& project = entry.project;
+            if (entry.renaming) {
+                auto* field = keep<ProjectNameField>("field-project-" + std::to_string(project.id), [&] {
+                    return new ProjectNameField(model_, project.id, project.route, project.name);
+                });
+                placeSidebarWidget(content, index++, *field);
+            } else {
+                SidebarRowLook look{std::nullopt, project.name, entry.selected, 0, std::nullopt, false,
+                                    std::nullopt, std::nullopt};
+                if (entry.trailing) {
+                    look.trailingText = entry.trailing->text;
+                    look.trailingMeaning = entry.trailing->meaning;
+                }
+                const std::string key = "row-project-" + std::to_string(project.id);
+                auto* row = keep<SidebarRow>(key, [&] {
+                    auto* expand = new ExpandControl(project.route, project.name, entry.expanded);
+                    auto* made = new SidebarRow(look, selection_, expand);
+                    connect(expand, &QAbstractButton::clicked, this,
+                            [this, id = project.id] { toggleExpanded(id); });
+                    made->setContextMenuPolicy(Qt::CustomContextMenu);
+                    connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
+                        popUpSidebarMenu(*made, model_, contextEntries(key), made->mapToGlobal(at));
+                    });
+                    new ProjectDragSource(*made, entry.draggable, project.id, project.name);
+                    return made;
+                });
+                row->apply(look);
+                row->setAction([this, id = project.id] { openProject(id); });
+                if (auto* expand = qobject_cast<ExpandControl*>(row->leading()))
+                    expand->apply(project.route, project.name, entry.expanded);
+                if (auto* source = row->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
+                    source->apply(entry.draggable, project.id, project.name);
+                placeSidebarWidget(content, index++, *row);
+            }
+            for (const auto& line : entry.deliverables) {
+                SidebarRowLook look{std::nullopt, line.title, line.selected, 14, std::nullopt, false,
+                                    std::nullopt, std::nullopt};
+                if (line.trailing) {
+                    look.trailingText = line.trailing->text;
+                    look.trailingMeaning = line.trailing->meaning;
+                }
+                const std::string key =
+                    "row-deliverable-" + std::to_string(project.id) + "-" + std::to_string(line.id);
+                const bool fresh = !keyed_.contains(key);
+                auto* row = keep<SidebarRow>(key, [&] {
+                    auto* bullet = new LineBullet(line.letter, project.route, 16);
+                    bullet->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    return new SidebarRow(look, selection_, bullet);
+                });
+                row->apply(look);
+                row->setAction([this, id = project.id, deliverable = line.id] { openDeliverable(id, deliverable); });
+                placeSidebarWidget(content, index++, *row);
+                // Lines that come with an unfolding slide in from above.
+                if (fresh && isVisible()) ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*row, Animation::standard());
+            }
+        }
+        if (section.emptyHint) {
+            auto* hint = keep<EmptyCategoryHint>("hint-" + section.id, [] { return new EmptyCategoryHint; });
+            placeSidebarWidget(content, index++, *hint);
+        }
+    }
+}
+
+std::vector<SidebarMenuEntry> Sidebar::contextEntries(const std::string& key) const
+{
+    const auto& store = model_.store();
+    if (!store) return {};
+    const auto& categories = store->categories();
+    constexpr std::string_view projectRow = "row-project-";
+    constexpr std::string_view categoryHeader = "header-category-";
+    if (key.starts_with(projectRow)) {
+        const auto id = std::stoll(key.substr(projectRow.size()));
+        const auto projects = sidebarProjects(store->overview(), store->projects());
+        const auto project = std::find_if(projects.begin(), projects.end(),
+                                          [id](const SidebarProject& each) { return each.id == id; });
+        return project != projects.end() ? projectMenu(*project, model_) : std::vector<SidebarMenuEntry>{};
+    }
+    if (key.starts_with(categoryHeader)) {
+        const auto id = std::stoll(key.substr(categoryHeader.size()));
+        const auto category = std::find_if(categories.begin(), categories.end(),
+                                           [id](const ProjectCategory& each) { return each.id == id; });
+        return category != categories.end() ? categoryMenu(*category, categories, model_.canEditCategories())
+                                             : std::vector<SidebarMenuEntry>{};
+    }
+    if (key == "header-uncategorised") return uncategorisedMenu(model_.canEditCategories());
+    return {};
+}
+
+void Sidebar::openProject(std::int64_t projectId)
+{
+    model_.revealProject(projectId);
+    auto focus = model_.boardFocus();
+    if (focus.erase(projectId) > 0) model_.setBoardFocus(std::move(focus));
+    model_.navigate(Destination::project(projectId));
+}
+
+void Sidebar::openDeliverable(std::int64_t projectId, std::int64_t deliverableId)
+{
+    model_.revealProject(projectId);
+    model_.setDeliverableFilter(deliverableId, projectId);
+    auto focus = model_.boardFocus();
+    if (focus.erase(projectId) > 0) model_.setBoardFocus(std::move(focus));
+    model_.navigate(Destination::project(projectId));
+}
+
+void Sidebar::toggleFold(std::int64_t categoryId)
+{
+    auto folded = model_.foldedCategories();
+    if (!folded.erase(categoryId)) folded.insert(categoryId);
+    model_.setFoldedCategories(std::move(folded));
+}
+
+void Sidebar::presentDeleteConfirmation()
+{
+    const auto& deleting = model_.deletingCategory();
+    if (deleteSheet_ && deleting != deleteShown_) {
+        // Another answer took the question away: close without answering.
+        auto* closing = deleteSheet_.data();
+        deleteSheet_ = nullptr;
+        disconnect(closing, nullptr, this, nullptr);
+        closing->reject();
+    }
+    if (!deleting || deleteSheet_) return;
+    const auto& store = model_.store();
+    const auto confirmation = deleteConfirmation(
+        *deleting, store ? sidebarProjects(store->overview(), store->projects()) : std::vector<SidebarProject>{});
+    deleteShown_ = deleting;
+    deleteSheet_ = showConfirmationSheet(this, confirmation.title, confirmation.message,
+                                         SheetChoice{std::string(Copy::Categories::deleteCategory), true, "Cancel"});
+    connect(deleteSheet_, &QDialog::finished, this, [this, category = *deleting](int result) {
+        deleteSheet_ = nullptr;
+        deleteShown_.reset();
+        if (result == QDialog::Accepted) spawn(model_.executor(), deleteSidebarCategory(&model_, category.id));
+        if (model_.deletingCategory() == category) model_.setDeletingCategory(std::nullopt);
+    });
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,111 @@
+#pragma once
+
+// The left column of the signed-in workspace: the wordmark and the company, the search field, the
+// three destinations, the company's Projects by category (with their Deliverables, name fields,
+// menus and drag and drop) and the footer. Every change goes through the app model.
+
+// moc cannot read the kit's headers and needs nothing from them.
+#ifndef Q_MOC_RUN
+#include "Kestrove/Navigation/SidebarModel.h"
+#endif
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class AppUpdater;
+class CategoryDropZone;
+class DropZoneColumn;
+class GlideNamespace;
+class MessageSheet;
+class SidebarFooter;
+class SidebarRow;
+class ThemedLabel;
+
+// Does what a menu entry says; `origin` is the widget the menu belongs to (for the Settings window).
+void runSidebarCommand(AppModel& model, const SidebarCommand& command, QWidget& origin);
+// Adds the entries to `menu`, each running `run` with its command when chosen.
+void fillSidebarMenu(QMenu& menu, const std::vector<SidebarMenuEntry>& entries,
+                     const std::function<void(const SidebarCommand&)>& run);
+// Pops up a menu of the entries at `at` (global); nothing for no entries.
+void popUpSidebarMenu(QWidget& origin, AppModel& model, const std::vector<SidebarMenuEntry>& entries,
+                      const QPoint& at);
+
+class Sidebar final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `updater` (may be null) offers the restart of a waiting update in the footer.
+    Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent = nullptr);
+    ~Sidebar() override;
+
+    const std::set<std::int64_t>& expanded() const noexcept { return expanded_; }
+    // Shows or hides a Project's Deliverables.
+    void toggleExpanded(std::int64_t projectId);
+    // What is shown, as last laid out.
+    const SidebarLayout& layout() const noexcept { return layout_; }
+    // Rebuilds now what a change asked for (it otherwise waits for the event loop's next turn).
+    void refreshNow();
+
+    SidebarFooter& footer() const noexcept { return *footer_; }
+    // The widget shown for a key: "row-overview", "row-project-5", "row-deliverable-12",
+    // "field-project-5", "header-category-2", "field-category-2", "field-category-new",
+    // "hint-category-2", "zone-category-2", "zone-uncategorised", "zone-all", "expand-5".
+    QWidget* shown(const std::string& key) const;
+    // The confirmation of a category's deletion while it is open.
+    MessageSheet* deleteSheet() const;
+    QWidget* companyLine() const noexcept { return companySlot_; }
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    void buildStatic();
+    void placeNavigation();
+    void placeProjectsHeader();
+    void placeSections();
+    void presentDeleteConfirmation();
+    void openProject(std::int64_t projectId);
+    void openDeliverable(std::int64_t projectId, std::int64_t deliverableId);
+    void toggleFold(std::int64_t categoryId);
+    std::vector<SidebarMenuEntry> contextEntries(const std::string& key) const;
+
+    template <class Widget, class Make>
+    Widget* keep(const std::string& key, Make make);
+
+    AppModel& model_;
+    QPointer<AppUpdater> updater_;
+    std::set<std::int64_t> expanded_;
+    SidebarLayout layout_;
+    bool refreshScheduled_ = false;
+
+    QScrollArea* scroll_ = nullptr;
+    GlideNamespace* selection_ = nullptr;
+    QWidget* companySlot_ = nullptr;
+    ThemedLabel* companyName_ = nullptr;
+    QWidget* workspace_ = nullptr;
+    QVBoxLayout* upper_ = nullptr;
+    QWidget* addSlot_ = nullptr;
+    DropZoneColumn* sections_ = nullptr;
+    SidebarFooter* footer_ = nullptr;
+
+    // Every keyed widget shown, and the keys placed by the refresh under way.
+    std::map<std::string, QPointer<QWidget>> keyed_;
+    std::set<std::string> placed_;
+
+    QPointer<MessageSheet> deleteSheet_;
+    std::optional<ProjectCategory> deleteShown_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,194 @@
+#include "Kestrove/Navigation/SidebarRow.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/CountBadge.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Navigation/CategoryHeader.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FoldedRoutes, FourDotsAndTheRestCounted)
+{
+    const auto routes = [](std::size_t count) { return std::vector<RouteColour>(count, RouteColour::red); };
+    struct Case {
+        std::size_t routes;
+        std::size_t dots;
+        std::optional<std::string> more;
+    };
+    for (const auto& c : std::vector<Case>{{0, 0, std::nullopt}, {4, 4, std::nullopt}, {5, 4, "+1"}, {12, 4, "+8"}}) {
+        const auto look = app::foldedRoutes(routes(c.routes));
+        EXPECT_EQ(look.dots.size(), c.dots) << c.routes;
+        EXPECT_EQ(look.more, c.more) << c.routes;
+    }
+    std::vector<RouteColour> mixed{RouteColour::red, RouteColour::blue, RouteColour::green, RouteColour::lime,
+                                   RouteColour::purple};
+    EXPECT_EQ(app::foldedRoutes(mixed).dots, std::vector<RouteColour>(mixed.begin(), mixed.begin() + 4));
+}
+
+TEST(CategoryHeaderSpeech, AFoldedGroupTellsItsCount)
+{
+    EXPECT_EQ(app::categoryHeaderSpeech("Clients", 2, false), (app::CategoryHeaderSpeech{"Clients", "Unfolded"}));
+    EXPECT_EQ(app::categoryHeaderSpeech("Clients", 1, true).label, "Clients, 1 Project, folded");
+    EXPECT_EQ(app::categoryHeaderSpeech("Clients", 3, true).label, "Clients, 3 Projects, folded");
+    EXPECT_EQ(app::categoryHeaderSpeech("Clients", 3, true).value, "");
+}
+
+TEST(CategoryHeader, UncategorisedNeitherFoldsNorAdds)
+{
+    int toggles = 0;
+    app::CategoryHeader folding({"Clients", {RouteColour::red}, true, [&] { ++toggles; },
+                                 app::CategoryHeader::Add{"New Project in Clients", [] {}}});
+    folding.resize(240, 26);
+    // A folded category shows its chevron (pointing right) and routes without hover.
+    EXPECT_FALSE(folding.chevron()->isHidden());
+    EXPECT_EQ(folding.chevron()->symbol(), "chevron.right");
+    EXPECT_FALSE(folding.foldedRoutes()->isHidden());
+    EXPECT_TRUE(folding.addButton()->isHidden()) << "the + shows on hover only";
+    folding.titleButton()->click();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(folding.titleButton()->accessibleName(), "Clients, 1 Project, folded");
+
+    app::CategoryHeader loose({"Uncategorised", {}, false, {}, std::nullopt});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&loose, &enter);
+    EXPECT_TRUE(loose.hovered());
+    EXPECT_TRUE(loose.chevron()->isHidden());
+    EXPECT_TRUE(loose.addButton()->isHidden());
+    EXPECT_EQ(loose.titleLabel()->colour(), Tokens::Palette::text3) << "its title keeps its colour on hover";
+}
+
+TEST(SidebarRow, ABadgeWinsOverTheTrailingCount)
+{
+    app::SidebarRow row({std::nullopt, "Atlas", false, 0, 3, false, "7", "7 in Review"}, nullptr);
+    EXPECT_FALSE(row.badge()->isHidden());
+    EXPECT_TRUE(row.trailingLabel()->isHidden());
+    EXPECT_EQ(row.toolTip(), "7 in Review");
+
+    row.apply({std::nullopt, "Atlas", false, 0, std::nullopt, false, "7", "7 in Review"});
+    EXPECT_TRUE(row.badge()->isHidden());
+    EXPECT_FALSE(row.trailingLabel()->isHidden());
+    EXPECT_EQ(row.trailingLabel()->text(), "7");
+    EXPECT_EQ(row.accessibleName(), "Atlas, 7 in Review");
+
+    // A zero that does not flip shows nothing; nor does a row without badge or text.
+    row.apply({std::nullopt, "Atlas", false, 0, 0, false, std::nullopt, std::nullopt});
+    EXPECT_TRUE(row.badge()->isHidden());
+    EXPECT_TRUE(row.trailingLabel()->isHidden());
+    EXPECT_EQ(row.toolTip(), "");
+}
+
+TEST(BadgeHold, OnlyAFlippingBadgeWithMotionHoldsItsZero)
+{
+    struct Case {
+        const char* what;
+        bool flips;
+        bool reduceMotion;
+        bool flapMotion;
+        bool holds;
+    };
+    for (const auto& c : std::vector<Case>{{"flips with motion", true, false, true, true},
+                                           {"does not flip", false, false, true, false},
+                                           {"Reduce Motion", true, true, true, false},
+                                           {"no split-flap motion", true, false, false, false}}) {
+        app::BadgeHold hold(2);
+        EXPECT_EQ(hold.countChanged(2, 0, c.flips, c.reduceMotion, c.flapMotion), c.holds) << c.what;
+        EXPECT_EQ(hold.visible(0, c.flips), c.holds) << c.what;
+    }
+    app::BadgeHold hold(0);
+    EXPECT_FALSE(hold.countChanged(0, 0, true, false, true));
+    EXPECT_FALSE(hold.visible(0, true));
+}
+
+class SidebarBadgeTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    QWidget screen;
+
+    void SetUp() override { app::setMotionExecutor(screen, executor); }
+    void advance(std::chrono::milliseconds by)
+    {
+        executor->advance(by);
+        executor->runUntilIdle();
+    }
+    // Lets the fade after the hold run out.
+    static void settleFades()
+    {
+        const auto until = std::chrono::steady_clock::now() + 400ms;
+        while (std::chrono::steady_clock::now() < until) QApplication::processEvents();
+    }
+};
+
+TEST_F(SidebarBadgeTest, AFlippingCountThatFallsToZeroHoldsItForAMoment)
+{
+    app::SidebarBadge badge(2, true, &screen);
+    badge.setCount(0, true);
+    executor->runUntilIdle();
+    EXPECT_TRUE(badge.showing());
+    EXPECT_EQ(badge.badge().count(), 0);
+    advance(1130ms);
+    EXPECT_TRUE(badge.showing());
+    advance(10ms);
+    EXPECT_FALSE(badge.showing());
+    settleFades();
+    EXPECT_TRUE(badge.isHidden());
+}
+
+TEST_F(SidebarBadgeTest, WithoutMotionZeroGoesAtOnce)
+{
+    {
+        auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+        app::SidebarBadge badge(2, true, &screen);
+        badge.setCount(0, true);
+        EXPECT_FALSE(badge.showing());
+        EXPECT_TRUE(badge.isHidden());
+    }
+    app::setFlapMotionEnabled(screen, false);
+    app::SidebarBadge badge(2, true, &screen);
+    badge.setCount(0, true);
+    EXPECT_TRUE(badge.isHidden());
+
+    app::setFlapMotionEnabled(screen, true);
+    app::SidebarBadge still(2, false, &screen);
+    still.setCount(0, false);
+    EXPECT_TRUE(still.isHidden()) << "a count that does not flip goes at once";
+}
+
+TEST_F(SidebarBadgeTest, ACountThatRisesDuringTheHoldStays)
+{
+    app::SidebarBadge badge(2, true, &screen);
+    badge.setCount(0, true);
+    advance(500ms);
+    badge.setCount(1, true);
+    advance(1s);
+    EXPECT_TRUE(badge.showing());
+    EXPECT_FALSE(badge.isHidden());
+    EXPECT_EQ(badge.badge().count(), 1);
+}
+
+TEST_F(SidebarBadgeTest, TheHoldRunsOnAfterTheBadgeIsGone)
+{
+    auto* badge = new app::SidebarBadge(2, true, &screen);
+    badge->setCount(0, true);
+    delete badge;
+    advance(2s);
+    EXPECT_FALSE(executor->hasPendingTimers());
+    EXPECT_EQ(executor->pendingCount(), 0u);
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,297 @@
+#include "Kestrove/Navigation/Sidebar.h"
+
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Navigation/CategoryHeader.h"
+#include "Kestrove/Navigation/ProjectDrag.h"
+#include "Kestrove/Navigation/SearchField.h"
+#include "Kestrove/Navigation/SidebarFooter.h"
+#include "Kestrove/Navigation/SidebarNameFields.h"
+#include "Kestrove/Navigation/SidebarRow.h"
+#include "Kestrove/Views/DragTypes.h"
+#include "tests/Kestrove/Navigation/SidebarTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest/QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace kestrove::test {
+namespace {
+
+using app::Destination;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+
+json sentBody(const HeldTransport& transport, HTTPMethod method, std::string_view path)
+{
+    const auto requests = transport.requests(method, path);
+    return requests.empty() ? json() : json::parse(requests.back().body.value_or("null"));
+}
+
+class SidebarViewTest : public SidebarModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<app::Sidebar> sidebar;
+
+    void SetUp() override
+    {
+        SidebarModelTest::SetUp();
+        model->store()->setOverview(sidebarOverview(
+            {sidebarOverviewProject(5, "Atlas", 1, 0, {sidebarDeliverable(50, "A", "Site", 2)}),
+             sidebarOverviewProject(6, "Beacon", 2), sidebarOverviewProject(7, "Comet", std::nullopt)}));
+        // Moves end with reloads of the lists.
+        transport->answerAlways(HTTPMethod::get, "project_categories", HTTPResponse{200, R"({"categories":[]})"});
+        sidebar = std::make_unique<app::Sidebar>(*model, nullptr);
+        sidebar->resize(248, 900);
+        sidebar->show();
+        settle();
+    }
+    void TearDown() override
+    {
+        sidebar.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        SidebarModelTest::TearDown();
+    }
+    // The model's tasks, then the sidebar's rebuild.
+    void settle()
+    {
+        run();
+        QApplication::processEvents();
+    }
+    template <class Widget = QWidget>
+    Widget* shown(const std::string& key) const
+    {
+        return dynamic_cast<Widget*>(sidebar->shown(key));
+    }
+    static void loseFocus(QWidget& widget)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(&widget, &out);
+    }
+};
+
+TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables)
+{
+    model->setDestination(Destination::brief());
+    settle();
+    auto* dashboard = shown<app::SidebarRow>("row-overview");
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_FALSE(dashboard->look().selected);
+    QTest::mouseClick(dashboard, Qt::LeftButton);
+    EXPECT_EQ(model->destination(), Destination::overview());
+
+    model->setFoldedCategories({1});
+    model->setBoardFocus({{5, StageCategory::review}});
+    settle();
+    EXPECT_EQ(shown("row-project-5"), nullptr) << "folded";
+    model->navigate(Destination::project(6));
+    settle();
+    EXPECT_TRUE(sidebar->expanded().contains(6));
+
+    // The command bar or a link opens a folded Project: its category unfolds when the row is used.
+    auto* beacon = shown<app::SidebarRow>("row-project-6");
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_TRUE(beacon->look().selected);
+    model->navigate(Destination::project(5));
+    settle();
+    EXPECT_TRUE(sidebar->expanded().contains(5));
+    EXPECT_TRUE(sidebar->expanded().contains(6)) << "never collapsed by itself";
+
+    model->revealProject(5);
+    settle();
+    auto* site = shown<app::SidebarRow>("row-deliverable-5-50");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->look().trailingText, "2");
+    QTest::mouseClick(site, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->deliverableFilters().at(5), 50);
+    EXPECT_FALSE(model->boardFocus().contains(5));
+    EXPECT_TRUE(shown<app::SidebarRow>("row-deliverable-5-50")->look().selected);
+    EXPECT_FALSE(shown<app::SidebarRow>("row-project-5")->look().selected);
+
+    // Its expand control hides the lines again, and the Project's row takes the highlight.
+    auto* expand = qobject_cast<QAbstractButton*>(shown<app::SidebarRow>("row-project-5")->leading());
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(expand->accessibleName(), "Collapse Atlas");
+    QTest::mouseClick(expand, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown("row-deliverable-5-50"), nullptr);
+    EXPECT_TRUE(shown<app::SidebarRow>("row-project-5")->look().selected);
+    EXPECT_EQ(model->destination(), Destination::project(5)) << "the control does not navigate";
+}
+
+TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
+{
+    auto* header = shown<app::CategoryHeader>("header-category-1");
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header->titleButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->foldedCategories(), std::set<std::int64_t>{1});
+    EXPECT_EQ(shown("row-project-5"), nullptr);
+    EXPECT_EQ(shown("row-project-8"), nullptr);
+    EXPECT_NE(shown("row-project-6"), nullptr);
+
+    auto* search = sidebar->findChild<app::SearchField*>();
+    ASSERT_NE(search, nullptr);
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_TRUE(model->isCommandBarPresented());
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_TRUE(model->isCommandBarPresented());
+}
+
+TEST_F(SidebarViewTest, AProjectNameIsSentOnceAndOnlyWhenItChanged)
+{
+    struct Case {
+        const char* what;
+        QString typed;
+        bool escape;
+        std::optional<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"Return, then the focus loss of the closing field", QStringLiteral("  Atlas 2  "), false, "Atlas 2"},
+        {"Escape, then the focus loss", QStringLiteral("Atlas 3"), true, std::nullopt},
+        {"its own name", QStringLiteral(" Atlas "), false, std::nullopt},
+        {"spaces only", QStringLiteral("   "), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = sent(HTTPMethod::patch, "projects/5");
+        model->setRenamingProject(5);
+        settle();
+        auto* field = shown<app::ProjectNameField>("field-project-5");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->lineEdit()->text(), "Atlas") << "it opens with the name";
+        EXPECT_EQ(shown("row-project-5"), nullptr);
+        field->lineEdit()->setText(c.typed);
+        QTest::keyClick(field->lineEdit(), c.escape ? Qt::Key_Escape : Qt::Key_Return);
+        loseFocus(*field->lineEdit());
+        EXPECT_EQ(model->renamingProject(), std::nullopt);
+        settle();
+        EXPECT_EQ(shown("field-project-5"), nullptr);
+        EXPECT_NE(shown("row-project-5"), nullptr);
+        ASSERT_EQ(sent(HTTPMethod::patch, "projects/5") - before, c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(sentBody(*transport, HTTPMethod::patch, "projects/5")["project"]["name"], *c.sent);
+            transport->respond(HTTPMethod::patch, "projects/5", 500);
+            settle();
+        }
+    }
+}
+
+TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
+{
+    model->startNewCategory(std::nullopt);
+    settle();
+    auto* created = shown<app::CategoryNameField>("field-category-new");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->lineEdit()->text(), "");
+    EXPECT_EQ(created->lineEdit()->placeholderText(), "Category name");
+    created->lineEdit()->setText(QStringLiteral(" Launches "));
+    QTest::keyClick(created->lineEdit(), Qt::Key_Return);
+    loseFocus(*created->lineEdit());
+    settle();
+    ASSERT_EQ(sent(HTTPMethod::post, "project_categories"), 1u);
+    EXPECT_EQ(sentBody(*transport, HTTPMethod::post, "project_categories")["category"]["name"], "Launches");
+    EXPECT_EQ(shown("field-category-new"), nullptr);
+
+    model->startCategoryDraft(app::CategoryDraft{app::CategoryDraft::Rename{2}});
+    settle();
+    auto* renamed = shown<app::CategoryNameField>("field-category-2");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(shown("header-category-2"), nullptr);
+    EXPECT_EQ(renamed->lineEdit()->text(), "Internal");
+    QTest::keyClick(renamed->lineEdit(), Qt::Key_Escape);
+    loseFocus(*renamed->lineEdit());
+    settle();
+    EXPECT_EQ(sent(HTTPMethod::patch, "project_categories/2"), 0u);
+    EXPECT_NE(shown("header-category-2"), nullptr);
+}
+
+TEST_F(SidebarViewTest, ADropFromThisProcessFilesTheProject)
+{
+    auto* internal = shown<app::CategoryDropZone>("zone-category-2");
+    ASSERT_NE(internal, nullptr);
+    EXPECT_TRUE(internal->acceptDrops());
+    const auto payload = app::makeDragData(app::DragKind::project, 5, "Atlas");
+
+    // A drop event Qt names no source for came from another program: refused.
+    QDropEvent foreign(QPointF(20, 20), Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(internal, &foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+    settle();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/5"), 0u);
+
+    // While a Project hovers, the section is lit; the look goes once the button is up.
+    internal->hover(*payload, QPointF(20, 20));
+    EXPECT_TRUE(internal->projectOver());
+    EXPECT_TRUE(internal->watching());
+    advance(250ms);
+    EXPECT_FALSE(internal->projectOver());
+
+    internal->hover(*payload, QPointF(20, 20));
+    EXPECT_TRUE(internal->receiveDrop(*payload, QPointF(20, 20)));
+    EXPECT_FALSE(internal->projectOver());
+    settle();
+    ASSERT_EQ(sent(HTTPMethod::patch, "projects/5"), 1u);
+    EXPECT_EQ(sentBody(*transport, HTTPMethod::patch, "projects/5")["project"]["category_id"], 2);
+
+    // Dropping it where it already is sends nothing.
+    auto* clients = shown<app::CategoryDropZone>("zone-category-1");
+    ASSERT_NE(clients, nullptr);
+    EXPECT_TRUE(clients->receiveDrop(*app::makeDragData(app::DragKind::project, 8, "Delta"), QPointF(20, 20)));
+    settle();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/8"), 0u);
+
+    // A category dropped on the upper half of the first section moves to the top.
+    EXPECT_TRUE(clients->receiveDrop(*app::makeDragData(app::DragKind::category, 3, "Later"),
+                                     QPointF(10, clients->sectionRect().top() + 2)));
+    settle();
+    ASSERT_EQ(sent(HTTPMethod::patch, "project_categories/3"), 1u);
+    EXPECT_EQ(sentBody(*transport, HTTPMethod::patch, "project_categories/3"), (json{{"category", {{"position", 0}}}}));
+}
+
+TEST_F(SidebarViewTest, NobodyButAnAdminOfRealDataDragsOrDrops)
+{
+    signIn(9, 3, CompanyRole::member);
+    settle();
+    EXPECT_FALSE(shown<app::CategoryDropZone>("zone-category-1")->acceptDrops());
+    auto* atlas = shown<app::SidebarRow>("row-project-5");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_FALSE(atlas->findChild<app::DragSource*>()->enabled());
+    EXPECT_EQ(shown("hint-category-3"), nullptr);
+}
+
+TEST_F(SidebarViewTest, DeletingACategoryAsksFirst)
+{
+    model->setDeletingCategory(ProjectCategory{1, "Clients", 0});
+    settle();
+    auto* sheet = sidebar->deleteSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Delete \u201CClients\u201D?");
+    auto* message = sheet->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    // The Projects the sidebar lists (the overview's) that are in the category.
+    EXPECT_EQ(message->text().toStdString(), "Atlas moves to Uncategorised. No Project, Task or Evidence is deleted.");
+    sheet->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    settle();
+    EXPECT_EQ(model->deletingCategory(), std::nullopt);
+    EXPECT_EQ(sent(HTTPMethod::delete_, "project_categories/1"), 0u);
+
+    model->setDeletingCategory(ProjectCategory{1, "Clients", 0});
+    settle();
+    ASSERT_NE(sidebar->deleteSheet(), nullptr);
+    sidebar->deleteSheet()->findChild<QAbstractButton*>(QStringLiteral("confirmButton"))->click();
+    settle();
+    EXPECT_EQ(model->deletingCategory(), std::nullopt);
+    EXPECT_EQ(sent(HTTPMethod::delete_, "project_categories/1"), 1u);
+}
+
+} // namespace
+} // namespace kestrove::test
