@@ -167,6 +167,8 @@ SidebarRow::SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QW
     trailing_->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
     row->addWidget(trailing_);
     setContent(content_);
+    // The row's content fills it; the row style centres what it is given.
+    layout()->setAlignment(content_, Qt::Alignment());
     if (leading_ != nullptr) {
         leading_->setParent(this);
         leading_->raise();

@@ -121,6 +121,21 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 saveScreenshot(*sheet, (std::string("update-sheet-") + suffix + ".png").c_str());
                 sheet->accept();
             }
+            // The sidebar with a Project open (its Deliverables shown), then as an admin of real
+            // data sees it while naming a new category: every category, the empty one's hint.
+            auto& model = kestrove.model();
+            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
+                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+                model.setAppearance(preference);
+                model.navigate(app::Destination::project(1));
+                saveScreenshot(window, (std::string("sidebar-") + suffix + ".png").c_str());
+                model.setIsSample(false);
+                model.startNewCategory(std::nullopt);
+                saveScreenshot(window, (std::string("sidebar-admin-") + suffix + ".png").c_str());
+                model.setCategoryDraft(std::nullopt);
+                model.setIsSample(true);
+                model.navigate(app::Destination::overview());
+            }
         }
 
         // Closing the window leaves the app and its model running.
