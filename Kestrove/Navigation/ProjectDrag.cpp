@@ -25,7 +25,7 @@ namespace kestrove::app {
 namespace {
 
 // The index of the zone's category among the categories; the end for none or an unlisted one.
-std::int64_t zoneIndex(const std::vector<ProjectCategory>& categories, std::optional<std::int64_t> zoneCategoryId)
+std::int64_t sectionZoneIndex(const std::vector<ProjectCategory>& categories, std::optional<std::int64_t> zoneCategoryId)
 {
     const auto count = static_cast<std::int64_t>(categories.size());
     if (!zoneCategoryId) return count;
@@ -48,7 +48,7 @@ std::int64_t dropGap(const std::vector<ProjectCategory>& categories, std::option
                      double height, double y)
 {
     if (categories.empty()) return 0;
-    const auto index = zoneIndex(categories, zoneCategoryId);
+    const auto index = sectionZoneIndex(categories, zoneCategoryId);
     if (index == static_cast<std::int64_t>(categories.size())) return index;
     return height / 2 > y ? index : index + 1;
 }
@@ -57,7 +57,7 @@ bool lineAtTop(const std::vector<ProjectCategory>& categories, std::optional<std
                std::optional<std::int64_t> gap)
 {
     if (!gap) return true;
-    return *gap == zoneIndex(categories, zoneCategoryId);
+    return *gap == sectionZoneIndex(categories, zoneCategoryId);
 }
 
 SectionDropOutcome sectionDrop(const QMimeData& data, const std::vector<ProjectCategory>& categories,

@@ -106,6 +106,12 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         EXPECT_FALSE(window.grab().isNull());
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         expectRegisteredFaces(window, "workspace");
+        // The sidebar's gear opens the Settings window, as the app menu's item does.
+        auto* gear = kestrove.rootView().findChild<QAbstractButton*>(QStringLiteral("settingsButton"));
+        ASSERT_NE(gear, nullptr);
+        gear->click();
+        EXPECT_TRUE(kestrove.settingsWindow().isVisible());
+        kestrove.settingsWindow().close();
         saveScreenshot(window, "workspace.png");
         if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
             // The same screens, the panel and a message sheet in both appearances.
