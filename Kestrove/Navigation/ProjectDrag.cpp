@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -32,6 +33,20 @@ std::int64_t sectionZoneIndex(const std::vector<ProjectCategory>& categories, st
     const auto found = std::find_if(categories.begin(), categories.end(),
                                     [&](const ProjectCategory& category) { return category.id == *zoneCategoryId; });
     return found == categories.end() ? count : static_cast<std::int64_t>(found - categories.begin());
+}
+
+bool primaryButtonPressed()
+{
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+// What the zone's keyed task runs: nothing without a hover look, else the watch.
+Task<void> watchSectionHover(bool active, QPointer<CategoryDropZone> zone)
+{
+    if (!active) co_return;
+    co_await watchDragRelease(primaryButtonPressed, [zone] {
+        if (zone) zone->clearHover();
+    });
 }
 
 const std::vector<ProjectCategory>& storeCategories(const AppModel& model)
@@ -177,11 +192,16 @@ CategoryDropZone::CategoryDropZone(AppModel& model, bool enabled, std::optional<
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(2);
+    // The task is the zone's child and runs only while the zone lives; the run it starts keeps
+    // its own guard (a guard held by the child would be released during the zone's destruction).
+    watch_ = new KeyedTask<bool>(*this, model.executor(), false, [this](bool active) {
+        return watchSectionHover(active, QPointer<CategoryDropZone>(this));
+    });
 }
 
-CategoryDropZone::~CategoryDropZone()
+bool CategoryDropZone::watching() const
 {
-    watch_.cancel();
+    return watch_->running();
 }
 
 void CategoryDropZone::apply(bool enabled, std::optional<std::int64_t> categoryId, int spaceAbove)
@@ -279,34 +299,15 @@ void CategoryDropZone::dropEvent(QDropEvent* event)
     }
 }
 
-void CategoryDropZone::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    watch_.cancel();
-}
-
 void CategoryDropZone::setLook(bool projectOver, std::optional<std::int64_t> categoryGap)
 {
     const bool wasActive = projectOver_ || categoryGap_.has_value();
     if (projectOver == projectOver_ && categoryGap == categoryGap_) return;
     projectOver_ = projectOver;
     categoryGap_ = categoryGap;
-    if (wasActive != (projectOver_ || categoryGap_.has_value())) restartWatch();
+    if (wasActive != (projectOver_ || categoryGap_.has_value())) watch_->setKey(!wasActive);
     if (auto* column = qobject_cast<DropZoneColumn*>(parentWidget())) column->update();
     update();
-}
-
-void CategoryDropZone::restartWatch()
-{
-    watch_.cancel();
-    watch_ = {};
-    if (!projectOver_ && !categoryGap_) return;
-    QPointer<CategoryDropZone> self(this);
-    watch_ = spawn(model_.executor(),
-                   watchDragRelease([] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; },
-                                    [self] {
-                                        if (self) self->clearHover();
-                                    }));
 }
 
 // ---- Column --------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+template <class K> class KeyedTask;
 
 // ---- Gaps ----------------------------------------------------------------------------------------
 
@@ -150,8 +151,6 @@ class CategoryDropZone final : public QWidget {
 public:
     CategoryDropZone(AppModel& model, bool enabled, std::optional<std::int64_t> categoryId,
                      QWidget* parent = nullptr);
-    ~CategoryDropZone() override;
-
     void apply(bool enabled, std::optional<std::int64_t> categoryId, int spaceAbove);
     QVBoxLayout& content() const noexcept { return *content_; }
 
@@ -163,7 +162,7 @@ public:
     // The section's rectangle in the zone's coordinates (without the space above).
     QRect sectionRect() const;
     // The hover watch runs.
-    bool watching() const noexcept { return static_cast<bool>(watch_) && !watch_.done(); }
+    bool watching() const;
 
     // A drag of this process over the section at `position` (zone coordinates).
     void hover(const QMimeData& data, QPointF position);
@@ -176,11 +175,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void setLook(bool projectOver, std::optional<std::int64_t> categoryGap);
-    void restartWatch();
 
     AppModel& model_;
     bool enabled_;
@@ -189,7 +186,8 @@ private:
     QVBoxLayout* content_ = nullptr;
     bool projectOver_ = false;
     std::optional<std::int64_t> categoryGap_;
-    TaskHandle<void> watch_;
+    // Keyed on whether a hover look shows: runs only while one does.
+    KeyedTask<bool>* watch_ = nullptr;
 };
 
 // Holds the drop zones and draws their hover looks behind them: the wash over a section a Project
