@@ -78,6 +78,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
         if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
         if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
         if (property == AppProperty::sheet) presentSheet();
+        if (property == AppProperty::isCommandBarPresented) presentCommandBar();
     });
     showScreen(false);
     presentSheet();
@@ -132,6 +133,8 @@ void RootView::showScreen(bool animated)
     current_->setGeometry(rect());
     current_->show();
     current_->raise();
+    presentCommandBar();
+    if (commandBar_) commandBar_->raise();
     if (!leaving) return;
     if (animated) {
         crossFade(leaving, current_);
@@ -247,6 +250,27 @@ void RootView::presentSheet()
         model_.setSheet(std::nullopt);
     });
     dialog->open();
+}
+
+void RootView::presentCommandBar()
+{
+    const bool wanted = model_.isCommandBarPresented();
+    if (wanted && screen_ != RootScreen::workspace) {
+        // Nothing to search before the workspace shows: the request lapses rather than wait for it.
+        model_.setIsCommandBarPresented(false);
+        return;
+    }
+    if (wanted && !commandBar_) {
+        commandBar_ = new CommandBar(model_, this);
+        commandBar_->setGeometry(rect());
+        commandBar_->show();
+        commandBar_->raise();
+    } else if (!wanted && commandBar_) {
+        // Fades out on its own and goes; the next opening makes a new one.
+        CommandBar* leaving = commandBar_;
+        commandBar_ = nullptr;
+        leaving->dismiss();
+    }
 }
 
 void RootView::takeDownSheet()

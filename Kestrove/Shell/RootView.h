@@ -4,6 +4,7 @@
 
 #include "Kestrove/Agents/ConnectAgentSheet.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Navigation/CommandBar.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
 #include <QDialog>
@@ -55,6 +56,8 @@ public:
     QWidget* screenWidget() const noexcept { return current_; }
     // The dialog of the model's sheet while one is presented.
     QDialog* sheetDialog() const noexcept { return dialog_; }
+    // The command bar while the model asks for it (a closing one is no longer counted).
+    CommandBar* commandBar() const noexcept { return commandBar_; }
 
     // In place of the program's own (the network and the desktop's URL handlers).
     void setConnectServices(ConnectServices services);
@@ -75,12 +78,15 @@ private:
     void moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve);
     void presentSheet();
     void takeDownSheet();
+    // A new bar over the workspace each time the model asks for one; only the workspace has one.
+    void presentCommandBar();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
     std::optional<SetupStop> shownStop_;
     QPointer<QWidget> current_;
     QPointer<QDialog> dialog_;
+    QPointer<CommandBar> commandBar_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;
     QPointer<AppUpdater> updater_;

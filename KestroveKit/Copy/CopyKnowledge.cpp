@@ -1,5 +1,7 @@
 #include "KestroveKit/Copy/CopyKnowledge.h"
 
+#include "Platform/DateFormatting.h"
+
 namespace kestrove::Copy::Knowledge {
 
 namespace {
@@ -103,6 +105,12 @@ std::string addedCount(int count)
     if (count == 1)
         return "Added. Claude will suggest what was agreed.";
     return std::to_string(count) + " sources added. Claude will suggest what was agreed.";
+}
+
+std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale)
+{
+    return "Context copied" + std::string(separator) + "~" +
+           platform::formatNumber(static_cast<double>(estimatedTokens), locale) + " tokens";
 }
 
 } // namespace kestrove::Copy::Knowledge

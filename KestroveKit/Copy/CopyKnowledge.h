@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,5 +86,7 @@ std::string acceptedBy(std::string_view name, std::optional<std::string_view> fu
 std::string raisedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
 std::string newVersionOf(std::string_view sourceTitle);
 std::string addedCount(int count);
+// "Context copied · ~12,345 tokens": the estimate grouped as the locale groups digits.
+std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale);
 
 } // namespace kestrove::Copy::Knowledge

@@ -11,6 +11,7 @@
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Shell/MenuBarExtra.h"
+#include "Kestrove/Navigation/CommandBar.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Platform/Keyring.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest/QTest>
 
@@ -113,6 +115,17 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         EXPECT_TRUE(kestrove.settingsWindow().isVisible());
         kestrove.settingsWindow().close();
         saveScreenshot(window, "workspace.png");
+
+        // The command bar from its menu item: the sample Tasks load, a query finds them, Escape closes.
+        kestrove.commands().action(app::MenuCommand::searchOrJump)->trigger();
+        auto* bar = kestrove.rootView().commandBar();
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClicks(bar->field(), QStringLiteral("kv-"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->visibleCommands().size() > 8; }, 5000));
+        expectRegisteredFaces(window, "command bar");
+        QTest::keyClick(bar->field(), Qt::Key_Escape);
+        EXPECT_FALSE(kestrove.model().isCommandBarPresented());
+        EXPECT_EQ(kestrove.rootView().commandBar(), nullptr);
         if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
             // The same screens, the panel and a message sheet in both appearances.
             for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
@@ -126,6 +139,19 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 auto* sheet = app::showMessageSheet(&window, "Check for Updates", "Kestrove is up to date.");
                 saveScreenshot(*sheet, (std::string("update-sheet-") + suffix + ".png").c_str());
                 sheet->accept();
+                // The command bar: as it opens, with a query that finds entries of several sections,
+                // and with one that finds nothing.
+                kestrove.model().setIsCommandBarPresented(true);
+                auto* shown = kestrove.rootView().commandBar();
+                ASSERT_NE(shown, nullptr);
+                saveScreenshot(window, (std::string("command-bar-") + suffix + ".png").c_str());
+                QTest::keyClicks(shown->field(), QStringLiteral("da"));
+                saveScreenshot(window, (std::string("command-bar-search-") + suffix + ".png").c_str());
+                shown->field()->selectAll();
+                QTest::keyClicks(shown->field(), QStringLiteral("zebra"));
+                saveScreenshot(window, (std::string("command-bar-empty-") + suffix + ".png").c_str());
+                kestrove.model().setIsCommandBarPresented(false);
+                QTest::qWait(400);
             }
             // The sidebar with a Project open (its Deliverables shown), then as an admin of real
             // data sees it while naming a new category: every category, the empty one's hint.

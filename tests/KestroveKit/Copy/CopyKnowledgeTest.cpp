@@ -157,5 +157,23 @@ TEST(SourceIntake, VersionTargetFindsTheFirstMatchingSource)
     EXPECT_FALSE(SourceIntake::versionTarget("Budget.pdf", sources));
 }
 
+// The estimate is grouped as the given locale groups digits.
+TEST(CopyKnowledge, ContextCopiedGroupsTheEstimateByLocale)
+{
+    const struct {
+        std::int64_t tokens;
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {12345, "en_US", "Context copied \u00B7 ~12,345 tokens"},
+        {12345, "de_DE", "Context copied \u00B7 ~12.345 tokens"},
+        {1234567, "en_GB", "Context copied \u00B7 ~1,234,567 tokens"},
+        {980, "en_US", "Context copied \u00B7 ~980 tokens"},
+        {0, "en_US", "Context copied \u00B7 ~0 tokens"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Copy::Knowledge::contextCopied(c.tokens, c.locale), c.expected) << c.tokens << " " << c.locale;
+}
+
 } // namespace
 } // namespace kestrove

@@ -1,0 +1,741 @@
+#include "Kestrove/Navigation/CommandBar.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/CommandBarSearch.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopyCommandBar.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace kestrove::app {
+namespace {
+
+namespace BarPalette = Tokens::Palette;
+namespace BarText = Copy::CommandBar;
+
+// The bar's colours (light / dark): panel #FFFFFF / #303136, rule #DCDCD8 / #3A3B40, ink #141414 /
+// #F4F4F2, muted #5F6065 / #9A9CA1, icons #4A4B4F / #BDBEC2, accent #7A5A00 / #F2C43A, selection
+// #F2C43A at 26 % / 14 %.
+constexpr ThemedColor barPanel = BarPalette::raised;
+constexpr ThemedColor barRule = BarPalette::line;
+constexpr ThemedColor barInk = BarPalette::text1;
+constexpr ThemedColor barMuted = BarPalette::text3;
+constexpr ThemedColor barIcon = BarPalette::text2;
+constexpr ThemedColor barAccent = BarPalette::accentInk;
+constexpr ThemedColor barSelection = BarPalette::accentTint;
+// Stands in for the platform's material under the panel's own colour.
+constexpr ThemedColor barMaterial = BarPalette::surface;
+
+constexpr double barBackdropOpacity = 0.28;
+constexpr double barPanelRadius = 16;
+constexpr double barShadowOpacity = 0.35;
+constexpr double barShadowBlur = 40;
+constexpr double barShadowDrop = 18;
+constexpr int barListMaximum = 400;
+constexpr int barSearchHeight = 56;
+constexpr int barFooterHeight = 34;
+constexpr int barInset = 18;
+constexpr double barRowHeight = 36;
+constexpr double barRowMargin = 6;
+constexpr double barRowPadding = 12;
+constexpr double barRowSpacing = 12;
+constexpr double barMarkWidth = 20;
+constexpr double barIdentifierWidth = 54;
+constexpr double barListBottom = 8;
+
+QFont barHeaderFont()
+{
+    return spacedBrandFont(BrandFace::medium, 9, 1.98);
+}
+
+// A Task's row, in the list that draws every row itself.
+struct CommandRow {
+    const CommandBarCommand& command;
+    bool selected = false;
+
+    void paint(QPainter& painter, const QRectF& bounds, const QWidget& on) const
+    {
+        const QRectF row = bounds.adjusted(barRowMargin, 0, -barRowMargin, 0);
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(resolve(barSelection, on));
+            painter.drawRoundedRect(row, 8, 8);
+        }
+        double left = row.left() + barRowPadding;
+        double right = row.right() - barRowPadding;
+        const QRectF mark(left, row.top(), barMarkWidth, row.height());
+        if (command.route && !command.identifier) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(Tokens::Route::color(*command.route)));
+            painter.drawEllipse(mark.center(), 5.0, 5.0);
+        } else {
+            const QRectF glyph(mark.center().x() - 7, mark.center().y() - 7, 14, 14);
+            drawSymbol(painter, command.symbol, glyph, resolve(selected ? barAccent : barIcon, on), 1.15);
+        }
+        left = mark.right() + barRowSpacing;
+
+        if (command.identifier) {
+            const QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
+            painter.setFont(font);
+            painter.setPen(resolve(barMuted, on));
+            const QRectF column(left, row.top(), barIdentifierWidth, row.height());
+            painter.drawText(column, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetricsF(font).elidedText(qt(*command.identifier), Qt::ElideRight, column.width()));
+            left = column.right() + barRowSpacing;
+        }
+
+        if (selected) {
+            const QRectF glyph(right - 11, row.center().y() - 5.5, 11, 11);
+            drawSymbol(painter, "return", glyph, resolve(barMuted, on), 1.3);
+            right = glyph.left() - barRowSpacing;
+        }
+        if (command.subtitle && !command.subtitle->empty()) {
+            const QFont font = systemFont(11.5);
+            const QFontMetricsF metrics(font);
+            const double room = std::max(0.0, std::min(metrics.horizontalAdvance(qt(*command.subtitle)) + 1,
+                                                       (right - left) * 0.45));
+            const QRectF text(right - room, row.top(), room, row.height());
+            painter.setFont(font);
+            painter.setPen(resolve(barMuted, on));
+            painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
+                             metrics.elidedText(qt(*command.subtitle), Qt::ElideRight, room));
+            right = text.left() - barRowSpacing;
+        }
+        const QFont font = systemFont(13.5, selected ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(resolve(barInk, on));
+        const QRectF title(left, row.top(), std::max(0.0, right - left), row.height());
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(font).elidedText(qt(command.title), Qt::ElideRight, title.width()));
+    }
+};
+
+// The list's rows and section headers, drawn by one widget inside the scroll area.
+class CommandBarRows final : public QWidget {
+public:
+    CommandBarRows(std::function<void(int)> choose, QWidget* parent)
+        : QWidget(parent), choose_(std::move(choose))
+    {
+        setObjectName(QStringLiteral("commandBarRows"));
+        setAutoFillBackground(false);
+    }
+
+    void setCommands(const std::vector<CommandBarCommand>* commands, int selection)
+    {
+        commands_ = commands;
+        selection_ = selection;
+        layOut();
+        setMinimumHeight(static_cast<int>(std::ceil(height_)));
+        update();
+    }
+
+    double contentHeight() const noexcept { return height_; }
+
+    QRectF rowRect(int index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= rowTops_.size()) return {};
+        return {0, rowTops_[static_cast<std::size_t>(index)], static_cast<double>(width()), barRowHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!commands_) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF dirty(event->rect());
+        const QFont headerFont = barHeaderFont();
+        const double headerHeight = QFontMetricsF(headerFont).height();
+        for (std::size_t i = 0; i < commands_->size(); ++i) {
+            const auto& command = (*commands_)[i];
+            if (const auto top = headerTops_[i]) {
+                const QRectF header(barInset, *top, width() - 2.0 * barInset, headerHeight);
+                if (header.intersects(dirty)) {
+                    painter.setFont(headerFont);
+                    painter.setPen(resolve(barMuted, *this));
+                    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
+                                     qt(platform::uppercased(command.section)));
+                }
+            }
+            const QRectF row = rowRect(static_cast<int>(i));
+            if (row.intersects(dirty)) CommandRow{command, static_cast<int>(i) == selection_}.paint(painter, row, *this);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = rowAt(event->position());
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int released = rowAt(event->position());
+        const int pressed = std::exchange(pressed_, -1);
+        event->accept();
+        if (released >= 0 && released == pressed) choose_(released);
+    }
+
+private:
+    void layOut()
+    {
+        rowTops_.clear();
+        headerTops_.clear();
+        const double headerHeight = QFontMetricsF(barHeaderFont()).height();
+        double y = 0;
+        const std::size_t count = commands_ ? commands_->size() : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (headsCommandBarSection(*commands_, i)) {
+                y += i == 0 ? 10 : 14;
+                headerTops_.push_back(y);
+                y += headerHeight + 4;
+            } else {
+                headerTops_.push_back(std::nullopt);
+            }
+            rowTops_.push_back(y);
+            y += barRowHeight;
+        }
+        height_ = count == 0 ? 0 : y + barListBottom;
+    }
+
+    int rowAt(QPointF point) const
+    {
+        for (std::size_t i = 0; i < rowTops_.size(); ++i)
+            if (rowRect(static_cast<int>(i)).contains(point)) return static_cast<int>(i);
+        return -1;
+    }
+
+    std::function<void(int)> choose_;
+    const std::vector<CommandBarCommand>* commands_ = nullptr;
+    std::vector<double> rowTops_;
+    std::vector<std::optional<double>> headerTops_;
+    double height_ = 0;
+    int selection_ = 0;
+    int pressed_ = -1;
+};
+
+// A 1-point rule across the panel.
+class CommandBarRule final : public QWidget {
+public:
+    explicit CommandBarRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(barRule, *this)); }
+};
+
+// The panel: its two fills, its inner border, and the colours of the field and the scroll bar in
+// the appearance shown. It keeps clicks from reaching the backdrop behind it.
+class CommandBarPanel final : public QWidget {
+public:
+    explicit CommandBarPanel(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("commandPanel")); }
+
+    void setParts(QLineEdit* field, QScrollBar* scrollBar)
+    {
+        field_ = field;
+        scrollBar_ = scrollBar;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        followAppearance();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(barMaterial, *this));
+        painter.drawRoundedRect(shape, barPanelRadius, barPanelRadius);
+        painter.setBrush(withOpacity(resolve(barPanel, *this), 0.75));
+        painter.drawRoundedRect(shape, barPanelRadius, barPanelRadius);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(resolve(barRule, *this), 1));
+        painter.drawRoundedRect(shape, barPanelRadius, barPanelRadius);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    // Each change is made only when the colour differs, so this may run while painting.
+    void followAppearance()
+    {
+        if (field_) {
+            QPalette palette = field_->palette();
+            const QColor ink = resolve(barInk, *this);
+            const QColor placeholder = resolve(barMuted, *this);
+            if (palette.color(QPalette::Text) != ink || palette.color(QPalette::PlaceholderText) != placeholder) {
+                palette.setColor(QPalette::Text, ink);
+                palette.setColor(QPalette::PlaceholderText, placeholder);
+                palette.setColor(QPalette::Base, Qt::transparent);
+                field_->setPalette(palette);
+            }
+        }
+        const QColor handle = withOpacity(resolve(BarPalette::lineStrong, *this), 0.6);
+        if (scrollBar_ && handle != scrollHandle_) {
+            scrollHandle_ = handle;
+            scrollBar_->setStyleSheet(
+                QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 3px 4px 1px; }"
+                               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+                               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                    .arg(handle.name(QColor::HexArgb)));
+        }
+    }
+
+    QLineEdit* field_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    QColor scrollHandle_;
+};
+
+// The panel's entrance and exit: its opacity, and its scale anchored at its top edge.
+class CommandPanelFade final : public QGraphicsEffect {
+public:
+    explicit CommandPanelFade(QObject* parent) : QGraphicsEffect(parent) {}
+
+    void setLook(double opacity, double scale)
+    {
+        opacity_ = opacity;
+        scale_ = scale;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pixmap.isNull()) return;
+        const QSizeF size = pixmap.deviceIndependentSize();
+        const QPointF anchor(offset.x() + size.width() / 2, offset.y());
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity_);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(anchor);
+        painter->scale(scale_, scale_);
+        painter->translate(-anchor);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    double opacity_ = 0;
+    double scale_ = 1;
+};
+
+// A box blur of one channel, run along rows (`stride` 1) or columns, `radius` cells each way.
+void boxBlurCommandBarShadow(std::vector<float>& cells, int width, int height, int radius, bool alongRows)
+{
+    const int lines = alongRows ? height : width;
+    const int length = alongRows ? width : height;
+    std::vector<float> line(static_cast<std::size_t>(length));
+    const auto at = [&](int lineIndex, int position) -> float& {
+        const int x = alongRows ? position : lineIndex;
+        const int y = alongRows ? lineIndex : position;
+        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    };
+    const float span = static_cast<float>(2 * radius + 1);
+    for (int l = 0; l < lines; ++l) {
+        for (int p = 0; p < length; ++p) line[static_cast<std::size_t>(p)] = at(l, p);
+        float sum = 0;
+        for (int p = -radius; p <= radius; ++p)
+            if (p >= 0 && p < length) sum += line[static_cast<std::size_t>(p)];
+        for (int p = 0; p < length; ++p) {
+            at(l, p) = sum / span;
+            const int leaving = p - radius;
+            const int entering = p + radius + 1;
+            if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
+            if (entering < length) sum += line[static_cast<std::size_t>(entering)];
+        }
+    }
+}
+
+// The panel's shadow, black at its opacity, blurred by about half its radius; made at a quarter of
+// the size (a blur has no detail to lose) and drawn scaled up. Its image spans the panel's size
+// plus `margin` on every side.
+QImage commandBarShadowImage(QSize panel, int margin)
+{
+    constexpr int shrink = 4;
+    const int width = (panel.width() + 2 * margin) / shrink;
+    const int height = (panel.height() + 2 * margin) / shrink;
+    if (width <= 0 || height <= 0) return {};
+    QImage shape(width, height, QImage::Format_Alpha8);
+    shape.fill(0);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const double corner = barPanelRadius / shrink;
+        painter.drawRoundedRect(QRectF(double(margin) / shrink, double(margin) / shrink,
+                                       double(panel.width()) / shrink, double(panel.height()) / shrink),
+                                corner, corner);
+    }
+    std::vector<float> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                shape.constScanLine(y)[x] / 255.0f;
+    // Three box passes each way approach a Gaussian of sigma = radius / 2.
+    const int boxRadius = std::max(1, static_cast<int>(std::lround(barShadowBlur / 2 / shrink)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurCommandBarShadow(cells, width, height, boxRadius, true);
+        boxBlurCommandBarShadow(cells, width, height, boxRadius, false);
+    }
+    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float alpha =
+                cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            line[x] = qRgba(0, 0, 0, std::clamp(static_cast<int>(std::lround(alpha * barShadowOpacity * 255)), 0, 255));
+        }
+    }
+    return shadow;
+}
+
+constexpr int barShadowMargin = 80;
+
+QLabel* footerWord(std::string_view text, QWidget* parent)
+{
+    auto* word = new ThemedLabel(qt(text), barMuted, parent);
+    word->setFont(systemFont(11));
+    return word;
+}
+
+QWidget* footerHint(std::string_view keys, std::string_view word, QWidget* parent)
+{
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new KeyHint(keys, pair));
+    row->addWidget(footerWord(word, pair));
+    return pair;
+}
+
+} // namespace
+
+CommandBar::CommandBar(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), session_(CommandBarSession::make(model))
+{
+    setObjectName(QStringLiteral("commandBar"));
+    focusBefore_ = QApplication::focusWidget();
+
+    auto* panel = new CommandBarPanel(this);
+    panel_ = panel;
+    auto* stack = new QVBoxLayout(panel_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto* search = new QWidget(panel_);
+    search->setFixedHeight(barSearchHeight);
+    auto* searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(barInset, 0, barInset, 0);
+    searchRow->setSpacing(12);
+    auto* glass = new SymbolView("magnifyingglass", 15, barMuted, search);
+    glass->setWeight(1.15);
+    searchRow->addWidget(glass, 0, Qt::AlignVCenter);
+    field_ = new QLineEdit(search);
+    field_->setObjectName(QStringLiteral("commandField"));
+    field_->setFrame(false);
+    field_->setFont(systemFont(17));
+    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; }"));
+    field_->installEventFilter(this);
+    searchRow->addWidget(field_, 1, Qt::AlignVCenter);
+    searchRow->addWidget(new KeyHint(BarText::escapeKey, search), 0, Qt::AlignVCenter);
+    stack->addWidget(search);
+    stack->addWidget(new CommandBarRule(panel_));
+
+    scroll_ = new QScrollArea(panel_);
+    scroll_->setObjectName(QStringLiteral("commandList"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    rows_ = new CommandBarRows([this](int index) { runRow(index); }, scroll_);
+    scroll_->setWidget(rows_);
+    stack->addWidget(scroll_);
+    empty_ = new ThemedLabel(QString(), barMuted, panel_);
+    empty_->setObjectName(QStringLiteral("commandEmptyState"));
+    empty_->setFont(systemFont(13));
+    empty_->setWordWrap(true);
+    empty_->setContentsMargins(barInset, barInset, barInset, barInset);
+    empty_->setTextFormat(Qt::PlainText);
+    stack->addWidget(empty_);
+    stack->addWidget(new CommandBarRule(panel_));
+
+    auto* footer = new QWidget(panel_);
+    footer->setFixedHeight(barFooterHeight);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(barInset, 0, barInset, 0);
+    footerRow->setSpacing(14);
+    footerRow->addWidget(footerHint(BarText::arrowKeys, BarText::moveHint, footer));
+    footerRow->addWidget(footerHint(BarText::returnKey, BarText::openHint, footer));
+    footerRow->addWidget(footerHint(BarText::escapeKey, BarText::closeHint, footer));
+    footerRow->addStretch(1);
+    footerRow->addWidget(new KBullet(14, std::nullopt, footer), 0, Qt::AlignVCenter);
+    stack->addWidget(footer);
+    panel->setParts(field_, scroll_->verticalScrollBar());
+
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { session_->setQuery(text.toStdString()); });
+    session_->setChanged([this] { render(); });
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        switch (property) {
+        case AppProperty::store:
+        case AppProperty::phase:
+        case AppProperty::isSample:
+        case AppProperty::path:
+        case AppProperty::appearance: render(); break;
+        default: break;
+        }
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::activeRequests:
+        case StoreProperty::lastError:
+        case StoreProperty::client:
+        case StoreProperty::cache: break;
+        default: render(); break;
+        }
+    });
+    render();
+}
+
+CommandBar::~CommandBar() = default;
+
+int CommandBar::selection() const
+{
+    return session_->selection();
+}
+
+CommandBar::Listing CommandBar::listing() const
+{
+    return session_->listing();
+}
+
+QRect CommandBar::rowRect(int index) const
+{
+    const QRectF row = static_cast<const CommandBarRows*>(rows_)->rowRect(index);
+    if (row.isEmpty()) return {};
+    return QRect(rows_->mapTo(this, row.topLeft().toPoint()), row.size().toSize());
+}
+
+void CommandBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placePanel();
+    if (prepared_) return;
+    prepared_ = true;
+    prepareSearch();
+}
+
+void CommandBar::prepareSearch()
+{
+    field_->setFocus(Qt::OtherFocusReason);
+    appeared_ = true;
+    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    auto* entrance = new QVariantAnimation(this);
+    entrance->setDuration(std::max(1, durationMs(animation)));
+    entrance->setEasingCurve(easingCurve(animation));
+    entrance->setStartValue(0.0);
+    entrance->setEndValue(1.0);
+    connect(entrance, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (!leaving_) setPresence(value.toDouble());
+    });
+    connect(entrance, &QAbstractAnimation::finished, this, [this] {
+        if (!leaving_) setPresence(1);
+    });
+    panel_->setGraphicsEffect(new CommandPanelFade(panel_));
+    setPresence(0);
+    entrance->start(QAbstractAnimation::DeleteWhenStopped);
+    // Not cancelled when the bar closes: what it loads lands in the store.
+    spawn(model_.executor(), preloadCommandBarTasks(model_.store()));
+}
+
+void CommandBar::setPresence(double presence)
+{
+    presence_ = presence;
+    if (auto* fade = dynamic_cast<CommandPanelFade*>(panel_->graphicsEffect())) {
+        if (!leaving_ && presence >= 1) {
+            // Drawn plainly once it is in.
+            panel_->setGraphicsEffect(nullptr);
+        } else {
+            fade->setLook(presence, leaving_ ? 1.0 : 0.97 + 0.03 * presence);
+        }
+    }
+    update();
+}
+
+void CommandBar::dismiss()
+{
+    if (leaving_) return;
+    leaving_ = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (field_->hasFocus()) {
+        if (focusBefore_ && focusBefore_->isVisible())
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        else
+            field_->clearFocus();
+    }
+    if (!panel_->graphicsEffect()) panel_->setGraphicsEffect(new CommandPanelFade(panel_));
+    const Animation& animation = motion(Animation::standard(), reducesMotion());
+    auto* exit = new QVariantAnimation(this);
+    exit->setDuration(std::max(1, durationMs(animation)));
+    exit->setEasingCurve(easingCurve(animation));
+    exit->setStartValue(presence_);
+    exit->setEndValue(0.0);
+    connect(exit, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setPresence(value.toDouble()); });
+    connect(exit, &QAbstractAnimation::finished, this, [this] {
+        hide();
+        deleteLater();
+    });
+    setPresence(presence_);
+    exit->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CommandBar::render()
+{
+    if (leaving_) return;
+    visible_ = session_->visibleCommands();
+    const int selection = session_->selection();
+    const bool companies = session_->listing() == Listing::companies;
+    field_->setPlaceholderText(qt(companies ? BarText::companiesPlaceholder : BarText::searchPlaceholder));
+    const QString query = qt(session_->query());
+    if (field_->text() != query) field_->setText(query);
+
+    auto* rows = static_cast<CommandBarRows*>(rows_);
+    rows->setCommands(&visible_, selection);
+    const bool nothing = visible_.empty();
+    empty_->setText(nothing ? qt(BarText::nothingMatches(session_->query())) : QString());
+    empty_->setVisible(nothing);
+    scroll_->setVisible(!nothing);
+    scroll_->setFixedHeight(std::min(barListMaximum, static_cast<int>(std::ceil(rows->contentHeight()))));
+    placePanel();
+    // The content's height now, so that the scroll range below is already the new one.
+    rows_->resize(scroll_->viewport()->width(), std::max(rows_->minimumHeight(), scroll_->viewport()->height()));
+
+    // A new highlight, and a new query or listing (which puts the first row back), bring the row into view.
+    if (selection != shownSelection_ || session_->query() != shownQuery_ || session_->listing() != shownListing_)
+        scrollToSelection();
+    shownSelection_ = selection;
+    shownQuery_ = session_->query();
+    shownListing_ = session_->listing();
+}
+
+void CommandBar::scrollToSelection()
+{
+    const QRectF row = static_cast<CommandBarRows*>(rows_)->rowRect(session_->selection());
+    if (row.isEmpty()) return;
+    auto* bar = scroll_->verticalScrollBar();
+    const int target = static_cast<int>(std::lround(row.center().y() - scroll_->viewport()->height() / 2.0));
+    bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
+}
+
+void CommandBar::runRow(int index)
+{
+    session_->select(index);
+    session_->runSelected(visible_);
+}
+
+void CommandBar::placePanel()
+{
+    const int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(panelWidth) : panel_->sizeHint().height();
+    panel_->setGeometry((width() - panelWidth) / 2, panelTop, panelWidth, height);
+    if (panel_->size() != shadowSize_) {
+        shadowSize_ = panel_->size();
+        shadow_ = commandBarShadowImage(shadowSize_, barShadowMargin);
+    }
+    update();
+}
+
+void CommandBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePanel();
+}
+
+void CommandBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(255 * barBackdropOpacity * presence_))));
+    if (shadow_.isNull() || presence_ <= 0) return;
+    painter.setOpacity(presence_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect panel = panel_->geometry();
+    const QRectF area(panel.left() - barShadowMargin, panel.top() - barShadowMargin + barShadowDrop,
+                      panel.width() + 2 * barShadowMargin, panel.height() + 2 * barShadowMargin);
+    painter.drawImage(area, shadow_);
+}
+
+void CommandBar::mousePressEvent(QMouseEvent* event)
+{
+    backdropPressed_ = !panel_->geometry().contains(event->position().toPoint());
+    event->accept();
+}
+
+void CommandBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (std::exchange(backdropPressed_, false) && !panel_->geometry().contains(event->position().toPoint()))
+        session_->close();
+}
+
+bool CommandBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != field_) return QWidget::eventFilter(watched, event);
+    const auto isBarKey = [](int key) {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape || key == Qt::Key_Return ||
+               key == Qt::Key_Enter;
+    };
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The bar's keys are the field's while it has focus, not a menu's.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isBarKey(key->key()) && key->modifiers() == Qt::NoModifier) key->accept();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Down: return session_->moveSelection(1, visible_.size());
+    case Qt::Key_Up: return session_->moveSelection(-1, visible_.size());
+    case Qt::Key_Escape: session_->close(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: session_->runSelected(visible_); return true;
+    default: return false;
+    }
+}
+
+} // namespace kestrove::app

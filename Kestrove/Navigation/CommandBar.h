@@ -1,0 +1,100 @@
+#pragma once
+
+// The command bar: a keyboard-first panel over the whole workspace whose one field filters go-to
+// targets, Projects, loaded Tasks and actions. The root view makes a new one each time the model
+// asks for it, so every opening starts afresh.
+
+// Qt's headers first: moc reads the kit's headers (which open with <concepts>) only after them.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include "Kestrove/Navigation/CommandBarCatalogue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace kestrove::app {
+
+class AppModel;
+class CommandBarSession;
+
+class CommandBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Command = CommandBarCommand;
+    using Listing = CommandBarListing;
+
+    // The panel's width and its distance from the window's top edge.
+    static constexpr int panelWidth = 640;
+    static constexpr int panelTop = 88;
+
+    explicit CommandBar(AppModel& model, QWidget* parent = nullptr);
+    ~CommandBar() override;
+
+    // What the list shows, the highlighted index into it and the listing it comes from.
+    const std::vector<Command>& visibleCommands() const noexcept { return visible_; }
+    int selection() const;
+    Listing listing() const;
+    // Set once the bar is on screen; the entrance follows it.
+    bool appeared() const noexcept { return appeared_; }
+
+    QLineEdit* field() const noexcept { return field_; }
+    QWidget* panel() const noexcept { return panel_; }
+    QScrollArea* list() const noexcept { return scroll_; }
+    // The text shown in place of the list when nothing matches.
+    QLabel* emptyState() const noexcept { return empty_; }
+    // Where visible entry `index` lies in the bar's coordinates, scrolled as the list is now; empty
+    // for an index outside the list.
+    QRect rowRect(int index) const;
+
+    // Fades the bar out and deletes it; it takes no input meanwhile.
+    void dismiss();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prepareSearch();
+    // Rebuilds the list from the session, the model and the store.
+    void render();
+    void placePanel();
+    void scrollToSelection();
+    void runRow(int index);
+    void setPresence(double presence);
+
+    AppModel& model_;
+    std::shared_ptr<CommandBarSession> session_;
+    std::vector<Command> visible_;
+    QWidget* panel_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* rows_ = nullptr;
+    QLabel* empty_ = nullptr;
+    QPointer<QWidget> focusBefore_;
+    // The panel's shadow for the panel size it was made for.
+    QImage shadow_;
+    QSize shadowSize_;
+    bool appeared_ = false;
+    bool prepared_ = false;
+    bool leaving_ = false;
+    bool backdropPressed_ = false;
+    // 0 to 1: the backdrop's share of its full dimming, the panel's opacity and (while entering) scale.
+    double presence_ = 0;
+    int shownSelection_ = -1;
+    std::string shownQuery_;
+    Listing shownListing_ = Listing::everything;
+};
+
+} // namespace kestrove::app

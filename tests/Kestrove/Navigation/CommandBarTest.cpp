@@ -1,0 +1,278 @@
+#include "Kestrove/Navigation/CommandBar.h"
+
+#include "Kestrove/Shell/RootView.h"
+#include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::CommandBar;
+using app::Destination;
+
+// Takes the keys the bar lets through.
+class KeyCatcher final : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+std::vector<std::string> barIds(const CommandBar& bar)
+{
+    std::vector<std::string> ids;
+    for (const auto& command : bar.visibleCommands()) ids.push_back(command.id);
+    return ids;
+}
+
+class CommandBarTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<KeyCatcher> host;
+    CommandBar* bar = nullptr;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        Overview overview;
+        ProjectOverview project;
+        project.id = 5;
+        project.name = "Apollo";
+        project.key = "AP";
+        project.routeColour = RouteColour::blue;
+        overview.projects = {project};
+        model->store()->setOverview(overview);
+        std::vector<TaskSummary> tasks;
+        for (int i = 1; i <= 30; ++i) {
+            TaskSummary task;
+            task.id = 100 + i;
+            task.projectId = 5;
+            task.identifier = "AP-" + std::to_string(i);
+            task.title = "Task number " + std::to_string(i);
+            task.stage.name = "Doing";
+            task.stage.category = StageCategory::inProgress;
+            tasks.push_back(task);
+        }
+        model->store()->setTaskLists({{5, tasks}});
+        model->setDestination(Destination::project(5));
+        model->setIsCommandBarPresented(true);
+        host = std::make_unique<KeyCatcher>();
+        host->resize(1100, 760);
+        bar = new CommandBar(*model, host.get());
+        bar->setGeometry(host->rect());
+        host->show();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+
+    void press(int key) { QTest::keyClick(bar->field(), static_cast<Qt::Key>(key)); }
+    void type(const char* text) { QTest::keyClicks(bar->field(), QString::fromUtf8(text)); }
+    void clickRow(int index)
+    {
+        auto* rows = bar->findChild<QWidget*>(QStringLiteral("commandBarRows"));
+        ASSERT_NE(rows, nullptr);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->mapFrom(bar, bar->rowRect(index).center()));
+    }
+};
+
+TEST_F(CommandBarTest, OpensEmptyOnTheFirstRowAndTheArrowsStopAtEitherEnd)
+{
+    EXPECT_TRUE(bar->appeared());
+    EXPECT_EQ(bar->field()->text(), QString());
+    EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Search Tasks, Projects and actions"));
+    EXPECT_EQ(bar->listing(), app::CommandBarListing::everything);
+    EXPECT_EQ(bar->selection(), 0);
+    const int count = static_cast<int>(bar->visibleCommands().size());
+    ASSERT_GT(count, 3);
+    EXPECT_EQ(bar->panel()->geometry(), QRect((host->width() - 640) / 2, 88, 640, bar->panel()->height()));
+
+    press(Qt::Key_Up);
+    EXPECT_EQ(bar->selection(), 0);
+    for (int i = 0; i < count + 3; ++i) press(Qt::Key_Down);
+    EXPECT_EQ(bar->selection(), count - 1);
+    press(Qt::Key_Up);
+    EXPECT_EQ(bar->selection(), count - 2);
+    EXPECT_TRUE(host->keys.empty()) << "the bar used every arrow";
+
+    // Typing puts the highlight back on the first row.
+    type("task");
+    EXPECT_EQ(bar->selection(), 0);
+    EXPECT_EQ(barIds(*bar).size(), 30u);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    type(" number 1");
+    EXPECT_EQ(bar->selection(), 0);
+    EXPECT_EQ(barIds(*bar).front(), "task-101");
+}
+
+TEST_F(CommandBarTest, TheHighlightedRowIsScrolledToTheMiddle)
+{
+    type("task");
+    auto* scrollBar = bar->list()->verticalScrollBar();
+    EXPECT_EQ(bar->list()->height(), 400);
+    EXPECT_EQ(scrollBar->value(), 0);
+    for (int i = 0; i < 15; ++i) press(Qt::Key_Down);
+    const QRect viewport(bar->list()->viewport()->mapTo(bar, QPoint(0, 0)), bar->list()->viewport()->size());
+    EXPECT_NEAR(bar->rowRect(15).center().y(), viewport.center().y(), 1);
+    for (int i = 0; i < 20; ++i) press(Qt::Key_Down);
+    EXPECT_EQ(scrollBar->value(), scrollBar->maximum()) << "the last rows cannot reach the middle";
+    type(" n");
+    EXPECT_EQ(bar->selection(), 0);
+    EXPECT_EQ(scrollBar->value(), 0);
+}
+
+TEST_F(CommandBarTest, NothingMatchingShowsWhyAndLetsTheKeysPass)
+{
+    type("zebra");
+    EXPECT_TRUE(bar->visibleCommands().empty());
+    ASSERT_TRUE(bar->emptyState()->isVisibleTo(bar));
+    EXPECT_FALSE(bar->list()->isVisibleTo(bar));
+    EXPECT_EQ(bar->emptyState()->text(),
+              QStringLiteral("Nothing matches \u201Czebra\u201D. Only loaded Tasks are searched."));
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(host->keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(model->isCommandBarPresented()) << "Return runs nothing";
+
+    // Blanks alone are no query.
+    bar->field()->clear();
+    type("  ");
+    EXPECT_FALSE(bar->visibleCommands().empty());
+}
+
+TEST_F(CommandBarTest, ReturnRunsTheHighlightedEntryAndEscapeCloses)
+{
+    type("dash");
+    ASSERT_EQ(barIds(*bar), std::vector<std::string>{"go-overview"});
+    press(Qt::Key_Return);
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(model->destination(), Destination::overview());
+
+    model->setIsCommandBarPresented(true);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_TRUE(host->keys.empty());
+}
+
+TEST_F(CommandBarTest, ARowClickHighlightsAndRunsIt)
+{
+    ASSERT_EQ(barIds(*bar)[2], "go-decisions");
+    clickRow(2);
+    EXPECT_EQ(bar->selection(), 2);
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(model->destination(), Destination::decisions());
+}
+
+TEST_F(CommandBarTest, AClickOnTheBackdropClosesAndOneOnThePanelDoesNot)
+{
+    const QRect panel = bar->panel()->geometry();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(panel.center().x(), panel.bottom() - 4));
+    EXPECT_TRUE(model->isCommandBarPresented());
+    QTest::mouseClick(bar->panel(), Qt::LeftButton, {}, QPoint(panel.width() - 30, panel.height() - 10));
+    EXPECT_TRUE(model->isCommandBarPresented());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(model->isCommandBarPresented());
+}
+
+TEST_F(CommandBarTest, SwitchCompanyKeepsTheBarOpenOnTheCompanies)
+{
+    type("switch");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(model->isCommandBarPresented());
+    EXPECT_EQ(bar->listing(), app::CommandBarListing::companies);
+    EXPECT_EQ(bar->field()->text(), QString());
+    EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Switch company"));
+    EXPECT_EQ(barIds(*bar), (std::vector<std::string>{"company-3", "join-company", "start-company"}));
+    EXPECT_EQ(bar->selection(), 0);
+}
+
+// The list follows the store while the bar is open.
+TEST_F(CommandBarTest, LoadedTasksJoinTheListAsTheyArrive)
+{
+    type("AP-31");
+    EXPECT_TRUE(bar->visibleCommands().empty());
+    model->store()->editTaskLists([](auto& lists) {
+        TaskSummary task;
+        task.id = 131;
+        task.projectId = 5;
+        task.identifier = "AP-31";
+        task.title = "Arrived late";
+        lists[5].push_back(task);
+    });
+    EXPECT_EQ(barIds(*bar), std::vector<std::string>{"task-131"});
+    EXPECT_FALSE(bar->emptyState()->isVisibleTo(bar));
+}
+
+class RootCommandBarTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<app::RootView> view;
+
+    void TearDown() override
+    {
+        view.reset();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+};
+
+// A new bar for each opening, over the whole workspace; it fades out and goes when closed.
+TEST_F(RootCommandBarTest, TheRootViewPlacesANewBarForEachOpening)
+{
+    enterWorkspace();
+    view = std::make_unique<app::RootView>(*model);
+    view->resize(1100, 760);
+    view->show();
+    ASSERT_EQ(view->screen(), app::RootScreen::workspace);
+    EXPECT_EQ(view->commandBar(), nullptr);
+
+    model->setIsCommandBarPresented(true);
+    QPointer<CommandBar> first = view->commandBar();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->geometry(), view->rect());
+    EXPECT_TRUE(first->isVisible());
+    QTest::keyClicks(first->field(), QStringLiteral("task"));
+    QTest::keyClick(first->field(), Qt::Key_Down);
+
+    model->setIsCommandBarPresented(false);
+    EXPECT_EQ(view->commandBar(), nullptr);
+    EXPECT_TRUE(first) << "it fades out first";
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+
+    model->setIsCommandBarPresented(true);
+    auto* second = view->commandBar();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->field()->text(), QString());
+    EXPECT_EQ(second->selection(), 0);
+    EXPECT_EQ(second->listing(), app::CommandBarListing::everything);
+
+    // Out of the workspace there is nothing to search: the request lapses.
+    model->setPhase(app::AppPhase::signedOut);
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(view->commandBar(), nullptr);
+    model->setIsCommandBarPresented(true);
+    EXPECT_FALSE(model->isCommandBarPresented());
+    EXPECT_EQ(view->commandBar(), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::test
