@@ -487,14 +487,19 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     scroll_->viewport()->setAutoFillBackground(false);
     rows_ = new CommandBarRows([this](int index) { runRow(index); }, scroll_);
     scroll_->setWidget(rows_);
+    // setWidget turns the fill on; the panel's own fill shows through.
+    rows_->setAutoFillBackground(false);
     stack->addWidget(scroll_);
-    empty_ = new ThemedLabel(QString(), barMuted, panel_);
+    emptyBox_ = new QWidget(panel_);
+    auto* emptyColumn = new QVBoxLayout(emptyBox_);
+    emptyColumn->setContentsMargins(barInset, barInset, barInset, barInset);
+    empty_ = new ThemedLabel(QString(), barMuted, emptyBox_);
     empty_->setObjectName(QStringLiteral("commandEmptyState"));
     empty_->setFont(systemFont(13));
     empty_->setWordWrap(true);
-    empty_->setContentsMargins(barInset, barInset, barInset, barInset);
     empty_->setTextFormat(Qt::PlainText);
-    stack->addWidget(empty_);
+    emptyColumn->addWidget(empty_);
+    stack->addWidget(emptyBox_);
     stack->addWidget(new CommandBarRule(panel_));
 
     auto* footer = new QWidget(panel_);
@@ -509,6 +514,7 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     footerRow->addWidget(new KBullet(14, std::nullopt, footer), 0, Qt::AlignVCenter);
     stack->addWidget(footer);
     panel->setParts(field_, scroll_->verticalScrollBar());
+    panel_->installEventFilter(this);
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { session_->setQuery(text.toStdString()); });
     session_->setChanged([this] { render(); });
@@ -556,7 +562,7 @@ QRect CommandBar::rowRect(int index) const
 void CommandBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    placePanel();
+    placePanel(true);
     if (prepared_) return;
     prepared_ = true;
     prepareSearch();
@@ -640,10 +646,10 @@ void CommandBar::render()
     rows->setCommands(&visible_, selection);
     const bool nothing = visible_.empty();
     empty_->setText(nothing ? qt(BarText::nothingMatches(session_->query())) : QString());
-    empty_->setVisible(nothing);
+    emptyBox_->setVisible(nothing);
     scroll_->setVisible(!nothing);
     scroll_->setFixedHeight(std::min(barListMaximum, static_cast<int>(std::ceil(rows->contentHeight()))));
-    placePanel();
+    placePanel(true);
     // The content's height now, so that the scroll range below is already the new one.
     rows_->resize(scroll_->viewport()->width(), std::max(rows_->minimumHeight(), scroll_->viewport()->height()));
 
@@ -670,8 +676,10 @@ void CommandBar::runRow(int index)
     session_->runSelected(visible_);
 }
 
-void CommandBar::placePanel()
+void CommandBar::placePanel(bool relayout)
 {
+    // Rows shown or hidden a moment ago count at once (this posts the panel a layout request).
+    if (relayout) panel_->layout()->invalidate();
     const int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(panelWidth) : panel_->sizeHint().height();
     panel_->setGeometry((width() - panelWidth) / 2, panelTop, panelWidth, height);
     if (panel_->size() != shadowSize_) {
@@ -715,6 +723,11 @@ void CommandBar::mouseReleaseEvent(QMouseEvent* event)
 
 bool CommandBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The panel's content asks for another height: it grows or shrinks from its top edge.
+    if (watched == panel_ && event->type() == QEvent::LayoutRequest) {
+        placePanel(false);
+        return false;
+    }
     if (watched != field_) return QWidget::eventFilter(watched, event);
     const auto isBarKey = [](int key) {
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape || key == Qt::Key_Return ||

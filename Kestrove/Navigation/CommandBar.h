@@ -69,7 +69,7 @@ private:
     void prepareSearch();
     // Rebuilds the list from the session, the model and the store.
     void render();
-    void placePanel();
+    void placePanel(bool relayout = false);
     void scrollToSelection();
     void runRow(int index);
     void setPresence(double presence);
@@ -81,6 +81,7 @@ private:
     QLineEdit* field_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* rows_ = nullptr;
+    QWidget* emptyBox_ = nullptr;
     QLabel* empty_ = nullptr;
     QPointer<QWidget> focusBefore_;
     // The panel's shadow for the panel size it was made for.

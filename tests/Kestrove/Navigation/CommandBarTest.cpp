@@ -146,6 +146,12 @@ TEST_F(CommandBarTest, NothingMatchingShowsWhyAndLetsTheKeysPass)
     EXPECT_FALSE(bar->list()->isVisibleTo(bar));
     EXPECT_EQ(bar->emptyState()->text(),
               QStringLiteral("Nothing matches \u201Czebra\u201D. Only loaded Tasks are searched."));
+    // The text sits 18 points in on every side, and the panel makes room for it.
+    const QRect text(bar->emptyState()->mapTo(bar->panel(), QPoint(0, 0)), bar->emptyState()->size());
+    EXPECT_EQ(text.left(), 18);
+    EXPECT_EQ(text.top(), 56 + 1 + 18);
+    EXPECT_GE(text.height(), bar->emptyState()->fontMetrics().height());
+    EXPECT_EQ(bar->panel()->height(), text.bottom() + 1 + 18 + 1 + 34);
     press(Qt::Key_Down);
     press(Qt::Key_Up);
     EXPECT_EQ(host->keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Up}));
