@@ -423,21 +423,21 @@ QImage commandBarShadowImage(QSize panel, int margin)
 
 constexpr int barShadowMargin = 80;
 
-QLabel* footerWord(std::string_view text, QWidget* parent)
+QLabel* commandBarFooterWord(std::string_view text, QWidget* parent)
 {
     auto* word = new ThemedLabel(qt(text), barMuted, parent);
     word->setFont(systemFont(11));
     return word;
 }
 
-QWidget* footerHint(std::string_view keys, std::string_view word, QWidget* parent)
+QWidget* commandBarFooterHint(std::string_view keys, std::string_view word, QWidget* parent)
 {
     auto* pair = new QWidget(parent);
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     row->addWidget(new KeyHint(keys, pair));
-    row->addWidget(footerWord(word, pair));
+    row->addWidget(commandBarFooterWord(word, pair));
     return pair;
 }
 
@@ -507,9 +507,9 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(barInset, 0, barInset, 0);
     footerRow->setSpacing(14);
-    footerRow->addWidget(footerHint(BarText::arrowKeys, BarText::moveHint, footer));
-    footerRow->addWidget(footerHint(BarText::returnKey, BarText::openHint, footer));
-    footerRow->addWidget(footerHint(BarText::escapeKey, BarText::closeHint, footer));
+    footerRow->addWidget(commandBarFooterHint(BarText::arrowKeys, BarText::moveHint, footer));
+    footerRow->addWidget(commandBarFooterHint(BarText::returnKey, BarText::openHint, footer));
+    footerRow->addWidget(commandBarFooterHint(BarText::escapeKey, BarText::closeHint, footer));
     footerRow->addStretch(1);
     footerRow->addWidget(new KBullet(14, std::nullopt, footer), 0, Qt::AlignVCenter);
     stack->addWidget(footer);

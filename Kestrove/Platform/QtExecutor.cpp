@@ -19,6 +19,7 @@ QtExecutor::QtExecutor() : context_(std::make_unique<QObject>()), timer_(new QTi
 
 QtExecutor::~QtExecutor()
 {
+    *alive_ = false;
     shutdown(); // no post reaches the waker after this
     timers_.clear();
 }
@@ -33,10 +34,12 @@ void QtExecutor::drain()
 {
     drainScheduled_ = false; // posts from here on schedule another pass
     // Only what is queued now, so work that keeps posting more does not starve other events.
+    const auto alive = alive_;
     for (auto batch = queue().size(); batch > 0; --batch) {
         std::function<void()> work;
         if (!queue().tryPop(work)) break;
         work();
+        if (!*alive) return;
     }
     if (queue().size() > 0) scheduleDrain();
 }
@@ -57,7 +60,9 @@ void QtExecutor::fireDueTimers()
     while (!timers_.empty() && timers_.begin()->first.first <= current) {
         auto slot = std::move(timers_.begin()->second);
         timers_.erase(timers_.begin());
+        const auto alive = alive_;
         slot->fire();
+        if (!*alive) return;
     }
     armTimer();
 }

@@ -31,6 +31,8 @@ private:
     void armTimer();
 
     std::unique_ptr<QObject> context_;
+    // False once destroyed: work run by drain() or a timer may drop the last owner of this executor.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QTimer* timer_ = nullptr; // owned by context_
     std::atomic<bool> drainScheduled_{false};
     std::uint64_t sequence_ = 0;

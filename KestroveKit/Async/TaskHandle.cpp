@@ -11,13 +11,15 @@ void launch(const std::shared_ptr<SpawnStateBase>& state)
 void SpawnStateBase::finish()
 {
     auto keep = shared_from_this();
-    destroyFrame(); // we are inside the frame's final suspension, where destroying it is allowed
-    frame = {};
     done = true;
+    // The executor is left and the awaiters woken before the frame goes: the frame may hold the last
+    // owner of the executor itself (a store kept by a task that outlived everything else).
+    ExecutorAccess::release(*executor, this);
     for (auto& weak : waiters)
         if (auto waiter = weak.lock()) waiter->resumeLater();
     waiters.clear();
-    ExecutorAccess::release(*executor, this);
+    frame = {};
+    destroyFrame(); // we are inside the frame's final suspension, where destroying it is allowed
 }
 
 void SpawnStateBase::abandon()

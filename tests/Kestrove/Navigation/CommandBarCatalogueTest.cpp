@@ -56,7 +56,7 @@ TaskSummary listedTask(std::int64_t id, std::int64_t projectId, std::string iden
     return task;
 }
 
-std::vector<std::string> idsOf(const std::vector<CommandBarCommand>& commands)
+std::vector<std::string> catalogueIds(const std::vector<CommandBarCommand>& commands)
 {
     std::vector<std::string> ids;
     for (const auto& command : commands) ids.push_back(command.id);
@@ -192,7 +192,7 @@ TEST_F(CommandBarCatalogueTest, OffersEachRoleItsEntries)
         enterWorkspace(9, 3, c.role);
         model->setIsSample(c.sample);
         holdOverview({overviewLine(5, "Apollo", "AP", RouteColour::blue)});
-        EXPECT_EQ(idsOf(catalogue()), c.ids);
+        EXPECT_EQ(catalogueIds(catalogue()), c.ids);
         EXPECT_EQ(entry("sign-out").title, c.sample ? "Leave sample data" : "Sign out");
     }
 }
@@ -276,15 +276,15 @@ TEST_F(CommandBarCatalogueTest, LoadedTasksComeByProjectIdWithTheirStageSymbols)
         {"task-34", "play.circle"},  {"task-72", "circle.dashed"},        {"task-71", "circle.dotted.circle"},
     };
     EXPECT_EQ(tasks, expected);
-    EXPECT_EQ(idsOf(catalogue())[2], "go-decisions");
-    EXPECT_EQ(idsOf(catalogue())[3], "project-7") << "Projects keep the overview's order";
+    EXPECT_EQ(catalogueIds(catalogue())[2], "go-decisions");
+    EXPECT_EQ(catalogueIds(catalogue())[3], "project-7") << "Projects keep the overview's order";
 }
 
 TEST_F(CommandBarCatalogueTest, TheTaskSectionNeedsAnOpenTaskTheStoreHolds)
 {
-    EXPECT_EQ(idsOf(catalogue()).front(), "go-brief") << "no Task page";
+    EXPECT_EQ(catalogueIds(catalogue()).front(), "go-brief") << "no Task page";
     model->setPath({app::TaskRoute{41}});
-    EXPECT_EQ(idsOf(catalogue()).front(), "go-brief") << "a Task page the store does not hold";
+    EXPECT_EQ(catalogueIds(catalogue()).front(), "go-brief") << "a Task page the store does not hold";
 
     openTaskPage();
     const auto shown = catalogue();
@@ -302,7 +302,7 @@ TEST_F(CommandBarCatalogueTest, TheTaskSectionNeedsAnOpenTaskTheStoreHolds)
 
     // Only the page on top counts.
     model->setPath({app::TaskRoute{41}, app::TaskRoute{40}});
-    EXPECT_EQ(idsOf(catalogue()).front(), "go-brief");
+    EXPECT_EQ(catalogueIds(catalogue()).front(), "go-brief");
 }
 
 // Which of the Task's own actions are offered.
@@ -706,7 +706,7 @@ TEST_F(CommandBarCatalogueTest, EntriesRunAfterTheBarHasClosed)
     auto session = app::CommandBarSession::make(*model);
     session->setQuery("dash");
     auto shown = session->visibleCommands();
-    ASSERT_EQ(idsOf(shown), std::vector<std::string>{"go-overview"});
+    ASSERT_EQ(catalogueIds(shown), std::vector<std::string>{"go-overview"});
     model->setDestination(Destination::decisions());
     changes.clear();
     session->runSelected(shown);
@@ -734,7 +734,7 @@ TEST_F(CommandBarCatalogueTest, EntriesRunAfterTheBarHasClosed)
     EXPECT_EQ(session->listing(), CommandBarListing::companies);
     EXPECT_EQ(session->query(), "");
     EXPECT_EQ(session->selection(), 0);
-    EXPECT_EQ(idsOf(session->visibleCommands()),
+    EXPECT_EQ(catalogueIds(session->visibleCommands()),
               (std::vector<std::string>{"company-3", "join-company", "start-company"}));
 
     // Closing twice tells the observers once.

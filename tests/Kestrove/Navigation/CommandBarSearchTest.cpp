@@ -25,7 +25,7 @@ CommandBarCommand barEntry(std::string id, std::string section, std::string titl
     return command;
 }
 
-std::vector<std::string> idsOf(const std::vector<CommandBarCommand>& commands)
+std::vector<std::string> rankedIds(const std::vector<CommandBarCommand>& commands)
 {
     std::vector<std::string> ids;
     for (const auto& command : commands) ids.push_back(command.id);
@@ -78,7 +78,7 @@ TEST(CommandBarSearch, RanksIdentifierThenTitlePrefixThenContainsThenSubtitle)
         {"actions", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idsOf(app::rankCommandBarEntries(searchCatalogue(), c.query)), c.ids) << '"' << c.query << '"';
+        EXPECT_EQ(rankedIds(app::rankCommandBarEntries(searchCatalogue(), c.query)), c.ids) << '"' << c.query << '"';
 }
 
 TEST(CommandBarSearch, CapsTasksWithoutAQueryAndMatchesWithOne)
@@ -89,19 +89,19 @@ TEST(CommandBarSearch, CapsTasksWithoutAQueryAndMatchesWithOne)
     catalogue.push_back(barEntry("refresh", "Actions", "Refresh"));
 
     // No query: everything but Tasks in order, then the first eight Tasks.
-    const auto idle = idsOf(app::rankCommandBarEntries(catalogue, ""));
+    const auto idle = rankedIds(app::rankCommandBarEntries(catalogue, ""));
     std::vector<std::string> expected{"go-overview", "refresh"};
     for (int i = 0; i < 8; ++i) expected.push_back("task-" + std::to_string(i));
     EXPECT_EQ(idle, expected);
 
     // Fifty equal matches: the first forty, in catalogue order.
-    const auto matched = idsOf(app::rankCommandBarEntries(catalogue, "task number"));
+    const auto matched = rankedIds(app::rankCommandBarEntries(catalogue, "task number"));
     ASSERT_EQ(matched.size(), 40u);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(matched[static_cast<std::size_t>(i)], "task-" + std::to_string(i));
 
     // The cap applies after ranking: the last entry of the catalogue, matched by its identifier, leads.
     catalogue.push_back(barEntry("late", "Tasks", "Late one", std::nullopt, "Task number 99"));
-    const auto ranked = idsOf(app::rankCommandBarEntries(catalogue, "task number"));
+    const auto ranked = rankedIds(app::rankCommandBarEntries(catalogue, "task number"));
     ASSERT_EQ(ranked.size(), 40u);
     EXPECT_EQ(ranked.front(), "late");
     EXPECT_EQ(ranked.back(), "task-38");
@@ -117,7 +117,7 @@ TEST(CommandBarSearch, SectionHeadersRecurWhenRanksInterleaveSections)
     };
     const auto ranked = app::rankCommandBarEntries(catalogue, "alp");
     // Go to, Tasks, then Go to again.
-    ASSERT_EQ(idsOf(ranked), (std::vector<std::string>{"alpha", "alpine", "beta"}));
+    ASSERT_EQ(rankedIds(ranked), (std::vector<std::string>{"alpha", "alpine", "beta"}));
     std::vector<bool> heads;
     for (std::size_t i = 0; i < ranked.size(); ++i) heads.push_back(app::headsCommandBarSection(ranked, i));
     EXPECT_EQ(heads, (std::vector<bool>{true, true, true}));
@@ -127,7 +127,7 @@ TEST(CommandBarSearch, SectionHeadersRecurWhenRanksInterleaveSections)
     heads.clear();
     for (std::size_t i = 0; i < idle.size(); ++i) heads.push_back(app::headsCommandBarSection(idle, i));
     // Go to, Go to, Actions, then the Tasks moved to the end.
-    EXPECT_EQ(idsOf(idle), (std::vector<std::string>{"alpha", "beta", "gamma", "alpine"}));
+    EXPECT_EQ(rankedIds(idle), (std::vector<std::string>{"alpha", "beta", "gamma", "alpine"}));
     EXPECT_EQ(heads, (std::vector<bool>{true, false, true, true}));
 }
 

@@ -30,6 +30,17 @@ kestrove::Task<void> sleepLong(bool* finished)
     *finished = true;
 }
 
+// Keeps the last owner of its own executor, as a task holding a store does once the app has gone.
+kestrove::Task<void> holdingItsExecutor(std::shared_ptr<QtExecutor> executor, bool afterTimer, bool* finished)
+{
+    if (afterTimer)
+        co_await kestrove::sleepFor(1ms);
+    else
+        co_await kestrove::offMain([] { return 0; });
+    *finished = true;
+    (void)executor;
+}
+
 bool onMainThread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -105,6 +116,25 @@ TEST(QtExecutor, DestroyingItDropsQueuedWorkTimersAndUnfinishedTasks)
     EXPECT_FALSE(finished);
     ASSERT_TRUE(sleeper.done());
     EXPECT_THROW(sleeper.result(), kestrove::Cancelled);
+}
+
+// The task's end frees the frame and with it the executor, from inside the executor's own work:
+// nothing of the executor may be touched afterwards.
+TEST(QtExecutor, ATaskMayHoldTheLastOwnerOfItsExecutor)
+{
+    for (const bool afterTimer : {false, true}) {
+        bool finished = false;
+        std::weak_ptr<QtExecutor> watch;
+        {
+            auto executor = std::make_shared<QtExecutor>();
+            watch = executor;
+            auto held = executor;
+            kestrove::spawn(executor, holdingItsExecutor(std::move(held), afterTimer, &finished));
+        }
+        EXPECT_FALSE(watch.expired());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished && watch.expired(); })) << afterTimer;
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
