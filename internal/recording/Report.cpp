@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <signal.h>
 
@@ -239,8 +240,7 @@ PendingPush Snapshot(const gitx::Context& ctx, const gitx::Repo& repo, const std
 {
     PendingPush push;
     push.RemoteName = remote;
-    push.Refs = repo.RemoteRefs(ctx, remote);
-    push.Local = repo.LocalTips(ctx);
+    std::tie(push.Refs, push.Local) = repo.RemoteRefsAndLocalTips(ctx, remote);
     push.GitPID = gitPID;
     push.HookedAt = now;
     return push;

@@ -87,6 +87,41 @@ TEST_F(GitRepo, RefsAndDefaultBranchWithoutAskingTheRemote)
     EXPECT_EQ(repo.DefaultBranch(ctx, "origin"), "trunk");
 }
 
+// The hook's one query answers what RemoteRefs and LocalTips answer, whatever is checked out.
+TEST_F(GitRepo, RefsAndTipsTogetherAnswerAsEachAlone)
+{
+    test::git(world.work, {"push", "-q", "origin", "main:feature/x"}, world.home);
+    test::git(world.work, {"fetch", "-q", "origin"}, world.home);
+    const std::string first = test::git(world.work, {"rev-parse", "HEAD"}, world.home);
+    world.commit("b.txt", "b\n", "Second");
+    test::git(world.work, {"branch", "same-as-main"}, world.home);
+    test::git(world.work, {"branch", "older", first}, world.home);
+    const gitx::Repo repo = gitx::Open(world.work);
+
+    struct Checkout {
+        const char* state;
+        std::vector<std::string> command;
+        std::size_t tips;  // main and same-as-main share a commit
+    };
+    const std::vector<Checkout> checkouts{
+        {"on a branch", {"checkout", "-q", "older"}, 2},
+        {"detached on a commit of no branch", {"checkout", "-q", "--detach", "main"}, 3},
+        {"on an unborn branch", {"checkout", "-q", "--orphan", "fresh"}, 2},
+    };
+    for (const Checkout& checkout : checkouts) {
+        SCOPED_TRACE(checkout.state);
+        test::git(world.work, checkout.command, world.home);
+        if (checkout.tips == 3) world.commit("c.txt", "c\n", "Detached");
+        for (const std::string& remote : std::vector<std::string>{"origin", "nowhere"}) {
+            const auto [refs, tips] = repo.RemoteRefsAndLocalTips(ctx, remote);
+            EXPECT_EQ(refs, repo.RemoteRefs(ctx, remote)) << remote;
+            EXPECT_EQ(tips, repo.LocalTips(ctx)) << remote;
+            EXPECT_EQ(tips.size(), checkout.tips) << remote;
+            EXPECT_EQ(refs.size(), remote == "origin" ? 2u : 0u);
+        }
+    }
+}
+
 TEST_F(GitRepo, CommitsCarryNamesCountsCoAuthorsAndPatchIdentities)
 {
     const std::string base = test::git(world.work, {"rev-parse", "HEAD"}, world.home);
