@@ -19,6 +19,7 @@ kestrove::tool::LazyLibrary& curl()
 
 } // namespace
 
+#pragma GCC visibility push(hidden)
 extern "C" {
 
 CURLcode curl_global_init(long flags)
@@ -188,3 +189,4 @@ const char* curl_multi_strerror(CURLMcode code)
 }
 
 } // extern "C"
+#pragma GCC visibility pop

@@ -6,7 +6,8 @@
 // The tool stands in for a few shared libraries with functions of the same names that open the
 // real library the first time one of them is called. A run that never makes a request or asks the
 // keyring then never maps libcurl or GLib and the dozens of libraries they pull in, which is most
-// of what starting a process costs.
+// of what starting a process costs. The stand-ins are hidden from the dynamic symbol table, so a
+// library opened later never binds to them instead of to its own functions.
 namespace kestrove::tool {
 
 class LazyLibrary {

@@ -18,6 +18,7 @@ kestrove::tool::LazyLibrary& secret()
 
 } // namespace
 
+#pragma GCC visibility push(hidden)
 extern "C" {
 
 GCancellable* g_cancellable_new()
@@ -241,3 +242,4 @@ gboolean secret_password_clear_sync(const SecretSchema* schema, GCancellable* ca
 }
 
 } // extern "C"
+#pragma GCC visibility pop
