@@ -7,8 +7,7 @@
 #include "Platform/Files.h"
 #include "Platform/Keyring.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,8 +95,10 @@ Entry entryFromJSON(const nlohmann::json& value)
 
 std::string randomHex(int bytes)
 {
+    // The system's own source: OpenSSL's would first load its configuration and providers, which
+    // costs the hook more than all its git commands.
     std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
-    if (RAND_bytes(buffer.data(), bytes) != 1) throw Error("couldn't draw random bytes");
+    if (::getentropy(buffer.data(), buffer.size()) != 0) throw Error("couldn't draw random bytes");
     static const char digits[] = "0123456789abcdef";
     std::string text;
     for (unsigned char byte : buffer) {
@@ -158,9 +159,16 @@ void writeFile(const fs::path& path, std::string_view bytes)
 
 std::string shortDigest(std::string_view bytes)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    // OpenSSL's plain SHA-256 rather than EVP: EVP's first use loads the configuration and the
+    // providers, milliseconds the hook runs for one digest of a path. The digest is the same.
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, bytes.data(), bytes.size());
+    SHA256_Final(digest, &context);
+#pragma GCC diagnostic pop
     static const char digits[] = "0123456789abcdef";
     std::string text;
     for (unsigned int i = 0; i < 8; ++i) {

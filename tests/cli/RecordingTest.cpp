@@ -225,6 +225,15 @@ TEST_F(RecordingStore, ABrokenFolderRecordFailsAloneAndIsSkippedInTheList)
     EXPECT_NE(readText(store.folderFile("/work/good")).find("\"last_sync\": \"0001-01-01T00:00:00Z\""), std::string::npos);
 }
 
+// Other versions of the tool find the same records: the names are SHA-256 digests, cut short.
+TEST_F(RecordingStore, RecordsAreNamedByTheDigestOfTheirKey)
+{
+    EXPECT_EQ(store.folderFile("/srv/app"), store.Dir / "folders" / "dae668e4084f07b6.json");
+    EXPECT_EQ(store.folderFile("/home/ada/work/app \u00e9"), store.Dir / "folders" / "6144d9500559bee8.json");
+    store.SkipRemote("/w", "https://github.com/team/app.git", std::chrono::system_clock::now());
+    EXPECT_TRUE(fs::exists(store.Dir / "skips" / "a43ccdb2fb805e1e.json"));
+}
+
 TEST_F(RecordingStore, SkipsAreKeyedByTheNormalisedRemoteAndEndByThemselves)
 {
     const auto now = std::chrono::system_clock::now();
