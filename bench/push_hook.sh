@@ -78,8 +78,24 @@ prepare hook-timed "$up" yes
 sed -i "s|\"$tool\" hook pre-push|\"$work/proctimes\" --record \"$work/hook.times\" -- \"$tool\" hook pre-push|" \
   "$work/hook-timed/.git/hooks/pre-push"
 
+# The detached flushers work in $work (their working folder). A round waits for those of the
+# round before, which report a push once git has ended, so that none of them runs during a timed
+# push it has nothing to do with: only what they do while their own push runs is measured.
+wait_for_flushers() {
+  local tries proc busy
+  for tries in $(seq 200); do
+    busy=no
+    for proc in /proc/[0-9]*; do
+      [[ "$(readlink "$proc/cwd" 2>/dev/null)" == "$work" ]] && { busy=yes; break; }
+    done
+    [[ "$busy" == no ]] && return 0
+    sleep 0.05
+  done
+}
+
 # One new commit in each repository (not timed), then each one's push, timed by the stopwatch.
 for i in $(seq "$runs"); do
+  wait_for_flushers
   for name in plain hook-up hook-down hook-timed; do
     echo "$i" > "$work/$name/n.txt"
     git -C "$work/$name" add n.txt
@@ -89,7 +105,7 @@ for i in $(seq "$runs"); do
   done
 done
 # Every background flusher has to be gone before the folder is removed.
-sleep 2
+wait_for_flushers
 
 python3 - "$work" <<'PY'
 import statistics, sys
