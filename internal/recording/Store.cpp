@@ -142,7 +142,7 @@ std::string encode(const ojson& value)
     return value.dump(2) + "\n";
 }
 
-void writeFile(const fs::path& path, std::string_view bytes)
+void writeFile(const fs::path& path, std::string_view bytes, bool durable)
 {
     const fs::path folder = path.parent_path();
     try {
@@ -151,7 +151,7 @@ void writeFile(const fs::path& path, std::string_view bytes)
         throw Error(ui::Sprintf("couldn't create %s: %s", folder.string(), causeOf(error)));
     }
     try {
-        platform::writeFileAtomically(path, bytes, platform::privateFileMode);
+        platform::writeFileAtomically(path, bytes, platform::privateFileMode, durable);
     } catch (const platform::FileError& error) {
         throw Error(ui::Sprintf("couldn't write %s: %s", path.string(), causeOf(error)));
     }
@@ -324,14 +324,14 @@ bool Store::RemoteSkipped(const std::string& path, const std::string& remote, In
     return false;
 }
 
-void Store::Enqueue(const Entry& entry) const
+void Store::Enqueue(const Entry& entry, bool durable) const
 {
     const std::string suffix = randomHex(3);
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     const std::string name = ui::Sprintf("%d-%s.json", static_cast<std::int64_t>(nanos), suffix);
-    writeFile(queueDir() / name, encode(toJSON(entry)));
+    writeFile(queueDir() / name, encode(toJSON(entry)), durable);
     std::vector<std::string> names = unclaimed(queueDir());
     for (std::size_t i = 0; names.size() - i > 200; ++i) {
         std::error_code ignored;
