@@ -9,7 +9,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <tuple>
 
 #include <signal.h>
 
@@ -238,9 +237,16 @@ std::optional<std::pair<Report, Report>> Report::Halve() const
 PendingPush Snapshot(const gitx::Context& ctx, const gitx::Repo& repo, const std::string& remote, std::int64_t gitPID,
                      Instant now)
 {
+    return Snapshot(repo.RemoteRefsAndLocalTips(ctx, remote), remote, gitPID, now);
+}
+
+PendingPush Snapshot(std::pair<std::map<std::string, std::string>, std::vector<std::string>> refsAndTips,
+                     const std::string& remote, std::int64_t gitPID, Instant now)
+{
     PendingPush push;
     push.RemoteName = remote;
-    std::tie(push.Refs, push.Local) = repo.RemoteRefsAndLocalTips(ctx, remote);
+    push.Refs = std::move(refsAndTips.first);
+    push.Local = std::move(refsAndTips.second);
     push.GitPID = gitPID;
     push.HookedAt = now;
     return push;
