@@ -113,7 +113,7 @@ void syncFolder(const fs::path& folder)
 
 } // namespace
 
-void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode)
+void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode, bool durable)
 {
     if (path.empty() || !path.has_filename()) fail("cannot write", path, EINVAL);
     fs::path folder = path.parent_path();
@@ -137,7 +137,7 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
         // open() honours the umask; the caller asked for this mode exactly.
         if (::fchmod(fd.get(), wanted) != 0) fail("cannot set the mode of", path, errno);
         writeAll(fd.get(), bytes, path);
-        if (::fsync(fd.get()) != 0) fail("cannot sync", path, errno);
+        if (durable && ::fsync(fd.get()) != 0) fail("cannot sync", path, errno);
         if (::close(fd.release()) != 0) fail("cannot write", path, errno);
         if (::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
     } catch (...) {
@@ -145,7 +145,7 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
         ::unlink(temporary.c_str());
         throw;
     }
-    syncFolder(folder);
+    if (durable) syncFolder(folder);
 }
 
 std::optional<std::string> readFile(const fs::path& path)

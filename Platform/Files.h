@@ -30,9 +30,11 @@ inline constexpr std::filesystem::perms privateFileMode =
 // part. Missing parent folders are created with mode 0700 (only those it creates); the file gets
 // exactly `mode`, whatever the umask. Throws FileError, leaving the target untouched and no
 // temporary file behind; the one exception is a failure to sync the folder after the rename,
-// which is reported although the new contents are already in place.
+// which is reported although the new contents are already in place. Without `durable` the file
+// and the folder are not synced to disk: still all or nothing for readers, but a crash soon after
+// may lose the new contents.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::filesystem::perms mode = privateFileMode);
+                         std::filesystem::perms mode = privateFileMode, bool durable = true);
 
 // The whole file; nullopt when it does not exist. Throws FileError for any other failure
 // (a folder, no permission, a read error).

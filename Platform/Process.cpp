@@ -283,9 +283,9 @@ void closeDescriptorsExcept(int kept, int highest)
 
 [[noreturn]] void becomeProgram(const ChildPlan& plan, int reportFd)
 {
-    // Every signal is still blocked (see forkWithSignalsBlocked): reset the dispositions first so
-    // none of the parent's handlers can run here, then let signals through. Ignored signals would
-    // otherwise stay ignored across exec.
+    // Every signal is still blocked (see startProgram and forkWithSignalsBlocked): reset the
+    // dispositions first so none of the parent's handlers can run here, then let signals through.
+    // Ignored signals would otherwise stay ignored across exec.
     for (int signal = 1; signal < NSIG; ++signal) {
         if (signal == SIGKILL || signal == SIGSTOP) continue;
         struct sigaction byDefault {};
@@ -341,6 +341,41 @@ void closeDescriptorsExcept(int kept, int highest)
 int highestDescriptor()
 {
     return static_cast<int>(std::clamp<long>(::sysconf(_SC_OPEN_MAX), 256, 65536));
+}
+
+// Blocks every signal in the calling thread, so that no handler of this process runs in a child
+// before becomeProgram has reset them; the destructor gives the mask back.
+class SignalsBlocked {
+public:
+    SignalsBlocked()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous_);
+    }
+    ~SignalsBlocked()
+    {
+        const int error = errno;
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = error;
+    }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// Starts the child that becomes the program. vfork lends it this process's memory until exec
+// instead of copying it: the copy cost more than git itself, and every page this process wrote
+// afterwards was copied once more. The child calls becomeProgram at once and never returns, so
+// it writes nothing of this frame.
+pid_t startProgram(const ChildPlan& plan, int reportFd)
+{
+    const SignalsBlocked blocked;
+    const pid_t pid = ::vfork();
+    if (pid == 0) becomeProgram(plan, reportFd);
+    return pid;
 }
 
 // Forks with every signal blocked in the calling thread, so that no handler of this process runs
@@ -427,9 +462,8 @@ pid_t startChild(const std::string& name, const fs::path& program, std::vector<s
     plan.ownSession = ownSession;
 
     Pipe reports = makePipe(name);
-    const pid_t pid = forkWithSignalsBlocked();
+    const pid_t pid = startProgram(plan, reports.write.get());
     if (pid < 0) failToRun(name, errno);
-    if (pid == 0) becomeProgram(plan, reports.write.get());
     reports.write.reset();
     auto reported = readReports(reports.read.get());
     if (!reported.empty()) {

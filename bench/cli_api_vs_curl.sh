@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process cost of `kestrove api PATH` against curl fetching the same URL with the same
-# headers, both talking to one loopback server. Aim: kestrove within 1.3 times curl's time.
+# headers, both talking to one loopback server: median wall-clock time and peak memory, the two
+# run in turn. Aim: kestrove within 1.2 times curl's time and 1.5 times its memory.
 #
 #   bench/cli_api_vs_curl.sh [path/to/kestrove] [runs]
 set -euo pipefail
@@ -8,11 +9,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tool="${1:-$root/build/release/cmd/kestrove/kestrove}"
 runs="${2:-${KESTROVE_BENCH_RUNS:-50}}"
 [[ -x "$tool" ]] || { echo "no kestrove binary at $tool (build it first)" >&2; exit 1; }
-for needed in curl python3; do
+for needed in curl python3 "${CC:-cc}"; do
   command -v "$needed" >/dev/null || { echo "cli_api_vs_curl: skipped, $needed is not installed" >&2; exit 0; }
 done
 
 source "$root/bench/cleanup.sh"
+"${CC:-cc}" -O2 -o "$work/proctimes" "$root/bench/proctimes.c"
 
 # A loopback server that answers every request with one small JSON body (as GET me gives) in a
 # single write, so neither client waits on the server's own quirks.
@@ -57,41 +59,25 @@ agent="kestrove-cli/0.1.0 (linux; amd64)"
 export KESTROVE_CONFIG_DIR="$work/config" KESTROVE_SERVER="$server" KESTROVE_TOKEN="$token"
 unset KESTROVE_COMPANY KESTROVE_PROJECT
 
-run_tool() { "$tool" api me > /dev/null; }
-run_curl() {
-  curl -sS --fail -o /dev/null -H "Accept: application/json" -H "Authorization: Bearer $token" \
-    -H "User-Agent: $agent" "$server/api/v1/me"
-}
+curl_args=(-sS --fail -o /dev/null -H "Accept: application/json" -H "Authorization: Bearer $token"
+  -H "User-Agent: $agent" "$server/api/v1/me")
 
 # Both must work before anything is timed.
-run_tool || { echo "kestrove api me failed" >&2; exit 1; }
-run_curl || { echo "curl failed" >&2; exit 1; }
+"$tool" api me > /dev/null || { echo "kestrove api me failed" >&2; exit 1; }
+curl "${curl_args[@]}" || { echo "curl failed" >&2; exit 1; }
 
-# Mean wall-clock time of one run in microseconds, after three warm-up runs.
-mean_micros() {
-  local fn="$1" i start end
-  for i in 1 2 3; do "$fn"; done
-  start="$(date +%s%N)"
-  for ((i = 0; i < runs; i++)); do "$fn"; done
-  end="$(date +%s%N)"
-  echo $(( (end - start) / runs / 1000 ))
-}
-
-if command -v hyperfine >/dev/null; then
-  export -f run_tool run_curl
-  export tool token agent server
-  hyperfine --style none --warmup 3 --runs "$runs" --export-json "$work/times.json" \
-    'bash -c run_tool' 'bash -c run_curl' > /dev/null
-  read -r tool_us curl_us < <(python3 -c '
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-print(*(round(r["mean"] * 1e6) for r in results))' "$work/times.json")
-else
-  tool_us="$(mean_micros run_tool)"
-  curl_us="$(mean_micros run_curl)"
-fi
-awk -v t="$tool_us" -v c="$curl_us" -v n="$runs" 'BEGIN {
-  printf "kestrove api me: %.2f ms a run (mean of %d)\n", t / 1000, n
-  printf "curl:            %.2f ms a run (mean of %d)\n", c / 1000, n
-  printf "ratio:           %.2f (aim: at most 1.30)\n", t / c
-}'
+"$work/proctimes" "$runs" 3 -- kestrove "$tool" api me ';;' curl curl "${curl_args[@]}" > "$work/times"
+python3 - "$work/times" "$runs" <<'PY'
+import sys
+rows = {}
+for line in open(sys.argv[1]):
+    name, ms, kib, status = line.split()
+    rows[name] = (float(ms), int(kib), int(status))
+if any(status != 0 for _, _, status in rows.values()):
+    sys.exit(f"a run failed: {rows}")
+(tool_ms, tool_kib, _), (curl_ms, curl_kib, _) = rows["kestrove"], rows["curl"]
+print(f"kestrove api me: {tool_ms:6.2f} ms  {tool_kib / 1024:5.1f} MiB (medians of {sys.argv[2]})")
+print(f"curl:            {curl_ms:6.2f} ms  {curl_kib / 1024:5.1f} MiB")
+print(f"ratio:           time {tool_ms / curl_ms:.2f} (aim: at most 1.20), "
+      f"memory {tool_kib / curl_kib:.2f} (aim: at most 1.50)")
+PY

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What the recording hook adds to `git push`: one commit pushed to a local bare remote, with the
 # hook installed and without, with the server up (a loopback server that answers POSTs 201) and
-# down (a port that refuses). Aim: with the hook, at most 1.2 times the push without it.
+# down (a port that refuses), the pushes of the three taking turns. Aim: with the hook, at most
+# 1.2 times the push without it. A fourth repository's hook runs the tool through a stopwatch, for
+# the hook's own process, git commands included (aim: under 15 ms).
 #
 #   bench/push_hook.sh [path/to/kestrove] [runs]
 set -euo pipefail
@@ -9,12 +11,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tool="${1:-$root/build/release/cmd/kestrove/kestrove}"
 runs="${2:-${KESTROVE_BENCH_RUNS:-30}}"
 [[ -x "$tool" ]] || { echo "no kestrove binary at $tool (build it first)" >&2; exit 1; }
-for needed in git python3; do
+for needed in git python3 "${CC:-cc}"; do
   command -v "$needed" >/dev/null || { echo "push_hook: skipped, $needed is not installed" >&2; exit 0; }
 done
 tool="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
 
 source "$root/bench/cleanup.sh"
+"${CC:-cc}" -O2 -o "$work/proctimes" "$root/bench/proctimes.c"
 
 cat > "$work/server.py" <<'PY'
 import socket, sys, threading
@@ -48,14 +51,16 @@ up="http://127.0.0.1:$(cat "$work/port")"
 # A port nothing listens on: connections are refused at once.
 down="http://127.0.0.1:$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
 
-export HOME="$work/home" GIT_CONFIG_NOSYSTEM=1 TMPDIR="$work" KESTROVE_CONFIG_DIR="$work/config"
+export HOME="$work/home" GIT_CONFIG_NOSYSTEM=1 TMPDIR="$work"
 export GIT_AUTHOR_NAME=Bench GIT_AUTHOR_EMAIL=bench@example.test GIT_COMMITTER_NAME=Bench GIT_COMMITTER_EMAIL=bench@example.test
 unset DBUS_SESSION_BUS_ADDRESS KESTROVE_HOOK
 mkdir -p "$HOME"
 
-# A repository with a bare remote; `hooked` decides whether its pre-push hook holds the block.
+# A repository with a bare remote and a configuration folder of its own, whose recording store
+# names `server`; `hooked` decides whether its pre-push hook holds the block.
 prepare() {
   local name="$1" server="$2" hooked="$3"
+  export KESTROVE_CONFIG_DIR="$work/config-$name"
   git init -q --bare -b main "$work/$name.git"
   git clone -q "$work/$name.git" "$work/$name" 2>/dev/null
   (cd "$work/$name" && git checkout -q -B main && echo '{"project":"KV"}' > .kestrove.json &&
@@ -65,35 +70,51 @@ prepare() {
   fi
 }
 
-# Milliseconds per push of one new commit (the commit itself is not timed), as the median.
-measure() {
-  local name="$1" start end i
-  : > "$work/$name.times"
-  for i in $(seq "$runs"); do
-    (cd "$work/$name" && echo "$i" > n.txt && git add n.txt && git commit -q -m "change $i")
-    start=$(date +%s%N)
-    (cd "$work/$name" && git push -q origin main)
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 )) >> "$work/$name.times"
-  done
-  python3 -c "import statistics,sys; print(statistics.median(float(l) for l in open(sys.argv[1])) / 1000)" "$work/$name.times"
-}
-
 prepare plain "$up" no
 prepare hook-up "$up" yes
-base=$(measure plain)
-with_up=$(measure hook-up)
-# The same store now points at the refusing port.
 prepare hook-down "$down" yes
-with_down=$(measure hook-down)
-# Every background flusher has to be gone before the folder is removed.
-sleep 2
+# Its hook runs the tool under the stopwatch, which notes each run's time.
+prepare hook-timed "$up" yes
+sed -i "s|\"$tool\" hook pre-push|\"$work/proctimes\" --record \"$work/hook.times\" -- \"$tool\" hook pre-push|" \
+  "$work/hook-timed/.git/hooks/pre-push"
 
-python3 - "$base" "$with_up" "$with_down" <<'PY'
-import sys
-base, up, down = map(float, sys.argv[1:])
+# The detached flushers work in $work (their working folder). A round waits for those of the
+# round before, which report a push once git has ended, so that none of them runs during a timed
+# push it has nothing to do with: only what they do while their own push runs is measured.
+wait_for_flushers() {
+  local tries proc busy
+  for tries in $(seq 200); do
+    busy=no
+    for proc in /proc/[0-9]*; do
+      [[ "$(readlink "$proc/cwd" 2>/dev/null)" == "$work" ]] && { busy=yes; break; }
+    done
+    [[ "$busy" == no ]] && return 0
+    sleep 0.05
+  done
+}
+
+# One new commit in each repository (not timed), then each one's push, timed by the stopwatch.
+for i in $(seq "$runs"); do
+  wait_for_flushers
+  for name in plain hook-up hook-down hook-timed; do
+    echo "$i" > "$work/$name/n.txt"
+    git -C "$work/$name" add n.txt
+    git -C "$work/$name" commit -q -m "change $i"
+    KESTROVE_CONFIG_DIR="$work/config-$name" \
+      "$work/proctimes" --record "$work/$name.times" -- git -C "$work/$name" push -q origin main
+  done
+done
+# Every background flusher has to be gone before the folder is removed.
+wait_for_flushers
+
+python3 - "$work" <<'PY'
+import statistics, sys
+def median(name):
+    return statistics.median(float(line) for line in open(f"{sys.argv[1]}/{name}.times"))
+base, up, down, hook = median("plain"), median("hook-up"), median("hook-down"), median("hook")
 print(f"push_hook: git push of one commit to a local bare remote, median")
 print(f"  without hook            {base:8.2f} ms")
-print(f"  with hook, server up    {up:8.2f} ms  ({up/base:.2f}x)")
-print(f"  with hook, server down  {down:8.2f} ms  ({down/base:.2f}x)")
+print(f"  with hook, server up    {up:8.2f} ms  ({up/base:.2f}x, aim: at most 1.20)")
+print(f"  with hook, server down  {down:8.2f} ms  ({down/base:.2f}x, aim: at most 1.20)")
+print(f"  the hook's own process  {hook:8.2f} ms  (aim: under 15)")
 PY

@@ -17,11 +17,19 @@ App::App(ui::IO io) : IO(std::move(io)) {}
 int App::Run(const std::vector<std::string>& arguments)
 {
     try {
-        std::unique_ptr<Command> tree = root();
-        tree->SetContext(platform::Cancellation::make());
+        bool whole = false;
+        std::unique_ptr<Command> tree = rootFor(arguments, whole);
+        const auto context = platform::Cancellation::make();
+        tree->SetContext(context);
         ParsedCommandLine parsed;
         try {
             parsed = ParseCommandLine(*tree, arguments);
+            // The root's own work and help list every command; the parse comes out the same.
+            if (!whole && parsed.command == tree.get()) {
+                tree = root();
+                tree->SetContext(context);
+                parsed = ParseCommandLine(*tree, arguments);
+            }
         } catch (...) {
             readGlobalFlags(*tree);
             throw;

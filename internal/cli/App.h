@@ -116,8 +116,23 @@ public:
     // code; a failure is reported on standard error.
     int Run(const std::vector<std::string>& arguments);
 
+    // A command under the root: how it is built, its help group (none when empty) and every word
+    // that names it (its name, then its aliases).
+    struct CommandFamily {
+        std::unique_ptr<Command> (App::*build)();
+        std::string_view group;
+        std::vector<std::string_view> words;
+    };
+    // Every command under the root, in the tree's order.
+    static const std::vector<CommandFamily>& families();
+
     // The whole command tree.
     std::unique_ptr<Command> root();
+    // The tree with only the commands that the arguments name, so that a run builds and parses
+    // no more than it can reach; `whole` tells whether every command is in it, as the help
+    // command and a "--name=" argument need. A run that comes to the root itself needs the whole
+    // tree as well, for its help.
+    std::unique_ptr<Command> rootFor(const std::vector<std::string>& arguments, bool& whole);
     // The start-up step of every command whose own does not replace it: loads the
     // configuration, applies Zulu time and --no-color.
     void prepare(Command& command);
@@ -402,6 +417,7 @@ public:
     std::int64_t categoryID(const Context& ctx, std::string_view name);
 
 private:
+    std::unique_ptr<Command> root(const std::function<bool(const CommandFamily&)>& wanted);
     api::Client baseClient(std::string token) const;
     std::vector<api::CompanyRef> fetchCompanies(const Context& ctx, const api::Client& client);
     void rememberCompanies(const std::vector<api::CompanyRef>& companies);

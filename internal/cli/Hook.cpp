@@ -1,5 +1,6 @@
 #include "internal/cli/Recording.h"
 
+#include <future>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -42,9 +43,20 @@ void prePush(App& app, const Context& ctx, const std::vector<std::string>& args)
     if (settings.Server.empty() || settings.RefusedAt) return;
 
     const gitx::Context deadline = gitContext(ctx).withTimeout(std::chrono::seconds(3));
+    // Git waits for the hook, and each git command is a process start: the remote's address and
+    // the refs are read while the repository is opened. The three only read and answer alike from
+    // any folder of the repository; their answers are taken in the usual order, and dropped when
+    // an earlier step ends the work.
+    const gitx::Repo here(app.Dir);
+    auto reading = std::async(std::launch::async, [&here, &deadline, &remote] {
+        return here.Git(deadline, {"remote", "get-url", remote});
+    });
+    auto refsReading = std::async(std::launch::async, [&here, &deadline, &remote] {
+        return here.RemoteRefsAndLocalTips(deadline, remote);
+    });
     const gitx::Repo repo = gitx::Open(app.Dir);
     if (recording::LinkedProject(repo.Dir).empty()) return;
-    const std::string address = repo.Git(deadline, {"remote", "get-url", remote});
+    const std::string address = reading.get();
     const auto now = app.now();
 
     const auto record = store.Folder(repo.Dir.string());
@@ -55,15 +67,18 @@ void prePush(App& app, const Context& ctx, const std::vector<std::string>& args)
         return;
     }
 
-    const auto snapshot =
-        recording::Snapshot(deadline, repo, remote, recording::GitPID(static_cast<std::int64_t>(::getppid())), now);
+    const auto snapshot = recording::Snapshot(refsReading.get(), remote,
+                                              recording::GitPID(static_cast<std::int64_t>(::getppid())), now);
     recording::Entry entry;
     entry.Kind = "push";
     entry.Server = settings.Server;
     entry.Dir = repo.Dir.string();
     entry.CreatedAt = now;
     entry.Push = snapshot;
-    store.Enqueue(entry);
+    // Not synced to disk: a sync costs more than the rest of the hook, and git waits. A crash
+    // before the flusher has read the entry loses this push's report to the next catch-up, which
+    // reports what the remote's branches gained since.
+    store.Enqueue(entry, false);
     startFlush(app);
 }
 

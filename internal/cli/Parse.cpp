@@ -9,12 +9,17 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 
 namespace kestrove::cli {
 
 namespace {
 
 struct Binder {
+    // CLI11 enters a command only for a word that is its name or alias, so only the commands
+    // named among the arguments are mirrored: mirroring the whole tree cost more than the parse.
+    std::set<std::string_view> words;
     std::map<const CLI::App*, Command*> commands;
     std::map<Command*, std::vector<std::string>*> positionals;
     std::vector<std::pair<Flag*, CLI::Option*>> options;
@@ -55,10 +60,18 @@ struct Binder {
             positionals[&command] = argumentLists.back().get();
         }
         for (const auto& child : command.Commands()) {
+            if (!named(*child)) continue;
             CLI::App* sub = app.add_subcommand(child->Name(), child->Short);
             for (const auto& alias : child->Aliases) sub->alias(alias);
             bind(*child, *sub);
         }
+    }
+
+    bool named(const Command& command) const
+    {
+        if (words.count(command.Name())) return true;
+        return std::any_of(command.Aliases.begin(), command.Aliases.end(),
+                           [&](const std::string& alias) { return words.count(alias) > 0; });
     }
 };
 
@@ -122,6 +135,7 @@ ParsedCommandLine ParseCommandLine(Command& root, const std::vector<std::string>
     app.add_flag("-h,--help", help);
 
     Binder binder;
+    binder.words.insert(arguments.begin(), mark);
     binder.bind(root, app);
 
     // "--name=" gives the flag an empty value, which CLI11 reads only as a separate argument.

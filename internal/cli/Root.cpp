@@ -1,8 +1,62 @@
 #include "internal/cli/App.h"
 
+#include <algorithm>
+
 namespace kestrove::cli {
 
+const std::vector<App::CommandFamily>& App::families()
+{
+    static const std::vector<CommandFamily> all{
+        {&App::uiCommand, "stands", {"ui"}},
+        {&App::statusCommand, "stands", {"status", "overview"}},
+        {&App::inboxCommand, "stands", {"inbox"}},
+        {&App::briefCommand, "stands", {"brief"}},
+        {&App::calendarCommand, "stands", {"calendar"}},
+        {&App::watchCommand, "stands", {"watch"}},
+        {&App::taskCommand, "work", {"task", "tasks", "t"}},
+        {&App::projectCommand, "work", {"project", "projects"}},
+        {&App::deliverableCommand, "work", {"deliverable", "deliverables"}},
+        {&App::decisionCommand, "work", {"decision", "decisions"}},
+        {&App::knowledgeCommand, "record", {"knowledge", "record", "kb"}},
+        {&App::transcriptCommand, "record", {"transcript", "transcripts"}},
+        {&App::companyCommand, "company", {"company", "companies"}},
+        {&App::categoryCommand, "company", {"category", "categories"}},
+        {&App::agentCommand, "company", {"agent", "agents"}},
+        {&App::authCommand, "company", {"auth"}},
+        {&App::settingsCommand, "company", {"settings"}},
+        {&App::setupCommand, "recording", {"setup"}},
+        {&App::syncCommand, "recording", {"sync"}},
+        {&App::checkCommand, "recording", {"check"}},
+        {&App::hookCommand, "", {"hook"}},
+        {&App::apiCommand, "", {"api"}},
+        {&App::helpCommand, "", {"help"}},
+    };
+    return all;
+}
+
 std::unique_ptr<Command> App::root()
+{
+    return root(nullptr);
+}
+
+std::unique_ptr<Command> App::rootFor(const std::vector<std::string>& arguments, bool& whole)
+{
+    auto names = [&](const CommandFamily& family) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+            return std::find(family.words.begin(), family.words.end(), argument) != family.words.end();
+        });
+    };
+    // The help command finds its topics from the root, and a "--name=" argument is read against
+    // the flags of every command.
+    const bool help = std::find(arguments.begin(), arguments.end(), "help") != arguments.end();
+    const bool emptyValue = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.size() > 2 && argument.rfind("--", 0) == 0 && argument.back() == '=';
+    });
+    whole = help || emptyValue;
+    return whole ? root() : root(names);
+}
+
+std::unique_ptr<Command> App::root(const std::function<bool(const CommandFamily&)>& wanted)
 {
     auto root = std::make_unique<Command>("kestrove", "Kestrove from a terminal");
     root->Long = "Kestrove from a terminal: where work stands, Tasks and Projects, the record,\n"
@@ -26,33 +80,12 @@ std::unique_ptr<Command> App::root()
         *IO.Out << HelpText(command);
     };
 
-    auto add = [&](std::unique_ptr<Command> command, const char* group) {
-        command->GroupID = group;
+    for (const CommandFamily& family : families()) {
+        if (wanted && !wanted(family)) continue;
+        std::unique_ptr<Command> command = (this->*family.build)();
+        if (!family.group.empty()) command->GroupID = std::string(family.group);
         root->AddCommand(std::move(command));
-    };
-    add(uiCommand(), "stands");
-    add(statusCommand(), "stands");
-    add(inboxCommand(), "stands");
-    add(briefCommand(), "stands");
-    add(calendarCommand(), "stands");
-    add(watchCommand(), "stands");
-    add(taskCommand(), "work");
-    add(projectCommand(), "work");
-    add(deliverableCommand(), "work");
-    add(decisionCommand(), "work");
-    add(knowledgeCommand(), "record");
-    add(transcriptCommand(), "record");
-    add(companyCommand(), "company");
-    add(categoryCommand(), "company");
-    add(agentCommand(), "company");
-    add(authCommand(), "company");
-    add(settingsCommand(), "company");
-    add(setupCommand(), "recording");
-    add(syncCommand(), "recording");
-    add(checkCommand(), "recording");
-    root->AddCommand(hookCommand());
-    root->AddCommand(apiCommand());
-    root->AddCommand(helpCommand());
+    }
     return root;
 }
 

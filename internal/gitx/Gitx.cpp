@@ -198,22 +198,61 @@ std::map<std::string, std::string> Repo::RemoteRefs(const Context& ctx, const st
     return refs;
 }
 
+namespace {
+
+void addTip(std::vector<std::string>& tips, const std::string& sha)
+{
+    if (sha.empty() || std::find(tips.begin(), tips.end(), sha) != tips.end()) return;
+    tips.push_back(sha);
+}
+
+} // namespace
+
+void Repo::addDetachedHead(const Context& ctx, std::vector<std::string>& tips) const
+{
+    const RunResult head = run(ctx, {"rev-parse", "--verify", "--quiet", "HEAD"});
+    if (head.ok) addTip(tips, ui::TrimASCIISpace(head.out));
+}
+
 std::vector<std::string> Repo::LocalTips(const Context& ctx) const
 {
     std::vector<std::string> tips;
     std::istringstream lines(Git(ctx, {"for-each-ref", "--format=%(objectname)", "refs/heads/"}));
     std::string line;
-    while (std::getline(lines, line)) {
-        line = ui::TrimASCIISpace(line);
-        if (line.empty() || std::find(tips.begin(), tips.end(), line) != tips.end()) continue;
-        tips.push_back(line);
-    }
-    const RunResult head = run(ctx, {"rev-parse", "--verify", "--quiet", "HEAD"});
-    if (head.ok) {
-        const std::string sha = ui::TrimASCIISpace(head.out);
-        if (!sha.empty() && std::find(tips.begin(), tips.end(), sha) == tips.end()) tips.push_back(sha);
-    }
+    while (std::getline(lines, line)) addTip(tips, ui::TrimASCIISpace(line));
+    addDetachedHead(ctx, tips);
     return tips;
+}
+
+std::pair<std::map<std::string, std::string>, std::vector<std::string>>
+Repo::RemoteRefsAndLocalTips(const Context& ctx, const std::string& remote) const
+{
+    const std::string heads = "refs/heads/";
+    const std::string prefix = "refs/remotes/" + remote + "/";
+    std::map<std::string, std::string> refs;
+    std::vector<std::string> tips;
+    // Lines "<sha> <HEAD mark> <ref>"; git sorts them by name, so the branches come first, in the
+    // order LocalTips lists them.
+    std::istringstream lines(Git(ctx, {"for-each-ref", "--format=%(objectname) %(HEAD) %(refname)", heads, prefix}));
+    std::string line;
+    bool onBranch = false;
+    while (std::getline(lines, line)) {
+        const auto blank = line.find(' ');
+        if (blank == std::string::npos || line.size() < blank + 3) continue;
+        const std::string sha = line.substr(0, blank);
+        std::string name = line.substr(blank + 3);
+        if (name.rfind(heads, 0) == 0) {
+            addTip(tips, sha);
+            onBranch = onBranch || line[blank + 1] == '*';
+            continue;
+        }
+        if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+        if (name == "HEAD") continue;
+        refs[name] = sha;
+    }
+    // On a branch, HEAD is one of the tips already; only a detached or unborn HEAD needs asking.
+    if (!onBranch) addDetachedHead(ctx, tips);
+    return {std::move(refs), std::move(tips)};
 }
 
 std::string Repo::headBranch(const Context& ctx, const std::string& remote,

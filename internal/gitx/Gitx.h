@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Everything the tool knows about a repository it learns by running git, in a controlled
@@ -69,6 +70,10 @@ public:
     std::map<std::string, std::string> Remotes(const Context& ctx) const;
     std::map<std::string, std::string> RemoteRefs(const Context& ctx, const std::string& remote) const;
     std::vector<std::string> LocalTips(const Context& ctx) const;
+    // RemoteRefs and LocalTips together, as each answers them, from a single git run when a branch
+    // is checked out (the hook runs while git waits for it).
+    std::pair<std::map<std::string, std::string>, std::vector<std::string>>
+    RemoteRefsAndLocalTips(const Context& ctx, const std::string& remote) const;
     std::string DefaultBranch(const Context& ctx, const std::string& remote) const;
     bool IsAncestor(const Context& ctx, const std::string& a, const std::string& b) const;
     void Fetch(const Context& ctx, const std::string& remote) const;
@@ -84,6 +89,8 @@ private:
     };
     std::shared_ptr<SshState> ssh_ = std::make_shared<SshState>();
     bool sshConfigured() const;
+    // Appends the checked-out commit when it is not among the tips (a detached checkout).
+    void addDetachedHead(const Context& ctx, std::vector<std::string>& tips) const;
     std::string headBranch(const Context& ctx, const std::string& remote,
                            const std::map<std::string, std::string>& refs) const;
 

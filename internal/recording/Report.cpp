@@ -237,10 +237,16 @@ std::optional<std::pair<Report, Report>> Report::Halve() const
 PendingPush Snapshot(const gitx::Context& ctx, const gitx::Repo& repo, const std::string& remote, std::int64_t gitPID,
                      Instant now)
 {
+    return Snapshot(repo.RemoteRefsAndLocalTips(ctx, remote), remote, gitPID, now);
+}
+
+PendingPush Snapshot(std::pair<std::map<std::string, std::string>, std::vector<std::string>> refsAndTips,
+                     const std::string& remote, std::int64_t gitPID, Instant now)
+{
     PendingPush push;
     push.RemoteName = remote;
-    push.Refs = repo.RemoteRefs(ctx, remote);
-    push.Local = repo.LocalTips(ctx);
+    push.Refs = std::move(refsAndTips.first);
+    push.Local = std::move(refsAndTips.second);
     push.GitPID = gitPID;
     push.HookedAt = now;
     return push;

@@ -81,6 +81,9 @@ enum class Outcome { Sent = 0, Retry = 1, TooLarge = 2, KeyRefused = 3, NotRecor
 // The remote-tracking branches and local heads at hook time.
 PendingPush Snapshot(const gitx::Context& ctx, const gitx::Repo& repo, const std::string& remote, std::int64_t gitPID,
                      Instant now);
+// The same from the branches and heads already read (RemoteRefsAndLocalTips of the repository).
+PendingPush Snapshot(std::pair<std::map<std::string, std::string>, std::vector<std::string>> refsAndTips,
+                     const std::string& remote, std::int64_t gitPID, Instant now);
 
 // The report of what this push changed, or none when it changed nothing that can be reported.
 std::optional<Report> BuildPushReport(const gitx::Context& ctx, const gitx::Repo& repo,

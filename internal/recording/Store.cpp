@@ -7,8 +7,7 @@
 #include "Platform/Files.h"
 #include "Platform/Keyring.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,8 +95,10 @@ Entry entryFromJSON(const nlohmann::json& value)
 
 std::string randomHex(int bytes)
 {
+    // The system's own source: OpenSSL's would first load its configuration and providers, which
+    // costs the hook more than all its git commands.
     std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
-    if (RAND_bytes(buffer.data(), bytes) != 1) throw Error("couldn't draw random bytes");
+    if (::getentropy(buffer.data(), buffer.size()) != 0) throw Error("couldn't draw random bytes");
     static const char digits[] = "0123456789abcdef";
     std::string text;
     for (unsigned char byte : buffer) {
@@ -141,7 +142,7 @@ std::string encode(const ojson& value)
     return value.dump(2) + "\n";
 }
 
-void writeFile(const fs::path& path, std::string_view bytes)
+void writeFile(const fs::path& path, std::string_view bytes, bool durable)
 {
     const fs::path folder = path.parent_path();
     try {
@@ -150,7 +151,7 @@ void writeFile(const fs::path& path, std::string_view bytes)
         throw Error(ui::Sprintf("couldn't create %s: %s", folder.string(), causeOf(error)));
     }
     try {
-        platform::writeFileAtomically(path, bytes, platform::privateFileMode);
+        platform::writeFileAtomically(path, bytes, platform::privateFileMode, durable);
     } catch (const platform::FileError& error) {
         throw Error(ui::Sprintf("couldn't write %s: %s", path.string(), causeOf(error)));
     }
@@ -158,9 +159,16 @@ void writeFile(const fs::path& path, std::string_view bytes)
 
 std::string shortDigest(std::string_view bytes)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    // OpenSSL's plain SHA-256 rather than EVP: EVP's first use loads the configuration and the
+    // providers, milliseconds the hook runs for one digest of a path. The digest is the same.
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, bytes.data(), bytes.size());
+    SHA256_Final(digest, &context);
+#pragma GCC diagnostic pop
     static const char digits[] = "0123456789abcdef";
     std::string text;
     for (unsigned int i = 0; i < 8; ++i) {
@@ -316,14 +324,14 @@ bool Store::RemoteSkipped(const std::string& path, const std::string& remote, In
     return false;
 }
 
-void Store::Enqueue(const Entry& entry) const
+void Store::Enqueue(const Entry& entry, bool durable) const
 {
     const std::string suffix = randomHex(3);
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     const std::string name = ui::Sprintf("%d-%s.json", static_cast<std::int64_t>(nanos), suffix);
-    writeFile(queueDir() / name, encode(toJSON(entry)));
+    writeFile(queueDir() / name, encode(toJSON(entry)), durable);
     std::vector<std::string> names = unclaimed(queueDir());
     for (std::size_t i = 0; names.size() - i > 200; ++i) {
         std::error_code ignored;

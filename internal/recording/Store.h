@@ -75,8 +75,9 @@ public:
     void SkipRemote(const std::string& path, const std::string& remote, Instant until) const;
     bool RemoteSkipped(const std::string& path, const std::string& remote, Instant now) const;
 
-    // The queue.
-    void Enqueue(const Entry& entry) const;
+    // The queue. Without `durable` the new entry is not synced to disk (see writeFile): the hook's
+    // own entry, written while git waits for the hook.
+    void Enqueue(const Entry& entry, bool durable = true) const;
     std::vector<Entry> Claim() const;
     void Finish(const Entry& entry) const;
     void Release(const Entry& entry) const;
@@ -98,8 +99,8 @@ std::string shortDigest(std::string_view bytes);
 // The normalised address, else the trimmed address.
 std::string remoteKey(std::string_view address);
 
-// The atomic write of every store file: 0600, folders 0700.
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
+// The atomic write of every store file: 0600, folders 0700; synced to disk unless not `durable`.
+void writeFile(const std::filesystem::path& path, std::string_view bytes, bool durable = true);
 // Two-space JSON with a final newline.
 std::string encode(const nlohmann::ordered_json& value);
 

@@ -337,3 +337,52 @@ TEST_F(CliTest, ParserMessagesExitTwoWithTheHelpHint)
 }
 
 } // namespace
+
+namespace {
+
+// A run builds only the commands its arguments name, found by the words of the family table: a
+// word missing there would make that name or alias an unknown command.
+TEST_F(CliTest, EachFamilyIsNamedByExactlyTheWordsOfItsCommand)
+{
+    auto app = makeApp();
+    const auto whole = app->root();
+    ASSERT_EQ(whole->Commands().size(), App::families().size());
+    for (std::size_t i = 0; i < App::families().size(); ++i) {
+        const App::CommandFamily& family = App::families()[i];
+        const Command& built = *whole->Commands()[i];
+        std::vector<std::string> words{built.Name()};
+        words.insert(words.end(), built.Aliases.begin(), built.Aliases.end());
+        EXPECT_EQ(std::vector<std::string>(family.words.begin(), family.words.end()), words) << built.Name();
+    }
+}
+
+TEST_F(CliTest, RootHelpListsEveryCommandWhateverWordsTheArgumentsHold)
+{
+    const auto app = makeApp();
+    const std::string full = HelpText(*app->root());
+    ASSERT_NE(full.find("\n  watch "), std::string::npos) << full;
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"--json"}, {"--company", "task"}, {"--server", "api", "--json"}, {"--company", "help"}}) {
+        const auto result = run(arguments);
+        EXPECT_EQ(result.code, 0) << testing::PrintToString(arguments) << result.err;
+        EXPECT_EQ(result.out, full) << testing::PrintToString(arguments);
+    }
+    const auto unknown = run({"--version"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err, "kestrove: unknown flag: --version\nSee: kestrove help\n");
+}
+
+TEST_F(CliTest, ACommandNamedByAnAliasShowsTheHelpOfTheWholeTree)
+{
+    const auto app = makeApp();
+    const auto whole = app->root();
+    const std::string expected = HelpText(*whole->Find("task")->Find("show"));
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"t", "show", "--help"}, {"tasks", "--json", "show", "-h"}, {"help", "task", "show"}}) {
+        const auto result = run(arguments);
+        EXPECT_EQ(result.code, 0) << arguments.front() << result.err;
+        EXPECT_EQ(result.out, expected) << arguments.front();
+    }
+}
+
+} // namespace

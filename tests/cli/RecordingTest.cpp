@@ -87,6 +87,41 @@ TEST_F(GitRepo, RefsAndDefaultBranchWithoutAskingTheRemote)
     EXPECT_EQ(repo.DefaultBranch(ctx, "origin"), "trunk");
 }
 
+// The hook's one query answers what RemoteRefs and LocalTips answer, whatever is checked out.
+TEST_F(GitRepo, RefsAndTipsTogetherAnswerAsEachAlone)
+{
+    test::git(world.work, {"push", "-q", "origin", "main:feature/x"}, world.home);
+    test::git(world.work, {"fetch", "-q", "origin"}, world.home);
+    const std::string first = test::git(world.work, {"rev-parse", "HEAD"}, world.home);
+    world.commit("b.txt", "b\n", "Second");
+    test::git(world.work, {"branch", "same-as-main"}, world.home);
+    test::git(world.work, {"branch", "older", first}, world.home);
+    const gitx::Repo repo = gitx::Open(world.work);
+
+    struct Checkout {
+        const char* state;
+        std::vector<std::string> command;
+        std::size_t tips;  // main and same-as-main share a commit
+    };
+    const std::vector<Checkout> checkouts{
+        {"on a branch", {"checkout", "-q", "older"}, 2},
+        {"detached on a commit of no branch", {"checkout", "-q", "--detach", "main"}, 3},
+        {"on an unborn branch", {"checkout", "-q", "--orphan", "fresh"}, 2},
+    };
+    for (const Checkout& checkout : checkouts) {
+        SCOPED_TRACE(checkout.state);
+        test::git(world.work, checkout.command, world.home);
+        if (checkout.tips == 3) world.commit("c.txt", "c\n", "Detached");
+        for (const std::string& remote : std::vector<std::string>{"origin", "nowhere"}) {
+            const auto [refs, tips] = repo.RemoteRefsAndLocalTips(ctx, remote);
+            EXPECT_EQ(refs, repo.RemoteRefs(ctx, remote)) << remote;
+            EXPECT_EQ(tips, repo.LocalTips(ctx)) << remote;
+            EXPECT_EQ(tips.size(), checkout.tips) << remote;
+            EXPECT_EQ(refs.size(), remote == "origin" ? 2u : 0u);
+        }
+    }
+}
+
 TEST_F(GitRepo, CommitsCarryNamesCountsCoAuthorsAndPatchIdentities)
 {
     const std::string base = test::git(world.work, {"rev-parse", "HEAD"}, world.home);
@@ -188,6 +223,15 @@ TEST_F(RecordingStore, ABrokenFolderRecordFailsAloneAndIsSkippedInTheList)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], good);
     EXPECT_NE(readText(store.folderFile("/work/good")).find("\"last_sync\": \"0001-01-01T00:00:00Z\""), std::string::npos);
+}
+
+// Other versions of the tool find the same records: the names are SHA-256 digests, cut short.
+TEST_F(RecordingStore, RecordsAreNamedByTheDigestOfTheirKey)
+{
+    EXPECT_EQ(store.folderFile("/srv/app"), store.Dir / "folders" / "dae668e4084f07b6.json");
+    EXPECT_EQ(store.folderFile("/home/ada/work/app \u00e9"), store.Dir / "folders" / "6144d9500559bee8.json");
+    store.SkipRemote("/w", "https://github.com/team/app.git", std::chrono::system_clock::now());
+    EXPECT_TRUE(fs::exists(store.Dir / "skips" / "a43ccdb2fb805e1e.json"));
 }
 
 TEST_F(RecordingStore, SkipsAreKeyedByTheNormalisedRemoteAndEndByThemselves)

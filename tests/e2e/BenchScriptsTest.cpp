@@ -76,8 +76,9 @@ TEST(BenchScripts, EachEndsWithStatusZeroAfterPrintingItsFigures)
         const char* lastLabel;
     };
     const Case cases[] = {
+        {"cli_startup.sh", "kestrove status (signed out)"},
         {"cli_api_vs_curl.sh", "ratio:"},
-        {"push_hook.sh", "with hook, server down"},
+        {"push_hook.sh", "the hook's own process"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
