@@ -256,15 +256,10 @@ bool CategoryDropZone::receiveDrop(const QMimeData& data, QPointF position)
     return outcome.taken;
 }
 
+// An entering drag is answered exactly as one moving inside the zone.
 void CategoryDropZone::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!enabled_ || !takesSectionDrag(*event->mimeData(), isOwnDrag(*event))) {
-        event->ignore();
-        return;
-    }
-    hover(*event->mimeData(), event->position());
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    dragMoveEvent(event);
 }
 
 void CategoryDropZone::dragMoveEvent(QDragMoveEvent* event)
