@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,7 +88,11 @@ TEST(QtExecutor, TimersRunByDueTimeAndACancelledOneNeverRuns)
     EXPECT_FALSE(cancelled.pending());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 3; }));
-    EXPECT_EQ(fired, (std::vector<std::string>{"first", "posted by first", "last"}));
+    // Under load both timers can be due at once, and then "last" is due before the timer "first"
+    // posts, so only the order of the first two timers is fixed.
+    EXPECT_EQ(fired.front(), "first");
+    EXPECT_EQ(std::ranges::count(fired, "last"), 1);
+    EXPECT_EQ(std::ranges::count(fired, "posted by first"), 1);
     EXPECT_GE(lastAt - posted, 30ms); // never early on the executor's own clock
 }
 
