@@ -4,7 +4,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <cstdint>
 #include <string>

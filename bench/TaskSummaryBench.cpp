@@ -6,7 +6,7 @@
 #include "KestroveKit/Records/TaskSummary.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <stdexcept>
 #include <vector>

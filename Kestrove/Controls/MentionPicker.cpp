@@ -29,7 +29,7 @@ namespace {
 
 constexpr int listCap = 256;
 
-void setInk(QWidget& widget, const ThemedColor& colour)
+void setThemedInk(QWidget& widget, const ThemedColor& colour)
 {
     app::setInk(widget, resolve(colour, widget));
 }
@@ -185,7 +185,7 @@ QWidget* keyHints(QWidget* parent)
         pair->addWidget(new KeyHint(QString::fromUtf16(keys).toStdString(), footer));
         auto* label = new QLabel(QString::fromLatin1(words), footer);
         label->setFont(systemFont(12));
-        setInk(*label, ViewColor::text3);
+        setThemedInk(*label, ViewColor::text3);
         pair->addWidget(label);
         row->addLayout(pair);
     }
@@ -275,7 +275,7 @@ void MentionPicker::addSection(const char* title, const std::vector<MentionCandi
     QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     header->setFont(font);
-    setInk(*header, ViewColor::text3);
+    setThemedInk(*header, ViewColor::text3);
     header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     header->setContentsMargins(8, 0, 8, 4);
     // A later section gets 4 more points above its title.

@@ -7,7 +7,7 @@
 #include "KestroveKit/Store/SnapshotCache.h"
 #include "Platform/Calendar.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "KestroveKit/Wire/KestroveJSON.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::agentjson {
 

@@ -78,7 +78,7 @@ std::string agoPhrase(std::int64_t count, std::string_view unit)
 std::string relativeAge(platform::Instant instant, platform::Instant now)
 {
     using namespace std::chrono;
-    const std::int64_t minutes = duration_cast<seconds>(now - instant).count() / 60;
+    const std::int64_t minutes = duration_cast<std::chrono::seconds>(now - instant).count() / 60;
     if (minutes < 1) return "just now";
     if (minutes < 60) return agoPhrase(minutes, "minute");
     if (minutes < 1440) return agoPhrase(minutes / 60, "hour");

@@ -1,6 +1,7 @@
 #include "KestroveKit/Copy/CopyBrief.h"
 
 #include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyDates.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Records/DailyBrief.h"
@@ -12,10 +13,7 @@ namespace kestrove {
 
 namespace {
 
-std::string britishDate(platform::Instant instant, std::string_view pattern, const platform::Calendar& calendar)
-{
-    return platform::formatDatePattern(instant, pattern, "en_GB", calendar.identifier());
-}
+using Copy::Dates::britishDate;
 
 std::string weekdayAndTime(platform::Instant instant, const platform::Calendar& calendar)
 {

@@ -12,6 +12,12 @@ const platform::Calendar& Copy::Dates::dayCalendar()
     return shared;
 }
 
+std::string Copy::Dates::britishDate(platform::Instant instant, std::string_view pattern,
+                                     const platform::Calendar& calendar)
+{
+    return platform::formatDatePattern(instant, pattern, "en_GB", calendar.identifier());
+}
+
 std::string Copy::Dates::FormatStyle::format(platform::Instant instant, std::string_view skeleton) const
 {
     return platform::formatDateSkeleton(instant, skeleton, locale, zoneId);

@@ -32,6 +32,9 @@ inline constexpr std::string_view pastDueHint = "Set a new date, or complete the
 // The Gregorian calendar in UTC.
 const platform::Calendar& dayCalendar();
 
+// An instant in a fixed ICU pattern ("EEE d MMM") with British names, in the calendar's zone.
+std::string britishDate(platform::Instant instant, std::string_view pattern, const platform::Calendar& calendar);
+
 // The area's date format: a locale, in the day calendar's zone.
 struct FormatStyle {
     std::string locale;

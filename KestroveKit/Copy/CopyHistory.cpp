@@ -1,6 +1,7 @@
 #include "KestroveKit/Copy/CopyHistory.h"
 
 #include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyDates.h"
 #include "KestroveKit/Copy/CopyDayText.h"
 #include "KestroveKit/Records/HistoryStory.h"
 #include "Platform/DateFormatting.h"
@@ -13,6 +14,8 @@
 namespace kestrove {
 
 namespace {
+
+using Copy::Dates::britishDate;
 
 using Copy::countWord;
 using Copy::joinedList;
@@ -53,11 +56,6 @@ template <class T>
 bool holds(const StoryOutcome& outcome)
 {
     return std::holds_alternative<T>(outcome.value);
-}
-
-std::string britishDate(platform::Instant instant, std::string_view pattern, const platform::Calendar& calendar)
-{
-    return platform::formatDatePattern(instant, pattern, "en_GB", calendar.identifier());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "Platform/Text.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <algorithm>
 

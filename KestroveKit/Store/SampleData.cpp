@@ -22,7 +22,7 @@
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "Platform/Text.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <algorithm>
 #include <chrono>

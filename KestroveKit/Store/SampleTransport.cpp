@@ -6,7 +6,7 @@
 #include "KestroveKit/Wire/KestroveJSON.h"
 #include "Platform/Url.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <algorithm>
 #include <array>

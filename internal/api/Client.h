@@ -8,7 +8,7 @@
 #include "Platform/Cancellation.h"
 #include "Platform/Http.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <chrono>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "internal/api/Coding.h"
 #include "internal/api/Time.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <map>
 #include <vector>

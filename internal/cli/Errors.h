@@ -3,7 +3,7 @@
 #include "internal/api/Error.h"
 #include "internal/ui/Format.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <exception>
 #include <stdexcept>

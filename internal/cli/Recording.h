@@ -5,7 +5,7 @@
 #include "internal/recording/Flush.h"
 #include "internal/recording/Store.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <functional>
 #include <optional>

@@ -13,7 +13,7 @@
 #include "internal/ui/Keys.h"
 #include "internal/ui/Runs.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <chrono>
 #include <condition_variable>

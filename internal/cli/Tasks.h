@@ -6,7 +6,7 @@
 
 #include "Platform/Time.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <cstdint>
 #include <functional>

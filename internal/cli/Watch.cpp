@@ -6,7 +6,7 @@
 
 #include "Platform/Text.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <atomic>
 #include <csignal>

@@ -6,7 +6,7 @@
 
 #include <kestrove/BuildConfig.h>
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <system_error>
 

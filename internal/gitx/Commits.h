@@ -2,7 +2,7 @@
 
 #include "internal/gitx/Gitx.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "tests/cli/CliHarness.h"
 #include "tests/cli/CliTestSupport.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/cli/CliHarness.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

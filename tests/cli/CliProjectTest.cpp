@@ -3,7 +3,7 @@
 #include "internal/cli/Errors.h"
 #include "internal/cli/ProjectPage.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "internal/recording/Install.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "tests/cli/CliHarness.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <deque>
 #include <sstream>

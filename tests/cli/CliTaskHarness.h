@@ -4,7 +4,7 @@
 
 #include "Platform/Time.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 

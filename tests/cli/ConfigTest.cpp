@@ -3,7 +3,7 @@
 
 #include <kestrove/BuildConfig.h>
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "internal/recording/Install.h"
 #include "tests/cli/CliTestSupport.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

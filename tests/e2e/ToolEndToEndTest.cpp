@@ -3,7 +3,7 @@
 
 #include "Platform/Process.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 

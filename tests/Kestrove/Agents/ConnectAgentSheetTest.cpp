@@ -2,7 +2,7 @@
 
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 namespace {

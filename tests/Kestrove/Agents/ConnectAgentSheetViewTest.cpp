@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 namespace {

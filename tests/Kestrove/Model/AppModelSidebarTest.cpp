@@ -2,7 +2,7 @@
 
 #include "KestroveKit/Records/ProjectSummary.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QClipboard>

@@ -19,7 +19,7 @@
 #include <QMimeData>
 #include <QtTest/QTest>
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 namespace {

@@ -8,7 +8,7 @@ using namespace kestrove::test;
 
 namespace {
 
-Task<int> loggedValue(Log log, std::string name, Duration delay, int value)
+Task<int> startAndEndLoggedValue(Log log, std::string name, Duration delay, int value)
 {
     log->push_back(name + " start");
     co_await sleepFor(delay);
@@ -61,9 +61,9 @@ TEST(WhenAll, InterleavesChildrenAndReturnsValuesInOrder)
     auto executor = std::make_shared<ManualExecutor>();
     auto log = makeLog();
     std::vector<Task<int>> tasks;
-    tasks.push_back(loggedValue(log, "slow", 3s, 1));
-    tasks.push_back(loggedValue(log, "fast", 1s, 2));
-    tasks.push_back(loggedValue(log, "instant", 0s, 3));
+    tasks.push_back(startAndEndLoggedValue(log, "slow", 3s, 1));
+    tasks.push_back(startAndEndLoggedValue(log, "fast", 1s, 2));
+    tasks.push_back(startAndEndLoggedValue(log, "instant", 0s, 3));
     auto handle = spawn(executor, collect(log, std::move(tasks)));
     executor->advance(2s);
     EXPECT_FALSE(handle.done());
@@ -84,7 +84,7 @@ TEST(WhenAll, AFailingChildCancelsTheOthersAndItsErrorComesAfterAllHaveEnded)
     tasks.push_back(slowToStop(log, "first"));
     tasks.push_back(failAfter(log, 2s));
     tasks.push_back(slowToStop(log, "third"));
-    tasks.push_back(loggedValue(log, "finished", 1s, 4));
+    tasks.push_back(startAndEndLoggedValue(log, "finished", 1s, 4));
     auto handle = spawn(executor, collect(log, std::move(tasks)));
     executor->advance(2s);
     ASSERT_TRUE(handle.done());

@@ -1,7 +1,7 @@
 #include "KestroveKit/Records/AgentAtWork.h"
 #include "KestroveKit/Records/TaskSummary.h"
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

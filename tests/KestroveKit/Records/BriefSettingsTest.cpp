@@ -1,7 +1,7 @@
 #include "KestroveKit/Records/BriefSettings.h"
 #include "KestroveKit/Records/CompanyRef.h"
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 namespace kestrove {
 namespace {
 
-std::optional<CalendarDate> day(int year, int month, int d) { return CalendarDate::make(year, month, d); }
+std::optional<CalendarDate> madeDay(int year, int month, int d) { return CalendarDate::make(year, month, d); }
 
 TEST(CalendarDate, StrictParsingTakesOnlyRealDaysInTheExactForm)
 {
@@ -94,23 +94,23 @@ TEST(CalendarDate, DecodingFailsOnTextsThatAreNoDayAndOnOtherTypes)
 
 TEST(CalendarDate, ArithmeticCarriesAcrossMonthsAndYears)
 {
-    EXPECT_EQ(day(2026, 12, 31)->addingDays(1), day(2027, 1, 1));
-    EXPECT_EQ(day(2026, 3, 1)->addingDays(-1), day(2026, 2, 28));
-    EXPECT_EQ(day(2024, 3, 1)->addingDays(-1), day(2024, 2, 29));
-    EXPECT_EQ(day(2026, 11, 24)->daysUntil(*day(2026, 11, 20)), -4);
-    EXPECT_EQ(day(2026, 11, 24)->daysUntil(*day(2026, 11, 24)), 0);
-    EXPECT_EQ(day(2026, 1, 1)->daysUntil(*day(2027, 1, 1)), 365);
-    EXPECT_EQ(day(2026, 11, 24)->weekday(), 3);
-    EXPECT_EQ(day(2026, 11, 22)->weekday(), 1);
-    EXPECT_EQ(day(2026, 11, 28)->weekday(), 7);
+    EXPECT_EQ(madeDay(2026, 12, 31)->addingDays(1), madeDay(2027, 1, 1));
+    EXPECT_EQ(madeDay(2026, 3, 1)->addingDays(-1), madeDay(2026, 2, 28));
+    EXPECT_EQ(madeDay(2024, 3, 1)->addingDays(-1), madeDay(2024, 2, 29));
+    EXPECT_EQ(madeDay(2026, 11, 24)->daysUntil(*madeDay(2026, 11, 20)), -4);
+    EXPECT_EQ(madeDay(2026, 11, 24)->daysUntil(*madeDay(2026, 11, 24)), 0);
+    EXPECT_EQ(madeDay(2026, 1, 1)->daysUntil(*madeDay(2027, 1, 1)), 365);
+    EXPECT_EQ(madeDay(2026, 11, 24)->weekday(), 3);
+    EXPECT_EQ(madeDay(2026, 11, 22)->weekday(), 1);
+    EXPECT_EQ(madeDay(2026, 11, 28)->weekday(), 7);
 }
 
 TEST(CalendarDate, OrdersByYearMonthDayAndHashesEqualValuesAlike)
 {
-    EXPECT_LT(*day(2026, 11, 24), *day(2026, 12, 1));
-    EXPECT_LT(*day(2026, 12, 1), *day(2027, 1, 1));
-    EXPECT_LT(*day(2026, 1, 31), *day(2026, 2, 1));
-    EXPECT_EQ(std::hash<CalendarDate>{}(*day(2026, 11, 24)), std::hash<CalendarDate>{}(*CalendarDate::parse("2026-11-24")));
+    EXPECT_LT(*madeDay(2026, 11, 24), *madeDay(2026, 12, 1));
+    EXPECT_LT(*madeDay(2026, 12, 1), *madeDay(2027, 1, 1));
+    EXPECT_LT(*madeDay(2026, 1, 31), *madeDay(2026, 2, 1));
+    EXPECT_EQ(std::hash<CalendarDate>{}(*madeDay(2026, 11, 24)), std::hash<CalendarDate>{}(*CalendarDate::parse("2026-11-24")));
 }
 
 TEST(CalendarDate, MeetsInstantsAtTheStartOfTheDayInUTC)

@@ -1,6 +1,6 @@
 #include "KestroveKit/Records/CallTranscript.h"
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 // Complete knowledge objects as the server writes them, every optional key filled.
 namespace kestrove::test {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KestroveKit/Records/ProjectDetail.h"
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 // A complete server object of a whole Project (every key present, snake_case as the server
 // writes it), and small builders for the readings.

@@ -1,7 +1,7 @@
 #include "KestroveKit/Records/AgentConnection.h"
 #include "KestroveKit/Records/ResponseEnvelopes.h"
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
-#include "TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

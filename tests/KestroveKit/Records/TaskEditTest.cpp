@@ -1,6 +1,6 @@
 #include "KestroveKit/Records/TaskEdit.h"
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/support/TestTime.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "KestroveKit/Records/TaskField.h"
 #include "KestroveKit/Records/TaskSummary.h"
 
-#include "TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

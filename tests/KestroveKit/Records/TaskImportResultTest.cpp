@@ -1,6 +1,6 @@
 #include "KestroveKit/Records/TaskImportResult.h"
 
-#include "TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "KestroveKit/API/API.h"
@@ -15,7 +15,7 @@ using std::chrono::seconds;
 
 const char* createPath = "projects/17/tasks";
 
-std::string taskAnswer(const std::string& title, std::int64_t id = 4201)
+std::string capturedTaskAnswer(const std::string& title, std::int64_t id = 4201)
 {
     auto task = taskDetailFixture();
     task["id"] = id;
@@ -77,7 +77,7 @@ TEST_F(CaptureTest, ArrivedCaptureIsTakenOverAndLeavesAfterItsMoment)
 
     executor->advance(milliseconds(9999));
     EXPECT_EQ(stateOf(id), "sending");
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Lobby board"));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Lobby board"));
     run();
     EXPECT_EQ(stateOf(id), "arrived Lobby board");
     EXPECT_TRUE(store->captureRequests().empty());
@@ -109,7 +109,7 @@ TEST_F(CaptureTest, NoAnswerAfterTenSecondsRetryWaitsForTheSameRequestAndALateAn
     executor->advance(seconds(10));
     EXPECT_EQ(stateOf(id), "The server did not answer.");
 
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Lobby board"));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Lobby board"));
     run();
     EXPECT_EQ(stateOf(id), "arrived Lobby board");
     executor->advance(milliseconds(1200));
@@ -145,8 +145,8 @@ TEST_F(CaptureTest, NewTimingsApplyToTheWaitsThatStartAfterThem)
     executor->advance(seconds(7));
     EXPECT_EQ(stateOf(before), "The server did not answer.");
 
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Before", 4201));
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("After", 4202));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Before", 4201));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("After", 4202));
     run();
     executor->advance(milliseconds(500));
     EXPECT_EQ(stateOf(before), "gone");
@@ -265,13 +265,13 @@ TEST_F(CaptureTest, EditedRetryWhileTheFirstRequestIsOnItsWay)
         else if (outcome == "offline")
             transport->fail(HTTPMethod::post, createPath, "no connection");
         else
-            transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("First"));
+            transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("First"));
         run();
         EXPECT_EQ(posts() - sentBefore, c.posts);
         EXPECT_EQ(stateOf(id), c.state);
         if (c.posts == 2) {
             EXPECT_EQ(lastSentTitle(), "Edited");
-            transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Edited"));
+            transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Edited"));
             run();
             EXPECT_EQ(stateOf(id), "arrived Edited");
         }
@@ -287,7 +287,7 @@ TEST_F(CaptureTest, DiscardedCaptureStaysGoneWhenItsTaskArrives)
     run();
     store->discardCapture(id);
     EXPECT_TRUE(store->captures().empty());
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Lobby board"));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Lobby board"));
     run();
     EXPECT_TRUE(store->captures().empty());
     EXPECT_TRUE(store->taskDetails().contains(4201));
@@ -304,7 +304,7 @@ TEST_F(CaptureTest, AnswerForTheCompanyLeftChangesNothing)
     const auto id = store->captureTask(newTask("New company"), 17);
     run();
 
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Left behind"));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Left behind"));
     run();
     EXPECT_EQ(stateOf(id), "sending");
     ASSERT_EQ(store->captureRequests().size(), 1u);
@@ -348,7 +348,7 @@ TEST_F(TaskRequestTest, AnswerIsTakenOverAndSchedulesItsReloads)
         const auto sentBefore = transport->requests().size();
         auto handle = start(store->sendTaskRequest(API::updateTask("4201", TaskChanges{}), history));
         run();
-        transport->respond(HTTPMethod::patch, "tasks/4201", 200, taskAnswer("Renamed"));
+        transport->respond(HTTPMethod::patch, "tasks/4201", 200, capturedTaskAnswer("Renamed"));
         run();
         EXPECT_EQ(handle.result().title, "Renamed");
         EXPECT_EQ(store->taskDetails().at(4201).title, "Renamed");
@@ -369,7 +369,7 @@ TEST_F(TaskRequestTest, AnswerAfterACompanySwitchIsOnlyReturned)
     auto handle = start(store->createTask(17, newTask("Lobby board")));
     run();
     store->reset();
-    transport->respond(HTTPMethod::post, createPath, 201, taskAnswer("Lobby board"));
+    transport->respond(HTTPMethod::post, createPath, 201, capturedTaskAnswer("Lobby board"));
     run();
     EXPECT_EQ(handle.result().title, "Lobby board");
     EXPECT_TRUE(store->taskDetails().empty());

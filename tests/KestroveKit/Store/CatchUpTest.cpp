@@ -1,5 +1,5 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "KestroveKit/API/API.h"
@@ -11,7 +11,7 @@
 namespace kestrove::test {
 namespace {
 
-const std::string timelineBody = R"({"generated_at":"2026-03-02T12:00:00Z","entries":[]})";
+const std::string emptyTimelineBody = R"({"generated_at":"2026-03-02T12:00:00Z","entries":[]})";
 
 TaskDetail detailIn(std::int64_t taskId, std::int64_t projectId)
 {
@@ -202,13 +202,13 @@ TEST_F(CatchUpTest, ATimelineReloadCountsNoVisitAndYieldsToANewerOne)
     run();
     EXPECT_EQ(queryItems(transport->held().back()), (std::vector<QueryItem>{{"with_review", "1"}}));
     store->timelineVisits()[17] = 2;
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, timelineBody));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, emptyTimelineBody));
     run();
     EXPECT_EQ(store->timelines().at(17).generatedAt, Instant{});
 
     auto stored = start(store->reloadTimeline(17));
     run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, timelineBody));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, emptyTimelineBody));
     run();
     EXPECT_EQ(store->timelines().at(17).generatedAt, at("2026-03-02T12:00:00Z"));
     EXPECT_EQ(store->timelineVisits().at(17), 2);
@@ -219,7 +219,7 @@ TEST_F(CatchUpTest, ATimelineReloadCountsNoVisitAndYieldsToANewerOne)
     auto dropped = start(store->reloadTimeline(17));
     run();
     store->reset();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, timelineBody));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/timeline", 200, emptyTimelineBody));
     run();
     EXPECT_FALSE(store->timelines().contains(17));
 }

@@ -2,7 +2,7 @@
 
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 namespace kestrove::test {
 

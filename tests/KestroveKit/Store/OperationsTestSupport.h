@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "Platform/NlohmannJSON.h"
 
 #include <fstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/KestroveKit/Records/TaskFixtures.h"
+#include "tests/support/kit/TaskFixtures.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "KestroveKit/API/API.h"

@@ -1,0 +1,4 @@
+#define KESTROVE_NLOHMANN_DEFINE_INSTANCES
+#include "Platform/NlohmannJSON.h"
+
+KESTROVE_NLOHMANN_INSTANCES(template)
