@@ -20,7 +20,7 @@ struct Project {
     friend bool operator==(const Project&, const Project&) = default;
 };
 
-using Row = RecordingRow<Project>;
+using ProjectRow = RecordingRow<Project>;
 using State = RecordingRowState;
 
 const std::string setupFailed = "Kestrove couldn't set up this folder. Choose it again to try once more.";
@@ -51,7 +51,7 @@ std::optional<std::string> linked(const Project& project)
 
 TEST(RecordingRow, RowsKeepRecordableProjectsRememberedFirst)
 {
-    const auto rows = Row::rows(someProjects(), someMemory(), linked);
+    const auto rows = ProjectRow::rows(someProjects(), someMemory(), linked);
     std::vector<std::int64_t> ids;
     std::vector<State> states;
     for (const auto& row : rows) {
@@ -67,11 +67,11 @@ TEST(RecordingRow, RefusedMemoryShowsRememberedFoldersAsReady)
 {
     MacRecording memory = someMemory();
     memory.refused = true;
-    for (const auto& row : Row::rows(someProjects(), memory, [](const Project&) { return std::nullopt; })) {
+    for (const auto& row : ProjectRow::rows(someProjects(), memory, [](const Project&) { return std::nullopt; })) {
         EXPECT_FALSE(row.state.isSetUp()) << row.project.id;
         if (memory.folders.contains(row.project.id)) {
             EXPECT_EQ(row.state, State::ready(memory.folders.at(row.project.id).path));
-            EXPECT_EQ(Row::controls(row.state), (std::vector{RecordingRowControl::skip, RecordingRowControl::choose}));
+            EXPECT_EQ(ProjectRow::controls(row.state), (std::vector{RecordingRowControl::skip, RecordingRowControl::choose}));
         }
     }
     EXPECT_EQ(recordingRowState(1, MacRecording{}, [] { return std::nullopt; }), State::needsFolder());
@@ -98,7 +98,7 @@ TEST(RecordingRow, StateFromAnswerTable)
         {SetupAnswerLine{"/p", {}, S::unknown, "husky", {}}, "KV", State::problem(setupFailed)},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(Row::stateFromAnswer(cases[i].line, cases[i].key), cases[i].state) << "row " << i;
+        EXPECT_EQ(ProjectRow::stateFromAnswer(cases[i].line, cases[i].key), cases[i].state) << "row " << i;
 }
 
 TEST(RecordingRow, ControlsPerState)
@@ -115,7 +115,7 @@ TEST(RecordingRow, ControlsPerState)
         {State::problem("x"), {C::choose}, false},        {State::skipped(), {C::choose}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Row::controls(c.state), c.controls);
+        EXPECT_EQ(ProjectRow::controls(c.state), c.controls);
         EXPECT_EQ(c.state.isSetUp(), c.setUp);
     }
 }

@@ -9,7 +9,7 @@
 namespace kestrove::test {
 namespace {
 
-TaskSummary task(std::int64_t id, std::int64_t position, std::int64_t number = 0)
+TaskSummary placedTask(std::int64_t id, std::int64_t position, std::int64_t number = 0)
 {
     static const TaskSummary base = decodeJSON<TaskSummary>(taskSummaryFixture().dump());
     TaskSummary t = base;
@@ -25,7 +25,7 @@ std::vector<TaskSummary> column(std::initializer_list<std::int64_t> ids)
     std::vector<TaskSummary> tasks;
     std::int64_t position = 10;
     for (std::int64_t id : ids) {
-        tasks.push_back(task(id, position));
+        tasks.push_back(placedTask(id, position));
         position += 10;
     }
     return tasks;
@@ -102,7 +102,7 @@ TEST(TaskPlaceApplied, Table)
 TEST(TaskPlaceApplied, ReadsTheListInColumnOrder)
 {
     // Positions 5, 5, 2 with numbers 7, 3, 9 stand as (2, 9), (5, 3), (5, 7).
-    const std::vector<TaskSummary> tasks = {task(70, 5, 7), task(30, 5, 3), task(90, 2, 9)};
+    const std::vector<TaskSummary> tasks = {placedTask(70, 5, 7), placedTask(30, 5, 3), placedTask(90, 2, 9)};
     EXPECT_EQ(idsOf(TaskSummary::inColumnOrder(tasks)), (std::vector<std::int64_t>{90, 30, 70}));
     const auto moved = TaskPlace::above(90).applied(70, tasks);
     ASSERT_TRUE(moved.has_value());
