@@ -37,6 +37,7 @@ struct ProjectDetail;
 struct PluginUpdater;
 struct SetupProgress;
 struct TaskViewFilter;
+struct TaskSummary;
 enum class ProjectRole;
 enum class SetupStop;
 enum class StageCategory;
@@ -422,6 +423,20 @@ public:
     // Sends once the columns hidden on this computer to a server that keeps them but never saved
     // this board.
     void carryOverHiddenColumns(const ProjectDetail& project);
+
+    // ---- Moves with hold notices (AppModelMoves.cpp) ----------------------------------------------
+    // The user may approve the Task's readiness and override its prerequisites: its Primary
+    // Owner, or a lead or admin of `project`.
+    bool isOwnerOrLead(const TaskSummary& task, const std::optional<ProjectDetail>& project) const;
+    // Approves the held Task's readiness; the notice to show next: the same one when the approval
+    // failed, none once a Ready target needs nothing more, else an offer to send the move again.
+    Task<std::optional<HoldNotice>> approveReadiness(HoldNotice notice, TaskSummary task);
+    // Moves the Task, answering the inbox item of `inboxKey` with the move when one is given; the
+    // notice to show when the move was held, none after a success or a reported failure.
+    Task<std::optional<HoldNotice>> moveTask(TaskSummary task, Stage target, std::optional<ProjectDetail> project,
+                                             std::optional<TaskPlace> place,
+                                             std::optional<std::string> successMessage = std::nullopt,
+                                             std::optional<std::string> inboxKey = std::nullopt);
 
 signals:
     // A link of the app arrived: the application comes to the front.

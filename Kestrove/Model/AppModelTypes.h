@@ -22,8 +22,10 @@
 #include <vector>
 
 namespace kestrove {
+class WorkspaceError;
 struct ProjectDetail;
 struct ProjectSummary;
+struct TaskSummary;
 template <class Project> struct RecordingRow;
 }
 
@@ -339,6 +341,16 @@ struct HoldNotice {
     std::optional<std::string> actionLabel;
     // The card was shown in the target column and went back.
     bool travelledBack = false;
+
+    // The notice for a move of `task` to `target` (at `place`) that `error` stopped; `mayDecide`
+    // when the user may approve its readiness or override its prerequisites. `travelledBack` is
+    // left false for the caller to set. Defined in Kestrove/Board/HoldNotice.cpp.
+    static HoldNotice forRefusal(const WorkspaceError& error, const TaskSummary& task, const Stage& target,
+                                 std::optional<TaskPlace> place, bool mayDecide);
+    // The prerequisites a refusal names: the strings of its details' "prerequisites" array.
+    static std::vector<std::string> prerequisiteNames(const WorkspaceError& error);
+    // Heading, title and detail as one sentence for a screen reader.
+    std::string spoken() const;
 
     friend bool operator==(const HoldNotice&, const HoldNotice&) = default;
 };

@@ -44,4 +44,9 @@ std::string Copy::Moves::movedSentence(std::int64_t movedCount, std::string_view
     return out + std::to_string(held) + " stay where they are.";
 }
 
+std::string Copy::Moves::movedTo(std::string_view identifier, std::string_view stageName)
+{
+    return std::string(identifier) + " moved to " + std::string(stageName) + ".";
+}
+
 } // namespace kestrove

@@ -34,6 +34,8 @@ namespace Copy::Moves {
 // Review.", "2 of 4 Tasks moved to Review. KV-1 and KV-2 stay where they are."
 std::string movedSentence(std::int64_t movedCount, std::string_view stageName,
                           const std::vector<std::string>& heldIdentifiers);
+// After one Task's stage move: "KV-4 moved to Review."
+std::string movedTo(std::string_view identifier, std::string_view stageName);
 
 } // namespace Copy::Moves
 } // namespace kestrove

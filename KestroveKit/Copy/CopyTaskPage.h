@@ -16,6 +16,8 @@ class Calendar;
 namespace kestrove::Copy::TaskPage {
 
 inline constexpr std::string_view deleteTask = "Delete Task\u2026";
+// The confirming button of the deletion's question.
+inline constexpr std::string_view deleteConfirm = "Delete";
 inline constexpr std::string_view addCriteriaBeforeReview = "Add Acceptance Criteria before this goes to review";
 inline constexpr std::string_view noneAgreed = "None agreed";
 inline constexpr std::string_view criteriaPlaceholder = "Add a condition the reviewer can check";

@@ -1,0 +1,377 @@
+#include "Kestrove/Board/HoldCallout.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/FlowLayout.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyHolds.h"
+#include "Platform/Text.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr double calloutRadius = 10;
+// The pointer's frame: 14 by 7, its left 22 points in, standing 6.5 points above the top edge.
+constexpr double pointerLeft = 22;
+constexpr double pointerWidth = 14;
+constexpr double pointerHeight = 7;
+constexpr double pointerRise = 6.5;
+constexpr int calloutPointerReserve = 7;
+
+// The dismiss cross: a plain button, only its glyph.
+class HoldDismissButton final : public QAbstractButton {
+public:
+    explicit HoldDismissButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    QSize sizeHint() const override { return {14, 14}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF glyph(QPointF(rect().center()) - QPointF(4.5, 4.5), QSizeF(9, 9));
+        drawSymbol(painter, "xmark", glyph, resolve(ViewColor::text3, *this), 1.4);
+    }
+};
+
+// A prerequisite: an hourglass and its identifier on a washed capsule.
+class HoldPrerequisiteChip final : public QAbstractButton {
+public:
+    HoldPrerequisiteChip(const std::string& name, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(qt(name));
+        setFont(systemFont(10.5, QFont::DemiBold, FontDesign::monospaced));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        return {7 + 9 + 4 + textWidth + 7, 20};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(resolve(ViewColor::line, *this), 1));
+        painter.setBrush(resolve(ViewColor::wash, *this));
+        painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+        const QColor ink = resolve(ViewColor::text1, *this);
+        drawSymbol(painter, "hourglass", QRectF(7, (height() - 9) / 2.0, 9, 9), ink, 1.2);
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(QRectF(7 + 9 + 4, 0, width() - 20, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+ThemedLabel* holdWrappedLabel(const std::string& text, const QFont& font, ThemedColor colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+// ---- What it shows -------------------------------------------------------------------------------
+
+HoldCalloutLook HoldCalloutLook::of(const HoldNotice& notice, bool offersOpenTask, bool working)
+{
+    HoldCalloutLook look;
+    look.tone = notice.tone;
+    look.symbol = notice.symbol;
+    look.heading = platform::uppercased(notice.heading);
+    look.title = notice.title;
+    look.detail = notice.detail;
+    for (const auto& name : notice.waitingOn) look.chips.push_back({name, Copy::Holds::open(name)});
+    look.spoken = notice.spoken();
+    if (!notice.action || !notice.actionLabel) return look;
+    if (*notice.action == HoldNotice::Action::openTask) {
+        if (!offersOpenTask) return look;
+        look.row = Row::openTask;
+        look.mainLabel = *notice.actionLabel;
+        return look;
+    }
+    look.row = Row::offer;
+    look.mainLabel = working ? std::string(Copy::Holds::working) : *notice.actionLabel;
+    look.mainEnabled = !working;
+    if (offersOpenTask) look.openLabel = Copy::Holds::open(notice.identifier);
+    return look;
+}
+
+// ---- The callout ---------------------------------------------------------------------------------
+
+HoldCallout::Setup HoldCallout::boardSetup()
+{
+    Setup setup;
+    setup.showsPointer = true;
+    setup.offersOpenTask = true;
+    return setup;
+}
+
+HoldCallout::Setup HoldCallout::pageSetup()
+{
+    return Setup{};
+}
+
+HoldCallout::HoldCallout(HoldNotice notice, Setup setup, std::shared_ptr<Executor> executor, QWidget* parent)
+    : QWidget(parent), notice_(std::move(notice)), setup_(std::move(setup)), executor_(std::move(executor))
+{
+    setAttribute(Qt::WA_Hover);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(12, 12 + pointerReserve(), 12, 12);
+    column_->setSpacing(0);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 41));
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 4);
+    setGraphicsEffect(shadow);
+    rebuild();
+    timer_ = new KeyedTask<std::string>(
+        *this, executor_, notice_.id,
+        [callout = QPointer<HoldCallout>(this), wait = setup_.lifetime](const std::string&) {
+            return HoldCallout::lifetime(callout, wait);
+        });
+}
+
+HoldCallout::~HoldCallout() = default;
+
+int HoldCallout::pointerReserve() const
+{
+    return setup_.showsPointer ? calloutPointerReserve : 0;
+}
+
+void HoldCallout::setNotice(HoldNotice notice)
+{
+    const bool fresh = notice.id != notice_.id;
+    notice_ = std::move(notice);
+    if (fresh) {
+        hovered_ = false;
+        working_ = false;
+    }
+    rebuild();
+    timer_->setKey(notice_.id);
+}
+
+void HoldCallout::rebuild()
+{
+    look_ = HoldCalloutLook::of(notice_, setup_.offersOpenTask, working_);
+    setAccessibleName(qt(look_.spoken));
+    if (content_) {
+        // Later: one of its buttons may be the one that led here.
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    mainButton_ = nullptr;
+    openButton_ = nullptr;
+    chipButtons_.clear();
+
+    content_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    const ThemedColor ink = toneColor(look_.tone);
+
+    auto* header = new QHBoxLayout();
+    header->setSpacing(6);
+    auto* symbol = new SymbolView(look_.symbol, 11, ink, content_);
+    symbol->setWeight(1.3);
+    header->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* heading = new ThemedLabel(qt(look_.heading), ink, content_);
+    heading->setFont(spacedBrandFont(BrandFace::medium, 9, 1.98));
+    heading->setElided(true);
+    header->addWidget(heading, 1, Qt::AlignVCenter);
+    header->addSpacing(4);
+    auto* dismiss = new HoldDismissButton(content_);
+    dismiss->setAccessibleName(qt(Copy::Holds::dismiss));
+    dismiss->setToolTip(qt(Copy::Holds::dismiss));
+    connect(dismiss, &QAbstractButton::clicked, this, [this] {
+        if (setup_.dismiss) setup_.dismiss();
+    });
+    dismissButton_ = dismiss;
+    header->addWidget(dismiss, 0, Qt::AlignVCenter);
+    stack->addLayout(header);
+
+    stack->addWidget(holdWrappedLabel(look_.title, systemFont(13, QFont::DemiBold), ViewColor::text1, content_));
+    stack->addWidget(holdWrappedLabel(look_.detail, systemFont(12), ViewColor::text2, content_));
+
+    if (!look_.chips.empty()) {
+        auto* chips = new QWidget(content_);
+        auto* flow = new FlowLayout(chips, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const auto& chip : look_.chips) {
+            auto* button = new HoldPrerequisiteChip(chip.name, chips);
+            button->setToolTip(qt(chip.help));
+            button->setAccessibleName(qt(chip.help));
+            connect(button, &QAbstractButton::clicked, this, [this, name = chip.name] {
+                if (setup_.openPrerequisite) setup_.openPrerequisite(name);
+            });
+            flow->addWidget(button);
+            chipButtons_.push_back(button);
+        }
+        stack->addWidget(chips);
+    }
+
+    if (look_.row != HoldCalloutLook::Row::none) {
+        auto* actions = new QHBoxLayout();
+        actions->setContentsMargins(0, 2, 0, 0);
+        actions->setSpacing(6);
+        if (look_.row == HoldCalloutLook::Row::openTask) {
+            auto* open = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, content_);
+            open->setText(qt(look_.mainLabel));
+            connect(open, &QAbstractButton::clicked, this, [this] { run(HoldNotice::Action::openTask); });
+            mainButton_ = open;
+            actions->addWidget(open);
+        } else {
+            auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, content_);
+            main->setText(qt(look_.mainLabel));
+            main->setEnabled(look_.mainEnabled);
+            connect(main, &QAbstractButton::clicked, this, [this] {
+                if (notice_.action) run(*notice_.action);
+            });
+            mainButton_ = main;
+            actions->addWidget(main);
+            if (look_.openLabel) {
+                auto* open = new StyledButton(GhostButtonStyle{ControlSize::small}, content_);
+                open->setText(qt(*look_.openLabel));
+                connect(open, &QAbstractButton::clicked, this, [this] { run(HoldNotice::Action::openTask); });
+                openButton_ = open;
+                actions->addWidget(open);
+            }
+        }
+        actions->addStretch(1);
+        stack->addLayout(actions);
+    }
+    column_->addWidget(content_);
+    update();
+}
+
+void HoldCallout::refreshLook()
+{
+    const auto next = HoldCalloutLook::of(notice_, setup_.offersOpenTask, working_);
+    if (next == look_) return;
+    look_ = next;
+    if (mainButton_ && look_.row == HoldCalloutLook::Row::offer) {
+        mainButton_->setText(qt(look_.mainLabel));
+        mainButton_->setEnabled(look_.mainEnabled);
+    }
+}
+
+void HoldCallout::setWorking(bool working)
+{
+    if (working_ == working) return;
+    working_ = working;
+    refreshLook();
+}
+
+void HoldCallout::run(HoldNotice::Action action)
+{
+    if (!setup_.perform) return;
+    setWorking(true);
+    spawn(executor_, running(QPointer<HoldCallout>(this), setup_.perform, action));
+}
+
+Task<void> HoldCallout::running(QPointer<HoldCallout> callout, Perform perform, HoldNotice::Action action)
+{
+    try {
+        co_await perform(action);
+    } catch (...) {
+        // The screen's own action reports its failures.
+    }
+    if (callout) callout->setWorking(false);
+}
+
+Task<void> HoldCallout::lifetime(QPointer<HoldCallout> callout, std::chrono::milliseconds lifetime)
+{
+    co_await sleepFor(lifetime);
+    while (callout && (callout->hovered_ || callout->working_)) co_await sleepFor(std::chrono::seconds(1));
+    if (callout && callout->setup_.dismiss) callout->setup_.dismiss();
+}
+
+void HoldCallout::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    QWidget::enterEvent(event);
+}
+
+void HoldCallout::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    QWidget::leaveEvent(event);
+}
+
+void HoldCallout::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
+}
+
+void HoldCallout::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor surface = resolve(ViewColor::surface, *this);
+    const QColor ink = resolve(toneColor(look_.tone), *this);
+    const QColor fill = resolve(toneFill(look_.tone), *this);
+    const QColor border = withOpacity(ink, 0.45);
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5 + pointerReserve(), -0.5, -0.5);
+
+    // A thin rim of the tone's fill around the surface.
+    QPainterPath rim;
+    rim.addRoundedRect(body.adjusted(-0.5, -0.5, 0.5, 0.5), calloutRadius + 0.5, calloutRadius + 0.5);
+    painter.fillPath(rim, fill);
+    QPainterPath card;
+    card.addRoundedRect(body, calloutRadius, calloutRadius);
+    painter.fillPath(card, surface);
+
+    // The tone's stripe down the leading edge, following the card's rounded corners.
+    painter.save();
+    painter.setClipPath(card);
+    painter.fillRect(QRectF(body.left(), body.top(), 3, body.height()), ink);
+    painter.restore();
+
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(card);
+
+    if (setup_.showsPointer) {
+        const QRectF frame(body.left() + pointerLeft, body.top() - pointerRise, pointerWidth, pointerHeight);
+        QPainterPath pointer;
+        pointer.moveTo(frame.bottomLeft());
+        pointer.lineTo(frame.center().x(), frame.top());
+        pointer.lineTo(frame.bottomRight());
+        QPainterPath closed = pointer;
+        closed.closeSubpath();
+        painter.fillPath(closed, surface);
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(pointer);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,156 @@
+#include "Kestrove/Model/AppModel.h"
+
+#include "Kestrove/Board/HoldNotice.h"
+#include "Kestrove/Views/Announcements.h"
+#include "KestroveKit/Copy/CopyHolds.h"
+#include "KestroveKit/Copy/CopyPriority.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/TaskDetail.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceError.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Store/WorkspaceStoreInbox.h"
+#include "Platform/Uuid.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace kestrove::app {
+
+namespace {
+
+// The window the user is looking at hears the notice; with none active, any shown one.
+void announceHoldNotice(const HoldNotice& notice)
+{
+    QWidget* context = QApplication::activeWindow();
+    if (!context) {
+        for (auto* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) {
+                context = window;
+                break;
+            }
+    }
+    announce(context, QString::fromStdString(notice.spoken()));
+}
+
+void unsettleInboxKey(AppModel& model, const std::optional<std::string>& key)
+{
+    if (!key) return;
+    model.editSettledInboxKeys([&key](std::set<std::string>& keys) { keys.erase(*key); });
+}
+
+// The approval alone, with no scope; the Task record it answers is kept by the store.
+Task<void> approvingTaskReadiness(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
+{
+    co_await store->approveReadiness(taskId, std::nullopt);
+}
+
+Task<std::optional<HoldNotice>> approvingReadiness(QPointer<AppModel> model, HoldNotice notice, TaskSummary task)
+{
+    auto store = model->store();
+    const std::int64_t taskId = notice.taskId;
+    AppModel::Operation approval = [store, taskId] { return approvingTaskReadiness(store, taskId); };
+    const bool approved = co_await model->perform(std::string(Copy::Holds::approvedToast), std::move(approval));
+    if (!approved || !model) co_return notice;
+    if (notice.target.category == StageCategory::ready) {
+        // Approval is all a Ready column asks; only the asked place is left to send.
+        if (notice.place) {
+            const TaskPlace place = *notice.place;
+            co_await model->perform(std::nullopt, [store, taskId, place] { return store->placeTask(taskId, place); });
+        }
+        co_return std::nullopt;
+    }
+    HoldNotice next;
+    next.id = platform::makeUuid();
+    next.taskId = task.id;
+    next.identifier = task.identifier;
+    next.target = notice.target;
+    next.place = notice.place;
+    next.tone = Tone::positive;
+    next.symbol = "checkmark.circle";
+    next.heading = std::string(Copy::Holds::approvedHeading);
+    next.title = std::string(Copy::Holds::approvedTitle);
+    next.detail = Copy::Holds::approvedDetail(task.identifier, notice.target.name);
+    next.action = HoldNotice::Action::move;
+    next.actionLabel = Copy::Holds::moveTo(notice.target.name);
+    co_return next;
+}
+
+Task<void> sendingMove(std::shared_ptr<WorkspaceStore> store, std::optional<std::string> inboxKey,
+                       std::int64_t taskId, std::int64_t stageId, std::optional<TaskPlace> place)
+{
+    co_await store->answerInboxItem<TaskDetail>(std::move(inboxKey), store->moveTask(taskId, stageId, place));
+}
+
+Task<std::optional<HoldNotice>> movingTask(QPointer<AppModel> model, TaskSummary task, Stage target,
+                                           std::optional<ProjectDetail> project, std::optional<TaskPlace> place,
+                                           std::optional<std::string> successMessage,
+                                           std::optional<std::string> inboxKey)
+{
+    auto store = model->store();
+    const bool allowedLocally = !store->moveRefusal(task.id, target.id);
+    if (inboxKey) {
+        if (store->isSendingInboxAnswer(*inboxKey)) co_return std::nullopt;
+        model->editSettledInboxKeys([&inboxKey](std::set<std::string>& keys) { keys.insert(*inboxKey); });
+    }
+    std::exception_ptr failure;
+    try {
+        co_await sendingMove(store, inboxKey, task.id, target.id, place);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!model) co_return std::nullopt;
+    if (!failure) {
+        model->showToast(successMessage ? *successMessage : Copy::Moves::movedTo(task.identifier, target.name),
+                         Tone::positive, "checkmark.circle");
+        co_return std::nullopt;
+    }
+    // Whatever stopped the move, the inbox item it would have answered is still unanswered.
+    unsettleInboxKey(*model, inboxKey);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const WorkspaceError& error) {
+        if (error.kind() == WorkspaceError::Case::sessionEnded) {
+            model->showError(error);
+            co_return std::nullopt;
+        }
+        HoldNotice notice = HoldNotice::forRefusal(error, task, target, place, model->isOwnerOrLead(task, project));
+        notice.travelledBack = allowedLocally;
+        announceHoldNotice(notice);
+        co_return notice;
+    } catch (const std::exception& error) {
+        model->showToast(error.what(), Tone::error, "exclamationmark.octagon");
+    } catch (...) {
+        model->showToast("The operation could not be completed.", Tone::error, "exclamationmark.octagon");
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+bool AppModel::isOwnerOrLead(const TaskSummary& task, const std::optional<ProjectDetail>& project) const
+{
+    const auto& store = this->store();
+    if (store && store->account() && store->account()->id == task.primaryOwner.id) return true;
+    return project && project->isLeadOrAdmin();
+}
+
+Task<std::optional<HoldNotice>> AppModel::approveReadiness(HoldNotice notice, TaskSummary task)
+{
+    return approvingReadiness(QPointer<AppModel>(this), std::move(notice), std::move(task));
+}
+
+Task<std::optional<HoldNotice>> AppModel::moveTask(TaskSummary task, Stage target, std::optional<ProjectDetail> project,
+                                                   std::optional<TaskPlace> place,
+                                                   std::optional<std::string> successMessage,
+                                                   std::optional<std::string> inboxKey)
+{
+    return movingTask(QPointer<AppModel>(this), std::move(task), std::move(target), std::move(project), place,
+                      std::move(successMessage), std::move(inboxKey));
+}
+
+} // namespace kestrove::app

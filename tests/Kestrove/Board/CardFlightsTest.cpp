@@ -1,0 +1,226 @@
+#include "Kestrove/Board/CardFlights.h"
+
+#include "Kestrove/Board/FlightLayer.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QLabel>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace kestrove::app {
+namespace {
+
+using Ids = std::vector<std::int64_t>;
+
+const Stage flightBacklog{500, "Backlog", StageCategory::backlog, 0};
+const Stage flightDoing{502, "Doing", StageCategory::inProgress, 1};
+const Stage flightReview{503, "Review", StageCategory::review, 2};
+const Stage flightDone{504, "Done", StageCategory::complete, 3};
+const std::vector<Stage> flightStages{flightBacklog, flightDoing, flightReview, flightDone};
+
+TaskSummary flightTask(std::int64_t id, const Stage& stage, std::int64_t position = 0)
+{
+    TaskSummary task;
+    task.id = id;
+    task.number = id;
+    task.identifier = "KV-" + std::to_string(id);
+    task.stage = stage;
+    task.position = position;
+    return task;
+}
+
+QRectF slot(int column, int row)
+{
+    return QRectF(40 + column * 208, 10 + row * 90, 192, 80);
+}
+
+// Tasks 1 and 2 in the Backlog, 3 in Doing, 4 in Done, each laid out in its column.
+class CardFlightsTest : public ::testing::Test {
+protected:
+    CardFlights flights;
+    std::vector<TaskSummary> tasks{flightTask(1, flightBacklog), flightTask(2, flightBacklog, 1),
+                                   flightTask(3, flightDoing), flightTask(4, flightDone)};
+
+    void SetUp() override
+    {
+        flights.record(slot(0, 0), 1, flightBacklog.id);
+        flights.record(slot(0, 1), 2, flightBacklog.id);
+        flights.record(slot(1, 0), 3, flightDoing.id);
+        flights.record(slot(3, 0), 4, flightDone.id);
+        flights.update(tasks, flightStages, true);
+    }
+    void moveTo(std::int64_t id, const Stage& stage)
+    {
+        for (auto& task : tasks)
+            if (task.id == id) task.stage = stage;
+    }
+};
+
+TEST_F(CardFlightsTest, AStageChangeLiftsTheCardAtItsOldPlace)
+{
+    moveTo(1, flightDoing);
+    flights.update(tasks, flightStages, true);
+    EXPECT_TRUE(flights.isFlying(1));
+    EXPECT_FALSE(flights.isFlying(2));
+    EXPECT_EQ(flights.waitingIds(), Ids{1});
+    ASSERT_EQ(flights.flights().size(), 1u);
+    EXPECT_EQ(flights.flights()[0].from, slot(0, 0));
+    EXPECT_EQ(flights.flights()[0].to, std::nullopt);
+    EXPECT_EQ(flights.flights()[0].task.stage, flightDoing);
+    // The same list again starts nothing more.
+    flights.update(tasks, flightStages, true);
+    EXPECT_EQ(flights.flights().size(), 1u);
+}
+
+TEST_F(CardFlightsTest, MovesThatDoNotFly)
+{
+    struct Row {
+        const char* name;
+        std::function<void(std::vector<TaskSummary>&)> change;
+        bool animates;
+    };
+    const Row rows[] = {
+        {"a priority change", [](auto& list) { std::swap(list[0].position, list[1].position); }, true},
+        {"into the complete column", [](auto& list) { list[2].stage = flightDone; }, true},
+        {"out of the complete column", [](auto& list) { list[3].stage = flightReview; }, true},
+        {"a Task new to the board", [](auto& list) { list.push_back(flightTask(9, flightDoing)); }, true},
+        {"a Task that leaves the board", [](auto& list) { list.erase(list.begin()); }, true},
+        {"under Reduce Motion", [](auto& list) { list[0].stage = flightDoing; }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CardFlights fresh = flights;
+        auto changed = tasks;
+        row.change(changed);
+        fresh.update(changed, flightStages, row.animates);
+        EXPECT_TRUE(fresh.flights().empty());
+        // The columns are remembered all the same: nothing replays later.
+        fresh.update(changed, flightStages, true);
+        EXPECT_TRUE(fresh.flights().empty());
+    }
+    // A card never laid out in its old column has nothing to lift.
+    flights.forget(2, flightBacklog.id);
+    moveTo(2, flightDoing);
+    flights.update(tasks, flightStages, true);
+    EXPECT_TRUE(flights.flights().empty());
+}
+
+TEST_F(CardFlightsTest, TheFirstLookStartsNothing)
+{
+    CardFlights first;
+    first.record(slot(0, 0), 1, flightBacklog.id);
+    moveTo(1, flightDoing);
+    first.update(tasks, flightStages, true);
+    EXPECT_TRUE(first.flights().empty());
+}
+
+TEST_F(CardFlightsTest, ASecondMoveInTheAirStartsAgainFromTheColumnJustLeft)
+{
+    moveTo(1, flightDoing);
+    flights.update(tasks, flightStages, true);
+    flights.record(slot(1, 1), 1, flightDoing.id);
+    moveTo(1, flightReview);
+    flights.update(tasks, flightStages, true);
+    ASSERT_EQ(flights.flights().size(), 1u);
+    EXPECT_EQ(flights.flights()[0].from, slot(1, 1));
+    EXPECT_EQ(flights.flights()[0].task.stage, flightReview);
+    EXPECT_EQ(flights.flights()[0].to, std::nullopt);
+}
+
+TEST_F(CardFlightsTest, LandingGlidesToTheNewFrameAndDropsWhatCannotLand)
+{
+    auto executor = std::make_shared<ManualExecutor>();
+    moveTo(1, flightDoing);
+    moveTo(2, flightReview);
+    flights.update(tasks, flightStages, true);
+    // Task 1 is laid out in its new column a frame later; Task 2's column is hidden.
+    auto shared = std::make_shared<CardFlights>(flights);
+    std::vector<bool> ticks;
+    auto landing = spawn(executor, CardFlights::landing(shared, shared->waitingIds(),
+                                                        [&ticks](bool animated) { ticks.push_back(animated); }));
+    executor->runUntilIdle();
+    shared->record(slot(1, 1), 1, flightDoing.id);
+    executor->advance(16ms);
+    executor->runUntilIdle();
+    EXPECT_EQ(ticks, std::vector<bool>{true});
+    ASSERT_EQ(shared->flights().size(), 1u);
+    EXPECT_EQ(shared->flights()[0].to, slot(1, 1));
+    EXPECT_FALSE(shared->isFlying(2));
+    EXPECT_TRUE(shared->isFlying(1));
+    EXPECT_EQ(FlightLayer::look(shared->flights()[0]).offset, slot(1, 1).topLeft());
+
+    executor->advance(319ms);
+    executor->runUntilIdle();
+    EXPECT_TRUE(shared->isFlying(1));
+    executor->advance(1ms);
+    executor->runUntilIdle();
+    EXPECT_TRUE(landing.done());
+    EXPECT_EQ(ticks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(shared->flights().empty());
+}
+
+TEST(FlightLayer, AWaitingCardIsLiftedAndALandingOneSettles)
+{
+    const CardFlights::Flight waiting{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
+    const CardFlights::Flight landing{flightTask(1, flightDoing), slot(0, 0), slot(1, 2)};
+    EXPECT_EQ(FlightLayer::look(waiting), (FlightLayer::Look{slot(0, 0).topLeft(), 0.18, 12, QPointF(0, 5)}));
+    EXPECT_EQ(FlightLayer::look(landing), (FlightLayer::Look{slot(1, 2).topLeft(), 0, 1, QPointF(0, 1)}));
+}
+
+TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
+{
+    test::QtMessageGuard messages;
+    QWidget board;
+    board.resize(900, 400);
+    std::vector<std::int64_t> made;
+    auto* layer = new FlightLayer(
+        [&made](const TaskSummary& task, QWidget* parent) {
+            made.push_back(task.id);
+            auto* card = new QLabel(QString::fromStdString(task.identifier), parent);
+            card->setFixedHeight(80);
+            return card;
+        },
+        &board);
+    layer->setGeometry(board.rect());
+    board.show();
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    const CardFlights::Flight one{flightTask(1, flightDoing), slot(0, 0), std::nullopt};
+    const CardFlights::Flight two{flightTask(2, flightReview), slot(0, 1), std::nullopt};
+    layer->apply({one, two}, 1, false);
+    ASSERT_NE(layer->card(1), nullptr);
+    EXPECT_EQ(layer->card(1)->geometry(), slot(0, 0).toRect());
+    EXPECT_EQ(layer->card(2)->geometry(), slot(0, 1).toRect());
+    EXPECT_EQ(made, (Ids{1, 2}));
+
+    // Landing without animation jumps; with it, the card glides there over the travel time.
+    auto landedOne = one;
+    landedOne.to = slot(1, 0);
+    auto landedTwo = two;
+    landedTwo.to = slot(2, 0);
+    layer->apply({landedOne, two}, 2, false);
+    EXPECT_EQ(layer->card(1)->geometry(), slot(1, 0).toRect());
+    layer->apply({landedOne, landedTwo}, 3, true);
+    EXPECT_EQ(layer->card(2)->geometry(), slot(0, 1).toRect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->card(2)->geometry() == slot(2, 0).toRect(); }, 2000));
+    // The same flights keep their cards.
+    EXPECT_EQ(made, (Ids{1, 2}));
+
+    layer->apply({landedTwo}, 4, false);
+    EXPECT_EQ(layer->card(1), nullptr);
+    EXPECT_EQ(layer->clock(), 4);
+    layer->apply({}, 5, false);
+    EXPECT_EQ(layer->card(2), nullptr);
+    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
+} // namespace
+} // namespace kestrove::app

@@ -1,0 +1,260 @@
+#include "Kestrove/Board/HoldCallout.h"
+
+#include "Kestrove/Board/HoldNotice.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceError.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace kestrove::app {
+namespace {
+
+using Row = HoldCalloutLook::Row;
+using Action = HoldNotice::Action;
+
+const Stage calloutDoing{502, "Doing", StageCategory::inProgress, 2};
+
+HoldNotice calloutNotice(const std::string& code, bool mayDecide, std::optional<JSONValue> details = std::nullopt)
+{
+    TaskSummary task;
+    task.id = 42;
+    task.identifier = "KV-42";
+    task.primaryOwner = Person{7, "Mira Okafor", "MO", ActorKind::human};
+    const auto error = code == "offline" ? WorkspaceError::offline()
+                                         : WorkspaceError::api(APIError(422, code, "Held.", std::move(details)));
+    return HoldNotice::forRefusal(error, task, calloutDoing, std::nullopt, mayDecide);
+}
+
+TEST(HoldCalloutLook, TheOfferShowsAsTheScreenAllows)
+{
+    struct Case {
+        const char* name;
+        HoldNotice notice;
+        bool offersOpenTask;
+        bool working;
+        Row row;
+        std::string mainLabel;
+        bool mainEnabled;
+        std::optional<std::string> openLabel;
+    };
+    auto moveOffer = calloutNotice("readiness_required", true);
+    moveOffer.action = Action::move;
+    moveOffer.actionLabel = "Move to Doing";
+    auto unlabelled = calloutNotice("blocked", true);
+    unlabelled.actionLabel.reset();
+    const std::vector<Case> cases = {
+        {"open, board", calloutNotice("blocked", true), true, false, Row::openTask, "Open Blockers", true,
+         std::nullopt},
+        {"open, Task page", calloutNotice("blocked", true), false, false, Row::none, "", true, std::nullopt},
+        {"approve, board", calloutNotice("readiness_required", true), true, false, Row::offer, "Approve readiness",
+         true, "Open KV-42"},
+        {"approve, Task page", calloutNotice("readiness_required", true), false, false, Row::offer,
+         "Approve readiness", true, std::nullopt},
+        {"approve, working", calloutNotice("readiness_required", true), true, true, Row::offer, "Working", false,
+         "Open KV-42"},
+        {"move, board", moveOffer, true, false, Row::offer, "Move to Doing", true, "Open KV-42"},
+        {"offline", calloutNotice("offline", true), true, false, Row::none, "", true, std::nullopt},
+        {"sample data", calloutNotice("sample_read_only", true), true, false, Row::none, "", true, std::nullopt},
+        {"not moved", calloutNotice("stage_locked", true), true, false, Row::none, "", true, std::nullopt},
+        {"action without label", unlabelled, true, false, Row::none, "", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto look = HoldCalloutLook::of(c.notice, c.offersOpenTask, c.working);
+        EXPECT_EQ(look.row, c.row);
+        EXPECT_EQ(look.mainLabel, c.mainLabel);
+        EXPECT_EQ(look.mainEnabled, c.mainEnabled);
+        EXPECT_EQ(look.openLabel, c.openLabel);
+        EXPECT_EQ(look.heading, "NOT MOVED TO DOING");
+        EXPECT_EQ(look.spoken, c.notice.heading + ". " + c.notice.title + ". " + c.notice.detail);
+    }
+}
+
+TEST(HoldCalloutLook, EachPrerequisiteIsAChipInOrder)
+{
+    const auto notice = calloutNotice(
+        "dependencies_unresolved", false,
+        JSONValue::object({{"prerequisites", JSONValue::array({"KV-3", "KV-1", "KV-2"})}}));
+    const auto look = HoldCalloutLook::of(notice, true, false);
+    EXPECT_EQ(look.chips, (std::vector<HoldCalloutLook::Chip>{
+                              {"KV-3", "Open KV-3"}, {"KV-1", "Open KV-1"}, {"KV-2", "Open KV-2"}}));
+}
+
+// A callout on virtual time whose actions wait until the test lets them end.
+class HoldCalloutTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    test::QtMessageGuard messages;
+    int dismissed = 0;
+    std::vector<Action> performed;
+    std::vector<std::string> opened;
+    // Set by a running action; the test ends it.
+    std::shared_ptr<bool> release = std::make_shared<bool>(false);
+
+    static Task<void> waitUntil(std::shared_ptr<bool> flag)
+    {
+        while (!*flag) co_await sleepFor(100ms);
+    }
+
+    HoldCallout::Setup setup(bool board = true)
+    {
+        auto made = board ? HoldCallout::boardSetup() : HoldCallout::pageSetup();
+        made.perform = [this](Action action) {
+            performed.push_back(action);
+            return waitUntil(release);
+        };
+        made.openPrerequisite = [this](const std::string& name) { opened.push_back(name); };
+        made.dismiss = [this] { ++dismissed; };
+        return made;
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        executor->advance(by);
+        executor->runUntilIdle();
+    }
+    static void hover(HoldCallout& callout, bool inside)
+    {
+        if (inside) {
+            QEnterEvent enter(QPointF(5, 20), QPointF(5, 20), callout.mapToGlobal(QPointF(5, 20)));
+            QApplication::sendEvent(&callout, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&callout, &leave);
+        }
+    }
+    void TearDown() override
+    {
+        *release = true;
+        executor->advance(1s);
+        executor->runUntilIdle();
+        EXPECT_TRUE(messages.takeMessages().empty());
+    }
+};
+
+TEST_F(HoldCalloutTest, ItLeavesAfterItsLifetimeButNotWhileThePointerRestsOnIt)
+{
+    HoldCallout callout(calloutNotice("blocked", true), setup(), executor);
+    callout.resize(280, callout.sizeHint().height());
+    callout.show();
+    executor->runUntilIdle();
+    hover(callout, true);
+    advance(14s);
+    EXPECT_EQ(dismissed, 0);
+    advance(3s);
+    EXPECT_EQ(dismissed, 0);
+    hover(callout, false);
+    advance(1s);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)
+{
+    HoldCallout callout(calloutNotice("readiness_required", true), setup(), executor);
+    callout.show();
+    executor->runUntilIdle();
+    ASSERT_NE(callout.mainButton(), nullptr);
+    ASSERT_NE(callout.openButton(), nullptr);
+    EXPECT_EQ(callout.mainButton()->text(), "Approve readiness");
+    callout.mainButton()->click();
+    executor->runUntilIdle();
+    EXPECT_EQ(performed, std::vector<Action>{Action::approveReadiness});
+    EXPECT_TRUE(callout.working());
+    EXPECT_EQ(callout.mainButton()->text(), "Working");
+    EXPECT_FALSE(callout.mainButton()->isEnabled());
+    // The open button stays ready while the approval runs.
+    EXPECT_TRUE(callout.openButton()->isEnabled());
+    EXPECT_EQ(callout.openButton()->text(), "Open KV-42");
+
+    advance(20s);
+    EXPECT_EQ(dismissed, 0);
+    *release = true;
+    advance(100ms);
+    EXPECT_FALSE(callout.working());
+    EXPECT_EQ(callout.mainButton()->text(), "Approve readiness");
+    EXPECT_TRUE(callout.mainButton()->isEnabled());
+    advance(1s);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(HoldCalloutTest, ANewNoticeGetsItsWholeLifetimeAgain)
+{
+    HoldCallout callout(calloutNotice("blocked", true), setup(), executor);
+    callout.show();
+    executor->runUntilIdle();
+    advance(10s);
+    callout.setNotice(calloutNotice("blocked", true));
+    advance(10s);
+    EXPECT_EQ(dismissed, 0);
+    advance(4s);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(HoldCalloutTest, ACalloutThatLeavesTheScreenNeverDismissesItself)
+{
+    auto* callout = new HoldCallout(calloutNotice("blocked", true), setup(), executor);
+    callout->show();
+    executor->runUntilIdle();
+    hover(*callout, true);
+    advance(5s);
+    delete callout;
+    advance(30s);
+    HoldCallout hidden(calloutNotice("blocked", true), setup(), executor);
+    hidden.show();
+    executor->runUntilIdle();
+    hidden.hide();
+    advance(30s);
+    EXPECT_EQ(dismissed, 0);
+}
+
+TEST_F(HoldCalloutTest, ButtonsCallTheScreensActions)
+{
+    // The board's single open button, the prerequisites and the close cross.
+    HoldCallout board(calloutNotice("dependencies_unresolved", true,
+                                    JSONValue::object({{"prerequisites", JSONValue::array({"KV-3", "KV-1"})}})),
+                      setup(), executor);
+    board.show();
+    executor->runUntilIdle();
+    EXPECT_EQ(board.openButton(), nullptr);
+    ASSERT_NE(board.mainButton(), nullptr);
+    EXPECT_EQ(board.mainButton()->text(), "Open to override");
+    board.mainButton()->click();
+    const auto chips = board.chipButtons();
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(chips[1]->toolTip(), "Open KV-1");
+    chips[1]->click();
+    chips[0]->click();
+    board.dismissButton()->click();
+    executor->runUntilIdle();
+    EXPECT_EQ(performed, std::vector<Action>{Action::openTask});
+    EXPECT_EQ(opened, (std::vector<std::string>{"KV-1", "KV-3"}));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(board.accessibleName().toStdString(), board.notice().spoken());
+    EXPECT_EQ(board.pointerReserve(), 7);
+
+    // The Task page offers no way to the page it is on.
+    HoldCallout page(calloutNotice("blocked", true), setup(false), executor);
+    EXPECT_EQ(page.mainButton(), nullptr);
+    EXPECT_EQ(page.pointerReserve(), 0);
+    HoldCallout pageOffer(calloutNotice("readiness_required", true), setup(false), executor);
+    ASSERT_NE(pageOffer.mainButton(), nullptr);
+    EXPECT_EQ(pageOffer.openButton(), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::app
