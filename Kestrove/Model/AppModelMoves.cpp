@@ -44,7 +44,8 @@ void unsettleInboxKey(AppModel& model, const std::optional<std::string>& key)
 // The approval alone, with no scope; the Task record it answers is kept by the store.
 Task<void> approvingTaskReadiness(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
 {
-    co_await store->approveReadiness(taskId, std::nullopt);
+    auto approving = store->approveReadiness(taskId, std::nullopt);
+    co_await std::move(approving);
 }
 
 Task<std::optional<HoldNotice>> approvingReadiness(QPointer<AppModel> model, HoldNotice notice, TaskSummary task)
@@ -52,13 +53,17 @@ Task<std::optional<HoldNotice>> approvingReadiness(QPointer<AppModel> model, Hol
     auto store = model->store();
     const std::int64_t taskId = notice.taskId;
     AppModel::Operation approval = [store, taskId] { return approvingTaskReadiness(store, taskId); };
-    const bool approved = co_await model->perform(std::string(Copy::Holds::approvedToast), std::move(approval));
+    // Built before the await: GCC 12 mishandles temporaries inside co_await.
+    auto approving = model->perform(std::string(Copy::Holds::approvedToast), std::move(approval));
+    const bool approved = co_await std::move(approving);
     if (!approved || !model) co_return notice;
     if (notice.target.category == StageCategory::ready) {
         // Approval is all a Ready column asks; only the asked place is left to send.
         if (notice.place) {
             const TaskPlace place = *notice.place;
-            co_await model->perform(std::nullopt, [store, taskId, place] { return store->placeTask(taskId, place); });
+            AppModel::Operation placing = [store, taskId, place] { return store->placeTask(taskId, place); };
+            auto performing = model->perform(std::nullopt, std::move(placing));
+            co_await std::move(performing);
         }
         co_return std::nullopt;
     }
@@ -81,7 +86,9 @@ Task<std::optional<HoldNotice>> approvingReadiness(QPointer<AppModel> model, Hol
 Task<void> sendingMove(std::shared_ptr<WorkspaceStore> store, std::optional<std::string> inboxKey,
                        std::int64_t taskId, std::int64_t stageId, std::optional<TaskPlace> place)
 {
-    co_await store->answerInboxItem<TaskDetail>(std::move(inboxKey), store->moveTask(taskId, stageId, place));
+    auto moving = store->moveTask(taskId, stageId, place);
+    auto answering = store->answerInboxItem<TaskDetail>(std::move(inboxKey), std::move(moving));
+    co_await std::move(answering);
 }
 
 Task<std::optional<HoldNotice>> movingTask(QPointer<AppModel> model, TaskSummary task, Stage target,
@@ -97,7 +104,8 @@ Task<std::optional<HoldNotice>> movingTask(QPointer<AppModel> model, TaskSummary
     }
     std::exception_ptr failure;
     try {
-        co_await sendingMove(store, inboxKey, task.id, target.id, place);
+        auto sending = sendingMove(store, inboxKey, task.id, target.id, place);
+        co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
     }

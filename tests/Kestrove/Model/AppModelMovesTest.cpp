@@ -82,6 +82,21 @@ protected:
         run();
         return handle;
     }
+    // Answers the reloads that follow a change: the board's list as it stands, the rest unavailable.
+    void answerReloads()
+    {
+        const std::string list = "{\"tasks\":[" + encodeJSON(row(3, ReadinessStatus::approved)) + "," +
+                                 encodeJSON(row(4, ReadinessStatus::approved)) + "]}";
+        for (int round = 0; round < 10 && transport->heldCount() > 0; ++round) {
+            while (transport->respond(HTTPMethod::get, "projects/17/tasks", 200, list)) {
+            }
+            while (transport->respond(HTTPMethod::get, "overview", 503)) {
+            }
+            while (transport->respond(HTTPMethod::get, "inbox", 503)) {
+            }
+            run();
+        }
+    }
     std::vector<std::string> toastTexts() const
     {
         std::vector<std::string> texts;
@@ -209,12 +224,14 @@ TEST_F(AppModelMovesTest, AnInboxAnswerIsHiddenWhileSentAndBackAfterAnyFailure)
     EXPECT_EQ(first.result(), std::nullopt);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"KV-3 moved to Doing."});
 
-    // A move that ends without an error of the store (given up) leaves the item unanswered too.
+    // A move given up on its way: the item is unanswered again.
     transport->setEndsOnCancel(true);
     auto abandoned = move(3, movesBacklog, std::string("inbox-9"));
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::put, "tasks/3/stage"));
     EXPECT_TRUE(model->settledInboxKeys().contains("inbox-9"));
     abandoned.cancel();
     run();
+    ASSERT_TRUE(abandoned.done());
     EXPECT_FALSE(model->settledInboxKeys().contains("inbox-9"));
 }
 
@@ -256,7 +273,7 @@ TEST_F(AppModelMovesTest, ApprovingFromANoticeFinishesOrReoffersTheMove)
     EXPECT_EQ(sent(HTTPMethod::put, "tasks/4/stage"), 0u);
 
     // Into Ready with a place: approval, then only the placing; nothing more to show.
-    auto placed = start(model->approveReadiness(heldFor(movesReady, TaskPlace::below(3)), task));
+    auto placed = start(model->approveReadiness(heldFor(movesReady, TaskPlace::above(3)), task));
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/4/readiness_approval", 200,
                                    taskBody(detail(4, ReadinessStatus::approved, movesBacklog))));
@@ -266,6 +283,8 @@ TEST_F(AppModelMovesTest, ApprovingFromANoticeFinishesOrReoffersTheMove)
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/4/priority", 200,
                                    taskBody(detail(4, ReadinessStatus::approved, movesBacklog))));
     run();
+    // The store reloads what the approval and the reordering touched.
+    answerReloads();
     ASSERT_TRUE(placed.done());
     EXPECT_EQ(placed.result(), std::nullopt);
 
