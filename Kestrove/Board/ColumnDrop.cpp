@@ -26,18 +26,32 @@ bool ColumnDrop::bringsForeignCards() const
     });
 }
 
+namespace {
+
+// The cards move under a pointer that rests while the column scrolls: aim again after each step.
+// The scroller keeps the callback, so it holds no part of the drop that holds the scroller.
+std::function<void()> aimAgainAfterScrolling(const ColumnDrop& drop, double y)
+{
+    ColumnDrop aiming;
+    aiming.stage = drop.stage;
+    aiming.cards = drop.cards;
+    aiming.drag = drop.drag;
+    return [aiming = std::move(aiming), y] { aiming.updateTarget(y); };
+}
+
+} // namespace
+
 void ColumnDrop::entered(double y) const
 {
     updateTarget(y);
-    // The cards move under a pointer that rests while the column scrolls: aim again after each step.
-    scroller->track(stage.id, [again = *this, y] { again.updateTarget(y); }, y);
+    scroller->track(stage.id, aimAgainAfterScrolling(*this, y), y);
     if (targeted) targeted(bringsForeignCards());
 }
 
 void ColumnDrop::updated(double y) const
 {
     updateTarget(y);
-    scroller->track(stage.id, [again = *this, y] { again.updateTarget(y); }, y);
+    scroller->track(stage.id, aimAgainAfterScrolling(*this, y), y);
 }
 
 void ColumnDrop::exited() const
