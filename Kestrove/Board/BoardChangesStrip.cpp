@@ -203,7 +203,8 @@ void BoardChangesStrip::replaceTiles()
     tiles->setAccessibleName(QString());
     tiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tiles_ != nullptr) {
-        row_->replaceWidget(tiles_, tiles);
+        // The old item is ours to delete.
+        delete row_->replaceWidget(tiles_, tiles);
         tiles_->hide();
         tiles_->deleteLater();
     } else {
