@@ -18,7 +18,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace ChangesText = Copy::BoardChanges;
+namespace ChangesStripText = Copy::BoardChanges;
 
 QFont changesSentenceFont(bool strong)
 {
@@ -32,8 +32,8 @@ BoardChangesStripLook boardChangesStripLook(std::int64_t count, platform::Instan
 {
     BoardChangesStripLook look;
     look.tiles = std::to_string(count);
-    look.countSentence = ChangesText::countSince(count);
-    look.sinceSentence = ChangesText::sinceNote(since, now, calendar);
+    look.countSentence = ChangesStripText::countSince(count);
+    look.sinceSentence = ChangesStripText::sinceNote(since, now, calendar);
     look.accessibleLabel = look.countSentence + " " + look.sinceSentence;
     look.showsBrief = showsBrief;
     return look;
@@ -157,16 +157,16 @@ BoardChangesStrip::BoardChangesStrip(const Input& input, Actions actions,
     row_->addSpacing(12);
     auto* brief = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     brief->setObjectName(QStringLiteral("seeThemInBrief"));
-    brief->setText(qt(ChangesText::seeThemInBrief));
-    brief->setToolTip(qt(ChangesText::seeThemInBriefHelp));
+    brief->setText(qt(ChangesStripText::seeThemInBrief));
+    brief->setToolTip(qt(ChangesStripText::seeThemInBriefHelp));
     connect(brief, &QAbstractButton::clicked, this, [this] {
         if (actions_.seeBrief) actions_.seeBrief();
     });
     brief_ = brief;
     row_->addWidget(brief);
-    markAllSeen_ = new OutlineButton(qt(ChangesText::markAllSeen), this);
+    markAllSeen_ = new OutlineButton(qt(ChangesStripText::markAllSeen), this);
     markAllSeen_->setObjectName(QStringLiteral("markAllSeen"));
-    markAllSeen_->setToolTip(qt(ChangesText::markAllSeenHelp));
+    markAllSeen_->setToolTip(qt(ChangesStripText::markAllSeenHelp));
     connect(markAllSeen_, &QAbstractButton::clicked, this, [this] {
         if (actions_.markAllSeen) actions_.markAllSeen();
     });

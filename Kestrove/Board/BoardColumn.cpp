@@ -31,7 +31,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace BoardText = Copy::ProjectBoard;
+namespace ColumnText = Copy::ProjectBoard;
 
 constexpr int columnStopSide = 24;
 constexpr int columnHeaderHeight = 22;
@@ -111,31 +111,31 @@ BoardColumnLook boardColumnLook(const BoardColumnInput& input)
     look.name = input.stage.name;
     look.nameColour = input.count != 0 ? ViewColor::text1 : ViewColor::text3;
     if (category == StageCategory::backlog)
-        look.nameHelp = BoardText::readinessWait;
+        look.nameHelp = ColumnText::readinessWait;
     else if (category == StageCategory::ready)
-        look.nameHelp = BoardText::readyWait;
+        look.nameHelp = ColumnText::readyWait;
     look.note = input.note;
     if (input.arrivals >= 1) {
         look.arrivalsBadge = Copy::BoardChanges::plusCount(input.arrivals);
         look.arrivalsHelp = Copy::BoardChanges::arrivedSince(input.arrivals);
     }
     if (input.offersAdd) {
-        look.addHelp = category == StageCategory::backlog ? platformKeyNames(BoardText::newTaskWithKey)
-                                                          : std::string(BoardText::newTaskStartsInBacklog);
+        look.addHelp = category == StageCategory::backlog ? platformKeyNames(ColumnText::newTaskWithKey)
+                                                          : std::string(ColumnText::newTaskStartsInBacklog);
     }
     if (input.count == 0 && !input.isSlim) {
         if (input.isTargeted)
-            look.emptyText = BoardText::dropToMoveHere;
+            look.emptyText = ColumnText::dropToMoveHere;
         else if (category == StageCategory::ready)
-            look.emptyText = BoardText::readyWait;
+            look.emptyText = ColumnText::readyWait;
         else
-            look.emptyText = BoardText::noTasks;
+            look.emptyText = ColumnText::noTasks;
     }
     const bool lit = input.isTargeted || input.isFocused;
     look.wash = lit ? ViewColor::accentWash : ControlPalette::clear;
     look.borderOpacity = input.isTargeted ? 0.7 : input.isFocused ? 0.35 : 0;
     look.borderWidth = input.isTargeted ? 1.5 : 1;
-    look.accessibleLabel = BoardText::columnLabel(input.stage.name, input.count, input.arrivals);
+    look.accessibleLabel = ColumnText::columnLabel(input.stage.name, input.count, input.arrivals);
     return look;
 }
 
@@ -233,7 +233,7 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     note_ = new ThemedLabel(QString(), ViewColor::text3, header);
     note_->setObjectName(QStringLiteral("columnNote"));
     note_->setFont(systemFont(12));
-    note_->setToolTip(qt(BoardText::completedLastSevenDays));
+    note_->setToolTip(qt(ColumnText::completedLastSevenDays));
     row->addWidget(note_, 0);
     arrivals_ = new ArrivalsBadge(header);
     arrivals_->setObjectName(QStringLiteral("columnArrivals"));
@@ -242,7 +242,7 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     row->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     addButton_ = new IconButton(IconButtonStyle{22}, header);
     addButton_->setObjectName(QStringLiteral("columnAdd"));
-    addButton_->setAccessibleName(qt(BoardText::newTask));
+    addButton_->setAccessibleName(qt(ColumnText::newTask));
     addButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
         const QRectF glyph(box.center().x() - 5.5, box.center().y() - 5.5, 11, 11);
         drawSymbol(painter, "plus", glyph, ink, 1.3);
@@ -276,6 +276,8 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     cardsLayout_->addWidget(empty_);
     cardsLayout_->addStretch(1);
     list_->setWidget(content);
+    // setWidget fills the content's background; the column's wash must show through.
+    content->setAutoFillBackground(false);
     list_->installEventFilter(this);
     stack->addWidget(list_, 1);
 

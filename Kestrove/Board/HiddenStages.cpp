@@ -33,7 +33,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace HiddenText = Copy::ProjectBoard;
+namespace HiddenStageText = Copy::ProjectBoard;
 
 constexpr int hiddenRowPadding = 8;
 constexpr int hiddenRowGap = 8;
@@ -42,7 +42,7 @@ constexpr int hiddenRingSlot = 14;
 constexpr int peekLineHeight = 30;
 constexpr int peekIdentifierSlot = 44;
 
-QFont spacedFont(double points, QFont::Weight weight, double spacing)
+QFont hiddenSpacedFont(double points, QFont::Weight weight, double spacing)
 {
     QFont font = systemFont(points, weight);
     font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -50,7 +50,7 @@ QFont spacedFont(double points, QFont::Weight weight, double spacing)
 }
 
 // A one-line text cut at the end to `width`.
-QString elidedText(const QString& text, const QFont& font, double width)
+QString hiddenElided(const QString& text, const QFont& font, double width)
 {
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0.0, width));
 }
@@ -112,7 +112,7 @@ HiddenRowLook hiddenRowLook(const HiddenRowModel& row)
     look.nameColour = hasCards ? ViewColor::text1 : ViewColor::text3;
     if (!row.waiting.empty()) look.badge = std::to_string(row.waiting.size());
     look.count = std::to_string(row.count());
-    look.label = HiddenText::hiddenColumnRow(row.stage.name, row.count(), static_cast<std::int64_t>(row.waiting.size()));
+    look.label = HiddenStageText::hiddenColumnRow(row.stage.name, row.count(), static_cast<std::int64_t>(row.waiting.size()));
     return look;
 }
 
@@ -127,25 +127,25 @@ HiddenPeekLook hiddenPeekLook(const HiddenRowModel& row, std::size_t lines)
 {
     HiddenPeekLook look;
     look.title = row.stage.name;
-    look.countLine = HiddenText::hiddenCount(row.count());
+    look.countLine = HiddenStageText::hiddenCount(row.count());
     std::unordered_set<std::int64_t> waitingIds;
     for (const auto& task : row.waiting) waitingIds.insert(task.id);
     std::vector<TaskSummary> rest;
     for (const auto& card : row.cards)
         if (waitingIds.count(card.id) == 0) rest.push_back(card);
     if (!row.waiting.empty()) {
-        look.waitingLabel = platform::uppercased(HiddenText::waitsOnYou);
+        look.waitingLabel = platform::uppercased(HiddenStageText::waitsOnYou);
         look.waiting = row.waiting;
     }
     if (!rest.empty()) {
         if (!row.waiting.empty())
-            look.restLabel = platform::uppercased(HiddenText::everythingElse(static_cast<std::int64_t>(rest.size())));
+            look.restLabel = platform::uppercased(HiddenStageText::everythingElse(static_cast<std::int64_t>(rest.size())));
         const auto shown = std::min(lines, rest.size());
         look.lines.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(shown));
         if (rest.size() > lines)
-            look.more = HiddenText::moreInFullColumn(static_cast<std::int64_t>(rest.size() - lines));
+            look.more = HiddenStageText::moreInFullColumn(static_cast<std::int64_t>(rest.size() - lines));
     }
-    if (row.cards.empty()) look.empty = HiddenText::noTasksHere;
+    if (row.cards.empty()) look.empty = HiddenStageText::noTasksHere;
     return look;
 }
 
@@ -214,12 +214,19 @@ PeekLine::PeekLine(const TaskSummary& task, QWidget* parent) : ControlButton(par
     setToolTip(qt(task.title));
     setAccessibleName(qt(task.identifier + " " + task.title));
     setCursor(Qt::PointingHandCursor);
+    // A button will not shrink below its size hint otherwise, and the peek's scroll bar needs room.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     followState();
 }
 
 QSize PeekLine::sizeHint() const
 {
     return {HiddenPeek::peekWidth - 24, peekLineHeight};
+}
+
+QSize PeekLine::minimumSizeHint() const
+{
+    return {0, peekLineHeight};
 }
 
 ControlLook PeekLine::lookNow() const
@@ -240,13 +247,13 @@ void PeekLine::paintEvent(QPaintEvent*)
     painter.setFont(identifierFont);
     painter.setPen(resolve(ViewColor::text3, *this));
     painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedText(property("identifier").toString(), identifierFont, identifier.width()));
+                     hiddenElided(property("identifier").toString(), identifierFont, identifier.width()));
     const double titleLeft = identifier.right() + 10;
     const QRectF title(titleLeft, 0, width() - 4 - titleLeft, height());
     const QFont titleFont = systemFont(13);
     painter.setFont(titleFont);
     painter.setPen(resolve(ViewColor::text1, *this));
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elidedText(text(), titleFont, title.width()));
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, hiddenElided(text(), titleFont, title.width()));
 }
 
 // ---- Peek ----------------------------------------------------------------------------------------
@@ -278,7 +285,7 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     headingRow->addLayout(titles, 1);
     auto* showButton = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, heading);
     showButton->setObjectName(QStringLiteral("peekShowColumn"));
-    showButton->setText(qt(HiddenText::showColumn));
+    showButton->setText(qt(HiddenStageText::showColumn));
     connect(showButton, &QAbstractButton::clicked, this, [this] {
         if (show_) show_();
     });
@@ -322,7 +329,7 @@ void HiddenPeek::fill()
     lists->setContentsMargins(12, 12, 12, 12);
     lists->setSpacing(6);
     const auto sectionLabel = [&](const std::string& text, ThemedColor colour, int top) {
-        auto* label = hiddenLabel(text, colour, spacedFont(11, QFont::DemiBold, 0.9), body_);
+        auto* label = hiddenLabel(text, colour, hiddenSpacedFont(11, QFont::DemiBold, 0.9), body_);
         label->setContentsMargins(4, top, 0, 2);
         lists->addWidget(label);
         return label;
@@ -366,6 +373,8 @@ void HiddenPeek::fill()
     }
     lists->addStretch(1);
     scroll->setWidget(body_);
+    // setWidget fills the lists' background; the peek's own shows through.
+    body_->setAutoFillBackground(false);
     // As high as its content, at most 460 points.
     const int content = lists->hasHeightForWidth() ? lists->totalHeightForWidth(peekWidth) : lists->totalSizeHint().height();
     scroll->setFixedHeight(std::min(content, maxListHeight));
@@ -570,14 +579,14 @@ void HiddenRow::paintEvent(QPaintEvent*)
     const QRectF name(x, 0, badgeSlot.left() - hiddenRowGap - 4 - hiddenRowGap - x, rowHeight);
     painter.setFont(nameFont);
     painter.setPen(resolve(look_.nameColour, *this));
-    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, elidedText(qt(look_.name), nameFont, name.width()));
+    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, hiddenElided(qt(look_.name), nameFont, name.width()));
 }
 
 void HiddenRow::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto* show = menu->addAction(qt(HiddenText::showColumn));
+    auto* show = menu->addAction(qt(HiddenStageText::showColumn));
     const QPointer<HiddenRow> self(this);
     connect(show, &QAction::triggered, this, [self] {
         if (self)
@@ -586,7 +595,7 @@ void HiddenRow::contextMenuEvent(QContextMenuEvent* event)
             });
     });
     menu->addSeparator();
-    menu->addAction(qt(HiddenText::hidingIsPersonal))->setEnabled(false);
+    menu->addAction(qt(HiddenStageText::hidingIsPersonal))->setEnabled(false);
     menu->popup(event->globalPos());
     event->accept();
 }
@@ -629,7 +638,7 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
 {
     setObjectName(QStringLiteral("hiddenStrip"));
     setFixedWidth(stripWidth);
-    setAccessibleName(qt(HiddenText::hidden));
+    setAccessibleName(qt(HiddenStageText::hidden));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
@@ -637,14 +646,14 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
 
     auto* heading = new QWidget(this);
     heading->setFixedHeight(22);
-    heading->setToolTip(qt(HiddenText::hiddenColumnsNote));
+    heading->setToolTip(qt(HiddenStageText::hiddenColumnsNote));
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(0);
-    headingRow->addWidget(hiddenLabel(platform::uppercased(HiddenText::hidden), ViewColor::text3,
-                                      spacedFont(11, QFont::DemiBold, 2.2), heading));
+    headingRow->addWidget(hiddenLabel(platform::uppercased(HiddenStageText::hidden), ViewColor::text3,
+                                      hiddenSpacedFont(11, QFont::DemiBold, 2.2), heading));
     headingRow->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    headingRow->addWidget(hiddenLabel(std::string(HiddenText::onlyYou), ViewColor::text3, systemFont(12), heading));
+    headingRow->addWidget(hiddenLabel(std::string(HiddenStageText::onlyYou), ViewColor::text3, systemFont(12), heading));
     stack->addWidget(heading);
 
     rowsBox_ = new QWidget(this);
@@ -660,7 +669,7 @@ HiddenStrip::HiddenStrip(const HiddenStripInput& input, HiddenStageDrag drag, Hi
     footStack->addWidget(new HiddenHairline(foot_));
     auto* showAll = new StyledButton(GhostButtonStyle{ControlSize::small}, foot_);
     showAll->setObjectName(QStringLiteral("showAllColumns"));
-    showAll->setText(qt(HiddenText::showAllColumns));
+    showAll->setText(qt(HiddenStageText::showAllColumns));
     connect(showAll, &QAbstractButton::clicked, this, [this] {
         if (!actions_.showAll) return;
         if (executor_)

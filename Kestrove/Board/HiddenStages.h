@@ -175,6 +175,7 @@ public:
     PeekLine(const TaskSummary& task, QWidget* parent = nullptr);
     std::int64_t taskId() const noexcept { return taskId_; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     ControlLook lookNow() const override;

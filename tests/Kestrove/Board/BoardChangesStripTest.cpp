@@ -17,9 +17,9 @@ namespace kestrove::test {
 namespace {
 
 // Wednesday 2026-03-04, 16:30 in London.
-constexpr const char* changesNow = "2026-03-04T16:30:00Z";
+constexpr const char* changesStripNow = "2026-03-04T16:30:00Z";
 
-platform::Calendar londonCalendar()
+platform::Calendar changesCalendar()
 {
     return *platform::Calendar::zone("Europe/London");
 }
@@ -40,13 +40,13 @@ TEST(BoardChangesStripLook, TheCountInWordsToNineAndTheTimeByHowLongAgo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        const auto look = app::boardChangesStripLook(c.count, at(c.since), true, at(changesNow), londonCalendar());
+        const auto look = app::boardChangesStripLook(c.count, at(c.since), true, at(changesStripNow), changesCalendar());
         EXPECT_EQ(look.tiles, std::to_string(c.count));
         EXPECT_EQ(look.countSentence, c.countSentence);
         EXPECT_EQ(look.sinceSentence, c.sinceSentence);
         EXPECT_EQ(look.accessibleLabel, c.countSentence + " " + c.sinceSentence);
     }
-    EXPECT_FALSE(app::boardChangesStripLook(3, at(changesNow), false, at(changesNow), londonCalendar()).showsBrief);
+    EXPECT_FALSE(app::boardChangesStripLook(3, at(changesStripNow), false, at(changesStripNow), changesCalendar()).showsBrief);
 }
 
 TEST(BoardChangesStripLook, OutlineButtonWashesOnHoverAndPress)
@@ -62,11 +62,11 @@ TEST(BoardChangesStripLook, OutlineButtonWashesOnHoverAndPress)
 TEST(BoardChangesStrip, ButtonsActAGuestHasNoBriefAndANewCountIsANewSetOfTiles)
 {
     QtMessageGuard qtMessages;
-    auto clock = std::make_shared<platform::FixedWallClock>(at(changesNow));
+    auto clock = std::make_shared<platform::FixedWallClock>(at(changesStripNow));
     int briefs = 0;
     int seen = 0;
     app::BoardChangesStrip::Input input{3, at("2026-03-04T09:05:00Z"), true};
-    app::BoardChangesStrip strip(input, {[&] { ++briefs; }, [&] { ++seen; }}, clock, londonCalendar);
+    app::BoardChangesStrip strip(input, {[&] { ++briefs; }, [&] { ++seen; }}, clock, changesCalendar);
     strip.resize(900, app::BoardChangesStrip::stripHeight);
     strip.show();
     EXPECT_EQ(strip.look().accessibleLabel, "Three changes since you last looked, 09:05. Your own are left out.");

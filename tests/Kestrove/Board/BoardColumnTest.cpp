@@ -25,7 +25,7 @@ namespace {
 using app::BoardColumnInput;
 namespace ViewColor = app::ViewColor;
 
-BoardColumnInput columnOf(StageCategory category, std::int64_t count)
+BoardColumnInput boardColumnOf(StageCategory category, std::int64_t count)
 {
     BoardColumnInput input;
     const char* names[] = {"Backlog", "Ready", "In progress", "Review", "Complete", "Other"};
@@ -64,7 +64,7 @@ TEST(BoardColumnLook, EmptyTextWashAndBorderFollowTheDragAndTheFocus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto input = columnOf(c.category, c.count);
+        auto input = boardColumnOf(c.category, c.count);
         input.isTargeted = c.targeted;
         input.isFocused = c.focused;
         input.isSlim = c.slim;
@@ -105,7 +105,7 @@ TEST(BoardColumnLook, HeaderTextsByCategoryCountAndArrivals)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto input = columnOf(c.category, c.count);
+        auto input = boardColumnOf(c.category, c.count);
         input.arrivals = c.arrivals;
         input.offersAdd = c.offersAdd;
         const auto look = app::boardColumnLook(input);
@@ -130,7 +130,7 @@ protected:
 TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
 {
     int adds = 0;
-    auto input = columnOf(StageCategory::backlog, 0);
+    auto input = boardColumnOf(StageCategory::backlog, 0);
     input.offersAdd = true;
     app::BoardColumn column(input, scroller, [&] { ++adds; });
     column.resize(280, 500);
@@ -146,7 +146,7 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
     EXPECT_EQ(column.space(), "board-column-40");
 
     // A review column gets no button and no name help; cards take the empty text's place.
-    auto review = columnOf(StageCategory::review, 2);
+    auto review = boardColumnOf(StageCategory::review, 2);
     review.arrivals = 2;
     column.apply(review);
     EXPECT_FALSE(column.addButton()->isVisible());
@@ -161,7 +161,7 @@ TEST_F(BoardColumnWidgetTest, TheNewTaskButtonAddsAndTheHeaderFollowsEachInput)
 
 TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)
 {
-    app::BoardColumn column(columnOf(StageCategory::inProgress, 3), scroller, nullptr);
+    app::BoardColumn column(boardColumnOf(StageCategory::inProgress, 3), scroller, nullptr);
     auto* a = new QLabel(QStringLiteral("A"));
     auto* b = new QLabel(QStringLiteral("B"));
     QPointer<QLabel> c = new QLabel(QStringLiteral("C"));
@@ -182,7 +182,7 @@ TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)
 // drag near the list's bottom edge scrolls it.
 TEST_F(BoardColumnWidgetTest, TheListsAreaReachesTheEdgeScroller)
 {
-    auto input = columnOf(StageCategory::inProgress, 1);
+    auto input = boardColumnOf(StageCategory::inProgress, 1);
     app::BoardColumn column(input, scroller, nullptr);
     column.resize(280, 600);
     column.show();
@@ -201,7 +201,7 @@ TEST_F(BoardColumnWidgetTest, TheListsAreaReachesTheEdgeScroller)
 // A drag arriving lights the column on the brisk curve; focus alone is fainter.
 TEST_F(BoardColumnWidgetTest, TheLightFadesToTheTargetLook)
 {
-    auto input = columnOf(StageCategory::ready, 0);
+    auto input = boardColumnOf(StageCategory::ready, 0);
     app::BoardColumn column(input, scroller, nullptr);
     EXPECT_EQ(column.lightFade().current().fill, app::ControlPalette::clear);
     input.isTargeted = true;

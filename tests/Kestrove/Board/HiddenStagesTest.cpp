@@ -28,7 +28,7 @@ const Stage hiddenReview{71, "Review", StageCategory::review, 0};
 const Stage hiddenDone{72, "Done", StageCategory::complete, 0};
 const Stage hiddenQA{73, "QA", StageCategory::inProgress, 1};
 
-TaskSummary taskIn(const Stage& stage, std::int64_t id, std::int64_t position)
+TaskSummary hiddenTaskIn(const Stage& stage, std::int64_t id, std::int64_t position)
 {
     TaskSummary task;
     task.id = id;
@@ -41,14 +41,14 @@ TaskSummary taskIn(const Stage& stage, std::int64_t id, std::int64_t position)
 }
 
 // `count` Tasks in the stage, ids from `first`, standing in reverse of their ids.
-std::vector<TaskSummary> tasksIn(const Stage& stage, std::int64_t first, std::int64_t count)
+std::vector<TaskSummary> hiddenTasksIn(const Stage& stage, std::int64_t first, std::int64_t count)
 {
     std::vector<TaskSummary> tasks;
-    for (std::int64_t index = 0; index < count; ++index) tasks.push_back(taskIn(stage, first + index, 100 - index));
+    for (std::int64_t index = 0; index < count; ++index) tasks.push_back(hiddenTaskIn(stage, first + index, 100 - index));
     return tasks;
 }
 
-std::vector<std::int64_t> idsOf(const std::vector<TaskSummary>& tasks)
+std::vector<std::int64_t> hiddenIdsOf(const std::vector<TaskSummary>& tasks)
 {
     std::vector<std::int64_t> ids;
     for (const auto& task : tasks) ids.push_back(task.id);
@@ -57,19 +57,19 @@ std::vector<std::int64_t> idsOf(const std::vector<TaskSummary>& tasks)
 
 TEST(HiddenRows, CardsInColumnOrderWaitingKeptInThatOrderAndOnlyCompleteStagesOmit)
 {
-    auto tasks = tasksIn(hiddenReview, 1, 3);
-    const auto done = tasksIn(hiddenDone, 10, 2);
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 3);
+    const auto done = hiddenTasksIn(hiddenDone, 10, 2);
     tasks.insert(tasks.end(), done.begin(), done.end());
-    tasks.push_back(taskIn(hiddenQA, 20, 5));
+    tasks.push_back(hiddenTaskIn(hiddenQA, 20, 5));
     const auto rows = app::hiddenRows({hiddenReview, hiddenDone, hiddenQA}, tasks, {1, 3, 20, 99}, 7);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(idsOf(rows[0].cards), (std::vector<std::int64_t>{3, 2, 1}));
-    EXPECT_EQ(idsOf(rows[0].waiting), (std::vector<std::int64_t>{3, 1}));
+    EXPECT_EQ(hiddenIdsOf(rows[0].cards), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_EQ(hiddenIdsOf(rows[0].waiting), (std::vector<std::int64_t>{3, 1}));
     EXPECT_EQ(rows[0].omitted, 0);
     EXPECT_EQ(rows[0].count(), 3);
     EXPECT_EQ(rows[1].omitted, 7);
     EXPECT_EQ(rows[1].count(), 9);
-    EXPECT_EQ(idsOf(rows[2].waiting), (std::vector<std::int64_t>{20}));
+    EXPECT_EQ(hiddenIdsOf(rows[2].waiting), (std::vector<std::int64_t>{20}));
 }
 
 TEST(HiddenRows, RowLookByCardsAndWaiting)
@@ -99,7 +99,7 @@ TEST(HiddenRows, RowLookByCardsAndWaiting)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto tasks = tasksIn(c.stage, 1, c.cards);
+        const auto tasks = hiddenTasksIn(c.stage, 1, c.cards);
         std::unordered_set<std::int64_t> inbox;
         for (std::int64_t id = 1; id <= c.waiting; ++id) inbox.insert(id);
         const auto rows = app::hiddenRows({c.stage}, tasks, inbox, c.omitted);
@@ -154,7 +154,7 @@ TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto tasks = tasksIn(c.stage, 1, c.cards);
+        const auto tasks = hiddenTasksIn(c.stage, 1, c.cards);
         std::unordered_set<std::int64_t> inbox;
         for (std::int64_t id = 1; id <= c.waiting; ++id) inbox.insert(id);
         const auto look = app::hiddenPeekLook(app::hiddenRows({c.stage}, tasks, inbox, c.omitted).at(0));
@@ -171,14 +171,14 @@ TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
         EXPECT_EQ(look.empty.has_value(), c.empty);
     }
     // Waiting Tasks never repeat as lines; lines keep the column's order.
-    auto tasks = tasksIn(hiddenReview, 1, 4);
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 4);
     const auto look = app::hiddenPeekLook(app::hiddenRows({hiddenReview}, tasks, {3}, 0).at(0));
-    EXPECT_EQ(idsOf(look.waiting), (std::vector<std::int64_t>{3}));
-    EXPECT_EQ(idsOf(look.lines), (std::vector<std::int64_t>{4, 2, 1}));
+    EXPECT_EQ(hiddenIdsOf(look.waiting), (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(hiddenIdsOf(look.lines), (std::vector<std::int64_t>{4, 2, 1}));
 }
 
 // The board's drag state as the rows see it, with what the drop did.
-struct FakeBoardDrag {
+struct FakeHiddenDrag {
     std::optional<std::int64_t> taskId;
     std::vector<std::int64_t> taskIds;
     int receives = 0;
@@ -202,21 +202,21 @@ struct FakeBoardDrag {
     }
 };
 
-std::unique_ptr<QMimeData> taskData(std::int64_t id)
+std::unique_ptr<QMimeData> hiddenTaskData(std::int64_t id)
 {
     return app::makeDragData(app::DragKind::task, id, "KV-" + std::to_string(id));
 }
 
 TEST(HiddenRowDrop, ValidOnlyWhileEnabledWithThisBoardsDragAndATaskItem)
 {
-    FakeBoardDrag drag;
+    FakeHiddenDrag drag;
     std::vector<bool> targeted;
     std::vector<std::vector<std::int64_t>> dropped;
     const auto rules = [&](bool enabled) {
         return app::HiddenRowDrop(enabled, drag.seam(), [&](bool on) { targeted.push_back(on); },
                                   [&](std::vector<std::int64_t> ids) { dropped.push_back(std::move(ids)); });
     };
-    const auto task = taskData(5);
+    const auto task = hiddenTaskData(5);
     const auto project = app::makeDragData(app::DragKind::project, 5, "Project");
 
     // No drag of this board: refused, never targeted.
@@ -245,10 +245,10 @@ TEST(HiddenRowDrop, ValidOnlyWhileEnabledWithThisBoardsDragAndATaskItem)
 
 TEST(HiddenRowDrop, AGuestsRowRefusesWithoutAskingTheDrag)
 {
-    FakeBoardDrag drag;
+    FakeHiddenDrag drag;
     drag.taskId = 5;
     const auto rules = app::HiddenRowDrop(false, drag.seam(), nullptr, nullptr);
-    EXPECT_FALSE(rules.dropped(*taskData(5)));
+    EXPECT_FALSE(rules.dropped(*hiddenTaskData(5)));
     EXPECT_EQ(drag.receives, 0);
 }
 
@@ -256,7 +256,7 @@ class HiddenStripTest : public ::testing::Test {
 protected:
     QtMessageGuard qtMessages;
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
-    FakeBoardDrag drag;
+    FakeHiddenDrag drag;
     std::vector<std::string> calls;
 
     app::HiddenStripActions actions()
@@ -296,7 +296,7 @@ protected:
 
 TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
 {
-    auto tasks = tasksIn(hiddenReview, 1, 2);
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 2);
     app::HiddenStrip strip(input({hiddenReview, hiddenQA}, tasks), drag.seam(), actions(), executor);
     strip.show();
     ASSERT_EQ(strip.rows().size(), 2u);
@@ -307,7 +307,7 @@ TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
     run();
 
     // QA comes back: its row goes at once, Review's row stays with its peek open.
-    tasks.push_back(taskIn(hiddenReview, 3, 1));
+    tasks.push_back(hiddenTaskIn(hiddenReview, 3, 1));
     strip.apply(input({hiddenReview}, tasks, {3}));
     ASSERT_EQ(strip.rows().size(), 1u);
     EXPECT_EQ(strip.rows()[0], review.data());
@@ -324,7 +324,7 @@ TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
 
 TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnReturns)
 {
-    const auto tasks = tasksIn(hiddenReview, 1, 3);
+    const auto tasks = hiddenTasksIn(hiddenReview, 1, 3);
     app::HiddenStrip strip(input({hiddenReview}, tasks, {2}), drag.seam(), actions(), executor);
     strip.resize(200, 300);
     strip.show();
@@ -372,14 +372,14 @@ TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnRetu
 
 TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
 {
-    auto guest = input({hiddenReview}, tasksIn(hiddenReview, 1, 1));
+    auto guest = input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 1));
     guest.acceptsDrops = false;
     app::HiddenStrip strip(guest, drag.seam(), actions(), executor);
     strip.show();
     auto* row = strip.rows().at(0);
     EXPECT_FALSE(row->acceptDrops());
     drag.taskId = 1;
-    EXPECT_FALSE(row->dropRules().entered(*taskData(1)));
+    EXPECT_FALSE(row->dropRules().entered(*hiddenTaskData(1)));
     EXPECT_FALSE(row->targeted());
     row->click();
     run();
@@ -391,9 +391,9 @@ TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
     strip.apply(member);
     EXPECT_TRUE(row->acceptDrops());
     drag.taskIds = {1, 4};
-    EXPECT_TRUE(row->dropRules().entered(*taskData(1)));
+    EXPECT_TRUE(row->dropRules().entered(*hiddenTaskData(1)));
     EXPECT_TRUE(row->targeted());
-    EXPECT_TRUE(row->dropRules().dropped(*taskData(1)));
+    EXPECT_TRUE(row->dropRules().dropped(*hiddenTaskData(1)));
     EXPECT_FALSE(row->targeted());
     for (const auto& later : drag.later) later();
     EXPECT_EQ(calls, (std::vector<std::string>{"drop 2 on Review"}));
