@@ -104,8 +104,8 @@ struct PresentedSuspension final : detail::Suspension {
 
 class PresentAwaiter {
 public:
-    PresentAwaiter(QPointer<QWidget> window, QPointer<QWidget> anchor)
-        : window_(std::move(window)), anchor_(std::move(anchor))
+    PresentAwaiter(QPointer<QWidget> window, QPointer<QWidget> anchor, PopoverEdge edge)
+        : window_(std::move(window)), anchor_(std::move(anchor)), edge_(edge)
     {
     }
 
@@ -130,6 +130,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QWidget> anchor_;
+    PopoverEdge edge_;
     std::shared_ptr<PresentedSuspension> suspension_;
 };
 
@@ -178,20 +179,21 @@ void PresentAwaiter::showPopover()
         const QRect anchorArea(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
         const QScreen* screen = anchor_->screen();
         const QRect available = screen ? screen->availableGeometry() : anchorArea;
-        popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available));
+        popover.setGeometry(popoverGeometry(popover.size(), anchorArea, available, edge_));
     }
     popover.show();
 }
 
-Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor)
+Task<int> presentWindow(QPointer<QWidget> window, QPointer<QWidget> anchor,
+                        PopoverEdge edge = PopoverEdge::below)
 {
-    const int result = co_await PresentAwaiter(std::move(window), std::move(anchor));
+    const int result = co_await PresentAwaiter(std::move(window), std::move(anchor), edge);
     co_return result;
 }
 
-Task<void> awaitPopover(QPointer<QWidget> popover, QPointer<QWidget> anchor)
+Task<void> awaitPopover(QPointer<QWidget> popover, QPointer<QWidget> anchor, PopoverEdge edge)
 {
-    co_await presentWindow(std::move(popover), std::move(anchor));
+    co_await presentWindow(std::move(popover), std::move(anchor), edge);
 }
 
 // The sheet is made when the task runs, and not at all when its parent has gone by then.
@@ -217,9 +219,9 @@ Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string m
     return messageSheetFlow(QPointer<QWidget>(parent), parent != nullptr, std::move(title), std::move(message));
 }
 
-Task<void> presentPopover(QWidget* popover, QWidget* anchor)
+Task<void> presentPopover(QWidget* popover, QWidget* anchor, PopoverEdge edge)
 {
-    return awaitPopover(QPointer<QWidget>(popover), QPointer<QWidget>(anchor));
+    return awaitPopover(QPointer<QWidget>(popover), QPointer<QWidget>(anchor), edge);
 }
 
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
@@ -234,6 +236,23 @@ QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
     };
     const int x = clampInto(anchor.left(), size.width(), screen.left(), screen.right() + 1);
     const int y = clampInto(below ? belowTop : aboveTop, size.height(), screen.top(), screen.bottom() + 1);
+    return {QPoint(x, y), size};
+}
+
+QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen, PopoverEdge edge)
+{
+    if (edge == PopoverEdge::below) return popoverGeometry(size, anchor, screen);
+    const int beforeLeft = anchor.left() - popoverAnchorGap - size.width();
+    const int afterLeft = anchor.right() + 1 + popoverAnchorGap;
+    const int roomBefore = anchor.left() - popoverAnchorGap - screen.left();
+    const int roomAfter = screen.right() + 1 - afterLeft;
+    const bool before = size.width() <= roomBefore || roomBefore >= roomAfter;
+    const auto clampInto = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    const int middle = anchor.top() + anchor.height() / 2;
+    const int x = clampInto(before ? beforeLeft : afterLeft, size.width(), screen.left(), screen.right() + 1);
+    const int y = clampInto(middle - size.height() / 2, size.height(), screen.top(), screen.bottom() + 1);
     return {QPoint(x, y), size};
 }
 

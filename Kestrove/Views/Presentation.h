@@ -49,9 +49,12 @@ template<class R> Task<std::optional<R>> presentSheet(QDialog* dialog, Answer<R>
 // The app's message sheet (a title, its words and OK), awaited until it is closed.
 Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string message);
 
+// Which side of its anchor a popover stands on.
+enum class PopoverEdge { below, leading };
+
 // Shows `popover` as a Qt::Popup next to `anchor` (see popoverGeometry) and ends once it hides or
 // is destroyed. Takes the popover: it is deleted later once hidden.
-Task<void> presentPopover(QWidget* popover, QWidget* anchor);
+Task<void> presentPopover(QWidget* popover, QWidget* anchor, PopoverEdge edge = PopoverEdge::below);
 
 // The popover's answer; none when it was dismissed without one.
 template<class R> Task<std::optional<R>> presentPopover(QWidget* popover, QWidget* anchor, Answer<R> answer)
@@ -64,5 +67,8 @@ template<class R> Task<std::optional<R>> presentPopover(QWidget* popover, QWidge
 // aligned, above it when there is no room below and more above, moved sideways and then clamped
 // to stay on the screen's available area.
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen);
+// `leading`: before the anchor's leading edge, centred on it vertically; after its trailing edge
+// when there is no room before it and more after; then clamped to the screen.
+QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen, PopoverEdge edge);
 
 } // namespace kestrove::app

@@ -56,6 +56,15 @@ std::string sinceDateTime(std::string_view text, platform::Instant instant, std:
     return std::string(text) + " since " + platform::formatDateSkeleton(instant, "EEEdMMMjmm", locale, zoneId);
 }
 
+std::string columnLabel(std::string_view column, std::int64_t taskCount, std::int64_t arrivals)
+{
+    std::string text = std::string(column) + ", " + tasks(taskCount);
+    if (arrivals >= 1) {
+        text += ", " + std::to_string(arrivals) + " arrived since you last looked";
+    }
+    return text;
+}
+
 std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou)
 {
     std::string text = std::string(column) + ", hidden. " + tasks(taskCount);

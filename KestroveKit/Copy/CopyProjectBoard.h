@@ -35,6 +35,14 @@ inline constexpr std::string_view hiddenColumnsNote =
 inline constexpr std::string_view dropToMoveHere = "Drop to move here";
 inline constexpr std::string_view waitsOnYou = "Waits on you";
 inline constexpr std::string_view noTasksHere = "No Tasks here.";
+// A stage column's header and empty state.
+inline constexpr std::string_view readyWait = "Nothing is waiting to start. Approved Tasks wait here.";
+inline constexpr std::string_view noTasks = "No Tasks";
+inline constexpr std::string_view newTask = "New Task";
+// With the Mac's key names: the app spells them for its platform.
+inline constexpr std::string_view newTaskWithKey = "New Task (\u2318N)";
+inline constexpr std::string_view newTaskStartsInBacklog =
+    "New Task. It starts in Backlog until its readiness is approved.";
 
 std::string thisWeekCount(std::int64_t count);
 std::string showAllCount(std::int64_t count);
@@ -49,6 +57,8 @@ std::string age(platform::Instant since, platform::Instant now);
 std::string sinceDateTime(std::string_view text, platform::Instant instant);
 std::string sinceDateTime(std::string_view text, platform::Instant instant, std::string_view zoneId,
                           std::string_view locale);
+// "Backlog, 3 Tasks", then ", <n> arrived since you last looked" when any did.
+std::string columnLabel(std::string_view column, std::int64_t taskCount, std::int64_t arrivals);
 std::string hiddenColumnRow(std::string_view column, std::int64_t taskCount, std::int64_t waitingOnYou);
 std::string hiddenCount(std::int64_t count);
 std::string everythingElse(std::int64_t count);

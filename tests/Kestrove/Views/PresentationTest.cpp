@@ -251,5 +251,29 @@ TEST(PopoverGeometry, BelowTheAnchorUnlessOnlyAboveHasRoomAndAlwaysOnTheScreen)
     }
 }
 
+TEST(PopoverGeometry, LeadingStandsBeforeTheAnchorCentredOnItUnlessOnlyAfterHasRoom)
+{
+    const QRect screen(0, 0, 1000, 800);
+    struct Case {
+        const char* name;
+        QSize size;
+        QRect anchor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"before the anchor, centred on its middle", {300, 100}, {600, 300, 200, 32}, {296, 266}},
+        {"after it when only the trailing side has room", {300, 100}, {100, 300, 200, 32}, {304, 266}},
+        {"kept on the screen at the top", {300, 100}, {600, 10, 200, 32}, {296, 0}},
+        {"kept on the screen at the bottom", {300, 100}, {600, 780, 200, 20}, {296, 700}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(popoverGeometry(c.size, c.anchor, screen, PopoverEdge::leading), QRect(c.expected, c.size));
+    }
+    // Below is the plain placement.
+    EXPECT_EQ(popoverGeometry({200, 100}, {100, 100, 80, 20}, screen, PopoverEdge::below),
+              popoverGeometry({200, 100}, {100, 100, 80, 20}, screen));
+}
+
 } // namespace
 } // namespace kestrove::app

@@ -1,0 +1,376 @@
+#include "Kestrove/Board/BoardColumn.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EdgeScroller.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "KestroveKit/Copy/CopyBoardChanges.h"
+#include "KestroveKit/Copy/CopyProjectBoard.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace ColumnText = Copy::ProjectBoard;
+
+constexpr int columnStopSide = 24;
+constexpr int columnHeaderHeight = 22;
+constexpr int columnStackSpacing = 12;
+// The list reaches 8 points up into the gap under the header.
+constexpr int columnListPull = 8;
+constexpr int columnListSpacing = 8;
+
+ControlLook columnLightLook(const BoardColumnLook& look)
+{
+    ControlLook light;
+    light.fill = look.wash;
+    light.border = withOpacity(ViewColor::accent, look.borderOpacity);
+    light.borderWidth = look.borderWidth;
+    return light;
+}
+
+ControlTransition columnTransition(const Animation& animation)
+{
+    const auto& shown = motion(animation, reducesMotion());
+    return {shown.duration, shown.curve};
+}
+
+} // namespace
+
+// ---- Route stop ----------------------------------------------------------------------------------
+
+RouteKestrove::RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent)
+    : QWidget(parent), count_(count), route_(route)
+{
+    setFixedSize(columnStopSide, columnStopSide);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RouteKestrove::apply(std::int64_t count, RouteColour route)
+{
+    if (count == count_ && route == route_) return;
+    count_ = count;
+    route_ = route;
+    update();
+}
+
+void RouteKestrove::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor routeColour = toQColor(Tokens::Route::color(route_));
+    const QRectF frame(0, 0, columnStopSide, columnStopSide);
+    if (count_ < 1) {
+        // Stroked inside the 12-point disc.
+        const QRectF ring = QRectF(6, 6, 12, 12).adjusted(1.5, 1.5, -1.5, -1.5);
+        painter.setPen(QPen(routeColour, 3));
+        painter.setBrush(resolve(Tokens::Palette::canvas, *this));
+        painter.drawEllipse(ring);
+        return;
+    }
+    painter.setPen(QPen(routeColour, 4));
+    painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
+    painter.drawEllipse(frame.adjusted(2, 2, -2, -2));
+    const QString number = QString::number(count_);
+    QFont font = systemFont(numberSize(count_), QFont::Bold);
+    // Shrinks to fit the disc's inside, to at most 0.6 of its size.
+    const double room = columnStopSide - 8;
+    const double wide = QFontMetricsF(font).horizontalAdvance(number);
+    if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#141414")));
+    painter.drawText(frame, Qt::AlignCenter, number);
+}
+
+// ---- Look ----------------------------------------------------------------------------------------
+
+BoardColumnLook boardColumnLook(const BoardColumnInput& input)
+{
+    BoardColumnLook look;
+    const auto category = input.stage.category;
+    look.name = input.stage.name;
+    look.nameColour = input.count != 0 ? ViewColor::text1 : ViewColor::text3;
+    if (category == StageCategory::backlog)
+        look.nameHelp = ColumnText::readinessWait;
+    else if (category == StageCategory::ready)
+        look.nameHelp = ColumnText::readyWait;
+    look.note = input.note;
+    if (input.arrivals >= 1) {
+        look.arrivalsBadge = Copy::BoardChanges::plusCount(input.arrivals);
+        look.arrivalsHelp = Copy::BoardChanges::arrivedSince(input.arrivals);
+    }
+    if (input.offersAdd) {
+        look.addHelp = category == StageCategory::backlog ? platformKeyNames(ColumnText::newTaskWithKey)
+                                                          : std::string(ColumnText::newTaskStartsInBacklog);
+    }
+    if (input.count == 0 && !input.isSlim) {
+        if (input.isTargeted)
+            look.emptyText = ColumnText::dropToMoveHere;
+        else if (category == StageCategory::ready)
+            look.emptyText = ColumnText::readyWait;
+        else
+            look.emptyText = ColumnText::noTasks;
+    }
+    const bool lit = input.isTargeted || input.isFocused;
+    look.wash = lit ? ViewColor::accentWash : ControlPalette::clear;
+    look.borderOpacity = input.isTargeted ? 0.7 : input.isFocused ? 0.35 : 0;
+    look.borderWidth = input.isTargeted ? 1.5 : 1;
+    look.accessibleLabel = ColumnText::columnLabel(input.stage.name, input.count, input.arrivals);
+    return look;
+}
+
+// ---- Arrivals badge ------------------------------------------------------------------------------
+
+// "+3" in the accent ink, fading in and out as arrivals come and go.
+class BoardColumn::ArrivalsBadge final : public QWidget {
+public:
+    explicit ArrivalsBadge(QWidget* parent) : QWidget(parent)
+    {
+        setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        hide();
+    }
+
+    void apply(const std::optional<std::string>& text, const std::string& help)
+    {
+        setToolTip(qt(help));
+        setAccessibleName(qt(help));
+        if (text) {
+            text_ = qt(*text);
+            updateGeometry();
+            if (!wanted_) {
+                wanted_ = true;
+                show();
+                fadeTo(1);
+            }
+        } else if (wanted_) {
+            wanted_ = false;
+            fadeTo(0);
+        }
+        update();
+    }
+
+    bool wanted() const noexcept { return wanted_; }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), columnHeaderHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(opacity_);
+        painter.setPen(resolve(ViewColor::accentInk, *this));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
+    }
+
+private:
+    void fadeTo(double target)
+    {
+        const QPointer<ArrivalsBadge> self(this);
+        animate(this, motion(Animation::quick(), reducesMotion()), 0, opacity_, target, [self, target](double value) {
+            if (!self) return;
+            self->opacity_ = value;
+            if (value == target && target == 0 && !self->wanted_) self->hide();
+            self->update();
+        });
+    }
+
+    QString text_;
+    bool wanted_ = false;
+    double opacity_ = 0;
+};
+
+// ---- Column --------------------------------------------------------------------------------------
+
+BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScroller> scroller,
+                         std::function<void()> add, QWidget* parent)
+    : QWidget(parent), input_(input), look_(boardColumnLook(input)), scroller_(std::move(scroller)),
+      add_(std::move(add))
+{
+    setAttribute(Qt::WA_Hover);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(bleed, bleed, bleed, bleed);
+    stack->setSpacing(0);
+
+    stop_ = new RouteKestrove(input.count, input.route, this);
+    stack->addWidget(stop_, 0, Qt::AlignLeft);
+    stack->addSpacing(columnStackSpacing);
+
+    auto* header = new QWidget(this);
+    header->setFixedHeight(columnHeaderHeight);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    name_ = new ThemedLabel(QString(), ViewColor::text1, header);
+    name_->setObjectName(QStringLiteral("columnName"));
+    name_->setFont(systemFont(13, QFont::DemiBold));
+    name_->setElided(true);
+    row->addWidget(name_, 0);
+    note_ = new ThemedLabel(QString(), ViewColor::text3, header);
+    note_->setObjectName(QStringLiteral("columnNote"));
+    note_->setFont(systemFont(12));
+    note_->setToolTip(qt(ColumnText::completedLastSevenDays));
+    row->addWidget(note_, 0);
+    arrivals_ = new ArrivalsBadge(header);
+    arrivals_->setObjectName(QStringLiteral("columnArrivals"));
+    row->addWidget(arrivals_, 0);
+    // At least 4 points between the texts and the button, besides the row's own spacing.
+    row->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addButton_ = new IconButton(IconButtonStyle{22}, header);
+    addButton_->setObjectName(QStringLiteral("columnAdd"));
+    addButton_->setAccessibleName(qt(ColumnText::newTask));
+    addButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        const QRectF glyph(box.center().x() - 5.5, box.center().y() - 5.5, 11, 11);
+        drawSymbol(painter, "plus", glyph, ink, 1.3);
+    });
+    connect(addButton_, &QAbstractButton::clicked, this, [this] {
+        if (add_) add_();
+    });
+    row->addWidget(addButton_, 0);
+    stack->addWidget(header);
+    stack->addSpacing(columnStackSpacing - columnListPull);
+
+    list_ = new QScrollArea(this);
+    list_->setObjectName(QStringLiteral("columnList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setWidgetResizable(true);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    auto* content = new QWidget(list_);
+    content->setAutoFillBackground(false);
+    cardsLayout_ = new QVBoxLayout(content);
+    cardsLayout_->setContentsMargins(0, columnListSpacing, 0, columnListSpacing);
+    cardsLayout_->setSpacing(columnListSpacing);
+    empty_ = new ThemedLabel(QString(), ViewColor::text3, content);
+    empty_->setObjectName(QStringLiteral("columnEmpty"));
+    empty_->setFont(systemFont(12));
+    empty_->setWordWrap(true);
+    empty_->setContentsMargins(0, 2, 0, 0);
+    empty_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cardsLayout_->addWidget(empty_);
+    cardsLayout_->addStretch(1);
+    list_->setWidget(content);
+    // setWidget fills the content's background; the column's wash must show through.
+    content->setAutoFillBackground(false);
+    list_->installEventFilter(this);
+    stack->addWidget(list_, 1);
+
+    light_ = new ControlFade(columnLightLook(look_), [this] { update(); }, this);
+    // The header is a child of an accessible container: its own items stay reachable.
+    setAccessibleName(qt(look_.accessibleLabel));
+    apply(input);
+    // The first look shows at once.
+    light_->moveTo(columnLightLook(look_), std::nullopt);
+    registerWithScroller();
+}
+
+BoardColumn::~BoardColumn() = default;
+
+std::string BoardColumn::space() const
+{
+    return "board-column-" + std::to_string(input_.stage.id);
+}
+
+bool BoardColumn::showsArrivals() const
+{
+    return arrivals_->wanted();
+}
+
+void BoardColumn::apply(const BoardColumnInput& input)
+{
+    const bool restaged = input.stage.id != input_.stage.id;
+    const bool relit = input.isTargeted != input_.isTargeted || input.isFocused != input_.isFocused;
+    input_ = input;
+    look_ = boardColumnLook(input);
+    stop_->apply(input.count, input.route);
+    name_->setText(qt(look_.name));
+    name_->setColour(look_.nameColour);
+    name_->setToolTip(qt(look_.nameHelp));
+    note_->setVisible(look_.note.has_value());
+    note_->setText(qt(look_.note.value_or(std::string())));
+    arrivals_->apply(look_.arrivalsBadge, look_.arrivalsHelp);
+    addButton_->setVisible(look_.addHelp.has_value());
+    addButton_->setToolTip(qt(look_.addHelp.value_or(std::string())));
+    empty_->setVisible(look_.emptyText.has_value());
+    empty_->setText(qt(look_.emptyText.value_or(std::string())));
+    setAccessibleName(qt(look_.accessibleLabel));
+    if (relit) light_->moveTo(columnLightLook(look_), columnTransition(Animation::brisk()));
+    if (restaged) registerWithScroller();
+}
+
+void BoardColumn::setCards(const std::vector<QWidget*>& cards)
+{
+    const std::set<QWidget*> kept(cards.begin(), cards.end());
+    for (auto* old : cards_) {
+        if (kept.count(old) == 0) {
+            cardsLayout_->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    for (std::size_t index = 0; index < cards.size(); ++index) {
+        auto* card = cards[index];
+        cardsLayout_->removeWidget(card);
+        if (card->parentWidget() != list_->widget()) card->setParent(list_->widget());
+        cardsLayout_->insertWidget(static_cast<int>(index), card);
+        card->show();
+    }
+    cards_ = cards;
+}
+
+void BoardColumn::registerWithScroller()
+{
+    if (!scroller_) return;
+    scroller_->setScrollView(input_.stage.id, list_);
+    reportArea();
+}
+
+void BoardColumn::reportArea()
+{
+    if (!scroller_) return;
+    const QRect frame = list_->geometry();
+    const double top = frame.top();
+    scroller_->setArea(input_.stage.id, top, std::max(top, static_cast<double>(frame.top() + frame.height())));
+}
+
+bool BoardColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) reportArea();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardColumn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& shown = light_->current();
+    paintRoundedBody(painter, QRectF(rect()), cornerRadius, *this, shown.fill, shown.border, shown.borderWidth);
+}
+
+} // namespace kestrove::app

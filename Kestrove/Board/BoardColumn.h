@@ -1,0 +1,161 @@
+#pragma once
+
+// One stage column of a Project board: the stage's stop on the Project's route, a header (name,
+// note, arrivals, new-Task button) and a scrolling list of whatever cards the board puts there.
+// The column keeps no state of its own: the board applies a new input on every change of its own.
+
+// moc cannot read the kit's headers and needs nothing from them.
+#ifndef Q_MOC_RUN
+#include "KestroveKit/Design/RGBA.h"
+#include "KestroveKit/Records/SharedEnums.h"
+#include "KestroveKit/Records/Stage.h"
+#endif
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class ControlFade;
+class EdgeScroller;
+class IconButton;
+class ThemedLabel;
+
+// ---- Route stop ----------------------------------------------------------------------------------
+
+// A stage's stop on the Project's route, 24 points square: a white disc ringed in the route colour
+// with the count, or a small ring on the canvas when nothing waits there. Silent to assistive
+// technologies.
+class RouteKestrove final : public QWidget {
+public:
+    RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent = nullptr);
+
+    void apply(std::int64_t count, RouteColour route);
+    std::int64_t count() const noexcept { return count_; }
+
+    // The count's size in points: 11 below 100, 8 from there on.
+    static double numberSize(std::int64_t count) noexcept { return count < 100 ? 11 : 8; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::int64_t count_;
+    RouteColour route_;
+};
+
+// ---- Column --------------------------------------------------------------------------------------
+
+// What the board decides for one column.
+struct BoardColumnInput {
+    Stage stage;
+    RouteColour route = RouteColour::unknown;
+    // The number at the route stop.
+    std::int64_t count = 0;
+    // A drag from another column is over it.
+    bool isTargeted = false;
+    // The board shows this stage on another screen's request.
+    bool isFocused = false;
+    // An empty Ready column, drawn narrow.
+    bool isSlim = false;
+    std::optional<std::string> note;
+    // Cards that arrived since the user last looked.
+    std::int64_t arrivals = 0;
+    // The column offers the new-Task button.
+    bool offersAdd = false;
+
+    friend bool operator==(const BoardColumnInput&, const BoardColumnInput&) = default;
+};
+
+struct BoardColumnLook {
+    std::string name;
+    ThemedColor nameColour;
+    // Empty: no tooltip.
+    std::string nameHelp;
+    std::optional<std::string> note;
+    // "+3" and its help; none without arrivals.
+    std::optional<std::string> arrivalsBadge;
+    std::string arrivalsHelp;
+    // The new-Task button's tooltip; none without the button.
+    std::optional<std::string> addHelp;
+    std::optional<std::string> emptyText;
+    // Behind and around the column while a drag or the board's focus lights it up.
+    ThemedColor wash;
+    double borderOpacity = 0;
+    double borderWidth = 1;
+    std::string accessibleLabel;
+
+    friend bool operator==(const BoardColumnLook&, const BoardColumnLook&) = default;
+};
+
+BoardColumnLook boardColumnLook(const BoardColumnInput& input);
+
+class BoardColumn final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The wash reaches this far beyond the column's frame on every side without taking room: the
+    // widget is that much larger than the column, so neighbours 16 points apart just touch.
+    static constexpr int bleed = 8;
+    static constexpr double cornerRadius = 12;
+
+    // `scroller` is the board's, shared by all its columns; `add` runs the new-Task button.
+    BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScroller> scroller, std::function<void()> add,
+                QWidget* parent = nullptr);
+    ~BoardColumn() override;
+
+    void apply(const BoardColumnInput& input);
+    void setAdd(std::function<void()> add) { add_ = std::move(add); }
+    // The list's cards, top to bottom. The column takes them; cards it held before and no longer
+    // lists are deleted.
+    void setCards(const std::vector<QWidget*>& cards);
+
+    const BoardColumnInput& input() const noexcept { return input_; }
+    const BoardColumnLook& look() const noexcept { return look_; }
+    // "board-column-<stage id>": the column's own coordinate space, in which its cards lie.
+    std::string space() const;
+    QScrollArea& list() const noexcept { return *list_; }
+    const std::vector<QWidget*>& cards() const noexcept { return cards_; }
+    IconButton* addButton() const noexcept { return addButton_; }
+    ThemedLabel& nameLabel() const noexcept { return *name_; }
+    ThemedLabel* emptyLabel() const noexcept { return empty_; }
+    // The arrivals badge is shown (it may still be fading).
+    bool showsArrivals() const;
+    ControlFade& lightFade() const noexcept { return *light_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class ArrivalsBadge;
+
+    void registerWithScroller();
+    void reportArea();
+
+    BoardColumnInput input_;
+    BoardColumnLook look_;
+    std::shared_ptr<EdgeScroller> scroller_;
+    std::function<void()> add_;
+    RouteKestrove* stop_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* note_ = nullptr;
+    ArrivalsBadge* arrivals_ = nullptr;
+    IconButton* addButton_ = nullptr;
+    QScrollArea* list_ = nullptr;
+    QVBoxLayout* cardsLayout_ = nullptr;
+    ThemedLabel* empty_ = nullptr;
+    std::vector<QWidget*> cards_;
+    ControlFade* light_ = nullptr;
+};
+
+} // namespace kestrove::app

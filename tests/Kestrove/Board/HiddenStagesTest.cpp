@@ -1,0 +1,403 @@
+#include "Kestrove/Board/HiddenStages.h"
+
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Views/DragTypes.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+namespace ViewColor = app::ViewColor;
+
+const Stage hiddenReview{71, "Review", StageCategory::review, 0};
+const Stage hiddenDone{72, "Done", StageCategory::complete, 0};
+const Stage hiddenQA{73, "QA", StageCategory::inProgress, 1};
+
+TaskSummary hiddenTaskIn(const Stage& stage, std::int64_t id, std::int64_t position)
+{
+    TaskSummary task;
+    task.id = id;
+    task.number = id;
+    task.identifier = "KV-" + std::to_string(id);
+    task.title = "Task " + std::to_string(id);
+    task.stage = stage;
+    task.position = position;
+    return task;
+}
+
+// `count` Tasks in the stage, ids from `first`, standing in reverse of their ids.
+std::vector<TaskSummary> hiddenTasksIn(const Stage& stage, std::int64_t first, std::int64_t count)
+{
+    std::vector<TaskSummary> tasks;
+    for (std::int64_t index = 0; index < count; ++index) tasks.push_back(hiddenTaskIn(stage, first + index, 100 - index));
+    return tasks;
+}
+
+std::vector<std::int64_t> hiddenIdsOf(const std::vector<TaskSummary>& tasks)
+{
+    std::vector<std::int64_t> ids;
+    for (const auto& task : tasks) ids.push_back(task.id);
+    return ids;
+}
+
+TEST(HiddenRows, CardsInColumnOrderWaitingKeptInThatOrderAndOnlyCompleteStagesOmit)
+{
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 3);
+    const auto done = hiddenTasksIn(hiddenDone, 10, 2);
+    tasks.insert(tasks.end(), done.begin(), done.end());
+    tasks.push_back(hiddenTaskIn(hiddenQA, 20, 5));
+    const auto rows = app::hiddenRows({hiddenReview, hiddenDone, hiddenQA}, tasks, {1, 3, 20, 99}, 7);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(hiddenIdsOf(rows[0].cards), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_EQ(hiddenIdsOf(rows[0].waiting), (std::vector<std::int64_t>{3, 1}));
+    EXPECT_EQ(rows[0].omitted, 0);
+    EXPECT_EQ(rows[0].count(), 3);
+    EXPECT_EQ(rows[1].omitted, 7);
+    EXPECT_EQ(rows[1].count(), 9);
+    EXPECT_EQ(hiddenIdsOf(rows[2].waiting), (std::vector<std::int64_t>{20}));
+}
+
+TEST(HiddenRows, RowLookByCardsAndWaiting)
+{
+    struct Case {
+        const char* name;
+        Stage stage;
+        std::int64_t cards;
+        std::int64_t waiting;
+        std::int64_t omitted;
+        bool dashed;
+        ThemedColor nameColour;
+        std::optional<std::string> badge;
+        std::string count;
+        std::string label;
+    };
+    const Case cases[] = {
+        {"empty", hiddenReview, 0, 0, 0, true, ViewColor::text3, std::nullopt, "0",
+         "Review, hidden. 0 Tasks. Click to look without showing it."},
+        {"one, waiting", hiddenReview, 1, 1, 0, false, ViewColor::text1, "1", "1",
+         "Review, hidden. 1 Task, 1 waits on you. Click to look without showing it."},
+        {"eleven, two waiting", hiddenReview, 11, 2, 0, false, ViewColor::text1, "2", "11",
+         "Review, hidden. 11 Tasks, 2 wait on you. Click to look without showing it."},
+        // Only loaded Tasks make a ring solid; the omitted ones still count.
+        {"complete, none loaded", hiddenDone, 0, 0, 4, true, ViewColor::text3, std::nullopt, "4",
+         "Done, hidden. 4 Tasks. Click to look without showing it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tasks = hiddenTasksIn(c.stage, 1, c.cards);
+        std::unordered_set<std::int64_t> inbox;
+        for (std::int64_t id = 1; id <= c.waiting; ++id) inbox.insert(id);
+        const auto rows = app::hiddenRows({c.stage}, tasks, inbox, c.omitted);
+        const auto look = app::hiddenRowLook(rows.at(0));
+        EXPECT_EQ(look.dashedRing, c.dashed);
+        EXPECT_EQ(look.ringColour, c.dashed ? ViewColor::text4 : ViewColor::lineStrong);
+        EXPECT_EQ(look.nameColour, c.nameColour);
+        EXPECT_EQ(look.badge, c.badge);
+        EXPECT_EQ(look.count, c.count);
+        EXPECT_EQ(look.label, c.label);
+    }
+}
+
+TEST(HiddenRows, LightOfTargetPeekAndHover)
+{
+    EXPECT_EQ(app::hiddenRowLight(false, false, false), (app::HiddenRowLight{app::ControlPalette::clear, 0}));
+    EXPECT_EQ(app::hiddenRowLight(false, false, true), (app::HiddenRowLight{ViewColor::wash, 0}));
+    EXPECT_EQ(app::hiddenRowLight(true, false, true), (app::HiddenRowLight{ViewColor::accentTint, 1}));
+    EXPECT_EQ(app::hiddenRowLight(false, true, false), (app::HiddenRowLight{ViewColor::accentTint, 1}));
+}
+
+TEST(HiddenPeek, ListsWaitingCardsThenAtMostEightLinesAndCountsTheRest)
+{
+    struct Case {
+        const char* name;
+        Stage stage;
+        std::int64_t cards;
+        std::int64_t waiting;
+        std::int64_t omitted;
+        std::string countLine;
+        bool waitingLabel;
+        std::optional<std::string> restLabel;
+        std::size_t lines;
+        std::optional<std::string> more;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"eleven, two waiting", hiddenReview, 11, 2, 0, "11 Tasks · hidden on your board", true,
+         "EVERYTHING ELSE · 9", 8, "1 more in the full column", false},
+        {"all waiting", hiddenReview, 3, 3, 0, "3 Tasks · hidden on your board", true, std::nullopt, 0, std::nullopt,
+         false},
+        {"none waiting, eight", hiddenReview, 8, 0, 0, "8 Tasks · hidden on your board", false, std::nullopt, 8,
+         std::nullopt, false},
+        {"none waiting, ten", hiddenReview, 10, 0, 0, "10 Tasks · hidden on your board", false, std::nullopt, 8,
+         "2 more in the full column", false},
+        {"empty", hiddenReview, 0, 0, 0, "0 Tasks · hidden on your board", false, std::nullopt, 0, std::nullopt, true},
+        // Omitted Tasks count in the heading only, and never make a stage look filled.
+        {"complete, partly loaded", hiddenDone, 1, 0, 5, "6 Tasks · hidden on your board", false, std::nullopt, 1,
+         std::nullopt, false},
+        {"complete, none loaded", hiddenDone, 0, 0, 5, "5 Tasks · hidden on your board", false, std::nullopt, 0,
+         std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tasks = hiddenTasksIn(c.stage, 1, c.cards);
+        std::unordered_set<std::int64_t> inbox;
+        for (std::int64_t id = 1; id <= c.waiting; ++id) inbox.insert(id);
+        const auto look = app::hiddenPeekLook(app::hiddenRows({c.stage}, tasks, inbox, c.omitted).at(0));
+        EXPECT_EQ(look.title, c.stage.name);
+        EXPECT_EQ(look.countLine, c.countLine);
+        EXPECT_EQ(look.waitingLabel.has_value(), c.waitingLabel);
+        if (c.waitingLabel) {
+            EXPECT_EQ(*look.waitingLabel, "WAITS ON YOU");
+        }
+        EXPECT_EQ(look.waiting.size(), static_cast<std::size_t>(c.waiting));
+        EXPECT_EQ(look.restLabel, c.restLabel);
+        EXPECT_EQ(look.lines.size(), c.lines);
+        EXPECT_EQ(look.more, c.more);
+        EXPECT_EQ(look.empty.has_value(), c.empty);
+    }
+    // Waiting Tasks never repeat as lines; lines keep the column's order.
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 4);
+    const auto look = app::hiddenPeekLook(app::hiddenRows({hiddenReview}, tasks, {3}, 0).at(0));
+    EXPECT_EQ(hiddenIdsOf(look.waiting), (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(hiddenIdsOf(look.lines), (std::vector<std::int64_t>{4, 2, 1}));
+}
+
+// The board's drag state as the rows see it, with what the drop did.
+struct FakeHiddenDrag {
+    std::optional<std::int64_t> taskId;
+    std::vector<std::int64_t> taskIds;
+    int receives = 0;
+    std::vector<std::function<void()>> later;
+
+    app::HiddenStageDrag seam()
+    {
+        return {[this] { return taskId.has_value(); }, [this] { return taskIds; },
+                [this](const QMimeData& data, std::function<void(std::int64_t)> perform) {
+                    ++receives;
+                    const auto pending = taskId;
+                    taskId.reset();
+                    taskIds.clear();
+                    if (!pending || !app::carries(data, app::DragKind::task)) return false;
+                    const auto read = app::draggedId(data, app::DragKind::task);
+                    later.push_back([read, pending, perform] {
+                        if (read && *read == *pending) perform(*read);
+                    });
+                    return true;
+                }};
+    }
+};
+
+std::unique_ptr<QMimeData> hiddenTaskData(std::int64_t id)
+{
+    return app::makeDragData(app::DragKind::task, id, "KV-" + std::to_string(id));
+}
+
+TEST(HiddenRowDrop, ValidOnlyWhileEnabledWithThisBoardsDragAndATaskItem)
+{
+    FakeHiddenDrag drag;
+    std::vector<bool> targeted;
+    std::vector<std::vector<std::int64_t>> dropped;
+    const auto rules = [&](bool enabled) {
+        return app::HiddenRowDrop(enabled, drag.seam(), [&](bool on) { targeted.push_back(on); },
+                                  [&](std::vector<std::int64_t> ids) { dropped.push_back(std::move(ids)); });
+    };
+    const auto task = hiddenTaskData(5);
+    const auto project = app::makeDragData(app::DragKind::project, 5, "Project");
+
+    // No drag of this board: refused, never targeted.
+    EXPECT_FALSE(rules(true).entered(*task));
+    EXPECT_FALSE(rules(true).dropped(*task));
+    drag.taskId = 5;
+    drag.taskIds = {5, 6};
+    EXPECT_FALSE(rules(false).entered(*task));
+    EXPECT_FALSE(rules(true).entered(*project));
+    EXPECT_EQ(targeted, (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(dropped.empty());
+
+    targeted.clear();
+    const auto row = rules(true);
+    EXPECT_TRUE(row.entered(*task));
+    EXPECT_TRUE(row.moved(*task));
+    row.left();
+    EXPECT_TRUE(row.entered(*task));
+    EXPECT_TRUE(row.dropped(*task));
+    EXPECT_EQ(targeted, (std::vector<bool>{true, false, true, false}));
+    // The ids were read before the drag ended; the move runs later.
+    EXPECT_TRUE(dropped.empty());
+    for (const auto& run : drag.later) run();
+    EXPECT_EQ(dropped, (std::vector<std::vector<std::int64_t>>{{5, 6}}));
+}
+
+TEST(HiddenRowDrop, AGuestsRowRefusesWithoutAskingTheDrag)
+{
+    FakeHiddenDrag drag;
+    drag.taskId = 5;
+    const auto rules = app::HiddenRowDrop(false, drag.seam(), nullptr, nullptr);
+    EXPECT_FALSE(rules.dropped(*hiddenTaskData(5)));
+    EXPECT_EQ(drag.receives, 0);
+}
+
+class HiddenStripTest : public ::testing::Test {
+protected:
+    QtMessageGuard qtMessages;
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    FakeHiddenDrag drag;
+    std::vector<std::string> calls;
+
+    app::HiddenStripActions actions()
+    {
+        app::HiddenStripActions made;
+        made.show = [this](const Stage& stage) { calls.push_back("show " + stage.name); };
+        made.showAll = [this] { calls.push_back("show all"); };
+        made.open = [this](std::int64_t id) { calls.push_back("open " + std::to_string(id)); };
+        made.drop = [this](std::vector<std::int64_t> ids, const Stage& stage) {
+            calls.push_back("drop " + std::to_string(ids.size()) + " on " + stage.name);
+        };
+        made.card = [](const TaskSummary& task, QWidget* parent) {
+            auto* card = new QLabel(QString::fromStdString(task.title), parent);
+            card->setFixedHeight(60);
+            return card;
+        };
+        return made;
+    }
+    app::HiddenStripInput input(std::vector<Stage> stages, std::vector<TaskSummary> tasks,
+                                std::unordered_set<std::int64_t> inbox = {})
+    {
+        app::HiddenStripInput made;
+        made.stages = std::move(stages);
+        made.tasks = std::move(tasks);
+        made.inboxTaskIds = std::move(inbox);
+        return made;
+    }
+    void run() { executor->runUntilIdle(); }
+
+    void TearDown() override
+    {
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
+{
+    auto tasks = hiddenTasksIn(hiddenReview, 1, 2);
+    app::HiddenStrip strip(input({hiddenReview, hiddenQA}, tasks), drag.seam(), actions(), executor);
+    strip.show();
+    ASSERT_EQ(strip.rows().size(), 2u);
+    QPointer<app::HiddenRow> review = strip.rows()[0];
+    EXPECT_EQ(strip.accessibleName(), "Hidden");
+    EXPECT_EQ(review->accessibleName(), "Review, hidden. 2 Tasks. Click to look without showing it.");
+    review->setPeeking(true);
+    run();
+
+    // QA comes back: its row goes at once, Review's row stays with its peek open.
+    tasks.push_back(hiddenTaskIn(hiddenReview, 3, 1));
+    strip.apply(input({hiddenReview}, tasks, {3}));
+    ASSERT_EQ(strip.rows().size(), 1u);
+    EXPECT_EQ(strip.rows()[0], review.data());
+    EXPECT_TRUE(review->peeking());
+    ASSERT_NE(review->peek(), nullptr);
+    EXPECT_EQ(review->peek()->look().countLine, "3 Tasks · hidden on your board");
+    EXPECT_EQ(review->look().badge, "1");
+    // "Show all columns" runs after the click, so the board may take the strip away in it.
+    strip.showAllButton().click();
+    EXPECT_TRUE(calls.empty());
+    run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"show all"}));
+}
+
+TEST_F(HiddenStripTest, AClickPeeksAndShowColumnClosesThePeekBeforeTheColumnReturns)
+{
+    const auto tasks = hiddenTasksIn(hiddenReview, 1, 3);
+    app::HiddenStrip strip(input({hiddenReview}, tasks, {2}), drag.seam(), actions(), executor);
+    strip.resize(200, 300);
+    strip.show();
+    auto* row = strip.rows().at(0);
+    row->click();
+    EXPECT_TRUE(row->peeking());
+    run();
+    QPointer<app::HiddenPeek> peek = row->peek();
+    ASSERT_FALSE(peek.isNull());
+    EXPECT_TRUE(peek->isVisible());
+    EXPECT_EQ(peek->width(), app::HiddenPeek::peekWidth);
+    // The waiting Task is a full card, the others lines; clicking a card opens its Task.
+    auto* card = peek->findChild<QLabel*>(QStringLiteral("peekCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(peek->findChildren<app::PeekLine*>().size(), 2);
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_FALSE(row->peeking());
+    run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"open 2"}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(peek.isNull());
+
+    calls.clear();
+    row->click();
+    run();
+    peek = row->peek();
+    ASSERT_FALSE(peek.isNull());
+    auto* showColumn = peek->findChild<QAbstractButton*>(QStringLiteral("peekShowColumn"));
+    ASSERT_NE(showColumn, nullptr);
+    showColumn->click();
+    EXPECT_FALSE(row->peeking());
+    EXPECT_TRUE(calls.empty());
+    run();
+    EXPECT_FALSE(peek && peek->isVisible());
+    EXPECT_EQ(calls, (std::vector<std::string>{"show Review"}));
+
+    // Dismissed from outside, the row stops peeking.
+    row->click();
+    run();
+    ASSERT_NE(row->peek(), nullptr);
+    row->peek()->hide();
+    run();
+    EXPECT_FALSE(row->peeking());
+}
+
+TEST_F(HiddenStripTest, AGuestsRowsTakeNoDropsButStillPeek)
+{
+    auto guest = input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 1));
+    guest.acceptsDrops = false;
+    app::HiddenStrip strip(guest, drag.seam(), actions(), executor);
+    strip.show();
+    auto* row = strip.rows().at(0);
+    EXPECT_FALSE(row->acceptDrops());
+    drag.taskId = 1;
+    EXPECT_FALSE(row->dropRules().entered(*hiddenTaskData(1)));
+    EXPECT_FALSE(row->targeted());
+    row->click();
+    run();
+    EXPECT_NE(row->peek(), nullptr);
+
+    // A member's row takes the drop and moves the dragged Tasks into its stage.
+    auto member = guest;
+    member.acceptsDrops = true;
+    strip.apply(member);
+    EXPECT_TRUE(row->acceptDrops());
+    drag.taskIds = {1, 4};
+    EXPECT_TRUE(row->dropRules().entered(*hiddenTaskData(1)));
+    EXPECT_TRUE(row->targeted());
+    EXPECT_TRUE(row->dropRules().dropped(*hiddenTaskData(1)));
+    EXPECT_FALSE(row->targeted());
+    for (const auto& later : drag.later) later();
+    EXPECT_EQ(calls, (std::vector<std::string>{"drop 2 on Review"}));
+}
+
+} // namespace
+} // namespace kestrove::test
