@@ -16,6 +16,7 @@
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyProjectBoard.h"
+#include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/HiddenColumns.h"
@@ -40,6 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 
 namespace kestrove::app {
 namespace {
@@ -164,6 +167,11 @@ public:
             columns_.push_back(place);
             x += column.width + BoardMetrics::spacing;
         }
+        for (const auto& [taskId, count] : board_.viewState().shakes)
+            if (count > seenShakes_[taskId]) {
+                seenShakes_[taskId] = count;
+                shake(taskId);
+            }
         const double width = (model.columns.empty() ? BoardMetrics::inset : x - BoardMetrics::spacing) +
                              model.hiddenReserve + BoardMetrics::inset;
         setMinimumSize(static_cast<int>(std::ceil(width)),
@@ -328,6 +336,18 @@ protected:
     }
 
 private:
+    // A refused card shakes from side to side, dying away over the shake's time.
+    void shake(std::int64_t taskId)
+    {
+        static const Animation linear{Tokens::Motion::Curve{0, 0, 1, 1}, 0.42};
+        QPointer<BoardCanvas> self(this);
+        animate(this, linear, 0, 0, 1, [self, taskId](double t) {
+            if (!self) return;
+            self->shakeOffsets_[taskId] = t >= 1 ? 0 : std::sin(t * 6 * std::numbers::pi) * 6 * (1 - t);
+            self->update();
+        });
+    }
+
     const TaskSummary* findTask(std::int64_t id) const
     {
         const auto& tasks = board_.tasks();
@@ -433,7 +453,9 @@ private:
         const TaskSummary* task = findTask(place.taskId);
         if (!task) return;
         const bool selected = inBoard && board_.viewState().selection.ids.contains(task->id);
-        const QRectF rect = place.rect;
+        const auto offset = shakeOffsets_.find(task->id);
+        const QRectF rect =
+            place.rect.translated(inBoard && offset != shakeOffsets_.end() ? offset->second : 0, 0);
         if (place.compact) {
             if (selected) paintSelectionHighlight(painter, rect, 8, *this);
             painter.setFont(boardFont(11, QFont::Medium, true));
@@ -489,7 +511,8 @@ private:
             painter.setPen(resolve(Tokens::Palette::accentInk, *this));
             painter.setFont(boardFont(11, QFont::DemiBold));
             painter.drawText(QRectF(inner.left(), inner.top(), inner.width() - 12, 16), Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("Review"));
+                             QString::fromUtf8(Copy::ProjectOverview::review.data(),
+                                                   static_cast<qsizetype>(Copy::ProjectOverview::review.size())));
         }
     }
 
@@ -531,6 +554,8 @@ private:
     QPointF pressAt_;
     std::optional<std::int64_t> pressedCard_;
     std::vector<std::int64_t> dragIds_;
+    std::map<std::int64_t, std::int64_t> seenShakes_;
+    std::map<std::int64_t, double> shakeOffsets_;
 };
 
 // The board's tasks tied to its display, each restarted when its key changes.

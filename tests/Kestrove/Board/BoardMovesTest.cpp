@@ -172,6 +172,22 @@ TEST_F(BoardMovesTest, ABulkMoveSendsOneAfterAnotherAndSumsUpWhatStayed)
     EXPECT_EQ(session->state.hold->place, TaskPlace::below(4));
 }
 
+// Summing up only the held cards would call a move that failed without a notice "moved".
+TEST_F(BoardMovesTest, ABulkMoveCutShortByAnEndedSessionClaimsNothingMoved)
+{
+    start(app::moveCards(context(), {card(1), card(2)}, boardDoing, std::nullopt));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/1/stage", 401, boardRefusal("unauthorized", "Sign in.")));
+    run();
+    while (transport->isHeld(HTTPMethod::put, "tasks/2/stage")) {
+        ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/2/stage", 401, boardRefusal("unauthorized", "Sign in.")));
+        run();
+    }
+    EXPECT_EQ(model->phase(), app::AppPhase::signedOut);
+    for (const auto& text : toastTexts()) EXPECT_EQ(text.find("moved to"), std::string::npos) << text;
+    EXPECT_FALSE(session->state.hold);
+}
+
 TEST_F(BoardMovesTest, AFailedReorderIsReportedAsAToastAndNoNotice)
 {
     start(app::placeCard(context(), card(2), TaskPlace::above(1)));

@@ -54,7 +54,8 @@ TEST_F(ProjectBoardTest, ColumnsAreLaidOutInBoardOrderWithTheEmptyReadyColumnSli
 {
     const auto& shown = board->board();
     ASSERT_EQ(shown.columns.size(), 5u);
-    EXPECT_EQ(board->columnRect(501).width(), 96);
+    EXPECT_EQ(shown.column(501)->width, 96);
+    EXPECT_NEAR(board->columnRect(501).width(), 96, 1);
     const QRect backlog = board->columnRect(500);
     EXPECT_EQ(backlog.left(), 40);
     EXPECT_LT(backlog.right(), board->columnRect(501).left());
@@ -175,6 +176,8 @@ TEST_F(ProjectBoardTest, TheScreenShowsTheBoardOnceTheProjectIsLoaded)
     app::ProjectBoardScreen screen(*model, 17);
     EXPECT_EQ(screen.board(), nullptr);
     model->store()->storeServerList(tasks, 17);
+    run();
+    QApplication::processEvents();
     ASSERT_NE(screen.board(), nullptr);
     EXPECT_EQ(screen.board()->tasks().size(), tasks.size());
 }
