@@ -88,7 +88,7 @@ Task<std::exception_ptr> attemptStageMove(std::shared_ptr<WorkspaceStore> store,
     co_return failure;
 }
 
-AppModel::Operation placeOperation(std::shared_ptr<WorkspaceStore> store, std::vector<std::int64_t> ids,
+AppModel::Operation boardPlaceOperation(std::shared_ptr<WorkspaceStore> store, std::vector<std::int64_t> ids,
                                    TaskPlace place)
 {
     return [store = std::move(store), ids = std::move(ids), place]() -> Task<void> {
@@ -177,7 +177,7 @@ Task<void> placeCard(BoardMoveContext context, TaskSummary card, TaskPlace place
 {
     if (!context.model || !context.store) co_return;
     std::vector<std::int64_t> ids{card.id};
-    co_await context.model->perform(std::nullopt, placeOperation(context.store, std::move(ids), place));
+    co_await context.model->perform(std::nullopt, boardPlaceOperation(context.store, std::move(ids), place));
 }
 
 Task<void> placeCards(BoardMoveContext context, std::vector<TaskSummary> cards, TaskPlace place)
@@ -185,7 +185,7 @@ Task<void> placeCards(BoardMoveContext context, std::vector<TaskSummary> cards, 
     if (!context.model || !context.store || cards.empty()) co_return;
     std::vector<std::int64_t> ids;
     for (const TaskSummary& card : cards) ids.push_back(card.id);
-    co_await context.model->perform(std::nullopt, placeOperation(context.store, std::move(ids), place));
+    co_await context.model->perform(std::nullopt, boardPlaceOperation(context.store, std::move(ids), place));
 }
 
 Task<void> moveCard(BoardMoveContext context, TaskSummary card, Stage target, std::optional<TaskPlace> place)
@@ -224,7 +224,7 @@ Task<void> moveCards(BoardMoveContext context, std::vector<TaskSummary> cards, S
         if (card.stage.id == target.id) {
             if (next && context.model) {
                 std::vector<std::int64_t> ids{card.id};
-                co_await context.model->perform(std::nullopt, placeOperation(context.store, std::move(ids), *next));
+                co_await context.model->perform(std::nullopt, boardPlaceOperation(context.store, std::move(ids), *next));
             }
         } else {
             const bool allowedLocally = !context.store->moveRefusal(card.id, target.id);

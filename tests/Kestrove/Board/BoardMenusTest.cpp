@@ -13,7 +13,7 @@ using app::BoardCommand;
 using app::BoardMenuEntry;
 
 // "title" per entry, "-" for a divider, "title>" for a submenu, "(title)" when disabled.
-std::vector<std::string> menuShape(const std::vector<BoardMenuEntry>& entries)
+std::vector<std::string> boardMenuShape(const std::vector<BoardMenuEntry>& entries)
 {
     std::vector<std::string> shape;
     for (const auto& entry : entries) {
@@ -27,7 +27,7 @@ std::vector<std::string> menuShape(const std::vector<BoardMenuEntry>& entries)
     return shape;
 }
 
-const BoardMenuEntry& submenu(const std::vector<BoardMenuEntry>& entries, const std::string& title)
+const BoardMenuEntry& boardMenuEntryNamed(const std::vector<BoardMenuEntry>& entries, const std::string& title)
 {
     for (const auto& entry : entries)
         if (entry.title == title) return entry;
@@ -64,7 +64,7 @@ TEST(BoardMenus, ACardMenuOffersMovesByRoleAndDeletionOnlyToTheTeamOutsideTheSam
     };
     for (const auto& c : cases) {
         project.role = c.role;
-        EXPECT_EQ(menuShape(app::cardMenu(column.front(), project, column, c.sample)), c.shape) << c.name;
+        EXPECT_EQ(boardMenuShape(app::cardMenu(column.front(), project, column, c.sample)), c.shape) << c.name;
     }
 
     // The Project's labels come first, the card's own one checked; "Move to" lists every stage in
@@ -82,15 +82,15 @@ TEST(BoardMenus, ACardMenuOffersMovesByRoleAndDeletionOnlyToTheTeamOutsideTheSam
     TaskSummary labelled = column[1];
     labelled.label = client;
     const auto menu = app::cardMenu(labelled, project, column, false);
-    EXPECT_EQ(menuShape(menu)[2], "Label>");
-    const auto& labels = submenu(menu, "Label").entries;
-    EXPECT_EQ(menuShape(labels), (std::vector<std::string>{"Bug", "Client"}));
+    EXPECT_EQ(boardMenuShape(menu)[2], "Label>");
+    const auto& labels = boardMenuEntryNamed(menu, "Label").entries;
+    EXPECT_EQ(boardMenuShape(labels), (std::vector<std::string>{"Bug", "Client"}));
     EXPECT_EQ(labels[1].checked, true);
     EXPECT_EQ(labels[1].command, (BoardCommand{BoardCommand::SetLabel{9, "Client"}}));
-    EXPECT_EQ(menuShape(submenu(menu, "Move to").entries),
+    EXPECT_EQ(boardMenuShape(boardMenuEntryNamed(menu, "Move to").entries),
               (std::vector<std::string>{"(Backlog)", "Ready", "Doing", "Review", "Done"}));
-    EXPECT_EQ(submenu(menu, "Move Up").command, (BoardCommand{BoardCommand::Place{TaskPlace::above(1)}}));
-    EXPECT_EQ(submenu(menu, "Move to Bottom").command, (BoardCommand{BoardCommand::Place{TaskPlace::below(3)}}));
+    EXPECT_EQ(boardMenuEntryNamed(menu, "Move Up").command, (BoardCommand{BoardCommand::Place{TaskPlace::above(1)}}));
+    EXPECT_EQ(boardMenuEntryNamed(menu, "Move to Bottom").command, (BoardCommand{BoardCommand::Place{TaskPlace::below(3)}}));
 }
 
 TEST(BoardMenus, PriorityActionsLeaveOutMovesWithoutAPlace)
@@ -98,9 +98,9 @@ TEST(BoardMenus, PriorityActionsLeaveOutMovesWithoutAPlace)
     const std::vector<TaskSummary> alone{boardCard(1, boardDoing)};
     const ProjectDetail project = boardProject();
     EXPECT_TRUE(app::cardAccessibilityActions(alone.front(), project, alone).empty());
-    EXPECT_EQ(menuShape(app::cardMenu(alone.front(), project, alone, false))[3], "(Move to Top)");
+    EXPECT_EQ(boardMenuShape(app::cardMenu(alone.front(), project, alone, false))[3], "(Move to Top)");
     const std::vector<TaskSummary> two{boardCard(1, boardDoing, 0), boardCard(2, boardDoing, 1)};
-    EXPECT_EQ(menuShape(app::cardAccessibilityActions(two.back(), project, two)),
+    EXPECT_EQ(boardMenuShape(app::cardAccessibilityActions(two.back(), project, two)),
               (std::vector<std::string>{"Move to Top", "Move Up"}));
     EXPECT_TRUE(app::cardAccessibilityActions(two.back(), boardProject(ProjectRole::guest), two).empty());
 }
@@ -109,24 +109,24 @@ TEST(BoardMenus, AColumnMenuKeepsOneColumnInViewAndOffersNewTasksInTheBacklog)
 {
     const ProjectDetail project = boardProject();
     auto menu = app::columnMenu(boardBacklog, project, {});
-    EXPECT_EQ(menuShape(menu),
+    EXPECT_EQ(boardMenuShape(menu),
               (std::vector<std::string>{"Hide \u201CBacklog\u201D", "Columns>", "-", "New Task in Backlog", "-",
                                         "(Hiding changes only your board. The team sees every column.)"}));
     EXPECT_EQ(menu.front().help, "");
-    EXPECT_EQ(menuShape(submenu(menu, "Columns").entries),
+    EXPECT_EQ(boardMenuShape(boardMenuEntryNamed(menu, "Columns").entries),
               (std::vector<std::string>{"Backlog", "Ready", "Doing", "Review", "Done", "-", "(Show all columns)"}));
 
     // Only Done shows: it cannot be hidden, and says why; hidden stages can always come back.
     menu = app::columnMenu(boardDone, project, {500, 501, 502, 503});
-    EXPECT_EQ(menuShape(menu).front(), "(Hide \u201CDone\u201D)");
+    EXPECT_EQ(boardMenuShape(menu).front(), "(Hide \u201CDone\u201D)");
     EXPECT_EQ(menu.front().help, "One column always stays in view.");
-    const auto& columns = submenu(menu, "Columns").entries;
-    EXPECT_EQ(menuShape(columns),
+    const auto& columns = boardMenuEntryNamed(menu, "Columns").entries;
+    EXPECT_EQ(boardMenuShape(columns),
               (std::vector<std::string>{"Backlog", "Ready", "Doing", "Review", "(Done)", "-", "Show all columns"}));
     EXPECT_EQ(columns[0].checked, false);
     EXPECT_EQ(columns[4].checked, true);
     EXPECT_EQ(columns[0].command, (BoardCommand{BoardCommand::ShowStage{boardBacklog, true}}));
-    EXPECT_EQ(menuShape(menu).size(), 4u);
+    EXPECT_EQ(boardMenuShape(menu).size(), 4u);
 }
 
 TEST(BoardSelection, ClicksToggleExtendOrOpen)

@@ -45,14 +45,14 @@ struct BoardStateFixture {
     }
 };
 
-std::vector<std::int64_t> stageIds(const std::vector<Stage>& stages)
+std::vector<std::int64_t> boardStageIdsOf(const std::vector<Stage>& stages)
 {
     std::vector<std::int64_t> ids;
     for (const Stage& stage : stages) ids.push_back(stage.id);
     return ids;
 }
 
-TaskSummary completedCard(std::int64_t id, const char* when)
+TaskSummary boardCompletedCard(std::int64_t id, const char* when)
 {
     TaskSummary task = boardCard(id, boardDone);
     task.completedAt = at(when);
@@ -63,13 +63,13 @@ TEST(BoardState, ColumnsFollowBoardOrderAndHiddenStagesFoldAwayUnlessAllAreHidde
 {
     BoardStateFixture board;
     auto shown = board.evaluate();
-    EXPECT_EQ(stageIds(shown.visibleStages), (std::vector<std::int64_t>{500, 501, 502, 503, 504}));
+    EXPECT_EQ(boardStageIdsOf(shown.visibleStages), (std::vector<std::int64_t>{500, 501, 502, 503, 504}));
     EXPECT_EQ(shown.hiddenReserve, 0);
 
     board.hidden = {502, 503};
     shown = board.evaluate();
-    EXPECT_EQ(stageIds(shown.visibleStages), (std::vector<std::int64_t>{500, 501, 504}));
-    EXPECT_EQ(stageIds(shown.hiddenStages), (std::vector<std::int64_t>{502, 503}));
+    EXPECT_EQ(boardStageIdsOf(shown.visibleStages), (std::vector<std::int64_t>{500, 501, 504}));
+    EXPECT_EQ(boardStageIdsOf(shown.hiddenStages), (std::vector<std::int64_t>{502, 503}));
     EXPECT_EQ(shown.hiddenReserve, 216);
     EXPECT_EQ(shown.routeRunsOn, 16);
 
@@ -133,8 +133,8 @@ TEST(BoardState, ColumnsShareTheVisibleWidthButNeverGoBelowTheirMinimum)
 
 TEST(BoardState, TheCompleteColumnShowsTheLastSevenDaysWithItsNoteAndToggle)
 {
-    const auto recent = [](std::int64_t id) { return completedCard(id, "2026-03-03T10:00:00Z"); };
-    const auto older = [](std::int64_t id) { return completedCard(id, "2026-02-01T10:00:00Z"); };
+    const auto recent = [](std::int64_t id) { return boardCompletedCard(id, "2026-03-03T10:00:00Z"); };
+    const auto older = [](std::int64_t id) { return boardCompletedCard(id, "2026-02-01T10:00:00Z"); };
     const struct {
         const char* name;
         std::vector<TaskSummary> done;
@@ -169,8 +169,8 @@ TEST(BoardState, TheCompleteColumnShowsTheLastSevenDaysWithItsNoteAndToggle)
 TEST(BoardState, CompletedTasksShowLatestFirstAndCountThoseTheServerLeftOut)
 {
     BoardStateFixture board;
-    board.tasks = {completedCard(1, "2026-03-02T10:00:00Z"), completedCard(2, "2026-03-04T10:00:00Z"),
-                   completedCard(3, "2026-03-04T10:00:00Z")};
+    board.tasks = {boardCompletedCard(1, "2026-03-02T10:00:00Z"), boardCompletedCard(2, "2026-03-04T10:00:00Z"),
+                   boardCompletedCard(3, "2026-03-04T10:00:00Z")};
     board.omitted = 4;
     const auto* done = board.evaluate().column(504);
     ASSERT_NE(done, nullptr);
@@ -279,7 +279,7 @@ TEST(BoardState, ASelectionIsCarriedInBoardAndColumnOrder)
 {
     BoardStateFixture board;
     board.tasks = {boardCard(1, boardDoing, 1), boardCard(2, boardBacklog, 1), boardCard(3, boardDoing, 0),
-                   boardCard(4, boardBacklog, 0), completedCard(5, "2026-01-01T00:00:00Z")};
+                   boardCard(4, boardBacklog, 0), boardCompletedCard(5, "2026-01-01T00:00:00Z")};
     BoardViewState state;
     EXPECT_TRUE(board.evaluate(state).selectedInBoardOrder.empty());
     state.selection.ids = {1, 2, 3, 4, 5, 99};
@@ -293,7 +293,7 @@ TEST(BoardState, ASelectionIsCarriedInBoardAndColumnOrder)
 TEST(BoardState, ColumnsOfferNewTasksAndCountArrivalsAndMarks)
 {
     BoardStateFixture board;
-    board.tasks = {boardCard(1, boardDoing), boardCard(2, boardDoing), completedCard(3, "2026-03-04T00:00:00Z"),
+    board.tasks = {boardCard(1, boardDoing), boardCard(2, boardDoing), boardCompletedCard(3, "2026-03-04T00:00:00Z"),
                    boardCard(4, boardBacklog)};
     BoardChange arrivedChange;
     arrivedChange.taskId = 1;
