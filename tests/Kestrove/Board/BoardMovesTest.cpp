@@ -156,10 +156,11 @@ TEST_F(BoardMovesTest, ABulkMoveSendsOneAfterAnotherAndSumsUpWhatStayed)
     run();
     // The card already there lands below the one before it.
     const auto placing = transport->heldRequest(HTTPMethod::patch, "tasks/4/priority");
-    ASSERT_TRUE(placing);
+    ASSERT_TRUE(placing) << ::testing::PrintToString(heldRequests());
     EXPECT_NE(placing->body.value_or("").find("\"after_task_id\":1"), std::string::npos) << placing->body.value_or("");
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/4/priority", 200, boardTaskAnswer(card(4), boardDoing)));
     run();
+    answerTaskReloads();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/3", 200, "{\"task\":" + encodeJSON(boardDetail(card(3))) + "}"));
     run();
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"1 of 2 Tasks moved to Doing. KV-3 stays where it is."}));
@@ -194,6 +195,8 @@ TEST_F(BoardMovesTest, AFailedReorderIsReportedAsAToastAndNoNotice)
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/2/priority", 422, boardRefusal("invalid", "Not now.")));
     run();
+    // The failed reorder reloads the column before it reports.
+    answerTaskReloads();
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Not now."}));
     EXPECT_FALSE(session->state.hold);
     EXPECT_TRUE(session->state.shakes.empty());
@@ -226,7 +229,9 @@ TEST_F(BoardMovesTest, HoldActionsOpenMoveAgainOrKeepANewerNotice)
     spawn(executor, app::performHoldAction(hold, notice, app::HoldNotice::Action::move));
     run();
     EXPECT_FALSE(session->state.hold);
-    EXPECT_TRUE(transport->isHeld(HTTPMethod::put, "tasks/1/stage"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/1/stage", 200, boardTaskAnswer(card(1), boardDoing)));
+    run();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"KV-1 moved to Doing."}));
 }
 
 TEST_F(BoardMovesTest, APrerequisiteOpensFromTheBoardOrTheStoreElseAToastSaysWhere)

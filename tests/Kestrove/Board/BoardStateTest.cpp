@@ -156,7 +156,8 @@ TEST(BoardState, TheCompleteColumnShowsTheLastSevenDaysWithItsNoteAndToggle)
         board.tasks = c.done;
         BoardViewState state;
         state.showsAllComplete = c.showsAll;
-        const auto* done = board.evaluate(state).column(504);
+        const auto evaluated = board.evaluate(state);
+        const auto* done = evaluated.column(504);
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(done->note, c.note) << c.name;
         EXPECT_EQ(done->emptyWeekText, c.empty) << c.name;
@@ -172,7 +173,8 @@ TEST(BoardState, CompletedTasksShowLatestFirstAndCountThoseTheServerLeftOut)
     board.tasks = {boardCompletedCard(1, "2026-03-02T10:00:00Z"), boardCompletedCard(2, "2026-03-04T10:00:00Z"),
                    boardCompletedCard(3, "2026-03-04T10:00:00Z")};
     board.omitted = 4;
-    const auto* done = board.evaluate().column(504);
+    const auto evaluated = board.evaluate();
+    const auto* done = evaluated.column(504);
     ASSERT_NE(done, nullptr);
     std::vector<std::int64_t> order;
     for (const auto& card : done->cards) order.push_back(card.id);

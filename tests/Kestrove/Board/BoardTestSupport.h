@@ -106,6 +106,25 @@ protected:
         return made;
     }
 
+    // Answers the reloads of the Project's Tasks that moves end with, with the Tasks as loaded.
+    void answerTaskReloads()
+    {
+        std::string rows;
+        for (const auto& task : tasks) rows += (rows.empty() ? "" : ",") + encodeJSON(task);
+        while (transport->isHeld(HTTPMethod::get, "projects/17/tasks")) {
+            if (!transport->respond(HTTPMethod::get, "projects/17/tasks", 200, "{\"tasks\":[" + rows + "]}")) break;
+            run();
+        }
+    }
+
+    // "GET tasks/3" per request still waiting for an answer.
+    std::vector<std::string> heldRequests() const
+    {
+        std::vector<std::string> held;
+        for (const auto& request : transport->held()) held.push_back(request.url);
+        return held;
+    }
+
     std::vector<std::string> toastTexts() const
     {
         std::vector<std::string> texts;

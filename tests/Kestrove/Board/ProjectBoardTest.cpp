@@ -102,7 +102,9 @@ TEST_F(ProjectBoardTest, ADragOfASelectedCardCarriesTheSelectionAndAnUnselectedO
     // A drop on another column starts the stage move.
     board->receiveDrop({2}, std::nullopt, boardDoing);
     run();
-    EXPECT_TRUE(transport->isHeld(HTTPMethod::put, "tasks/2/stage"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/2/stage", 200, boardTaskAnswer(tasks[1], boardDoing)));
+    run();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"KV-2 moved to Doing."}));
 }
 
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
