@@ -174,7 +174,7 @@ public:
             }
         const double width = (model.columns.empty() ? BoardMetrics::inset : x - BoardMetrics::spacing) +
                              model.hiddenReserve + BoardMetrics::inset;
-        setMinimumSize(static_cast<int>(std::ceil(width)),
+        setMinimumSize(static_cast<int>(std::floor(width)),
                        static_cast<int>(std::ceil(bottom + ProjectBoard::canvasBottomPadding)));
         update();
     }
@@ -355,10 +355,18 @@ private:
         return found == tasks.end() ? nullptr : &*found;
     }
 
-    static double calloutHeight(double width)
+    // Heading, the title and the detail wrapped to the callout's width, and its padding.
+    double calloutHeight(double width) const
     {
-        (void)width;
-        return 92;
+        const auto& hold = board_.viewState().hold;
+        if (!hold) return 0;
+        const double inner = width - 24;
+        const QRectF title = QFontMetricsF(boardFont(13, QFont::DemiBold))
+                                 .boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap,
+                                               QString::fromStdString(hold->title));
+        const QRectF detail = QFontMetricsF(boardFont(12)).boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap,
+                                                                       QString::fromStdString(hold->detail));
+        return 10 + 13 + 6 + title.height() + 4 + detail.height() + 12;
     }
 
     void addEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries, const TaskSummary* task, const Stage& stage)
@@ -392,6 +400,8 @@ private:
         menu.setToolTipsVisible(true);
     }
 
+    static bool isLit(const BoardColumnModel& column) { return column.isTargeted || column.isFocused; }
+
     void paintColumn(QPainter& painter, const BoardColumnModel& column, const ColumnPlace& place, const QColor& route)
     {
         const QRectF area = place.rect.adjusted(-6, -4, 6, 0);
@@ -408,12 +418,16 @@ private:
         painter.setPen(toQColor(Tokens::Route::ink(board_.project().routeColour)));
         painter.setFont(boardFont(11, QFont::Bold));
         painter.drawText(stop, Qt::AlignCenter, QString::number(column.count));
-        painter.setPen(resolve(Tokens::Palette::text1, *this));
         painter.setFont(boardFont(13, QFont::DemiBold));
         const QRectF name(stop.right() + 8, stop.top(), place.rect.width() - 32, 24);
         const QFontMetricsF nameMetrics(painter.font());
         QString title = nameMetrics.elidedText(QString::fromStdString(column.stage.name), Qt::ElideRight,
                                                column.isSlim ? place.rect.width() - 32 : name.width() - 70);
+        // The name stands on the route line with the canvas around it, as a stop's name does.
+        const QRectF knockout(name.left() - 4, name.top() + 4, nameMetrics.horizontalAdvance(title) + 10, 16);
+        painter.fillRect(knockout, resolve(Tokens::Palette::canvas, *this));
+        if (isLit(column)) painter.fillRect(knockout, resolve(Tokens::Palette::accentWash, *this));
+        painter.setPen(resolve(Tokens::Palette::text1, *this));
         painter.drawText(name, Qt::AlignVCenter | Qt::AlignLeft, title);
         if (column.note && !column.isSlim) {
             painter.setPen(resolve(Tokens::Palette::text3, *this));
@@ -488,7 +502,7 @@ private:
         }
         painter.setFont(boardFont(13, QFont::Medium));
         painter.setPen(resolve(Tokens::Palette::text1, *this));
-        const QRectF title(inner.left(), inner.top() + 20, inner.width(), inner.height() - 20 - 28);
+        const QRectF title(inner.left(), inner.top() + 20, inner.width(), inner.height() - 20 - 24);
         painter.drawText(title, Qt::AlignLeft | Qt::AlignTop, place.title);
         // The owner's avatar and, for a waiting Task, its mark.
         const QRectF avatar(inner.left(), inner.bottom() - 20, 20, 20);
@@ -538,12 +552,12 @@ private:
                          QString::fromStdString(notice.heading).toUpper());
         painter.setPen(resolve(Tokens::Palette::text1, *this));
         painter.setFont(boardFont(13, QFont::DemiBold));
-        painter.drawText(QRectF(inner.left(), inner.top() + 18, inner.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(painter.font()).elidedText(QString::fromStdString(notice.title), Qt::ElideRight,
-                                                                  inner.width()));
+        QRectF title;
+        painter.drawText(QRectF(inner.left(), inner.top() + 19, inner.width(), inner.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(notice.title), &title);
         painter.setPen(resolve(Tokens::Palette::text2, *this));
         painter.setFont(boardFont(12));
-        painter.drawText(QRectF(inner.left(), inner.top() + 38, inner.width(), inner.height() - 38),
+        painter.drawText(QRectF(inner.left(), title.bottom() + 4, inner.width(), inner.bottom() - title.bottom()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(notice.detail));
     }
 
