@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
+#include "Kestrove/Board/ProjectBoardScreen.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -74,11 +75,20 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
     : QWidget(parent), model_(model), destination_(std::move(destination))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 28, 32, 28);
     title_ = label(QString(), brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28), Tokens::Palette::text1,
                    this);
-    column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
-    column->addStretch();
+    if (const auto projectId = destination_.projectId()) {
+        // The board runs to the edges; its own margins line the title up with its first column.
+        column->setContentsMargins(0, 28, 0, 0);
+        column->setSpacing(16);
+        title_->setContentsMargins(40, 0, 0, 0);
+        column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addWidget(new ProjectBoardScreen(model, *projectId, this), 1);
+    } else {
+        column->setContentsMargins(32, 28, 32, 28);
+        column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addStretch();
+    }
     // A Project's name arrives with the Project list or its own load, or with another store.
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projects || property == StoreProperty::projectDetails ||

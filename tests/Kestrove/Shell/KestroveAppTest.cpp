@@ -1,5 +1,8 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
+#include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Board/ProjectBoardScreen.h"
+
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModelTypes.h"
@@ -126,6 +129,15 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         QTest::keyClick(bar->field(), Qt::Key_Escape);
         EXPECT_FALSE(kestrove.model().isCommandBarPresented());
         EXPECT_EQ(kestrove.rootView().commandBar(), nullptr);
+        // A Project opened from the sidebar shows its board with the sample Tasks in their columns.
+        kestrove.model().navigate(app::Destination::project(1));
+        const auto shownBoard = [&]() -> app::ProjectBoard* {
+            auto* screen = shownChild<app::ProjectBoardScreen>(kestrove.rootView());
+            return screen ? screen->board() : nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
+        EXPECT_EQ(shownBoard()->board().columns.size(), 5u);
+        kestrove.model().navigate(app::Destination::overview());
         if (!qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) {
             // The same screens, the panel and a message sheet in both appearances.
             for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
@@ -166,6 +178,34 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 saveScreenshot(window, (std::string("sidebar-admin-") + suffix + ".png").c_str());
                 model.setCategoryDraft(std::nullopt);
                 model.setIsSample(true);
+                model.navigate(app::Destination::overview());
+            }
+            // The sample Project's board, then with two cards selected and a hold notice at a card.
+            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
+                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+                model.setAppearance(preference);
+                model.navigate(app::Destination::project(1));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
+                QTest::qWait(300);
+                saveScreenshot(window, (std::string("board-") + suffix + ".png").c_str());
+                auto* board = shownBoard();
+                const auto& cards = board->tasks();
+                auto& session = *board->session();
+                session.state.selection.ids = {cards[0].id, cards[1].id};
+                app::HoldNotice notice;
+                notice.id = "screenshot";
+                notice.taskId = cards[2].id;
+                notice.identifier = cards[2].identifier;
+                notice.target = board->board().columns.back().stage;
+                notice.symbol = "hand.raised";
+                notice.heading = "Not moved to " + notice.target.name;
+                notice.title = "Waiting for Readiness Approval";
+                notice.detail = "Approve readiness to confirm the Task is defined well enough.";
+                session.state.hold = notice;
+                session.notify();
+                saveScreenshot(window, (std::string("board-hold-") + suffix + ".png").c_str());
+                session.state = {};
+                session.notify();
                 model.navigate(app::Destination::overview());
             }
         }

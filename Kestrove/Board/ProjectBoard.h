@@ -1,0 +1,117 @@
+#pragma once
+
+// The board mode of the Project screen: one horizontally scrolling row of stage columns holding
+// the cards of the Tasks in each stage. Its decisions are BoardState's; its moves BoardMoves';
+// its clicks, keys and menus BoardSelection's and BoardMenus'. The widget lays them out, paints
+// them and starts the work they name.
+
+#include "Kestrove/Board/BoardMoves.h"
+#include "Kestrove/Board/BoardState.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScrollArea;
+class QAction;
+
+namespace kestrove::app {
+
+class AppModel;
+class BoardCanvas;
+struct BoardMenuEntry;
+
+class ProjectBoard final : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the Project screen hands the board besides its records.
+    struct Actions {
+        // Opens the capture of a new Task; the columns offer none without it.
+        std::function<void()> newTask;
+        std::function<void(const Capture&)> editCapture;
+    };
+
+    ProjectBoard(AppModel& model, ProjectDetail project, std::vector<TaskSummary> tasks, Actions actions = {},
+                 QWidget* parent = nullptr);
+    ~ProjectBoard() override;
+
+    // The Project and the Tasks its screen's filters let through, in the store's order.
+    void setInputs(ProjectDetail project, std::vector<TaskSummary> tasks);
+
+    const ProjectDetail& project() const noexcept { return *project_; }
+    const std::vector<TaskSummary>& tasks() const noexcept { return tasks_; }
+    const BoardModel& board() const noexcept { return board_; }
+    const BoardViewState& viewState() const noexcept { return session_->state; }
+    const std::shared_ptr<BoardSession>& session() const noexcept { return session_; }
+    // What a move started now works with.
+    BoardMoveContext moveContext() const;
+
+    // The board's one entry for dropped cards.
+    void receiveDrop(const std::vector<std::int64_t>& ids, std::optional<TaskPlace> place, const Stage& target);
+    // Runs a menu entry's command for a card (none for a column entry) in a column.
+    void runCommand(const BoardMenuEntry& entry, const TaskSummary* card, const Stage& stage);
+    // The menus as the board builds them now.
+    std::vector<BoardMenuEntry> cardMenuFor(const TaskSummary& card) const;
+    std::vector<BoardMenuEntry> columnMenuFor(const Stage& stage) const;
+    // Handles a click on a card with the modifier keys held.
+    void clickCard(std::int64_t taskId, Qt::KeyboardModifiers modifiers);
+    void clearSelection();
+    // What a drag from the card would carry; starting it empties the selection when it must.
+    std::vector<std::int64_t> beginCardDrag(std::int64_t taskId);
+    void setTargeted(std::optional<std::int64_t> stageId);
+    void toggleShowsAllComplete();
+    // The hold actions of the notice shown at a card.
+    void performHoldAction(HoldNotice::Action action);
+    void dismissHold(const std::string& noticeId);
+    void openPrerequisite(const std::string& identifier);
+
+    QScrollArea* scrollArea() const noexcept { return scroll_; }
+    QWidget* canvas() const noexcept;
+    // Where a card stands in the canvas; empty for a card not shown.
+    QRect cardRect(std::int64_t taskId) const;
+    QRect columnRect(std::int64_t stageId) const;
+    // The invisible "Deselect All": enabled while Escape would clear the selection.
+    QAction* deselectAllAction() const noexcept { return deselectAll_; }
+
+    // The room above and below the row of columns.
+    static constexpr double canvasTopPadding = 10;
+    static constexpr double canvasBottomPadding = 12;
+
+signals:
+    // After every recomputation of the board's decisions.
+    void boardChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void recompute();
+    void watchInputs();
+    void takeInjectedHold();
+    void scrollToFocused();
+    void restartKeyedTasks();
+
+    AppModel& model_;
+    std::shared_ptr<const ProjectDetail> project_;
+    std::vector<TaskSummary> tasks_;
+    Actions actions_;
+    std::shared_ptr<BoardSession> session_;
+    BoardModel board_;
+    std::optional<std::int64_t> scrolledFocus_;
+    QScrollArea* scroll_ = nullptr;
+    BoardCanvas* canvas_ = nullptr;
+    QAction* deselectAll_ = nullptr;
+    struct Keyed;
+    std::unique_ptr<Keyed> keyed_;
+};
+
+} // namespace kestrove::app
