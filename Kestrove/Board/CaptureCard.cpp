@@ -19,7 +19,9 @@
 
 namespace kestrove::app {
 
+namespace {
 namespace P = Tokens::Palette;
+} // namespace
 
 CaptureCardContent captureCardContent(const Capture& capture, const std::string& projectKey, int digits)
 {

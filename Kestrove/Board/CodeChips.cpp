@@ -22,7 +22,9 @@
 
 namespace kestrove::app {
 
+namespace {
 namespace P = Tokens::Palette;
+} // namespace
 
 std::string branchChipHelp(std::string_view name, bool copied)
 {

@@ -25,7 +25,9 @@
 
 namespace kestrove::app {
 
+namespace {
 namespace P = Tokens::Palette;
+} // namespace
 
 std::optional<AttributionPill> attributionPill(Attribution attribution)
 {

@@ -40,7 +40,9 @@
 
 namespace kestrove::app {
 
+namespace {
 namespace P = Tokens::Palette;
+} // namespace
 
 CardClock CardClock::current(platform::Instant now)
 {
@@ -439,7 +441,11 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
     }
 }
 
-int TaskCard::heightForWidth(int width) const { return layout() ? layout()->totalHeightForWidth(width) : -1; }
+int TaskCard::heightForWidth(int width) const
+{
+    const int height = layout() ? layout()->totalHeightForWidth(width) : -1;
+    return height > 0 ? height : sizeHint().height();
+}
 
 TaskCardFrameLook TaskCard::frameLook() const { return taskCardFrameLook(inputs_.isSelected, hovered_, reducesMotion()); }
 

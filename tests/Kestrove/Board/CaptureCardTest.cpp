@@ -15,7 +15,7 @@
 namespace kestrove::test {
 namespace {
 
-Capture capture(Capture::State state, std::string title = "Replace the platform clocks")
+Capture captureOf(Capture::State state, std::string title = "Replace the platform clocks")
 {
     Capture made;
     made.id = "0F6A";
@@ -53,7 +53,7 @@ TEST(CaptureCardContent, EachStateShowsItsCellsFailureAndLabel)
          title + ". Not captured. You are offline."},
     };
     for (const auto& c : cases) {
-        const auto content = app::captureCardContent(capture(c.state), "KES", 2);
+        const auto content = app::captureCardContent(captureOf(c.state), "KES", 2);
         EXPECT_EQ(content.keyText, "KES-");
         EXPECT_EQ(content.number, c.number) << c.spoken;
         EXPECT_EQ(content.dimmed, !c.number);
@@ -67,9 +67,9 @@ TEST(CaptureCardContent, EachStateShowsItsCellsFailureAndLabel)
 
 TEST(CaptureCardContent, CellsAreTheLargerOfTheEstimateAndTheNumber)
 {
-    EXPECT_EQ(app::captureCardContent(capture(arrivedTask(105)), "KES", 2).cells, 3u);
-    EXPECT_EQ(app::captureCardContent(capture(arrivedTask(7)), "KES", 3).cells, 3u);
-    EXPECT_EQ(app::captureCardContent(capture(Capture::Sending{}), "KES", 2).cells, 2u);
+    EXPECT_EQ(app::captureCardContent(captureOf(arrivedTask(105)), "KES", 2).cells, 3u);
+    EXPECT_EQ(app::captureCardContent(captureOf(arrivedTask(7)), "KES", 3).cells, 3u);
+    EXPECT_EQ(app::captureCardContent(captureOf(Capture::Sending{}), "KES", 2).cells, 2u);
 }
 
 class CaptureCardView : public ::testing::Test {
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(CaptureCardView, ARefusedCaptureOffersOnlyEdit)
 {
-    auto* made = card(capture(CaptureFailure{CaptureFailure::Refused{"Titles must be unique."}}));
+    auto* made = card(captureOf(CaptureFailure{CaptureFailure::Refused{"Titles must be unique."}}));
     ASSERT_TRUE(made->failureBlock()->isVisibleTo(made));
     EXPECT_FALSE(made->retryButton()->isVisibleTo(made));
     ASSERT_TRUE(made->editButton()->isVisibleTo(made));
@@ -109,17 +109,17 @@ TEST_F(CaptureCardView, ARefusedCaptureOffersOnlyEdit)
 
 TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
 {
-    auto* made = card(capture(CaptureFailure{CaptureFailure::NoAnswer{}}));
+    auto* made = card(captureOf(CaptureFailure{CaptureFailure::NoAnswer{}}));
     ASSERT_TRUE(made->retryButton()->isVisibleTo(made));
     QTest::mouseClick(made->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
-    made->setCapture(capture(Capture::Sending{}));
+    made->setCapture(captureOf(Capture::Sending{}));
     QTest::qWait(400);
     EXPECT_FALSE(made->failureBlock()->isVisibleTo(made));
     EXPECT_TRUE(made->display().content().dimmed);
     EXPECT_EQ(made->accessibleName().toStdString(), "Replace the platform clocks, being captured");
 
-    made->setCapture(capture(arrivedTask(105)));
+    made->setCapture(captureOf(arrivedTask(105)));
     EXPECT_EQ(made->display().content().value, "105");
     EXPECT_EQ(made->display().content().length, std::optional<std::size_t>(3));
     EXPECT_FALSE(made->display().content().dimmed);

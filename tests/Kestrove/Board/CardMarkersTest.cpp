@@ -23,7 +23,7 @@ TaskCode linkedCode(std::string address)
     return code;
 }
 
-ObservedPullRequest observed(std::int64_t number, ObservedPullRequestState state)
+ObservedPullRequest observedPull(std::int64_t number, ObservedPullRequestState state)
 {
     ObservedPullRequest pull;
     pull.number = number;
@@ -47,7 +47,7 @@ TEST(PullRequestMarker, NumberComesFromTheAddressAndHelpFromWhatTheServerObserve
 
     // The observed pull request's own number names it, not the one in the address.
     auto code = linkedCode("https://github.com/tovra/kestrove/pull/42");
-    code.observed = observed(43, ObservedPullRequestState::merged);
+    code.observed = observedPull(43, ObservedPullRequestState::merged);
     look = app::pullRequestMarkerLook(code);
     EXPECT_EQ(look.numberText, "#43");
     EXPECT_EQ(look.symbol, "arrow.triangle.merge");
@@ -85,7 +85,7 @@ TEST(PullRequestMarker, GivesUpItsWordWhenTheCardIsNarrow)
 {
     QtMessageGuard guard;
     auto code = linkedCode("https://github.com/tovra/kestrove/pull/42");
-    code.observed = observed(42, ObservedPullRequestState::merged);
+    code.observed = observedPull(42, ObservedPullRequestState::merged);
     app::PullRequestMarker marker(code);
     marker.resize(marker.sizeHint());
     EXPECT_TRUE(marker.showsWord());

@@ -31,8 +31,8 @@ WorkHistoryEntry historyEntry(std::string action, std::string summary, HistoryAc
     return entry;
 }
 
-const HistoryActor lee{4, "Lee Park", ActorKind::human};
-const HistoryActor claude{std::nullopt, "Claude Code for Lee Park", ActorKind::agent};
+const HistoryActor leePark{4, "Lee Park", ActorKind::human};
+const HistoryActor claudeForLee{std::nullopt, "Claude Code for Lee Park", ActorKind::agent};
 
 // Every label's text drawn in the step, in order.
 std::vector<std::string> labelTexts(const QWidget& step)
@@ -68,20 +68,20 @@ TEST(HistoryStepPieces, OnlyTextAndStrongMakeAPlainLine)
 TEST(HistoryStepPieces, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelongs)
 {
     QtMessageGuard guard;
-    const app::HistoryStepBody reported(historyEntry("task.updated", "Changed the due date.", lee,
+    const app::HistoryStepBody reported(historyEntry("task.updated", "Changed the due date.", leePark,
                                                      Attribution::humanReported),
                                         9, RouteColour::blue, true, true);
     ASSERT_NE(reported.findChild<app::StatusPill*>(), nullptr);
     EXPECT_EQ(reported.findChild<app::StatusPill*>()->accessibleName().toStdString(), "Human-reported");
     EXPECT_EQ(reported.findChild<app::AgentBadge*>(), nullptr);
 
-    const app::HistoryStepBody created(historyEntry("task.created", "Created the Task.", claude), 9,
+    const app::HistoryStepBody created(historyEntry("task.created", "Created the Task.", claudeForLee), 9,
                                        RouteColour::blue, true, true);
     ASSERT_NE(created.findChild<app::AgentBadge*>(), nullptr);
     EXPECT_EQ(created.findChild<app::AgentBadge*>()->toolTip().toStdString(), "With Claude Code");
     EXPECT_EQ(created.findChild<app::StatusPill*>(), nullptr);
 
-    const app::HistoryStepBody updated(historyEntry("task.updated", "Changed the title.", claude), 9,
+    const app::HistoryStepBody updated(historyEntry("task.updated", "Changed the title.", claudeForLee), 9,
                                        RouteColour::blue, true, true);
     EXPECT_EQ(updated.findChild<app::AgentBadge*>(), nullptr);
     EXPECT_TRUE(guard.takeMessages().empty());
@@ -90,14 +90,14 @@ TEST(HistoryStepPieces, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelo
 TEST(HistoryStepPieces, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
 {
     QtMessageGuard guard;
-    const app::HistoryStepBody moved(historyEntry("task.stage_changed", "Moved from Ready to In Progress.", lee), 9,
+    const app::HistoryStepBody moved(historyEntry("task.stage_changed", "Moved from Ready to In Progress.", leePark), 9,
                                      RouteColour::green, true, true);
     const auto* mark = moved.findChild<app::StageMoveMark*>();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->accessibleName().toStdString(), "Ready to In Progress");
 
     const app::HistoryStepBody linked(
-        historyEntry("task.code_linked", "Linked a branch.", lee, Attribution::observed,
+        historyEntry("task.code_linked", "Linked a branch.", leePark, Attribution::observed,
                      JSONValue::object({{"branchName", "kes-41-signs"},
                                         {"pullRequestUrl", "https://github.com/tovra/kestrove/pull/42"}})),
         9, RouteColour::green, true, true);
