@@ -26,8 +26,6 @@ std::string pullRequestChipHelp(std::string_view address);
 std::string pullRequestChipSpoken(std::string_view address);
 
 class CodeChip : public QAbstractButton {
-    Q_OBJECT
-
 public:
     static constexpr double height = 22;
     static constexpr double padding = 8;
@@ -69,8 +67,6 @@ private:
 };
 
 class BranchButton final : public CodeChip {
-    Q_OBJECT
-
 public:
     static constexpr double confirmationSeconds = 1.6;
 
@@ -88,8 +84,6 @@ private:
 };
 
 class PullRequestButton final : public CodeChip {
-    Q_OBJECT
-
 public:
     explicit PullRequestButton(std::string address, QWidget* parent = nullptr);
     const std::string& address() const noexcept { return address_; }

@@ -10,6 +10,8 @@ class QWidget;
 namespace kestrove::app {
 
 class Shake final : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr double duration = 0.42;
     static constexpr double reach = 6;

@@ -637,7 +637,7 @@ void DragPreview::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     // The card's own frame inside its widget: the peeking edges follow it.
     QRectF frame = QRectF(card_->geometry());
-    if (auto* taskCard = qobject_cast<TaskCard*>(card_)) frame = taskCard->frameRect().translated(card_->pos());
+    if (auto* taskCard = dynamic_cast<TaskCard*>(card_)) frame = taskCard->frameRect().translated(card_->pos());
     for (const double offset : plan_.peekOffsets) {
         const QRectF edge = frame.translated(offset, offset);
         painter.setPen(Qt::NoPen);

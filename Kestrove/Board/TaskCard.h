@@ -129,8 +129,6 @@ struct TaskCardFrameLook {
 TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMotion);
 
 class TaskCard final : public QWidget {
-    Q_OBJECT
-
 public:
     static constexpr double radius = 10;
     // Room around the frame for its shadow; a column overlaps its cards by it.

@@ -99,6 +99,7 @@ TEST_F(AgentStepSlotTest, AnUnseenChangeKeepsTheStepsTilesStillAndAStaleStepShow
     auto* quiet = new QLabel(QStringLiteral("3 days"));
     auto* stale = new app::AgentStepSlot(*model, agentTask("2026-03-05T08:00:00Z"), false, quiet, &host);
     host.show();
+    run();
     EXPECT_EQ(stale->line(), nullptr);
     EXPECT_TRUE(quiet->isVisibleTo(stale));
     EXPECT_FALSE(stale->quietWatch().running());

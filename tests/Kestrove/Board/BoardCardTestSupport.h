@@ -5,9 +5,21 @@
 #include "KestroveKit/Records/TaskSummary.h"
 #include "tests/support/TestTime.h"
 
+#include <QObject>
+
 #include <string>
 
 namespace kestrove::test {
+
+// The first descendant of that type: the board's views are not all known to Qt's meta-object
+// system, so findChild cannot tell them apart.
+template <class T>
+T* boardChild(const QObject& root)
+{
+    for (auto* child : root.findChildren<QObject*>())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
 
 inline Stage cardStage(StageCategory category, std::int64_t id = 3)
 {

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Copy/CopyTaskCard.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST(SmallMarkers, DiscoveredReadsItsWordAndTheCounterIsNotClamped)
     for (const auto& c : std::vector<Case>{{{0, 5}, "00/5"}, {{3, 10}, "03/10"}, {{12, 10}, "12/10"}}) {
         EXPECT_EQ(Copy::TaskCard::smallChangesValue(c.maintenance.smallChanges, c.maintenance.capacity), c.value);
         app::SmallChangesCounter counter(c.maintenance, true);
-        auto* display = counter.findChild<app::FlapDisplay*>();
+        auto* display = boardChild<app::FlapDisplay>(counter);
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->content().value, c.value);
         EXPECT_EQ(display->content().label, "Small changes");

@@ -85,7 +85,7 @@ TEST_F(ChangeMarkView, TheWordCascadesOnceThenShowsAtOnce)
     app::LandedMarks landed;
     const auto change = markChange(BoardChangeWord::blocked, std::nullopt, BoardChangeActor{"Lee", std::nullopt});
     auto* first = mark(change, landed.cascades(change), landed);
-    first->tiles().setRandom([](double low, double) { return low; }, [](std::size_t) { return std::size_t{0}; });
+    first->tiles().setRandom([](double low, double) { return low; }, app::Cascade::drawIndex);
     host.resize(400, 80);
     host.show();
     EXPECT_FALSE(landed.ids.contains(change.id()));

@@ -74,7 +74,7 @@ TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
     column.show();
     app::Shake::play(*card, 2);
     int furthest = 0;
-    for (int i = 0; i < 60 && card->findChild<app::Shake*>(); ++i) {
+    for (int i = 0; i < 60 && boardChild<app::Shake>(*card); ++i) {
         QTest::qWait(10);
         furthest = std::max(furthest, std::abs(card->x() - 20));
     }

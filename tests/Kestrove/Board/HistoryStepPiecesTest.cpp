@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
@@ -71,19 +72,19 @@ TEST(HistoryStepPieces, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelo
     const app::HistoryStepBody reported(historyEntry("task.updated", "Changed the due date.", leePark,
                                                      Attribution::humanReported),
                                         9, RouteColour::blue, true, true);
-    ASSERT_NE(reported.findChild<app::StatusPill*>(), nullptr);
-    EXPECT_EQ(reported.findChild<app::StatusPill*>()->accessibleName().toStdString(), "Human-reported");
-    EXPECT_EQ(reported.findChild<app::AgentBadge*>(), nullptr);
+    ASSERT_NE(boardChild<app::StatusPill>(reported), nullptr);
+    EXPECT_EQ(boardChild<app::StatusPill>(reported)->accessibleName().toStdString(), "Human-reported");
+    EXPECT_EQ(boardChild<app::AgentBadge>(reported), nullptr);
 
     const app::HistoryStepBody created(historyEntry("task.created", "Created the Task.", claudeForLee), 9,
                                        RouteColour::blue, true, true);
-    ASSERT_NE(created.findChild<app::AgentBadge*>(), nullptr);
-    EXPECT_EQ(created.findChild<app::AgentBadge*>()->toolTip().toStdString(), "With Claude Code");
-    EXPECT_EQ(created.findChild<app::StatusPill*>(), nullptr);
+    ASSERT_NE(boardChild<app::AgentBadge>(created), nullptr);
+    EXPECT_EQ(boardChild<app::AgentBadge>(created)->toolTip().toStdString(), "With Claude Code");
+    EXPECT_EQ(boardChild<app::StatusPill>(created), nullptr);
 
     const app::HistoryStepBody updated(historyEntry("task.updated", "Changed the title.", claudeForLee), 9,
                                        RouteColour::blue, true, true);
-    EXPECT_EQ(updated.findChild<app::AgentBadge*>(), nullptr);
+    EXPECT_EQ(boardChild<app::AgentBadge>(updated), nullptr);
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
@@ -92,7 +93,7 @@ TEST(HistoryStepPieces, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
     QtMessageGuard guard;
     const app::HistoryStepBody moved(historyEntry("task.stage_changed", "Moved from Ready to In Progress.", leePark), 9,
                                      RouteColour::green, true, true);
-    const auto* mark = moved.findChild<app::StageMoveMark*>();
+    const auto* mark = boardChild<app::StageMoveMark>(moved);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->accessibleName().toStdString(), "Ready to In Progress");
 
@@ -101,10 +102,10 @@ TEST(HistoryStepPieces, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
                      JSONValue::object({{"branchName", "kes-41-signs"},
                                         {"pullRequestUrl", "https://github.com/tovra/kestrove/pull/42"}})),
         9, RouteColour::green, true, true);
-    ASSERT_NE(linked.findChild<app::BranchButton*>(), nullptr);
-    EXPECT_EQ(linked.findChild<app::BranchButton*>()->label(), "kes-41-signs");
-    ASSERT_NE(linked.findChild<app::PullRequestButton*>(), nullptr);
-    EXPECT_EQ(linked.findChild<app::PullRequestButton*>()->address(), "https://github.com/tovra/kestrove/pull/42");
+    ASSERT_NE(boardChild<app::BranchButton>(linked), nullptr);
+    EXPECT_EQ(boardChild<app::BranchButton>(linked)->label(), "kes-41-signs");
+    ASSERT_NE(boardChild<app::PullRequestButton>(linked), nullptr);
+    EXPECT_EQ(boardChild<app::PullRequestButton>(linked)->address(), "https://github.com/tovra/kestrove/pull/42");
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
@@ -118,8 +119,8 @@ TEST(HistoryStepPieces, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
                                                          {"pullRequestUrl", "https://github.com/t/k/pull/7"}}));
     const app::HistoryStepBody yours(handOff, 9, RouteColour::blue, true, true);
     EXPECT_TRUE(yours.hasHandOff());
-    EXPECT_EQ(yours.findChild<app::StatusPill*>(), nullptr);
-    ASSERT_NE(yours.findChild<app::HandOffCard*>(), nullptr);
+    EXPECT_EQ(boardChild<app::StatusPill>(yours), nullptr);
+    ASSERT_NE(boardChild<app::HandOffCard>(yours), nullptr);
     const auto texts = labelTexts(yours);
     const auto has = [&texts](const std::string& piece) {
         return std::any_of(texts.begin(), texts.end(),
@@ -131,13 +132,13 @@ TEST(HistoryStepPieces, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
     EXPECT_TRUE(has("Updated the map."));
     EXPECT_TRUE(has("NOT CHECKED YET"));
     EXPECT_TRUE(has("your agent"));
-    EXPECT_NE(yours.findChild<app::PullRequestButton*>(), nullptr);
+    EXPECT_NE(boardChild<app::PullRequestButton>(yours), nullptr);
 
     const app::HistoryStepBody someone(handOff, 4, RouteColour::blue, true, false);
     const auto other = labelTexts(someone);
     EXPECT_TRUE(std::any_of(other.begin(), other.end(),
                             [](const std::string& text) { return text.find("Ada\u2019s agent") != std::string::npos; }));
-    EXPECT_EQ(someone.findChild<app::PullRequestButton*>(), nullptr);
+    EXPECT_EQ(boardChild<app::PullRequestButton>(someone), nullptr);
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 

@@ -57,12 +57,15 @@ TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
     QTest::mouseClick(made->reviewButton(), Qt::LeftButton);
     EXPECT_EQ(reviews, 1);
 
+    // The click above left the pointer over the card.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(made, &leave);
+    EXPECT_FALSE(made->hovered());
     const QRectF rest = made->frameRect();
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(made, &enter);
     EXPECT_TRUE(made->hovered());
     EXPECT_EQ(made->frameRect().top(), rest.top() - 1);
-    QEvent leave(QEvent::Leave);
     QApplication::sendEvent(made, &leave);
     EXPECT_EQ(made->frameRect(), rest);
 }
@@ -90,13 +93,13 @@ TEST_F(TaskCardTest, FooterWithOnlyAnOwnerHoldsAnEmptySlotAndTheOwners)
     auto* made = card(cardInputs(task));
     ASSERT_NE(made->agentSlot(), nullptr);
     EXPECT_EQ(made->agentSlot()->quiet(), nullptr);
-    auto* owners = made->findChild<app::CardOwners*>();
+    auto* owners = boardChild<app::CardOwners>(*made);
     ASSERT_NE(owners, nullptr);
     EXPECT_EQ(owners->toolTip().toStdString(), "Codex for Grace Hopper, the Execution Owner");
 
     auto plain = card(cardInputs(cardTask()));
     EXPECT_EQ(plain->agentSlot(), nullptr);
-    EXPECT_EQ(plain->findChild<app::CardOwners*>(), nullptr);
+    EXPECT_EQ(boardChild<app::CardOwners>(*plain), nullptr);
 }
 
 TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
@@ -109,7 +112,7 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     auto* made = card(cardInputs(task));
     const auto lineSpacing = QFontMetricsF(made->titleLabel()->font()).lineSpacing();
     EXPECT_LE(made->titleLabel()->height(), std::ceil(lineSpacing * 3));
-    EXPECT_NE(made->findChild<app::SmallChangesCounter*>(), nullptr);
+    EXPECT_NE(boardChild<app::SmallChangesCounter>(*made), nullptr);
     EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
 }
 
