@@ -1,6 +1,7 @@
 #include "Kestrove/Board/CaptureCard.h"
 
 #include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -65,7 +66,9 @@ CaptureCard::CaptureCard(const Capture& capture, std::string projectKey, int dig
       edit_(std::move(edit)), content_(captureCardContent(capture, projectKey_, digits_))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    // The same room around the frame as a Task card's, so the two line up in a column.
+    column->setContentsMargins(TaskCard::marginX + 12, TaskCard::marginTop + 12, TaskCard::marginX + 12,
+                               TaskCard::marginBottom + 12);
     column->setSpacing(6);
 
     auto* numberRow = new QWidget(this);
@@ -171,7 +174,8 @@ void CaptureCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0, 0, 0, -1);
+    const QRectF frame =
+        QRectF(rect()).adjusted(TaskCard::marginX, TaskCard::marginTop, -TaskCard::marginX, -TaskCard::marginBottom);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 10));
     painter.drawRoundedRect(frame.translated(0, 1), 10, 10);

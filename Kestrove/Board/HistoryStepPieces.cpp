@@ -75,6 +75,7 @@ public:
         setWordWrap(true);
         setTextFormat(Qt::RichText);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         refresh();
     }
@@ -279,6 +280,7 @@ QLabel* handOffParagraph(const std::string& text, QWidget* parent)
     auto* label = historyText(text, 13, P::text1, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     return label;
 }
@@ -370,6 +372,8 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     if (showsPullRequest && handOff.pullRequestURL)
         footer->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
     column->addLayout(footer);
+    // Room beyond what the text needs goes below it, not between its lines.
+    column->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 

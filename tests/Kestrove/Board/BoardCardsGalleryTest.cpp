@@ -138,6 +138,7 @@ public:
                                     {"remaining", "The night lighting of the new plates."},
                                     {"pullRequestUrl", "https://github.com/tovra/kestrove/pull/42"}})),
             9, RouteColour::blue, true, true, this));
+        for (auto* box : {first, second, third}) box->addStretch(1);
     }
 
 protected:
