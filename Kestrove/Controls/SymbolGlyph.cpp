@@ -154,8 +154,8 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 15> drawnSymbols{
-    "arrow.right", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
+constexpr std::array<std::string_view, 18> drawnSymbols{
+    "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
     "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "return", "terminal", "ticket", "tray",
     "xmark.circle.fill"};
 
@@ -271,6 +271,32 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         painter.drawLine(at(0.1, 0.5), at(0.88, 0.5));
         painter.drawLine(at(0.58, 0.2), at(0.88, 0.5));
         painter.drawLine(at(0.58, 0.8), at(0.88, 0.5));
+    } else if (name == "arrow.triangle.branch" || name == "arrow.triangle.merge" || name == "arrow.triangle.pull") {
+        // Git's marks: two commits on a line and a third joined to it by a bend.
+        const double dot = 0.13;
+        const auto node = [&](double x, double y) { painter.drawEllipse(at(x, y), dot * r.width(), dot * r.height()); };
+        if (name == "arrow.triangle.pull") {
+            node(0.26, 0.2);
+            node(0.26, 0.8);
+            node(0.74, 0.8);
+            painter.drawLine(at(0.26, 0.33), at(0.26, 0.67));
+            painter.drawPolyline(std::array{at(0.74, 0.67), at(0.74, 0.3), at(0.5, 0.3)}.data(), 3);
+            painter.drawPolyline(std::array{at(0.6, 0.18), at(0.48, 0.3), at(0.6, 0.42)}.data(), 3);
+        } else {
+            node(0.3, 0.2);
+            node(0.3, 0.8);
+            node(0.74, 0.42);
+            painter.drawLine(at(0.3, 0.33), at(0.3, 0.67));
+            QPainterPath bend;
+            bend.moveTo(at(0.74, 0.55));
+            bend.quadTo(at(0.74, 0.8), at(0.42, 0.8));
+            if (name == "arrow.triangle.merge") {
+                bend = QPainterPath();
+                bend.moveTo(at(0.62, 0.42));
+                bend.quadTo(at(0.3, 0.42), at(0.3, 0.33));
+            }
+            painter.drawPath(bend);
+        }
     } else if (name == "terminal") {
         painter.drawRoundedRect(QRectF(at(0.06, 0.14), at(0.94, 0.86)), side * 0.1, side * 0.1);
         painter.drawLine(at(0.24, 0.36), at(0.4, 0.5));

@@ -1,0 +1,483 @@
+#include "Kestrove/Board/HistoryStepPieces.h"
+
+#include "Kestrove/Board/CodeChips.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/FlowLayout.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyHistory.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+namespace P = Tokens::Palette;
+} // namespace
+
+std::optional<AttributionPill> attributionPill(Attribution attribution)
+{
+    switch (attribution) {
+    case Attribution::observed: return std::nullopt;
+    case Attribution::humanReported: return AttributionPill{"Human-reported", "person.wave.2", Tone::info};
+    case Attribution::agentReported: return AttributionPill{"Agent-reported", "terminal", Tone::info};
+    case Attribution::unconfirmed: return AttributionPill{"Unconfirmed", "questionmark.circle", Tone::attention};
+    case Attribution::unknown: break;
+    }
+    return AttributionPill{"Unattributed", "circle.dashed", Tone::attention};
+}
+
+bool isPlainStepLine(const HistoryStepLine& line)
+{
+    for (const auto& part : line.parts) {
+        if (!std::holds_alternative<HistoryStepLine::Part::Text>(part.value) &&
+            !std::holds_alternative<HistoryStepLine::Part::Strong>(part.value))
+            return false;
+    }
+    return true;
+}
+
+std::string stageMoveSpoken(std::string_view from, std::string_view to)
+{
+    return std::string(from) + " " + std::string(Copy::History::to) + " " + std::string(to);
+}
+
+namespace {
+
+// A run of a styled text.
+struct HistoryRun {
+    std::string text;
+    ThemedColor colour;
+    bool medium = false;
+};
+
+// Wrapping, selectable text of runs in one size; its colours follow the appearance shown.
+class HistoryRichText final : public QLabel {
+public:
+    HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent)
+        : QLabel(parent), runs_(std::move(runs))
+    {
+        setFont(systemFont(points));
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        refresh();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) refresh();
+    }
+
+private:
+    void refresh()
+    {
+        QString html;
+        for (const auto& run : runs_) {
+            html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span>")
+                        .arg(resolve(run.colour, *this).name(QColor::HexArgb))
+                        .arg(run.medium ? 500 : 400)
+                        .arg(qt(run.text).toHtmlEscaped());
+        }
+        if (text() != html) setText(html);
+    }
+
+    std::vector<HistoryRun> runs_;
+};
+
+ThemedLabel* historyText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                         QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(points, weight));
+    return label;
+}
+
+// A wrapping holder: the flow layout's height follows its width.
+class HistoryFlow final : public QWidget {
+public:
+    HistoryFlow(int spacing, int lineSpacing, QWidget* parent) : QWidget(parent)
+    {
+        flow_ = new FlowLayout(this, spacing, lineSpacing);
+        flow_->setContentsMargins(0, 0, 0, 0);
+        flow_->setRowAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    FlowLayout& flow() const noexcept { return *flow_; }
+    void add(QWidget* child, int height)
+    {
+        if (height > 0) child->setFixedHeight(height);
+        flow_->addWidget(child);
+    }
+
+private:
+    FlowLayout* flow_;
+};
+
+// A mark (avatar or agent mark) and a name, 5 points apart.
+QWidget* historyNamed(QWidget* mark, const std::string& name, QFont::Weight weight, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    mark->setParent(holder);
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    row->addWidget(historyText(name, 13, P::text1, holder, weight), 0, Qt::AlignVCenter);
+    return holder;
+}
+
+QWidget* historyPart(const HistoryStepLine::Part& part, RouteColour route, QWidget* parent)
+{
+    using Part = HistoryStepLine::Part;
+    return std::visit(
+        [&](const auto& value) -> QWidget* {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Part::Text>) {
+                return historyText(value.text, 13, P::text2, parent);
+            } else if constexpr (std::is_same_v<T, Part::Strong>) {
+                return historyText(value.text, 13, P::text1, parent, QFont::Medium);
+            } else if constexpr (std::is_same_v<T, Part::Person>) {
+                return historyNamed(new HistoryAvatar(HistoryPerson{value.id, value.name}, 16), value.name,
+                                    QFont::DemiBold, parent);
+            } else if constexpr (std::is_same_v<T, Part::Agent>) {
+                return historyNamed(new AgentMark(value.name, 16), value.name, QFont::Medium, parent);
+            } else if constexpr (std::is_same_v<T, Part::StageMove>) {
+                return new StageMoveMark(value.from, value.to, route, parent);
+            } else if constexpr (std::is_same_v<T, Part::Branch>) {
+                return new BranchButton(value.name, parent);
+            } else {
+                return new PullRequestButton(value.url, parent);
+            }
+        },
+        part.value);
+}
+
+std::vector<HistoryRun> historyPlainRuns(const HistoryStepLine& line)
+{
+    std::vector<HistoryRun> runs;
+    for (const auto& part : line.parts) {
+        const auto* strong = std::get_if<HistoryStepLine::Part::Strong>(&part.value);
+        const auto& text = strong ? strong->text : std::get<HistoryStepLine::Part::Text>(part.value).text;
+        runs.push_back({(runs.empty() ? "" : " ") + text, strong ? P::text1 : P::text2, strong != nullptr});
+    }
+    return runs;
+}
+
+QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLine& line, RouteColour route,
+                             QWidget* parent)
+{
+    std::optional<std::string> badge;
+    if (entry.isAgentCreateOrHandOff()) badge = entry.actor.agentName();
+    if (isPlainStepLine(line)) {
+        auto* holder = new QWidget(parent);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        holder->setMinimumHeight(22);
+        auto* text = new HistoryRichText(historyPlainRuns(line), 13, holder);
+        row->addWidget(text, 1, Qt::AlignVCenter);
+        if (badge) row->addWidget(new AgentBadge(*badge, holder), 0, Qt::AlignTop);
+        return holder;
+    }
+    auto* flow = new HistoryFlow(6, 2, parent);
+    for (const auto& part : line.parts) flow->add(historyPart(part, route, flow), 22);
+    if (badge) flow->add(new AgentBadge(*badge, flow), 22);
+    return flow;
+}
+
+} // namespace
+
+// ---- Step body
+
+HistoryStepBody::HistoryStepBody(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, RouteColour route,
+                                 bool showsSymbol, bool showsPullRequest, QWidget* parent)
+    : QWidget(parent)
+{
+    const HistoryStepLine line(entry);
+    const auto handOff = HandOff::fromEntry(entry);
+    handOff_ = handOff.has_value();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (showsSymbol) row->addWidget(new StepSymbol(line.symbol, this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(handOff ? 8 : 5);
+    row->addLayout(column, 1);
+    if (handOff) {
+        auto* header = new HistoryFlow(8, 2, this);
+        auto* said = historyText(std::string(Copy::History::handedOff), 13, P::text2, header);
+        said->setMinimumHeight(22);
+        header->add(said, 0);
+        if (handOff->agentName) header->add(new AgentBadge(*handOff->agentName, header), 22);
+        column->addWidget(header);
+        column->addWidget(new HandOffCard(*handOff, HistoryPerson{entry.actor.id, entry.actor.personName()}, you,
+                                          showsPullRequest, true, this));
+        return;
+    }
+    column->addWidget(historyStepLineView(entry, line, route, this));
+    if (const auto pill = attributionPill(entry.attribution))
+        column->addWidget(new StatusPill(pill->label, pill->symbol, pill->tone, false, true, this), 0, Qt::AlignLeft);
+}
+
+int HistoryStepBody::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+// ---- Step symbol
+
+StepSymbol::StepSymbol(std::optional<std::string> name, QWidget* parent) : QWidget(parent), name_(std::move(name))
+{
+    setFixedSize(16, 22);
+}
+
+void StepSymbol::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    if (name_) {
+        drawSymbol(painter, *name_, QRectF(centre.x() - 5.25, centre.y() - 5.25, 10.5, 10.5),
+                   resolve(P::text3, *this), 1.3);
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(P::lineStrong, *this));
+    painter.drawEllipse(centre, 2, 2);
+}
+
+// ---- Hand-off card
+
+namespace {
+
+QLabel* handOffHeading(std::string_view text, QWidget* parent)
+{
+    auto* heading = new ThemedLabel(qt(text).toUpper(), P::text3, parent);
+    heading->setFont(spacedBrandFont(BrandFace::medium, 9.5, 2.09));
+    return heading;
+}
+
+// A wrapping, selectable paragraph at 13 points in the primary ink.
+QLabel* handOffParagraph(const std::string& text, QWidget* parent)
+{
+    auto* label = historyText(text, 13, P::text1, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    return label;
+}
+
+// The 4-point bullet of a change, raised 3 points from the text's baseline.
+class HandOffBullet final : public QWidget {
+public:
+    explicit HandOffBullet(QWidget* parent) : QWidget(parent)
+    {
+        const QFontMetricsF metrics(systemFont(13));
+        setFixedSize(4, static_cast<int>(std::ceil(metrics.ascent())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::text2, *this));
+        painter.drawEllipse(QRectF(0, height() - 3 - 4, 4, 4));
+    }
+};
+
+class HandOffRule final : public QWidget {
+public:
+    explicit HandOffRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+};
+
+// The reported-by sentence, the agent's name in it stressed.
+std::vector<HistoryRun> handOffReportRuns(const std::string& sentence, const std::optional<std::string>& agent)
+{
+    if (agent && !agent->empty()) {
+        if (const auto at = sentence.find(*agent); at != std::string::npos) {
+            return {{sentence.substr(0, at), P::text3},
+                    {*agent, P::text1, true},
+                    {sentence.substr(at + agent->size()), P::text3}};
+        }
+    }
+    return {{sentence, P::text3}};
+}
+
+} // namespace
+
+HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
+                         bool showsPullRequest, bool showsRemaining, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(14);
+
+    auto* changed = new QVBoxLayout;
+    changed->setSpacing(7);
+    changed->addWidget(handOffHeading(Copy::History::whatChanged, this));
+    for (const auto& change : handOff.changes) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(9);
+        line->addWidget(new HandOffBullet(this), 0, Qt::AlignTop);
+        line->addWidget(handOffParagraph(change, this), 1);
+        changed->addLayout(line);
+    }
+    column->addLayout(changed);
+
+    if (showsRemaining && handOff.remaining) {
+        auto* remaining = new QVBoxLayout;
+        remaining->setSpacing(7);
+        remaining->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
+        remaining->addWidget(handOffParagraph(*handOff.remaining, this));
+        column->addLayout(remaining);
+    }
+
+    auto* footer = new QVBoxLayout;
+    footer->setSpacing(10);
+    footer->addWidget(new HandOffRule(this));
+    auto* report = new QHBoxLayout;
+    report->setSpacing(7);
+    auto* symbol = new SymbolView("terminal", 10.5, P::text3, this);
+    symbol->setWeight(1.3);
+    report->addWidget(symbol, 0, Qt::AlignTop);
+    const auto sentence = Copy::History::reportedBy(handOff.agentName, person, you);
+    auto* said = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
+    said->setToolTip(qt(Copy::Agents::agentReported));
+    report->addWidget(said, 1);
+    footer->addLayout(report);
+    if (showsPullRequest && handOff.pullRequestURL)
+        footer->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
+    column->addLayout(footer);
+    // Room beyond what the text needs goes below it, not between its lines.
+    column->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+int HandOffCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+void HandOffCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(P::lineSoft, *this));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+// ---- Avatar, badge and stage move
+
+Person HistoryAvatar::avatarPerson(const HistoryPerson& person)
+{
+    return Person{person.id.value_or(-1), person.name, person.initials(), ActorKind::human};
+}
+
+HistoryAvatar::HistoryAvatar(const HistoryPerson& person, double size, QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new Avatar(avatarPerson(person), size, AvatarRole::plain, this));
+    setFixedSize(static_cast<int>(size), static_cast<int>(size));
+}
+
+namespace {
+QFont agentBadgeFont() { return systemFont(10.5, QFont::Medium); }
+QFont stageMoveFont(bool strong) { return systemFont(13, strong ? QFont::DemiBold : QFont::Normal); }
+} // namespace
+
+AgentBadge::AgentBadge(std::string agent, QWidget* parent)
+    : QWidget(parent), agent_(std::move(agent)), text_(qt(Copy::History::withPrefix(agent_)))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* mark = new AgentMark(agent_, 11, this);
+    mark->setGeometry(3, (18 - 11) / 2, 11, 11);
+    setToolTip(text_);
+    setAccessibleName(text_);
+}
+
+QSize AgentBadge::sizeHint() const
+{
+    const double width = 3 + 11 + 4 + QFontMetricsF(agentBadgeFont()).horizontalAdvance(text_) + 7;
+    return {static_cast<int>(std::ceil(width)), 18};
+}
+
+void AgentBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(0, (height() - 18) / 2.0, width(), 18);
+    painter.setPen(QPen(resolve(P::line, *this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 8.5, 8.5);
+    painter.setFont(agentBadgeFont());
+    painter.setPen(resolve(P::text3, *this));
+    painter.drawText(frame.adjusted(3 + 11 + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
+}
+
+StageMoveMark::StageMoveMark(std::string from, std::string to, RouteColour route, QWidget* parent)
+    : QWidget(parent), from_(std::move(from)), to_(std::move(to)), route_(route)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(qt(stageMoveSpoken(from_, to_)));
+}
+
+QSize StageMoveMark::sizeHint() const
+{
+    const double width = 7 + 6 + QFontMetricsF(stageMoveFont(false)).horizontalAdvance(qt(from_)) + 6 + 20 + 6 + 10 +
+                         6 + QFontMetricsF(stageMoveFont(true)).horizontalAdvance(qt(to_));
+    return {static_cast<int>(std::ceil(width)) + 1, 22};
+}
+
+void StageMoveMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor routeColour = toQColor(Tokens::Route::color(route_));
+    const double mid = height() / 2.0;
+    double x = 0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(routeColour);
+    painter.drawEllipse(QRectF(x, mid - 3.5, 7, 7));
+    x += 7 + 6;
+    painter.setFont(stageMoveFont(false));
+    painter.setPen(resolve(P::text2, *this));
+    const double fromWidth = QFontMetricsF(painter.font()).horizontalAdvance(qt(from_));
+    painter.drawText(QRectF(x, 0, fromWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, qt(from_));
+    x += fromWidth + 6;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(routeColour, 0.55));
+    painter.drawRect(QRectF(x, mid - 1, 20, 2));
+    x += 20 + 6;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(routeColour, 3));
+    painter.drawEllipse(QRectF(x + 1.5, mid - 5 + 1.5, 7, 7));
+    x += 10 + 6;
+    painter.setFont(stageMoveFont(true));
+    painter.setPen(resolve(P::text1, *this));
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, qt(to_));
+}
+
+} // namespace kestrove::app

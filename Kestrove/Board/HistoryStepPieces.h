@@ -1,0 +1,112 @@
+#pragma once
+
+// The pieces that draw one step of a Task's Work History: the step (symbol, then its words and
+// chips, or an agent's hand-off), the symbol column, the hand-off card, a person's avatar, the
+// "With <agent>" capsule and a stage move drawn as a stretch of route.
+
+#include "KestroveKit/Records/HistoryStepLine.h"
+#include "KestroveKit/Records/HistoryStory.h"
+#include "KestroveKit/Records/Person.h"
+#include "KestroveKit/Records/SharedEnums.h"
+#include "KestroveKit/Records/WorkHistoryEntry.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestrove::app {
+
+enum class Tone;
+
+struct AttributionPill {
+    std::string label;
+    std::string symbol;
+    Tone tone;
+
+    friend bool operator==(const AttributionPill&, const AttributionPill&) = default;
+};
+// None for an observed step.
+std::optional<AttributionPill> attributionPill(Attribution attribution);
+
+// Every part is text or strong: the line is one wrapping, selectable text.
+bool isPlainStepLine(const HistoryStepLine& line);
+// "<from> to <to>".
+std::string stageMoveSpoken(std::string_view from, std::string_view to);
+
+class HistoryStepBody final : public QWidget {
+public:
+    HistoryStepBody(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, RouteColour route,
+                    bool showsSymbol, bool showsPullRequest, QWidget* parent = nullptr);
+
+    bool hasHandOff() const noexcept { return handOff_; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+private:
+    bool handOff_ = false;
+};
+
+class StepSymbol final : public QWidget {
+public:
+    explicit StepSymbol(std::optional<std::string> name, QWidget* parent = nullptr);
+    const std::optional<std::string>& name() const noexcept { return name_; }
+    QSize sizeHint() const override { return {16, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<std::string> name_;
+};
+
+class HandOffCard final : public QWidget {
+public:
+    HandOffCard(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
+                bool showsPullRequest, bool showsRemaining, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The shared avatar of a person named in a story; -1 for a person without an id.
+class HistoryAvatar final : public QWidget {
+public:
+    HistoryAvatar(const HistoryPerson& person, double size, QWidget* parent = nullptr);
+    static Person avatarPerson(const HistoryPerson& person);
+};
+
+class AgentBadge final : public QWidget {
+public:
+    explicit AgentBadge(std::string agent, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string agent_;
+    QString text_;
+};
+
+class StageMoveMark final : public QWidget {
+public:
+    StageMoveMark(std::string from, std::string to, RouteColour route, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string from_;
+    std::string to_;
+    RouteColour route_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,652 @@
+#include "Kestrove/Board/TaskCard.h"
+
+#include "Kestrove/Board/AgentStepSlot.h"
+#include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Board/ChangeMark.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Copy/CopyAgentApps.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyBoardChanges.h"
+#include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Copy/CopyDates.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/CopyProjectBoard.h"
+#include "KestroveKit/Copy/CopyTaskCard.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+namespace P = Tokens::Palette;
+} // namespace
+
+CardClock CardClock::current(platform::Instant now)
+{
+    return {now, platform::Calendar::current(), platform::currentZoneIdentifier(), platform::userLocale()};
+}
+
+CardOwnersLook cardOwnersLook(const std::optional<std::string>& agent, const Person& person)
+{
+    return {agent, person, Copy::ProjectBoard::executionOwnerLine(agent, person.name)};
+}
+
+namespace {
+
+CalendarDate cardToday(const CardClock& clock)
+{
+    const auto local = clock.calendar.local(clock.now);
+    return {local.year, local.month, local.day};
+}
+
+std::vector<CardSignal> cardSignals(const TaskSummary& task, const CardClock& clock)
+{
+    std::vector<CardSignal> lines;
+    if (task.dueOn && task.stage.category != StageCategory::complete) {
+        const auto today = cardToday(clock);
+        const bool overdue = *task.dueOn < today;
+        auto text = Copy::Dates::dueText(*task.dueOn, today, clock.locale);
+        lines.push_back({overdue ? "clock" : "flag", text, overdue ? toneColor(Tone::attention) : P::text2, text});
+    }
+    if (task.openBlockerCount >= 1) {
+        auto text = Copy::TaskCard::openBlockers(task.openBlockerCount);
+        lines.push_back({"exclamationmark.octagon", text, toneColor(Tone::error), text});
+    }
+    const auto& confidence = task.confidence;
+    if (confidence.level == ConfidenceLevel::humanReported || confidence.level == ConfidenceLevel::unconfirmed) {
+        const bool human = confidence.level == ConfidenceLevel::humanReported;
+        std::string word(human ? Copy::TaskCard::humanReported : Copy::TaskCard::unconfirmed);
+        lines.push_back({human ? "person.wave.2" : "questionmark.circle", word,
+                           toneColor(human ? Tone::info : Tone::attention), confidence.message.value_or(word)});
+    }
+    if (const auto mark = task.readinessMark()) {
+        std::string text(*mark == ReadinessStatus::reassessmentNeeded ? Copy::TaskCard::reassessmentNeeded
+                                                                       : Copy::TaskCard::readinessNotApproved);
+        lines.push_back({"circle.dashed", text, P::text2, text});
+    }
+    return lines;
+}
+
+std::string joinSpoken(const std::vector<std::string>& parts)
+{
+    std::string joined;
+    for (const auto& part : parts) {
+        if (part.empty()) continue;
+        if (!joined.empty()) joined += ", ";
+        joined += part;
+    }
+    return joined;
+}
+
+} // namespace
+
+TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& clock)
+{
+    const auto& task = inputs.task;
+    TaskCardContent content;
+    content.hasCover = task.coverImage().has_value();
+    content.coverCachedOnly = inputs.isDragPreview;
+    content.identifier = task.identifier;
+    content.label = task.label;
+    if (task.label) content.labelHelp = Copy::ProjectBoard::labelLine(task.label->name);
+    content.discovered = task.origin == TaskOrigin::discovered && !task.maintenance;
+    content.pullRequest = inputs.code && inputs.code->pullRequestURL().has_value();
+    content.title = task.title;
+    if (task.deliverableId) {
+        for (const auto& deliverable : inputs.project.deliverables) {
+            if (deliverable.id != *task.deliverableId) continue;
+            content.deliverable = std::pair(deliverable.letter, deliverable.title);
+            break;
+        }
+    }
+    content.lines = cardSignals(task, clock);
+    content.smallChanges = task.maintenance;
+    content.processing = task.processing.value_or(false);
+    content.processingCascades = !inputs.isDragPreview;
+
+    if (task.checklist.total >= 1) {
+        const auto& list = task.checklist;
+        content.checklist = CardChecklist{Copy::TaskCard::checklistProgress(list.done, list.total),
+                                          Copy::TaskCard::checklistSpoken(list.done, list.total),
+                                          list.done == list.total};
+    }
+    if (task.showsTimeInStage()) {
+        content.timeInStage = Copy::ProjectBoard::age(*task.stageChangedAt, clock.now);
+        content.timeInStageHelp = Copy::AgentsAtWork::withLastStep(
+            Copy::ProjectBoard::sinceDateTime(task.stage.name, *task.stageChangedAt, clock.zoneId, clock.locale),
+            task.shownAgentStep(), clock.now, TimeReference::local, clock.zoneId, clock.locale);
+    }
+    if (task.executionOwner) {
+        std::optional<std::string> agent;
+        if (task.executionAgent) agent = task.executionAgent->name;
+        content.owners = cardOwnersLook(agent, *task.executionOwner);
+    }
+    content.hasFooter = content.checklist || content.timeInStage || content.owners;
+    content.review = inputs.offersReview;
+    content.changeCascades = inputs.change && inputs.changeCascades && !inputs.isDragPreview;
+
+    std::vector<std::string> spoken{content.identifier, content.title};
+    if (content.deliverable) spoken.push_back(content.deliverable->second);
+    for (const auto& signal : content.lines) spoken.push_back(signal.text);
+    if (content.smallChanges)
+        spoken.push_back(Copy::Agents::smallChanges(content.smallChanges->smallChanges, content.smallChanges->capacity));
+    if (content.processing) spoken.emplace_back(Copy::Clarify::processing);
+    if (content.checklist) spoken.push_back(content.checklist->spoken);
+    if (content.timeInStage) spoken.push_back(*content.timeInStage);
+    if (content.owners) spoken.push_back(content.owners->help);
+    if (inputs.change) spoken.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
+    content.spoken = joinSpoken(spoken);
+    return content;
+}
+
+TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMotion)
+{
+    TaskCardFrameLook look;
+    look.tinted = isSelected;
+    if (isSelected) {
+        look.border = P::accentLine;
+    } else if (hovered) {
+        look.border = P::lineStrong;
+        look.borderOpacity = 0.7;
+    } else {
+        look.border = P::lineSoft;
+    }
+    if (hovered) {
+        look.shadowOpacity = 0.14;
+        look.shadowRadius = 8;
+        look.shadowOffset = 3;
+    }
+    look.lift = hovered && !reduceMotion ? 1 : 0;
+    return look;
+}
+
+// ---- Cover image
+
+namespace {
+
+// The Task's cover, from the store's image cache; a drag image or flight never starts a load.
+class CardCoverImage final : public QWidget {
+public:
+    static constexpr int height = 112;
+
+    CardCoverImage(AppModel& model, const TaskSummary& task, bool cachedOnly, QWidget* parent)
+        : QWidget(parent), imageId_(task.coverImage()->id)
+    {
+        setFixedHeight(height);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto store = model.store();
+        if (!store) return;
+        if (const auto found = store->taskImages().find(imageId_); found != store->taskImages().end()) {
+            show(found->second);
+            return;
+        }
+        if (cachedOnly) return;
+        QPointer<CardCoverImage> self(this);
+        std::weak_ptr<WorkspaceStore> weakStore = store;
+        const auto taskId = task.id;
+        new KeyedTask<std::int64_t>(*this, model.executor(), imageId_, [self, weakStore, taskId](std::int64_t id) {
+            return load(self, weakStore, taskId, id);
+        });
+    }
+
+    void show(const std::string& bytes)
+    {
+        QPixmap loaded;
+        if (loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
+            pixmap_ = loaded;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.setClipPath(shape);
+        if (pixmap_.isNull()) {
+            painter.fillPath(shape, resolve(P::hover, *this));
+            return;
+        }
+        const QSizeF scaled = QSizeF(pixmap_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target((width() - scaled.width()) / 2, (height - scaled.height()) / 2, scaled.width(),
+                            scaled.height());
+        painter.drawPixmap(target, pixmap_, QRectF(pixmap_.rect()));
+    }
+
+private:
+    static Task<void> load(QPointer<CardCoverImage> self, std::weak_ptr<WorkspaceStore> weakStore,
+                           std::int64_t taskId, std::int64_t imageId)
+    {
+        auto store = weakStore.lock();
+        if (!store) co_return;
+        std::string bytes;
+        try {
+            bytes = co_await store->taskImage(taskId, imageId);
+        } catch (const Cancelled&) {
+            throw;
+        } catch (...) {
+            // A cover that cannot be fetched stays a plain wash; the Task page reports image errors.
+            co_return;
+        }
+        if (self) self->show(bytes);
+    }
+
+    std::int64_t imageId_;
+    QPixmap pixmap_;
+};
+
+// The label's colour dot, its whole 12 × 14 frame taking the pointer.
+class CardLabelDot final : public QWidget {
+public:
+    CardLabelDot(RouteColour colour, const std::string& help, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedSize(12, 14);
+        setToolTip(qt(help));
+        setAccessibleName(qt(help));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(Tokens::Route::color(colour_)));
+        painter.drawEllipse(QRectF((width() - 7) / 2.0, (height() - 7) / 2.0, 7, 7));
+    }
+
+private:
+    RouteColour colour_;
+};
+
+ThemedLabel* cardText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                      QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(points, weight));
+    return label;
+}
+
+// Pads a piece with space above it.
+QWidget* padAbove(QWidget* piece, int points, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, points, 0, 0);
+    box->setSpacing(0);
+    piece->setParent(holder);
+    box->addWidget(piece);
+    return holder;
+}
+
+} // namespace
+
+// ---- The card
+
+TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& clock, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), content_(taskCardContent(inputs_, clock))
+{
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    hoverFade_ = new HoverFade(this, [this] { update(); });
+    build(model, clock);
+    setAccessibleName(qt(content_.spoken));
+}
+
+TaskCard::~TaskCard() = default;
+
+void TaskCard::build(AppModel& model, const CardClock& clock)
+{
+    const auto& task = inputs_.task;
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(6);
+    applyLift();
+
+    if (content_.hasCover) {
+        auto* cover = new CardCoverImage(model, task, content_.coverCachedOnly, this);
+        column->addWidget(padAbove(cover, 0, this));
+        column->itemAt(column->count() - 1)->widget()->layout()->setContentsMargins(0, 0, 0, 4);
+    }
+
+    auto* top = new QWidget(this);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(6);
+    top->setMinimumHeight(16);
+    topRow->addWidget(new IdentifierText(content_.identifier, P::text3, top), 0, Qt::AlignVCenter);
+    if (content_.label) topRow->addWidget(new CardLabelDot(content_.label->colour, content_.labelHelp, top), 0,
+                                          Qt::AlignVCenter);
+    if (content_.discovered) topRow->addWidget(new DiscoveredMarker(false, top), 0, Qt::AlignVCenter);
+    topRow->addSpacing(4);
+    topRow->addStretch(1);
+    if (content_.pullRequest) topRow->addWidget(new PullRequestMarker(*inputs_.code, top), 0, Qt::AlignVCenter);
+    column->addWidget(top);
+
+    title_ = new ThemedLabel(qt(content_.title), P::text1, this);
+    title_->setFont(systemFont(13, QFont::Medium));
+    title_->setWordWrap(true);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    title_->setMaximumHeight(static_cast<int>(std::ceil(QFontMetricsF(title_->font()).lineSpacing() * 3)));
+    column->addWidget(title_);
+
+    if (content_.deliverable) {
+        auto* row = new QWidget(this);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new LineBullet(content_.deliverable->first, inputs_.project.routeColour, 15, row), 0,
+                        Qt::AlignVCenter);
+        auto* name = cardText(content_.deliverable->second, 11, P::text3, row);
+        name->setElided(true);
+        line->addWidget(name, 1, Qt::AlignVCenter);
+        column->addWidget(row);
+    }
+
+    if (content_.hasSignals()) {
+        auto* stack = new QWidget(this);
+        auto* lines = new QVBoxLayout(stack);
+        lines->setContentsMargins(0, 2, 0, 0);
+        lines->setSpacing(5);
+        for (const auto& signal : content_.lines) {
+            auto* row = new MarkRow({MarkPiece::symbol(signal.symbol, 10.5, signal.colour, 1.3, 12),
+                                     MarkPiece::text(signal.text, systemFont(11.5), signal.colour)},
+                                    6, 0, stack);
+            row->setToolTip(qt(signal.help));
+            row->setAccessibleName(qt(signal.text));
+            lines->addWidget(row);
+        }
+        if (content_.smallChanges) lines->addWidget(new SmallChangesCounter(*content_.smallChanges, true, stack));
+        column->addWidget(stack);
+    }
+
+    if (content_.processing) {
+        auto* status = new DepartureBoardStatus(content_.processingCascades, std::string(Copy::Clarify::processing),
+                                                this);
+        status->setToolTip(qt(Copy::Clarify::readingTask));
+        column->addWidget(padAbove(status, 2, this), 0, Qt::AlignLeft);
+    }
+
+    if (content_.hasFooter) {
+        auto* footer = new QWidget(this);
+        auto* row = new QHBoxLayout(footer);
+        row->setContentsMargins(0, 2, 0, 0);
+        row->setSpacing(10);
+        footer->setMinimumHeight(22);
+        if (content_.checklist) {
+            const ThemedColor ink = content_.checklist->complete ? toneColor(Tone::positive) : P::text3;
+            auto* progress = new MarkRow(
+                {MarkPiece::symbol("checklist", 11, ink, 1),
+                 MarkPiece::text(content_.checklist->text, systemFont(10.5, QFont::Medium, FontDesign::monospaced),
+                                 ink)},
+                4, 0, footer);
+            progress->setAccessibleName(qt(content_.checklist->spoken));
+            row->addWidget(progress, 0, Qt::AlignVCenter);
+        }
+        QWidget* quiet = nullptr;
+        if (content_.timeInStage) {
+            auto* age = cardText(*content_.timeInStage, 11.5, P::text3, nullptr);
+            age->setElided(true);
+            age->setToolTip(qt(content_.timeInStageHelp));
+            quiet = age;
+        }
+        agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, footer);
+        row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
+        if (content_.owners)
+            row->addWidget(new CardOwners(content_.owners->agent, content_.owners->person, footer), 0,
+                           Qt::AlignVCenter);
+        column->addWidget(footer);
+    }
+
+    if (content_.review) {
+        auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::small, true}, this);
+        button->setText(qt(Copy::TaskCard::review));
+        auto review = inputs_.review;
+        connect(button, &QPushButton::clicked, this, [review] {
+            if (review) review();
+        });
+        reviewButton_ = button;
+        column->addWidget(padAbove(button, 2, this));
+    }
+
+    if (inputs_.change) {
+        changeMark_ = new ChangeMark(*inputs_.change, content_.changeCascades, inputs_.changeLanded, clock.now,
+                                     clock.calendar, this);
+        column->addWidget(changeMark_);
+    }
+}
+
+int TaskCard::heightForWidth(int width) const
+{
+    const int height = layout() ? layout()->totalHeightForWidth(width) : -1;
+    return height > 0 ? height : sizeHint().height();
+}
+
+TaskCardFrameLook TaskCard::frameLook() const { return taskCardFrameLook(inputs_.isSelected, hovered_, reducesMotion()); }
+
+QRectF TaskCard::frameRect() const
+{
+    const double lift = frameLook().lift;
+    return QRectF(rect()).adjusted(marginX, marginTop - lift, -marginX, -marginBottom - lift);
+}
+
+void TaskCard::applyLift()
+{
+    const int lift = static_cast<int>(frameLook().lift);
+    if (auto* box = layout())
+        box->setContentsMargins(marginX + 12, marginTop + 12 - lift, marginX + 12, marginBottom + 12 + lift);
+}
+
+void TaskCard::setSelected(bool selected)
+{
+    if (inputs_.isSelected == selected) return;
+    inputs_.isSelected = selected;
+    update();
+}
+
+void TaskCard::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    hoverFade_->setOn(true);
+    applyLift();
+}
+
+void TaskCard::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    hoverFade_->setOn(false);
+    applyLift();
+}
+
+void TaskCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto rest = taskCardFrameLook(inputs_.isSelected, false, true);
+    const auto hover = taskCardFrameLook(inputs_.isSelected, true, true);
+    const double level = hoverFade_->level();
+    const auto mix = [level](double a, double b) { return a + (b - a) * level; };
+    const QRectF frame = frameRect();
+
+    // A soft shadow: rings of falling strength out to the radius.
+    const double shadowRadius = mix(rest.shadowRadius, hover.shadowRadius);
+    const double shadowOpacity = mix(rest.shadowOpacity, hover.shadowOpacity);
+    const QRectF shadowFrame = frame.translated(0, mix(rest.shadowOffset, hover.shadowOffset));
+    const int rings = std::max(1, static_cast<int>(std::ceil(shadowRadius)));
+    painter.setPen(Qt::NoPen);
+    for (int ring = rings; ring >= 1; --ring) {
+        const double spread = shadowRadius * ring / rings;
+        const double strength = shadowOpacity * 2.0 / (rings + 1);
+        painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * strength / 2))));
+        const QRectF ringRect = shadowFrame.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+        painter.drawRoundedRect(ringRect, radius + spread / 2, radius + spread / 2);
+    }
+
+    painter.setBrush(resolve(P::surface, *this));
+    painter.drawRoundedRect(frame, radius, radius);
+    if (inputs_.isSelected) {
+        painter.setBrush(resolve(P::accentTint, *this));
+        painter.drawRoundedRect(frame, radius, radius);
+    }
+    QColor border;
+    if (inputs_.isSelected) {
+        border = resolve(rest.border, *this);
+    } else {
+        const QColor from = resolve(rest.border, *this);
+        const QColor to = withOpacity(resolve(hover.border, *this), hover.borderOpacity);
+        border = QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
+                                  static_cast<float>(mix(from.greenF(), to.greenF())),
+                                  static_cast<float>(mix(from.blueF(), to.blueF())),
+                                  static_cast<float>(mix(from.alphaF(), to.alphaF())));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(border, 1));
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+}
+
+// ---- Owners
+
+namespace {
+
+// A disc of the card's colour behind the avatar, so a ring separates it from the agent mark.
+class CardOwnersRing final : public QWidget {
+public:
+    explicit CardOwnersRing(QWidget* parent) : QWidget(parent) { setFixedSize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::surface, *this));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
+
+CardOwners::CardOwners(const std::optional<std::string>& agent, const Person& person, QWidget* parent)
+    : QWidget(parent), look_(cardOwnersLook(agent, person))
+{
+    setFixedSize(sizeHint());
+    double x = 0;
+    if (agent) {
+        auto* mark = new AgentMark(*agent, 20, this);
+        mark->setGeometry(0, 2, 20, 20);
+        x = 16;
+        auto* ring = new CardOwnersRing(this);
+        ring->move(static_cast<int>(x) - 2, 0);
+    }
+    auto* avatar = new Avatar(person, 20, AvatarRole::plain, this);
+    avatar->setGeometry(static_cast<int>(x), 2, 20, 20);
+    setToolTip(qt(look_.help));
+    setAccessibleName(qt(look_.help));
+}
+
+QSize CardOwners::sizeHint() const { return {look_.agent ? 16 + 20 + 2 : 20, 24}; }
+
+// ---- Drag preview
+
+DragPreviewLayout dragPreviewLayout(int count)
+{
+    DragPreviewLayout plan;
+    if (count <= 1) return plan;
+    plan.padding = 10;
+    for (int i = std::min(count - 1, 2); i >= 1; --i) plan.peekOffsets.push_back(4.0 * i);
+    plan.badge = Copy::TaskCard::dragCount(count);
+    return plan;
+}
+
+namespace {
+
+class DragCountBadge final : public QWidget {
+public:
+    DragCountBadge(const std::string& text, QWidget* parent) : QWidget(parent), text_(qt(text))
+    {
+        const QFontMetricsF metrics(systemFont(11, QFont::DemiBold));
+        setFixedSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 16)), 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::accent, *this));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.setPen(resolve(P::onAccent, *this));
+        painter.setFont(systemFont(11, QFont::DemiBold));
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, text_);
+    }
+
+private:
+    QString text_;
+};
+
+} // namespace
+
+DragPreview::DragPreview(int count, QWidget* card, QWidget* parent)
+    : QWidget(parent), plan_(dragPreviewLayout(count)), card_(card)
+{
+    const int padding = static_cast<int>(plan_.padding);
+    card_->setParent(this);
+    card_->setFixedWidth(cardWidth);
+    const int cardHeight = card_->hasHeightForWidth() ? card_->heightForWidth(cardWidth) : card_->sizeHint().height();
+    card_->setGeometry(padding, padding, cardWidth, cardHeight);
+    setFixedSize(cardWidth + 2 * padding, cardHeight + 2 * padding);
+    if (plan_.badge) {
+        auto* badge = new DragCountBadge(*plan_.badge, this);
+        badge->move(padding + cardWidth - badge->width() + 8, padding - 8);
+        badge->raise();
+    }
+}
+
+void DragPreview::paintEvent(QPaintEvent*)
+{
+    if (plan_.peekOffsets.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The card's own frame inside its widget: the peeking edges follow it.
+    QRectF frame = QRectF(card_->geometry());
+    if (auto* taskCard = dynamic_cast<TaskCard*>(card_)) frame = taskCard->frameRect().translated(card_->pos());
+    for (const double offset : plan_.peekOffsets) {
+        const QRectF edge = frame.translated(offset, offset);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::surface, *this));
+        painter.drawRoundedRect(edge, TaskCard::radius, TaskCard::radius);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
+        painter.drawRoundedRect(edge.adjusted(0.5, 0.5, -0.5, -0.5), TaskCard::radius - 0.5, TaskCard::radius - 0.5);
+    }
+}
+
+} // namespace kestrove::app

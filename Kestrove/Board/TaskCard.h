@@ -1,0 +1,218 @@
+#pragma once
+
+// The card of one Task on a Project board, its owners' marks and the drag image of one or several
+// cards. What the card shows is decided by taskCardContent from its inputs and the clock; the
+// widget lays that out and paints its rounded frame, which lifts while hovered.
+
+#include "KestroveKit/Design/RGBA.h"
+#include "KestroveKit/Records/BoardChanges.h"
+#include "KestroveKit/Records/Person.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "Platform/Calendar.h"
+#include "Platform/Time.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace kestrove::app {
+
+class AppModel;
+class AgentStepSlot;
+class ChangeMark;
+class HoverFade;
+
+// The present as the card writes it: days and times in this calendar, zone and locale.
+struct CardClock {
+    platform::Instant now;
+    platform::Calendar calendar = platform::Calendar::utc();
+    std::string zoneId = "UTC";
+    std::string locale = "en_GB";
+
+    // The user's own calendar, zone and locale at `now`.
+    static CardClock current(platform::Instant now);
+};
+
+struct TaskCardInputs {
+    TaskSummary task;
+    ProjectDetail project;
+    std::optional<TaskCode> code;
+    bool offersReview = false;
+    bool isSelected = false;
+    bool isDragPreview = false;
+    std::optional<BoardChange> change;
+    bool changeCascades = false;
+    std::function<void()> changeLanded;
+    std::function<void()> review;
+};
+
+// One line among the card's signals.
+struct CardSignal {
+    std::string symbol;
+    std::string text;
+    ThemedColor colour;
+    std::string help;
+
+    friend bool operator==(const CardSignal&, const CardSignal&) = default;
+};
+
+struct CardChecklist {
+    std::string text;
+    std::string spoken;
+    // Every step done: drawn in the positive tone.
+    bool complete = false;
+
+    friend bool operator==(const CardChecklist&, const CardChecklist&) = default;
+};
+
+struct CardOwnersLook {
+    std::optional<std::string> agent;
+    Person person;
+    std::string help;
+
+    friend bool operator==(const CardOwnersLook&, const CardOwnersLook&) = default;
+};
+CardOwnersLook cardOwnersLook(const std::optional<std::string>& agent, const Person& person);
+
+struct TaskCardContent {
+    bool hasCover = false;
+    bool coverCachedOnly = false;
+    std::string identifier;
+    std::optional<TaskLabel> label;
+    std::string labelHelp;
+    bool discovered = false;
+    bool pullRequest = false;
+    std::string title;
+    // The Deliverable's letter and title.
+    std::optional<std::pair<std::string, std::string>> deliverable;
+    std::vector<CardSignal> lines;
+    std::optional<Maintenance> smallChanges;
+    bool processing = false;
+    bool processingCascades = false;
+
+    bool hasFooter = false;
+    std::optional<CardChecklist> checklist;
+    // The time in stage and its tooltip; none outside In Progress and Review.
+    std::optional<std::string> timeInStage;
+    std::string timeInStageHelp;
+    std::optional<CardOwnersLook> owners;
+
+    bool review = false;
+    bool changeCascades = false;
+    // The whole card read aloud.
+    std::string spoken;
+
+    // Any of the signals' stack applies.
+    bool hasSignals() const { return !lines.empty() || smallChanges.has_value(); }
+};
+TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& clock);
+
+// The frame by state: selection wins over hover; Reduce Motion keeps the card in place.
+struct TaskCardFrameLook {
+    bool tinted = false;
+    ThemedColor border;
+    double borderOpacity = 1;
+    double shadowOpacity = 0.04;
+    double shadowRadius = 1;
+    double shadowOffset = 1;
+    double lift = 0;
+
+    friend bool operator==(const TaskCardFrameLook&, const TaskCardFrameLook&) = default;
+};
+TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMotion);
+
+class TaskCard final : public QWidget {
+public:
+    static constexpr double radius = 10;
+    // Room around the frame for its shadow; a column overlaps its cards by it.
+    static constexpr int marginX = 4;
+    static constexpr int marginTop = 2;
+    static constexpr int marginBottom = 8;
+
+    TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& clock, QWidget* parent = nullptr);
+    ~TaskCard() override;
+
+    const TaskCardInputs& inputs() const noexcept { return inputs_; }
+    const TaskCardContent& content() const noexcept { return content_; }
+    bool hovered() const noexcept { return hovered_; }
+    TaskCardFrameLook frameLook() const;
+    // The card's frame inside the widget (the shadow's room around it, the lift applied).
+    QRectF frameRect() const;
+
+    void setSelected(bool selected);
+
+    QLabel* titleLabel() const noexcept { return title_; }
+    QPushButton* reviewButton() const noexcept { return reviewButton_; }
+    ChangeMark* changeMark() const noexcept { return changeMark_; }
+    AgentStepSlot* agentSlot() const noexcept { return agentSlot_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void build(AppModel& model, const CardClock& clock);
+    void applyLift();
+
+    TaskCardInputs inputs_;
+    TaskCardContent content_;
+    bool hovered_ = false;
+    HoverFade* hoverFade_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPushButton* reviewButton_ = nullptr;
+    ChangeMark* changeMark_ = nullptr;
+    AgentStepSlot* agentSlot_ = nullptr;
+};
+
+// The Execution Owner's avatar, over the agent's mark when an agent works for them.
+class CardOwners final : public QWidget {
+public:
+    CardOwners(const std::optional<std::string>& agent, const Person& person, QWidget* parent = nullptr);
+    const CardOwnersLook& look() const noexcept { return look_; }
+    QSize sizeHint() const override;
+
+private:
+    CardOwnersLook look_;
+};
+
+// Where a drag image's pieces go for a drag of `count` cards: the card 240 points wide, one or two
+// card edges peeking out below and to the right, and the count's badge at the top-trailing corner.
+struct DragPreviewLayout {
+    double padding = 0;
+    // The peeking edges, from the farthest (drawn first) to the nearest.
+    std::vector<double> peekOffsets;
+    std::optional<std::string> badge;
+
+    friend bool operator==(const DragPreviewLayout&, const DragPreviewLayout&) = default;
+};
+DragPreviewLayout dragPreviewLayout(int count);
+
+class DragPreview final : public QWidget {
+public:
+    static constexpr int cardWidth = 240;
+
+    // Takes `card` (drawn with isDragPreview).
+    DragPreview(int count, QWidget* card, QWidget* parent = nullptr);
+    const DragPreviewLayout& layoutPlan() const noexcept { return plan_; }
+    QWidget* card() const noexcept { return card_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DragPreviewLayout plan_;
+    QWidget* card_;
+};
+
+} // namespace kestrove::app

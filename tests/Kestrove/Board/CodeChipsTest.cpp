@@ -1,0 +1,105 @@
+#include "Kestrove/Board/CodeChips.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+TEST(CodeChipTexts, HelpAndSpokenLabels)
+{
+    EXPECT_EQ(app::branchChipHelp("kes-41-signs", false), "Copy branch name: kes-41-signs");
+    EXPECT_EQ(app::branchChipHelp("kes-41-signs", true), "Copied");
+    EXPECT_EQ(app::branchChipSpoken("kes-41-signs"), "Copy branch name, kes-41-signs");
+    EXPECT_EQ(app::pullRequestChipHelp("https://github.com/t/k/pull/42"), "Open on GitHub: https://github.com/t/k/pull/42");
+    struct Case {
+        const char* address;
+        const char* spoken;
+    };
+    for (const auto& c : std::vector<Case>{{"https://github.com/t/k/pull/42", "Pull request 42, Open on GitHub"},
+                                           {"https://github.com/t/k/pull/42/", "Pull request 42, Open on GitHub"},
+                                           {"https://github.com/t/k/pull/42a", "Pull request, Open on GitHub"},
+                                           {"https://github.com/t/k/pull/files", "Pull request, Open on GitHub"}})
+        EXPECT_EQ(app::pullRequestChipSpoken(c.address), c.spoken) << c.address;
+}
+
+class CodeChipView : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    QWidget host;
+    QtMessageGuard guard;
+    std::vector<QUrl> opened;
+    app::ScopedDesktopActions desktop{{[this](const QUrl& url) {
+                                           opened.push_back(url);
+                                           return true;
+                                       },
+                                       [](const std::filesystem::path&) {}}};
+
+    void SetUp() override { app::setMotionExecutor(host, executor); }
+    void TearDown() override { EXPECT_TRUE(guard.takeMessages().empty()); }
+};
+
+TEST_F(CodeChipView, BranchChipCopiesSaysSoAndKeepsItsWidth)
+{
+    auto* chip = new app::BranchButton("kes-41-platform-signs", &host);
+    host.show();
+    const QSize before = chip->sizeHint();
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    EXPECT_EQ(app::Clipboard::plainText(), "kes-41-platform-signs");
+    EXPECT_TRUE(chip->copied());
+    EXPECT_EQ(chip->confirmation(), std::optional<std::string>("Copied"));
+    EXPECT_EQ(chip->toolTip().toStdString(), "Copied");
+    EXPECT_EQ(chip->sizeHint(), before);
+
+    executor->advance(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(chip->copied());
+    // A second copy starts its own 1.6 seconds; the first wait's end leaves it alone.
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    executor->advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(chip->copied());
+    executor->advance(std::chrono::milliseconds(1400));
+    EXPECT_FALSE(chip->copied());
+    EXPECT_EQ(chip->toolTip().toStdString(), "Copy branch name: kes-41-platform-signs");
+}
+
+TEST_F(CodeChipView, ALongBranchNameIsCutInTheMiddleAndTheHelpKeepsItWhole)
+{
+    const std::string name = "kes-41-replace-every-platform-sign-on-the-northern-line-with-the-new-wayfinding-set";
+    auto* chip = new app::BranchButton(name, &host);
+    EXPECT_EQ(chip->labelWidth(), app::CodeChip::labelMaxWidth);
+    const auto shown = chip->shownLabel().toStdString();
+    EXPECT_EQ(shown.rfind("kes-", 0), 0u);
+    EXPECT_NE(shown.find("\u2026"), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "set");
+    EXPECT_EQ(chip->toolTip().toStdString(), "Copy branch name: " + name);
+}
+
+TEST_F(CodeChipView, PullRequestChipOpensExactlyItsWebAddressAndNothingElse)
+{
+    auto* good = new app::PullRequestButton("https://github.com/tovra/kestrove/pull/42", &host);
+    auto* unsafe = new app::PullRequestButton("javascript:alert(1)/42", &host);
+    auto* hostless = new app::PullRequestButton("https:///pull/42", &host);
+    unsafe->move(0, 30);
+    hostless->move(0, 60);
+    host.show();
+    EXPECT_EQ(good->label(), "Pull request 42");
+    QTest::mouseClick(good, Qt::LeftButton, {}, good->rect().center());
+    QTest::mouseClick(unsafe, Qt::LeftButton, {}, unsafe->rect().center());
+    QTest::mouseClick(hostless, Qt::LeftButton, {}, hostless->rect().center());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString().toStdString(), "https://github.com/tovra/kestrove/pull/42");
+}
+
+} // namespace
+} // namespace kestrove::test

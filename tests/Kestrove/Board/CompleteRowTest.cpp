@@ -1,0 +1,89 @@
+#include "Kestrove/Board/CompleteRow.h"
+#include "Kestrove/Board/Shake.h"
+
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+TEST(CompleteRow, ArrivalReadsAsTheTimeOfDayTheWeekdayOrTheDate)
+{
+    const auto now = at("2026-03-05T16:00:00Z"); // a Thursday
+    const auto utc = platform::Calendar::utc();
+    EXPECT_EQ(app::completeRowArrival(std::nullopt, now, utc), "");
+    EXPECT_EQ(app::completeRowArrival(at("2026-03-05T09:05:00Z"), now, utc), " · arrived 09:05");
+    EXPECT_EQ(app::completeRowArrival(at("2026-03-02T14:30:00Z"), now, utc), " · arrived Mon 14:30");
+    EXPECT_EQ(app::completeRowArrival(at("2026-02-23T14:30:00Z"), now, utc), " · arrived 23 Feb");
+}
+
+TEST(CompleteRow, TitlesLineUpWhateverTheIdentifierAndTheSelectionLeavesTheTextInPlace)
+{
+    QtMessageGuard guard;
+    const auto now = at("2026-03-05T16:00:00Z");
+    QWidget column;
+    auto shortTask = cardTask(StageCategory::complete);
+    shortTask.identifier = "K-1";
+    auto longTask = cardTask(StageCategory::complete);
+    longTask.identifier = "KESTROVE-1204";
+    longTask.title = "A long title that wraps over several lines of the narrow complete column, and on, and on, "
+                     "and further still, past any third line it might have";
+    auto* first = new app::CompleteRow(shortTask, 60, false, std::nullopt, now, platform::Calendar::utc(), &column);
+    auto* second = new app::CompleteRow(longTask, 60, true, at("2026-03-05T09:05:00Z"), now,
+                                        platform::Calendar::utc(), &column);
+    first->setGeometry(0, 0, 260, first->sizeHint().height());
+    second->setGeometry(0, 40, 260, second->heightForWidth(260) > 0 ? second->heightForWidth(260)
+                                                                     : second->sizeHint().height());
+    column.resize(260, 200);
+    column.show();
+    QApplication::processEvents();
+    EXPECT_EQ(first->titleLabel().x(), second->titleLabel().x());
+    const auto lineSpacing = QFontMetricsF(second->titleLabel().font()).lineSpacing();
+    EXPECT_LE(second->titleLabel().height(), std::ceil(lineSpacing * 3));
+    EXPECT_NE(second->titleLabel().text().indexOf(QStringLiteral(" · arrived 09:05")), -1);
+
+    const int before = second->titleLabel().x();
+    second->setSelected(false);
+    second->setSelected(true);
+    EXPECT_EQ(second->titleLabel().x(), before);
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+TEST(Shake, SwingsTwiceEachWayAndRestsOnWholeCounts)
+{
+    struct Case {
+        double amount, offset;
+    };
+    for (const auto& c : std::vector<Case>{{0, 0}, {0.125, 6}, {0.375, -6}, {0.5, 0}, {0.625, 6}, {2.875, -6}, {3, 0}})
+        EXPECT_NEAR(app::Shake::offset(c.amount), c.offset, 1e-9) << c.amount;
+}
+
+TEST(Shake, TheCardMovesWithoutItsLayoutAndReturnsToItsPlace)
+{
+    QtMessageGuard guard;
+    QWidget column;
+    auto* card = new QWidget(&column);
+    card->setGeometry(20, 10, 100, 40);
+    column.resize(200, 100);
+    column.show();
+    app::Shake::play(*card, 2);
+    int furthest = 0;
+    for (int i = 0; i < 60 && boardChild<app::Shake>(*card); ++i) {
+        QTest::qWait(10);
+        furthest = std::max(furthest, std::abs(card->x() - 20));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(card->pos(), QPoint(20, 10));
+    EXPECT_GE(furthest, 3);
+    EXPECT_LE(furthest, 6);
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,131 @@
+#include "Kestrove/Board/TaskCard.h"
+
+#include "Kestrove/Board/AgentStepSlot.h"
+#include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Board/ChangeMark.h"
+#include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+class TaskCardTest : public AppModelTest {
+protected:
+    QWidget host;
+    QtMessageGuard guard;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        app::setMotionExecutor(host, executor);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(guard.takeMessages().empty());
+        AppModelTest::TearDown();
+    }
+    app::TaskCard* card(app::TaskCardInputs inputs)
+    {
+        auto* made = new app::TaskCard(*model, std::move(inputs), cardClock(), &host);
+        made->setGeometry(0, 0, 280, made->heightForWidth(280));
+        host.resize(300, made->height() + 20);
+        host.show();
+        QApplication::processEvents();
+        return made;
+    }
+};
+
+TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
+{
+    int reviews = 0;
+    auto inputs = cardInputs(cardTask(StageCategory::review));
+    inputs.offersReview = true;
+    inputs.review = [&reviews] { ++reviews; };
+    auto* made = card(std::move(inputs));
+    ASSERT_NE(made->reviewButton(), nullptr);
+    EXPECT_EQ(made->reviewButton()->text().toStdString(), "Review");
+    EXPECT_GE(made->reviewButton()->width(), 280 - 2 * (app::TaskCard::marginX + 12) - 1);
+    QTest::mouseClick(made->reviewButton(), Qt::LeftButton);
+    EXPECT_EQ(reviews, 1);
+
+    // The click above left the pointer over the card.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(made, &leave);
+    EXPECT_FALSE(made->hovered());
+    const QRectF rest = made->frameRect();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(made, &enter);
+    EXPECT_TRUE(made->hovered());
+    EXPECT_EQ(made->frameRect().top(), rest.top() - 1);
+    QApplication::sendEvent(made, &leave);
+    EXPECT_EQ(made->frameRect(), rest);
+}
+
+TEST_F(TaskCardTest, ADragImageShowsItsChangeMarkAtOnceAndTellsNobody)
+{
+    int landed = 0;
+    auto inputs = cardInputs(cardTask());
+    inputs.change = BoardChange{41, BoardChangeWord::moved, at("2026-03-05T09:05:00Z"), "Ready", std::nullopt,
+                                std::nullopt};
+    inputs.changeCascades = true;
+    inputs.isDragPreview = true;
+    inputs.changeLanded = [&landed] { ++landed; };
+    auto* made = card(std::move(inputs));
+    ASSERT_NE(made->changeMark(), nullptr);
+    EXPECT_FALSE(made->changeMark()->tiles().running());
+    EXPECT_EQ(made->changeMark()->tiles().shown(), characters("MOVED"));
+}
+
+TEST_F(TaskCardTest, FooterWithOnlyAnOwnerHoldsAnEmptySlotAndTheOwners)
+{
+    auto task = cardTask();
+    task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human};
+    task.executionAgent = ExecutionAgent{"Codex"};
+    auto* made = card(cardInputs(task));
+    ASSERT_NE(made->agentSlot(), nullptr);
+    EXPECT_EQ(made->agentSlot()->quiet(), nullptr);
+    auto* owners = boardChild<app::CardOwners>(*made);
+    ASSERT_NE(owners, nullptr);
+    EXPECT_EQ(owners->toolTip().toStdString(), "Codex for Grace Hopper, the Execution Owner");
+
+    auto plain = card(cardInputs(cardTask()));
+    EXPECT_EQ(plain->agentSlot(), nullptr);
+    EXPECT_EQ(boardChild<app::CardOwners>(*plain), nullptr);
+}
+
+TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
+{
+    auto task = cardTask(StageCategory::inProgress);
+    task.title = "Replace";
+    for (int i = 0; i < 40; ++i) task.title += " every platform sign";
+    task.openBlockerCount = 2;
+    task.maintenance = Maintenance{3, 10};
+    auto* made = card(cardInputs(task));
+    const auto lineSpacing = QFontMetricsF(made->titleLabel()->font()).lineSpacing();
+    EXPECT_LE(made->titleLabel()->height(), std::ceil(lineSpacing * 3));
+    EXPECT_NE(boardChild<app::SmallChangesCounter>(*made), nullptr);
+    EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
+}
+
+TEST_F(TaskCardTest, DragPreviewOfSeveralCardsPadsAndBadges)
+{
+    auto* one = new app::DragPreview(1, new app::TaskCard(*model, cardInputs(cardTask()), cardClock()), &host);
+    EXPECT_EQ(one->width(), app::DragPreview::cardWidth);
+    auto* five = new app::DragPreview(5, new app::TaskCard(*model, cardInputs(cardTask()), cardClock()), &host);
+    EXPECT_EQ(five->width(), app::DragPreview::cardWidth + 20);
+    EXPECT_EQ(five->card()->x(), 10);
+    host.show();
+    EXPECT_FALSE(five->grab().isNull());
+}
+
+} // namespace
+} // namespace kestrove::test
