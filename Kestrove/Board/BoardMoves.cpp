@@ -1,16 +1,14 @@
 #include "Kestrove/Board/BoardMoves.h"
 
+#include "Kestrove/Board/HoldNotice.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/TaskHandle.h"
-#include "KestroveKit/Copy/CopyBoardMenus.h"
 #include "KestroveKit/Copy/CopyPriority.h"
-#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
-#include "Platform/Uuid.h"
 
 #include <algorithm>
 #include <exception>
@@ -31,10 +29,8 @@ bool movesOnlyWithinTarget(const std::vector<TaskSummary>& cards, const Stage& t
 HoldNotice buildBoardNotice(const BoardMoveContext& context, const WorkspaceError& error, const TaskSummary& card,
                             const Stage& target, const std::optional<TaskPlace>& place)
 {
-    const bool mayDecide = context.mayDecide ? context.mayDecide(card)
-                                             : boardMayDecide(context.store.get(), card, context.project.get());
-    return context.notice ? context.notice(error, card, target, place, mayDecide)
-                          : boardHoldNotice(error, card, target, place, mayDecide);
+    const bool mayDecide = context.model && context.project && context.model->isOwnerOrLead(card, *context.project);
+    return HoldNotice::forRefusal(error, card, target, place, mayDecide);
 }
 
 // Step 6 of a failed stage move: signs out, builds a notice (and says it), or shows a toast.
@@ -50,7 +46,7 @@ BoardMoveFailure boardMoveFailed(const BoardMoveContext& context, std::exception
         }
         HoldNotice notice = buildBoardNotice(context, error, card, target, place);
         notice.travelledBack = allowedLocally;
-        if (context.announce) context.announce(spokenNotice(notice));
+        if (context.announce) context.announce(notice.spoken());
         return {std::move(notice)};
     } catch (const Cancelled&) {
         throw;
@@ -117,34 +113,6 @@ BoardDropPlan routeDrop(const std::vector<std::int64_t>& ids, const std::optiona
     return plan;
 }
 
-HoldNotice boardHoldNotice(const WorkspaceError& error, const TaskSummary& task, const Stage& target,
-                           std::optional<TaskPlace> place, bool)
-{
-    HoldNotice notice;
-    notice.id = platform::makeUuid();
-    notice.taskId = task.id;
-    notice.identifier = task.identifier;
-    notice.target = target;
-    notice.place = place;
-    notice.tone = Tone::attention;
-    notice.symbol = "exclamationmark.circle";
-    notice.heading = "Not moved to " + target.name;
-    notice.title = "Not moved";
-    notice.detail = error.message();
-    return notice;
-}
-
-bool boardMayDecide(const WorkspaceStore* store, const TaskSummary& task, const ProjectDetail* project)
-{
-    if (store && store->account() && store->account()->id == task.primaryOwner.id) return true;
-    return project && project->isLeadOrAdmin();
-}
-
-std::string spokenNotice(const HoldNotice& notice)
-{
-    return notice.heading + ". " + notice.title + ". " + notice.detail;
-}
-
 void startBoardMove(const BoardMoveContext& context, Task<void> move)
 {
     if (!context.model) return;
@@ -196,7 +164,7 @@ Task<void> moveCard(BoardMoveContext context, TaskSummary card, Stage target, st
     std::optional<HoldNotice> notice;
     if (!failure) {
         if (context.model)
-            context.model->showToast(Copy::BoardMenus::movedTo(card.identifier, target.name), Tone::positive,
+            context.model->showToast(Copy::Moves::movedTo(card.identifier, target.name), Tone::positive,
                                      "checkmark.circle");
     } else {
         notice = boardMoveFailed(context, failure, card, target, place, allowedLocally).notice;

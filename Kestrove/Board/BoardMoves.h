@@ -22,19 +22,12 @@
 #include <vector>
 
 namespace kestrove {
-class WorkspaceError;
 class WorkspaceStore;
 } // namespace kestrove
 
 namespace kestrove::app {
 
 class AppModel;
-
-// Builds the notice of a stage move that `error` stopped; `mayDecide` when the user may settle
-// the hold themselves. The notice's travelledBack is set by the caller.
-using BoardRefusalNotice = std::function<HoldNotice(const WorkspaceError& error, const TaskSummary& task,
-                                                    const Stage& target, std::optional<TaskPlace> place,
-                                                    bool mayDecide)>;
 
 // What a move works with. Copied into each move at its start.
 struct BoardMoveContext {
@@ -47,10 +40,6 @@ struct BoardMoveContext {
     bool reduceMotion = false;
     // Speaks a notice; set by the view (nothing is said after it went away).
     std::function<void(const std::string&)> announce;
-    // The notice builder and who may decide; each falls back to boardHoldNotice and
-    // boardMayDecide when left unset.
-    BoardRefusalNotice notice;
-    std::function<bool(const TaskSummary&)> mayDecide;
 };
 
 // The move a drop starts.
@@ -67,16 +56,6 @@ struct BoardDropPlan {
 // The routing rule of a drop of `ids` on `target` at `place`.
 BoardDropPlan routeDrop(const std::vector<std::int64_t>& ids, const std::optional<TaskPlace>& place,
                         const Stage& target, const std::vector<TaskSummary>& tasks);
-
-// The notice the board builds while no other builder is given: the error's message under
-// "Not moved to <stage>".
-HoldNotice boardHoldNotice(const WorkspaceError& error, const TaskSummary& task, const Stage& target,
-                           std::optional<TaskPlace> place, bool mayDecide);
-// The signed-in person owns the Task, or leads or administers the Project.
-bool boardMayDecide(const WorkspaceStore* store, const TaskSummary& task, const ProjectDetail* project);
-
-// heading, title and detail joined by ". ".
-std::string spokenNotice(const HoldNotice& notice);
 
 // Starts the move the drop routes to (none for a drop that changes nothing).
 void receiveDrop(const BoardMoveContext& context, const std::vector<std::int64_t>& ids,

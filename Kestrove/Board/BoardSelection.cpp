@@ -25,11 +25,6 @@ const std::vector<TaskSummary>* storedProjectTasks(const WorkspaceStore* store, 
     return found == lists.end() ? nullptr : &found->second;
 }
 
-Task<void> approveHeldReadiness(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
-{
-    static_cast<void>(co_await store->approveReadiness(taskId, std::nullopt));
-}
-
 } // namespace
 
 std::optional<std::int64_t> clickCard(CardSelection& selection, std::int64_t taskId, CardClickKeys keys,
@@ -59,21 +54,6 @@ bool offersDeselectAll(const CardSelection& selection, bool commandBarPresented)
     return !selection.isEmpty() && !commandBarPresented;
 }
 
-Task<std::optional<HoldNotice>> approveBoardReadiness(BoardMoveContext context, HoldNotice notice, TaskSummary)
-{
-    if (!context.model || !context.store) co_return notice;
-    auto store = context.store;
-    const std::int64_t taskId = notice.taskId;
-    const bool approved = co_await context.model->perform(
-        std::string(Copy::BoardMenus::readinessApproved), [store, taskId] { return approveHeldReadiness(store, taskId); });
-    if (!approved) co_return notice;
-    if (notice.target.category == StageCategory::ready && notice.place && context.model) {
-        const TaskPlace place = *notice.place;
-        co_await context.model->perform(std::nullopt, [store, taskId, place] { return store->placeTask(taskId, place); });
-    }
-    co_return std::nullopt;
-}
-
 Task<void> performHoldAction(BoardHoldContext context, HoldNotice notice, HoldNotice::Action action)
 {
     auto& session = *context.moves.session;
@@ -81,9 +61,11 @@ Task<void> performHoldAction(BoardHoldContext context, HoldNotice notice, HoldNo
     case HoldNotice::Action::approveReadiness: {
         const TaskSummary* card = findBoardTask(context.tasks, notice.taskId);
         if (!card) co_return;
+        if (!context.moves.model) co_return;
         TaskSummary task = *card;
-        std::optional<HoldNotice> next = context.approve ? co_await context.approve(notice, task)
-                                                         : co_await approveBoardReadiness(context.moves, notice, task);
+        // Built before the await: GCC 12 mishandles temporaries inside co_await.
+        auto approving = context.moves.model->approveReadiness(notice, std::move(task));
+        std::optional<HoldNotice> next = co_await std::move(approving);
         session.state.hold = std::move(next);
         session.notify();
         co_return;

@@ -43,17 +43,10 @@ struct BoardHoldContext {
     BoardMoveContext moves;
     // The board's Tasks, as the board has them when the action starts.
     std::vector<TaskSummary> tasks;
-    // Approves readiness from a notice; the notice to show next. Falls back to
-    // approveBoardReadiness when unset.
-    std::function<Task<std::optional<HoldNotice>>(HoldNotice, TaskSummary)> approve;
 };
 
 // Runs a notice's offer for the card's Task (the notice shown in the session's hold).
 Task<void> performHoldAction(BoardHoldContext context, HoldNotice notice, HoldNotice::Action action);
-
-// The approval the board offers while no other is given: the approval through perform, then the
-// place for a Ready target; the same notice when it failed, none once approved.
-Task<std::optional<HoldNotice>> approveBoardReadiness(BoardMoveContext context, HoldNotice notice, TaskSummary task);
 
 // Opens the prerequisite with this identifier: on the board, else in the store's list of the
 // Project; otherwise a toast says the filters hide it.

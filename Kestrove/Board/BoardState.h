@@ -5,6 +5,7 @@
 // computed by pure functions from the records, the store's state and the clock, so the board's
 // rules test as tables; the widget only lays them out.
 
+#include "Kestrove/Board/DeleteTaskConfirmation.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Records/BoardChanges.h"
 #include "KestroveKit/Records/CardSelection.h"
@@ -45,14 +46,6 @@ inline constexpr double hiddenStripWidth = 200;
 inline constexpr std::int64_t recentSeconds = 604800;
 } // namespace BoardMetrics
 
-// The Task whose deletion waits for the user's confirmation.
-struct BoardDeleteRequest {
-    std::int64_t taskId = 0;
-    std::string identifier;
-    std::string title;
-    friend bool operator==(const BoardDeleteRequest&, const BoardDeleteRequest&) = default;
-};
-
 // What the board keeps between redraws besides its records.
 struct BoardViewState {
     // The column a drag from another column hovers over.
@@ -61,7 +54,8 @@ struct BoardViewState {
     std::map<std::int64_t, std::int64_t> shakes;
     // The one hold notice shown at a card.
     std::optional<HoldNotice> hold;
-    std::optional<BoardDeleteRequest> deleting;
+    // The Task whose deletion waits for the user's confirmation.
+    std::optional<TaskToDelete> deleting;
     // The column highlighted because another screen asked for a stage category.
     std::optional<std::int64_t> focused;
     CardSelection selection;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Board/BoardMenus.h"
 #include "Kestrove/Board/BoardSelection.h"
+#include "Kestrove/Board/DeleteTaskConfirmation.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -634,6 +635,11 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<T
     addAction(deselectAll_);
     connect(deselectAll_, &QAction::triggered, this, &ProjectBoard::clearSelection);
 
+    deleteConfirmation_ = new DeleteTaskConfirmation(*this, model_, [session = session_] {
+        session->state.deleting.reset();
+        session->notify();
+    });
+
     QPointer<ProjectBoard> self(this);
     session_->changed = [self] {
         if (self) self->recompute();
@@ -765,6 +771,7 @@ void ProjectBoard::recompute()
     inputs.visibleWidth = scroll_->viewport()->width();
     board_ = boardModel(inputs, session_->state);
     deselectAll_->setEnabled(offersDeselectAll(session_->state.selection, model_.isCommandBarPresented()));
+    deleteConfirmation_->present(session_->state.deleting);
     canvas_->relayout();
     if (session_->state.focused != scrolledFocus_) {
         scrolledFocus_ = session_->state.focused;
@@ -864,7 +871,7 @@ void ProjectBoard::runCommand(const BoardMenuEntry& entry, const TaskSummary* ca
         void operator()(BoardCommand::DeleteTask) const
         {
             if (!card) return;
-            board.session_->state.deleting = BoardDeleteRequest{card->id, card->identifier, card->title};
+            board.session_->state.deleting = TaskToDelete{card->id, card->identifier, card->title};
             board.session_->notify();
         }
         void operator()(const BoardCommand::HideStage& hide) const
@@ -930,7 +937,7 @@ void ProjectBoard::toggleShowsAllComplete()
 void ProjectBoard::performHoldAction(HoldNotice::Action action)
 {
     if (!session_->state.hold) return;
-    BoardHoldContext context{moveContext(), tasks_, {}};
+    BoardHoldContext context{moveContext(), tasks_};
     spawn(model_.executor(), app::performHoldAction(std::move(context), *session_->state.hold, action));
 }
 

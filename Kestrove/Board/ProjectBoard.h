@@ -26,6 +26,7 @@ namespace kestrove::app {
 
 class AppModel;
 class BoardCanvas;
+class DeleteTaskConfirmation;
 struct BoardMenuEntry;
 
 class ProjectBoard final : public QWidget {
@@ -80,6 +81,7 @@ public:
     QRect columnRect(std::int64_t stageId) const;
     // The invisible "Deselect All": enabled while Escape would clear the selection.
     QAction* deselectAllAction() const noexcept { return deselectAll_; }
+    DeleteTaskConfirmation* deleteConfirmation() const noexcept { return deleteConfirmation_; }
 
     // The room above and below the row of columns.
     static constexpr double canvasTopPadding = 10;
@@ -110,6 +112,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     BoardCanvas* canvas_ = nullptr;
     QAction* deselectAll_ = nullptr;
+    DeleteTaskConfirmation* deleteConfirmation_ = nullptr;
     struct Keyed;
     std::unique_ptr<Keyed> keyed_;
 };

@@ -100,6 +100,43 @@ TEST_F(BoardMovesTest, ALocalRefusalShakesAtOnceAndShowsItsNoticeAfterTheShake)
     EXPECT_TRUE(toastTexts().empty());
 }
 
+// Who may settle a hold is the model's rule, and approving from the board goes through the
+// model: a member who does not own the Task is offered no approval, a lead is, and the approved
+// notice offers the move.
+TEST_F(BoardMovesTest, AReadinessHoldOffersApprovalOnlyToALeadAndApprovingReoffersTheMove)
+{
+    const auto refuse = [&] {
+        start(app::moveCard(context(), card(3), boardDoing, std::nullopt));
+        run();
+        if (transport->isHeld(HTTPMethod::get, "tasks/3")) {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/3", 200,
+                                           "{\"task\":" + encodeJSON(boardDetail(card(3))) + "}"));
+        }
+        run();
+        advance(1s);
+    };
+    refuse();
+    ASSERT_TRUE(session->state.hold);
+    EXPECT_NE(session->state.hold->action, app::HoldNotice::Action::approveReadiness);
+
+    project = boardProject(ProjectRole::lead);
+    model->store()->storeProjectDetail(project);
+    refuse();
+    ASSERT_TRUE(session->state.hold);
+    ASSERT_EQ(session->state.hold->action, app::HoldNotice::Action::approveReadiness);
+
+    const app::BoardHoldContext hold{context(), tasks};
+    spawn(executor, app::performHoldAction(hold, *session->state.hold, app::HoldNotice::Action::approveReadiness));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/3/readiness_approval", 200,
+                                   boardTaskAnswer(card(3), boardBacklog)));
+    run();
+    ASSERT_TRUE(session->state.hold);
+    EXPECT_EQ(session->state.hold->heading, "Readiness approved");
+    EXPECT_EQ(session->state.hold->action, app::HoldNotice::Action::move);
+    EXPECT_EQ(session->state.hold->target, boardDoing);
+}
+
 TEST_F(BoardMovesTest, AServerRefusalWaitsForTheCardToFlyBackBeforeItShakes)
 {
     start(app::moveCard(context(), card(1), boardDoing, std::nullopt));
@@ -218,7 +255,7 @@ TEST_F(BoardMovesTest, HoldActionsOpenMoveAgainOrKeepANewerNotice)
     EXPECT_FALSE(session->state.hold);
 
     session->state.hold = notice;
-    const app::BoardHoldContext hold{context(), tasks, {}};
+    const app::BoardHoldContext hold{context(), tasks};
     spawn(executor, app::performHoldAction(hold, notice, app::HoldNotice::Action::openTask));
     run();
     EXPECT_FALSE(session->state.hold);

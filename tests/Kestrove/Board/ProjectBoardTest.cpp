@@ -1,12 +1,16 @@
 #include "Kestrove/Board/ProjectBoard.h"
 
 #include "Kestrove/Board/BoardMenus.h"
+#include "Kestrove/Board/DeleteTaskConfirmation.h"
 #include "Kestrove/Board/ProjectBoardScreen.h"
+#include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -170,6 +174,13 @@ TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)
         if (entry.title == "Delete Task\u2026") board->runCommand(entry, &card, boardBacklog);
     ASSERT_TRUE(board->viewState().deleting);
     EXPECT_EQ(board->viewState().deleting->identifier, "KV-1");
+    // The question asks over the board; cancelling it lets the Task be.
+    QPointer<app::MessageSheet> sheet = board->deleteConfirmation()->sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QLabel*>("title")->text(), "Delete KV-1?");
+    sheet->reject();
+    EXPECT_FALSE(board->viewState().deleting);
+    EXPECT_EQ(board->deleteConfirmation()->sheet(), nullptr);
 }
 
 TEST_F(ProjectBoardTest, TheScreenShowsTheBoardOnceTheProjectIsLoaded)
