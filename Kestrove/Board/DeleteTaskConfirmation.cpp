@@ -33,6 +33,11 @@ void DeleteTaskConfirmation::close()
     closing->reject();
 }
 
+MessageSheet* DeleteTaskConfirmation::sheet() const noexcept
+{
+    return sheet_.data();
+}
+
 void DeleteTaskConfirmation::present(const std::optional<TaskToDelete>& task)
 {
     if (sheet_ && task == shown_) return;

@@ -50,7 +50,7 @@ public:
     // Another Task replaces the question without answering the first.
     void present(const std::optional<TaskToDelete>& task);
 
-    MessageSheet* sheet() const noexcept { return sheet_.data(); }
+    MessageSheet* sheet() const noexcept;
     const std::optional<TaskToDelete>& shown() const noexcept { return shown_; }
 
 private:
