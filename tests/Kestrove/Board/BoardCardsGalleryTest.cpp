@@ -1,6 +1,6 @@
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CompleteRow.h"
-#include "Kestrove/Board/HistoryStepPieces.h"
+#include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"

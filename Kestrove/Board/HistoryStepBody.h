@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces that draw one step of a Task's Work History: the step (symbol, then its words and
+// The views that draw one step of a Task's Work History: the step (symbol, then its words and
 // chips, or an agent's hand-off), the symbol column, the hand-off card, a person's avatar, the
 // "With <agent>" capsule and a stage move drawn as a stretch of route.
 

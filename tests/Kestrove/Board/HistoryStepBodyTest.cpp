@@ -1,4 +1,4 @@
-#include "Kestrove/Board/HistoryStepPieces.h"
+#include "Kestrove/Board/HistoryStepBody.h"
 
 #include "Kestrove/Board/CodeChips.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -43,7 +43,7 @@ std::vector<std::string> labelTexts(const QWidget& step)
     return texts;
 }
 
-TEST(HistoryStepPieces, AttributionPills)
+TEST(HistoryStepBodyView, AttributionPills)
 {
     using app::Tone;
     EXPECT_FALSE(app::attributionPill(Attribution::observed));
@@ -57,7 +57,7 @@ TEST(HistoryStepPieces, AttributionPills)
               (app::AttributionPill{"Unattributed", "circle.dashed", Tone::attention}));
 }
 
-TEST(HistoryStepPieces, OnlyTextAndStrongMakeAPlainLine)
+TEST(HistoryStepBodyView, OnlyTextAndStrongMakeAPlainLine)
 {
     EXPECT_TRUE(app::isPlainStepLine(HistoryStepLine(std::nullopt, {Part{Part::Text{"Raised"}}, Part{Part::Strong{"KES-4"}}})));
     EXPECT_FALSE(app::isPlainStepLine(HistoryStepLine(std::nullopt, {Part{Part::Person{"Lee", 4}}})));
@@ -66,7 +66,7 @@ TEST(HistoryStepPieces, OnlyTextAndStrongMakeAPlainLine)
     EXPECT_EQ(app::HistoryAvatar::avatarPerson(HistoryPerson{std::nullopt, "lee park"}).initials, "LP");
 }
 
-TEST(HistoryStepPieces, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelongs)
+TEST(HistoryStepBodyView, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelongs)
 {
     QtMessageGuard guard;
     const app::HistoryStepBody reported(historyEntry("task.updated", "Changed the due date.", leePark,
@@ -88,7 +88,7 @@ TEST(HistoryStepPieces, AStepShowsItsWordsItsPillAndTheAgentBadgeOnlyWhereItBelo
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
-TEST(HistoryStepPieces, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
+TEST(HistoryStepBodyView, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
 {
     QtMessageGuard guard;
     const app::HistoryStepBody moved(historyEntry("task.stage_changed", "Moved from Ready to In Progress.", leePark), 9,
@@ -109,7 +109,7 @@ TEST(HistoryStepPieces, AStageMoveAndLinkedCodeAreDrawnAsMarksAndChips)
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
-TEST(HistoryStepPieces, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
+TEST(HistoryStepBodyView, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
 {
     QtMessageGuard guard;
     const auto handOff = historyEntry("task.handed_off", "Handed off.", HistoryActor{9, "Codex for Ada", ActorKind::agent},
@@ -142,7 +142,7 @@ TEST(HistoryStepPieces, AHandOffShowsItsCardInsteadOfTheLineAndThePill)
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
-TEST(HistoryStepPieces, ALongAgentNameGrowsTheBadge)
+TEST(HistoryStepBodyView, ALongAgentNameGrowsTheBadge)
 {
     const app::AgentBadge shortName("Codex");
     const app::AgentBadge longName("Claude Code working overnight on the northern line");

@@ -1,4 +1,4 @@
-#include "Kestrove/Board/HistoryStepPieces.h"
+#include "Kestrove/Board/HistoryStepBody.h"
 
 #include "Kestrove/Board/CodeChips.h"
 #include "Kestrove/Controls/Appearance.h"

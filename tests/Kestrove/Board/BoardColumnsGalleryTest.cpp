@@ -70,9 +70,9 @@ TaskSummary galleryTask(const Stage& stage, std::int64_t id, std::string title)
     return task;
 }
 
-class BoardPiecesPage final : public QWidget {
+class BoardColumnsPage final : public QWidget {
 public:
-    BoardPiecesPage(Appearance appearance, std::shared_ptr<Executor> executor,
+    BoardColumnsPage(Appearance appearance, std::shared_ptr<Executor> executor,
                     std::shared_ptr<platform::FixedWallClock> clock)
     {
         app::forceAppearance(*this, appearance);
@@ -142,7 +142,7 @@ private:
 
 // The columns (lit by a drag, by the board's focus, slim), the changes strip and the hidden strip
 // with a peek open, in both appearances; scripts/screenshots keeps the pictures.
-TEST(BoardPiecesGallery, ColumnsAndStripsInBothAppearances)
+TEST(BoardColumnsGallery, ColumnsAndStripsInBothAppearances)
 {
     QtMessageGuard qtMessages;
     auto executor = std::make_shared<ManualExecutor>();
@@ -150,7 +150,7 @@ TEST(BoardPiecesGallery, ColumnsAndStripsInBothAppearances)
     const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
-        BoardPiecesPage page(appearance, executor, clock);
+        BoardColumnsPage page(appearance, executor, clock);
         page.resize(1280, 560);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -166,7 +166,7 @@ TEST(BoardPiecesGallery, ColumnsAndStripsInBothAppearances)
         EXPECT_EQ(peek.width(), app::HiddenPeek::peekWidth);
         if (!folder.isEmpty()) {
             const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-            EXPECT_TRUE(picture.save(folder + QStringLiteral("/board-pieces-") + suffix));
+            EXPECT_TRUE(picture.save(folder + QStringLiteral("/board-columns-") + suffix));
             EXPECT_TRUE(peek.save(folder + QStringLiteral("/hidden-peek-") + suffix));
         }
         row->setPeeking(false);
