@@ -33,7 +33,6 @@ namespace {
 
 namespace ColumnText = Copy::ProjectBoard;
 
-constexpr int columnStopSide = 24;
 constexpr int columnHeaderHeight = 22;
 constexpr int columnStackSpacing = 12;
 // The list reaches 8 points up into the gap under the header.
@@ -56,51 +55,6 @@ ControlTransition columnTransition(const Animation& animation)
 }
 
 } // namespace
-
-// ---- Route stop ----------------------------------------------------------------------------------
-
-RouteKestrove::RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent)
-    : QWidget(parent), count_(count), route_(route)
-{
-    setFixedSize(columnStopSide, columnStopSide);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void RouteKestrove::apply(std::int64_t count, RouteColour route)
-{
-    if (count == count_ && route == route_) return;
-    count_ = count;
-    route_ = route;
-    update();
-}
-
-void RouteKestrove::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor routeColour = toQColor(Tokens::Route::color(route_));
-    const QRectF frame(0, 0, columnStopSide, columnStopSide);
-    if (count_ < 1) {
-        // Stroked inside the 12-point disc.
-        const QRectF ring = QRectF(6, 6, 12, 12).adjusted(1.5, 1.5, -1.5, -1.5);
-        painter.setPen(QPen(routeColour, 3));
-        painter.setBrush(resolve(Tokens::Palette::canvas, *this));
-        painter.drawEllipse(ring);
-        return;
-    }
-    painter.setPen(QPen(routeColour, 4));
-    painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
-    painter.drawEllipse(frame.adjusted(2, 2, -2, -2));
-    const QString number = QString::number(count_);
-    QFont font = systemFont(numberSize(count_), QFont::Bold);
-    // Shrinks to fit the disc's inside, to at most 0.6 of its size.
-    const double room = columnStopSide - 8;
-    const double wide = QFontMetricsF(font).horizontalAdvance(number);
-    if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
-    painter.setFont(font);
-    painter.setPen(QColor(QStringLiteral("#141414")));
-    painter.drawText(frame, Qt::AlignCenter, number);
-}
 
 // ---- Look ----------------------------------------------------------------------------------------
 
@@ -213,17 +167,22 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
 {
     setAttribute(Qt::WA_Hover);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(bleed, bleed, bleed, bleed);
+    // The list reaches into the bleed by the cards' outset; the stop and the header keep to the frame.
+    stack->setContentsMargins(bleed - cardOutset, bleed, bleed - cardOutset, bleed);
     stack->setSpacing(0);
 
     stop_ = new RouteKestrove(input.count, input.route, this);
-    stack->addWidget(stop_, 0, Qt::AlignLeft);
+    auto* stopRow = new QHBoxLayout;
+    stopRow->setContentsMargins(cardOutset, 0, 0, 0);
+    stopRow->addWidget(stop_, 0, Qt::AlignLeft);
+    stopRow->addStretch(1);
+    stack->addLayout(stopRow);
     stack->addSpacing(columnStackSpacing);
 
     auto* header = new QWidget(this);
     header->setFixedHeight(columnHeaderHeight);
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(cardOutset, 0, cardOutset, 0);
     row->setSpacing(7);
     name_ = new ThemedLabel(QString(), ViewColor::text1, header);
     name_->setObjectName(QStringLiteral("columnName"));
@@ -271,7 +230,7 @@ BoardColumn::BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScro
     empty_->setObjectName(QStringLiteral("columnEmpty"));
     empty_->setFont(systemFont(12));
     empty_->setWordWrap(true);
-    empty_->setContentsMargins(0, 2, 0, 0);
+    empty_->setContentsMargins(cardOutset, 2, cardOutset, 0);
     empty_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cardsLayout_->addWidget(empty_);
     cardsLayout_->addStretch(1);
@@ -342,6 +301,11 @@ void BoardColumn::setCards(const std::vector<QWidget*>& cards)
         card->show();
     }
     cards_ = cards;
+}
+
+void BoardColumn::setCardSpacing(int spacing)
+{
+    cardsLayout_->setSpacing(spacing);
 }
 
 void BoardColumn::registerWithScroller()

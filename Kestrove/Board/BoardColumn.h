@@ -8,6 +8,7 @@
 #ifndef Q_MOC_RUN
 #include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Records/SharedEnums.h"
+#include "Kestrove/ProjectPages/RouteKestrove.h"
 #include "KestroveKit/Records/Stage.h"
 #endif
 
@@ -29,29 +30,6 @@ class ControlFade;
 class EdgeScroller;
 class IconButton;
 class ThemedLabel;
-
-// ---- Route stop ----------------------------------------------------------------------------------
-
-// A stage's stop on the Project's route, 24 points square: a white disc ringed in the route colour
-// with the count, or a small ring on the canvas when nothing waits there. Silent to assistive
-// technologies.
-class RouteKestrove final : public QWidget {
-public:
-    RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent = nullptr);
-
-    void apply(std::int64_t count, RouteColour route);
-    std::int64_t count() const noexcept { return count_; }
-
-    // The count's size in points: 11 below 100, 8 from there on.
-    static double numberSize(std::int64_t count) noexcept { return count < 100 ? 11 : 8; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::int64_t count_;
-    RouteColour route_;
-};
 
 // ---- Column --------------------------------------------------------------------------------------
 
@@ -107,6 +85,9 @@ public:
     // widget is that much larger than the column, so neighbours 16 points apart just touch.
     static constexpr int bleed = 8;
     static constexpr double cornerRadius = 12;
+    // The list is this much wider than the column on each side, for cards that keep room for their
+    // shadow around their frame: their frames then line up with the column's.
+    static constexpr int cardOutset = 4;
 
     // `scroller` is the board's, shared by all its columns; `add` runs the new-Task button.
     BoardColumn(const BoardColumnInput& input, std::shared_ptr<EdgeScroller> scroller, std::function<void()> add,
@@ -118,6 +99,8 @@ public:
     // The list's cards, top to bottom. The column takes them; cards it held before and no longer
     // lists are deleted.
     void setCards(const std::vector<QWidget*>& cards);
+    // Between the list's items (8 unless set): items that keep room around their frame need less.
+    void setCardSpacing(int spacing);
 
     const BoardColumnInput& input() const noexcept { return input_; }
     const BoardColumnLook& look() const noexcept { return look_; }

@@ -1,23 +1,35 @@
 #include "Kestrove/Board/ProjectBoard.h"
 
+#include "Kestrove/Board/BoardCardSlot.h"
+#include "Kestrove/Board/BoardChangesStrip.h"
+#include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/BoardMenus.h"
 #include "Kestrove/Board/BoardSelection.h"
+#include "Kestrove/Board/CaptureCard.h"
+#include "Kestrove/Board/CardFlights.h"
+#include "Kestrove/Board/ChangeMark.h"
+#include "Kestrove/Board/ColumnDrop.h"
+#include "Kestrove/Board/CompleteRow.h"
 #include "Kestrove/Board/DeleteTaskConfirmation.h"
+#include "Kestrove/Board/FlightLayer.h"
+#include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Board/Shake.h"
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EdgeScroller.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StoreWatch.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
-#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/ProjectPages/RouteLine.h"
 #include "Kestrove/Views/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
-#include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyProjectBoard.h"
-#include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/HiddenColumns.h"
@@ -30,11 +42,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,534 +56,213 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 namespace kestrove::app {
+
+// ---- Views ---------------------------------------------------------------------------------------
+
+// The row of columns: the board's coordinate space, where cards record their frames for flights.
+// Its background takes the clicks that clear the selection.
+class ProjectBoard::Row final : public QWidget {
+public:
+    explicit Row(ProjectBoard& board) : QWidget(&board), board_(board) { setObjectName(QStringLiteral("boardRow")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(Tokens::Palette::canvas, *this)); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) board_.clearSelection();
+    }
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        // Cards moved: their middles and frames are read again once the layout has run.
+        if (event->type() == QEvent::LayoutRequest) board_.recordCardFrames();
+        return handled;
+    }
+
+private:
+    ProjectBoard& board_;
+};
+
 namespace {
 
-constexpr double boardHeaderHeight = 40;
-constexpr double boardCardGap = 8;
-constexpr double boardCardPadding = 12;
-constexpr double boardRowHeight = 30;
-constexpr double boardCalloutGap = 6;
+// What a card shows besides the selection: a change of any of it builds the card again.
+struct BoardCardKey {
+    TaskSummary task;
+    std::optional<TaskCode> code;
+    bool offersReview = false;
+    std::optional<BoardChange> change;
+    bool complete = false;
+    double identifierWidth = 0;
+    bool guest = false;
 
-QFont boardFont(double size, QFont::Weight weight = QFont::Normal, bool mono = false)
-{
-    QFont font(appFamily(mono));
-    font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(weight);
-    return font;
-}
+    friend bool operator==(const BoardCardKey&, const BoardCardKey&) = default;
+};
 
-// Title lines of a card at this width (at most three).
-QString boardElidedTitle(const QString& title, const QFontMetricsF& metrics, double width, int& lines)
-{
-    QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList out;
-    QString current;
-    for (int i = 0; i < words.size(); ++i) {
-        const QString next = current.isEmpty() ? words[i] : current + QLatin1Char(' ') + words[i];
-        if (metrics.horizontalAdvance(next) <= width || current.isEmpty()) {
-            current = next;
-            continue;
+// Clicks and the context menu of one card, and its frame reported as the layout moves it.
+class BoardCardInput final : public QObject {
+public:
+    BoardCardInput(QWidget& card, std::function<void(Qt::KeyboardModifiers)> click,
+                   std::function<void(QPoint global)> menu)
+        : QObject(&card), card_(card), click_(std::move(click)), menu_(std::move(menu))
+    {
+        card_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &card_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton) return false;
+            pressedAt_ = press->position().toPoint();
+            event->accept();
+            return true;
         }
-        out << current;
-        current = words[i];
-        if (out.size() == 3) break;
+        case QEvent::MouseButtonRelease: {
+            const auto* release = static_cast<QMouseEvent*>(event);
+            if (release->button() != Qt::LeftButton || !pressedAt_) return false;
+            const bool still =
+                (release->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance();
+            pressedAt_.reset();
+            if (still && click_) click_(release->modifiers());
+            return true;
+        }
+        case QEvent::ContextMenu:
+            if (menu_) menu_(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        default: return false;
+        }
     }
-    if (out.size() < 3 && !current.isEmpty()) out << current;
-    if (out.size() == 3 && (out.join(QLatin1Char(' ')).size() < title.size()))
-        out[2] = metrics.elidedText(out[2] + QStringLiteral(" …"), Qt::ElideRight, width);
-    for (auto& line : out) line = metrics.elidedText(line, Qt::ElideRight, width);
-    lines = std::max<int>(1, static_cast<int>(out.size()));
-    return out.join(QLatin1Char('\n'));
+
+private:
+    QWidget& card_;
+    std::function<void(Qt::KeyboardModifiers)> click_;
+    std::function<void(QPoint)> menu_;
+    std::optional<QPoint> pressedAt_;
+};
+
+// A column's menu on the column as a whole (a card's own menu answers first).
+class BoardColumnMenuInput final : public QObject {
+public:
+    BoardColumnMenuInput(QWidget& column, std::function<void(QPoint global)> menu)
+        : QObject(&column), column_(column), menu_(std::move(menu))
+    {
+        column_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &column_ || event->type() != QEvent::ContextMenu) return false;
+        if (menu_) menu_(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QWidget& column_;
+    std::function<void(QPoint)> menu_;
+};
+
+// The complete column's foot: "Nothing completed this week." and the toggle between the week and
+// every completed Task.
+class CompleteColumnFoot final : public QWidget {
+public:
+    CompleteColumnFoot(std::function<void()> toggle, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("completeFoot"));
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(BoardColumn::cardOutset, 2, BoardColumn::cardOutset, 0);
+        stack->setSpacing(4);
+        empty_ = new ThemedLabel(QString(), ViewColor::text3, this);
+        empty_->setFont(systemFont(12));
+        empty_->setWordWrap(true);
+        stack->addWidget(empty_);
+        toggle_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+        toggle_->setObjectName(QStringLiteral("completeToggle"));
+        toggle_->setToolTip(qt(Copy::ProjectBoard::completedLastSevenDays));
+        connect(toggle_, &QAbstractButton::clicked, this, [toggle = std::move(toggle)] {
+            if (toggle) toggle();
+        });
+        // Its label starts where the cards' text does.
+        stack->addWidget(toggle_, 0, Qt::AlignLeft);
+    }
+
+    void apply(const BoardColumnModel& column, bool showsAll)
+    {
+        empty_->setVisible(column.emptyWeekText.has_value());
+        empty_->setText(qt(column.emptyWeekText.value_or(std::string())));
+        toggle_->setVisible(column.completeToggle.has_value());
+        toggle_->setText(qt(column.completeToggle.value_or(std::string())));
+        toggle_->setTrailingSymbol(showsAll ? "chevron.up" : "chevron.right");
+    }
+
+    QAbstractButton& toggle() const { return *toggle_; }
+
+private:
+    ThemedLabel* empty_ = nullptr;
+    StyledButton* toggle_ = nullptr;
+};
+
+Task<void> boardNoHoldWork()
+{
+    co_return;
 }
 
-QString boardInitials(const Person& person)
+Task<void> runMarkChangesSeen(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
-    if (!person.initials.empty()) return QString::fromStdString(person.initials);
-    QString initials;
-    for (const auto& word : QString::fromStdString(person.name).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        initials += word.front().toUpper();
-        if (initials.size() == 2) break;
-    }
-    return initials;
+    if (!store) co_return;
+    co_await store->markAllBoardChangesSeen(projectId);
 }
 
 } // namespace
 
-// Lays out and paints the row of columns, and turns mouse and drag events into the board's
-// operations. Painted in one piece: a board of hundreds of cards stays one widget.
-class BoardCanvas final : public QWidget {
-public:
-    struct CardPlace {
-        std::int64_t taskId = 0;
+struct ProjectBoard::Views {
+    struct Column {
         std::int64_t stageId = 0;
-        QRectF rect;
-        QString title;
-        bool compact = false;
+        BoardColumn* view = nullptr;
+        ColumnDropHandler* drop = nullptr;
+        InsertionLine* line = nullptr;
+        CompleteColumnFoot* foot = nullptr;
     };
-    struct ColumnPlace {
+    struct Card {
+        QPointer<BoardCardSlot> slot;
+        BoardCardKey key;
         std::int64_t stageId = 0;
-        QRectF rect;
-        QRectF toggle;
     };
 
-    explicit BoardCanvas(ProjectBoard& board) : QWidget(&board), board_(board)
-    {
-        setAcceptDrops(true);
-        setMouseTracking(true);
-        setObjectName(QStringLiteral("boardCanvas"));
-    }
+    QVBoxLayout* stack = nullptr;
+    QWidget* changesHolder = nullptr;
+    BoardChangesStrip* changes = nullptr;
+    Row* row = nullptr;
+    QHBoxLayout* rowLayout = nullptr;
+    RouteLine* routeLine = nullptr;
+    std::vector<Column> columns;
+    HiddenStrip* hidden = nullptr;
+    QWidget* hiddenHolder = nullptr;
+    FlightLayer* flightLayer = nullptr;
+    std::shared_ptr<PriorityDrag> drag;
+    std::shared_ptr<EdgeScroller> scroller;
+    std::shared_ptr<CardFlights> flights = std::make_shared<CardFlights>();
+    std::shared_ptr<LandedMarks> landed = std::make_shared<LandedMarks>();
+    std::int64_t flightClock = 0;
+    std::optional<std::vector<std::string>> stageTexts;
+    std::map<std::int64_t, Card> cards;
+    std::map<std::string, QPointer<CaptureCard>> captures;
+    std::map<std::int64_t, std::int64_t> playedShakes;
+    QPointer<HoldCallout> callout;
+    std::int64_t omittedComplete = 0;
+    int captureDigits = 1;
 
-    void relayout()
+    const Column* column(std::int64_t stageId) const
     {
-        const BoardModel& model = board_.board();
-        cards_.clear();
-        columns_.clear();
-        callout_ = {};
-        double x = BoardMetrics::inset;
-        double bottom = 0;
-        const QFontMetricsF titleMetrics(boardFont(13, QFont::Medium));
-        const auto& hold = board_.viewState().hold;
-        for (const BoardColumnModel& column : model.columns) {
-            ColumnPlace place{column.stage.id, QRectF(x, ProjectBoard::canvasTopPadding, column.width, 0), {}};
-            double y = ProjectBoard::canvasTopPadding + boardHeaderHeight;
-            if (!column.isSlim) {
-                for (const TaskSummary& card : column.cards) {
-                    CardPlace shown{card.id, column.stage.id, {}, {}, column.isComplete()};
-                    double height = boardRowHeight;
-                    if (!shown.compact) {
-                        int lines = 1;
-                        shown.title = boardElidedTitle(QString::fromStdString(card.title), titleMetrics,
-                                                       column.width - 2 * boardCardPadding, lines);
-                        height = boardCardPadding * 2 + 16 + lines * titleMetrics.lineSpacing() + 30;
-                    } else {
-                        shown.title = QString::fromStdString(card.title);
-                    }
-                    shown.rect = QRectF(x, y, column.width, height);
-                    y += height + (shown.compact ? 2 : boardCardGap);
-                    if (hold && hold->taskId == card.id) {
-                        callout_ = QRectF(x, y - boardCardGap + boardCalloutGap, column.width, calloutHeight(column.width));
-                        y = callout_.bottom() + boardCardGap;
-                    }
-                    cards_.push_back(std::move(shown));
-                }
-                if (column.cards.empty()) y += 40;
-                if (column.completeToggle) {
-                    if (column.emptyWeekText) y += 4;
-                    place.toggle = QRectF(x, y + 4, column.width, 24);
-                    y = place.toggle.bottom() + 4;
-                }
-            }
-            place.rect.setBottom(std::max(y + 12, ProjectBoard::canvasTopPadding + 200));
-            bottom = std::max(bottom, place.rect.bottom());
-            columns_.push_back(place);
-            x += column.width + BoardMetrics::spacing;
-        }
-        for (const auto& [taskId, count] : board_.viewState().shakes)
-            if (count > seenShakes_[taskId]) {
-                seenShakes_[taskId] = count;
-                shake(taskId);
-            }
-        const double width = (model.columns.empty() ? BoardMetrics::inset : x - BoardMetrics::spacing) +
-                             model.hiddenReserve + BoardMetrics::inset;
-        setMinimumSize(static_cast<int>(std::floor(width)),
-                       static_cast<int>(std::ceil(bottom + ProjectBoard::canvasBottomPadding)));
-        update();
-    }
-
-    const CardPlace* cardAt(QPointF point) const
-    {
-        for (const CardPlace& card : cards_)
-            if (card.rect.contains(point)) return &card;
+        for (const auto& shown : columns)
+            if (shown.stageId == stageId) return &shown;
         return nullptr;
     }
-    const CardPlace* card(std::int64_t taskId) const
-    {
-        for (const CardPlace& card : cards_)
-            if (card.taskId == taskId) return &card;
-        return nullptr;
-    }
-    const ColumnPlace* columnAt(QPointF point) const
-    {
-        for (const ColumnPlace& column : columns_)
-            if (point.x() >= column.rect.left() && point.x() <= column.rect.right()) return &column;
-        return nullptr;
-    }
-    const ColumnPlace* column(std::int64_t stageId) const
-    {
-        for (const ColumnPlace& column : columns_)
-            if (column.stageId == stageId) return &column;
-        return nullptr;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), resolve(Tokens::Palette::canvas, *this));
-        const BoardModel& model = board_.board();
-        const QColor route = toQColor(Tokens::Route::color(board_.project().routeColour));
-        // The route line behind the stops.
-        if (!columns_.empty()) {
-            const double lineY = ProjectBoard::canvasTopPadding + 12;
-            painter.setPen(QPen(route, 3, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(columns_.front().rect.left() + 12, lineY),
-                             QPointF(columns_.back().rect.left() + 12 + model.routeRunsOn, lineY));
-        }
-        for (std::size_t i = 0; i < columns_.size(); ++i) paintColumn(painter, model.columns[i], columns_[i], route);
-        if (!callout_.isNull() && board_.viewState().hold) paintCallout(painter, *board_.viewState().hold);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) return;
-        pressAt_ = event->position();
-        pressedCard_ = cardAt(event->position()) ? std::optional(cardAt(event->position())->taskId) : std::nullopt;
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!(event->buttons() & Qt::LeftButton) || !pressedCard_ || board_.board().isGuest) return;
-        if ((event->position() - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
-        const std::int64_t taskId = *pressedCard_;
-        pressedCard_.reset();
-        dragIds_ = board_.beginCardDrag(taskId);
-        const auto* task = findTask(taskId);
-        auto* drag = new QDrag(this);
-        drag->setMimeData(makeDragData(DragKind::task, taskId, task ? task->identifier : std::string()).release());
-        if (const CardPlace* shown = card(taskId)) {
-            QPixmap preview(shown->rect.size().toSize() * devicePixelRatioF());
-            preview.setDevicePixelRatio(devicePixelRatioF());
-            preview.fill(Qt::transparent);
-            QPainter painter(&preview);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(-shown->rect.topLeft());
-            paintCard(painter, *shown, false);
-            painter.end();
-            drag->setPixmap(preview);
-            drag->setHotSpot((pressAt_ - shown->rect.topLeft()).toPoint());
-        }
-        drag->exec(Qt::MoveAction);
-        dragIds_.clear();
-        board_.setTargeted(std::nullopt);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) return;
-        const QPointF at = event->position();
-        if (!callout_.isNull() && callout_.contains(at) && board_.viewState().hold) {
-            board_.dismissHold(board_.viewState().hold->id);
-            return;
-        }
-        for (const ColumnPlace& column : columns_)
-            if (column.toggle.contains(at)) {
-                board_.toggleShowsAllComplete();
-                return;
-            }
-        if (const CardPlace* hit = cardAt(at); hit && pressedCard_ == hit->taskId)
-            board_.clickCard(hit->taskId, event->modifiers());
-        else if (!hit)
-            board_.clearSelection();
-        pressedCard_.reset();
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        const QPointF at = event->pos();
-        const ColumnPlace* column = columnAt(at);
-        if (!column) return;
-        const auto* stage = board_.board().column(column->stageId);
-        if (!stage) return;
-        const CardPlace* hit = cardAt(at);
-        const TaskSummary* task = hit ? findTask(hit->taskId) : nullptr;
-        const auto entries = task ? board_.cardMenuFor(*task) : board_.columnMenuFor(stage->stage);
-        QMenu menu(this);
-        const TaskSummary taskCopy = task ? *task : TaskSummary{};
-        const Stage stageCopy = stage->stage;
-        addEntries(menu, entries, task ? &taskCopy : nullptr, stageCopy);
-        menu.exec(event->globalPos());
-    }
-
-    void dragEnterEvent(QDragEnterEvent* event) override
-    {
-        if (event->mimeData() && carries(*event->mimeData(), DragKind::task) && isOwnDrag(*event) && !dragIds_.empty())
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-
-    void dragMoveEvent(QDragMoveEvent* event) override
-    {
-        const ColumnPlace* column = columnAt(event->position());
-        if (!column || dragIds_.empty()) {
-            event->ignore();
-            return;
-        }
-        const bool fromElsewhere = std::any_of(dragIds_.begin(), dragIds_.end(), [&](std::int64_t id) {
-            const auto* task = findTask(id);
-            return task && task->stage.id != column->stageId;
-        });
-        board_.setTargeted(fromElsewhere ? std::optional(column->stageId) : std::nullopt);
-        event->acceptProposedAction();
-    }
-
-    void dragLeaveEvent(QDragLeaveEvent*) override { board_.setTargeted(std::nullopt); }
-
-    void dropEvent(QDropEvent* event) override
-    {
-        const ColumnPlace* column = columnAt(event->position());
-        const auto ids = dragIds_;
-        board_.setTargeted(std::nullopt);
-        if (!column || ids.empty()) return;
-        const auto* shown = board_.board().column(column->stageId);
-        if (!shown) return;
-        std::map<std::int64_t, double> middles;
-        for (const CardPlace& place : cards_)
-            if (place.stageId == column->stageId) middles[place.taskId] = place.rect.center().y();
-        const auto place = TaskPlace::forDrop(ids, middles, shown->cards, event->position().y());
-        event->acceptProposedAction();
-        board_.receiveDrop(ids, place, shown->stage);
-    }
-
-private:
-    // A refused card shakes from side to side, dying away over the shake's time.
-    void shake(std::int64_t taskId)
-    {
-        static const Animation linear{Tokens::Motion::Curve{0, 0, 1, 1}, 0.42};
-        QPointer<BoardCanvas> self(this);
-        animate(this, linear, 0, 0, 1, [self, taskId](double t) {
-            if (!self) return;
-            self->shakeOffsets_[taskId] = t >= 1 ? 0 : std::sin(t * 6 * std::numbers::pi) * 6 * (1 - t);
-            self->update();
-        });
-    }
-
-    const TaskSummary* findTask(std::int64_t id) const
-    {
-        const auto& tasks = board_.tasks();
-        const auto found = std::find_if(tasks.begin(), tasks.end(), [&](const TaskSummary& task) { return task.id == id; });
-        return found == tasks.end() ? nullptr : &*found;
-    }
-
-    // Heading, the title and the detail wrapped to the callout's width, and its padding.
-    double calloutHeight(double width) const
-    {
-        const auto& hold = board_.viewState().hold;
-        if (!hold) return 0;
-        const double inner = width - 24;
-        const QRectF title = QFontMetricsF(boardFont(13, QFont::DemiBold))
-                                 .boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap,
-                                               QString::fromStdString(hold->title));
-        const QRectF detail = QFontMetricsF(boardFont(12)).boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap,
-                                                                       QString::fromStdString(hold->detail));
-        return 10 + 13 + 6 + title.height() + 4 + detail.height() + 12;
-    }
-
-    void addEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries, const TaskSummary* task, const Stage& stage)
-    {
-        for (const BoardMenuEntry& entry : entries) {
-            switch (entry.kind) {
-            case BoardMenuEntry::Kind::divider:
-                menu.addSeparator();
-                break;
-            case BoardMenuEntry::Kind::submenu:
-                addEntries(*menu.addMenu(QString::fromStdString(entry.title)), entry.entries, task, stage);
-                break;
-            case BoardMenuEntry::Kind::text:
-            case BoardMenuEntry::Kind::action: {
-                QAction* action = menu.addAction(QString::fromStdString(entry.title));
-                action->setEnabled(entry.enabled && entry.kind == BoardMenuEntry::Kind::action);
-                if (!entry.help.empty()) action->setToolTip(QString::fromStdString(entry.help));
-                if (entry.checked) {
-                    action->setCheckable(true);
-                    action->setChecked(*entry.checked);
-                }
-                const std::optional<TaskSummary> card = task ? std::optional(*task) : std::nullopt;
-                QPointer<ProjectBoard> board(&board_);
-                QObject::connect(action, &QAction::triggered, &board_, [board, entry, card, stage] {
-                    if (board) board->runCommand(entry, card ? &*card : nullptr, stage);
-                });
-                break;
-            }
-            }
-        }
-        menu.setToolTipsVisible(true);
-    }
-
-    static bool isLit(const BoardColumnModel& column) { return column.isTargeted || column.isFocused; }
-
-    void paintColumn(QPainter& painter, const BoardColumnModel& column, const ColumnPlace& place, const QColor& route)
-    {
-        const QRectF area = place.rect.adjusted(-6, -4, 6, 0);
-        if (column.isTargeted || column.isFocused) {
-            painter.setPen(QPen(resolve(Tokens::Palette::accentLine, *this), 1));
-            painter.setBrush(resolve(Tokens::Palette::accentWash, *this));
-            painter.drawRoundedRect(area, 12, 12);
-        }
-        // The stop: a dot in the route colour carrying the count.
-        const QRectF stop(place.rect.left(), ProjectBoard::canvasTopPadding, 24, 24);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(route);
-        painter.drawEllipse(stop);
-        painter.setPen(toQColor(Tokens::Route::ink(board_.project().routeColour)));
-        painter.setFont(boardFont(11, QFont::Bold));
-        painter.drawText(stop, Qt::AlignCenter, QString::number(column.count));
-        painter.setFont(boardFont(13, QFont::DemiBold));
-        const QRectF name(stop.right() + 8, stop.top(), place.rect.width() - 32, 24);
-        const QFontMetricsF nameMetrics(painter.font());
-        QString title = nameMetrics.elidedText(QString::fromStdString(column.stage.name), Qt::ElideRight,
-                                               column.isSlim ? place.rect.width() - 32 : name.width() - 70);
-        // The name stands on the route line with the canvas around it, as a stop's name does.
-        const QRectF knockout(name.left() - 4, name.top() + 4, nameMetrics.horizontalAdvance(title) + 10, 16);
-        painter.fillRect(knockout, resolve(Tokens::Palette::canvas, *this));
-        if (isLit(column)) painter.fillRect(knockout, resolve(Tokens::Palette::accentWash, *this));
-        painter.setPen(resolve(Tokens::Palette::text1, *this));
-        painter.drawText(name, Qt::AlignVCenter | Qt::AlignLeft, title);
-        if (column.note && !column.isSlim) {
-            painter.setPen(resolve(Tokens::Palette::text3, *this));
-            painter.setFont(boardFont(11));
-            painter.drawText(name, Qt::AlignVCenter | Qt::AlignRight, QString::fromStdString(*column.note));
-        }
-        if (column.isSlim) return;
-        if (column.cards.empty() && !column.emptyWeekText) {
-            painter.setPen(resolve(Tokens::Palette::text3, *this));
-            painter.setFont(boardFont(12));
-            painter.drawText(QRectF(place.rect.left(), ProjectBoard::canvasTopPadding + boardHeaderHeight,
-                                    place.rect.width(), 32),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(std::string(Copy::ProjectBoard::noTasksHere)));
-        }
-        for (const CardPlace& card : cards_)
-            if (card.stageId == column.stage.id) paintCard(painter, card, true);
-        if (column.emptyWeekText) {
-            painter.setPen(resolve(Tokens::Palette::text3, *this));
-            painter.setFont(boardFont(12));
-            painter.drawText(QRectF(place.rect.left(), ProjectBoard::canvasTopPadding + boardHeaderHeight,
-                                    place.rect.width(), 28),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(*column.emptyWeekText));
-        }
-        if (column.completeToggle) {
-            painter.setPen(resolve(Tokens::Palette::text2, *this));
-            painter.setFont(boardFont(12, QFont::Medium));
-            const QString label = QString::fromStdString(*column.completeToggle);
-            painter.drawText(place.toggle, Qt::AlignLeft | Qt::AlignVCenter, label);
-            const double after = place.toggle.left() + QFontMetricsF(painter.font()).horizontalAdvance(label) + 4;
-            drawSymbol(painter, board_.viewState().showsAllComplete ? "chevron.up" : "chevron.right",
-                       QRectF(after, place.toggle.center().y() - 4.5, 9, 9), resolve(Tokens::Palette::text2, *this), 1.3);
-        }
-    }
-
-    void paintCard(QPainter& painter, const CardPlace& place, bool inBoard)
-    {
-        const TaskSummary* task = findTask(place.taskId);
-        if (!task) return;
-        const bool selected = inBoard && board_.viewState().selection.ids.contains(task->id);
-        const auto offset = shakeOffsets_.find(task->id);
-        const QRectF rect =
-            place.rect.translated(inBoard && offset != shakeOffsets_.end() ? offset->second : 0, 0);
-        if (place.compact) {
-            if (selected) paintSelectionHighlight(painter, rect, 8, *this);
-            painter.setFont(boardFont(11, QFont::Medium, true));
-            painter.setPen(resolve(Tokens::Palette::text3, *this));
-            const double idWidth = board_.board().column(place.stageId)
-                                       ? board_.board().column(place.stageId)->identifierWidth
-                                       : 40;
-            painter.drawText(QRectF(rect.left() + 8, rect.top(), idWidth + 8, rect.height()),
-                             Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(task->identifier));
-            painter.setFont(boardFont(12));
-            painter.setPen(resolve(Tokens::Palette::text2, *this));
-            const QRectF title(rect.left() + idWidth + 20, rect.top(), rect.width() - idWidth - 28, rect.height());
-            painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                             QFontMetricsF(painter.font()).elidedText(place.title, Qt::ElideRight, title.width()));
-            return;
-        }
-        painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
-        painter.setBrush(resolve(Tokens::Palette::surface, *this));
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        if (selected) paintSelectionHighlight(painter, rect, 10, *this);
-        const QRectF inner = rect.adjusted(boardCardPadding, boardCardPadding, -boardCardPadding, -boardCardPadding);
-        painter.setFont(boardFont(11, QFont::Medium, true));
-        painter.setPen(resolve(Tokens::Palette::text3, *this));
-        painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(task->identifier));
-        if (task->label) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(toQColor(Tokens::Route::color(task->label->colour)));
-            painter.drawEllipse(QRectF(inner.right() - 7, inner.top() + 4.5, 7, 7));
-        }
-        painter.setFont(boardFont(13, QFont::Medium));
-        painter.setPen(resolve(Tokens::Palette::text1, *this));
-        const QRectF title(inner.left(), inner.top() + 20, inner.width(), inner.height() - 20 - 24);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignTop, place.title);
-        // The owner's avatar and, for a waiting Task, its mark.
-        const QRectF avatar(inner.left(), inner.bottom() - 20, 20, 20);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(Tokens::Palette::sunken, *this));
-        painter.drawEllipse(avatar);
-        painter.setPen(resolve(Tokens::Palette::text2, *this));
-        painter.setFont(boardFont(9, QFont::DemiBold));
-        painter.drawText(avatar, Qt::AlignCenter, boardInitials(task->primaryOwner));
-        painter.setFont(boardFont(11));
-        painter.setPen(resolve(Tokens::Palette::text3, *this));
-        const QRectF owner(avatar.right() + 6, avatar.top(), inner.width() - 26, 20);
-        QString ownerText = QString::fromStdString(task->primaryOwner.name);
-        if (task->checklist.total > 0)
-            painter.drawText(owner, Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("%1/%2").arg(task->checklist.done).arg(task->checklist.total));
-        painter.drawText(owner.adjusted(0, 0, -40, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(painter.font()).elidedText(ownerText, Qt::ElideRight, owner.width() - 40));
-        if (inBoard && board_.board().reviewTaskId == task->id) {
-            painter.setPen(resolve(Tokens::Palette::accentInk, *this));
-            painter.setFont(boardFont(11, QFont::DemiBold));
-            painter.drawText(QRectF(inner.left(), inner.top(), inner.width() - 12, 16), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromUtf8(Copy::ProjectOverview::review.data(),
-                                                   static_cast<qsizetype>(Copy::ProjectOverview::review.size())));
-        }
-    }
-
-    void paintCallout(QPainter& painter, const HoldNotice& notice)
-    {
-        const QColor tone = resolve(toneColor(notice.tone), *this);
-        const QRectF rect = callout_;
-        painter.setPen(QPen(QColor(tone.red(), tone.green(), tone.blue(), 115), 1));
-        painter.setBrush(resolve(Tokens::Palette::surface, *this));
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        QPainterPath stripe;
-        stripe.addRoundedRect(QRectF(rect.left(), rect.top(), 12, rect.height()), 10, 10);
-        QPainterPath clip;
-        clip.addRect(QRectF(rect.left(), rect.top(), 3, rect.height()));
-        painter.fillPath(stripe.intersected(clip), tone);
-        const QRectF inner = rect.adjusted(12, 10, -12, -10);
-        drawSymbol(painter, notice.symbol, QRectF(inner.left(), inner.top() + 1, 11, 11), tone, 1.3);
-        painter.setPen(tone);
-        QFont heading = boardFont(9, QFont::DemiBold);
-        heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-        painter.setFont(heading);
-        painter.drawText(QRectF(inner.left() + 17, inner.top(), inner.width() - 17, 13), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(notice.heading).toUpper());
-        painter.setPen(resolve(Tokens::Palette::text1, *this));
-        painter.setFont(boardFont(13, QFont::DemiBold));
-        QRectF title;
-        painter.drawText(QRectF(inner.left(), inner.top() + 19, inner.width(), inner.height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(notice.title), &title);
-        painter.setPen(resolve(Tokens::Palette::text2, *this));
-        painter.setFont(boardFont(12));
-        painter.drawText(QRectF(inner.left(), title.bottom() + 4, inner.width(), inner.bottom() - title.bottom()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(notice.detail));
-    }
-
-    ProjectBoard& board_;
-    std::vector<CardPlace> cards_;
-    std::vector<ColumnPlace> columns_;
-    QRectF callout_;
-    QPointF pressAt_;
-    std::optional<std::int64_t> pressedCard_;
-    std::vector<std::int64_t> dragIds_;
-    std::map<std::int64_t, std::int64_t> seenShakes_;
-    std::map<std::int64_t, double> shakeOffsets_;
 };
 
 // The board's tasks tied to its display, each restarted when its key changes.
@@ -619,14 +311,38 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<T
       keyed_(std::make_unique<Keyed>())
 {
     setObjectName(QStringLiteral("projectBoard"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    views_ = std::make_unique<Views>();
+    views_->drag = std::make_shared<PriorityDrag>(model_.executor());
+    views_->scroller = EdgeScroller::make(model_.executor());
+    views_->stack = new QVBoxLayout(this);
+    views_->stack->setContentsMargins(0, 0, 0, 0);
+    views_->stack->setSpacing(0);
+    views_->changesHolder = new QWidget(this);
+    auto* changesRow = new QVBoxLayout(views_->changesHolder);
+    changesRow->setContentsMargins(static_cast<int>(BoardMetrics::inset), 0, static_cast<int>(BoardMetrics::inset), 10);
+    views_->changesHolder->hide();
+    views_->stack->addWidget(views_->changesHolder);
+
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    canvas_ = new BoardCanvas(*this);
-    scroll_->setWidget(canvas_);
-    column->addWidget(scroll_);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    views_->row = new Row(*this);
+    views_->rowLayout = new QHBoxLayout(views_->row);
+    // The columns' washes bleed into the margins.
+    views_->rowLayout->setContentsMargins(static_cast<int>(BoardMetrics::inset) - BoardColumn::bleed,
+                                          static_cast<int>(canvasTopPadding) - BoardColumn::bleed,
+                                          static_cast<int>(BoardMetrics::inset) - BoardColumn::bleed,
+                                          static_cast<int>(canvasBottomPadding) - BoardColumn::bleed);
+    views_->rowLayout->setSpacing(static_cast<int>(BoardMetrics::spacing) - 2 * BoardColumn::bleed);
+    views_->rowLayout->setAlignment(Qt::AlignLeft);
+    views_->routeLine = new RouteLine({}, views_->row);
+    views_->routeLine->lower();
+    views_->flightLayer = new FlightLayer(
+        [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, true, parent); }, views_->row);
+    scroll_->setWidget(views_->row);
+    views_->stack->addWidget(scroll_, 1);
+    connect(views_->drag.get(), &PriorityDrag::targetChanged, this, &ProjectBoard::placeInsertionLines);
 
     deselectAll_ = new QAction(this);
     deselectAll_->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -668,6 +384,9 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<T
 ProjectBoard::~ProjectBoard()
 {
     session_->changed = nullptr;
+    // The views call back into the board while they go: let them go while it is whole.
+    views_->drag->disconnect(this);
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void ProjectBoard::watchInputs()
@@ -756,6 +475,7 @@ void ProjectBoard::recompute()
     const auto& store = model_.store();
     std::optional<Inbox> inbox;
     std::vector<Capture> captures;
+    std::int64_t largestNumber = 0;
     if (store) {
         inbox = store->inbox();
         captures = store->capturesInProject(project_->id);
@@ -764,15 +484,20 @@ void ProjectBoard::recompute()
         inputs.omittedComplete =
             store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_.size()));
         if (store->account() && store->account()->settings) inputs.settings = &*store->account()->settings;
+        const auto& lists = store->taskLists();
+        if (const auto list = lists.find(project_->id); list != lists.end())
+            for (const auto& task : list->second) largestNumber = std::max(largestNumber, task.number);
     }
     if (inbox) inputs.inbox = &*inbox;
     inputs.captures = &captures;
     inputs.now = model_.wallClock()->now();
     inputs.visibleWidth = scroll_->viewport()->width();
     board_ = boardModel(inputs, session_->state);
+    views_->omittedComplete = inputs.omittedComplete;
+    views_->captureDigits = static_cast<int>(std::to_string(largestNumber).size()) + 1;
     deselectAll_->setEnabled(offersDeselectAll(session_->state.selection, model_.isCommandBarPresented()));
     deleteConfirmation_->present(session_->state.deleting);
-    canvas_->relayout();
+    applyViews();
     if (session_->state.focused != scrolledFocus_) {
         scrolledFocus_ = session_->state.focused;
         scrollToFocused();
@@ -780,12 +505,543 @@ void ProjectBoard::recompute()
     emit boardChanged();
 }
 
+void ProjectBoard::applyViews()
+{
+    applyStrips();
+    applyColumns();
+    applyFlights();
+    placeInsertionLines();
+}
+
+QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent)
+{
+    const auto& store = model_.store();
+    TaskCardInputs inputs;
+    inputs.task = task;
+    inputs.project = *project_;
+    if (store) inputs.code = boardTaskCode(task, store->taskDetails());
+    inputs.offersReview = !dragPreview && board_.reviewTaskId == task.id;
+    inputs.isSelected = !dragPreview && session_->state.selection.ids.contains(task.id);
+    inputs.isDragPreview = dragPreview;
+    if (store && !dragPreview) {
+        const auto& feeds = store->boardChanges();
+        if (const auto feed = feeds.find(project_->id); feed != feeds.end()) inputs.change = feed->second.change(task.id);
+    }
+    if (inputs.change) {
+        inputs.changeCascades = views_->landed->cascades(*inputs.change);
+        inputs.changeLanded = [landed = views_->landed, change = *inputs.change] { landed->land(change); };
+    }
+    QPointer<AppModel> model(&model_);
+    inputs.review = [model, id = task.id] {
+        if (model) model->openTask(id);
+    };
+    return new TaskCard(model_, std::move(inputs), CardClock::current(model_.wallClock()->now()), parent);
+}
+
+namespace {
+
+void addBoardMenuEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries, QPointer<ProjectBoard> board,
+                         const std::optional<TaskSummary>& card, const Stage& stage)
+{
+    for (const BoardMenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case BoardMenuEntry::Kind::divider: menu.addSeparator(); break;
+        case BoardMenuEntry::Kind::submenu:
+            addBoardMenuEntries(*menu.addMenu(qt(entry.title)), entry.entries, board, card, stage);
+            break;
+        case BoardMenuEntry::Kind::text:
+        case BoardMenuEntry::Kind::action: {
+            QAction* action = menu.addAction(qt(entry.title));
+            action->setEnabled(entry.enabled && entry.kind == BoardMenuEntry::Kind::action);
+            if (!entry.help.empty()) action->setToolTip(qt(entry.help));
+            if (entry.checked) {
+                action->setCheckable(true);
+                action->setChecked(*entry.checked);
+            }
+            QObject::connect(action, &QAction::triggered, &menu, [board, entry, card, stage] {
+                if (board) board->runCommand(entry, card ? &*card : nullptr, stage);
+            });
+            break;
+        }
+        }
+    }
+    menu.setToolTipsVisible(true);
+}
+
+void showBoardMenu(QWidget& over, const std::vector<BoardMenuEntry>& entries, QPointer<ProjectBoard> board,
+                   const std::optional<TaskSummary>& card, const Stage& stage, QPoint global)
+{
+    QMenu menu(&over);
+    addBoardMenuEntries(menu, entries, board, card, stage);
+    menu.exec(global);
+}
+
+// Runs the platform's drag, then ends the board's drag whether or not it landed.
+void runBoardTaskDrag(std::weak_ptr<PriorityDrag> weakDrag, std::weak_ptr<EdgeScroller> weakScroller,
+                      QWidget& source, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot)
+{
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(data.release());
+    if (!preview.isNull()) {
+        drag->setPixmap(preview);
+        drag->setHotSpot(hotSpot);
+    }
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    if (const auto scroller = weakScroller.lock()) scroller->stop(std::nullopt, true);
+    if (const auto pending = weakDrag.lock()) pending->reset();
+}
+
+} // namespace
+
+void ProjectBoard::applyColumns()
+{
+    Views& views = *views_;
+    const auto& store = model_.store();
+    const auto* feed = [&]() -> const BoardChanges* {
+        if (!store) return nullptr;
+        const auto& feeds = store->boardChanges();
+        const auto found = feeds.find(project_->id);
+        return found == feeds.end() ? nullptr : &found->second;
+    }();
+    const auto* details = store ? &store->taskDetails() : nullptr;
+    const auto clock = CardClock::current(model_.wallClock()->now());
+    QPointer<ProjectBoard> self(this);
+
+    std::vector<Views::Column> columns;
+    std::map<std::int64_t, Views::Card> cards;
+    std::map<std::string, QPointer<CaptureCard>> captures;
+    for (const BoardColumnModel& shown : board_.columns) {
+        BoardColumnInput input;
+        input.stage = shown.stage;
+        input.route = project_->routeColour;
+        input.count = shown.count;
+        input.isTargeted = shown.isTargeted;
+        input.isFocused = shown.isFocused;
+        input.isSlim = shown.isSlim;
+        input.note = shown.note;
+        input.arrivals = shown.arrivals;
+        input.offersAdd = shown.offersNewTask && actions_.newTask;
+
+        Views::Column column;
+        if (const auto* existing = views.column(shown.stage.id)) {
+            column = *existing;
+            column.view->apply(input);
+        } else {
+            column.stageId = shown.stage.id;
+            column.view = new BoardColumn(input, views.scroller, actions_.newTask, views.row);
+            column.view->setObjectName(qt(shown.space));
+            column.view->setCardSpacing(0);
+            column.line = new InsertionLine(column.view->list().widget());
+            column.line->hide();
+            column.drop = new ColumnDropHandler(*column.view, {});
+            const std::int64_t stageId = shown.stage.id;
+            new BoardColumnMenuInput(*column.view, [self, stageId](QPoint global) {
+                if (!self) return;
+                const auto* now = self->board_.column(stageId);
+                if (!now) return;
+                showBoardMenu(*self, self->columnMenuFor(now->stage), self, std::nullopt, now->stage, global);
+            });
+            connect(column.view->list().verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    [this] { recordCardFrames(); });
+        }
+        column.view->setFixedWidth(static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::bleed);
+
+        ColumnDrop drop;
+        drop.stage = shown.stage;
+        drop.cards = shown.cards;
+        drop.drag = views.drag;
+        drop.scroller = views.scroller;
+        drop.targeted = [self, stageId = shown.stage.id](bool lit) {
+            if (!self) return;
+            if (lit)
+                self->setTargeted(stageId);
+            else if (self->session_->state.targeted == stageId)
+                self->setTargeted(std::nullopt);
+        };
+        drop.drop = [self, stage = shown.stage](std::vector<std::int64_t> ids, std::optional<TaskPlace> place) {
+            if (self) self->receiveDrop(ids, place, stage);
+        };
+        column.drop->setDrop(std::move(drop));
+
+        std::vector<QWidget*> content;
+        const auto addCaptures = [&](bool newestFirst) {
+            std::vector<const Capture*> order;
+            for (const auto& capture : shown.captures) order.push_back(&capture);
+            if (newestFirst) std::reverse(order.begin(), order.end());
+            for (const Capture* capture : order) {
+                QPointer<CaptureCard> card;
+                if (const auto found = views.captures.find(capture->id); found != views.captures.end() && found->second)
+                    card = found->second;
+                if (card) {
+                    card->setCapture(*capture);
+                } else {
+                    const std::string id = capture->id;
+                    card = new CaptureCard(
+                        *capture, project_->key, views.captureDigits,
+                        [self, id] {
+                            if (self && self->model_.store()) self->model_.store()->sendCapture(id);
+                        },
+                        [self, id] {
+                            if (!self || !self->actions_.editCapture || !self->model_.store()) return;
+                            for (const auto& stored : self->model_.store()->capturesInProject(self->project_->id))
+                                if (stored.id == id) self->actions_.editCapture(stored);
+                        });
+                }
+                captures[capture->id] = card;
+                content.push_back(card);
+            }
+        };
+        if (shown.capturesOnTop) addCaptures(true);
+        for (const TaskSummary& task : shown.cards) {
+            BoardCardKey key;
+            key.task = task;
+            if (details) key.code = boardTaskCode(task, *details);
+            key.offersReview = board_.reviewTaskId == task.id;
+            if (feed) key.change = feed->change(task.id);
+            key.complete = shown.isComplete();
+            key.identifierWidth = key.complete ? shown.identifierWidth : 0;
+            key.guest = board_.isGuest;
+            const bool selected = session_->state.selection.ids.contains(task.id);
+            Views::Card card;
+            if (const auto found = views.cards.find(task.id);
+                found != views.cards.end() && found->second.slot && found->second.key == key) {
+                card = found->second;
+                if (key.complete)
+                    static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
+                else
+                    static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
+            } else {
+                QWidget* shownCard = nullptr;
+                int frameBottomInset = 0;
+                if (key.complete) {
+                    std::optional<Instant> arrivedAt = key.change ? key.change->arrivedAt : std::nullopt;
+                    shownCard = new CompleteRow(task, static_cast<int>(std::ceil(shown.identifierWidth)), selected,
+                                                arrivedAt, clock.now, clock.calendar);
+                } else {
+                    shownCard = makeCard(task, false, nullptr);
+                    frameBottomInset = TaskCard::marginBottom;
+                }
+                card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset);
+                card.key = key;
+                const std::int64_t id = task.id;
+                new BoardCardInput(
+                    *shownCard,
+                    [self, id](Qt::KeyboardModifiers modifiers) {
+                        if (self) self->clickCard(id, modifiers);
+                    },
+                    [self, id, shownCard](QPoint global) {
+                        if (!self) return;
+                        for (const auto& candidate : self->tasks_)
+                            if (candidate.id == id) {
+                                const TaskSummary copy = candidate;
+                                showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
+                                return;
+                            }
+                    });
+                auto* source = new TaskDragSource(
+                    *shownCard, !board_.isGuest,
+                    [self, id]() -> std::unique_ptr<QMimeData> {
+                        if (!self) return nullptr;
+                        const auto ids = self->beginCardDrag(id);
+                        self->recordCardFrames();
+                        return self->views_->drag->begin(id, ids);
+                    },
+                    [self, id]() -> QPixmap {
+                        if (!self) return {};
+                        for (const auto& candidate : self->tasks_)
+                            if (candidate.id == id) {
+                                DragPreview preview(static_cast<int>(self->views_->drag->taskIds().size()),
+                                                    self->makeCard(candidate, true, nullptr));
+                                forceAppearance(preview, appearanceOf(*self));
+                                preview.resize(preview.sizeHint());
+                                return preview.grab();
+                            }
+                        return {};
+                    });
+                source->setRunner([drag = std::weak_ptr<PriorityDrag>(views.drag),
+                                   scroller = std::weak_ptr<EdgeScroller>(views.scroller)](
+                                      QWidget& from, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot) {
+                    runBoardTaskDrag(drag, scroller, from, std::move(data), std::move(preview), hotSpot);
+                });
+            }
+            card.stageId = shown.stage.id;
+            cards[task.id] = card;
+            content.push_back(card.slot);
+        }
+        if (!shown.capturesOnTop) addCaptures(false);
+        if (shown.emptyWeekText || shown.completeToggle) {
+            if (!column.foot) column.foot = new CompleteColumnFoot([self] {
+                if (self) self->toggleShowsAllComplete();
+            }, nullptr);
+            column.foot->apply(shown, session_->state.showsAllComplete);
+            content.push_back(column.foot);
+        } else if (column.foot) {
+            // The column deletes what it no longer lists.
+            column.foot = nullptr;
+        }
+        column.view->setCards(content);
+        columns.push_back(column);
+    }
+    // Columns of stages no longer shown go, with their cards.
+    for (const auto& old : views.columns)
+        if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
+            views.rowLayout->removeWidget(old.view);
+            old.view->hide();
+            old.view->deleteLater();
+        }
+    for (const auto& [id, old] : views.cards)
+        if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
+    views.columns = std::move(columns);
+    views.cards = std::move(cards);
+    views.captures = std::move(captures);
+
+    // The columns in board order, then the hidden strip.
+    for (const auto& column : views.columns) views.rowLayout->removeWidget(column.view);
+    for (std::size_t index = 0; index < views.columns.size(); ++index)
+        views.rowLayout->insertWidget(static_cast<int>(index), views.columns[index].view);
+    for (const auto& column : views.columns) column.view->show();
+
+    // The route behind the stops.
+    RouteLineInput route;
+    route.stops = static_cast<int>(board_.columns.size());
+    route.route = project_->routeColour;
+    route.spacing = BoardMetrics::spacing;
+    route.slimStops = static_cast<int>(board_.slimIds.size());
+    route.slimWidth = BoardMetrics::slimWidth;
+    route.endsSlim = !board_.columns.empty() && board_.columns.back().isSlim;
+    route.runsOn = board_.routeRunsOn;
+    double rowWidth = 0;
+    for (const auto& column : board_.columns) rowWidth += column.width;
+    if (!board_.columns.empty()) rowWidth += BoardMetrics::spacing * static_cast<double>(board_.columns.size() - 1);
+    views.routeLine->apply(route);
+    views.routeLine->setRowWidth(rowWidth);
+    views.routeLine->setGeometry(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
+                                 static_cast<int>(std::ceil(rowWidth + route.runsOn)), RouteLine::bandHeight);
+    views.routeLine->lower();
+
+    // Shakes play on each raise of a card's count.
+    for (const auto& [taskId, count] : session_->state.shakes) {
+        auto& played = views.playedShakes[taskId];
+        if (count <= played) continue;
+        const auto shownCard = views.cards.find(taskId);
+        if (shownCard != views.cards.end() && shownCard->second.slot)
+            Shake::play(*shownCard->second.slot->card(), static_cast<double>(played));
+        played = count;
+    }
+
+    // The one callout, under its card.
+    const auto& hold = session_->state.hold;
+    BoardCardSlot* heldSlot = nullptr;
+    if (hold)
+        if (const auto found = views.cards.find(hold->taskId); found != views.cards.end()) heldSlot = found->second.slot;
+    if (views.callout && (!heldSlot || views.callout->parentWidget() != heldSlot)) {
+        if (auto* owner = dynamic_cast<BoardCardSlot*>(views.callout->parentWidget()); owner && owner->callout() == views.callout)
+            owner->setCallout(nullptr);
+        views.callout = nullptr;
+    }
+    if (heldSlot) {
+        if (views.callout) {
+            views.callout->setNotice(*hold);
+        } else {
+            HoldCallout::Setup setup = HoldCallout::boardSetup();
+            setup.perform = [self](HoldNotice::Action action) -> Task<void> {
+                if (!self || !self->session_->state.hold) return boardNoHoldWork();
+                BoardHoldContext context{self->moveContext(), self->tasks_};
+                return app::performHoldAction(std::move(context), *self->session_->state.hold, action);
+            };
+            setup.openPrerequisite = [self](const std::string& identifier) {
+                if (self) self->openPrerequisite(identifier);
+            };
+            setup.dismiss = [self, id = hold->id] {
+                if (self) self->dismissHold(id);
+            };
+            views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
+            heldSlot->setCallout(views.callout);
+        }
+    }
+    views.row->setMinimumWidth(static_cast<int>(std::ceil(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
+}
+
+void ProjectBoard::applyStrips()
+{
+    Views& views = *views_;
+    QPointer<ProjectBoard> self(this);
+    // The changes strip, while the board marks changes.
+    const auto& store = model_.store();
+    const BoardChanges* feed = nullptr;
+    if (store) {
+        const auto& feeds = store->boardChanges();
+        if (const auto found = feeds.find(project_->id); found != feeds.end()) feed = &found->second;
+    }
+    if (feed && !board_.marks.empty()) {
+        const BoardChangesStrip::Input input{static_cast<std::int64_t>(board_.marks.size()), feed->since, !board_.isGuest};
+        if (views.changes) {
+            views.changes->apply(input);
+        } else {
+            BoardChangesStrip::Actions actions;
+            actions.seeBrief = [self] {
+                if (self) self->model_.navigate(Destination::brief());
+            };
+            actions.markAllSeen = [self] {
+                if (self) spawn(self->model_.executor(), runMarkChangesSeen(self->model_.store(), self->project_->id));
+            };
+            views.changes = new BoardChangesStrip(input, std::move(actions), model_.wallClock(),
+                                                  [] { return platform::Calendar::current(); }, views.changesHolder);
+            views.changesHolder->layout()->addWidget(views.changes);
+        }
+        views.changesHolder->show();
+    } else if (views.changes) {
+        views.changes->hide();
+        views.changes->deleteLater();
+        views.changes = nullptr;
+        views.changesHolder->hide();
+    }
+
+    // The hidden strip after the columns.
+    if (!board_.hiddenStages.empty()) {
+        HiddenStripInput input;
+        input.stages = board_.hiddenStages;
+        input.tasks = tasks_;
+        input.inboxTaskIds = board_.waitingIds;
+        input.acceptsDrops = !board_.isGuest;
+        input.omittedComplete = views.omittedComplete;
+        if (views.hidden) {
+            views.hidden->apply(input);
+        } else {
+            HiddenStageDrag drag;
+            const std::weak_ptr<PriorityDrag> weak(views.drag);
+            drag.pending = [weak] {
+                const auto pending = weak.lock();
+                return pending && pending->taskId().has_value();
+            };
+            drag.taskIds = [weak] {
+                const auto pending = weak.lock();
+                return pending ? pending->taskIds() : std::vector<std::int64_t>{};
+            };
+            drag.receive = [weak](const QMimeData& data, std::function<void(std::int64_t)> perform) {
+                const auto pending = weak.lock();
+                return pending && pending->receive(data, std::move(perform));
+            };
+            HiddenStripActions actions;
+            actions.show = [self](const Stage& stage) {
+                if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::set(stage.id, false));
+            };
+            actions.showAll = [self] {
+                if (self) self->model_.setHiddenColumns(*self->project_, HiddenColumnsChange::replace({}));
+            };
+            actions.open = [self](std::int64_t taskId) {
+                if (self) self->model_.openTask(taskId);
+            };
+            actions.drop = [self](std::vector<std::int64_t> ids, const Stage& stage) {
+                if (self) self->receiveDrop(ids, std::nullopt, stage);
+            };
+            actions.card = [self](const TaskSummary& task, QWidget* parent) -> QWidget* {
+                return self ? self->makeCard(task, false, parent) : new QWidget(parent);
+            };
+            views.hiddenHolder = new QWidget(views.row);
+            auto* holder = new QVBoxLayout(views.hiddenHolder);
+            // Its stop stands level with the columns' stops.
+            holder->setContentsMargins(static_cast<int>(BoardMetrics::spacing) - BoardColumn::bleed, BoardColumn::bleed, 0, 0);
+            views.hidden = new HiddenStrip(input, std::move(drag), std::move(actions), model_.executor(), views.hiddenHolder);
+            holder->addWidget(views.hidden);
+            holder->addStretch(1);
+            views.rowLayout->addWidget(views.hiddenHolder, 0, Qt::AlignTop);
+        }
+        views.rowLayout->removeWidget(views.hiddenHolder);
+        views.rowLayout->addWidget(views.hiddenHolder, 0, Qt::AlignTop);
+        views.hiddenHolder->show();
+    } else if (views.hidden) {
+        views.rowLayout->removeWidget(views.hiddenHolder);
+        views.hiddenHolder->hide();
+        views.hiddenHolder->deleteLater();
+        views.hiddenHolder = nullptr;
+        views.hidden = nullptr;
+    }
+}
+
+void ProjectBoard::applyFlights()
+{
+    Views& views = *views_;
+    std::vector<std::string> texts = board_.stageTexts;
+    const bool moved = views.stageTexts && *views.stageTexts != texts;
+    views.flights->update(tasks_, board_.visibleStages, !reducesMotion());
+    views.stageTexts = std::move(texts);
+    QPointer<ProjectBoard> self(this);
+    const auto advance = [self](bool animated) {
+        if (!self) return;
+        Views& shown = *self->views_;
+        shown.flightLayer->apply(shown.flights->flights(), ++shown.flightClock, animated);
+        for (auto& [taskId, card] : shown.cards) {
+            if (!card.slot) continue;
+            QWidget* face = card.slot->card();
+            const bool flying = shown.flights->isFlying(taskId);
+            if (flying && !face->graphicsEffect()) {
+                auto* clear = new QGraphicsOpacityEffect(face);
+                clear->setOpacity(0);
+                face->setGraphicsEffect(clear);
+            } else if (!flying && face->graphicsEffect()) {
+                face->setGraphicsEffect(nullptr);
+            }
+        }
+    };
+    advance(false);
+    views.flightLayer->setGeometry(views.row->rect());
+    views.flightLayer->raise();
+    if (moved) {
+        auto waiting = views.flights->waitingIds();
+        if (!waiting.empty()) spawn(model_.executor(), CardFlights::landing(views.flights, std::move(waiting), advance));
+    }
+}
+
+void ProjectBoard::placeInsertionLines()
+{
+    const auto& target = views_->drag->target();
+    for (const auto& column : views_->columns) {
+        std::optional<QRectF> frame;
+        if (target && target->stageId == column.stageId && target->place) {
+            const auto found = views_->cards.find(target->place->neighbourId);
+            if (found != views_->cards.end() && found->second.slot && found->second.stageId == column.stageId) {
+                QWidget* card = found->second.slot->card();
+                const auto* taskCard = dynamic_cast<TaskCard*>(card);
+                const QRectF inCard = taskCard ? taskCard->frameRect() : QRectF(card->rect());
+                const QPointF topLeft = card->mapTo(column.line->parentWidget(), inCard.topLeft());
+                frame = InsertionLine::frame(QRectF(topLeft, inCard.size()), target->place->side);
+            }
+        }
+        if (frame) {
+            column.line->setGeometry(frame->toAlignedRect());
+            column.line->show();
+            column.line->raise();
+        } else {
+            column.line->hide();
+        }
+    }
+}
+
+void ProjectBoard::recordCardFrames()
+{
+    if (!views_) return;
+    Views& views = *views_;
+    for (const auto& [taskId, card] : views.cards) {
+        if (!card.slot) continue;
+        const auto* column = views.column(card.stageId);
+        if (!column) continue;
+        QWidget* face = card.slot->card();
+        const auto* taskCard = dynamic_cast<TaskCard*>(face);
+        const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(face->rect());
+        views.drag->middles()[taskId] = face->mapTo(column->view, frame.center()).y();
+        views.flights->record(QRectF(face->mapTo(views.row, frame.topLeft()), frame.size()), taskId, card.stageId);
+    }
+    if (views.flightLayer) views.flightLayer->setGeometry(views.row->rect());
+}
+
 void ProjectBoard::scrollToFocused()
 {
     if (!scrolledFocus_) return;
-    if (const auto* column = canvas_->column(*scrolledFocus_))
-        scroll_->ensureVisible(static_cast<int>(column->rect.center().x()), static_cast<int>(column->rect.top()),
-                               scroll_->viewport()->width() / 2, 0);
+    if (const auto* column = views_->column(*scrolledFocus_)) {
+        const QRect frame = column->view->geometry();
+        scroll_->ensureVisible(frame.center().x(), 0, scroll_->viewport()->width() / 2, 0);
+    }
 }
 
 void ProjectBoard::takeInjectedHold()
@@ -813,19 +1069,67 @@ void ProjectBoard::showEvent(QShowEvent* event)
 
 QWidget* ProjectBoard::canvas() const noexcept
 {
-    return canvas_;
+    return views_->row;
 }
 
 QRect ProjectBoard::cardRect(std::int64_t taskId) const
 {
-    const auto* card = canvas_->card(taskId);
-    return card ? card->rect.toAlignedRect() : QRect();
+    const auto found = views_->cards.find(taskId);
+    if (found == views_->cards.end() || !found->second.slot) return {};
+    QWidget* card = found->second.slot->card();
+    const auto* taskCard = dynamic_cast<TaskCard*>(card);
+    const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(card->rect());
+    return QRectF(card->mapTo(views_->row, frame.topLeft()), frame.size()).toAlignedRect();
 }
 
 QRect ProjectBoard::columnRect(std::int64_t stageId) const
 {
-    const auto* column = canvas_->column(stageId);
-    return column ? column->rect.toAlignedRect() : QRect();
+    const auto* column = views_->column(stageId);
+    if (!column) return {};
+    const int bleed = BoardColumn::bleed;
+    return column->view->geometry().adjusted(bleed, bleed, -bleed, -bleed);
+}
+
+BoardColumn* ProjectBoard::columnView(std::int64_t stageId) const
+{
+    const auto* column = views_->column(stageId);
+    return column ? column->view : nullptr;
+}
+
+QWidget* ProjectBoard::cardView(std::int64_t taskId) const
+{
+    const auto found = views_->cards.find(taskId);
+    return found == views_->cards.end() || !found->second.slot ? nullptr : found->second.slot->card();
+}
+
+HoldCallout* ProjectBoard::holdCallout() const
+{
+    return views_->callout;
+}
+
+HiddenStrip* ProjectBoard::hiddenStrip() const
+{
+    return views_->hidden;
+}
+
+BoardChangesStrip* ProjectBoard::changesStrip() const
+{
+    return views_->changes;
+}
+
+FlightLayer& ProjectBoard::flightLayer() const
+{
+    return *views_->flightLayer;
+}
+
+PriorityDrag& ProjectBoard::drag() const
+{
+    return *views_->drag;
+}
+
+CardFlights& ProjectBoard::flights() const
+{
+    return *views_->flights;
 }
 
 void ProjectBoard::receiveDrop(const std::vector<std::int64_t>& ids, std::optional<TaskPlace> place, const Stage& target)

@@ -25,8 +25,14 @@ class QAction;
 namespace kestrove::app {
 
 class AppModel;
-class BoardCanvas;
+class BoardChangesStrip;
+class BoardColumn;
+class CardFlights;
 class DeleteTaskConfirmation;
+class FlightLayer;
+class HiddenStrip;
+class HoldCallout;
+class PriorityDrag;
 struct BoardMenuEntry;
 
 class ProjectBoard final : public QWidget {
@@ -75,10 +81,22 @@ public:
     void openPrerequisite(const std::string& identifier);
 
     QScrollArea* scrollArea() const noexcept { return scroll_; }
+    // The row of columns and the hidden strip: the board's own coordinate space.
     QWidget* canvas() const noexcept;
-    // Where a card stands in the canvas; empty for a card not shown.
+    // A card's frame and a column's frame (without the wash's bleed) in the canvas; empty for one
+    // not shown.
     QRect cardRect(std::int64_t taskId) const;
     QRect columnRect(std::int64_t stageId) const;
+    // The views the board shows now; none for one it does not show.
+    BoardColumn* columnView(std::int64_t stageId) const;
+    // The Task's card or complete row.
+    QWidget* cardView(std::int64_t taskId) const;
+    HoldCallout* holdCallout() const;
+    HiddenStrip* hiddenStrip() const;
+    BoardChangesStrip* changesStrip() const;
+    FlightLayer& flightLayer() const;
+    PriorityDrag& drag() const;
+    CardFlights& flights() const;
     // The invisible "Deselect All": enabled while Escape would clear the selection.
     QAction* deselectAllAction() const noexcept { return deselectAll_; }
     DeleteTaskConfirmation* deleteConfirmation() const noexcept { return deleteConfirmation_; }
@@ -96,11 +114,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class Row;
+    struct Views;
+
     void recompute();
+    void applyViews();
+    void applyColumns();
+    void applyStrips();
+    void applyFlights();
+    void placeInsertionLines();
+    void recordCardFrames();
     void watchInputs();
     void takeInjectedHold();
     void scrollToFocused();
     void restartKeyedTasks();
+    QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent);
 
     AppModel& model_;
     std::shared_ptr<const ProjectDetail> project_;
@@ -110,9 +138,9 @@ private:
     BoardModel board_;
     std::optional<std::int64_t> scrolledFocus_;
     QScrollArea* scroll_ = nullptr;
-    BoardCanvas* canvas_ = nullptr;
     QAction* deselectAll_ = nullptr;
     DeleteTaskConfirmation* deleteConfirmation_ = nullptr;
+    std::unique_ptr<Views> views_;
     struct Keyed;
     std::unique_ptr<Keyed> keyed_;
 };

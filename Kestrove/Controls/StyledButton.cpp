@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -15,6 +16,9 @@ namespace P = Tokens::Palette;
 namespace C = ControlPalette;
 
 constexpr double iconSpacing = 6;
+// A trailing symbol: 9 points, 4 after the label.
+constexpr double trailingSide = 9;
+constexpr double trailingSpacing = 4;
 constexpr double disabledOpacity = 0.45;
 
 int whole(double points)
@@ -105,7 +109,16 @@ QSize StyledButton::sizeHint() const
     const QFontMetricsF text(font());
     double width = text.horizontalAdvance(this->text());
     if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
+    if (!trailingSymbol_.empty()) width += trailingSpacing + trailingSide;
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
+}
+
+void StyledButton::setTrailingSymbol(std::string symbol)
+{
+    if (symbol == trailingSymbol_) return;
+    trailingSymbol_ = std::move(symbol);
+    updateGeometry();
+    update();
 }
 
 QSize StyledButton::minimumSizeHint() const
@@ -127,8 +140,10 @@ void StyledButton::paintEvent(QPaintEvent*)
     const bool hasIcon = !icon().isNull();
     const double iconWidth = hasIcon ? iconSize().width() : 0;
     const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
-    const QString label = text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap));
-    const double contentWidth = iconWidth + gap + text.horizontalAdvance(label);
+    const double trailing = trailingSymbol_.empty() ? 0 : trailingSpacing + trailingSide;
+    const QString label =
+        text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
+    const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
     double x = inner.center().x() - contentWidth / 2;
     if (hasIcon) {
         const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
@@ -139,6 +154,12 @@ void StyledButton::paintEvent(QPaintEvent*)
     painter.setPen(resolve(look.ink, *this));
     painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      label);
+    if (!trailingSymbol_.empty()) {
+        const double after = x + text.horizontalAdvance(label) + trailingSpacing;
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide / 2, trailingSide, trailingSide),
+                   resolve(look.ink, *this), 1.3);
+    }
 }
 
 ControlLook StyledButton::lookNow() const

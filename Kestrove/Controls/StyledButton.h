@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPushButton>
 
+#include <string>
+
 namespace kestrove::app {
 
 enum class ControlSize { small, regular, large };
@@ -96,6 +98,9 @@ public:
         setBody(style.body());
     }
     void setBody(const StyledButtonBody& body);
+    // A symbol drawn after the label in its ink (a disclosure chevron); empty for none.
+    void setTrailingSymbol(std::string symbol);
+    const std::string& trailingSymbol() const noexcept { return trailingSymbol_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -108,6 +113,7 @@ protected:
 
 private:
     StyledButtonBody body_;
+    std::string trailingSymbol_;
 };
 
 } // namespace kestrove::app

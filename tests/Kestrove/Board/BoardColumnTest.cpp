@@ -219,13 +219,5 @@ TEST_F(BoardColumnWidgetTest, TheLightFadesToTheTargetLook)
     EXPECT_EQ(column.lightFade().current().borderWidth, 1);
 }
 
-TEST(RouteKestrove, TheNumberShrinksFromAHundred)
-{
-    EXPECT_EQ(app::RouteKestrove::numberSize(99), 11);
-    EXPECT_EQ(app::RouteKestrove::numberSize(100), 8);
-    app::RouteKestrove stop(0, RouteColour::red);
-    EXPECT_EQ(stop.size(), QSize(24, 24));
-}
-
 } // namespace
 } // namespace kestrove::test

@@ -1,14 +1,21 @@
 #include "Kestrove/Board/ProjectBoard.h"
 
+#include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/BoardMenus.h"
+#include "Kestrove/Board/BoardMoves.h"
 #include "Kestrove/Board/DeleteTaskConfirmation.h"
+#include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Board/PriorityDrag.h"
 #include "Kestrove/Board/ProjectBoardScreen.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMimeData>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -31,7 +38,9 @@ protected:
         BoardModelTest::SetUp();
         TaskSummary done = boardCard(6, boardDone);
         done.completedAt = at("2026-03-04T09:00:00Z");
-        load({boardCard(1, boardBacklog, 0), boardCard(2, boardBacklog, 1), boardCard(3, boardBacklog, 2),
+        TaskSummary unready = boardCard(3, boardBacklog, 2);
+        unready.readinessStatus = ReadinessStatus::notApproved;
+        load({boardCard(1, boardBacklog, 0), boardCard(2, boardBacklog, 1), unready,
               boardCard(4, boardDoing, 0), boardCard(5, boardReview, 0), done});
         board = std::make_unique<app::ProjectBoard>(*model, project, tasks);
         board->resize(1400, 700);
@@ -50,7 +59,39 @@ protected:
     {
         const QRect rect = board->cardRect(taskId);
         ASSERT_FALSE(rect.isEmpty()) << taskId;
-        QTest::mouseClick(board->canvas(), Qt::LeftButton, modifiers, rect.center());
+        // Through whatever the card shows there, as a real click would reach it.
+        QWidget* under = board->canvas()->childAt(rect.center());
+        ASSERT_NE(under, nullptr) << taskId;
+        QTest::mouseClick(under, Qt::LeftButton, modifiers, under->mapFrom(board->canvas(), rect.center()));
+    }
+
+    // Picks the card up with the mouse and lets the platform's drag carry it over `target` at
+    // `at` (in the target's coordinates) and drop it there.
+    void dragCard(std::int64_t taskId, QWidget& target, QPoint at, bool* targetedOnTheWay = nullptr)
+    {
+        QWidget* card = board->cardView(taskId);
+        ASSERT_NE(card, nullptr) << taskId;
+        auto* source = card->findChild<app::TaskDragSource*>();
+        ASSERT_NE(source, nullptr);
+        QPointer<QWidget> over(&target);
+        source->setRunner([this, over, at, targetedOnTheWay](QWidget&, std::unique_ptr<QMimeData> data, QPixmap, QPoint) {
+            ASSERT_TRUE(over);
+            QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &move);
+            if (targetedOnTheWay) *targetedOnTheWay = board->viewState().targeted.has_value();
+            QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &drop);
+        });
+        const QPoint from = card->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, from, card->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(card, &press);
+        const QPoint away = from + QPoint(0, QApplication::startDragDistance() + 4);
+        QMouseEvent move(QEvent::MouseMove, away, card->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(card, &move);
+        run();
     }
 };
 
@@ -109,6 +150,85 @@ TEST_F(ProjectBoardTest, ADragOfASelectedCardCarriesTheSelectionAndAnUnselectedO
     ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/2/stage", 200, boardTaskAnswer(tasks[1], boardDoing)));
     run();
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"KV-2 moved to Doing."}));
+}
+
+TEST_F(ProjectBoardTest, ACardDraggedOntoAnotherColumnMovesThere)
+{
+    auto* doing = board->columnView(boardDoing.id);
+    ASSERT_NE(doing, nullptr);
+    bool targeted = false;
+    dragCard(2, *doing, doing->rect().center(), &targeted);
+    // The column lit up under the pointer; the drop ended the drag.
+    EXPECT_TRUE(targeted);
+    EXPECT_FALSE(board->viewState().targeted);
+    EXPECT_FALSE(board->drag().taskId());
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/2/stage", 200, boardTaskAnswer(tasks[1], boardDoing)));
+    run();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"KV-2 moved to Doing."}));
+}
+
+TEST_F(ProjectBoardTest, ACardDroppedBetweenTwoOthersOfItsColumnIsPlacedThere)
+{
+    // Card 1 dropped just below card 2's middle goes below card 2.
+    auto* backlog = board->columnView(boardBacklog.id);
+    QApplication::processEvents();
+    const QRect second = board->cardRect(2);
+    const QPoint at = backlog->mapFrom(board->canvas(), second.center() + QPoint(0, 4));
+    dragCard(1, *backlog, at);
+    run();
+    const auto placed = transport->requests(HTTPMethod::patch, "tasks/1/priority");
+    ASSERT_EQ(placed.size(), 1u);
+    const std::string body = placed.front().body.value_or(std::string());
+    // Between cards 2 and 3, named by whichever neighbour the store sends.
+    EXPECT_TRUE(body == "{\"before_task_id\":3}" || body == "{\"after_task_id\":2}") << body;
+}
+
+TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
+{
+    board->receiveDrop({3}, std::nullopt, boardDoing);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/3", 200, "{\"task\":" + encodeJSON(boardDetail(tasks[2])) + "}"));
+    run();
+    advance(app::BoardHoldTiming::beforeNotice);
+    ASSERT_TRUE(board->viewState().hold);
+    QApplication::processEvents();
+    app::HoldCallout* callout = board->holdCallout();
+    ASSERT_NE(callout, nullptr);
+    EXPECT_EQ(callout->notice().taskId, 3);
+    EXPECT_TRUE(callout->isVisible());
+    // Its body stands 2 points under the card's frame; the cards below make room for it.
+    const QRect card = board->cardRect(3);
+    const int bodyTop = callout->mapTo(board->canvas(), QPoint(0, callout->pointerReserve())).y();
+    EXPECT_EQ(bodyTop, card.y() + card.height() + 2);
+    EXPECT_GT(callout->height(), callout->pointerReserve());
+
+    ASSERT_NE(callout->dismissButton(), nullptr);
+    callout->dismissButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(board->viewState().hold);
+    EXPECT_EQ(board->holdCallout(), nullptr);
+}
+
+TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
+{
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    QApplication::processEvents();
+    auto* strip = board->hiddenStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->rows().size(), 1u);
+    auto* row = strip->rows().front();
+    EXPECT_EQ(row->row().stage, boardReview);
+    dragCard(4, *row, row->rect().center());
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/4/stage", 200, boardTaskAnswer(tasks[3], boardReview)));
+    run();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"KV-4 moved to Review."}));
+    // Showing the stage again takes the strip away.
+    strip->showAllButton().click();
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(board->hiddenStrip(), nullptr);
+    EXPECT_NE(board->columnView(boardReview.id), nullptr);
 }
 
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)

@@ -1,0 +1,49 @@
+#pragma once
+
+// One card as a board column holds it: the Task's card (or complete row), and, while a move of it
+// is held, the hold callout under it, its body 2 points below the card's frame and its pointer
+// reaching up into the gap. The card stays the same widget while the callout comes and goes.
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace kestrove::app {
+
+class HoldCallout;
+
+class BoardCardSlot final : public QWidget {
+public:
+    // Below the card's frame, down to the callout's body.
+    static constexpr int calloutGap = 2;
+
+    // Takes `card`, whose frame ends `frameBottomInset` points above its own bottom edge.
+    BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent = nullptr);
+
+    std::int64_t taskId() const noexcept { return taskId_; }
+    QWidget* card() const noexcept { return card_; }
+    HoldCallout* callout() const noexcept { return callout_; }
+    // Takes `callout` (none removes the one shown).
+    void setCallout(HoldCallout* callout);
+
+    // The height the slot needs at `width`; it keeps itself that high as its width changes, so the
+    // column's list lays it out without asking.
+    int neededHeight(int width) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int cardHeight(int width) const;
+    int calloutTop(int width) const;
+    void place();
+    void fitHeight();
+
+    std::int64_t taskId_;
+    QWidget* card_;
+    int frameBottomInset_;
+    HoldCallout* callout_ = nullptr;
+};
+
+} // namespace kestrove::app
