@@ -25,6 +25,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/RouteLine.h"
+#include "Kestrove/Views/AccessibleActions.h"
 #include "Kestrove/Views/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -212,6 +213,13 @@ Task<void> boardNoHoldWork()
     co_return;
 }
 
+// A new capture shows at the top or the end of the first Backlog column: bring it into view.
+Task<void> runCaptureScroll(std::weak_ptr<EdgeScroller> weakScroller, std::int64_t stageId, bool top, bool animated)
+{
+    co_await sleepFor(std::chrono::milliseconds(60));
+    if (const auto scroller = weakScroller.lock()) scroller->scroll(top, stageId, animated);
+}
+
 Task<void> runMarkChangesSeen(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
 {
     if (!store) co_return;
@@ -256,6 +264,8 @@ struct ProjectBoard::Views {
     QPointer<HoldCallout> callout;
     std::int64_t omittedComplete = 0;
     int captureDigits = 1;
+    // The Project's id, then its captures' ids: a new one scrolls to where it shows.
+    std::vector<std::string> captureKeys;
 
     const Column* column(std::int64_t stageId) const
     {
@@ -494,6 +504,14 @@ void ProjectBoard::recompute()
     inputs.visibleWidth = scroll_->viewport()->width();
     board_ = boardModel(inputs, session_->state);
     views_->omittedComplete = inputs.omittedComplete;
+    std::vector<std::string> captureKeys{std::to_string(project_->id)};
+    for (const auto& capture : captures) captureKeys.push_back(capture.id);
+    const bool newCapture = !views_->captureKeys.empty() && views_->captureKeys.front() == captureKeys.front() &&
+                            std::any_of(captureKeys.begin() + 1, captureKeys.end(), [&](const std::string& key) {
+                                return std::find(views_->captureKeys.begin() + 1, views_->captureKeys.end(), key) ==
+                                       views_->captureKeys.end();
+                            });
+    views_->captureKeys = std::move(captureKeys);
     views_->captureDigits = static_cast<int>(std::to_string(largestNumber).size()) + 1;
     deselectAll_->setEnabled(offersDeselectAll(session_->state.selection, model_.isCommandBarPresented()));
     deleteConfirmation_->present(session_->state.deleting);
@@ -502,6 +520,7 @@ void ProjectBoard::recompute()
         scrolledFocus_ = session_->state.focused;
         scrollToFocused();
     }
+    if (newCapture) scrollToCaptures();
     emit boardChanged();
 }
 
@@ -738,6 +757,21 @@ void ProjectBoard::applyColumns()
                                 return;
                             }
                     });
+                AccessibleActions::attach(*shownCard, [self, id]() {
+                    std::vector<AccessibleAction> named;
+                    if (!self) return named;
+                    const auto found = std::find_if(self->tasks_.begin(), self->tasks_.end(),
+                                                    [id](const TaskSummary& candidate) { return candidate.id == id; });
+                    if (found == self->tasks_.end()) return named;
+                    const TaskSummary task = *found;
+                    const auto* column = self->board_.column(task.stage.id);
+                    for (const auto& entry : cardAccessibilityActions(task, *self->project_,
+                                                                      column ? column->cards : std::vector<TaskSummary>{}))
+                        named.push_back({qt(entry.title), [self, entry, task] {
+                                             if (self) self->runCommand(entry, &task, task.stage);
+                                         }});
+                    return named;
+                });
                 auto* source = new TaskDragSource(
                     *shownCard, !board_.isGuest,
                     [self, id]() -> std::unique_ptr<QMimeData> {
@@ -1042,6 +1076,17 @@ void ProjectBoard::scrollToFocused()
         const QRect frame = column->view->geometry();
         scroll_->ensureVisible(frame.center().x(), 0, scroll_->viewport()->width() / 2, 0);
     }
+}
+
+void ProjectBoard::scrollToCaptures()
+{
+    const auto backlog = project_->firstStage(StageCategory::backlog);
+    if (!backlog) return;
+    if (const auto* column = views_->column(backlog->id)) {
+        views_->row->layout()->activate();
+        scroll_->horizontalScrollBar()->setValue(column->view->x());
+    }
+    spawn(model_.executor(), runCaptureScroll(views_->scroller, backlog->id, board_.newTasksOnTop, !reducesMotion()));
 }
 
 void ProjectBoard::takeInjectedHold()

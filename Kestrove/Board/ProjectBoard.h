@@ -127,6 +127,7 @@ private:
     void watchInputs();
     void takeInjectedHold();
     void scrollToFocused();
+    void scrollToCaptures();
     void restartKeyedTasks();
     QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent);
 

@@ -8,17 +8,22 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
 #include "Kestrove/Board/ProjectBoardScreen.h"
+#include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QMimeData>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,6 +188,23 @@ TEST_F(ProjectBoardTest, ACardDroppedBetweenTwoOthersOfItsColumnIsPlacedThere)
     EXPECT_TRUE(body == "{\"before_task_id\":3}" || body == "{\"after_task_id\":2}") << body;
 }
 
+TEST_F(ProjectBoardTest, ACardOffersItsPriorityMovesToAssistiveTechnologies)
+{
+    QWidget* middle = board->cardView(2);
+    ASSERT_NE(middle, nullptr);
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(middle);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->actionInterface(), nullptr);
+    const QStringList names = card->actionInterface()->actionNames();
+    for (const char* move : {"Move to Top", "Move Up", "Move Down", "Move to Bottom"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(move))) << move;
+    card->actionInterface()->doAction(QStringLiteral("Move to Top"));
+    run();
+    const auto placed = transport->requests(HTTPMethod::patch, "tasks/2/priority");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed.front().body.value_or(std::string()), "{\"before_task_id\":1}");
+}
+
 TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
 {
     board->receiveDrop({3}, std::nullopt, boardDoing);
@@ -229,6 +251,40 @@ TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
     QApplication::processEvents();
     EXPECT_EQ(board->hiddenStrip(), nullptr);
     EXPECT_NE(board->columnView(boardReview.id), nullptr);
+}
+
+TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScrollsIntoView)
+{
+    board->resize(500, 700);
+    QApplication::processEvents();
+    auto* across = board->scrollArea()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    ASSERT_GT(across->value(), 0);
+    NewTask task;
+    task.title = "Sand the railings";
+    const std::string id = model->store()->captureTask(task, 17);
+    run();
+    EXPECT_LT(across->value(), 40);
+    // A moment later the column's list is brought to where the capture shows.
+    advance(60ms);
+    auto* backlog = board->columnView(boardBacklog.id);
+    ASSERT_NE(backlog, nullptr);
+    const auto cards = backlog->cards();
+    const auto capture = std::find_if(cards.begin(), cards.end(), [](QWidget* card) {
+        return dynamic_cast<app::CaptureCard*>(card) != nullptr;
+    });
+    ASSERT_NE(capture, cards.end());
+    EXPECT_EQ(static_cast<app::CaptureCard*>(*capture)->content().title, "Sand the railings");
+    // Scrolling back by hand stays: only a new capture scrolls.
+    across->setValue(across->maximum());
+    // The capture's request (and the board's own loads) end unanswered.
+    while (transport->heldCount() > 0) transport->failAt(0, std::make_exception_ptr(TransportError("offline")));
+    run();
+    // The capture's wait for an answer runs out.
+    advance(1min);
+    model->store()->discardCapture(id);
+    run();
+    EXPECT_EQ(across->value(), across->maximum());
 }
 
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
