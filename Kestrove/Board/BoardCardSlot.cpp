@@ -8,13 +8,16 @@
 
 namespace kestrove::app {
 
-BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent)
+BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent, int width)
     : QWidget(parent), taskId_(taskId), card_(card), frameBottomInset_(frameBottomInset)
 {
+    if (width > 0) resize(width, height());
     card_->setParent(this);
-    card_->show();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fitHeight();
+    // Shown once it has its size: its layout runs once, at that size.
+    place();
+    card_->show();
 }
 
 void BoardCardSlot::setCallout(HoldCallout* callout)

@@ -17,8 +17,9 @@ public:
     // Below the card's frame, down to the callout's body.
     static constexpr int calloutGap = 2;
 
-    // Takes `card`, whose frame ends `frameBottomInset` points above its own bottom edge.
-    BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent = nullptr);
+    // Takes `card`, whose frame ends `frameBottomInset` points above its own bottom edge; `width`
+    // is the one the slot will be laid out at, when known.
+    BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottomInset, QWidget* parent = nullptr, int width = 0);
 
     std::int64_t taskId() const noexcept { return taskId_; }
     QWidget* card() const noexcept { return card_; }

@@ -23,6 +23,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/RouteLine.h"
 #include "Kestrove/Views/AccessibleActions.h"
@@ -264,6 +265,8 @@ struct ProjectBoard::Views {
     QPointer<HoldCallout> callout;
     std::int64_t omittedComplete = 0;
     int captureDigits = 1;
+    // Cards still to build are on their way.
+    bool buildingOn = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
     std::vector<std::string> captureKeys;
 
@@ -629,6 +632,11 @@ void ProjectBoard::applyColumns()
     std::vector<Views::Column> columns;
     std::map<std::int64_t, Views::Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
+    // A large board shows its first screen at once and builds the cards below it a few at a
+    // time: each column builds what fills the screen, then the pass builds a few more.
+    const int screen = std::max(scroll_->viewport()->height(), 400);
+    int extraCards = 32;
+    bool deferred = false;
     for (const BoardColumnModel& shown : board_.columns) {
         BoardColumnInput input;
         input.stage = shown.stage;
@@ -711,6 +719,9 @@ void ProjectBoard::applyColumns()
             }
         };
         if (shown.capturesOnTop) addCaptures(true);
+        int filled = 0;
+        bool stopped = false;
+        std::vector<TaskSummary> built;
         for (const TaskSummary& task : shown.cards) {
             BoardCardKey key;
             key.task = task;
@@ -729,7 +740,11 @@ void ProjectBoard::applyColumns()
                     static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
                 else
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
+            } else if (filled >= screen && extraCards <= 0) {
+                stopped = true;
+                break;
             } else {
+                if (filled >= screen) --extraCards;
                 QWidget* shownCard = nullptr;
                 int frameBottomInset = 0;
                 if (key.complete) {
@@ -740,7 +755,9 @@ void ProjectBoard::applyColumns()
                     shownCard = makeCard(task, false, nullptr);
                     frameBottomInset = TaskCard::marginBottom;
                 }
-                card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset);
+                // Made in its column at its width: its height is worked out once, not again there.
+                card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset, column.view->list().widget(),
+                                              static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::cardOutset);
                 card.key = key;
                 const std::int64_t id = task.id;
                 new BoardCardInput(
@@ -801,9 +818,18 @@ void ProjectBoard::applyColumns()
             card.stageId = shown.stage.id;
             cards[task.id] = card;
             content.push_back(card.slot);
+            filled += card.slot->height();
+            built.push_back(task);
+        }
+        deferred = deferred || stopped;
+        // Drops place cards among those built.
+        if (stopped) {
+            ColumnDrop partial = column.drop->drop();
+            partial.cards = built;
+            column.drop->setDrop(std::move(partial));
         }
         if (!shown.capturesOnTop) addCaptures(false);
-        if (shown.emptyWeekText || shown.completeToggle) {
+        if ((shown.emptyWeekText || shown.completeToggle) && !stopped) {
             if (!column.foot) column.foot = new CompleteColumnFoot([self] {
                 if (self) self->toggleShowsAllComplete();
             }, nullptr);
@@ -894,6 +920,15 @@ void ProjectBoard::applyColumns()
         }
     }
     views.row->setMinimumWidth(static_cast<int>(std::ceil(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
+    if (deferred && !views.buildingOn) {
+        views.buildingOn = true;
+        model_.executor()->post([self] {
+            if (!self) return;
+            self->views_->buildingOn = false;
+            self->applyColumns();
+            self->placeInsertionLines();
+        });
+    }
 }
 
 void ProjectBoard::applyStrips()

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -487,34 +488,13 @@ void TaskCard::leaveEvent(QEvent* event)
 
 void TaskCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const auto rest = taskCardFrameLook(inputs_.isSelected, false, true);
     const auto hover = taskCardFrameLook(inputs_.isSelected, true, true);
     const double level = hoverFade_->level();
     const auto mix = [level](double a, double b) { return a + (b - a) * level; };
     const QRectF frame = frameRect();
-
-    // A soft shadow: rings of falling strength out to the radius.
-    const double shadowRadius = mix(rest.shadowRadius, hover.shadowRadius);
-    const double shadowOpacity = mix(rest.shadowOpacity, hover.shadowOpacity);
-    const QRectF shadowFrame = frame.translated(0, mix(rest.shadowOffset, hover.shadowOffset));
-    const int rings = std::max(1, static_cast<int>(std::ceil(shadowRadius)));
-    painter.setPen(Qt::NoPen);
-    for (int ring = rings; ring >= 1; --ring) {
-        const double spread = shadowRadius * ring / rings;
-        const double strength = shadowOpacity * 2.0 / (rings + 1);
-        painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * strength / 2))));
-        const QRectF ringRect = shadowFrame.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-        painter.drawRoundedRect(ringRect, radius + spread / 2, radius + spread / 2);
-    }
-
-    painter.setBrush(resolve(P::surface, *this));
-    painter.drawRoundedRect(frame, radius, radius);
-    if (inputs_.isSelected) {
-        painter.setBrush(resolve(P::accentTint, *this));
-        painter.drawRoundedRect(frame, radius, radius);
-    }
+    const QColor surface = resolve(P::surface, *this);
+    const QColor tint = resolve(P::accentTint, *this);
     QColor border;
     if (inputs_.isSelected) {
         border = resolve(rest.border, *this);
@@ -526,9 +506,61 @@ void TaskCard::paintEvent(QPaintEvent*)
                                   static_cast<float>(mix(from.blueF(), to.blueF())),
                                   static_cast<float>(mix(from.alphaF(), to.alphaF())));
     }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(border, 1));
-    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+
+    const auto paintFrame = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        // A soft shadow: rings of falling strength out to the radius.
+        const double shadowRadius = mix(rest.shadowRadius, hover.shadowRadius);
+        const double shadowOpacity = mix(rest.shadowOpacity, hover.shadowOpacity);
+        const QRectF shadowFrame = frame.translated(0, mix(rest.shadowOffset, hover.shadowOffset));
+        const int rings = std::max(1, static_cast<int>(std::ceil(shadowRadius)));
+        painter.setPen(Qt::NoPen);
+        for (int ring = rings; ring >= 1; --ring) {
+            const double spread = shadowRadius * ring / rings;
+            const double strength = shadowOpacity * 2.0 / (rings + 1);
+            painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * strength / 2))));
+            const QRectF ringRect = shadowFrame.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+            painter.drawRoundedRect(ringRect, radius + spread / 2, radius + spread / 2);
+        }
+        painter.setBrush(surface);
+        painter.drawRoundedRect(frame, radius, radius);
+        if (inputs_.isSelected) {
+            painter.setBrush(tint);
+            painter.drawRoundedRect(frame, radius, radius);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(border, 1));
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    };
+
+    QPainter painter(this);
+    // Filling rounded shapes is the costliest part of a board's frame; cards at rest of one size
+    // and look share one picture of it.
+    if (level != 0 && level != 1) {
+        paintFrame(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
+                            .arg(width())
+                            .arg(height())
+                            .arg(frame.top())
+                            .arg(inputs_.isSelected ? 1 : 0)
+                            .arg(level)
+                            .arg(surface.rgba())
+                            .arg(border.rgba())
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter offscreen(&picture);
+        paintFrame(offscreen);
+        offscreen.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(0, 0, picture);
 }
 
 // ---- Owners

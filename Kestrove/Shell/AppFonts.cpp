@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -20,9 +21,24 @@ constexpr std::string_view brandFamily = "Haas Grot Text Trial";
 constexpr std::string_view standInFamily = "Inter";
 constexpr std::string_view monospacedFamily = "JetBrains Mono";
 
+// The font database answers through fontconfig, slowly, and views ask for every label they make:
+// answers are kept until fonts are registered.
+std::map<QString, bool>& fontFamilyAnswers()
+{
+    static std::map<QString, bool> known;
+    return known;
+}
+
+bool fontFamilyInstalled(const QString& family)
+{
+    auto& known = fontFamilyAnswers();
+    if (const auto found = known.find(family); found != known.end()) return found->second;
+    return known[family] = QFontDatabase::hasFamily(family);
+}
+
 bool brandInstalled()
 {
-    return QFontDatabase::hasFamily(qt(testedFace)) || QFontDatabase::hasFamily(qt(brandFamily));
+    return fontFamilyInstalled(qt(testedFace)) || fontFamilyInstalled(qt(brandFamily));
 }
 
 std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& folder, std::string_view extension)
@@ -51,6 +67,7 @@ int registerAppFonts(const std::filesystem::path& fontsFolder)
     for (const auto* extension : {".otf", ".ttf"})
         for (const auto& file : filesWithExtension(fontsFolder, extension))
             if (QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) >= 0) ++registered;
+    fontFamilyAnswers().clear();
     return registered;
 }
 
@@ -62,7 +79,7 @@ std::filesystem::path appFontsFolder()
 QString appFamily(bool monospaced)
 {
     if (monospaced) return qt(monospacedFamily);
-    return QFontDatabase::hasFamily(qt(brandFamily)) ? qt(brandFamily) : qt(standInFamily);
+    return fontFamilyInstalled(qt(brandFamily)) ? qt(brandFamily) : qt(standInFamily);
 }
 
 void applyAppFont()
@@ -75,7 +92,7 @@ void applyAppFont()
 QFont brandFont(std::string_view faceName, qreal pointSize)
 {
     QFont font;
-    if (QFontDatabase::hasFamily(qt(faceName))) {
+    if (fontFamilyInstalled(qt(faceName))) {
         font.setFamily(qt(faceName));
     } else {
         font.setFamily(appFamily());

@@ -11,6 +11,11 @@
 #include "KestroveKit/Agents/PluginUpdater.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/API/APIClient.h"
+#include "KestroveKit/Store/CompanyMemory.h"
+#include "KestroveKit/Store/SampleTransport.h"
+#include "KestroveKit/Store/SnapshotCache.h"
+#include "KestroveKit/Store/TokenStore.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QApplication>
@@ -52,8 +57,15 @@ struct PaintBenchWorkspace {
         environment.executor = executor;
         environment.defaults =
             std::make_shared<app::QSettingsUserDefaults>(std::filesystem::path(folder.path().toStdString()) / "bench.settings");
-        environment.makeStore = [](const std::string&) { return std::shared_ptr<WorkspaceStore>(); };
-        environment.wallClock = std::make_shared<platform::FixedWallClock>(Instant(std::chrono::seconds(1772704800)));
+        const auto wall = std::make_shared<platform::FixedWallClock>(Instant(std::chrono::seconds(1772704800)));
+        const auto clock = [wall] { return wall->now(); };
+        // Never signed in to: the workspace is the sample one.
+        environment.makeStore = [executor = executor, clock](const std::string& server) {
+            APIClient client(server, std::nullopt, std::make_shared<SampleTransport>(false, clock));
+            return WorkspaceStore::make(executor, std::move(client), std::make_shared<InMemoryTokenStore>(), std::nullopt,
+                                        clock, std::make_shared<InMemoryCompanyMemory>(), nullptr);
+        };
+        environment.wallClock = wall;
         environment.calendar = [] { return platform::Calendar::utc(); };
         environment.defaultServerURL = "https://bench.kestrove.invalid";
         environment.pluginUpdater = std::make_shared<PluginUpdater>();
@@ -95,14 +107,19 @@ struct PaintBenchWorkspace {
     }
 };
 
-std::unique_ptr<app::ProjectBoard> builtBoard(PaintBenchWorkspace& workspace)
+// The board laid out; with `complete`, also every card below the first screens, which it builds
+// a few at a time after that.
+std::unique_ptr<app::ProjectBoard> builtBoard(PaintBenchWorkspace& workspace, bool complete = true)
 {
     auto board = std::make_unique<app::ProjectBoard>(*workspace.model, workspace.project, workspace.tasks);
     board->resize(1600, 1000);
     board->setAttribute(Qt::WA_DontShowOnScreen);
     board->show();
     QApplication::sendPostedEvents();
-    workspace.executor->runUntilIdle();
+    if (complete) {
+        workspace.executor->runUntilIdle();
+        QApplication::sendPostedEvents();
+    }
     return board;
 }
 
@@ -112,12 +129,13 @@ void paintFrame(QWidget& widget, QImage& frame)
     widget.render(&painter);
 }
 
+// From nothing to the first frame on screen.
 void BM_BoardFirstFrame(benchmark::State& state)
 {
     PaintBenchWorkspace workspace(state.range(0));
     QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto board = builtBoard(workspace);
+        auto board = builtBoard(workspace, false);
         paintFrame(*board, frame);
         state.PauseTiming();
         board.reset();
@@ -129,6 +147,23 @@ void BM_BoardFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// From nothing to every card built and one frame painted.
+void BM_BoardWholeBuild(benchmark::State& state)
+{
+    PaintBenchWorkspace workspace(state.range(0));
+    QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        auto board = builtBoard(workspace, true);
+        paintFrame(*board, frame);
+        state.PauseTiming();
+        board.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        workspace.executor->runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoardWholeBuild)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
 void BM_BoardRepaint(benchmark::State& state)
 {
     PaintBenchWorkspace workspace(state.range(0));
@@ -138,29 +173,51 @@ void BM_BoardRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_BoardRepaint)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// A drag from another column moving over the Doing column: the target, the insertion line and
-// the column's repaint, stepping between two places.
-void BM_BoardDragHover(benchmark::State& state)
+// A drag from another column moving over the Doing column, stepping between two places: the
+// target, the insertion line, and the repaint either of what changed (the line's old and new
+// place) or of the whole column.
+void boardDragHover(benchmark::State& state, bool wholeColumn)
 {
     PaintBenchWorkspace workspace(state.range(0));
     auto board = builtBoard(workspace);
     const Stage& doing = workspace.project.stages[2];
     auto* column = board->columnView(doing.id);
+    auto* line = column->findChild<app::InsertionLine*>();
     const auto dragged = workspace.tasks.empty() ? std::int64_t{1} : workspace.tasks.front().id;
     const auto data = board->drag().begin(dragged, {});
     app::ColumnDrop drop;
     drop.stage = doing;
     drop.cards = board->board().column(doing.id)->cards;
     drop.drag = std::shared_ptr<app::PriorityDrag>(&board->drag(), [](app::PriorityDrag*) {});
+    const auto lineRect = [&] {
+        if (!line || !line->isVisible()) return QRect();
+        return QRect(line->parentWidget()->mapTo(column, line->geometry().topLeft()), line->size());
+    };
     QImage frame(column->size(), QImage::Format_ARGB32_Premultiplied);
     const double ys[] = {140, 400};
     std::size_t step = 0;
     for (auto _ : state) {
+        const QRect before = lineRect();
         drop.updateTarget(ys[step++ % 2]);
         QApplication::sendPostedEvents();
-        paintFrame(*column, frame);
+        QPainter painter(&frame);
+        if (wholeColumn)
+            column->render(&painter);
+        else
+            column->render(&painter, QPoint(), QRegion(before) + QRegion(lineRect()));
     }
 }
+
+void BM_BoardDragHover(benchmark::State& state)
+{
+    boardDragHover(state, false);
+}
 BENCHMARK(BM_BoardDragHover)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardDragHoverWholeColumn(benchmark::State& state)
+{
+    boardDragHover(state, true);
+}
+BENCHMARK(BM_BoardDragHoverWholeColumn)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -287,6 +287,29 @@ TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScro
     EXPECT_EQ(across->value(), across->maximum());
 }
 
+TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAfterwards)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 90; ++id) many.push_back(boardCard(id, boardBacklog, id));
+    model->store()->storeServerList(many, 17);
+    board->setInputs(project, many);
+    const auto built = [&] {
+        std::size_t count = 0;
+        for (const auto& task : many) count += board->cardView(task.id) != nullptr;
+        return count;
+    };
+    EXPECT_GT(built(), 0u);
+    EXPECT_LT(built(), many.size());
+    run();
+    QApplication::processEvents();
+    ASSERT_EQ(built(), many.size());
+    // Every card in column order, none twice.
+    const auto& shown = board->columnView(boardBacklog.id)->cards();
+    ASSERT_EQ(shown.size(), many.size());
+    for (std::size_t index = 1; index < many.size(); ++index)
+        EXPECT_LT(board->cardRect(many[index - 1].id).top(), board->cardRect(many[index].id).top()) << index;
+}
+
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
 {
     app::HoldNotice elsewhere;
