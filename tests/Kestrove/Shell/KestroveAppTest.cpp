@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrove::test {
 namespace {
 
@@ -206,6 +208,15 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 saveScreenshot(window, (std::string("board-hold-") + suffix + ".png").c_str());
                 session.state = {};
                 session.notify();
+                // With the Review stage hidden: the strip after the columns.
+                const ProjectDetail shownProject = board->project();
+                const auto review = std::find_if(shownProject.stages.begin(), shownProject.stages.end(),
+                                                 [](const Stage& stage) { return stage.category == StageCategory::review; });
+                ASSERT_NE(review, shownProject.stages.end());
+                model.setHiddenColumns(shownProject, app::HiddenColumnsChange::hide(review->id));
+                QTest::qWait(300);
+                saveScreenshot(window, (std::string("board-hidden-") + suffix + ".png").c_str());
+                model.setHiddenColumns(shownProject, app::HiddenColumnsChange::replace({}));
                 model.navigate(app::Destination::overview());
             }
         }
