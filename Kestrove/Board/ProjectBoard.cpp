@@ -58,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace kestrove::app {
 
@@ -265,6 +266,8 @@ struct ProjectBoard::Views {
     QPointer<HoldCallout> callout;
     std::int64_t omittedComplete = 0;
     int captureDigits = 1;
+    // The Tasks on the board at the last build.
+    std::set<std::int64_t> seenTasks;
     // Cards still to build are on their way.
     bool buildingOn = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
@@ -507,6 +510,7 @@ void ProjectBoard::recompute()
     inputs.visibleWidth = scroll_->viewport()->width();
     board_ = boardModel(inputs, session_->state);
     views_->omittedComplete = inputs.omittedComplete;
+    ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
     std::vector<std::string> captureKeys{std::to_string(project_->id)};
     for (const auto& capture : captures) captureKeys.push_back(capture.id);
     const bool newCapture = !views_->captureKeys.empty() && views_->captureKeys.front() == captureKeys.front() &&
@@ -632,6 +636,8 @@ void ProjectBoard::applyColumns()
     std::vector<Views::Column> columns;
     std::map<std::int64_t, Views::Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
+    const bool arriving = ArrivalScope::arrivalFor(*views.row) &&
+                          ArrivalScope::arrivalFor(*views.row)->isFresh(model_.executor()->now());
     // A large board shows its first screen at once and builds the cards below it a few at a
     // time: each column builds what fills the screen, then the pass builds a few more.
     const int screen = std::max(scroll_->viewport()->height(), 400);
@@ -759,6 +765,12 @@ void ProjectBoard::applyColumns()
                 card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset, column.view->list().widget(),
                                               static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::cardOutset);
                 card.key = key;
+                // On the board's arrival the cards come in one after another; a Task new to the
+                // board later fades in where it lands.
+                if (arriving)
+                    StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built.size()) + 2);
+                else if (!views.seenTasks.contains(task.id))
+                    ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::settle());
                 const std::int64_t id = task.id;
                 new BoardCardInput(
                     *shownCard,
@@ -853,6 +865,8 @@ void ProjectBoard::applyColumns()
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
     views.columns = std::move(columns);
     views.cards = std::move(cards);
+    views.seenTasks.clear();
+    for (const auto& task : tasks_) views.seenTasks.insert(task.id);
     views.captures = std::move(captures);
 
     // The columns in board order, then the hidden strip.
