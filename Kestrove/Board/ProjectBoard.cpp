@@ -260,6 +260,7 @@ struct ProjectBoard::Views {
     std::shared_ptr<LandedMarks> landed = std::make_shared<LandedMarks>();
     std::int64_t flightClock = 0;
     std::optional<std::vector<std::string>> stageTexts;
+    bool movedOnBoard = false;
     std::map<std::int64_t, Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
     std::map<std::int64_t, std::int64_t> playedShakes;
@@ -534,6 +535,10 @@ void ProjectBoard::recompute()
 void ProjectBoard::applyViews()
 {
     applyStrips();
+    // Before the columns let go of the cards that left: their old frames start the flights.
+    views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_.stageTexts;
+    views_->stageTexts = board_.stageTexts;
+    views_->flights->update(tasks_, board_.visibleStages, !reducesMotion());
     applyColumns();
     applyFlights();
     placeInsertionLines();
@@ -764,6 +769,7 @@ void ProjectBoard::applyColumns()
                 // Made in its column at its width: its height is worked out once, not again there.
                 card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset, column.view->list().widget(),
                                               static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::cardOutset);
+                card.slot->installEventFilter(this);
                 card.key = key;
                 // On the board's arrival the cards come in one after another; a Task new to the
                 // board later fades in where it lands.
@@ -1045,10 +1051,6 @@ void ProjectBoard::applyStrips()
 void ProjectBoard::applyFlights()
 {
     Views& views = *views_;
-    std::vector<std::string> texts = board_.stageTexts;
-    const bool moved = views.stageTexts && *views.stageTexts != texts;
-    views.flights->update(tasks_, board_.visibleStages, !reducesMotion());
-    views.stageTexts = std::move(texts);
     QPointer<ProjectBoard> self(this);
     const auto advance = [self](bool animated) {
         if (!self) return;
@@ -1070,7 +1072,7 @@ void ProjectBoard::applyFlights()
     advance(false);
     views.flightLayer->setGeometry(views.row->rect());
     views.flightLayer->raise();
-    if (moved) {
+    if (views.movedOnBoard) {
         auto waiting = views.flights->waitingIds();
         if (!waiting.empty()) spawn(model_.executor(), CardFlights::landing(views.flights, std::move(waiting), advance));
     }
@@ -1101,20 +1103,34 @@ void ProjectBoard::placeInsertionLines()
     }
 }
 
+bool ProjectBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    // A card the layout moved tells the drag and the flights where it is now.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        if (const auto* slot = dynamic_cast<BoardCardSlot*>(watched)) recordCardFrame(slot->taskId());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProjectBoard::recordCardFrame(std::int64_t taskId)
+{
+    if (!views_) return;
+    Views& views = *views_;
+    const auto found = views.cards.find(taskId);
+    if (found == views.cards.end() || !found->second.slot) return;
+    const auto* column = views.column(found->second.stageId);
+    if (!column) return;
+    QWidget* face = found->second.slot->card();
+    const auto* taskCard = dynamic_cast<TaskCard*>(face);
+    const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(face->rect());
+    views.drag->middles()[taskId] = face->mapTo(column->view, frame.center()).y();
+    views.flights->record(QRectF(face->mapTo(views.row, frame.topLeft()), frame.size()), taskId, found->second.stageId);
+}
+
 void ProjectBoard::recordCardFrames()
 {
     if (!views_) return;
     Views& views = *views_;
-    for (const auto& [taskId, card] : views.cards) {
-        if (!card.slot) continue;
-        const auto* column = views.column(card.stageId);
-        if (!column) continue;
-        QWidget* face = card.slot->card();
-        const auto* taskCard = dynamic_cast<TaskCard*>(face);
-        const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(face->rect());
-        views.drag->middles()[taskId] = face->mapTo(column->view, frame.center()).y();
-        views.flights->record(QRectF(face->mapTo(views.row, frame.topLeft()), frame.size()), taskId, card.stageId);
-    }
+    for (const auto& entry : views.cards) recordCardFrame(entry.first);
     if (views.flightLayer) views.flightLayer->setGeometry(views.row->rect());
 }
 

@@ -112,6 +112,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Row;
@@ -124,6 +125,7 @@ private:
     void applyFlights();
     void placeInsertionLines();
     void recordCardFrames();
+    void recordCardFrame(std::int64_t taskId);
     void watchInputs();
     void takeInjectedHold();
     void scrollToFocused();

@@ -9,6 +9,8 @@
 #include "Kestrove/Board/PriorityDrag.h"
 #include "Kestrove/Board/ProjectBoardScreen.h"
 #include "Kestrove/Board/CaptureCard.h"
+#include "Kestrove/Board/CardFlights.h"
+#include "Kestrove/Board/FlightLayer.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -308,6 +310,34 @@ TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAft
     ASSERT_EQ(shown.size(), many.size());
     for (std::size_t index = 1; index < many.size(); ++index)
         EXPECT_LT(board->cardRect(many[index - 1].id).top(), board->cardRect(many[index].id).top()) << index;
+}
+
+TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
+{
+    QApplication::processEvents();
+    const QRect before = board->cardRect(4);
+    auto moved = tasks;
+    moved[3].stage = boardReview;
+    model->store()->storeServerList(moved, 17);
+    board->setInputs(project, moved);
+    // The copy lifts where the card was; the card in its new column waits unseen.
+    EXPECT_TRUE(board->flights().isFlying(4));
+    QWidget* copy = board->flightLayer().card(4);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(board->columnRect(boardDoing.id).intersects(copy->geometry()));
+    ASSERT_NE(board->cardView(4), nullptr);
+    EXPECT_NE(board->cardView(4)->graphicsEffect(), nullptr);
+    EXPECT_TRUE(board->columnRect(boardReview.id).contains(board->cardRect(4).center()));
+    EXPECT_NE(board->cardRect(4).topLeft(), before.topLeft());
+
+    QApplication::processEvents();
+    advance(16ms);
+    EXPECT_TRUE(board->flights().isFlying(4));
+    advance(1s);
+    QApplication::processEvents();
+    EXPECT_FALSE(board->flights().isFlying(4));
+    EXPECT_EQ(board->flightLayer().card(4), nullptr);
+    EXPECT_EQ(board->cardView(4)->graphicsEffect(), nullptr);
 }
 
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
