@@ -287,6 +287,8 @@ void BoardColumn::setCards(const std::vector<QWidget*>& cards)
 {
     const std::set<QWidget*> kept(cards.begin(), cards.end());
     for (auto* old : cards_) {
+        // One taken out of the list (to play its leaving) is no longer the column's.
+        if (old->parentWidget() != list_->widget()) continue;
         if (kept.count(old) == 0) {
             cardsLayout_->removeWidget(old);
             old->hide();

@@ -97,7 +97,7 @@ public:
     void apply(const BoardColumnInput& input);
     void setAdd(std::function<void()> add) { add_ = std::move(add); }
     // The list's cards, top to bottom. The column takes them; cards it held before and no longer
-    // lists are deleted.
+    // lists are deleted, unless they were given another parent meanwhile.
     void setCards(const std::vector<QWidget*>& cards);
     // Between the list's items (8 unless set): items that keep room around their frame need less.
     void setCardSpacing(int spacing);

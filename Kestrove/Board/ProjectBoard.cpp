@@ -641,6 +641,8 @@ void ProjectBoard::applyColumns()
     std::vector<Views::Column> columns;
     std::map<std::int64_t, Views::Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
+    std::set<std::int64_t> onBoard;
+    for (const auto& task : tasks_) onBoard.insert(task.id);
     const bool arriving = ArrivalScope::arrivalFor(*views.row) &&
                           ArrivalScope::arrivalFor(*views.row)->isFresh(model_.executor()->now());
     // A large board shows its first screen at once and builds the cards below it a few at a
@@ -856,6 +858,20 @@ void ProjectBoard::applyColumns()
         } else if (column.foot) {
             // The column deletes what it no longer lists.
             column.foot = nullptr;
+        }
+        // A Task that left the board fades away where its card stood.
+        for (const auto& [taskId, old] : views.cards) {
+            if (old.stageId != shown.stage.id || !old.slot || !old.slot->isVisible() || onBoard.contains(taskId)) continue;
+            QPointer<BoardCardSlot> leaving = old.slot;
+            leaving->removeEventFilter(this);
+            const QRect frame(leaving->mapTo(views.row, QPoint(0, 0)), leaving->size());
+            leaving->setParent(views.row);
+            leaving->setGeometry(frame);
+            leaving->show();
+            leaving->raise();
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::settle(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
         }
         column.view->setCards(content);
         columns.push_back(column);
@@ -1118,8 +1134,8 @@ void ProjectBoard::recordCardFrame(std::int64_t taskId)
     const auto found = views.cards.find(taskId);
     if (found == views.cards.end() || !found->second.slot) return;
     const auto* column = views.column(found->second.stageId);
-    if (!column) return;
     QWidget* face = found->second.slot->card();
+    if (!column || !column->view->isAncestorOf(face)) return;
     const auto* taskCard = dynamic_cast<TaskCard*>(face);
     const QRectF frame = taskCard ? taskCard->frameRect() : QRectF(face->rect());
     views.drag->middles()[taskId] = face->mapTo(column->view, frame.center()).y();

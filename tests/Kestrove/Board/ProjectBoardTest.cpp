@@ -340,6 +340,28 @@ TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
     EXPECT_EQ(board->cardView(4)->graphicsEffect(), nullptr);
 }
 
+TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
+{
+    QApplication::processEvents();
+    const QRect stood = board->cardRect(5);
+    QPointer<QWidget> card = board->cardView(5);
+    ASSERT_TRUE(card);
+    auto rest = tasks;
+    rest.erase(rest.begin() + 4);
+    board->setInputs(project, rest);
+    EXPECT_EQ(board->cardView(5), nullptr);
+    EXPECT_TRUE(board->columnView(boardReview.id)->cards().empty());
+    // Still there, over the board where it stood, until it has faded.
+    ASSERT_TRUE(card);
+    EXPECT_EQ(QRect(card->mapTo(board->canvas(), card->rect().topLeft()), card->size()).intersected(stood), stood);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !card;
+        },
+        3000));
+}
+
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
 {
     app::HoldNotice elsewhere;
