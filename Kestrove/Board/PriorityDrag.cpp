@@ -79,8 +79,6 @@ bool PriorityDrag::isTarget(std::int64_t stageId, const TaskPlace& place) const
 
 // ---- Drag source ---------------------------------------------------------------------------------
 
-namespace {
-
 void runPlatformTaskDrag(QWidget& source, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot)
 {
     auto* drag = new QDrag(&source);
@@ -91,8 +89,6 @@ void runPlatformTaskDrag(QWidget& source, std::unique_ptr<QMimeData> data, QPixm
     }
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
-
-} // namespace
 
 TaskDragSource::TaskDragSource(QWidget& card, bool enabled, Begin begin, Preview preview)
     : QObject(&card), card_(card), enabled_(enabled), begin_(std::move(begin)), preview_(std::move(preview)),

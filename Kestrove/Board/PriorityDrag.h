@@ -82,6 +82,9 @@ private:
     std::map<std::int64_t, double> middles_;
 };
 
+// The platform's drag and drop of a Task: returns once the drag ended, dropped or not.
+void runPlatformTaskDrag(QWidget& source, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot);
+
 // Makes a card a drag source: once the pointer has moved past the start distance with the primary
 // button held, `begin` gives the payload and `preview` the picture that follows the pointer.
 // While not enabled the card cannot be dragged.

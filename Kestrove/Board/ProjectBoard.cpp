@@ -43,7 +43,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -613,13 +612,7 @@ void showBoardMenu(QWidget& over, const std::vector<BoardMenuEntry>& entries, QP
 void runBoardTaskDrag(std::weak_ptr<PriorityDrag> weakDrag, std::weak_ptr<EdgeScroller> weakScroller,
                       QWidget& source, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint hotSpot)
 {
-    auto* drag = new QDrag(&source);
-    drag->setMimeData(data.release());
-    if (!preview.isNull()) {
-        drag->setPixmap(preview);
-        drag->setHotSpot(hotSpot);
-    }
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    runPlatformTaskDrag(source, std::move(data), std::move(preview), hotSpot);
     if (const auto scroller = weakScroller.lock()) scroller->stop(std::nullopt, true);
     if (const auto pending = weakDrag.lock()) pending->reset();
 }

@@ -129,13 +129,14 @@ void paintFrame(QWidget& widget, QImage& frame)
     widget.render(&painter);
 }
 
-// From nothing to the first frame on screen.
-void BM_BoardFirstFrame(benchmark::State& state)
+// From nothing to a frame painted: with `complete`, after every card was built, else as soon as
+// the first screen is.
+void boardBuild(benchmark::State& state, bool complete)
 {
     PaintBenchWorkspace workspace(state.range(0));
     QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto board = builtBoard(workspace, false);
+        auto board = builtBoard(workspace, complete);
         paintFrame(*board, frame);
         state.PauseTiming();
         board.reset();
@@ -145,22 +146,16 @@ void BM_BoardFirstFrame(benchmark::State& state)
     }
     state.counters["cards"] = static_cast<double>(state.range(0));
 }
+
+void BM_BoardFirstFrame(benchmark::State& state)
+{
+    boardBuild(state, false);
+}
 BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// From nothing to every card built and one frame painted.
 void BM_BoardWholeBuild(benchmark::State& state)
 {
-    PaintBenchWorkspace workspace(state.range(0));
-    QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        auto board = builtBoard(workspace, true);
-        paintFrame(*board, frame);
-        state.PauseTiming();
-        board.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        workspace.executor->runUntilIdle();
-        state.ResumeTiming();
-    }
+    boardBuild(state, true);
 }
 BENCHMARK(BM_BoardWholeBuild)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
