@@ -640,6 +640,7 @@ void ProjectBoard::applyColumns()
     for (const auto& task : tasks_) onBoard.insert(task.id);
     const bool arriving = ArrivalScope::arrivalFor(*views.row) &&
                           ArrivalScope::arrivalFor(*views.row)->isFresh(model_.executor()->now());
+    const bool slides = !resizing_ && !arriving && !views.cards.empty();
     // A large board shows its first screen at once and builds the cards below it a few at a
     // time: each column builds what fills the screen, then the pass builds a few more.
     const int screen = std::max(scroll_->viewport()->height(), 400);
@@ -868,7 +869,18 @@ void ProjectBoard::applyColumns()
                 if (leaving) leaving->deleteLater();
             });
         }
+        // Cards the change moves slide to their new places (not while the board is being resized).
+        std::map<QPointer<QWidget>, QPoint> before;
+        if (slides)
+            for (QWidget* held : column.view->cards()) before[held] = held->pos();
         column.view->setCards(content);
+        if (slides && !before.empty()) {
+            QWidget* list = column.view->list().widget();
+            list->layout()->activate();
+            for (const auto& [held, pos] : before)
+                if (held && held->parentWidget() == list && held->pos() != pos)
+                    slideFrom(*held, QPointF(pos - held->pos()), Animation::standard());
+        }
         columns.push_back(column);
     }
     // Columns of stages no longer shown go, with their cards.
@@ -1179,7 +1191,9 @@ void ProjectBoard::takeInjectedHold()
 void ProjectBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    resizing_ = true;
     recompute();
+    resizing_ = false;
 }
 
 void ProjectBoard::showEvent(QShowEvent* event)

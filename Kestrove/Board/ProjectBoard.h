@@ -140,6 +140,8 @@ private:
     std::shared_ptr<BoardSession> session_;
     BoardModel board_;
     std::optional<std::int64_t> scrolledFocus_;
+    // A resize lays the cards out again without sliding them.
+    bool resizing_ = false;
     QScrollArea* scroll_ = nullptr;
     QAction* deselectAll_ = nullptr;
     DeleteTaskConfirmation* deleteConfirmation_ = nullptr;

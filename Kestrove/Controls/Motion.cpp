@@ -441,6 +441,13 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
                 });
 }
 
+void slideFrom(QWidget& view, QPointF offset, const Animation& animation)
+{
+    const bool reduce = reducesMotion();
+    if (reduce || offset.isNull()) return;
+    animateLook(view, {1, offset}, {}, motion(animation, reduce), 0);
+}
+
 bool glides(bool hasNamespace, bool reduceMotion)
 {
     return hasNamespace && !reduceMotion;

@@ -179,6 +179,10 @@ struct ShiftFade {
     void remove(QWidget& view, const Animation& animation, std::function<void()> done) const;
 };
 
+// A view the layout just moved slides there from `offset` (its old place less its new one); Reduce
+// Motion leaves the slide out.
+void slideFrom(QWidget& view, QPointF offset, const Animation& animation);
+
 // Views under one namespace glide into one another's frame when they share an identity.
 class GlideScope final : public QObject {
     Q_OBJECT

@@ -362,6 +362,34 @@ TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
         3000));
 }
 
+TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
+{
+    // Once the cards' entrance has played.
+    advance(1s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (std::int64_t id : {1, 2, 3})
+                if (board->cardView(id)->parentWidget()->graphicsEffect()) return false;
+            return true;
+        },
+        3000));
+    const QRect first = board->cardRect(1);
+    auto reordered = tasks;
+    // Card 1 goes below card 2.
+    reordered[0].position = 1;
+    reordered[1].position = 0;
+    board->setInputs(project, reordered);
+    // The layout has put them in their new places; their faces are drawn from the old ones.
+    EXPECT_EQ(board->cardRect(2).top(), first.top());
+    EXPECT_GT(board->cardRect(1).top(), first.top());
+    for (std::int64_t id : {1, 2}) {
+        auto* slot = board->cardView(id)->parentWidget();
+        EXPECT_NE(slot->graphicsEffect(), nullptr) << id;
+    }
+    // A card that kept its place does not move.
+    EXPECT_EQ(board->cardView(3)->parentWidget()->graphicsEffect(), nullptr);
+}
+
 TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
 {
     app::HoldNotice elsewhere;
