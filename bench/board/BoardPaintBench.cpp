@@ -19,10 +19,12 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +111,17 @@ struct PaintBenchWorkspace {
 
 // The board laid out; with `complete`, also every card below the first screens, which it builds
 // a few at a time after that.
+// Lets the cards' entrance play out: a board at rest draws no card through an effect.
+void settleBoard()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
 std::unique_ptr<app::ProjectBoard> builtBoard(PaintBenchWorkspace& workspace, bool complete = true)
 {
     auto board = std::make_unique<app::ProjectBoard>(*workspace.model, workspace.project, workspace.tasks);
@@ -163,6 +176,7 @@ void BM_BoardRepaint(benchmark::State& state)
 {
     PaintBenchWorkspace workspace(state.range(0));
     auto board = builtBoard(workspace);
+    settleBoard();
     QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) paintFrame(*board, frame);
 }
@@ -175,6 +189,7 @@ void boardDragHover(benchmark::State& state, bool wholeColumn)
 {
     PaintBenchWorkspace workspace(state.range(0));
     auto board = builtBoard(workspace);
+    settleBoard();
     const Stage& doing = workspace.project.stages[2];
     auto* column = board->columnView(doing.id);
     auto* line = column->findChild<app::InsertionLine*>();
