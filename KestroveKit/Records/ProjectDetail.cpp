@@ -4,6 +4,13 @@
 
 namespace kestrove {
 
+ProjectDetail::ProjectDetail() = default;
+ProjectDetail::ProjectDetail(const ProjectDetail&) = default;
+ProjectDetail::ProjectDetail(ProjectDetail&&) noexcept = default;
+ProjectDetail& ProjectDetail::operator=(const ProjectDetail&) = default;
+ProjectDetail& ProjectDetail::operator=(ProjectDetail&&) noexcept = default;
+ProjectDetail::~ProjectDetail() = default;
+
 bool ProjectDetail::isTeamMember() const noexcept
 {
     return role == ProjectRole::member || role == ProjectRole::lead || role == ProjectRole::admin;

@@ -37,6 +37,15 @@ KESTROVE_RECORD(ProjectLastPush, (at, estimated, task));
 // settings change through ProjectChanges and come back as a new record, and the store skips an
 // answer equal to the one it holds. The readings are worked out on every call.
 struct ProjectDetail {
+    // Out of line: each unit that copies or moves one would otherwise emit these (and the
+    // copies of every nested list) again.
+    ProjectDetail();
+    ProjectDetail(const ProjectDetail&);
+    ProjectDetail(ProjectDetail&&) noexcept;
+    ProjectDetail& operator=(const ProjectDetail&);
+    ProjectDetail& operator=(ProjectDetail&&) noexcept;
+    ~ProjectDetail();
+
     std::int64_t id = 0;
     std::string name;
     std::string key;

@@ -9,6 +9,13 @@
 
 namespace kestrove {
 
+TaskDetail::TaskDetail() = default;
+TaskDetail::TaskDetail(const TaskDetail&) = default;
+TaskDetail::TaskDetail(TaskDetail&&) noexcept = default;
+TaskDetail& TaskDetail::operator=(const TaskDetail&) = default;
+TaskDetail& TaskDetail::operator=(TaskDetail&&) noexcept = default;
+TaskDetail::~TaskDetail() = default;
+
 namespace {
 
 using SummaryMembers = coding::MembersOf<TaskSummary>;

@@ -26,6 +26,15 @@ namespace kestrove {
 // in the same order, with the same types and keys; nothing is checked between the two halves
 // (the counts and readinessStatus are taken as sent).
 struct TaskDetail {
+    // Out of line: each unit that copies or moves one would otherwise emit these (and the
+    // copies of every nested list) again.
+    TaskDetail();
+    TaskDetail(const TaskDetail&);
+    TaskDetail(TaskDetail&&) noexcept;
+    TaskDetail& operator=(const TaskDetail&);
+    TaskDetail& operator=(TaskDetail&&) noexcept;
+    ~TaskDetail();
+
     std::int64_t id = 0;
     std::string identifier;
     std::int64_t projectId = 0;

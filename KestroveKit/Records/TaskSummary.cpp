@@ -4,6 +4,13 @@
 
 namespace kestrove {
 
+TaskSummary::TaskSummary() = default;
+TaskSummary::TaskSummary(const TaskSummary&) = default;
+TaskSummary::TaskSummary(TaskSummary&&) noexcept = default;
+TaskSummary& TaskSummary::operator=(const TaskSummary&) = default;
+TaskSummary& TaskSummary::operator=(TaskSummary&&) noexcept = default;
+TaskSummary::~TaskSummary() = default;
+
 std::optional<TaskImage> TaskSummary::coverImage() const
 {
     if (designPreview)

@@ -24,6 +24,15 @@ namespace kestrove {
 // it and never change it; only the priority-move rules rewrite `position`, on copies.
 // TaskDetail begins with these same fields in the same order.
 struct TaskSummary {
+    // Out of line: each unit that copies or moves one would otherwise emit these (and the
+    // copies of every nested list) again.
+    TaskSummary();
+    TaskSummary(const TaskSummary&);
+    TaskSummary(TaskSummary&&) noexcept;
+    TaskSummary& operator=(const TaskSummary&);
+    TaskSummary& operator=(TaskSummary&&) noexcept;
+    ~TaskSummary();
+
     std::int64_t id = 0;
     std::string identifier;
     std::int64_t projectId = 0;
