@@ -1,4 +1,5 @@
 #include "Platform/Process.h"
+#include "Platform/DetachedChild.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -253,6 +254,8 @@ struct ChildPlan {
     bool ownGroup = false;
     // A session of its own whose controlling terminal is its standard input (a pseudo-terminal).
     bool ownSession = false;
+    // A session of its own without a terminal.
+    bool newSession = false;
     int highestDescriptor = 1024;
 };
 
@@ -296,7 +299,7 @@ void closeDescriptorsExcept(int kept, int highest)
     sigemptyset(&noSignals);
     ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
 
-    if (plan.ownSession) {
+    if (plan.ownSession || plan.newSession) {
         if (::setsid() < 0) {
             report(reportFd, ChildStep::session, errno);
             ::_exit(127);
@@ -738,6 +741,32 @@ int spawnDetached(const std::vector<std::string>& argv, const ProcessEnvironment
     }
     if (!started) failToRun(name, "the starting process ended unexpectedly", ECHILD);
     return *started;
+}
+
+int spawnDetachedChild(const std::vector<std::string>& argv, const ProcessEnvironment& environment,
+                       const std::optional<fs::path>& workingFolder)
+{
+    checkWorkingFolder(argv, workingFolder);
+    const std::string& name = argv.front();
+    auto environmentEntries = childEnvironment(environment);
+    const fs::path program = resolveProgram(argv, environmentEntries, workingFolder);
+
+    const ChildTexts texts(program, argv, std::move(environmentEntries), workingFolder);
+    ChildPlan plan = texts.plan();
+    plan.newSession = true;
+    // One vfork instead of spawnDetached's two forks: this process is not copied, and it goes on
+    // as soon as the program's exec has begun.
+    Pipe reports = makePipe(name);
+    const pid_t pid = startProgram(plan, reports.write.get());
+    if (pid < 0) failToRun(name, errno);
+    reports.write.reset();
+    const auto reported = readReports(reports.read.get());
+    if (!reported.empty()) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        failToStart(name, reported.front(), workingFolder);
+    }
+    return pid;
 }
 
 } // namespace kestrove::platform

@@ -1,4 +1,5 @@
 #include "Platform/Process.h"
+#include "Platform/DetachedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -196,11 +197,13 @@ TEST_F(ProcessTest, ProgramsThatCannotStartAreErrorsNotExitCodes)
         ProcessOptions options;
         options.argv = c.argv;
         options.workingFolder = c.workingFolder;
-        for (bool detached : {false, true}) {
-            SCOPED_TRACE(detached ? "detached" : "waited for");
+        for (const char* way : {"waited for", "detached", "detached child"}) {
+            SCOPED_TRACE(way);
             try {
-                if (detached)
+                if (way == std::string_view("detached"))
                     spawnDetached(c.argv, {}, c.workingFolder);
+                else if (way == std::string_view("detached child"))
+                    spawnDetachedChild(c.argv, {}, c.workingFolder);
                 else
                     runProcess(options);
                 ADD_FAILURE() << "started";
@@ -368,6 +371,31 @@ TEST_F(ProcessTest, FindsExecutablesAlongTheSearchPath)
         SCOPED_TRACE(c.name + " in " + c.searchPath);
         EXPECT_EQ(findExecutable(c.name, c.searchPath), c.expected);
     }
+}
+
+// For a process about to end: the same session, streams and folder, and our child until then.
+TEST_F(ProcessTest, DetachedChildRunsInItsOwnSessionWithNullStreams)
+{
+    const fs::path report = root_ / "report";
+    const int pid = spawnDetachedChild(
+        {"sh", "-c",
+         "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); "
+         "printf '%s\\n' $$ $streams \"$PWD\" \"$KESTROVE_DETACHED\" > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; exec sleep 30",
+         report.string()},
+        {.inherit = true, .remove = {}, .set = {{"KESTROVE_DETACHED", "a b"}}}, root_);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(report); }));
+
+    std::ifstream file(report);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    EXPECT_EQ(contents.str(), std::to_string(pid) + "\n/dev/null\n/dev/null\n/dev/null\n" + root_.string() + "\na b\n");
+    EXPECT_EQ(::getsid(pid), pid);
+    EXPECT_NE(::getsid(pid), ::getsid(0));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 TEST_F(ProcessTest, DetachedProgramRunsInItsOwnSessionAndIsNotOurChild)
