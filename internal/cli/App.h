@@ -103,6 +103,9 @@ public:
     std::function<std::filesystem::path()> Executable;
     // Starts the tool's own executable with these arguments, detached; throws when it cannot.
     std::function<void(const std::vector<std::string>& args)> Spawn;
+    // As Spawn, for a command that ends right after (the hook): the program stays this process's
+    // child until then, and starts sooner. Without one, Spawn.
+    std::function<void(const std::vector<std::string>& args)> SpawnBeforeExit;
     // This computer's name; without one the host name is used.
     std::function<std::string()> ComputerName;
     // Runs a program (git); without one platform::runProcess.

@@ -1,5 +1,7 @@
 #include "internal/cli/Recording.h"
+#include "internal/gitx/PushView.h"
 
+#include <cstdlib>
 #include <future>
 #include <sstream>
 
@@ -21,11 +23,12 @@ bool isHookCommand(const Command& command)
     return second == "hook";
 }
 
-void startFlush(App& app)
+void startFlush(App& app, bool beforeExit = false)
 {
-    if (!app.Spawn) return;
+    const auto& spawn = beforeExit && app.SpawnBeforeExit ? app.SpawnBeforeExit : app.Spawn;
+    if (!spawn) return;
     try {
-        app.Spawn({"hook", "flush"});
+        spawn({"hook", "flush"});
     } catch (...) {
     }
 }
@@ -42,44 +45,55 @@ void prePush(App& app, const Context& ctx, const std::vector<std::string>& args)
     const recording::Settings settings = store.Settings();
     if (settings.Server.empty() || settings.RefusedAt) return;
 
+    // Git waits for the hook, and each git command is a process start, which costs more than the
+    // rest of the hook: the answers are read from git's files when their layout is the plain one,
+    // under the environment git's commands would have inherited.
+    const auto view = gitx::ReadPushView(app.Dir, remote, [](std::string_view name) {
+        const char* value = std::getenv(std::string(name).c_str());
+        return value ? std::string(value) : std::string();
+    });
     const gitx::Context deadline = gitContext(ctx).withTimeout(std::chrono::seconds(3));
-    // Git waits for the hook, and each git command is a process start: the remote's address and
-    // the refs are read while the repository is opened. The three only read and answer alike from
-    // any folder of the repository; their answers are taken in the usual order, and dropped when
-    // an earlier step ends the work.
+    // Otherwise the remote's address and the refs are read while the repository is opened. The
+    // three only read and answer alike from any folder of the repository; their answers are taken
+    // in the usual order, and dropped when an earlier step ends the work.
     const gitx::Repo here(app.Dir);
-    auto reading = std::async(std::launch::async, [&here, &deadline, &remote] {
-        return here.Git(deadline, {"remote", "get-url", remote});
-    });
-    auto refsReading = std::async(std::launch::async, [&here, &deadline, &remote] {
-        return here.RemoteRefsAndLocalTips(deadline, remote);
-    });
-    const gitx::Repo repo = gitx::Open(app.Dir);
-    if (recording::LinkedProject(repo.Dir).empty()) return;
-    const std::string address = reading.get();
+    std::future<std::string> reading;
+    std::future<std::pair<std::map<std::string, std::string>, std::vector<std::string>>> refsReading;
+    if (!view) {
+        reading = std::async(std::launch::async, [&here, &deadline, &remote] {
+            return here.Git(deadline, {"remote", "get-url", remote});
+        });
+        refsReading = std::async(std::launch::async, [&here, &deadline, &remote] {
+            return here.RemoteRefsAndLocalTips(deadline, remote);
+        });
+    }
+    const std::filesystem::path top = view ? view->Top : gitx::Open(app.Dir).Dir;
+    if (recording::LinkedProject(top).empty()) return;
+    const std::string address = view ? view->RemoteURL : reading.get();
     const auto now = app.now();
 
-    const auto record = store.Folder(repo.Dir.string());
+    const auto record = store.Folder(top.string());
     if (record) {
         if (record->SkipUntil && *record->SkipUntil > now) return;
         if (gitx::NormalizeRemote(address) != record->Remote) return;
-    } else if (store.RemoteSkipped(repo.Dir.string(), address, now)) {
+    } else if (store.RemoteSkipped(top.string(), address, now)) {
         return;
     }
 
-    const auto snapshot = recording::Snapshot(refsReading.get(), remote,
+    auto refsAndTips = view ? std::make_pair(view->Refs, view->Tips) : refsReading.get();
+    const auto snapshot = recording::Snapshot(std::move(refsAndTips), remote,
                                               recording::GitPID(static_cast<std::int64_t>(::getppid())), now);
     recording::Entry entry;
     entry.Kind = "push";
     entry.Server = settings.Server;
-    entry.Dir = repo.Dir.string();
+    entry.Dir = top.string();
     entry.CreatedAt = now;
     entry.Push = snapshot;
     // Not synced to disk: a sync costs more than the rest of the hook, and git waits. A crash
     // before the flusher has read the entry loses this push's report to the next catch-up, which
     // reports what the remote's branches gained since.
     store.Enqueue(entry, false);
-    startFlush(app);
+    startFlush(app, true);
 }
 
 void flush(App& app, const Context& ctx)

@@ -37,6 +37,9 @@ int Main(int argc, char** argv)
     app.Spawn = [&app](const std::vector<std::string>& args) {
         recording::Detach(app.Executable().string(), args, app.Getenv);
     };
+    app.SpawnBeforeExit = [&app](const std::vector<std::string>& args) {
+        recording::DetachBeforeExit(app.Executable().string(), args, app.Getenv);
+    };
     app.OpenURL = [](const std::string& url) { platform::spawnDetached({"xdg-open", url}); };
 
     std::vector<std::string> arguments;

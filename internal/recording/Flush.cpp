@@ -2,7 +2,7 @@
 
 #include "internal/ui/Format.h"
 
-#include "Platform/Process.h"
+#include "Platform/DetachedChild.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -104,6 +104,7 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
                 ++result.waiting;
             }
     };
+    awaitRunningPushes(ctx, claimed);
     for (std::size_t i = 0; i < claimed.size(); ++i) {
         if (claimed[i].Kind == "push") continue;
         if (cancelled(ctx)) return putBackRest(), result;
@@ -121,6 +122,27 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
         }
     }
     return result;
+}
+
+// The hook starts a flusher while git still pushes: what waits is sent once those pushes have
+// ended, so that loading the network libraries and sending do not compete with git.
+void Flusher::awaitRunningPushes(const gitx::Context& ctx, const std::vector<Entry>& claimed)
+{
+    const bool sendsFirst = std::any_of(claimed.begin(), claimed.end(), [](const Entry& e) { return e.Kind != "push"; });
+    if (!sendsFirst) return;
+    std::vector<std::int64_t> running;
+    std::optional<Instant> until;
+    for (const auto& entry : claimed) {
+        if (entry.Kind != "push" || !entry.Push || entry.Push->GitPID == 0) continue;
+        running.push_back(entry.Push->GitPID);
+        const Instant deadline = std::min(Now() + Wait, entry.Push->HookedAt.value_or(Now()) + Wait);
+        until = until ? std::min(*until, deadline) : deadline;
+    }
+    auto anyAlive = [&] { return std::any_of(running.begin(), running.end(), [&](std::int64_t pid) { return Alive(pid); }); };
+    while (until && Now() < *until && anyAlive()) {
+        store.KeepClaimsFresh();
+        if (!Sleep(Poll, ctx)) return;
+    }
 }
 
 Flusher::Read Flusher::readPush(const gitx::Context& ctx, Entry& entry)
@@ -545,17 +567,34 @@ std::pair<std::optional<Report>, CatchUpResult> CatchUp(const gitx::Context& ctx
     return {report, result};
 }
 
-void Detach(const std::string& program, const std::vector<std::string>& args,
-            const std::function<std::string(std::string_view)>& getenv)
+namespace {
+
+// TMPDIR, else /tmp, when that folder exists.
+std::optional<fs::path> detachedFolder(const std::function<std::string(std::string_view)>& getenv)
 {
     std::string folder = getenv ? getenv("TMPDIR") : std::string();
     if (folder.empty()) folder = "/tmp";
-    std::optional<fs::path> workingFolder;
     std::error_code error;
-    if (fs::is_directory(folder, error)) workingFolder = folder;
+    if (fs::is_directory(folder, error)) return fs::path(folder);
+    return std::nullopt;
+}
+
+} // namespace
+
+void Detach(const std::string& program, const std::vector<std::string>& args,
+            const std::function<std::string(std::string_view)>& getenv)
+{
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    platform::spawnDetached(argv, {}, workingFolder);
+    platform::spawnDetached(argv, {}, detachedFolder(getenv));
+}
+
+void DetachBeforeExit(const std::string& program, const std::vector<std::string>& args,
+                      const std::function<std::string(std::string_view)>& getenv)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    platform::spawnDetachedChild(argv, {}, detachedFolder(getenv));
 }
 
 } // namespace kestrove::recording

@@ -59,6 +59,7 @@ private:
     enum class Read { dropped, putBack, report };
 
     void fillDefaults();
+    void awaitRunningPushes(const gitx::Context& ctx, const std::vector<Entry>& claimed);
     Read readPush(const gitx::Context& ctx, Entry& entry);
     bool waitForPush(const gitx::Context& ctx, const gitx::Repo& repo, const PendingPush& snapshot);
     Outcome deliver(const gitx::Context& ctx, Entry entry, int& budget);
@@ -81,5 +82,9 @@ std::vector<std::string> newestFirst(const gitx::Context& ctx, const gitx::Repo&
 // (else /tmp) when that folder exists; nobody waits for it. Throws when it cannot start.
 void Detach(const std::string& program, const std::vector<std::string>& args,
             const std::function<std::string(std::string_view)>& getenv);
+// As Detach, for a process that ends right after: the program stays its child until then, which
+// spares a second fork while the caller's caller waits (git, for the hook).
+void DetachBeforeExit(const std::string& program, const std::vector<std::string>& args,
+                      const std::function<std::string(std::string_view)>& getenv);
 
 } // namespace kestrove::recording

@@ -43,6 +43,7 @@ protected:
         app->Dir = dir;
         app->Executable = [] { return fs::path("/opt/kestrove/bin/kestrove"); };
         app->Spawn = [this](const std::vector<std::string>& args) { spawned.push_back(args); };
+        app->SpawnBeforeExit = [this](const std::vector<std::string>& args) { handedOff.push_back(args); };
         app->IO.Now = [this] { return clock; };
         app->Sleep = [this](std::chrono::milliseconds step) {
             slept.push_back(step);
@@ -72,6 +73,7 @@ protected:
     GitWorld world{gitFolder.path()};
     std::shared_ptr<MemoryKeychain> keychain;
     std::vector<std::vector<std::string>> spawned;
+    std::vector<std::vector<std::string>> handedOff;
     std::vector<std::chrono::milliseconds> slept;
     std::chrono::system_clock::time_point clock;
 };
@@ -189,10 +191,21 @@ TEST_F(CliRecording, TheHookNeverPrintsNorFails)
     runIn(world.work, {"hook", "pre-push", world.remote.string()});
     EXPECT_EQ(store().Waiting(), 0) << "a push to an address is left to the catch-up";
     spawned.clear();
+    handedOff.clear();
     const auto queued = runIn(world.work, {"hook", "pre-push", "origin", world.remote.string()});
     EXPECT_EQ(queued.out + queued.err, "");
     EXPECT_EQ(store().Waiting(), 1);
-    EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"hook", "flush"}}));
+    // The hook ends right after starting the flusher, which can stay its child until then.
+    EXPECT_EQ(handedOff, (std::vector<std::vector<std::string>>{{"hook", "flush"}}));
+    EXPECT_TRUE(spawned.empty());
+    const auto entries = store().Claim();
+    ASSERT_EQ(entries.size(), 1u);
+    const gitx::Repo repo = gitx::Open(world.work);
+    EXPECT_EQ(entries[0].Dir, repo.Dir.string());
+    ASSERT_TRUE(entries[0].Push);
+    const auto [refs, tips] = repo.RemoteRefsAndLocalTips(gitx::Context{}, "origin");
+    EXPECT_EQ(entries[0].Push->Refs, refs);
+    EXPECT_EQ(entries[0].Push->Local, tips);
 }
 
 TEST_F(CliRecording, OrdinaryCommandsKickAFlushAtMostEveryFiveMinutes)

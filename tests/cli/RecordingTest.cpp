@@ -1,6 +1,7 @@
 #include "tests/cli/RecordingSupport.h"
 
 #include "internal/gitx/Commits.h"
+#include "internal/gitx/PushView.h"
 #include "internal/recording/Flush.h"
 #include "internal/recording/Install.h"
 #include "tests/cli/CliTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -120,6 +123,142 @@ TEST_F(GitRepo, RefsAndTipsTogetherAnswerAsEachAlone)
             EXPECT_EQ(refs.size(), remote == "origin" ? 2u : 0u);
         }
     }
+}
+
+// Sets a variable of this process (which git's commands inherit) for a test's length.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (saved_)
+            ::setenv(name_, saved_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+std::string processVariable(std::string_view name)
+{
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? value : "";
+}
+
+// The hook's view read from git's files, in a world whose git sees only its own configuration.
+class PushViewTest : public GitRepo {
+protected:
+    ScopedVariable home{"HOME", world.home.string()};
+    ScopedVariable noSystem{"GIT_CONFIG_NOSYSTEM", "1"};
+    ScopedVariable noXdg{"XDG_CONFIG_HOME", ""};
+
+    std::optional<gitx::PushView> view(const fs::path& dir, const std::string& remote = "origin")
+    {
+        return gitx::ReadPushView(dir, remote, processVariable);
+    }
+    std::string git(const std::vector<std::string>& args) { return test::git(world.work, args, world.home); }
+};
+
+// Whatever the refs' and objects' state, the view read from the files is git's own answer.
+TEST_F(PushViewTest, FilesAnswerAsGitDoes)
+{
+    git({"push", "-q", "origin", "main:feature/x"});
+    git({"fetch", "-q", "origin"});
+    const std::string first = git({"rev-parse", "HEAD"});
+    world.commit("b.txt", "b\n", "Second");
+    git({"branch", "same-as-main"});
+    git({"branch", "older", first});
+    git({"branch", "topic/deep/name", first});
+
+    struct Step {
+        const char* state;
+        std::vector<std::vector<std::string>> commands;
+        bool commit = false;
+    };
+    const std::vector<Step> steps{
+        {"loose refs on a branch", {}},
+        {"packed refs", {{"pack-refs", "--all"}}},
+        {"a loose ref over a packed one", {{"update-ref", "refs/heads/older", "main"}}},
+        {"packed objects", {{"gc", "-q"}}},
+        {"a remote branch deleted from the packed refs", {{"update-ref", "-d", "refs/remotes/origin/feature/x"}}},
+        {"detached on a commit of no branch", {{"checkout", "-q", "--detach", "main"}}, true},
+        {"detached on a branch's commit", {{"checkout", "-q", "--detach", "older"}}},
+        {"on an unborn branch", {{"checkout", "-q", "--orphan", "fresh"}}},
+    };
+    const fs::path top = gitx::Open(world.work).Dir;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        for (const auto& command : step.commands) git(command);
+        if (step.commit) world.commit("c.txt", "c\n", "Detached");
+        const auto read = view(top);
+        ASSERT_TRUE(read);
+        const gitx::Repo repo(top);
+        EXPECT_EQ(read->Top, gitx::Open(world.work).Dir);
+        EXPECT_EQ(read->RemoteURL, repo.Git(ctx, {"remote", "get-url", "origin"}));
+        const auto [refs, tips] = repo.RemoteRefsAndLocalTips(ctx, "origin");
+        EXPECT_EQ(read->Refs, refs);
+        EXPECT_EQ(read->Tips, tips);
+        EXPECT_FALSE(read->Refs.empty());
+    }
+}
+
+// Where git might answer otherwise, or not at all, the view leaves the answer to git.
+TEST_F(PushViewTest, UnusualRepositoriesAreLeftToGit)
+{
+    const fs::path top = gitx::Open(world.work).Dir;
+    ASSERT_TRUE(view(top));
+    EXPECT_FALSE(view(top, "nowhere")) << "no such remote";
+    EXPECT_FALSE(view(top, world.remote.string())) << "an address for a remote";
+    fs::create_directories(top / "src");
+    EXPECT_FALSE(view(top / "src")) << "a folder below the top";
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+    };
+    const fs::path localConfig = top / ".git" / "config";
+    const std::string savedConfig = readText(localConfig);
+    auto restoreConfig = [&] { writeText(localConfig, savedConfig); };
+    const std::vector<Case> cases{
+        {"the address rewritten", [&] { git({"config", "url.ssh://elsewhere/.insteadOf", world.remote.string()}); },
+         restoreConfig},
+        {"an included configuration",
+         [&] { writeText(world.home / ".gitconfig", "[include]\n\tpath = more.config\n"); },
+         [&] { fs::remove(world.home / ".gitconfig"); }},
+        {"a continued line", [&] { writeText(localConfig, savedConfig + "[alias]\n\tst = status \\\n\t-s\n"); },
+         restoreConfig},
+        {"a ref to a missing object",
+         [&] { writeText(top / ".git" / "refs" / "heads" / "lost", std::string(40, 'e') + "\n"); },
+         [&] { fs::remove(top / ".git" / "refs" / "heads" / "lost"); }},
+        {"a symbolic branch", [&] { git({"symbolic-ref", "refs/heads/alias", "refs/heads/main"}); },
+         [&] { fs::remove(top / ".git" / "refs" / "heads" / "alias"); }},
+        {"a variable that adds configuration",
+         [&] { ::setenv("GIT_CONFIG_PARAMETERS", "'remote.origin.url'='elsewhere'", 1); },
+         [&] { ::unsetenv("GIT_CONFIG_PARAMETERS"); }},
+        {"another top folder", [&] { git({"config", "core.worktree", world.root.string()}); }, restoreConfig},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EXPECT_FALSE(view(top));
+        c.undo();
+        EXPECT_TRUE(view(top)) << "undone";
+    }
+
+    // A linked worktree keeps its refs in the repository it was made from.
+    const fs::path linked = world.root / "linked";
+    git({"worktree", "add", "-q", "-b", "side", linked.string()});
+    EXPECT_FALSE(view(gitx::Open(linked).Dir));
 }
 
 TEST_F(GitRepo, CommitsCarryNamesCountsCoAuthorsAndPatchIdentities)
@@ -727,6 +866,39 @@ TEST_F(FlusherTest, WithoutAGitProcessThePushIsDoneAfterThreeSteadyPolls)
     flusher.Poll = std::chrono::seconds(1);
     EXPECT_EQ(flusher.Flush(ctx).sent, 1);
     EXPECT_EQ(polls, 2);
+}
+
+// A flusher the hook started sends what waited only once git has ended its push.
+TEST_F(FlusherTest, WaitingReportsGoOutAfterTheRunningPush)
+{
+    recordFolder();
+    std::atomic<int> polls = 0;
+    std::mutex sentLock;
+    std::vector<int> sentAt;
+    server.on("POST", "/api/v1/code_events", [&](const test::RecordedRequest&) {
+        std::lock_guard guard(sentLock);
+        sentAt.push_back(polls);
+        return json(201, "{}");
+    });
+    auto waiting = reportEntry(server.baseUrl());
+    waiting.Dir = gitx::Open(world.work).Dir.string();
+    waiting.Report->Pushes = {pushOf("earlier", 1)};
+    store.Enqueue(waiting);
+    world.commit("b.txt", "b\n", "More");
+    pushNoted("main");
+
+    auto clock = std::chrono::system_clock::now();
+    flusher.Now = [&clock] { return clock; };
+    flusher.Sleep = [&](std::chrono::milliseconds step, const gitx::Context&) {
+        ++polls;
+        clock += step;
+        return true;
+    };
+    flusher.Alive = [&polls](std::int64_t pid) { return pid == 4242 && polls < 3; };
+    const auto result = flusher.Flush(ctx);
+    EXPECT_EQ(result.sent, 2);
+    std::lock_guard guard(sentLock);
+    EXPECT_EQ(sentAt, (std::vector<int>{3, 3}));
 }
 
 TEST_F(FlusherTest, AStillRunningGitPutsThePushBack)
