@@ -638,8 +638,9 @@ void ProjectBoard::applyColumns()
     std::map<std::string, QPointer<CaptureCard>> captures;
     std::set<std::int64_t> onBoard;
     for (const auto& task : tasks_) onBoard.insert(task.id);
-    const bool arriving = ArrivalScope::arrivalFor(*views.row) &&
-                          ArrivalScope::arrivalFor(*views.row)->isFresh(model_.executor()->now());
+    // On the clock the arrival was taken on.
+    const auto* arrival = ArrivalScope::arrivalFor(*views.row);
+    const bool arriving = arrival && arrival->isFresh(motionExecutor(*views.row)->now());
     const bool slides = !resizing_ && !arriving && !views.cards.empty();
     // A large board shows its first screen at once and builds the cards below it a few at a
     // time: each column builds what fills the screen, then the pass builds a few more.
@@ -734,6 +735,8 @@ void ProjectBoard::applyColumns()
         for (const TaskSummary& task : shown.cards) {
             BoardCardKey key;
             key.task = task;
+            // The card does not show its place in the column: a reorder moves the same card.
+            key.task.position = 0;
             if (details) key.code = boardTaskCode(task, *details);
             key.offersReview = board_.reviewTaskId == task.id;
             if (feed) key.change = feed->change(task.id);

@@ -364,8 +364,9 @@ TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
 
 TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
 {
-    // Once the cards' entrance has played.
-    advance(1s);
+    // Once the board's arrival is over (on the motion clock, which is the real one here) and the
+    // cards' entrance has played.
+    QTest::qWait(400);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (std::int64_t id : {1, 2, 3})
@@ -374,6 +375,7 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
         },
         3000));
     const QRect first = board->cardRect(1);
+    const QPointer<QWidget> firstCard = board->cardView(1);
     auto reordered = tasks;
     // Card 1 goes below card 2.
     reordered[0].position = 1;
@@ -382,6 +384,8 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
     // The layout has put them in their new places; their faces are drawn from the old ones.
     EXPECT_EQ(board->cardRect(2).top(), first.top());
     EXPECT_GT(board->cardRect(1).top(), first.top());
+    // The same cards, moved.
+    EXPECT_EQ(board->cardView(1), firstCard.data());
     for (std::int64_t id : {1, 2}) {
         auto* slot = board->cardView(id)->parentWidget();
         EXPECT_NE(slot->graphicsEffect(), nullptr) << id;
