@@ -681,7 +681,8 @@ void ProjectBoard::applyColumns()
             connect(column.view->list().verticalScrollBar(), &QScrollBar::valueChanged, this,
                     [this] { recordCardFrames(); });
         }
-        column.view->setFixedWidth(static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::bleed);
+        // Whole points, rounded down: columns that share the visible width exactly must not overflow it.
+        column.view->setFixedWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed);
 
         ColumnDrop drop;
         drop.stage = shown.stage;
@@ -769,7 +770,7 @@ void ProjectBoard::applyColumns()
                 }
                 // Made in its column at its width: its height is worked out once, not again there.
                 card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset, column.view->list().widget(),
-                                              static_cast<int>(std::lround(shown.width)) + 2 * BoardColumn::cardOutset);
+                                              static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::cardOutset);
                 card.slot->installEventFilter(this);
                 card.key = key;
                 // On the board's arrival the cards come in one after another; a Task new to the
@@ -965,7 +966,7 @@ void ProjectBoard::applyColumns()
             heldSlot->setCallout(views.callout);
         }
     }
-    views.row->setMinimumWidth(static_cast<int>(std::ceil(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
+    views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
     if (deferred && !views.buildingOn) {
         views.buildingOn = true;
         model_.executor()->post([self] {
