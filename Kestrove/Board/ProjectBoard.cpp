@@ -786,20 +786,15 @@ void ProjectBoard::applyColumns()
                         if (self) self->clickCard(id, modifiers);
                     },
                     [self, id, shownCard](QPoint global) {
-                        if (!self) return;
-                        for (const auto& candidate : self->tasks_)
-                            if (candidate.id == id) {
-                                const TaskSummary copy = candidate;
-                                showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
-                                return;
-                            }
+                        const TaskSummary* found = self ? self->findTask(id) : nullptr;
+                        if (!found) return;
+                        const TaskSummary copy = *found;
+                        showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
                     });
                 AccessibleActions::attach(*shownCard, [self, id]() {
                     std::vector<AccessibleAction> named;
-                    if (!self) return named;
-                    const auto found = std::find_if(self->tasks_.begin(), self->tasks_.end(),
-                                                    [id](const TaskSummary& candidate) { return candidate.id == id; });
-                    if (found == self->tasks_.end()) return named;
+                    const TaskSummary* found = self ? self->findTask(id) : nullptr;
+                    if (!found) return named;
                     const TaskSummary task = *found;
                     const auto* column = self->board_.column(task.stage.id);
                     for (const auto& entry : cardAccessibilityActions(task, *self->project_,
@@ -818,16 +813,13 @@ void ProjectBoard::applyColumns()
                         return self->views_->drag->begin(id, ids);
                     },
                     [self, id]() -> QPixmap {
-                        if (!self) return {};
-                        for (const auto& candidate : self->tasks_)
-                            if (candidate.id == id) {
-                                DragPreview preview(static_cast<int>(self->views_->drag->taskIds().size()),
-                                                    self->makeCard(candidate, true, nullptr));
-                                forceAppearance(preview, appearanceOf(*self));
-                                preview.resize(preview.sizeHint());
-                                return preview.grab();
-                            }
-                        return {};
+                        const TaskSummary* found = self ? self->findTask(id) : nullptr;
+                        if (!found) return {};
+                        DragPreview preview(static_cast<int>(self->views_->drag->taskIds().size()),
+                                            self->makeCard(*found, true, nullptr));
+                        forceAppearance(preview, appearanceOf(*self));
+                        preview.resize(preview.sizeHint());
+                        return preview.grab();
                     });
                 source->setRunner([drag = std::weak_ptr<PriorityDrag>(views.drag),
                                    scroller = std::weak_ptr<EdgeScroller>(views.scroller)](
@@ -952,9 +944,7 @@ void ProjectBoard::applyColumns()
         } else {
             HoldCallout::Setup setup = HoldCallout::boardSetup();
             setup.perform = [self](HoldNotice::Action action) -> Task<void> {
-                if (!self || !self->session_->state.hold) return boardNoHoldWork();
-                BoardHoldContext context{self->moveContext(), self->tasks_};
-                return app::performHoldAction(std::move(context), *self->session_->state.hold, action);
+                return self ? self->holdAction(action) : boardNoHoldWork();
             };
             setup.openPrerequisite = [self](const std::string& identifier) {
                 if (self) self->openPrerequisite(identifier);
@@ -1339,9 +1329,7 @@ void ProjectBoard::runCommand(const BoardMenuEntry& entry, const TaskSummary* ca
 
 void ProjectBoard::clickCard(std::int64_t taskId, Qt::KeyboardModifiers modifiers)
 {
-    const TaskSummary* card = nullptr;
-    for (const TaskSummary& task : tasks_)
-        if (task.id == taskId) card = &task;
+    const TaskSummary* card = findTask(taskId);
     if (!card) return;
     const CardClickKeys keys{modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
     const auto opens = app::clickCard(session_->state.selection, taskId, keys, board_.cardIds(card->stage.id));
@@ -1377,11 +1365,21 @@ void ProjectBoard::toggleShowsAllComplete()
     session_->notify();
 }
 
+Task<void> ProjectBoard::holdAction(HoldNotice::Action action)
+{
+    if (!session_->state.hold) return boardNoHoldWork();
+    return app::performHoldAction(BoardHoldContext{moveContext(), tasks_}, *session_->state.hold, action);
+}
+
 void ProjectBoard::performHoldAction(HoldNotice::Action action)
 {
-    if (!session_->state.hold) return;
-    BoardHoldContext context{moveContext(), tasks_};
-    spawn(model_.executor(), app::performHoldAction(std::move(context), *session_->state.hold, action));
+    if (session_->state.hold) spawn(model_.executor(), holdAction(action));
+}
+
+const TaskSummary* ProjectBoard::findTask(std::int64_t taskId) const
+{
+    const auto found = std::find_if(tasks_.begin(), tasks_.end(), [taskId](const TaskSummary& task) { return task.id == taskId; });
+    return found == tasks_.end() ? nullptr : &*found;
 }
 
 void ProjectBoard::dismissHold(const std::string& noticeId)

@@ -132,6 +132,10 @@ private:
     void scrollToCaptures();
     void restartKeyedTasks();
     QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent);
+    // The first of the board's Tasks with this id.
+    const TaskSummary* findTask(std::int64_t taskId) const;
+    // The hold action on the notice shown now; nothing without one.
+    Task<void> holdAction(HoldNotice::Action action);
 
     AppModel& model_;
     std::shared_ptr<const ProjectDetail> project_;

@@ -373,23 +373,32 @@ TEST_F(ProcessTest, FindsExecutablesAlongTheSearchPath)
     }
 }
 
-// For a process about to end: the same session, streams and folder, and our child until then.
-TEST_F(ProcessTest, DetachedChildRunsInItsOwnSessionWithNullStreams)
+// Starts a shell through `spawn` that reports its pid, its three streams, its folder and one
+// variable, then sleeps; checks the report and gives the pid (0 when it failed).
+template <class Spawn>
+int spawnReportingShell(const fs::path& root, Spawn spawn)
 {
-    const fs::path report = root_ / "report";
-    const int pid = spawnDetachedChild(
-        {"sh", "-c",
+    const fs::path report = root / "report";
+    const int pid = spawn(
+        std::vector<std::string>{"sh", "-c",
          "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); "
          "printf '%s\\n' $$ $streams \"$PWD\" \"$KESTROVE_DETACHED\" > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; exec sleep 30",
          report.string()},
-        {.inherit = true, .remove = {}, .set = {{"KESTROVE_DETACHED", "a b"}}}, root_);
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitFor([&] { return fs::exists(report); }));
-
+        ProcessEnvironment{.inherit = true, .remove = {}, .set = {{"KESTROVE_DETACHED", "a b"}}}, root);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0 || !waitFor([&] { return fs::exists(report); })) return 0;
     std::ifstream file(report);
     std::stringstream contents;
     contents << file.rdbuf();
-    EXPECT_EQ(contents.str(), std::to_string(pid) + "\n/dev/null\n/dev/null\n/dev/null\n" + root_.string() + "\na b\n");
+    EXPECT_EQ(contents.str(), std::to_string(pid) + "\n/dev/null\n/dev/null\n/dev/null\n" + root.string() + "\na b\n");
+    return pid;
+}
+
+// For a process about to end: the same session, streams and folder, and our child until then.
+TEST_F(ProcessTest, DetachedChildRunsInItsOwnSessionWithNullStreams)
+{
+    const int pid = spawnReportingShell(root_, [](auto... args) { return spawnDetachedChild(args...); });
+    ASSERT_GT(pid, 0);
     EXPECT_EQ(::getsid(pid), pid);
     EXPECT_NE(::getsid(pid), ::getsid(0));
     ::kill(pid, SIGKILL);
@@ -400,20 +409,8 @@ TEST_F(ProcessTest, DetachedChildRunsInItsOwnSessionWithNullStreams)
 
 TEST_F(ProcessTest, DetachedProgramRunsInItsOwnSessionAndIsNotOurChild)
 {
-    const fs::path report = root_ / "report";
-    const int pid = spawnDetached(
-        {"sh", "-c",
-         "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); "
-         "printf '%s\\n' $$ $streams \"$PWD\" \"$KESTROVE_DETACHED\" > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; exec sleep 30",
-         report.string()},
-        {.inherit = true, .remove = {}, .set = {{"KESTROVE_DETACHED", "a b"}}}, root_);
+    const int pid = spawnReportingShell(root_, [](auto... args) { return spawnDetached(args...); });
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitFor([&] { return fs::exists(report); }));
-
-    std::ifstream file(report);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    EXPECT_EQ(contents.str(), std::to_string(pid) + "\n/dev/null\n/dev/null\n/dev/null\n" + root_.string() + "\na b\n");
     EXPECT_NE(::getsid(pid), ::getsid(0));
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

@@ -53,22 +53,7 @@ TEST(AgentStepSlotRules, LineWordsAndColours)
     EXPECT_EQ(look.colour, app::toneColor(app::Tone::attention));
 }
 
-class AgentStepSlotTest : public AppModelTest {
-protected:
-    QWidget host;
-    QtMessageGuard guard;
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        app::setMotionExecutor(host, executor);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(guard.takeMessages().empty());
-        AppModelTest::TearDown();
-    }
-};
+class AgentStepSlotTest : public BoardCardViewTest {};
 
 TEST_F(AgentStepSlotTest, TheSlotGivesItsPlaceBackAtTheStepsStaleTime)
 {

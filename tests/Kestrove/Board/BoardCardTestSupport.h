@@ -1,15 +1,38 @@
 #pragma once
 
 #include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskSummary.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
 
 #include <QObject>
+#include <QWidget>
 
 #include <string>
 
 namespace kestrove::test {
+
+// A model on virtual time and a host whose views animate on the same clock; no Qt warning may
+// be raised.
+class BoardCardViewTest : public AppModelTest {
+protected:
+    QWidget host;
+    QtMessageGuard guard;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        app::setMotionExecutor(host, executor);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(guard.takeMessages().empty());
+        AppModelTest::TearDown();
+    }
+};
 
 // The first descendant of that type: the board's views are not all known to Qt's meta-object
 // system, so findChild cannot tell them apart.

@@ -18,21 +18,8 @@
 namespace kestrove::test {
 namespace {
 
-class TaskCardTest : public AppModelTest {
+class TaskCardTest : public BoardCardViewTest {
 protected:
-    QWidget host;
-    QtMessageGuard guard;
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        app::setMotionExecutor(host, executor);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(guard.takeMessages().empty());
-        AppModelTest::TearDown();
-    }
     app::TaskCard* card(app::TaskCardInputs inputs)
     {
         auto* made = new app::TaskCard(*model, std::move(inputs), cardClock(), &host);
