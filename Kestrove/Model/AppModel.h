@@ -38,6 +38,7 @@ struct PluginUpdater;
 struct SetupProgress;
 struct TaskViewFilter;
 struct TaskSummary;
+struct TaskLabel;
 enum class ProjectRole;
 enum class SetupStop;
 enum class StageCategory;
@@ -402,6 +403,8 @@ public:
     // Sends the trimmed text; a blank one sends nothing and fails.
     Task<bool> addHumanUpdate(std::int64_t taskId, HumanUpdateKind kind, std::string text);
     Task<bool> raiseBlocker(std::int64_t taskId, std::string description);
+    // The label menus' action: "Label changed to <name>." once the store took it.
+    Task<bool> assignLabel(TaskLabel label, std::int64_t taskId);
     // Retryable.
     Task<bool> setTaskLabel(std::int64_t taskId, std::int64_t labelId, std::string labelName);
     // Retryable; an empty text clears the value.

@@ -150,6 +150,14 @@ Task<bool> AppModel::raiseBlocker(std::int64_t taskId, std::string description)
                    }));
 }
 
+Task<bool> AppModel::assignLabel(TaskLabel label, std::int64_t taskId)
+{
+    return perform(Copy::Labels::changedTo(label.name),
+                   onStore(state_->store, [taskId, labelId = label.id](WorkspaceStore& store) {
+                       return store.setTaskLabel(taskId, labelId);
+                   }));
+}
+
 Task<bool> AppModel::setTaskLabel(std::int64_t taskId, std::int64_t labelId, std::string labelName)
 {
     return performRetryable(Copy::Labels::changedTo(labelName),

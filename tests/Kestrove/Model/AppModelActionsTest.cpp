@@ -99,6 +99,8 @@ TEST_F(AppModelActionsTest, ActionsThatNameTheirOutcomeSayItOnlyOnceTheServerAgr
          "tasks/4201/blockers", R"({"description":" Screens late "})", taskBody(), "Blocker raised."},
         {[](app::AppModel& m) { return m.setTaskLabel(4201, 10, "Urgent"); }, HTTPMethod::patch, "tasks/4201",
          R"({"task":{"label_id":10}})", taskBody(), "Label changed to Urgent."},
+        {[](app::AppModel& m) { return m.assignLabel(TaskLabel{.id = 11, .name = "Design"}, 4201); }, HTTPMethod::patch,
+         "tasks/4201", R"({"task":{"label_id":11}})", taskBody(), "Label changed to Design."},
         {[](app::AppModel& m) { return m.setTaskFieldValue(4201, 3, "Size", TaskFieldChange::option("M")); },
          HTTPMethod::patch, "tasks/4201", R"({"task":{"fields":{"3":"M"}}})", taskBody(), "Size set to M."},
         {[](app::AppModel& m) { return m.setTaskFieldValue(4201, 4, "Estimate", TaskFieldChange::number(3)); },
