@@ -52,7 +52,7 @@ std::vector<BoardMenuEntry> cardMenu(const TaskSummary& task, const ProjectDetai
         if (!labels.empty()) {
             std::vector<BoardMenuEntry> choices;
             for (const TaskLabel& label : labels) {
-                auto choice = boardAction(label.name, {BoardCommand::SetLabel{label.id, label.name}});
+                auto choice = boardAction(label.name, {BoardCommand::SetLabel{label.id, label.name, label.colour}});
                 choice.checked = task.label && task.label->id == label.id;
                 choices.push_back(std::move(choice));
             }

@@ -40,6 +40,8 @@ struct BoardCommand {
     struct SetLabel {
         std::int64_t labelId = 0;
         std::string labelName;
+        // The colour of the item's dot.
+        RouteColour colour = RouteColour::unknown;
         friend bool operator==(const SetLabel&, const SetLabel&) = default;
     };
     struct CopyIdentifier {

@@ -27,6 +27,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/RouteLine.h"
 #include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "Kestrove/Views/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -590,6 +591,10 @@ void addBoardMenuEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries
                 action->setCheckable(true);
                 action->setChecked(*entry.checked);
             }
+            const auto* label = std::get_if<BoardCommand::SetLabel>(&entry.command.value);
+            if (label) action->setIcon(LabelDot::menuImage(label->colour));
+            // The Task's own label stays: this menu never takes a label off.
+            if (label && entry.checked.value_or(false)) break;
             QObject::connect(action, &QAction::triggered, &menu, [board, entry, card, stage] {
                 if (board) board->runCommand(entry, card ? &*card : nullptr, stage);
             });
