@@ -338,20 +338,135 @@ std::vector<ReflogEntry> Repo::Reflog(const Context& ctx, const std::string& ref
     return entries;
 }
 
-std::string NormalizeRemote(std::string_view address)
+namespace {
+
+// The remote forms matched by hand for plain ASCII addresses, so that the hook, which normalises
+// one address per push, never compiles a pattern; anything else goes through RE2 below.
+bool isASCII(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// RE2's \s.
+bool isPatternSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool isHostChar(char c)
+{
+    return c != '/' && c != ':' && c != '@' && !isPatternSpace(c);
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The end of "scheme://" at the start, or npos.
+std::size_t schemeEnd(std::string_view text)
+{
+    if (text.empty() || !isLetter(text[0])) return std::string_view::npos;
+    std::size_t at = 1;
+    while (at < text.size() && (isLetter(text[at]) || (text[at] >= '0' && text[at] <= '9') || text[at] == '+' ||
+                                text[at] == '.' || text[at] == '-'))
+        ++at;
+    if (text.substr(at, 3) != "://") return std::string_view::npos;
+    return at + 3;
+}
+
+// Where the host starts after an optional "user@" whose characters exclude `excluded` (besides
+// '@', '/' and white space), or npos when the text cannot have a host there.
+std::size_t afterUser(std::string_view text, std::size_t from, bool colonEndsUser)
+{
+    std::size_t at = from;
+    while (at < text.size() && text[at] != '@' && text[at] != '/' && !isPatternSpace(text[at]) &&
+           !(colonEndsUser && text[at] == ':'))
+        ++at;
+    if (at < text.size() && text[at] == '@') return at == from ? std::string_view::npos : at + 1;
+    return from;
+}
+
+std::size_t hostEnd(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && isHostChar(text[from])) ++from;
+    return from;
+}
+
+bool isPath(std::string_view path)
+{
+    return !path.empty() && std::none_of(path.begin(), path.end(), isPatternSpace);
+}
+
+bool matchURLForm(std::string_view text, std::string& host, std::string& path)
+{
+    std::size_t at = schemeEnd(text);
+    if (at == std::string_view::npos) return false;
+    at = afterUser(text, at, false);
+    if (at == std::string_view::npos) return false;
+    const std::size_t end = hostEnd(text, at);
+    if (end == at) return false;
+    std::size_t slash = end;
+    if (slash < text.size() && text[slash] == ':') {
+        std::size_t digit = slash + 1;
+        while (digit < text.size() && text[digit] >= '0' && text[digit] <= '9') ++digit;
+        if (digit == slash + 1) return false;
+        slash = digit;
+    }
+    if (slash >= text.size() || text[slash] != '/' || !isPath(text.substr(slash + 1))) return false;
+    host = text.substr(at, end - at);
+    path = text.substr(slash + 1);
+    return true;
+}
+
+bool matchSCPForm(std::string_view text, std::string& host, std::string& path)
+{
+    const std::size_t at = afterUser(text, 0, true);
+    if (at == std::string_view::npos) return false;
+    const std::size_t end = hostEnd(text, at);
+    if (end == at || end >= text.size() || text[end] != ':' || !isPath(text.substr(end + 1))) return false;
+    host = text.substr(at, end - at);
+    path = text.substr(end + 1);
+    return true;
+}
+
+bool matchHostForm(std::string_view text, std::string& host, std::string& path)
+{
+    const std::size_t end = hostEnd(text, 0);
+    if (end < 3 || end >= text.size() || text[end] != '/' || !isPath(text.substr(end + 1))) return false;
+    // A dot with a host character on each side.
+    const std::string_view name = text.substr(0, end);
+    if (name.substr(1, name.size() - 2).find('.') == std::string_view::npos) return false;
+    host = name;
+    path = text.substr(end + 1);
+    return true;
+}
+
+bool matchRemotePatterns(const std::string& text, std::string& host, std::string& path)
 {
     static const RE2 urlForm(
         R"((?i)\A[a-z][a-z0-9+.-]*://(?:[^@/\s]+@)?(?P<host>[^/:@\s]+)(?::\d+)?/(?P<path>\S+)\z)");
     static const RE2 scpForm(R"(\A(?:[^@/\s:]+@)?(?P<host>[^/:@\s]+):(?P<path>\S+)\z)");
     static const RE2 hostForm(R"(\A(?P<host>[^/:@\s]+\.[^/:@\s]+)/(?P<path>\S+)\z)");
+    if (RE2::PartialMatch(text, urlForm, &host, &path)) return true;
+    if (RE2::PartialMatch(text, scpForm, &host, &path) && path.rfind("//", 0) != 0) return true;
+    return RE2::PartialMatch(text, hostForm, &host, &path);
+}
 
+bool matchRemoteASCII(const std::string& text, std::string& host, std::string& path)
+{
+    if (matchURLForm(text, host, path)) return true;
+    if (matchSCPForm(text, host, path) && path.rfind("//", 0) != 0) return true;
+    return matchHostForm(text, host, path);
+}
+
+std::string normalizedRemote(std::string_view address, bool byHand)
+{
     const std::string text = ui::TrimASCIISpace(address);
     std::string host, path;
-    if (!RE2::PartialMatch(text, urlForm, &host, &path)) {
-        if (!(RE2::PartialMatch(text, scpForm, &host, &path) && path.rfind("//", 0) != 0)) {
-            if (!RE2::PartialMatch(text, hostForm, &host, &path)) return {};
-        }
-    }
+    const bool matched = byHand && isASCII(text) ? matchRemoteASCII(text, host, path)
+                                                 : matchRemotePatterns(text, host, path);
+    if (!matched) return {};
     if (!path.empty() && path.front() == '/') path.erase(0, 1);
     while (!path.empty() && path.back() == '/') path.pop_back();
     if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".git") == 0) path.resize(path.size() - 4);
@@ -362,12 +477,45 @@ std::string NormalizeRemote(std::string_view address)
     return host + "/" + path;
 }
 
-std::string WithoutCredentials(std::string_view address)
+std::string withoutCredentials(std::string_view address, bool byHand)
 {
-    static const RE2 credentials(R"((?i)\A([a-z][a-z0-9+.-]*://)[^@/\s]+@)");
     std::string text(address);
+    if (byHand && isASCII(text)) {
+        const std::size_t at = schemeEnd(text);
+        if (at == std::string_view::npos) return text;
+        const std::size_t host = afterUser(text, at, false);
+        if (host != std::string_view::npos && host != at) text.erase(at, host - at);
+        return text;
+    }
+    static const RE2 credentials(R"((?i)\A([a-z][a-z0-9+.-]*://)[^@/\s]+@)");
     RE2::Replace(&text, credentials, "\\1");
     return text;
 }
+
+} // namespace
+
+std::string NormalizeRemote(std::string_view address)
+{
+    return normalizedRemote(address, true);
+}
+
+std::string WithoutCredentials(std::string_view address)
+{
+    return withoutCredentials(address, true);
+}
+
+namespace detail {
+
+std::string NormalizeRemoteByPattern(std::string_view address)
+{
+    return normalizedRemote(address, false);
+}
+
+std::string WithoutCredentialsByPattern(std::string_view address)
+{
+    return withoutCredentials(address, false);
+}
+
+} // namespace detail
 
 } // namespace kestrove::gitx

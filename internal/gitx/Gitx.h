@@ -107,6 +107,13 @@ std::string NormalizeRemote(std::string_view address);
 // The address with a URL's user information taken out; other forms unchanged.
 std::string WithoutCredentials(std::string_view address);
 
+namespace detail {
+// The same through the regular expressions alone, which the two above keep for addresses that are
+// not plain ASCII.
+std::string NormalizeRemoteByPattern(std::string_view address);
+std::string WithoutCredentialsByPattern(std::string_view address);
+} // namespace detail
+
 // The variables removed from git's environment.
 const std::vector<std::string>& removedVariables();
 

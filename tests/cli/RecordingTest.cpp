@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include <sys/stat.h>
@@ -53,6 +54,45 @@ TEST(GitxRemote, NormalizeRemoteGivesOneTextPerRepository)
     for (const auto& [address, normal] : cases) EXPECT_EQ(gitx::NormalizeRemote(address), normal) << address;
     EXPECT_EQ(gitx::WithoutCredentials("https://ada:tok@github.com/team/app.git"), "https://github.com/team/app.git");
     EXPECT_EQ(gitx::WithoutCredentials("git@github.com:team/app.git"), "git@github.com:team/app.git");
+}
+
+TEST(GitxRemote, PlainAddressesMatchedByHandAgreeWithThePatterns)
+{
+    // Random addresses built from the characters the forms turn on, and a few made by hand.
+    std::vector<std::string> addresses{"https://ada@GitHub.com:443/team/App.git",
+                                       "HTTPS://x@y@host/p",
+                                       "git+ssh://h:/p",
+                                       "a:b@host:path",
+                                       "@host:path",
+                                       "host://x",
+                                       "h.x/y z",
+                                       ".x/y",
+                                       "x./y",
+                                       "x.y/",
+                                       "s1+-.://u:p@h.io:22//a/",
+                                       "git@h:\v/p",
+                                       "1http://h/p"};
+    const std::string alphabet = "ag1+.-:/@ \t\f\vxH";
+    std::mt19937 random(20261218);
+    for (int made = 0; made < 20000; ++made) {
+        std::string address;
+        const int length = static_cast<int>(random() % 14);
+        if (random() % 3 == 0) address = random() % 2 ? "https://" : "git@";
+        for (int at = 0; at < length; ++at) address += alphabet[random() % alphabet.size()];
+        addresses.push_back(std::move(address));
+    }
+    int remotes = 0, stripped = 0;
+    for (const auto& address : addresses) {
+        remotes += !gitx::NormalizeRemote(address).empty();
+        stripped += gitx::WithoutCredentials(address) != address;
+        ASSERT_EQ(gitx::NormalizeRemote(address), gitx::detail::NormalizeRemoteByPattern(address)) << address;
+        ASSERT_EQ(gitx::WithoutCredentials(address), gitx::detail::WithoutCredentialsByPattern(address)) << address;
+    }
+    // The random addresses reach every form, not only the refusals.
+    EXPECT_GT(remotes, 500);
+    EXPECT_GT(stripped, 100);
+    // Beyond ASCII the patterns answer.
+    EXPECT_EQ(gitx::NormalizeRemote("https://h\u00e9.com/t\u00e9am/app"), "h\u00e9.com/t\u00e9am/app");
 }
 
 class GitRepo : public ::testing::Test {
