@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -62,7 +63,8 @@ RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
 bool sheetHasView(const WorkspaceSheet& sheet)
 {
     return std::holds_alternative<WorkspaceSheet::ConnectAgent>(sheet.value) ||
-           std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value);
+           std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value);
 }
 
 RootView::RootView(AppModel& model, QWidget* parent)
@@ -239,7 +241,11 @@ void RootView::presentSheet()
     const auto identity = sheet->identity();
     if (dialog_ && identity == dialogIdentity_) return;
     takeDownSheet();
-    auto* dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
+    QDialog* dialog = nullptr;
+    if (const auto* importing = std::get_if<WorkspaceSheet::ImportTasks>(&sheet->value))
+        dialog = new ImportTasksSheet(model_, importing->projectId, this);
+    else
+        dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
     dialog_ = dialog;
     dialogIdentity_ = identity;
     // Closed by its own controls or by the window system: the model's sheet goes with it.

@@ -9,6 +9,16 @@
 
 namespace kestrove {
 
+std::string Copy::TaskTransfer::importInto(const std::optional<std::string>& projectName)
+{
+    return std::string(importTitle) + " into " + (projectName ? *projectName : std::string(thisProject));
+}
+
+std::string Copy::TaskTransfer::couldNotRead(std::string_view reason)
+{
+    return "That file could not be read. " + std::string(reason);
+}
+
 std::string Copy::TaskTransfer::toAdd(std::int64_t count) { return taskCount(count) + " to add"; }
 
 std::string Copy::TaskTransfer::alreadyHere(std::int64_t count)

@@ -36,6 +36,15 @@ inline constexpr std::string_view sectionsAsDeliverablesNote =
 inline constexpr std::string_view nothingNew = "Everything in this file is already here.";
 inline constexpr std::string_view importing = "Importing";
 inline constexpr std::string_view membersImport = "A member of the Project imports Tasks.";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view thisProject = "this Project";
+inline constexpr std::string_view theProject = "the Project";
+inline constexpr std::string_view tooLargeToImport = "That file is larger than 20 MB, too large to import.";
+
+// "Import Tasks into Website"; "Import Tasks into this Project" without a name.
+std::string importInto(const std::optional<std::string>& projectName);
+// "That file could not be read. " and why.
+std::string couldNotRead(std::string_view reason);
 
 // "Three Tasks to add".
 std::string toAdd(std::int64_t count);

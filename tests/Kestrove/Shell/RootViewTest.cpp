@@ -2,6 +2,7 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
@@ -161,14 +162,14 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
     EXPECT_TRUE(arrival->painted());
 }
 
-TEST_F(RootViewTest, OnlyTheConnectSheetsArePresentedTheOthersAreTakenDownAtOnce)
+TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
 {
     makeView();
     const std::vector<WorkspaceSheet> unbuilt = {
         {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
         {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
-        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::ImportTasks{5}},  {WorkspaceSheet::AddTranscript{}},
-        {WorkspaceSheet::WeekSign{}},      {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
+        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::WeekSign{}},
+        {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
@@ -224,6 +225,30 @@ TEST_F(RootViewTest, TheConnectSheetIsPresentedReplacedByAnotherAndClosingItClea
     model->setSheet(std::nullopt);
     EXPECT_FALSE(view->sheetDialog());
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+}
+
+TEST_F(RootViewTest, TheImportSheetIsPresentedForItsProjectAndGoingClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::ImportTasks{5}});
+    QPointer<QDialog> dialog = view->sheetDialog();
+    auto* sheet = qobject_cast<app::ImportTasksSheet*>(dialog);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->projectId(), 5);
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Another Project's import replaces it.
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::ImportTasks{6}});
+    auto* other = qobject_cast<app::ImportTasksSheet*>(view->sheetDialog());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->projectId(), 6);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
 }
 
 using RootViewLaunchTest = RootViewFixture<AppSessionTest>;

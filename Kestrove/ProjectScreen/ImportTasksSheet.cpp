@@ -1,0 +1,762 @@
+#include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ImportFileReading.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyTaskTransfer.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace ImportPalette = Tokens::Palette;
+namespace ImportCopy = Copy::TaskTransfer;
+
+// ---- Decisions ------------------------------------------------------------------------------------
+
+ImportPreviewFace importPreviewFace(const TaskImportResult& result)
+{
+    ImportPreviewFace face;
+    const auto created = static_cast<std::int64_t>(result.created.size());
+    face.summary = created > 0 ? ImportCopy::toAdd(created) : std::string(ImportCopy::nothingNew);
+    face.sourceLine = ImportCopy::summaryLine(result.format, result.sourceName);
+    if (!result.existing.empty())
+        face.alreadyHere = ImportCopy::alreadyHere(static_cast<std::int64_t>(result.existing.size()));
+    if (!result.deliverables.empty()) face.newDeliverables = ImportCopy::newDeliverables(result.deliverables);
+    for (const auto& task : result.created) {
+        std::vector<std::string> notes;
+        if (task.identifierChanged()) notes.push_back(ImportCopy::was(*task.from));
+        if (task.parent) notes.push_back(ImportCopy::subtaskOf(*task.parent));
+        face.rows.push_back({task.identifier, task.title, Copy::joined(notes, Copy::dot), task.stage.name});
+    }
+    face.warnings = result.warnings;
+    return face;
+}
+
+ImportTasksFace importTasksFace(const ImportTasksState& state, const ProjectDetail* project)
+{
+    ImportTasksFace face;
+    face.title = ImportCopy::importInto(project ? std::optional(project->name) : std::nullopt);
+    if (project) face.routeDot = project->routeColour;
+
+    const bool loaded = state.file.has_value();
+    face.dropSymbol = state.dropTargeted ? "arrow.down.doc" : loaded ? "tablecells" : "doc.badge.plus";
+    face.dropInked = state.dropTargeted || loaded;
+    face.dropHeadline = state.dropTargeted ? std::string(ImportCopy::dropToRead)
+                        : loaded           ? state.file->filename.value_or(std::string())
+                                           : std::string(ImportCopy::dropOrChoose);
+    face.dropNote = std::string(loaded ? ImportCopy::dropOrChooseAnother : ImportCopy::acceptedFiles);
+    face.dropEnabled = !state.importing;
+
+    face.showsSections = loaded && !isKestroveFileContent(state.file->content);
+    face.sectionsEnabled = !state.importing;
+
+    face.reading = state.previewing;
+    if (!state.previewing && state.preview) face.preview = importPreviewFace(*state.preview);
+
+    const auto count = state.preview ? static_cast<std::int64_t>(state.preview->created.size()) : 0;
+    face.importTitle = state.importing ? std::string(ImportCopy::importing) : ImportCopy::importButton(count);
+    face.importEnabled = !state.importing && !state.previewing && state.preview && count > 0;
+    return face;
+}
+
+// ---- Pieces of the sheet --------------------------------------------------------------------------
+
+namespace {
+
+QLabel* importSheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
+                         QWidget* parent, bool wraps = false)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    return label;
+}
+
+// The spinner of a dry run in flight: an arc that turns.
+class ImportSpinner final : public QWidget {
+public:
+    explicit ImportSpinner(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(16, 16);
+        auto* turn = new QVariantAnimation(this);
+        turn->setStartValue(0.0);
+        turn->setEndValue(360.0);
+        turn->setDuration(900);
+        turn->setLoopCount(-1);
+        connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            angle_ = value.toDouble();
+            update();
+        });
+        turn->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+        painter.setPen(QPen(resolve(ImportPalette::line, *this), 2));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(resolve(ImportPalette::text2, *this), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(ring, static_cast<int>(-angle_ * 16), 100 * 16);
+    }
+
+private:
+    double angle_ = 0;
+};
+
+// The Tasks to add, one painted row each: only the rows in view are drawn, however long the file.
+class ImportRowsView final : public QWidget {
+public:
+    static constexpr int rowHeight = 32;
+
+    ImportRowsView(std::vector<ImportedTaskRow> rows, QWidget* parent) : QWidget(parent), rows_(std::move(rows))
+    {
+        setObjectName(QStringLiteral("importRows"));
+        setFixedHeight(static_cast<int>(rows_.size()) * rowHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QFont identifierFont = systemFont(11, QFont::Medium, FontDesign::monospaced);
+        const QFont titleFont = systemFont(13);
+        const QFont notesFont = systemFont(11);
+        const QFont stageFont = systemFont(11.5);
+        const QColor muted = resolve(ImportPalette::text3, *this);
+        const QColor ink = resolve(ImportPalette::text1, *this);
+        const QColor secondary = resolve(ImportPalette::text2, *this);
+        const int first = std::max(0, event->rect().top() / rowHeight);
+        const int last = std::min(static_cast<int>(rows_.size()) - 1, event->rect().bottom() / rowHeight);
+        for (int index = first; index <= last; ++index) {
+            const auto& row = rows_[static_cast<std::size_t>(index)];
+            const QRect line(10, index * rowHeight, width() - 20, rowHeight);
+            painter.setFont(identifierFont);
+            painter.setPen(muted);
+            const QRect identifierBox(line.left(), line.top(), 64, rowHeight);
+            painter.drawText(identifierBox, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(identifierFont).elidedText(qt(row.identifier), Qt::ElideRight, 64));
+
+            const QString stage = qt(row.stage);
+            const int stageWidth = QFontMetrics(stageFont).horizontalAdvance(stage);
+            painter.setFont(stageFont);
+            painter.setPen(secondary);
+            painter.drawText(QRect(line.right() - stageWidth, line.top(), stageWidth + 1, rowHeight),
+                             Qt::AlignRight | Qt::AlignVCenter, stage);
+
+            const int textLeft = identifierBox.right() + 1 + 10;
+            const int textWidth = std::max(0, line.right() - stageWidth - 8 - textLeft);
+            const QFontMetrics titleMetrics(titleFont);
+            const QFontMetrics notesMetrics(notesFont);
+            const bool noted = !row.notes.empty();
+            const int block = titleMetrics.height() + (noted ? 1 + notesMetrics.height() : 0);
+            const int top = line.top() + (rowHeight - block) / 2;
+            painter.setFont(titleFont);
+            painter.setPen(ink);
+            painter.drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             titleMetrics.elidedText(qt(row.title), Qt::ElideRight, textWidth));
+            if (noted) {
+                painter.setFont(notesFont);
+                painter.setPen(muted);
+                painter.drawText(QRect(textLeft, top + titleMetrics.height() + 1, textWidth, notesMetrics.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 notesMetrics.elidedText(qt(row.notes), Qt::ElideRight, textWidth));
+            }
+        }
+    }
+
+private:
+    std::vector<ImportedTaskRow> rows_;
+};
+
+// The well the list of Tasks scrolls in.
+class ImportRowsWell final : public QWidget {
+public:
+    ImportRowsWell(std::vector<ImportedTaskRow> rows, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("importList"));
+        const int count = static_cast<int>(rows.size());
+        auto* frame = new QVBoxLayout(this);
+        frame->setContentsMargins(6, 6, 6, 6);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(new ImportRowsView(std::move(rows), scroll));
+        scroll->widget()->setAutoFillBackground(false);
+        frame->addWidget(scroll);
+        // At most 240 points with its padding; shorter lists take only their rows' height.
+        setFixedHeight(std::min(240, count * ImportRowsView::rowHeight + 12));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(resolve(ImportPalette::line, *this), 1));
+        painter.setBrush(resolve(ImportPalette::sunken, *this));
+        painter.drawRoundedRect(shape, Tokens::Radius::r10, Tokens::Radius::r10);
+    }
+};
+
+} // namespace
+
+// The button that opens the file chooser and the sheet's one drop target.
+class ImportDropZone final : public QAbstractButton {
+public:
+    explicit ImportDropZone(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("dropZone"));
+        setAcceptDrops(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(120);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    std::function<void(bool)> onTargeted;
+    std::function<bool(const QList<QUrl>&)> onDrop;
+
+    void setFace(const ImportTasksFace& face)
+    {
+        if (face.dropSymbol == symbol_ && face.dropInked == inked_ && face.dropHeadline == headline_ &&
+            face.dropNote == note_ && face.dropEnabled == isEnabled())
+            return;
+        symbol_ = face.dropSymbol;
+        inked_ = face.dropInked;
+        headline_ = face.dropHeadline;
+        note_ = face.dropNote;
+        setText(qt(headline_));
+        setEnabled(face.dropEnabled);
+        update();
+    }
+    // Moves the targeted look in or out.
+    void setTargeted(bool targeted)
+    {
+        if (targeted == targeted_) return;
+        targeted_ = targeted;
+        const Animation targeting{Tokens::Motion::easeOutStrong, Tokens::Motion::ms160};
+        QPointer<ImportDropZone> guarded(this);
+        animate(this, motion(targeting, reducesMotion()), 0, targetedAmount_, targeted ? 1 : 0,
+                [guarded](double amount) {
+                    if (!guarded) return;
+                    guarded->targetedAmount_ = amount;
+                    guarded->update();
+                });
+    }
+    double targetedAmount() const noexcept { return targetedAmount_; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!event->mimeData()->hasUrls()) return event->ignore();
+        event->acceptProposedAction();
+        if (onTargeted) onTargeted(true);
+    }
+    void dragLeaveEvent(QDragLeaveEvent* event) override
+    {
+        event->accept();
+        if (onTargeted) onTargeted(false);
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (onTargeted) onTargeted(false);
+        if (onDrop && onDrop(event->mimeData()->urls()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    // The ring shows only for a focus reached from the keyboard, not for the sheet's first focus.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
+
+    bool hitButton(const QPoint& pos) const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 9, 9);
+        return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled()) painter.setOpacity(0.45);
+        const double amount = targetedAmount_;
+        const QRectF area(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(area, 9, 9);
+        painter.fillPath(shape, resolve(ImportPalette::sunken, *this));
+        if (amount > 0) painter.fillPath(shape, withOpacity(resolve(ImportPalette::hover, *this), amount));
+
+        // The border lies inside the shape: half its width in from the edge.
+        if (amount < 1) {
+            QPen dashed(withOpacity(resolve(ImportPalette::lineStrong, *this), 0.7 * (1 - amount)), 1.2);
+            dashed.setDashPattern({5 / 1.2, 4 / 1.2});
+            painter.setPen(dashed);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(area.adjusted(0.6, 0.6, -0.6, -0.6), 8.4, 8.4);
+        }
+        if (amount > 0) {
+            painter.setPen(QPen(withOpacity(resolve(ImportPalette::focus, *this), amount), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
+        }
+        if (hasFocus() && keyboardFocus_ && amount == 0) {
+            painter.setPen(QPen(resolve(ImportPalette::focus, *this), 2));
+            painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 8, 8);
+        }
+
+        // A centred column: the symbol, the headline and the note, 8 points apart.
+        const QFont headlineFont = systemFont(13, QFont::DemiBold);
+        const QFont noteFont = systemFont(11.5);
+        const QFontMetrics headlineMetrics(headlineFont);
+        const QFontMetrics noteMetrics(noteFont);
+        const double symbolSize = 22;
+        const double block = symbolSize + 8 + headlineMetrics.height() + 8 + noteMetrics.height();
+        double top = (height() - block) / 2;
+        drawSymbol(painter, symbol_, QRectF((width() - symbolSize) / 2, top, symbolSize, symbolSize),
+                   resolve(inked_ ? ImportPalette::text1 : ImportPalette::text3, *this));
+        top += symbolSize + 8;
+        const int textWidth = width() - 32;
+        painter.setFont(headlineFont);
+        painter.setPen(resolve(ImportPalette::text1, *this));
+        painter.drawText(QRectF(16, top, textWidth, headlineMetrics.height()), Qt::AlignCenter,
+                         headlineMetrics.elidedText(qt(headline_), Qt::ElideMiddle, textWidth));
+        top += headlineMetrics.height() + 8;
+        painter.setFont(noteFont);
+        painter.setPen(resolve(ImportPalette::text3, *this));
+        painter.drawText(QRectF(16, top, textWidth, noteMetrics.height()), Qt::AlignCenter, qt(note_));
+    }
+
+private:
+    std::string symbol_;
+    bool inked_ = false;
+    std::string headline_;
+    std::string note_;
+    bool targeted_ = false;
+    bool keyboardFocus_ = false;
+    double targetedAmount_ = 0;
+};
+
+// ---- The work the sheet starts --------------------------------------------------------------------
+
+// Each flow outlives the sheet: it holds guarded pointers and writes nothing to a sheet that has
+// gone.
+struct ImportTasksSheet::Flows {
+    struct Read {
+        ImportFileText text;
+        std::string filename;
+    };
+
+    static Read readOffMain(std::string path)
+    {
+        Read read{readImportFile(path), {}};
+        read.filename = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+        return read;
+    }
+
+    static Task<void> read(QPointer<ImportTasksSheet> sheet, QPointer<AppModel> model, std::string path,
+                           std::int64_t generation)
+    {
+        Read read = co_await offMain(&readOffMain, std::move(path));
+        if (!sheet || !model || generation != sheet->readGeneration_) co_return;
+        if (const auto* failure = std::get_if<ImportReadFailure>(&read.text)) {
+            switch (failure->reason) {
+            case ImportReadFailure::Reason::unreadable:
+                model->showToast(ImportCopy::couldNotRead(failure->detail), Tone::error);
+                break;
+            case ImportReadFailure::Reason::tooLarge:
+                model->showToast(std::string(ImportCopy::tooLargeToImport), Tone::attention);
+                break;
+            case ImportReadFailure::Reason::notText:
+                model->showToast(std::string(ImportCopy::notReadable), Tone::attention);
+                break;
+            }
+            co_return;
+        }
+        auto state = sheet->state_;
+        state.file = TaskImportFile{std::move(std::get<std::string>(read.text)), std::move(read.filename),
+                                    state.sectionsAsDeliverables};
+        sheet->update(std::move(state));
+        sheet->runPreview();
+    }
+
+    using ResultSlot = std::shared_ptr<std::optional<TaskImportResult>>;
+
+    static Task<void> send(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, TaskImportFile file,
+                           bool dryRun, ResultSlot answer)
+    {
+        *answer = dryRun ? co_await store->previewTaskImport(projectId, std::move(file))
+                         : co_await store->importTasks(projectId, std::move(file));
+    }
+
+    // Runs one send through the model's perform; none when it failed (the model has told why).
+    static Task<std::optional<TaskImportResult>> performed(QPointer<AppModel> model, std::int64_t projectId,
+                                                           TaskImportFile file, bool dryRun)
+    {
+        if (!model || !model->store()) co_return std::nullopt;
+        auto answer = std::make_shared<std::optional<TaskImportResult>>();
+        // Made apart from the co_await: GCC 12 destroys a capturing lambda inside one twice.
+        AppModel::Operation operation = [store = model->store(), projectId, file = std::move(file), dryRun, answer] {
+            return send(store, projectId, file, dryRun, answer);
+        };
+        const bool succeeded = co_await model->perform(std::nullopt, std::move(operation));
+        if (!succeeded) co_return std::nullopt;
+        co_return std::move(*answer);
+    }
+
+    static Task<void> preview(QPointer<ImportTasksSheet> sheet, QPointer<AppModel> model, std::int64_t projectId,
+                              TaskImportFile file, std::int64_t generation)
+    {
+        auto result = co_await performed(model, projectId, std::move(file), true);
+        // A later dry run has started: its answer is the one to show.
+        if (!sheet || generation != sheet->state_.previewGeneration) co_return;
+        auto state = sheet->state_;
+        state.preview = std::move(result);
+        state.previewing = false;
+        sheet->update(std::move(state));
+    }
+
+    static Task<void> import(QPointer<ImportTasksSheet> sheet, QPointer<AppModel> model, std::int64_t projectId,
+                             TaskImportFile file, std::string projectName)
+    {
+        const auto result = co_await performed(model, projectId, std::move(file), false);
+        if (sheet) {
+            auto state = sheet->state_;
+            state.importing = false;
+            sheet->update(std::move(state));
+        }
+        if (!result || !model) co_return;
+        model->showToast(ImportCopy::imported(static_cast<std::int64_t>(result->created.size()), projectName),
+                         Tone::positive);
+        if (sheet) sheet->accept();
+    }
+
+    static Task<void> choose(QPointer<ImportTasksSheet> sheet)
+    {
+        auto* dialog = new QFileDialog(sheet);
+        dialog->setObjectName(QStringLiteral("importFileChooser"));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        // One filter over the three accepted types, named as the system names them.
+        const QMimeDatabase types;
+        QStringList names;
+        QStringList patterns;
+        for (const char* accepted : {"text/csv", "application/json", "text/plain"}) {
+            const QMimeType type = types.mimeTypeForName(QLatin1String(accepted));
+            if (!type.isValid()) continue;
+            names.append(type.comment());
+            patterns.append(type.globPatterns());
+        }
+        if (!patterns.isEmpty())
+            dialog->setNameFilter(names.join(QStringLiteral(", ")) + QStringLiteral(" (") +
+                                  patterns.join(QLatin1Char(' ')) + QStringLiteral(")"));
+        app::Answer<QString> chosen;
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                         [chosen](const QString& file) { chosen.give(file); });
+        const std::optional<QString> file = co_await presentSheet(dialog, chosen);
+        if (!sheet) co_return;
+        auto state = sheet->state_;
+        state.choosing = false;
+        sheet->update(std::move(state));
+        if (file && !file->isEmpty()) sheet->readFile(*file);
+    }
+};
+
+// ---- The sheet --------------------------------------------------------------------------------------
+
+ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
+    : QDialog(parent), model_(model), projectId_(projectId)
+{
+    setObjectName(QStringLiteral("importTasksSheet"));
+    setWindowModality(Qt::WindowModal);
+
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(16);
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    titleRow_ = new QWidget(this);
+    header->addWidget(titleRow_);
+    header->addWidget(importSheetLabel(ImportCopy::importExplanation, "introduction", systemFont(12), ImportPalette::text2, this,
+                                       true));
+    column_->addLayout(header);
+
+    dropZone_ = new ImportDropZone(this);
+    dropZone_->onTargeted = [this](bool over) { setDropTargeted(over); };
+    dropZone_->onDrop = [this](const QList<QUrl>& urls) { return handleDrop(urls); };
+    connect(dropZone_, &QAbstractButton::clicked, this, &ImportTasksSheet::chooseFile);
+    column_->addWidget(dropZone_);
+
+    sections_ = new QWidget(this);
+    sections_->setObjectName(QStringLiteral("sections"));
+    auto* sectionsRow = new QHBoxLayout(sections_);
+    sectionsRow->setContentsMargins(0, 0, 0, 0);
+    sectionsRow->setSpacing(10);
+    sectionsSwitch_ = new KestroveSwitch(qt(ImportCopy::sectionsAsDeliverables), sections_);
+    sectionsSwitch_->setObjectName(QStringLiteral("sectionsSwitch"));
+    sectionsSwitch_->setChecked(state_.sectionsAsDeliverables);
+    connect(sectionsSwitch_, &QAbstractButton::toggled, this, &ImportTasksSheet::setSectionsAsDeliverables);
+    sectionsRow->addWidget(sectionsSwitch_, 0, Qt::AlignTop);
+    auto* sectionsText = new QVBoxLayout;
+    sectionsText->setSpacing(1);
+    sectionsText->addWidget(importSheetLabel(ImportCopy::sectionsAsDeliverables, "sectionsLabel",
+                                             systemFont(12.5, QFont::Medium), ImportPalette::text1, sections_));
+    sectionsText->addWidget(importSheetLabel(ImportCopy::sectionsAsDeliverablesNote, "sectionsNote",
+                                             systemFont(11.5), ImportPalette::text3, sections_, true));
+    sectionsRow->addLayout(sectionsText, 1);
+    column_->addWidget(sections_);
+
+    result_ = new QWidget(this);
+    column_->addWidget(result_);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    footer->addStretch();
+    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setText(qt(ImportCopy::cancel));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    footer->addWidget(cancel);
+    importButton_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
+    importButton_->setObjectName(QStringLiteral("import"));
+    importButton_->setAutoDefault(false);
+    importButton_->setDefault(true);
+    connect(importButton_, &QAbstractButton::clicked, this, &ImportTasksSheet::startImport);
+    footer->addWidget(importButton_);
+    column_->addLayout(footer);
+
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::connection) showFace();
+    });
+    showFace();
+}
+
+ImportTasksSheet::~ImportTasksSheet() = default;
+
+void ImportTasksSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(ImportPalette::surface, *this));
+}
+
+std::optional<ProjectDetail> ImportTasksSheet::project() const
+{
+    const auto& store = model_.store();
+    if (!store) return std::nullopt;
+    const auto& details = store->projectDetails();
+    const auto found = details.find(projectId_);
+    if (found == details.end()) return std::nullopt;
+    return found->second;
+}
+
+void ImportTasksSheet::update(ImportTasksState state)
+{
+    if (state == state_) return;
+    state_ = std::move(state);
+    showFace();
+}
+
+void ImportTasksSheet::readFile(const QString& path)
+{
+    spawn(model_.executor(), Flows::read(QPointer<ImportTasksSheet>(this), QPointer<AppModel>(&model_),
+                                         path.toStdString(), ++readGeneration_));
+}
+
+bool ImportTasksSheet::handleDrop(const QList<QUrl>& urls)
+{
+    if (state_.importing) return false;
+    const auto file = firstDroppedFile(urls);
+    if (!file) return false;
+    if (!isImportableFile(*file)) {
+        model_.showToast(std::string(ImportCopy::dropRule), Tone::attention);
+        return false;
+    }
+    readFile(*file);
+    return true;
+}
+
+void ImportTasksSheet::runPreview()
+{
+    if (!state_.file) return;
+    auto state = state_;
+    const auto generation = ++state.previewGeneration;
+    state.previewing = true;
+    state.preview.reset();
+    const TaskImportFile file = *state.file;
+    update(std::move(state));
+    spawn(model_.executor(), Flows::preview(QPointer<ImportTasksSheet>(this), QPointer<AppModel>(&model_), projectId_,
+                                            file, generation));
+}
+
+void ImportTasksSheet::startImport()
+{
+    if (!state_.file || state_.importing) return;
+    auto state = state_;
+    state.importing = true;
+    const auto shown = project();
+    std::string name = shown ? shown->name : std::string(ImportCopy::theProject);
+    const TaskImportFile file = *state.file;
+    update(std::move(state));
+    spawn(model_.executor(), Flows::import(QPointer<ImportTasksSheet>(this), QPointer<AppModel>(&model_), projectId_,
+                                           file, std::move(name)));
+}
+
+void ImportTasksSheet::chooseFile()
+{
+    if (state_.importing || state_.choosing) return;
+    auto state = state_;
+    state.choosing = true;
+    update(std::move(state));
+    spawn(model_.executor(), Flows::choose(QPointer<ImportTasksSheet>(this)));
+}
+
+void ImportTasksSheet::setSectionsAsDeliverables(bool on)
+{
+    if (on == state_.sectionsAsDeliverables) return;
+    auto state = state_;
+    state.sectionsAsDeliverables = on;
+    if (state.file) state.file->deliverablesFromSections = on;
+    const bool loaded = state.file.has_value();
+    update(std::move(state));
+    if (loaded) runPreview();
+}
+
+void ImportTasksSheet::setDropTargeted(bool over)
+{
+    auto state = state_;
+    state.dropTargeted = over && !state_.importing;
+    update(std::move(state));
+}
+
+void ImportTasksSheet::showFace()
+{
+    const auto shownProject = project();
+    face_ = importTasksFace(state_, shownProject ? &*shownProject : nullptr);
+    const ImportTasksFace& face = face_;
+    setWindowTitle(qt(face.title));
+
+    if (!shown_ || shown_->title != face.title || shown_->routeDot != face.routeDot) {
+        delete titleRow_->layout();
+        for (auto* child : titleRow_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+        auto* row = new QHBoxLayout(titleRow_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        if (face.routeDot) row->addWidget(new RouteDot(*face.routeDot, 9, titleRow_), 0, Qt::AlignVCenter);
+        row->addWidget(importSheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_), 1,
+                       Qt::AlignVCenter);
+    }
+
+    dropZone_->setFace(face);
+    dropZone_->setTargeted(state_.dropTargeted);
+
+    sections_->setVisible(face.showsSections);
+    sections_->setEnabled(face.sectionsEnabled);
+    {
+        const QSignalBlocker quiet(sectionsSwitch_);
+        sectionsSwitch_->setChecked(state_.sectionsAsDeliverables);
+    }
+
+    if (!shown_ || shown_->reading != face.reading || shown_->preview != face.preview) {
+        delete result_->layout();
+        for (auto* child : result_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+        auto* area = new QVBoxLayout(result_);
+        area->setContentsMargins(0, 0, 0, 0);
+        area->setSpacing(10);
+        if (face.reading) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(8);
+            row->addWidget(new ImportSpinner(result_), 0, Qt::AlignVCenter);
+            row->addWidget(importSheetLabel(ImportCopy::reading, "reading", systemFont(12), ImportPalette::text2, result_), 1,
+                           Qt::AlignVCenter);
+            area->addLayout(row);
+        } else if (face.preview) {
+            const auto& preview = *face.preview;
+            auto* summary = new QHBoxLayout;
+            summary->addWidget(importSheetLabel(preview.summary, "summary", brandFont(BrandFace::medium, 15), ImportPalette::text1,
+                                                result_),
+                               0, Qt::AlignBaseline);
+            summary->addStretch();
+            summary->addWidget(importSheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_),
+                               0, Qt::AlignBaseline);
+            area->addLayout(summary);
+            if (preview.alreadyHere)
+                area->addWidget(importSheetLabel(*preview.alreadyHere, "alreadyHere", systemFont(12), ImportPalette::text2,
+                                                 result_, true));
+            if (preview.newDeliverables)
+                area->addWidget(importSheetLabel(*preview.newDeliverables, "newDeliverables", systemFont(12), ImportPalette::text2,
+                                                 result_, true));
+            if (!preview.rows.empty()) area->addWidget(new ImportRowsWell(preview.rows, result_));
+            for (const auto& warning : preview.warnings) {
+                auto* row = new QHBoxLayout;
+                row->setSpacing(6);
+                auto* symbol = new SymbolView("exclamationmark.circle", 12, ImportPalette::attention, result_);
+                row->addWidget(symbol, 0, Qt::AlignTop);
+                row->addWidget(importSheetLabel(warning, "warning", systemFont(12), ImportPalette::text2, result_, true), 1);
+                area->addLayout(row);
+            }
+        }
+        result_->setVisible(face.reading || face.preview.has_value());
+    }
+
+    importButton_->setText(qt(face.importTitle));
+    importButton_->setEnabled(face.importEnabled);
+    shown_ = face;
+
+    // The sheet is 600 points wide and as tall as what it shows.
+    column_->activate();
+    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(600) : column_->sizeHint().height();
+    setFixedSize(600, height);
+}
+
+} // namespace kestrove::app

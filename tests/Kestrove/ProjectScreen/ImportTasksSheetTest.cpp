@@ -1,0 +1,536 @@
+#include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectScreen/ImportFileReading.h"
+#include "KestroveKit/Copy/CopyTaskTransfer.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+
+#include <fstream>
+
+namespace kestrove::test {
+namespace {
+
+using app::ImportTasksFace;
+using app::ImportTasksSheet;
+using app::ImportTasksState;
+using json = nlohmann::json;
+namespace Transfer = Copy::TaskTransfer;
+
+constexpr const char* importPath = "projects/7/tasks/import";
+
+ProjectDetail importProject()
+{
+    ProjectDetail project;
+    project.id = 7;
+    project.name = "Website";
+    project.key = "WEB";
+    project.routeColour = RouteColour::blue;
+    return project;
+}
+
+json importedTaskJSON(std::string identifier, std::string title, std::optional<std::string> from = std::nullopt,
+                      std::optional<std::string> parent = std::nullopt, std::string stage = "Backlog")
+{
+    return {{"identifier", identifier},
+            {"title", title},
+            {"from", from ? json(*from) : json(nullptr)},
+            {"stage", {{"name", stage}, {"category", "backlog"}}},
+            {"deliverable", nullptr},
+            {"parent", parent ? json(*parent) : json(nullptr)},
+            {"primary_owner", {{"id", 3}, {"name", "Ada"}, {"initials", "A"}, {"kind", "human"}}},
+            {"readiness_status", "draft"},
+            {"checklist_steps", 0},
+            {"prerequisites", json::array()}};
+}
+
+json importAnswer(json created, int existing = 0, bool dryRun = true)
+{
+    json already = json::array();
+    for (int index = 0; index < existing; ++index)
+        already.push_back({{"identifier", "WEB-" + std::to_string(index + 1)},
+                           {"title", "Here already"},
+                           {"from", nullptr},
+                           {"matched_by", "same_title"}});
+    return {{"import",
+             {{"dry_run", dryRun},
+              {"format", "Asana CSV"},
+              {"source_name", nullptr},
+              {"created", created},
+              {"existing", already},
+              {"deliverables", json::array()},
+              {"dependency_count", 0},
+              {"warnings", json::array()}}}};
+}
+
+TaskImportResult importResult(std::size_t created, std::size_t existing = 0)
+{
+    TaskImportResult result;
+    result.format = "Asana CSV";
+    for (std::size_t index = 0; index < created; ++index) {
+        ImportedTask task;
+        task.identifier = "WEB-" + std::to_string(index + 10);
+        task.title = "Imported " + std::to_string(index);
+        task.stage.name = "Backlog";
+        result.created.push_back(task);
+    }
+    result.existing.resize(existing);
+    return result;
+}
+
+TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
+{
+    const TaskImportFile csv{"Name,Section\nBoard,Doing\n", "asana.csv", true};
+    const TaskImportFile kestroveFile{"\n  {\"tasks\": []}", "other.json", true};
+    const auto with = [](auto change) {
+        ImportTasksState state;
+        change(state);
+        return state;
+    };
+    const struct {
+        const char* name;
+        ImportTasksState state;
+        std::string symbol;
+        bool inked;
+        std::string headline;
+        std::string note;
+        bool sections;
+        bool reading;
+        bool previewShown;
+        std::string importTitle;
+        bool importEnabled;
+        bool dropEnabled;
+    } cases[] = {
+        {"empty", {}, "doc.badge.plus", false, "Drop a file here, or click to choose one",
+         "A CSV file, or a Kestrove file (.json)", false, false, false, "Import 0 Tasks", false, true},
+        {"targeted", with([](auto& s) { s.dropTargeted = true; }), "arrow.down.doc", true, "Drop to read this file",
+         "A CSV file, or a Kestrove file (.json)", false, false, false, "Import 0 Tasks", false, true},
+        {"reading a CSV file", with([&](auto& s) { s.file = csv, s.previewing = true; }), "tablecells", true,
+         "asana.csv", "Drop or choose another file", true, true, false, "Import 0 Tasks", false, true},
+        {"targeted over a loaded file", with([&](auto& s) { s.file = csv, s.dropTargeted = true; }), "arrow.down.doc",
+         true, "Drop to read this file", "Drop or choose another file", true, false, false, "Import 0 Tasks", false,
+         true},
+        {"a Kestrove file", with([&](auto& s) { s.file = kestroveFile, s.preview = importResult(2); }), "tablecells",
+         true, "other.json", "Drop or choose another file", false, false, true, "Import 2 Tasks", true, true},
+        {"one to add", with([&](auto& s) { s.file = csv, s.preview = importResult(1); }), "tablecells", true,
+         "asana.csv", "Drop or choose another file", true, false, true, "Import 1 Task", true, true},
+        {"everything here", with([&](auto& s) { s.file = csv, s.preview = importResult(0, 3); }), "tablecells", true,
+         "asana.csv", "Drop or choose another file", true, false, true, "Import 0 Tasks", false, true},
+        {"dry run failed", with([&](auto& s) { s.file = csv; }), "tablecells", true, "asana.csv",
+         "Drop or choose another file", true, false, false, "Import 0 Tasks", false, true},
+        {"importing", with([&](auto& s) { s.file = csv, s.preview = importResult(11), s.importing = true; }),
+         "tablecells", true, "asana.csv", "Drop or choose another file", true, false, true, "Importing", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportTasksFace face = app::importTasksFace(c.state, nullptr);
+        EXPECT_EQ(face.dropSymbol, c.symbol);
+        EXPECT_EQ(face.dropInked, c.inked);
+        EXPECT_EQ(face.dropHeadline, c.headline);
+        EXPECT_EQ(face.dropNote, c.note);
+        EXPECT_EQ(face.showsSections, c.sections);
+        EXPECT_EQ(face.sectionsEnabled, !c.state.importing);
+        EXPECT_EQ(face.reading, c.reading);
+        EXPECT_EQ(face.preview.has_value(), c.previewShown);
+        EXPECT_EQ(face.importTitle, c.importTitle);
+        EXPECT_EQ(face.importEnabled, c.importEnabled);
+        EXPECT_EQ(face.dropEnabled, c.dropEnabled);
+    }
+
+    const auto project = importProject();
+    const auto named = app::importTasksFace({}, &project);
+    EXPECT_EQ(named.title, "Import Tasks into Website");
+    EXPECT_EQ(named.routeDot, RouteColour::blue);
+    const auto unnamed = app::importTasksFace({}, nullptr);
+    EXPECT_EQ(unnamed.title, "Import Tasks into this Project");
+    EXPECT_EQ(unnamed.routeDot, std::nullopt);
+}
+
+TEST(ImportTasksFace, ThePreviewCountsNamesAndNotes)
+{
+    TaskImportResult result = importResult(0, 4);
+    result.format = "Kestrove file";
+    result.sourceName = "Lobby";
+    const auto task = [](std::string identifier, std::optional<std::string> from, std::optional<std::string> parent) {
+        ImportedTask made;
+        made.identifier = std::move(identifier);
+        made.title = "Title of " + made.identifier;
+        made.from = std::move(from);
+        made.parent = std::move(parent);
+        made.stage.name = "Doing";
+        return made;
+    };
+    result.created = {task("WEB-1", "WEB-1", std::nullopt), task("WEB-2", "OLD-9", "Billing"),
+                      task("WEB-3", std::nullopt, "Billing"), task("WEB-4", "OLD-4", std::nullopt)};
+    result.deliverables = {{"A", "Onboarding"}, {"B", "Billing"}};
+    result.warnings = {"Row 4 has no name.", "Two columns are called Section."};
+
+    const auto face = app::importPreviewFace(result);
+    EXPECT_EQ(face.summary, "Four Tasks to add");
+    EXPECT_EQ(face.sourceLine, "Kestrove file \u00B7 Lobby");
+    EXPECT_EQ(face.alreadyHere, "4 already here, left as they are");
+    EXPECT_EQ(face.newDeliverables, "New Deliverables: A \u00B7 Onboarding, B \u00B7 Billing");
+    const std::vector<app::ImportedTaskRow> rows = {
+        {"WEB-1", "Title of WEB-1", "", "Doing"},
+        {"WEB-2", "Title of WEB-2", "was OLD-9 \u00B7 Subtask of Billing", "Doing"},
+        {"WEB-3", "Title of WEB-3", "Subtask of Billing", "Doing"},
+        {"WEB-4", "Title of WEB-4", "was OLD-4", "Doing"},
+    };
+    EXPECT_EQ(face.rows, rows);
+    EXPECT_EQ(face.warnings, result.warnings);
+
+    const struct {
+        std::size_t created;
+        std::string summary;
+    } counts[] = {{1, "One Task to add"}, {9, "Nine Tasks to add"}, {11, "11 Tasks to add"},
+                  {0, "Everything in this file is already here."}};
+    for (const auto& [created, summary] : counts) {
+        const auto counted = app::importPreviewFace(importResult(created));
+        EXPECT_EQ(counted.summary, summary);
+        EXPECT_EQ(counted.rows.size(), created);
+        EXPECT_EQ(counted.alreadyHere, std::nullopt);
+        EXPECT_EQ(counted.newDeliverables, std::nullopt);
+        EXPECT_EQ(counted.sourceLine, "Asana CSV");
+    }
+}
+
+// The sheet over a model on virtual time whose store's requests wait for the test's answers.
+class ImportTasksSheetTest : public AppModelTest {
+protected:
+    TemporaryFolder files;
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPointer<ImportTasksSheet> sheet;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+
+    ImportTasksSheet& show(bool projectLoaded = true)
+    {
+        if (projectLoaded) model->store()->setProjectDetails({{7, importProject()}});
+        sheet = new ImportTasksSheet(*model, 7, window.get());
+        sheet->open();
+        run();
+        return *sheet;
+    }
+
+    QString file(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(files.path() / name, std::ios::binary) << bytes;
+        return QString::fromStdString((files.path() / name).string());
+    }
+
+    // Reads on a worker: waits until the file is taken or a toast says why not.
+    void read(const QString& path)
+    {
+        const auto toasts = model->toasts().size();
+        const auto before = sheet->state().file;
+        sheet->readFile(path);
+        ASSERT_TRUE(executor->runUntil(
+            [&] { return model->toasts().size() > toasts || sheet->state().file != before; }));
+        run();
+    }
+
+    std::size_t sentImports() const { return transport->requests(HTTPMethod::post, importPath).size(); }
+    json lastBody() const { return json::parse(transport->requests(HTTPMethod::post, importPath).back().body.value_or("")); }
+    bool answer(const json& body, int status = 200)
+    {
+        const bool answered = transport->respond(HTTPMethod::post, importPath, status, body.dump());
+        run();
+        return answered;
+    }
+    // Answers the held request at `index`, 0 being the oldest still held.
+    bool answerAt(std::size_t index, const json& body)
+    {
+        const bool answered = transport->respondAt(index, HTTPResponse{200, body.dump()});
+        run();
+        return answered;
+    }
+    std::vector<std::string> toastTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
+        return texts;
+    }
+    app::StyledButton* importButton() const { return shownChild<app::StyledButton>(*sheet, "import"); }
+
+    void TearDown() override
+    {
+        delete sheet.data();
+        window.reset();
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
+{
+    show();
+    EXPECT_EQ(sheet->width(), 600);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(importButton()->text(), QStringLiteral("Import 0 Tasks"));
+    EXPECT_FALSE(importButton()->isEnabled());
+
+    read(file("asana.csv", "Name,Section\nLobby board,Doing\n"));
+    EXPECT_EQ(sheet->face().dropHeadline, "asana.csv");
+    EXPECT_TRUE(sheet->face().reading);
+    ASSERT_EQ(sentImports(), 1u);
+    EXPECT_EQ(lastBody(), (json{{"content", "Name,Section\nLobby board,Doing\n"},
+                                {"filename", "asana.csv"},
+                                {"deliverables_from_sections", true},
+                                {"dry_run", true}}));
+    EXPECT_TRUE(shownChild<QWidget>(*sheet, "sections"));
+
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board", "LOBBY-1"),
+                                     importedTaskJSON("WEB-13", "Arrivals", std::nullopt, "Lobby board")},
+                                    1)));
+    ASSERT_TRUE(sheet->face().preview);
+    EXPECT_EQ(sheet->face().preview->summary, "Two Tasks to add");
+    EXPECT_EQ(sheet->face().preview->alreadyHere, "1 already here, left as they are");
+    EXPECT_TRUE(shownChild<QWidget>(*sheet, "importList"));
+    EXPECT_EQ(importButton()->text(), QStringLiteral("Import 2 Tasks"));
+    ASSERT_TRUE(importButton()->isEnabled());
+    EXPECT_TRUE(toastTexts().empty()) << "a dry run says nothing on success";
+
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    ASSERT_EQ(sentImports(), 2u);
+    EXPECT_EQ(lastBody()["dry_run"], false);
+    EXPECT_EQ(lastBody()["content"], "Name,Section\nLobby board,Doing\n");
+    EXPECT_EQ(importButton()->text(), QStringLiteral("Importing"));
+    EXPECT_FALSE(importButton()->isEnabled());
+    EXPECT_FALSE(sheet->face().dropEnabled);
+
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board"), importedTaskJSON("WEB-13", "Arrivals")},
+                                    1, false)));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 2 Tasks into Website."});
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(ImportTasksSheetTest, OnlyTheLatestDryRunIsShownWhateverOrderTheAnswersCome)
+{
+    show();
+    // The switch without a file changes only the switch.
+    sheet->setSectionsAsDeliverables(false);
+    run();
+    EXPECT_EQ(sentImports(), 0u);
+    EXPECT_FALSE(sheet->state().sectionsAsDeliverables);
+
+    read(file("first.csv", "Name\nFirst\n"));
+    read(file("second.csv", "Name\nSecond\n"));
+    ASSERT_EQ(sentImports(), 2u);
+    EXPECT_EQ(lastBody()["deliverables_from_sections"], false);
+    EXPECT_EQ(sheet->state().previewGeneration, 2);
+
+    // The first file's answer comes after the second file was read: ignored, still reading.
+    ASSERT_TRUE(answerAt(0, importAnswer({importedTaskJSON("WEB-1", "First")})));
+    EXPECT_TRUE(sheet->face().reading);
+    EXPECT_EQ(sheet->state().preview, std::nullopt);
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-2", "Second"), importedTaskJSON("WEB-3", "Third")})));
+    EXPECT_FALSE(sheet->face().reading);
+    ASSERT_TRUE(sheet->state().preview);
+    EXPECT_EQ(sheet->state().preview->created.size(), 2u);
+
+    // Off and on again quickly: two dry runs, the second one's answer shows even when it comes first.
+    auto* toggle = shownChild<app::KestroveSwitch>(*sheet, "sectionsSwitch");
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    toggle->click();
+    run();
+    ASSERT_EQ(sentImports(), 4u);
+    EXPECT_EQ(json::parse(transport->requests(HTTPMethod::post, importPath)[2].body.value_or(""))["deliverables_from_sections"], true);
+    EXPECT_EQ(lastBody()["deliverables_from_sections"], false);
+    EXPECT_EQ(sheet->state().file->deliverablesFromSections, false);
+    ASSERT_TRUE(answerAt(1, importAnswer({importedTaskJSON("WEB-9", "Off")})));
+    ASSERT_TRUE(sheet->state().preview);
+    EXPECT_EQ(sheet->state().preview->created.front().identifier, "WEB-9");
+    EXPECT_FALSE(sheet->face().reading);
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-7", "On"), importedTaskJSON("WEB-8", "On")})));
+    EXPECT_EQ(sheet->state().preview->created.front().identifier, "WEB-9") << "the earlier run is dropped";
+}
+
+TEST_F(ImportTasksSheetTest, RefusalsKeepTheFileAndASecondTryCanFollow)
+{
+    show();
+    read(file("asana.csv", "Name\nBoard\n"));
+    const json refusal = {{"error", {{"code", "invalid_import"}, {"message", "The file has no Name column."}}}};
+    ASSERT_TRUE(answer(refusal, 422));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"The file has no Name column."});
+    EXPECT_FALSE(sheet->face().reading);
+    EXPECT_EQ(sheet->state().preview, std::nullopt);
+    EXPECT_TRUE(sheet->state().file);
+    EXPECT_FALSE(importButton()->isEnabled());
+
+    // Everything already here: nothing to import.
+    sheet->runPreview();
+    run();
+    ASSERT_TRUE(answer(importAnswer(json::array(), 2)));
+    EXPECT_EQ(sheet->face().preview->summary, "Everything in this file is already here.");
+    EXPECT_FALSE(shownChild<QWidget>(*sheet, "importList"));
+    EXPECT_EQ(importButton()->text(), QStringLiteral("Import 0 Tasks"));
+    EXPECT_FALSE(importButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sentImports(), 2u) << "Return imports only through an enabled button";
+
+    sheet->runPreview();
+    run();
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-5", "Board")})));
+    importButton()->click();
+    run();
+    ASSERT_TRUE(answer(refusal, 422));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->state().importing);
+    EXPECT_TRUE(sheet->state().preview);
+    EXPECT_TRUE(importButton()->isEnabled());
+    EXPECT_EQ(toastTexts().size(), 2u);
+}
+
+TEST_F(ImportTasksSheetTest, FilesThatCannotBeSentSayWhyAndSendNothing)
+{
+    show();
+    const struct {
+        QString path;
+        std::string toast;
+        app::Tone tone;
+    } cases[] = {
+        {file("binary.csv", std::string("Name\0\x81", 6)), "That file is not text Kestrove can read.",
+         app::Tone::attention},
+        {QString::fromStdString((files.path() / "gone.csv").string()),
+         "That file could not be read. No such file or directory.", app::Tone::error},
+    };
+    for (const auto& c : cases) {
+        read(c.path);
+        ASSERT_FALSE(model->toasts().empty());
+        EXPECT_EQ(model->toasts().back().message, c.toast);
+        EXPECT_EQ(model->toasts().back().tone, c.tone);
+    }
+    const auto large = file("large.csv", "");
+    ASSERT_TRUE(QFile::resize(large, app::importFileSizeLimit + 1));
+    read(large);
+    EXPECT_EQ(model->toasts().back().message, Transfer::tooLargeToImport);
+    EXPECT_EQ(sheet->state().file, std::nullopt);
+    EXPECT_EQ(sentImports(), 0u);
+
+    // A Windows-1252 file is read and sent as text.
+    read(file("latin.csv", "Name\nCaf\xE9 menu\n"));
+    ASSERT_EQ(sentImports(), 1u);
+    EXPECT_EQ(lastBody()["content"], "Name\nCaf\u00E9 menu\n");
+}
+
+TEST_F(ImportTasksSheetTest, DropsTakeTheFirstFileAndOnlyImportableOnes)
+{
+    show();
+    const QUrl link(QStringLiteral("https://example.test/tasks.csv"));
+    EXPECT_FALSE(sheet->handleDrop({link}));
+    EXPECT_TRUE(model->toasts().empty()) << "a link alone is refused without a word";
+
+    const auto picture = QUrl::fromLocalFile(file("board.png", std::string("\x89PNG\r\n\x1A\n", 8)));
+    const auto folder = QUrl::fromLocalFile(QString::fromStdString(files.path().string()));
+    for (const auto& refused : {picture, folder}) {
+        EXPECT_FALSE(sheet->handleDrop({refused}));
+        EXPECT_EQ(model->toasts().back().message, "Drop a CSV file or a Kestrove file (.json).");
+        EXPECT_EQ(model->toasts().back().tone, app::Tone::attention);
+    }
+
+    // A Kestrove file hides the switch; the switch's value is still sent.
+    sheet->setSectionsAsDeliverables(false);
+    const auto exported = QUrl::fromLocalFile(file("exported.json", "\n {\"tasks\": []}"));
+    const auto before = model->toasts().size();
+    EXPECT_TRUE(sheet->handleDrop({link, exported, picture}));
+    ASSERT_TRUE(executor->runUntil([&] { return sheet->state().file.has_value(); }));
+    run();
+    EXPECT_EQ(model->toasts().size(), before);
+    EXPECT_EQ(sheet->state().file->filename, "exported.json");
+    EXPECT_FALSE(shownChild<QWidget>(*sheet, "sections"));
+    EXPECT_EQ(lastBody()["deliverables_from_sections"], false);
+
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")})));
+    importButton()->click();
+    run();
+    EXPECT_FALSE(sheet->handleDrop({QUrl::fromLocalFile(file("again.csv", "Name\n"))}));
+    EXPECT_EQ(model->toasts().size(), before) << "a drop while importing is refused without a word";
+}
+
+TEST_F(ImportTasksSheetTest, ADragOverTheZoneTargetsItAndItsDropReadsTheFile)
+{
+    show();
+    auto* zone = shownChild<QWidget>(*sheet, "dropZone");
+    ASSERT_TRUE(zone);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("dragged.csv", "Name\nDragged\n"))});
+    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(sheet->state().dropTargeted);
+    EXPECT_EQ(sheet->face().dropHeadline, "Drop to read this file");
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(zone, &leave);
+    EXPECT_FALSE(sheet->state().dropTargeted);
+
+    QApplication::sendEvent(zone, &enter);
+    QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(sheet->state().dropTargeted);
+    ASSERT_TRUE(executor->runUntil([&] { return sheet->state().file.has_value(); }));
+    EXPECT_EQ(sheet->state().file->filename, "dragged.csv");
+}
+
+TEST_F(ImportTasksSheetTest, TheZoneOpensTheChooserWhoseFileIsRead)
+{
+    show();
+    const auto chosen = file("chosen.csv", "Name\nChosen\n");
+    auto* zone = shownChild<QAbstractButton>(*sheet, "dropZone");
+    ASSERT_TRUE(zone);
+    zone->click();
+    run();
+    EXPECT_TRUE(sheet->state().choosing);
+    auto* chooser = sheet->findChild<QFileDialog*>(QStringLiteral("importFileChooser"));
+    ASSERT_TRUE(chooser);
+    chooser->selectFile(chosen);
+    static_cast<QDialog*>(chooser)->accept();
+    run();
+    ASSERT_TRUE(executor->runUntil([&] { return sheet->state().file.has_value(); }));
+    run();
+    EXPECT_FALSE(sheet->state().choosing);
+    EXPECT_EQ(sheet->state().file->content, "Name\nChosen\n");
+    EXPECT_EQ(sentImports(), 1u);
+}
+
+TEST_F(ImportTasksSheetTest, AnImportOutlivesItsSheetAndNamesTheProjectItKnows)
+{
+    show(false);
+    EXPECT_EQ(sheet->face().title, "Import Tasks into this Project");
+    read(file("asana.csv", "Name\nBoard\n"));
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")})));
+    importButton()->click();
+    run();
+
+    // Escape goes even while importing; the import still ends with its toast.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    delete sheet.data();
+    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")}, 0, false)));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 1 Task into the Project."});
+}
+
+} // namespace
+} // namespace kestrove::test
