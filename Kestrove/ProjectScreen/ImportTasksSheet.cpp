@@ -97,7 +97,7 @@ ImportTasksFace importTasksFace(const ImportTasksState& state, const ProjectDeta
 
 namespace {
 
-QLabel* importSheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
+ThemedLabel* importSheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
                          QWidget* parent, bool wraps = false)
 {
     auto* label = new ThemedLabel(qt(text), colour, parent);
@@ -105,6 +105,13 @@ QLabel* importSheetLabel(std::string_view text, const char* name, const QFont& f
     label->setFont(font);
     label->setWordWrap(wraps);
     return label;
+}
+
+// A layout shows the widgets added to a shown parent only on a later turn of the event loop; the
+// sheet measures its height now, so they are shown at once.
+void showMadeChildren(QWidget& parent)
+{
+    for (auto* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->show();
 }
 
 // The spinner of a dry run in flight: an arc that turns.
@@ -433,8 +440,11 @@ struct ImportTasksSheet::Flows {
     static Task<void> send(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, TaskImportFile file,
                            bool dryRun, ResultSlot answer)
     {
-        *answer = dryRun ? co_await store->previewTaskImport(projectId, std::move(file))
-                         : co_await store->importTasks(projectId, std::move(file));
+        // Two statements: GCC 12 runs both awaits of a conditional expression.
+        if (dryRun)
+            *answer = co_await store->previewTaskImport(projectId, std::move(file));
+        else
+            *answer = co_await store->importTasks(projectId, std::move(file));
     }
 
     // Runs one send through the model's perform; none when it failed (the model has told why).
@@ -476,7 +486,8 @@ struct ImportTasksSheet::Flows {
         if (!result || !model) co_return;
         model->showToast(ImportCopy::imported(static_cast<std::int64_t>(result->created.size()), projectName),
                          Tone::positive);
-        if (sheet) sheet->accept();
+        // A sheet already cancelled stays as it was closed.
+        if (sheet && sheet->isVisible()) sheet->accept();
     }
 
     static Task<void> choose(QPointer<ImportTasksSheet> sheet)
@@ -693,8 +704,11 @@ void ImportTasksSheet::showFace()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         if (face.routeDot) row->addWidget(new RouteDot(*face.routeDot, 9, titleRow_), 0, Qt::AlignVCenter);
-        row->addWidget(importSheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_), 1,
-                       Qt::AlignVCenter);
+        auto* title = (
+            importSheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_));
+        title->setElided(true);
+        row->addWidget(title, 1, Qt::AlignVCenter);
+        showMadeChildren(*titleRow_);
     }
 
     dropZone_->setFace(face);
@@ -726,9 +740,12 @@ void ImportTasksSheet::showFace()
             summary->addWidget(importSheetLabel(preview.summary, "summary", brandFont(BrandFace::medium, 15), ImportPalette::text1,
                                                 result_),
                                0, Qt::AlignBaseline);
-            summary->addStretch();
-            summary->addWidget(importSheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_),
-                               0, Qt::AlignBaseline);
+            summary->setSpacing(12);
+            auto* source = (
+                importSheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_));
+            source->setElided(true);
+            source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            summary->addWidget(source, 1, Qt::AlignBaseline);
             area->addLayout(summary);
             if (preview.alreadyHere)
                 area->addWidget(importSheetLabel(*preview.alreadyHere, "alreadyHere", systemFont(12), ImportPalette::text2,
@@ -746,6 +763,7 @@ void ImportTasksSheet::showFace()
                 area->addLayout(row);
             }
         }
+        showMadeChildren(*result_);
         result_->setVisible(face.reading || face.preview.has_value());
     }
 

@@ -260,6 +260,13 @@ protected:
         run();
         return answered;
     }
+    // An import waits for the Project's Tasks to reload; the reloads fail here.
+    void answerReloads()
+    {
+        for (const auto& request : transport->held())
+            if (request.method == HTTPMethod::get) transport->respond(HTTPMethod::get, apiPath(request), 503);
+        run();
+    }
     std::vector<std::string> toastTexts() const
     {
         std::vector<std::string> texts;
@@ -298,7 +305,7 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
     ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board", "LOBBY-1"),
                                      importedTaskJSON("WEB-13", "Arrivals", std::nullopt, "Lobby board")},
                                     1)));
-    ASSERT_TRUE(sheet->face().preview);
+    ASSERT_TRUE(sheet->face().preview) << ::testing::PrintToString(toastTexts());
     EXPECT_EQ(sheet->face().preview->summary, "Two Tasks to add");
     EXPECT_EQ(sheet->face().preview->alreadyHere, "1 already here, left as they are");
     EXPECT_TRUE(shownChild<QWidget>(*sheet, "importList"));
@@ -317,7 +324,9 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
 
     ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board"), importedTaskJSON("WEB-13", "Arrivals")},
                                     1, false)));
+    answerReloads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 2 Tasks into Website."});
+    ASSERT_FALSE(model->toasts().empty());
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->isVisible());
@@ -418,13 +427,14 @@ TEST_F(ImportTasksSheetTest, FilesThatCannotBeSentSayWhyAndSendNothing)
     };
     for (const auto& c : cases) {
         read(c.path);
-        ASSERT_FALSE(model->toasts().empty());
+        ASSERT_FALSE(model->toasts().empty()) << c.toast;
         EXPECT_EQ(model->toasts().back().message, c.toast);
         EXPECT_EQ(model->toasts().back().tone, c.tone);
     }
     const auto large = file("large.csv", "");
     ASSERT_TRUE(QFile::resize(large, app::importFileSizeLimit + 1));
     read(large);
+    ASSERT_FALSE(model->toasts().empty());
     EXPECT_EQ(model->toasts().back().message, Transfer::tooLargeToImport);
     EXPECT_EQ(sheet->state().file, std::nullopt);
     EXPECT_EQ(sentImports(), 0u);
@@ -529,6 +539,7 @@ TEST_F(ImportTasksSheetTest, AnImportOutlivesItsSheetAndNamesTheProjectItKnows)
     EXPECT_FALSE(sheet->isVisible());
     delete sheet.data();
     ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")}, 0, false)));
+    answerReloads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 1 Task into the Project."});
 }
 
