@@ -26,7 +26,7 @@ void saveImportScreenshot(QWidget& window, const std::string& name)
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
 }
 
-json galleryImported(std::string identifier, std::string title, std::optional<std::string> from,
+json importGalleryTask(std::string identifier, std::string title, std::optional<std::string> from,
                      std::optional<std::string> parent, std::string stage, std::string category)
 {
     return {{"identifier", identifier},
@@ -42,17 +42,17 @@ json galleryImported(std::string identifier, std::string title, std::optional<st
 }
 
 // What a server answers for a dry run of an Asana export into the sample Project.
-json galleryDryRun()
+json importGalleryDryRun()
 {
     const json created = json::array({
-        galleryImported("KV-71", "Arrival board shows platform changes", "1204882", std::nullopt, "Backlog", "backlog"),
-        galleryImported("KV-72", "Departure times in the station's zone", "1204883", "KV-71", "Backlog", "backlog"),
-        galleryImported("KV-73", "Capture sheet keeps pasted images", "1204891", std::nullopt, "Ready", "ready"),
-        galleryImported("KV-74", "Retry uploads after the connection returns", "1204892", "KV-73", "Ready", "ready"),
-        galleryImported("KV-75", "Review recordings from the week sign", "1204907", std::nullopt, "Doing",
+        importGalleryTask("KV-71", "Arrival board shows platform changes", "1204882", std::nullopt, "Backlog", "backlog"),
+        importGalleryTask("KV-72", "Departure times in the station's zone", "1204883", "KV-71", "Backlog", "backlog"),
+        importGalleryTask("KV-73", "Capture sheet keeps pasted images", "1204891", std::nullopt, "Ready", "ready"),
+        importGalleryTask("KV-74", "Retry uploads after the connection returns", "1204892", "KV-73", "Ready", "ready"),
+        importGalleryTask("KV-75", "Review recordings from the week sign", "1204907", std::nullopt, "Doing",
                         "in_progress"),
-        galleryImported("KV-76", "Lobby screen dims after hours", "KV-76", std::nullopt, "Backlog", "backlog"),
-        galleryImported("KV-77", "Sign-in remembers the last server", "1204915", std::nullopt, "Done", "complete"),
+        importGalleryTask("KV-76", "Lobby screen dims after hours", "KV-76", std::nullopt, "Backlog", "backlog"),
+        importGalleryTask("KV-77", "Sign-in remembers the last server", "1204915", std::nullopt, "Done", "complete"),
     });
     json existing = json::array();
     for (const auto* identifier : {"KV-12", "KV-17", "KV-24"})
@@ -110,7 +110,7 @@ TEST_F(ImportTasksGallery, EmptyThenPreviewed)
         ASSERT_TRUE(executor->runUntil([&] { return transport->heldCount() > 0; }));
         run();
         saveImportScreenshot(*sheet, std::string("import-tasks-reading-") + suffix + ".png");
-        ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/1/tasks/import", 200, galleryDryRun().dump()));
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/1/tasks/import", 200, importGalleryDryRun().dump()));
         run();
         ASSERT_TRUE(sheet->face().preview);
         EXPECT_EQ(sheet->face().importTitle, "Import 7 Tasks");

@@ -26,11 +26,10 @@ using app::ImportTasksFace;
 using app::ImportTasksSheet;
 using app::ImportTasksState;
 using json = nlohmann::json;
-namespace Transfer = Copy::TaskTransfer;
 
-constexpr const char* importPath = "projects/7/tasks/import";
+constexpr const char* importSheetPath = "projects/7/tasks/import";
 
-ProjectDetail importProject()
+ProjectDetail importSheetProject()
 {
     ProjectDetail project;
     project.id = 7;
@@ -40,7 +39,7 @@ ProjectDetail importProject()
     return project;
 }
 
-json importedTaskJSON(std::string identifier, std::string title, std::optional<std::string> from = std::nullopt,
+json importSheetTaskJSON(std::string identifier, std::string title, std::optional<std::string> from = std::nullopt,
                       std::optional<std::string> parent = std::nullopt, std::string stage = "Backlog")
 {
     return {{"identifier", identifier},
@@ -55,7 +54,7 @@ json importedTaskJSON(std::string identifier, std::string title, std::optional<s
             {"prerequisites", json::array()}};
 }
 
-json importAnswer(json created, int existing = 0, bool dryRun = true)
+json importSheetAnswer(json created, int existing = 0, bool dryRun = true)
 {
     json already = json::array();
     for (int index = 0; index < existing; ++index)
@@ -74,7 +73,7 @@ json importAnswer(json created, int existing = 0, bool dryRun = true)
               {"warnings", json::array()}}}};
 }
 
-TaskImportResult importResult(std::size_t created, std::size_t existing = 0)
+TaskImportResult importSheetResult(std::size_t created, std::size_t existing = 0)
 {
     TaskImportResult result;
     result.format = "Asana CSV";
@@ -121,15 +120,15 @@ TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
         {"targeted over a loaded file", with([&](auto& s) { s.file = csv, s.dropTargeted = true; }), "arrow.down.doc",
          true, "Drop to read this file", "Drop or choose another file", true, false, false, "Import 0 Tasks", false,
          true},
-        {"a Kestrove file", with([&](auto& s) { s.file = kestroveFile, s.preview = importResult(2); }), "tablecells",
+        {"a Kestrove file", with([&](auto& s) { s.file = kestroveFile, s.preview = importSheetResult(2); }), "tablecells",
          true, "other.json", "Drop or choose another file", false, false, true, "Import 2 Tasks", true, true},
-        {"one to add", with([&](auto& s) { s.file = csv, s.preview = importResult(1); }), "tablecells", true,
+        {"one to add", with([&](auto& s) { s.file = csv, s.preview = importSheetResult(1); }), "tablecells", true,
          "asana.csv", "Drop or choose another file", true, false, true, "Import 1 Task", true, true},
-        {"everything here", with([&](auto& s) { s.file = csv, s.preview = importResult(0, 3); }), "tablecells", true,
+        {"everything here", with([&](auto& s) { s.file = csv, s.preview = importSheetResult(0, 3); }), "tablecells", true,
          "asana.csv", "Drop or choose another file", true, false, true, "Import 0 Tasks", false, true},
         {"dry run failed", with([&](auto& s) { s.file = csv; }), "tablecells", true, "asana.csv",
          "Drop or choose another file", true, false, false, "Import 0 Tasks", false, true},
-        {"importing", with([&](auto& s) { s.file = csv, s.preview = importResult(11), s.importing = true; }),
+        {"importing", with([&](auto& s) { s.file = csv, s.preview = importSheetResult(11), s.importing = true; }),
          "tablecells", true, "asana.csv", "Drop or choose another file", true, false, true, "Importing", false, false},
     };
     for (const auto& c : cases) {
@@ -148,7 +147,7 @@ TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
         EXPECT_EQ(face.dropEnabled, c.dropEnabled);
     }
 
-    const auto project = importProject();
+    const auto project = importSheetProject();
     const auto named = app::importTasksFace({}, &project);
     EXPECT_EQ(named.title, "Import Tasks into Website");
     EXPECT_EQ(named.routeDot, RouteColour::blue);
@@ -159,7 +158,7 @@ TEST(ImportTasksFace, FollowsTheSheetFromEmptyToImporting)
 
 TEST(ImportTasksFace, ThePreviewCountsNamesAndNotes)
 {
-    TaskImportResult result = importResult(0, 4);
+    TaskImportResult result = importSheetResult(0, 4);
     result.format = "Kestrove file";
     result.sourceName = "Lobby";
     const auto task = [](std::string identifier, std::optional<std::string> from, std::optional<std::string> parent) {
@@ -196,7 +195,7 @@ TEST(ImportTasksFace, ThePreviewCountsNamesAndNotes)
     } counts[] = {{1, "One Task to add"}, {9, "Nine Tasks to add"}, {11, "11 Tasks to add"},
                   {0, "Everything in this file is already here."}};
     for (const auto& [created, summary] : counts) {
-        const auto counted = app::importPreviewFace(importResult(created));
+        const auto counted = app::importPreviewFace(importSheetResult(created));
         EXPECT_EQ(counted.summary, summary);
         EXPECT_EQ(counted.rows.size(), created);
         EXPECT_EQ(counted.alreadyHere, std::nullopt);
@@ -221,7 +220,7 @@ protected:
 
     ImportTasksSheet& show(bool projectLoaded = true)
     {
-        if (projectLoaded) model->store()->setProjectDetails({{7, importProject()}});
+        if (projectLoaded) model->store()->setProjectDetails({{7, importSheetProject()}});
         sheet = new ImportTasksSheet(*model, 7, window.get());
         sheet->open();
         run();
@@ -245,11 +244,11 @@ protected:
         run();
     }
 
-    std::size_t sentImports() const { return transport->requests(HTTPMethod::post, importPath).size(); }
-    json lastBody() const { return json::parse(transport->requests(HTTPMethod::post, importPath).back().body.value_or("")); }
+    std::size_t sentImports() const { return transport->requests(HTTPMethod::post, importSheetPath).size(); }
+    json lastBody() const { return json::parse(transport->requests(HTTPMethod::post, importSheetPath).back().body.value_or("")); }
     bool answer(const json& body, int status = 200)
     {
-        const bool answered = transport->respond(HTTPMethod::post, importPath, status, body.dump());
+        const bool answered = transport->respond(HTTPMethod::post, importSheetPath, status, body.dump());
         run();
         return answered;
     }
@@ -302,8 +301,8 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
                                 {"dry_run", true}}));
     EXPECT_TRUE(shownChild<QWidget>(*sheet, "sections"));
 
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board", "LOBBY-1"),
-                                     importedTaskJSON("WEB-13", "Arrivals", std::nullopt, "Lobby board")},
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-12", "Lobby board", "LOBBY-1"),
+                                     importSheetTaskJSON("WEB-13", "Arrivals", std::nullopt, "Lobby board")},
                                     1)));
     ASSERT_TRUE(sheet->face().preview) << ::testing::PrintToString(toastTexts());
     EXPECT_EQ(sheet->face().preview->summary, "Two Tasks to add");
@@ -322,7 +321,7 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
     EXPECT_FALSE(importButton()->isEnabled());
     EXPECT_FALSE(sheet->face().dropEnabled);
 
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-12", "Lobby board"), importedTaskJSON("WEB-13", "Arrivals")},
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-12", "Lobby board"), importSheetTaskJSON("WEB-13", "Arrivals")},
                                     1, false)));
     answerReloads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 2 Tasks into Website."});
@@ -349,10 +348,10 @@ TEST_F(ImportTasksSheetTest, OnlyTheLatestDryRunIsShownWhateverOrderTheAnswersCo
     EXPECT_EQ(sheet->state().previewGeneration, 2);
 
     // The first file's answer comes after the second file was read: ignored, still reading.
-    ASSERT_TRUE(answerAt(0, importAnswer({importedTaskJSON("WEB-1", "First")})));
+    ASSERT_TRUE(answerAt(0, importSheetAnswer({importSheetTaskJSON("WEB-1", "First")})));
     EXPECT_TRUE(sheet->face().reading);
     EXPECT_EQ(sheet->state().preview, std::nullopt);
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-2", "Second"), importedTaskJSON("WEB-3", "Third")})));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-2", "Second"), importSheetTaskJSON("WEB-3", "Third")})));
     EXPECT_FALSE(sheet->face().reading);
     ASSERT_TRUE(sheet->state().preview);
     EXPECT_EQ(sheet->state().preview->created.size(), 2u);
@@ -364,14 +363,14 @@ TEST_F(ImportTasksSheetTest, OnlyTheLatestDryRunIsShownWhateverOrderTheAnswersCo
     toggle->click();
     run();
     ASSERT_EQ(sentImports(), 4u);
-    EXPECT_EQ(json::parse(transport->requests(HTTPMethod::post, importPath)[2].body.value_or(""))["deliverables_from_sections"], true);
+    EXPECT_EQ(json::parse(transport->requests(HTTPMethod::post, importSheetPath)[2].body.value_or(""))["deliverables_from_sections"], true);
     EXPECT_EQ(lastBody()["deliverables_from_sections"], false);
     EXPECT_EQ(sheet->state().file->deliverablesFromSections, false);
-    ASSERT_TRUE(answerAt(1, importAnswer({importedTaskJSON("WEB-9", "Off")})));
+    ASSERT_TRUE(answerAt(1, importSheetAnswer({importSheetTaskJSON("WEB-9", "Off")})));
     ASSERT_TRUE(sheet->state().preview);
     EXPECT_EQ(sheet->state().preview->created.front().identifier, "WEB-9");
     EXPECT_FALSE(sheet->face().reading);
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-7", "On"), importedTaskJSON("WEB-8", "On")})));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-7", "On"), importSheetTaskJSON("WEB-8", "On")})));
     EXPECT_EQ(sheet->state().preview->created.front().identifier, "WEB-9") << "the earlier run is dropped";
 }
 
@@ -390,7 +389,7 @@ TEST_F(ImportTasksSheetTest, RefusalsKeepTheFileAndASecondTryCanFollow)
     // Everything already here: nothing to import.
     sheet->runPreview();
     run();
-    ASSERT_TRUE(answer(importAnswer(json::array(), 2)));
+    ASSERT_TRUE(answer(importSheetAnswer(json::array(), 2)));
     EXPECT_EQ(sheet->face().preview->summary, "Everything in this file is already here.");
     EXPECT_FALSE(shownChild<QWidget>(*sheet, "importList"));
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 0 Tasks"));
@@ -401,7 +400,7 @@ TEST_F(ImportTasksSheetTest, RefusalsKeepTheFileAndASecondTryCanFollow)
 
     sheet->runPreview();
     run();
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-5", "Board")})));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-5", "Board")})));
     importButton()->click();
     run();
     ASSERT_TRUE(answer(refusal, 422));
@@ -435,7 +434,7 @@ TEST_F(ImportTasksSheetTest, FilesThatCannotBeSentSayWhyAndSendNothing)
     ASSERT_TRUE(QFile::resize(large, app::importFileSizeLimit + 1));
     read(large);
     ASSERT_FALSE(model->toasts().empty());
-    EXPECT_EQ(model->toasts().back().message, Transfer::tooLargeToImport);
+    EXPECT_EQ(model->toasts().back().message, Copy::TaskTransfer::tooLargeToImport);
     EXPECT_EQ(sheet->state().file, std::nullopt);
     EXPECT_EQ(sentImports(), 0u);
 
@@ -472,7 +471,7 @@ TEST_F(ImportTasksSheetTest, DropsTakeTheFirstFileAndOnlyImportableOnes)
     EXPECT_FALSE(shownChild<QWidget>(*sheet, "sections"));
     EXPECT_EQ(lastBody()["deliverables_from_sections"], false);
 
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")})));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-1", "Board")})));
     importButton()->click();
     run();
     EXPECT_FALSE(sheet->handleDrop({QUrl::fromLocalFile(file("again.csv", "Name\n"))}));
@@ -530,7 +529,7 @@ TEST_F(ImportTasksSheetTest, AnImportOutlivesItsSheetAndNamesTheProjectItKnows)
     show(false);
     EXPECT_EQ(sheet->face().title, "Import Tasks into this Project");
     read(file("asana.csv", "Name\nBoard\n"));
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")})));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-1", "Board")})));
     importButton()->click();
     run();
 
@@ -538,7 +537,7 @@ TEST_F(ImportTasksSheetTest, AnImportOutlivesItsSheetAndNamesTheProjectItKnows)
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
     delete sheet.data();
-    ASSERT_TRUE(answer(importAnswer({importedTaskJSON("WEB-1", "Board")}, 0, false)));
+    ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-1", "Board")}, 0, false)));
     answerReloads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 1 Task into the Project."});
 }
