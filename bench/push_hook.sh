@@ -78,9 +78,9 @@ prepare hook-timed "$up" yes
 sed -i "s|\"$tool\" hook pre-push|\"$work/proctimes\" --record \"$work/hook.times\" -- \"$tool\" hook pre-push|" \
   "$work/hook-timed/.git/hooks/pre-push"
 
-# The detached flushers work in $work (their working folder). A round waits for those of the
-# round before, which report a push once git has ended, so that none of them runs during a timed
-# push it has nothing to do with: only what they do while their own push runs is measured.
+# The detached flushers work in $work (their working folder). Each timed push waits for those of
+# the pushes before it, which report a push once git has ended, so that none of them runs during a
+# timed push it has nothing to do with: only what they do while their own push runs is measured.
 wait_for_flushers() {
   local tries proc busy
   for tries in $(seq 200); do
@@ -95,8 +95,8 @@ wait_for_flushers() {
 
 # One new commit in each repository (not timed), then each one's push, timed by the stopwatch.
 for i in $(seq "$runs"); do
-  wait_for_flushers
   for name in plain hook-up hook-down hook-timed; do
+    wait_for_flushers
     echo "$i" > "$work/$name/n.txt"
     git -C "$work/$name" add n.txt
     git -C "$work/$name" commit -q -m "change $i"
