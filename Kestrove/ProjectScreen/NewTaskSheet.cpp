@@ -11,6 +11,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/FlowLayout.h"
@@ -153,6 +154,20 @@ void NewTaskSheet::build()
         refresh();
     });
     column->addWidget(title_);
+
+    if (!initial.labels.empty()) {
+        auto* section = new QWidget(this);
+        auto* stack = new QVBoxLayout(section);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(6);
+        stack->addWidget(newTaskSheetText(qt(Copy::Labels::label), 11, P::text2, section, QFont::Medium));
+        labels_ = new LabelChips(initial.labels, section);
+        labels_->setObjectName(QStringLiteral("labelChips"));
+        labels_->setSelection(fields_.label);
+        labels_->onSelect([this](std::int64_t labelId) { chooseLabel(labelId); });
+        stack->addWidget(labels_);
+        column->addWidget(section);
+    }
 
     if (!initial.deliverableChoices.empty()) {
         auto* row = new QHBoxLayout;
@@ -439,6 +454,7 @@ void NewTaskSheet::chooseDeliverable(std::optional<std::int64_t> deliverableId)
 void NewTaskSheet::chooseLabel(std::optional<std::int64_t> labelId)
 {
     fields_.label = labelId;
+    if (labels_ && labels_->selection() != labelId) labels_->setSelection(labelId);
     refresh();
 }
 

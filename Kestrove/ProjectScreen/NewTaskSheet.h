@@ -32,6 +32,7 @@ class AppModel;
 class FlowLayout;
 class HoverFade;
 class KestroveTextField;
+class LabelChips;
 class NewTaskAddImageTile;
 class NewTaskImageList;
 class NewTaskImageTile;
@@ -73,6 +74,8 @@ public:
     StyledButton* captureButton() const noexcept { return capture_; }
     StyledButton* discardButton() const noexcept { return discard_; }
     StyledButton* deliverablePicker() const noexcept { return picker_; }
+    // None when the Project has no labels.
+    LabelChips* labelChips() const noexcept { return labels_; }
     NewTaskAddImageTile* addTile() const noexcept { return addTile_; }
     std::vector<NewTaskImageTile*> tiles() const;
     QLabel* footerStatus() const noexcept { return status_; }
@@ -109,6 +112,7 @@ private:
     KestroveTextField* title_ = nullptr;
     KestroveTextField* description_ = nullptr;
     KestroveTextField* criteria_ = nullptr;
+    LabelChips* labels_ = nullptr;
     StyledButton* picker_ = nullptr;
     QWidget* tileRow_ = nullptr;
     FlowLayout* tileFlow_ = nullptr;

@@ -5,6 +5,7 @@
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -126,6 +127,26 @@ TEST_F(NewTaskSheetTest, ReturnCapturesOnceAndTheSheetClosesWithTheBodyInTheStor
     EXPECT_EQ(captures[0].task.deliverableId, 61);
     // No images, no record of them.
     EXPECT_TRUE(model->captureImages().empty());
+}
+
+TEST_F(NewTaskSheetTest, TheLabelChipsStartOnTheDefaultLabelAndTheChosenOneIsSent)
+{
+    EXPECT_EQ(open()->labelChips(), nullptr);
+    project.labels = std::vector{TaskLabel{3, "Bug", RouteColour::red, 1, false, false},
+                                 TaskLabel{4, "Idea", RouteColour::green, 0, false, false}};
+    auto sheet = open();
+    ASSERT_TRUE(sheet->labelChips());
+    ASSERT_EQ(sheet->labelChips()->chips().size(), 2u);
+    EXPECT_EQ(sheet->labelChips()->chips()[0]->label().name, "Idea");
+    EXPECT_EQ(sheet->labelChips()->selection(), 4);
+    QTest::mouseClick(sheet->labelChips()->chips()[1], Qt::LeftButton);
+    EXPECT_EQ(sheet->state().label, 3);
+    sheet->chooseDeliverable(61);
+    EXPECT_EQ(sheet->deliverablePicker()->text(), "A \u00B7 Check-in desk");
+    type(*sheet, "Lobby");
+    sheet->capture();
+    EXPECT_EQ(model->store()->captures().at(0).task.labelId, 3);
+    EXPECT_EQ(model->store()->captures().at(0).task.deliverableId, 61);
 }
 
 TEST_F(NewTaskSheetTest, CaptureWaitsForTheUploadAndSendsTheSignedIdsInOrder)
