@@ -70,12 +70,12 @@ IncomingFileRead readIncomingImageFileOffMain(std::string path)
     return result;
 }
 
-std::string lastPathComponent(const QUrl& url)
+std::string incomingLastPathComponent(const QUrl& url)
 {
     return url.fileName().toStdString();
 }
 
-const QMimeData* generalClipboard()
+const QMimeData* incomingGeneralClipboard()
 {
     auto* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
@@ -105,7 +105,7 @@ bool canPasteImages(const QMimeData* data)
 
 bool canPasteImages()
 {
-    return canPasteImages(generalClipboard());
+    return canPasteImages(incomingGeneralClipboard());
 }
 
 PastedImages readPasteboardImages(const QMimeData* data)
@@ -126,7 +126,7 @@ PastedImages readPasteboardImages(const QMimeData* data)
 
 PastedImages readPasteboardImages()
 {
-    return readPasteboardImages(generalClipboard());
+    return readPasteboardImages(incomingGeneralClipboard());
 }
 
 bool loadDroppedImageURLs(const QMimeData& data, const std::function<void(const QUrl&)>& handler)
@@ -161,7 +161,7 @@ Task<std::vector<IncomingImage>> readImageFiles(std::vector<QUrl> urls, QPointer
     std::vector<std::string> names;
     for (const auto& url : urls) {
         paths.push_back(url.toLocalFile().toStdString());
-        names.push_back(lastPathComponent(url));
+        names.push_back(incomingLastPathComponent(url));
     }
     const auto sizes = co_await offMain(&measureImageFilesOffMain, paths);
     std::vector<ImageFileFacts> facts;

@@ -92,7 +92,7 @@ ShiftFade newTaskTileShift()
     return {QSizeF(0, 6), QSizeF(0, 6)};
 }
 
-bool carriesFileURLs(const QMimeData* data)
+bool newTaskDragCarriesFiles(const QMimeData* data)
 {
     if (!data) return false;
     for (const auto& url : data->urls())
@@ -531,14 +531,14 @@ bool NewTaskSheet::dropFiles(const QMimeData* data)
 
 void NewTaskSheet::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!carriesFileURLs(event->mimeData())) return event->ignore();
+    if (!newTaskDragCarriesFiles(event->mimeData())) return event->ignore();
     event->acceptProposedAction();
     setDropping(true);
 }
 
 void NewTaskSheet::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (carriesFileURLs(event->mimeData())) event->acceptProposedAction();
+    if (newTaskDragCarriesFiles(event->mimeData())) event->acceptProposedAction();
 }
 
 void NewTaskSheet::dragLeaveEvent(QDragLeaveEvent* event)
@@ -575,7 +575,7 @@ bool NewTaskSheet::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!carriesFileURLs(drag->mimeData())) break;
+        if (!newTaskDragCarriesFiles(drag->mimeData())) break;
         drag->acceptProposedAction();
         setDropping(true);
         return true;
@@ -585,7 +585,7 @@ bool NewTaskSheet::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!carriesFileURLs(drop->mimeData())) break;
+        if (!newTaskDragCarriesFiles(drop->mimeData())) break;
         dropFiles(drop->mimeData());
         drop->acceptProposedAction();
         return true;

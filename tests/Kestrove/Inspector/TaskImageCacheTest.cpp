@@ -16,7 +16,7 @@ namespace {
 namespace Cache = app::TaskImageCache;
 using Cache::Size;
 
-std::string encodedImage(int width, int height, const char* format = "PNG")
+std::string cacheEncodedImage(int width, int height, const char* format = "PNG")
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkYellow);
@@ -50,10 +50,10 @@ TEST(TaskImageCache, ThumbnailsShrinkTheLongerSideOnlyAndRefuseWhatIsNoImage)
                                            {300, 200, Size::full, {300, 200}},
                                            {900, 1800, Size::strip, {80, 160}},
                                            {160, 160, Size::strip, {160, 160}}}) {
-        const auto picture = Cache::thumbnail(encodedImage(c.width, c.height), Cache::pixelLength(c.size));
+        const auto picture = Cache::thumbnail(cacheEncodedImage(c.width, c.height), Cache::pixelLength(c.size));
         EXPECT_EQ(picture.size(), c.expected) << c.width << "x" << c.height;
     }
-    EXPECT_EQ(Cache::thumbnail(encodedImage(640, 480, "JPEG"), 160).size(), QSize(160, 120));
+    EXPECT_EQ(Cache::thumbnail(cacheEncodedImage(640, 480, "JPEG"), 160).size(), QSize(160, 120));
     EXPECT_TRUE(Cache::thumbnail("a text file named .png", 720).isNull());
     EXPECT_TRUE(Cache::thumbnail("", 720).isNull());
 }
@@ -61,7 +61,7 @@ TEST(TaskImageCache, ThumbnailsShrinkTheLongerSideOnlyAndRefuseWhatIsNoImage)
 TEST(TaskImageCache, PicturesDecodeOnAWorkerAndComeBackOnTheExecutor)
 {
     auto executor = std::make_shared<ManualExecutor>();
-    auto decoded = spawn(executor, Cache::picture(encodedImage(1000, 500), Size::strip));
+    auto decoded = spawn(executor, Cache::picture(cacheEncodedImage(1000, 500), Size::strip));
     auto refused = spawn(executor, Cache::picture("not an image", Size::strip));
     ASSERT_TRUE(executor->runUntil([&] { return decoded.done() && refused.done(); }));
     ASSERT_TRUE(decoded.result());

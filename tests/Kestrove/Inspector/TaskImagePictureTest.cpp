@@ -16,7 +16,7 @@ namespace {
 
 namespace Cache = app::TaskImageCache;
 
-std::string pictureBytes(int width, int height)
+std::string pictureTestBytes(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
@@ -27,7 +27,7 @@ std::string pictureBytes(int width, int height)
     return bytes.toStdString();
 }
 
-TaskImage pictured(std::int64_t id, std::string filename = "shot.png")
+TaskImage picturedTaskImage(std::int64_t id, std::string filename = "shot.png")
 {
     TaskImage image;
     image.id = id;
@@ -61,12 +61,12 @@ TEST(TaskCardImageFace, TheCoverThePlateAndTheSpokenLine)
 {
     TaskSummary task;
     EXPECT_EQ(app::taskCardImageFace(task), app::TaskCardImageFace{});
-    task.images = std::vector{pictured(1, "lobby.png")};
+    task.images = std::vector{picturedTaskImage(1, "lobby.png")};
     auto face = app::taskCardImageFace(task);
-    EXPECT_EQ(face.cover, pictured(1, "lobby.png"));
+    EXPECT_EQ(face.cover, picturedTaskImage(1, "lobby.png"));
     EXPECT_EQ(face.more, std::nullopt);
     EXPECT_EQ(face.spoken, "Image lobby.png");
-    task.images = std::vector{pictured(1, "lobby.png"), pictured(2), pictured(3)};
+    task.images = std::vector{picturedTaskImage(1, "lobby.png"), picturedTaskImage(2), picturedTaskImage(3)};
     face = app::taskCardImageFace(task);
     EXPECT_EQ(face.more, 2);
     EXPECT_EQ(face.spoken, "3 images, first lobby.png");
@@ -92,7 +92,7 @@ protected:
     }
     app::TaskImagePicture* shown(std::int64_t imageId, Cache::Size size = Cache::Size::card)
     {
-        auto* picture = new app::TaskImagePicture(*model, 4201, pictured(imageId), 1.6, 6, size, &window);
+        auto* picture = new app::TaskImagePicture(*model, 4201, picturedTaskImage(imageId), 1.6, 6, size, &window);
         picture->show();
         run();
         return picture;
@@ -125,8 +125,8 @@ TEST_F(TaskImagePictureTest, LoadedBytesAreDecodedAtTheViewsSizeAndCachedEvenFor
     QPointer<app::TaskImagePicture> gone = shown(7002);
     auto* picture = shown(7003);
     delete gone.data();
-    answer(7002, 200, pictureBytes(4000, 3000));
-    answer(7003, 200, pictureBytes(300, 200));
+    answer(7002, 200, pictureTestBytes(4000, 3000));
+    answer(7003, 200, pictureTestBytes(300, 200));
     ASSERT_TRUE(executor->runUntil([&] { return !picture->loading(); }));
     ASSERT_TRUE(executor->runUntil([&] { return Cache::cached(7002, Cache::Size::card) != nullptr; }));
     EXPECT_EQ(Cache::cached(7002, Cache::Size::card)->size(), QSize(720, 540));
@@ -154,7 +154,7 @@ TEST_F(TaskImagePictureTest, AFailedFetchOrBytesThatAreNoImageShowTheMarkAndCach
     unreachable->hide();
     unreachable->show();
     run();
-    answer(7004, 200, pictureBytes(20, 10));
+    answer(7004, 200, pictureTestBytes(20, 10));
     ASSERT_TRUE(executor->runUntil([&] { return !unreachable->loading(); }));
     EXPECT_FALSE(unreachable->failed());
     EXPECT_TRUE(unreachable->picture());
@@ -164,7 +164,7 @@ TEST_F(TaskImagePictureTest, ADragPreviewShowsOnlyTheCacheAndNoCoverLeavesNoRoom
 {
     TaskSummary task;
     task.id = 4201;
-    task.images = std::vector{pictured(7006), pictured(7007)};
+    task.images = std::vector{picturedTaskImage(7006), picturedTaskImage(7007)};
     app::TaskCardImage preview(*model, task, true, &window);
     run();
     EXPECT_TRUE(transport->requests().empty());

@@ -22,7 +22,7 @@ namespace {
 using kestrove::Appearance;
 using app::NewTaskImage;
 
-ProjectDetail galleryProject(bool labelled)
+ProjectDetail newTaskGalleryProject(bool labelled)
 {
     ProjectDetail project;
     project.id = 1;
@@ -47,7 +47,7 @@ ProjectDetail galleryProject(bool labelled)
     return project;
 }
 
-std::shared_ptr<const QImage> galleryPreview(QColor from, QColor to)
+std::shared_ptr<const QImage> newTaskGalleryPreview(QColor from, QColor to)
 {
     QImage image(160, 110, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -88,29 +88,29 @@ TEST_F(NewTaskSheetGalleryTest, SheetsDrawInBothAppearances)
         };
 
         {
-            app::NewTaskSheet sheet(*model, galleryProject(false), std::nullopt, std::nullopt, &host);
+            app::NewTaskSheet sheet(*model, newTaskGalleryProject(false), std::nullopt, std::nullopt, &host);
             take(sheet, "empty");
         }
         {
-            app::NewTaskSheet sheet(*model, galleryProject(true), 22, std::nullopt, &host);
+            app::NewTaskSheet sheet(*model, newTaskGalleryProject(true), 22, std::nullopt, &host);
             QTest::keyClicks(sheet.titleField()->lineEdit(), QStringLiteral("Draw the interchange arrows"));
             sheet.chooseLabel(3);
             take(sheet, "labels");
         }
         {
-            app::NewTaskSheet sheet(*model, galleryProject(true), 21, std::nullopt, &host);
+            app::NewTaskSheet sheet(*model, newTaskGalleryProject(true), 21, std::nullopt, &host);
             QTest::keyClicks(sheet.titleField()->lineEdit(), QStringLiteral("Replace the faded platform plates"));
             sheet.imageList()->append({
-                {"1", "platform-2.jpg", galleryPreview(QColor("#2F6FDB"), QColor("#9CC3FF")),
+                {"1", "platform-2.jpg", newTaskGalleryPreview(QColor("#2F6FDB"), QColor("#9CC3FF")),
                  NewTaskImage::State::uploaded("s1")},
-                {"2", "plate-detail.png", galleryPreview(QColor("#E8A33D"), QColor("#7A3E00")),
+                {"2", "plate-detail.png", newTaskGalleryPreview(QColor("#E8A33D"), QColor("#7A3E00")),
                  NewTaskImage::State::uploading()},
-                {"3", "entrance.heic", galleryPreview(QColor("#2E8B57"), QColor("#B7E4C7")),
+                {"3", "entrance.heic", newTaskGalleryPreview(QColor("#2E8B57"), QColor("#B7E4C7")),
                  NewTaskImage::State::failed()},
-                {"4", "night.jpg", galleryPreview(QColor("#3B2F63"), QColor("#C9B8FF")),
+                {"4", "night.jpg", newTaskGalleryPreview(QColor("#3B2F63"), QColor("#C9B8FF")),
                  NewTaskImage::State::uploaded("s4")},
                 {"5", "map.tiff", nullptr, NewTaskImage::State::uploading()},
-                {"6", "stairs.png", galleryPreview(QColor("#8E2C48"), QColor("#F2B8C6")),
+                {"6", "stairs.png", newTaskGalleryPreview(QColor("#8E2C48"), QColor("#F2B8C6")),
                  NewTaskImage::State::uploaded("s6")},
             });
             take(sheet, "images");

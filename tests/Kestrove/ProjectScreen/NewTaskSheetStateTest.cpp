@@ -14,7 +14,7 @@ using app::FooterTone;
 using app::NewTaskImage;
 using app::NewTaskSheetState;
 
-TaskLabel sheetLabel(std::int64_t id, std::string name, std::int64_t position, bool forPeople = false)
+TaskLabel newTaskLabel(std::int64_t id, std::string name, std::int64_t position, bool forPeople = false)
 {
     TaskLabel label;
     label.id = id;
@@ -25,7 +25,7 @@ TaskLabel sheetLabel(std::int64_t id, std::string name, std::int64_t position, b
     return label;
 }
 
-ProjectDetail sheetProject(std::optional<ProjectRole> role = ProjectRole::member, bool backlog = true)
+ProjectDetail newTaskProject(std::optional<ProjectRole> role = ProjectRole::member, bool backlog = true)
 {
     ProjectDetail project;
     project.id = 17;
@@ -46,12 +46,12 @@ ProjectDetail sheetProject(std::optional<ProjectRole> role = ProjectRole::member
     return project;
 }
 
-NewTaskImage sheetImage(std::string id, NewTaskImage::State state)
+NewTaskImage newTaskImageOf(std::string id, NewTaskImage::State state)
 {
     return {std::move(id), id + ".png", nullptr, std::move(state)};
 }
 
-Capture capturedTask(NewTask task)
+Capture newTaskCapture(NewTask task)
 {
     Capture capture;
     capture.id = "CAPTURE-1";
@@ -71,14 +71,14 @@ TEST(NewTaskSheetState, ANewTaskTakesTheAskedDeliverableExceptForAGuestAndTheDef
     };
     const std::vector<Case> cases{
         {"member, label marked for people", ProjectRole::member,
-         std::vector{sheetLabel(1, "Bug", 0), sheetLabel(2, "Idea", 1, true)}, 62, 2},
+         std::vector{newTaskLabel(1, "Bug", 0), newTaskLabel(2, "Idea", 1, true)}, 62, 2},
         {"none marked: first by position", ProjectRole::lead,
-         std::vector{sheetLabel(5, "Bug", 3), sheetLabel(4, "Idea", 1), sheetLabel(3, "Chore", 1)}, 62, 3},
+         std::vector{newTaskLabel(5, "Bug", 3), newTaskLabel(4, "Idea", 1), newTaskLabel(3, "Chore", 1)}, 62, 3},
         {"no labels", ProjectRole::member, std::nullopt, 62, std::nullopt},
-        {"guest", ProjectRole::guest, std::vector{sheetLabel(1, "Bug", 0)}, std::nullopt, 1},
+        {"guest", ProjectRole::guest, std::vector{newTaskLabel(1, "Bug", 0)}, std::nullopt, 1},
     };
     for (const auto& c : cases) {
-        auto project = sheetProject(c.role);
+        auto project = newTaskProject(c.role);
         project.labels = c.labels;
         const auto state = NewTaskSheetState::filled(project, 62, nullptr, {});
         EXPECT_EQ(state.deliverable, c.deliverable) << c.name;
@@ -89,13 +89,13 @@ TEST(NewTaskSheetState, ANewTaskTakesTheAskedDeliverableExceptForAGuestAndTheDef
 
 TEST(NewTaskSheetState, AnEditedCaptureShowsItsOwnValuesAndKeptImagesWithoutTheDefaultLabel)
 {
-    auto project = sheetProject();
-    project.labels = std::vector{sheetLabel(1, "Bug", 0, true)};
+    auto project = newTaskProject();
+    project.labels = std::vector{newTaskLabel(1, "Bug", 0, true)};
     NewTask task;
     task.title = "Lobby board";
     task.deliverableId = 61;
-    const auto capture = capturedTask(task);
-    const std::vector images{sheetImage("I1", NewTaskImage::State::uploaded("s1"))};
+    const auto capture = newTaskCapture(task);
+    const std::vector images{newTaskImageOf("I1", NewTaskImage::State::uploaded("s1"))};
 
     auto state = NewTaskSheetState::filled(project, 62, &capture, {{"CAPTURE-1", images}, {"OTHER", {}}});
     EXPECT_EQ(state.title, "Lobby board");
@@ -108,7 +108,7 @@ TEST(NewTaskSheetState, AnEditedCaptureShowsItsOwnValuesAndKeptImagesWithoutTheD
     task.description = "Why";
     task.acceptanceCriteria = "- a\n- b";
     task.labelId = 1;
-    const auto described = capturedTask(task);
+    const auto described = newTaskCapture(task);
     state = NewTaskSheetState::filled(project, std::nullopt, &described, {});
     EXPECT_EQ(state.description, "Why");
     EXPECT_EQ(state.criteria, "- a\n- b");
@@ -153,10 +153,10 @@ TEST(NewTaskSheetState, TheBodyTrimsOnlyTheTitleAndKeepsAGuestsTaskFreeOfDeliver
         state.criteria = c.criteria;
         state.deliverable = 62;
         state.label = 7;
-        state.images = {sheetImage("I1", NewTaskImage::State::uploaded("s1")),
-                        sheetImage("I2", NewTaskImage::State::failed()),
-                        sheetImage("I3", NewTaskImage::State::uploaded("s3"))};
-        EXPECT_EQ(app::newTaskBody(state, sheetProject(c.role)), c.expected) << c.name;
+        state.images = {newTaskImageOf("I1", NewTaskImage::State::uploaded("s1")),
+                        newTaskImageOf("I2", NewTaskImage::State::failed()),
+                        newTaskImageOf("I3", NewTaskImage::State::uploaded("s3"))};
+        EXPECT_EQ(app::newTaskBody(state, newTaskProject(c.role)), c.expected) << c.name;
     }
 }
 
@@ -176,17 +176,17 @@ TEST(NewTaskSheetState, CaptureWaitsForUploadsAndATitleAndTheFooterSaysWhy)
         {"a title", "Lobby", {}, true, std::nullopt},
         {"no title", "", {}, false, std::nullopt},
         {"spaces and tabs only", " \t ", {}, false, std::nullopt},
-        {"uploaded", "Lobby", {sheetImage("I1", State::uploaded("s1"))}, true, std::nullopt},
-        {"uploading", "Lobby", {sheetImage("I1", State::uploaded("s1")), sheetImage("I2", State::uploading())},
+        {"uploaded", "Lobby", {newTaskImageOf("I1", State::uploaded("s1"))}, true, std::nullopt},
+        {"uploading", "Lobby", {newTaskImageOf("I1", State::uploaded("s1")), newTaskImageOf("I2", State::uploading())},
          false, waits},
-        {"failure wins", "Lobby", {sheetImage("I1", State::uploading()), sheetImage("I2", State::failed())}, false,
+        {"failure wins", "Lobby", {newTaskImageOf("I1", State::uploading()), newTaskImageOf("I2", State::failed())}, false,
          failed},
     };
     for (const auto& c : cases) {
         NewTaskSheetState state;
         state.title = c.title;
         state.images = c.images;
-        const auto face = app::newTaskSheetFace(state, sheetProject(), false);
+        const auto face = app::newTaskSheetFace(state, newTaskProject(), false);
         EXPECT_EQ(face.captureEnabled, c.enabled) << c.name;
         EXPECT_EQ(face.status, c.status) << c.name;
     }
@@ -213,7 +213,7 @@ TEST(NewTaskSheetState, GuestsMeetNoPickerNoCriteriaAndTheirOwnNote)
     for (const auto& c : cases) {
         NewTaskSheetState state;
         state.deliverable = 62;
-        const auto face = app::newTaskSheetFace(state, sheetProject(c.role, c.backlog), false);
+        const auto face = app::newTaskSheetFace(state, newTaskProject(c.role, c.backlog), false);
         EXPECT_EQ(face.note, c.note) << c.name;
         const bool guest = c.role == ProjectRole::guest;
         EXPECT_EQ(face.showsCriteria, !guest) << c.name;
@@ -223,7 +223,7 @@ TEST(NewTaskSheetState, GuestsMeetNoPickerNoCriteriaAndTheirOwnNote)
 
     NewTaskSheetState state;
     state.deliverable = 62;
-    const auto face = app::newTaskSheetFace(state, sheetProject(), true);
+    const auto face = app::newTaskSheetFace(state, newTaskProject(), true);
     EXPECT_EQ(face.deliverableChoices, (std::vector<app::DeliverableChoice>{{std::nullopt, "None (a Project Task)"},
                                                                              {61, "A \u00B7 Check-in desk"},
                                                                              {62, "B \u00B7 Signage"}}));
@@ -231,7 +231,7 @@ TEST(NewTaskSheetState, GuestsMeetNoPickerNoCriteriaAndTheirOwnNote)
     EXPECT_TRUE(face.showsDiscard);
     EXPECT_TRUE(face.labels.empty());
     state.deliverable = std::nullopt;
-    EXPECT_EQ(app::newTaskSheetFace(state, sheetProject(), false).deliverableText, "None (a Project Task)");
+    EXPECT_EQ(app::newTaskSheetFace(state, newTaskProject(), false).deliverableText, "None (a Project Task)");
 }
 
 TEST(NewTaskSheetState, TheAddTileGoesAtTenAndTheWordAndHintShowOnlyWithoutImages)
@@ -244,8 +244,8 @@ TEST(NewTaskSheetState, TheAddTileGoesAtTenAndTheWordAndHintShowOnlyWithoutImage
     for (const auto& c : std::vector<Case>{{0, true, true}, {1, true, false}, {9, true, false}, {10, false, false}}) {
         NewTaskSheetState state;
         for (std::size_t index = 0; index < c.images; ++index)
-            state.images.push_back(sheetImage("I" + std::to_string(index), NewTaskImage::State::uploading()));
-        const auto face = app::newTaskSheetFace(state, sheetProject(), false);
+            state.images.push_back(newTaskImageOf("I" + std::to_string(index), NewTaskImage::State::uploading()));
+        const auto face = app::newTaskSheetFace(state, newTaskProject(), false);
         EXPECT_EQ(face.showsAddTile, c.addTile) << c.images;
         EXPECT_EQ(face.showsAddWord, c.wordAndHint) << c.images;
         EXPECT_EQ(face.showsHint, c.wordAndHint) << c.images;

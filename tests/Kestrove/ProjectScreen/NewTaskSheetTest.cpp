@@ -31,7 +31,7 @@ namespace {
 using app::NewTaskImage;
 using app::NewTaskSheet;
 
-std::string pngBytes(int width = 40, int height = 30)
+std::string sheetPngBytes(int width = 40, int height = 30)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -42,7 +42,7 @@ std::string pngBytes(int width = 40, int height = 30)
     return bytes.toStdString();
 }
 
-std::string uploadedJSON(const std::string& signedId)
+std::string sheetUploadedJSON(const std::string& signedId)
 {
     return R"({"image":{"signed_id":")" + signedId +
            R"(","filename":"shot.png","content_type":"image/png","byte_size":4}})";
@@ -153,7 +153,7 @@ TEST_F(NewTaskSheetTest, CaptureWaitsForTheUploadAndSendsTheSignedIdsInOrder)
 {
     auto sheet = open();
     type(*sheet, "Lobby board");
-    sheet->addImages({{"one.png", pngBytes()}, {"two.png", pngBytes(30, 60)}});
+    sheet->addImages({{"one.png", sheetPngBytes()}, {"two.png", sheetPngBytes(30, 60)}});
     ASSERT_EQ(sheet->tiles().size(), 2u);
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
     EXPECT_EQ(sheet->footerStatus()->text(), "Capture waits for the upload");
@@ -161,10 +161,10 @@ TEST_F(NewTaskSheetTest, CaptureWaitsForTheUploadAndSendsTheSignedIdsInOrder)
 
     awaitUploads(2);
     for (const auto& image : sheet->state().images) EXPECT_TRUE(image.preview) << image.filename;
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, uploadedJSON("signed-1")));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-1")));
     run();
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, uploadedJSON("signed-2")));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-2")));
     run();
     EXPECT_TRUE(sheet->captureButton()->isEnabled());
 
@@ -182,7 +182,7 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
 {
     auto sheet = open();
     type(*sheet, "Lobby board");
-    sheet->addImages({{"kept.png", pngBytes()}, {"removed.png", pngBytes()}});
+    sheet->addImages({{"kept.png", sheetPngBytes()}, {"removed.png", sheetPngBytes()}});
     awaitUploads(2);
     const auto removedId = sheet->state().images[1].id;
     sheet->removeImage(removedId);
@@ -225,14 +225,14 @@ TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
 TEST_F(NewTaskSheetTest, UploadsOutliveTheSheetAndWriteOnlyToTheirSharedList)
 {
     auto sheet = open();
-    sheet->addImages({{"shot.png", pngBytes()}});
+    sheet->addImages({{"shot.png", sheetPngBytes()}});
     const auto list = sheet->imageList();
     awaitUploads(1);
     sheet->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(sheet);
 
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, uploadedJSON("signed-1")));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-1")));
     run();
     EXPECT_EQ(list->images().at(0).state, NewTaskImage::State::uploaded("signed-1"));
     EXPECT_TRUE(model->store()->captures().empty());
@@ -274,7 +274,7 @@ TEST_F(NewTaskSheetTest, PastingPrefersFilesOverAPictureAndAPictureArrivesAsPNG)
     {
         QFile file(QString::fromStdString(path.string()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(pngBytes()));
+        file.write(QByteArray::fromStdString(sheetPngBytes()));
     }
     auto* both = new QMimeData;
     both->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
