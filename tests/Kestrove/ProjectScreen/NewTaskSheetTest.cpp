@@ -74,6 +74,10 @@ protected:
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Captures sent here wait for an answer on the store's timers: let them end.
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        advance(std::chrono::minutes(2));
         AppModelTest::TearDown();
         EXPECT_TRUE(messages.takeMessages().empty());
     }
@@ -254,6 +258,7 @@ TEST_F(NewTaskSheetTest, EditingACaptureSendsItsNewBodyRecordsItsImagesAndDiscar
     ASSERT_TRUE(sheet->discardButton());
     ASSERT_EQ(sheet->tiles().size(), 1u);
     sheet->removeImage("I1");
+    sheet->titleField()->lineEdit()->end(false);
     type(*sheet, " again");
     sheet->capture();
     EXPECT_EQ(model->store()->captures().at(0).task.title, "Lobby board again");
