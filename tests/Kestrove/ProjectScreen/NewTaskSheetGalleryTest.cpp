@@ -77,6 +77,9 @@ TEST_F(NewTaskSheetGalleryTest, SheetsDrawInBothAppearances)
             sheet.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
             QTest::qWait(600);
+            // The field takes the focus with its words selected; the picture shows them plain.
+            sheet.titleField()->lineEdit()->deselect();
+            QTest::qWait(50);
             const QImage page = sheet.grab().toImage();
             EXPECT_FALSE(page.isNull());
             EXPECT_EQ(page.width(), app::NewTaskSheet::sheetWidth * page.devicePixelRatio());
