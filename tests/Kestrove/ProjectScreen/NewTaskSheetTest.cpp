@@ -104,6 +104,21 @@ protected:
         run();
     }
 
+    // Answers the held upload of that file (previews decode side by side, so uploads go in any order).
+    void answerUpload(const std::string& filename, const HTTPResponse& response)
+    {
+        const auto held = transport->held();
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            const auto query = queryItems(held[index]);
+            if (apiPath(held[index]) == "projects/17/task_images" && !query.empty() && query[0].value == filename) {
+                ASSERT_TRUE(transport->respondAt(index, response));
+                run();
+                return;
+            }
+        }
+        FAIL() << "no upload of " << filename;
+    }
+
     std::vector<std::string> toastTexts() const
     {
         std::vector<std::string> texts;
@@ -165,11 +180,9 @@ TEST_F(NewTaskSheetTest, CaptureWaitsForTheUploadAndSendsTheSignedIdsInOrder)
 
     awaitUploads(2);
     for (const auto& image : sheet->state().images) EXPECT_TRUE(image.preview) << image.filename;
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-1")));
-    run();
+    answerUpload("two.png", {200, sheetUploadedJSON("signed-2")});
     EXPECT_FALSE(sheet->captureButton()->isEnabled());
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-2")));
-    run();
+    answerUpload("one.png", {200, sheetUploadedJSON("signed-1")});
     EXPECT_TRUE(sheet->captureButton()->isEnabled());
 
     sheet->capture();
@@ -192,11 +205,8 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     sheet->removeImage(removedId);
     ASSERT_EQ(sheet->state().images.size(), 1u);
 
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 422,
-                                   R"({"error":{"code":"invalid","message":"That file is not an image."}})"));
-    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 422,
-                                   R"({"error":{"code":"invalid","message":"Also refused."}})"));
-    run();
+    answerUpload("removed.png", {422, R"({"error":{"code":"invalid","message":"Also refused."}})"});
+    answerUpload("kept.png", {422, R"({"error":{"code":"invalid","message":"That file is not an image."}})"});
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"That file is not an image."}));
     ASSERT_EQ(sheet->tiles().size(), 1u);
     const auto tile = sheet->tiles()[0]->face();
