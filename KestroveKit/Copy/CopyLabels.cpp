@@ -92,6 +92,26 @@ std::string notAnImage(std::string_view fileName)
     return std::string(fileName) + " isn't an image Kestrove can show. Use PNG, JPEG, GIF, WebP, HEIC or TIFF.";
 }
 
+std::string couldNotRead(std::string_view fileName, std::string_view reason)
+{
+    return std::string(fileName) + " could not be read. " + std::string(reason);
+}
+
+std::string couldNotOpen(std::string_view reason)
+{
+    return "Those images could not be opened. " + std::string(reason);
+}
+
+std::string removeNamed(std::string_view fileName)
+{
+    return "Remove " + std::string(fileName);
+}
+
+std::string didNotUpload(std::string_view fileName)
+{
+    return std::string(fileName) + " didn't upload. Remove it or add it again.";
+}
+
 std::string removeConfirm(std::string_view imageName)
 {
     return "Remove " + std::string(imageName) + "?";

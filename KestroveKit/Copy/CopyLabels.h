@@ -62,11 +62,21 @@ inline constexpr std::string_view previous = "Previous image";
 inline constexpr std::string_view next = "Next image";
 inline constexpr std::string_view removeNote =
     "It is taken off the Task for everyone, and the removal is recorded in Work History.";
+inline constexpr std::string_view pasteImage = "Paste image";
+inline constexpr std::string_view pastedImageName = "Pasted image.png";
 
 std::string notAnImage(std::string_view fileName);
 std::string removeConfirm(std::string_view imageName);
 // The viewer's place, one-based: index 2 of 7 reads '3 of 7'.
 std::string position(int index, int count);
 std::string countLine(int count, std::string_view firstName);
+// "<file name> could not be read. <reason>".
+std::string couldNotRead(std::string_view fileName, std::string_view reason);
+// "Those images could not be opened. <reason>".
+std::string couldNotOpen(std::string_view reason);
+// "Remove <file name>": a capture tile's remove button.
+std::string removeNamed(std::string_view fileName);
+// "<file name> didn't upload. Remove it or add it again."
+std::string didNotUpload(std::string_view fileName);
 
 } // namespace kestrove::Copy::Images

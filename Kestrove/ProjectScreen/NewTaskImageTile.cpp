@@ -1,0 +1,274 @@
+#include "Kestrove/ProjectScreen/NewTaskImageTile.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Inspector/IncomingImage.h"
+#include "Kestrove/ProjectScreen/NewTaskSheetState.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEnterEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <utility>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool hovered)
+{
+    NewTaskImageTileFace face;
+    const bool failed = hasFailed(image);
+    face.previewOpacity = isUploading(image) ? 0.5 : 1;
+    face.mark = isUploading(image) ? NewTaskImageTileFace::Mark::progress
+                : failed           ? NewTaskImageTileFace::Mark::failed
+                                   : NewTaskImageTileFace::Mark::none;
+    face.failedEdge = failed;
+    face.showsRemove = hovered || failed;
+    face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
+    face.removeHelp = Copy::Images::removeNamed(image.filename);
+    return face;
+}
+
+// An 18-point black disc with a white cross, in 4 points of padding.
+class NewTaskImageTile::RemoveButton final : public QAbstractButton {
+public:
+    explicit RemoveButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setOpacity(double opacity)
+    {
+        opacity_ = opacity;
+        setVisible(opacity > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity_);
+        const QRectF disc(4, 4, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x14, 0x14, 0x14));
+        painter.drawEllipse(disc);
+        drawSymbol(painter, "xmark", disc.adjusted(5, 5, -5, -5), Qt::white, 1.5);
+    }
+
+private:
+    double opacity_ = 0;
+};
+
+NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> remove, QWidget* parent)
+    : QWidget(parent), image_(std::move(image))
+{
+    setFixedSize(newTaskTileWidth, newTaskTileHeight);
+    setAttribute(Qt::WA_Hover);
+    remove_ = new RemoveButton(this);
+    remove_->move(width() - remove_->width(), 0);
+    connect(remove_, &QAbstractButton::clicked, this, [remove = std::move(remove)] {
+        if (remove) remove();
+    });
+    removeFade_ = new HoverFade(this, [this] { remove_->setOpacity(removeFade_->level()); });
+    spin_ = new QVariantAnimation(this);
+    spin_->setStartValue(0.0);
+    spin_->setEndValue(360.0);
+    spin_->setDuration(900);
+    spin_->setLoopCount(-1);
+    connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        spinAngle_ = value.toDouble();
+        update();
+    });
+    refresh();
+    // The first look is the settled one: nothing fades in on a tile just built.
+    remove_->setOpacity(face().showsRemove ? 1 : 0);
+}
+
+NewTaskImageTile::~NewTaskImageTile() = default;
+
+QAbstractButton* NewTaskImageTile::removeButton() const noexcept
+{
+    return remove_;
+}
+
+void NewTaskImageTile::setImage(NewTaskImage image)
+{
+    if (image == image_) return;
+    image_ = std::move(image);
+    refresh();
+}
+
+QSize NewTaskImageTile::sizeHint() const
+{
+    return {newTaskTileWidth, newTaskTileHeight};
+}
+
+void NewTaskImageTile::setHovered(bool hovered)
+{
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    refresh();
+}
+
+void NewTaskImageTile::refresh()
+{
+    const auto current = face();
+    setToolTip(qt(current.help));
+    setAccessibleName(qt(image_.filename));
+    remove_->setToolTip(qt(current.removeHelp));
+    remove_->setAccessibleName(qt(current.removeHelp));
+    removeFade_->setOn(current.showsRemove);
+    if (current.mark == NewTaskImageTileFace::Mark::progress) {
+        if (spin_->state() != QAbstractAnimation::Running) spin_->start();
+    } else {
+        spin_->stop();
+    }
+    update();
+}
+
+void NewTaskImageTile::enterEvent(QEnterEvent* event)
+{
+    setHovered(true);
+    QWidget::enterEvent(event);
+}
+
+void NewTaskImageTile::leaveEvent(QEvent* event)
+{
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void NewTaskImageTile::paintEvent(QPaintEvent*)
+{
+    const auto current = face();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 6, 6);
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(frame, resolve(P::sunken, *this));
+    if (image_.preview && !image_.preview->isNull()) {
+        const QSizeF picture = image_.preview->size();
+        const QSizeF filled = picture.scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(frame.center().x() - filled.width() / 2, frame.center().y() - filled.height() / 2,
+                            filled.width(), filled.height());
+        painter.setOpacity(current.previewOpacity);
+        painter.drawImage(target, *image_.preview);
+        painter.setOpacity(1);
+    }
+    const QPointF centre = frame.center();
+    if (current.mark == NewTaskImageTileFace::Mark::progress) {
+        const QRectF ring(centre.x() - 7, centre.y() - 7, 14, 14);
+        QPen track(withOpacity(resolve(P::text1, *this), 0.18), 2);
+        painter.setPen(track);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ring);
+        QPen arc(resolve(P::text2, *this), 2);
+        arc.setCapStyle(Qt::RoundCap);
+        painter.setPen(arc);
+        painter.drawArc(ring, static_cast<int>((90 - spinAngle_) * 16), 100 * 16);
+    } else if (current.mark == NewTaskImageTileFace::Mark::failed) {
+        drawSymbol(painter, "exclamationmark.triangle.fill", QRectF(centre.x() - 8, centre.y() - 8, 16, 16),
+                   resolve(P::attention, *this));
+    }
+    painter.restore();
+    QPainterPath edge;
+    edge.addRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
+    painter.setPen(QPen(resolve(current.failedEdge ? P::attention : P::lineSoft, *this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(edge);
+}
+
+// ---- Add tile
+
+NewTaskAddImageTile::NewTaskAddImageTile(std::function<void()> choose, std::function<void()> paste, QWidget* parent)
+    : QAbstractButton(parent), choose_(std::move(choose)), paste_(std::move(paste))
+{
+    setFixedSize(newTaskTileWidth, newTaskTileHeight);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(qt(Copy::Images::acceptedFormats));
+    setAccessibleName(qt(Copy::Images::addImages));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (choose_) choose_();
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = makeMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(mapToGlobal(at));
+    });
+}
+
+void NewTaskAddImageTile::setShowsWord(bool shows)
+{
+    if (shows == showsWord_) return;
+    showsWord_ = shows;
+    update();
+}
+
+QMenu* NewTaskAddImageTile::makeMenu(QWidget* parent) const
+{
+    auto* menu = new QMenu(parent);
+    auto* choose = menu->addAction(qt(Copy::Images::chooseImages));
+    connect(choose, &QAction::triggered, menu, [choose = choose_] {
+        if (choose) choose();
+    });
+    auto* paste = menu->addAction(qt(Copy::Images::pasteImage));
+    paste->setEnabled(canPasteImages());
+    connect(paste, &QAction::triggered, menu, [paste = paste_] {
+        if (paste) paste();
+    });
+    return menu;
+}
+
+QSize NewTaskAddImageTile::sizeHint() const
+{
+    return {newTaskTileWidth, newTaskTileHeight};
+}
+
+void NewTaskAddImageTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 6, 6);
+    painter.fillPath(shape, resolve(P::sunken, *this));
+    if (isDown()) painter.fillPath(shape, resolve(P::pressed, *this));
+    else if (underMouse()) painter.fillPath(shape, resolve(P::hover, *this));
+    QPen dashed(resolve(P::lineStrong, *this), 1);
+    dashed.setDashPattern({4, 3});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
+
+    const QColor ink = resolve(P::text2, *this);
+    const QFont word = systemFont(11, QFont::Medium);
+    const double wordHeight = showsWord_ ? QFontMetricsF(word).height() : 0;
+    const double symbol = 17;
+    const double total = symbol + (showsWord_ ? 4 + wordHeight : 0);
+    const double top = (frame.height() - total) / 2;
+    drawSymbol(painter, "photo.badge.plus", QRectF((frame.width() - symbol) / 2, top, symbol, symbol), ink);
+    if (showsWord_) {
+        painter.setFont(word);
+        painter.setPen(ink);
+        painter.drawText(QRectF(0, top + symbol + 4, frame.width(), wordHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         qt(Copy::Images::add));
+    }
+}
+
+} // namespace kestrove::app

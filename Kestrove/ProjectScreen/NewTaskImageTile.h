@@ -1,0 +1,98 @@
+#pragma once
+
+// A capture image's tile (its preview, its upload state and its remove button) and the add tile
+// that opens the file chooser, 88 × 66 points each.
+
+#include "Kestrove/Model/AppModelTypes.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QMenu;
+class QVariantAnimation;
+
+namespace kestrove::app {
+
+class HoverFade;
+
+struct NewTaskImageTileFace {
+    enum class Mark { progress, failed, none };
+
+    // Half while uploading.
+    double previewOpacity = 1;
+    Mark mark = Mark::none;
+    // The attention edge of a failed upload, else the quiet tile edge.
+    bool failedEdge = false;
+    // Under the pointer, and always once the upload failed.
+    bool showsRemove = false;
+    std::string help;
+    std::string removeHelp;
+
+    friend bool operator==(const NewTaskImageTileFace&, const NewTaskImageTileFace&) = default;
+};
+
+NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool hovered);
+
+inline constexpr int newTaskTileWidth = 88;
+inline constexpr int newTaskTileHeight = 66;
+
+class NewTaskImageTile final : public QWidget {
+    Q_OBJECT
+
+public:
+    NewTaskImageTile(NewTaskImage image, std::function<void()> remove, QWidget* parent = nullptr);
+    ~NewTaskImageTile() override;
+
+    void setImage(NewTaskImage image);
+    const NewTaskImage& image() const noexcept { return image_; }
+    bool hovered() const noexcept { return hovered_; }
+    NewTaskImageTileFace face() const { return newTaskImageTileFace(image_, hovered_); }
+    QAbstractButton* removeButton() const noexcept;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    class RemoveButton;
+
+    void setHovered(bool hovered);
+    void refresh();
+
+    NewTaskImage image_;
+    bool hovered_ = false;
+    RemoveButton* remove_ = nullptr;
+    HoverFade* removeFade_ = nullptr;
+    QVariantAnimation* spin_ = nullptr;
+    double spinAngle_ = 0;
+};
+
+// The dashed tile that adds images: a click chooses files; its menu chooses or pastes.
+class NewTaskAddImageTile final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    NewTaskAddImageTile(std::function<void()> choose, std::function<void()> paste, QWidget* parent = nullptr);
+
+    // "Add" under the symbol, only while the capture has no image.
+    void setShowsWord(bool shows);
+    bool showsWord() const noexcept { return showsWord_; }
+    // "Choose images" and "Paste image" (enabled when the clipboard can give an image or a URL).
+    QMenu* makeMenu(QWidget* parent) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> choose_;
+    std::function<void()> paste_;
+    bool showsWord_ = true;
+};
+
+} // namespace kestrove::app

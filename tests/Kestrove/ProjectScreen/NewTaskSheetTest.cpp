@@ -1,0 +1,351 @@
+#include "Kestrove/ProjectScreen/NewTaskSheet.h"
+
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Inspector/IncomingImage.h"
+#include "Kestrove/ProjectScreen/NewTaskImageTile.h"
+#include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
+#include "Kestrove/Settings/LabelViews.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::NewTaskImage;
+using app::NewTaskSheet;
+
+std::string sheetPngBytes(int width = 40, int height = 30)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string sheetUploadedJSON(const std::string& signedId)
+{
+    return R"({"image":{"signed_id":")" + signedId +
+           R"(","filename":"shot.png","content_type":"image/png","byte_size":4}})";
+}
+
+class NewTaskSheetTest : public AppModelTest {
+protected:
+    QtMessageGuard messages;
+    QWidget window;
+    ProjectDetail project;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        project.id = 17;
+        project.name = "Lobby";
+        project.role = ProjectRole::member;
+        project.stages = {{500, "Backlog", StageCategory::backlog, 0}};
+        Deliverable deliverable;
+        deliverable.id = 61;
+        deliverable.letter = "A";
+        deliverable.title = "Check-in desk";
+        project.deliverables = {deliverable};
+        model->store()->storeProjectDetail(project);
+        window.resize(900, 700);
+        window.show();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Captures sent here wait for an answer on the store's timers: let them end.
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        advance(std::chrono::minutes(2));
+        AppModelTest::TearDown();
+        EXPECT_TRUE(messages.takeMessages().empty());
+    }
+
+    QPointer<NewTaskSheet> open(std::optional<Capture> editing = std::nullopt,
+                                std::optional<std::int64_t> deliverable = std::nullopt)
+    {
+        auto* sheet = new NewTaskSheet(*model, project, deliverable, std::move(editing), &window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+        return sheet;
+    }
+
+    void type(NewTaskSheet& sheet, const char* title)
+    {
+        QTest::keyClicks(sheet.titleField()->lineEdit(), QString::fromUtf8(title));
+    }
+
+    // Lets the previews decode on their worker until `count` uploads wait for the server.
+    void awaitUploads(std::size_t count)
+    {
+        ASSERT_TRUE(executor->runUntil(
+            [&] { return transport->requests(HTTPMethod::post, "projects/17/task_images").size() >= count; }));
+        run();
+    }
+
+    // Answers the held upload of that file (previews decode side by side, so uploads go in any order).
+    void answerUpload(const std::string& filename, const HTTPResponse& response)
+    {
+        const auto held = transport->held();
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            const auto query = queryItems(held[index]);
+            if (apiPath(held[index]) == "projects/17/task_images" && !query.empty() && query[0].value == filename) {
+                ASSERT_TRUE(transport->respondAt(index, response));
+                run();
+                return;
+            }
+        }
+        FAIL() << "no upload of " << filename;
+    }
+
+    std::vector<std::string> toastTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
+        return texts;
+    }
+};
+
+TEST_F(NewTaskSheetTest, ReturnCapturesOnceAndTheSheetClosesWithTheBodyInTheStore)
+{
+    auto sheet = open(std::nullopt, 61);
+    EXPECT_FALSE(sheet->captureButton()->isEnabled());
+    type(*sheet, "  Lobby board ");
+    EXPECT_TRUE(sheet->captureButton()->isEnabled());
+    EXPECT_EQ(sheet->deliverablePicker()->text(), "A \u00B7 Check-in desk");
+    QTest::keyClick(sheet->titleField()->lineEdit(), Qt::Key_Return);
+    // A second Return on its way, or a second click, finds the capture done.
+    sheet->capture();
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+
+    const auto captures = model->store()->captures();
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(captures[0].projectId, 17);
+    EXPECT_EQ(captures[0].task.title, "Lobby board");
+    EXPECT_EQ(captures[0].task.deliverableId, 61);
+    // No images, no record of them.
+    EXPECT_TRUE(model->captureImages().empty());
+}
+
+TEST_F(NewTaskSheetTest, TheLabelChipsStartOnTheDefaultLabelAndTheChosenOneIsSent)
+{
+    EXPECT_EQ(open()->labelChips(), nullptr);
+    project.labels = std::vector{TaskLabel{3, "Bug", RouteColour::red, 1, false, false},
+                                 TaskLabel{4, "Idea", RouteColour::green, 0, false, false}};
+    auto sheet = open();
+    ASSERT_TRUE(sheet->labelChips());
+    ASSERT_EQ(sheet->labelChips()->chips().size(), 2u);
+    EXPECT_EQ(sheet->labelChips()->chips()[0]->label().name, "Idea");
+    EXPECT_EQ(sheet->labelChips()->selection(), 4);
+    QTest::mouseClick(sheet->labelChips()->chips()[1], Qt::LeftButton);
+    EXPECT_EQ(sheet->state().label, 3);
+    sheet->chooseDeliverable(61);
+    EXPECT_EQ(sheet->deliverablePicker()->text(), "A \u00B7 Check-in desk");
+    type(*sheet, "Lobby");
+    sheet->capture();
+    EXPECT_EQ(model->store()->captures().at(0).task.labelId, 3);
+    EXPECT_EQ(model->store()->captures().at(0).task.deliverableId, 61);
+}
+
+TEST_F(NewTaskSheetTest, CaptureWaitsForTheUploadAndSendsTheSignedIdsInOrder)
+{
+    auto sheet = open();
+    type(*sheet, "Lobby board");
+    sheet->addImages({{"one.png", sheetPngBytes()}, {"two.png", sheetPngBytes(30, 60)}});
+    ASSERT_EQ(sheet->tiles().size(), 2u);
+    EXPECT_FALSE(sheet->captureButton()->isEnabled());
+    EXPECT_EQ(sheet->footerStatus()->text(), "Capture waits for the upload");
+    EXPECT_FALSE(sheet->addTile()->showsWord());
+
+    awaitUploads(2);
+    for (const auto& image : sheet->state().images) EXPECT_TRUE(image.preview) << image.filename;
+    answerUpload("two.png", {200, sheetUploadedJSON("signed-2")});
+    EXPECT_FALSE(sheet->captureButton()->isEnabled());
+    answerUpload("one.png", {200, sheetUploadedJSON("signed-1")});
+    EXPECT_TRUE(sheet->captureButton()->isEnabled());
+
+    sheet->capture();
+    const auto captures = model->store()->captures();
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(captures[0].task.images, (std::vector<std::string>{"signed-1", "signed-2"}));
+    const auto kept = model->captureImages().at(captures[0].id);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].filename, "one.png");
+    EXPECT_EQ(kept[1].state, NewTaskImage::State::uploaded("signed-2"));
+}
+
+TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
+{
+    auto sheet = open();
+    type(*sheet, "Lobby board");
+    sheet->addImages({{"kept.png", sheetPngBytes()}, {"removed.png", sheetPngBytes()}});
+    awaitUploads(2);
+    const auto removedId = sheet->state().images[1].id;
+    sheet->removeImage(removedId);
+    ASSERT_EQ(sheet->state().images.size(), 1u);
+
+    answerUpload("removed.png", {422, R"({"error":{"code":"invalid","message":"Also refused."}})"});
+    answerUpload("kept.png", {422, R"({"error":{"code":"invalid","message":"That file is not an image."}})"});
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"That file is not an image."}));
+    ASSERT_EQ(sheet->tiles().size(), 1u);
+    const auto tile = sheet->tiles()[0]->face();
+    EXPECT_TRUE(tile.failedEdge);
+    EXPECT_TRUE(tile.showsRemove);
+    EXPECT_EQ(sheet->footerStatus()->text(), "An image didn't upload. Remove it or add it again.");
+    EXPECT_FALSE(sheet->captureButton()->isEnabled());
+
+    // Removing the failed image lets the Task go without it.
+    sheet->removeImage(sheet->state().images[0].id);
+    EXPECT_TRUE(sheet->captureButton()->isEnabled());
+}
+
+TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
+{
+    auto sheet = open();
+    std::vector<app::IncomingImage> eight(8, {"shot.png", "not decoded"});
+    sheet->addImages(eight);
+    sheet->addImages({{"a.png", "x"}, {"b.png", "x"}, {"c.png", "x"}});
+    const auto images = sheet->state().images;
+    ASSERT_EQ(images.size(), 10u);
+    EXPECT_EQ(images[8].filename, "a.png");
+    EXPECT_EQ(images[9].filename, "b.png");
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"A Task can carry up to 10 images."}));
+    EXPECT_FALSE(sheet->addTile()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->findChild<QWidget*>("dropHint")->isVisibleTo(sheet));
+    awaitUploads(10);
+}
+
+TEST_F(NewTaskSheetTest, UploadsOutliveTheSheetAndWriteOnlyToTheirSharedList)
+{
+    auto sheet = open();
+    sheet->addImages({{"shot.png", sheetPngBytes()}});
+    const auto list = sheet->imageList();
+    awaitUploads(1);
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(sheet);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/task_images", 200, sheetUploadedJSON("signed-1")));
+    run();
+    EXPECT_EQ(list->images().at(0).state, NewTaskImage::State::uploaded("signed-1"));
+    EXPECT_TRUE(model->store()->captures().empty());
+}
+
+TEST_F(NewTaskSheetTest, EditingACaptureSendsItsNewBodyRecordsItsImagesAndDiscardingForgetsBoth)
+{
+    NewTask task;
+    task.title = "Lobby board";
+    task.images = {"signed-1"};
+    const auto id = model->store()->captureTask(task, 17);
+    run();
+    NewTaskImage kept{"I1", "shot.png", nullptr, NewTaskImage::State::uploaded("signed-1")};
+    model->setCaptureImages({{id, {kept}}});
+    const auto capture = model->store()->captures().at(0);
+
+    auto sheet = open(capture);
+    EXPECT_EQ(sheet->titleField()->text(), "Lobby board");
+    ASSERT_TRUE(sheet->discardButton());
+    ASSERT_EQ(sheet->tiles().size(), 1u);
+    sheet->removeImage("I1");
+    sheet->titleField()->lineEdit()->end(false);
+    type(*sheet, " again");
+    sheet->capture();
+    EXPECT_EQ(model->store()->captures().at(0).task.title, "Lobby board again");
+    EXPECT_TRUE(model->store()->captures().at(0).task.images.empty());
+    EXPECT_EQ(model->captureImages().at(id), std::vector<NewTaskImage>{});
+
+    auto again = open(model->store()->captures().at(0));
+    again->discard();
+    EXPECT_EQ(again->result(), QDialog::Rejected);
+    EXPECT_TRUE(model->store()->captures().empty());
+    EXPECT_TRUE(model->captureImages().empty());
+}
+
+TEST_F(NewTaskSheetTest, PastingPrefersFilesOverAPictureAndAPictureArrivesAsPNG)
+{
+    TemporaryFolder files;
+    const auto path = files.path() / "photo.png";
+    {
+        QFile file(QString::fromStdString(path.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(sheetPngBytes()));
+    }
+    auto* both = new QMimeData;
+    both->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    both->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(both);
+
+    auto sheet = open();
+    auto* menu = sheet->addTile()->makeMenu(sheet);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "Paste image");
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    ASSERT_TRUE(executor->runUntil([&] { return !sheet->state().images.empty(); }));
+    EXPECT_EQ(sheet->state().images[0].filename, "photo.png");
+
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    // Ctrl+V in the title field takes the picture, not text.
+    QTest::keyClick(sheet->titleField()->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(sheet->state().images.size(), 2u);
+    EXPECT_EQ(sheet->state().images[1].filename, "Pasted image.png");
+    EXPECT_TRUE(sheet->titleField()->text().isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
+    delete menu;
+    menu = sheet->addTile()->makeMenu(sheet);
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    QTest::keyClick(sheet->titleField()->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sheet->titleField()->text(), "just words");
+    EXPECT_EQ(sheet->state().images.size(), 2u);
+    delete menu;
+    awaitUploads(2);
+}
+
+TEST_F(NewTaskSheetTest, AGuestSheetHasNoPickerNorCriteriaAndNeverSendsThem)
+{
+    project.role = ProjectRole::guest;
+    NewTask task;
+    task.title = "Lobby";
+    task.deliverableId = 61;
+    task.acceptanceCriteria = "- Signs";
+    const auto id = model->store()->captureTask(task, 17);
+    run();
+    auto sheet = open(model->store()->captures().at(0));
+    EXPECT_EQ(sheet->deliverablePicker(), nullptr);
+    EXPECT_EQ(sheet->criteriaField(), nullptr);
+    EXPECT_EQ(sheet->findChild<QLabel*>("note")->text(),
+              "Your Task goes to Backlog for the team to pick up. You can change it while it is still there.");
+    sheet->capture();
+    const auto sent = model->store()->captures().at(0).task;
+    EXPECT_EQ(sent.deliverableId, std::nullopt);
+    EXPECT_EQ(sent.acceptanceCriteria, std::nullopt);
+    EXPECT_EQ(sent.title, "Lobby");
+    (void)id;
+}
+
+} // namespace
+} // namespace kestrove::test
