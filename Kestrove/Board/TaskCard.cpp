@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Inspector/TaskCardImage.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -184,83 +185,7 @@ TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMo
     return look;
 }
 
-// ---- Cover image
-
 namespace {
-
-// The Task's cover, from the store's image cache; a drag image or flight never starts a load.
-class CardCoverImage final : public QWidget {
-public:
-    static constexpr int height = 112;
-
-    CardCoverImage(AppModel& model, const TaskSummary& task, bool cachedOnly, QWidget* parent)
-        : QWidget(parent), imageId_(task.coverImage()->id)
-    {
-        setFixedHeight(height);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto store = model.store();
-        if (!store) return;
-        if (const auto found = store->taskImages().find(imageId_); found != store->taskImages().end()) {
-            show(found->second);
-            return;
-        }
-        if (cachedOnly) return;
-        QPointer<CardCoverImage> self(this);
-        std::weak_ptr<WorkspaceStore> weakStore = store;
-        const auto taskId = task.id;
-        new KeyedTask<std::int64_t>(*this, model.executor(), imageId_, [self, weakStore, taskId](std::int64_t id) {
-            return load(self, weakStore, taskId, id);
-        });
-    }
-
-    void show(const std::string& bytes)
-    {
-        QPixmap loaded;
-        if (loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
-            pixmap_ = loaded;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.setClipPath(shape);
-        if (pixmap_.isNull()) {
-            painter.fillPath(shape, resolve(P::hover, *this));
-            return;
-        }
-        const QSizeF scaled = QSizeF(pixmap_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - scaled.width()) / 2, (height - scaled.height()) / 2, scaled.width(),
-                            scaled.height());
-        painter.drawPixmap(target, pixmap_, QRectF(pixmap_.rect()));
-    }
-
-private:
-    static Task<void> load(QPointer<CardCoverImage> self, std::weak_ptr<WorkspaceStore> weakStore,
-                           std::int64_t taskId, std::int64_t imageId)
-    {
-        auto store = weakStore.lock();
-        if (!store) co_return;
-        std::string bytes;
-        try {
-            bytes = co_await store->taskImage(taskId, imageId);
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            // A cover that cannot be fetched stays a plain wash; the Task page reports image errors.
-            co_return;
-        }
-        if (self) self->show(bytes);
-    }
-
-    std::int64_t imageId_;
-    QPixmap pixmap_;
-};
 
 // The label's colour dot, its whole 12 × 14 frame taking the pointer.
 class CardLabelDot final : public QWidget {
@@ -330,7 +255,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
     applyLift();
 
     if (content_.hasCover) {
-        auto* cover = new CardCoverImage(model, task, content_.coverCachedOnly, this);
+        auto* cover = new TaskCardImage(model, task, content_.coverCachedOnly, this);
         column->addWidget(padAbove(cover, 0, this));
         column->itemAt(column->count() - 1)->widget()->layout()->setContentsMargins(0, 0, 0, 4);
     }
