@@ -1,7 +1,7 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
 #include "Kestrove/Board/ProjectBoard.h"
-#include "Kestrove/Board/ProjectBoardScreen.h"
+#include "Kestrove/ProjectScreen/ProjectView.h"
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -134,7 +134,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         // A Project opened from the sidebar shows its board with the sample Tasks in their columns.
         kestrove.model().navigate(app::Destination::project(1));
         const auto shownBoard = [&]() -> app::ProjectBoard* {
-            auto* screen = shownChild<app::ProjectBoardScreen>(kestrove.rootView());
+            auto* screen = shownChild<app::ProjectView>(kestrove.rootView());
             return screen ? screen->board() : nullptr;
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
