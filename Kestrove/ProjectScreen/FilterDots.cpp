@@ -1,10 +1,10 @@
 #include "Kestrove/ProjectScreen/FilterDots.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 #include <cmath>
 
@@ -31,9 +31,7 @@ void FilterDots::paintEvent(QPaintEvent*)
     double x = 0;
     for (RouteColour colour : colours_) {
         const QRectF frame(x, 0, dotSize, dotSize);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(Tokens::Route::color(colour)));
-        painter.drawEllipse(frame);
+        LabelDot::paint(painter, frame, colour);
         // The ring lies inside the dot's edge so neighbours stay apart where they overlap.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ring, 1));
@@ -44,14 +42,7 @@ void FilterDots::paintEvent(QPaintEvent*)
 
 QIcon filterDotIcon(RouteColour colour)
 {
-    QPixmap image(20, 20);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(Tokens::Route::color(colour)));
-    painter.drawEllipse(QRectF(5, 5, 10, 10));
-    return QIcon(image);
+    return LabelDot::menuImage(colour);
 }
 
 } // namespace kestrove::app

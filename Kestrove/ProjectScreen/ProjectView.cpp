@@ -75,18 +75,16 @@ Task<void> saveOfferedTasksFile(QPointer<QWidget> parent, QPointer<AppModel> mod
                                 std::shared_ptr<ProjectScreenSession> session, ProjectView::SavePanel panel)
 {
     const auto file = session->state.exportFile;
-    std::optional<std::string> path;
-    if (file) path = co_await panel(parent, *file);
+    std::optional<TasksFileDestination> destination;
+    if (file) destination = co_await panel(parent, *file);
     // The panel has closed, whatever it answered.
     session->state.exporting = false;
     session->notify();
     TasksFileSave save;
-    if (file && path) {
-        // The panel asked before replacing a file that was there; one that appeared since is kept.
-        std::error_code ignored;
-        const bool confirmedReplace = std::filesystem::exists(*path, ignored);
+    if (file && destination) {
+        // Only a file the person agreed to replace is replaced; one that appeared since is kept.
         try {
-            co_await offMain(&writeExportedTasksFile, *path, file->data, confirmedReplace);
+            co_await offMain(&writeExportedTasksFile, destination->path, file->data, destination->replaceConfirmed);
             save.result = TasksFileSave::Result::saved;
         } catch (const std::exception& error) {
             save.result = TasksFileSave::Result::failed;
@@ -98,8 +96,8 @@ Task<void> saveOfferedTasksFile(QPointer<QWidget> parent, QPointer<AppModel> mod
 }
 
 // The system's save panel, non-native so it behaves alike on every desktop, awaited without a
-// nested event loop. It asks before replacing a file.
-Task<std::optional<std::string>> openTasksSavePanel(QWidget* parent, TasksFile file)
+// nested event loop. It asks before replacing a file, so a file there when it closes was agreed to.
+Task<std::optional<TasksFileDestination>> openTasksSavePanel(QWidget* parent, TasksFile file)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(QStringLiteral("tasksSavePanel"));
@@ -112,7 +110,11 @@ Task<std::optional<std::string>> openTasksSavePanel(QWidget* parent, TasksFile f
     QPointer<QFileDialog> guarded(dialog);
     const int result = co_await presentSheet(dialog);
     if (!sheetAccepted(result) || !guarded || guarded->selectedFiles().isEmpty()) co_return std::nullopt;
-    co_return guarded->selectedFiles().constFirst().toStdString();
+    TasksFileDestination destination;
+    destination.path = guarded->selectedFiles().constFirst().toStdString();
+    std::error_code ignored;
+    destination.replaceConfirmed = std::filesystem::exists(destination.path, ignored);
+    co_return destination;
 }
 
 QString qtText(std::string_view text)
@@ -270,6 +272,16 @@ ProjectView::~ProjectView()
     session_->changed = nullptr;
 }
 
+void ProjectView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The sign is drawn in the colours of the appearance it was made in.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        signKey_.clear();
+        if (project()) recompute();
+    }
+}
+
 const ProjectDetail* ProjectView::project() const
 {
     const auto& store = model_.store();
@@ -375,13 +387,15 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     const std::string signKey = arrivalKey_ + "\n" + content.label + "\n" + content.title + "\n" + content.statement +
                                 "\n" + note + "\n" + content.statementColor->name().toStdString();
     auto* column = static_cast<QVBoxLayout*>(header_->layout());
-    const bool arrived = signKey_.empty() || signKey.substr(0, signKey.find('\n')) != signKey_.substr(0, signKey_.find('\n'));
+    // A new arrival (the first load, another mode) brings the header's blocks in one after another.
+    const bool arrived = headerArrival_ != arrivalKey_;
+    headerArrival_ = arrivalKey_;
     if (signKey != signKey_) {
         signKey_ = signKey;
         auto* sign = new KestroveSign(content, new SignNote(note));
         sign->setObjectName(QStringLiteral("projectSign"));
         if (sign_) {
-            column->replaceWidget(sign_, sign);
+            delete column->replaceWidget(sign_, sign);
             sign_->deleteLater();
         } else {
             column->insertWidget(0, sign);

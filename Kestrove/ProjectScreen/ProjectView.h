@@ -90,13 +90,16 @@ public:
     // The shown mode's content.
     QWidget* content() const noexcept { return content_; }
 
-    // Where a save panel opens and how it answers; tests replace it.
-    using SavePanel = std::function<Task<std::optional<std::string>>(QWidget* parent, TasksFile file)>;
+    // Where a save panel opens and how it answers (none for Cancel); tests replace it.
+    using SavePanel = std::function<Task<std::optional<TasksFileDestination>>(QWidget* parent, TasksFile file)>;
     void setSavePanel(SavePanel panel);
 
 signals:
     // After every recomputation of what the screen shows.
     void screenChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void recompute();
@@ -123,6 +126,7 @@ private:
     QWidget* header_ = nullptr;
     QWidget* sign_ = nullptr;
     std::string signKey_;
+    std::string headerArrival_;
     ProjectControlsRow* controls_ = nullptr;
     StatusFilter* statusFilter_ = nullptr;
     QWidget* rule_ = nullptr;

@@ -49,6 +49,15 @@ std::string tasksFileNameFilter(TaskExportFormat format);
 // "File exists". Throws platform::FileError. Blocking: call it off the main thread.
 void saveTasksFile(const std::filesystem::path& path, std::string data, bool replaceExisting);
 
+// Where the save panel put the file: a path, and whether the person agreed to replace the file
+// that was there when they chose it.
+struct TasksFileDestination {
+    std::string path;
+    bool replaceConfirmed = false;
+
+    friend bool operator==(const TasksFileDestination&, const TasksFileDestination&) = default;
+};
+
 // What the save panel reported.
 struct TasksFileSave {
     enum class Result { saved, cancelled, failed };

@@ -210,7 +210,7 @@ void WorkspaceView::showDetail()
 
     // The old page's actions go with it.
     auto* toolbar = makePageToolbar(detailColumn_);
-    column->replaceWidget(pageToolbar_, toolbar);
+    delete column->replaceWidget(pageToolbar_, toolbar);
     pageToolbar_->hide();
     pageToolbar_->deleteLater();
     pageToolbar_ = toolbar;

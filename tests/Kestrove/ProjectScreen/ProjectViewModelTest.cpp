@@ -7,8 +7,11 @@
 #include "KestroveKit/Records/TaskViewFilter.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace kestrove::test {
 namespace {
@@ -44,12 +47,7 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
         {"guest with no entry and an overview default", std::nullopt, overview, modeProject(ProjectRole::guest, false),
          timeline, board},
         {"guest on the board", board, overview, modeProject(ProjectRole::guest, false), board, board},
-        {"no role falls back to overview", knowledge, overview, [] {
-             auto project = modeProject(std::nullopt, false);
-             project.role = ProjectRole::guest;
-             return project;
-         }(),
-         timeline, board},
+        {"no role falls back to overview", requests, overview, modeProject(std::nullopt, false), overview, board},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +98,7 @@ std::vector<TaskSummary> filterTasks()
     return {owned, executing, captured, urgent, later, plain};
 }
 
-std::vector<std::int64_t> ids(const std::vector<TaskSummary>& tasks)
+std::vector<std::int64_t> visibleIds(const std::vector<TaskSummary>& tasks)
 {
     std::vector<std::int64_t> out;
     for (const auto& task : tasks) out.push_back(task.id);
@@ -143,7 +141,7 @@ TEST(ProjectViewModelTest, VisibleTasksPassTheDeliverableOwnerAndLabelRulesInOrd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(app::visibleTasks(*c.project, &tasks, c.deliverable, c.filter, c.account)), c.visible);
+        EXPECT_EQ(visibleIds(app::visibleTasks(*c.project, &tasks, c.deliverable, c.filter, c.account)), c.visible);
     }
     EXPECT_TRUE(app::visibleTasks(project, nullptr, std::nullopt, {}, 9).empty()) << "no list counts as empty";
 }
@@ -154,8 +152,8 @@ TEST(ProjectViewModelTest, TheListAppliesTheStatusRuleAndCountsIncludeUnloadedCo
     TaskViewFilter readyAndReview;
     readyAndReview.statuses = {StageCategory::ready, StageCategory::review};
     // The board keeps the Backlog Tasks; the list drops them.
-    EXPECT_EQ(ids(app::statusFiltered(tasks, readyAndReview)), (std::vector<std::int64_t>{2, 4}));
-    EXPECT_EQ(ids(app::statusFiltered(tasks, {})), ids(tasks));
+    EXPECT_EQ(visibleIds(app::statusFiltered(tasks, readyAndReview)), (std::vector<std::int64_t>{2, 4}));
+    EXPECT_EQ(visibleIds(app::statusFiltered(tasks, {})), visibleIds(tasks));
 
     const auto counts = app::statusCounts(tasks, 3);
     EXPECT_EQ(counts.at(StageCategory::backlog), 2);
@@ -187,7 +185,7 @@ TEST(ProjectViewModelTest, TheNoteNamesTheTargetAndTheRole)
     }
 }
 
-InboxItem inboxItem(std::int64_t projectId, InboxKind kind)
+InboxItem waitingItem(std::int64_t projectId, InboxKind kind)
 {
     InboxItem item;
     item.key = "item-" + std::to_string(projectId) + "-" + std::string(rawValue(kind));
@@ -205,11 +203,11 @@ TEST(ProjectViewModelTest, TheSignSaysWhatWaitsOnTheUserOrWhatMoved)
     blocked[4].openBlockerCount = 2;
     const std::vector<TaskSummary> none;
     Inbox oneReviewThreeDecisions;
-    oneReviewThreeDecisions.items = {inboxItem(17, InboxKind::review), inboxItem(17, InboxKind::decisionRequest),
-                                     inboxItem(17, InboxKind::readinessReassessment), inboxItem(17, InboxKind::decisionRequest),
-                                     inboxItem(99, InboxKind::review)};
+    oneReviewThreeDecisions.items = {waitingItem(17, InboxKind::review), waitingItem(17, InboxKind::decisionRequest),
+                                     waitingItem(17, InboxKind::readinessReassessment), waitingItem(17, InboxKind::decisionRequest),
+                                     waitingItem(99, InboxKind::review)};
     Inbox twoDecisions;
-    twoDecisions.items = {inboxItem(17, InboxKind::decisionRequest), inboxItem(17, InboxKind::decisionRequest)};
+    twoDecisions.items = {waitingItem(17, InboxKind::decisionRequest), waitingItem(17, InboxKind::decisionRequest)};
     ProjectHub hub;
     hub.since = at("2026-03-04T09:00:00Z");
     hub.movedCount = 5;
@@ -271,7 +269,7 @@ TEST(ProjectViewModelTest, ModeControlsFollowTheModeTheProjectAndTheRoom)
     auto withLabels = plain;
     withLabels.labels = std::vector<TaskLabel>{{1, "Urgent", RouteColour::red, 0}};
     auto withDeliverable = plain;
-    withDeliverable.deliverables = {Deliverable{70, 17, "A", "Onboarding"}};
+    withDeliverable.deliverables = {projectDeliverable(70, "A", "Onboarding")};
     auto openClient = plain;
     openClient.client = ProjectClient{"Harbour", true, 0};
     auto guestOpenClient = openClient;
