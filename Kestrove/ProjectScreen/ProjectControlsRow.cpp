@@ -8,6 +8,7 @@
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -154,6 +155,16 @@ void ProjectControlsRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     arrange();
+}
+
+bool ProjectControlsRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ProjectControlsRow::arrange()

@@ -42,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A control that changed its size (the filter menu's label) asks for the row to be laid out again.
+    bool event(QEvent* event) override;
 
 private:
     void follow();

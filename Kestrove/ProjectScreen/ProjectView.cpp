@@ -208,7 +208,15 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     headerColumn->setContentsMargins(40, 14, 40, 16);
     headerColumn->setSpacing(20);
     pageColumn->addWidget(header_);
-    controls_ = new ProjectControlsRow(model_, [this](ProjectMode mode) { selectMode(mode); }, header_);
+    // The controls row, and under it the status chips in list mode.
+    controlsBlock_ = new QWidget(header_);
+    controlsBlock_->setObjectName(QStringLiteral("controlsBlock"));
+    auto* blockColumn = new QVBoxLayout(controlsBlock_);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(12);
+    controls_ = new ProjectControlsRow(model_, [this](ProjectMode mode) { selectMode(mode); }, controlsBlock_);
+    blockColumn->addWidget(controls_);
+    headerColumn->addWidget(controlsBlock_);
     rule_ = new ProjectHeaderRule(page_);
     pageColumn->addWidget(rule_);
     contentHost_ = new ProjectContentHost(page_);
@@ -403,18 +411,8 @@ void ProjectView::applyHeader(const ProjectDetail& project)
         sign_ = sign;
         if (arrived) StaggeredAppear::apply(*sign_, 0);
     }
-    if (column->indexOf(controls_) < 0) {
-        auto* block = new QWidget(header_);
-        block->setObjectName(QStringLiteral("controlsBlock"));
-        auto* blockColumn = new QVBoxLayout(block);
-        blockColumn->setContentsMargins(0, 0, 0, 0);
-        blockColumn->setSpacing(12);
-        controls_->setParent(block);
-        blockColumn->addWidget(controls_);
-        column->addWidget(block);
-    }
     controls_->setInputs(project, mode_);
-    auto* block = controls_->parentWidget();
+    auto* block = controlsBlock_;
     if (arrived) StaggeredAppear::apply(*block, 2);
 
     if (mode_ == ProjectMode::list) {

@@ -127,6 +127,7 @@ private:
     QWidget* sign_ = nullptr;
     std::string signKey_;
     std::string headerArrival_;
+    QWidget* controlsBlock_ = nullptr;
     ProjectControlsRow* controls_ = nullptr;
     StatusFilter* statusFilter_ = nullptr;
     QWidget* rule_ = nullptr;

@@ -173,6 +173,9 @@ TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)
     ASSERT_EQ(screen->board()->tasks().size(), 1u);
     EXPECT_EQ(screen->board()->tasks()[0].id, 2);
     EXPECT_FALSE(menu->labelModel().plain);
+    // The longer label gets its room in the row.
+    EXPECT_GE(menu->width(), menu->sizeHint().width());
+    EXPECT_GT(menu->sizeHint().width(), 100);
 }
 
 TEST_F(ProjectViewTest, NewTaskStartsAFreshCaptureEvenAfterAnEdit)
