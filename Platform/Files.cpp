@@ -111,9 +111,20 @@ void syncFolder(const fs::path& folder)
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail("cannot sync folder", folder, errno);
 }
 
+// Moves the finished temporary file to `path` only when nothing is there yet.
+void moveIntoPlaceKeepingExisting(const fs::path& temporary, const fs::path& path)
+{
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) fail("cannot create", path, errno);
+    // A file system without the no-replace rename: a hard link is refused just the same.
+    if (::link(temporary.c_str(), path.c_str()) != 0) fail("cannot create", path, errno);
+    ::unlink(temporary.c_str());
+}
+
 } // namespace
 
-void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode, bool durable)
+void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms mode, bool durable,
+                         ExistingFile existing)
 {
     if (path.empty() || !path.has_filename()) fail("cannot write", path, EINVAL);
     fs::path folder = path.parent_path();
@@ -139,7 +150,10 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
         writeAll(fd.get(), bytes, path);
         if (durable && ::fsync(fd.get()) != 0) fail("cannot sync", path, errno);
         if (::close(fd.release()) != 0) fail("cannot write", path, errno);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
+        if (existing == ExistingFile::keep)
+            moveIntoPlaceKeepingExisting(temporary, path);
+        else if (::rename(temporary.c_str(), path.c_str()) != 0)
+            fail("cannot replace", path, errno);
     } catch (...) {
         fd.reset();
         ::unlink(temporary.c_str());

@@ -32,9 +32,12 @@ inline constexpr std::filesystem::perms privateFileMode =
 // temporary file behind; the one exception is a failure to sync the folder after the rename,
 // which is reported although the new contents are already in place. Without `durable` the file
 // and the folder are not synced to disk: still all or nothing for readers, but a crash soon after
-// may lose the new contents.
+// may lose the new contents. With `ExistingFile::keep` a file already at `path` is never replaced:
+// the write fails with EEXIST instead, however late the other file appeared.
+enum class ExistingFile { replace, keep };
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::filesystem::perms mode = privateFileMode, bool durable = true);
+                         std::filesystem::perms mode = privateFileMode, bool durable = true,
+                         ExistingFile existing = ExistingFile::replace);
 
 // The whole file; nullopt when it does not exist. Throws FileError for any other failure
 // (a folder, no permission, a read error).

@@ -7,14 +7,16 @@ namespace kestrove::app {
 
 PageActions::PageActions(std::vector<QWidget*> actions) : actions_(std::move(actions)) {}
 
-void PageActions::addTo(QToolBar& toolbar) const
+std::vector<QAction*> PageActions::addTo(QToolBar& toolbar) const
 {
     auto* spacer = new QWidget(&toolbar);
     spacer->setObjectName(QStringLiteral("pageActionsSpacer"));
     spacer->setMinimumSize(0, 0);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar.addWidget(spacer);
-    for (QWidget* action : actions_) toolbar.addWidget(action);
+    std::vector<QAction*> added;
+    for (QWidget* action : actions_) added.push_back(toolbar.addWidget(action));
+    return added;
 }
 
 } // namespace kestrove::app

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QAction;
 class QToolBar;
 class QWidget;
 
@@ -15,8 +16,9 @@ public:
     // The page's toolbar buttons, already built, in order.
     explicit PageActions(std::vector<QWidget*> actions);
 
-    // Appends the spacer, then the actions; the toolbar takes ownership of them.
-    void addTo(QToolBar& toolbar) const;
+    // Appends the spacer, then the actions; the toolbar takes ownership of them. The toolbar's
+    // action of each, in order: a page shows or hides an item through it.
+    std::vector<QAction*> addTo(QToolBar& toolbar) const;
 
 private:
     std::vector<QWidget*> actions_;

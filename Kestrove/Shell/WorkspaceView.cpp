@@ -1,6 +1,5 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
-#include "Kestrove/Board/ProjectBoardScreen.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -9,6 +8,7 @@
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/Sidebar.h"
+#include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Copy/CopyBrief.h"
@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +47,20 @@ QWidget* noCompanyView(QWidget* parent)
                             page),
                       0, Qt::AlignCenter);
     return page;
+}
+
+QToolBar* makePageToolbar(QWidget* parent)
+{
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(QStringLiteral("pageToolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setContentsMargins(12, 6, 16, 0);
+    // Flat on the page's canvas, as the page's own controls are.
+    toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
+    toolbar->hide();
+    return toolbar;
 }
 
 } // namespace
@@ -78,12 +93,11 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
     title_ = label(QString(), brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28), Tokens::Palette::text1,
                    this);
     if (const auto projectId = destination_.projectId()) {
-        // The board runs to the edges; its own margins line the title up with its first column.
-        column->setContentsMargins(0, 28, 0, 0);
-        column->setSpacing(16);
-        title_->setContentsMargins(40, 0, 0, 0);
-        column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
-        column->addWidget(new ProjectBoardScreen(model, *projectId, this), 1);
+        // The Project screen runs to the edges and names the Project on its own sign.
+        column->setContentsMargins(0, 0, 0, 0);
+        title_->hide();
+        projectView_ = new ProjectView(model, *projectId, this);
+        column->addWidget(projectView_, 1);
     } else {
         column->setContentsMargins(32, 28, 32, 28);
         column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -99,6 +113,11 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
 }
 
 DestinationRoot::~DestinationRoot() = default;
+
+void DestinationRoot::addPageActions(QToolBar& toolbar)
+{
+    if (projectView_) projectView_->addPageActions(toolbar);
+}
 
 QString DestinationRoot::title() const
 {
@@ -126,6 +145,9 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updat
     auto* detail = new QVBoxLayout(detailColumn_);
     detail->setContentsMargins(0, 0, 0, 0);
     detail->setSpacing(0);
+    // The page's toolbar: each destination puts its own actions there.
+    pageToolbar_ = makePageToolbar(detailColumn_);
+    detail->addWidget(pageToolbar_);
     auto* banner = new QWidget(detailColumn_);
     banner->setObjectName(QStringLiteral("connectionBannerSlot"));
     auto* bannerColumn = new QVBoxLayout(banner);
@@ -185,6 +207,15 @@ void WorkspaceView::showDetail()
     detail_ = next;
     column->addWidget(detail_, 1);
     detail_->show();
+
+    // The old page's actions go with it.
+    auto* toolbar = makePageToolbar(detailColumn_);
+    delete column->replaceWidget(pageToolbar_, toolbar);
+    pageToolbar_->hide();
+    pageToolbar_->deleteLater();
+    pageToolbar_ = toolbar;
+    if (auto* root = qobject_cast<DestinationRoot*>(detail_)) root->addPageActions(*pageToolbar_);
+    pageToolbar_->setVisible(!pageToolbar_->actions().isEmpty());
 }
 
 void WorkspaceView::resizeEvent(QResizeEvent* event)

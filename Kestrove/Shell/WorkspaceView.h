@@ -11,6 +11,7 @@
 
 class QLabel;
 class QSplitter;
+class QToolBar;
 
 namespace kestrove {
 class WorkspaceStore;
@@ -20,6 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class ProjectView;
 class Sidebar;
 class ToastStack;
 
@@ -36,6 +38,10 @@ public:
 
     const Destination& destination() const noexcept { return destination_; }
     QString title() const;
+    // The Project screen of a Project destination; none for the others.
+    ProjectView* projectView() const noexcept { return projectView_; }
+    // Puts the page's actions into the window's page toolbar.
+    void addPageActions(QToolBar& toolbar);
 
 private:
     void showTitle();
@@ -43,6 +49,7 @@ private:
     AppModel& model_;
     Destination destination_;
     QLabel* title_ = nullptr;
+    ProjectView* projectView_ = nullptr;
 };
 
 class WorkspaceView final : public QWidget {
@@ -61,6 +68,8 @@ public:
     Sidebar* sidebar() const noexcept { return sidebar_; }
     // What the detail column shows: the destination's root, or the no-company page.
     QWidget* detail() const noexcept { return detail_; }
+    // The toolbar of the page the detail shows; hidden while the page has no actions.
+    QToolBar* pageToolbar() const noexcept { return pageToolbar_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -75,6 +84,7 @@ private:
     Sidebar* sidebar_ = nullptr;
     QWidget* detailColumn_ = nullptr;
     QWidget* detail_ = nullptr;
+    QToolBar* pageToolbar_ = nullptr;
     QWidget* toastSlot_ = nullptr;
     ToastStack* toasts_ = nullptr;
 };

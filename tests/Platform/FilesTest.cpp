@@ -83,6 +83,22 @@ TEST_F(FilesTest, ReplacesExistingFileWithExactlyTheRequestedModeWhateverTheUmas
     EXPECT_EQ(entriesOf(root_), std::vector<std::string>{"settings"});
 }
 
+TEST_F(FilesTest, KeepingAnExistingFileCreatesOnlyANewOne)
+{
+    const fs::path target = root_ / "export.csv";
+    writeFileAtomically(target, "a,b\n", privateFileMode, true, ExistingFile::keep);
+    EXPECT_EQ(readFile(target), "a,b\n");
+
+    try {
+        writeFileAtomically(target, "other", privateFileMode, true, ExistingFile::keep);
+        ADD_FAILURE() << "an existing file was replaced";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), std::errc::file_exists);
+    }
+    EXPECT_EQ(readFile(target), "a,b\n");
+    EXPECT_EQ(entriesOf(root_), std::vector<std::string>{"export.csv"}) << "no temporary file is left";
+}
+
 TEST_F(FilesTest, FailureLeavesTargetUntouchedAndNoTemporaryFile)
 {
     const fs::path folderInTheWay = root_ / "taken";

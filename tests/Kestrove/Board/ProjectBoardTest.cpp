@@ -7,7 +7,7 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
-#include "Kestrove/Board/ProjectBoardScreen.h"
+#include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CardFlights.h"
 #include "Kestrove/Board/FlightLayer.h"
@@ -469,7 +469,7 @@ TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)
 TEST_F(ProjectBoardTest, TheScreenShowsTheBoardOnceTheProjectIsLoaded)
 {
     model->store()->setTaskLists({});
-    app::ProjectBoardScreen screen(*model, 17);
+    app::ProjectView screen(*model, 17);
     EXPECT_EQ(screen.board(), nullptr);
     model->store()->storeServerList(tasks, 17);
     run();

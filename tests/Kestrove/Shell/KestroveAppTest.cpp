@@ -1,7 +1,10 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
 #include "Kestrove/Board/ProjectBoard.h"
-#include "Kestrove/Board/ProjectBoardScreen.h"
+#include "Kestrove/ProjectScreen/ProjectControlsRow.h"
+#include "Kestrove/ProjectScreen/ProjectView.h"
+#include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "KestroveKit/Records/TaskViewFilter.h"
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -134,7 +137,7 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         // A Project opened from the sidebar shows its board with the sample Tasks in their columns.
         kestrove.model().navigate(app::Destination::project(1));
         const auto shownBoard = [&]() -> app::ProjectBoard* {
-            auto* screen = shownChild<app::ProjectBoardScreen>(kestrove.rootView());
+            auto* screen = shownChild<app::ProjectView>(kestrove.rootView());
             return screen ? screen->board() : nullptr;
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
@@ -217,6 +220,39 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
                 QTest::qWait(300);
                 saveScreenshot(window, (std::string("board-hidden-") + suffix + ".png").c_str());
                 model.setHiddenColumns(shownProject, app::HiddenColumnsChange::replace({}));
+                model.navigate(app::Destination::overview());
+            }
+            // The Project screen's header with filters chosen: a Deliverable, a label, "Mine" and, in
+            // list mode, a status chip; then the filter menu open over it.
+            for (const auto& [preference, suffix] : {std::pair{app::AppearancePreference::light, "light"},
+                                                    std::pair{app::AppearancePreference::dark, "dark"}}) {
+                model.setAppearance(preference);
+                model.navigate(app::Destination::project(1));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return shownBoard() && !shownBoard()->tasks().empty(); }, 10000));
+                auto* screen = shownChild<app::ProjectView>(kestrove.rootView());
+                const ProjectDetail shownProject = *screen->project();
+                const auto before = model.taskViewFilter();
+                auto filter = before;
+                filter.statuses = {StageCategory::inProgress};
+                const auto labels = shownProject.sortedLabels();
+                if (!labels.empty()) filter.toggleLabel(labels.front().name);
+                model.setTaskViewFilter(filter);
+                model.setProjectMode(app::ProjectMode::list, shownProject.id);
+                QTest::qWait(400);
+                saveScreenshot(window, (std::string("project-header-") + suffix + ".png").c_str());
+                if (!shownProject.deliverables.empty())
+                    model.setDeliverableFilter(shownProject.deliverables.front().id, shownProject.id);
+                model.setProjectMode(app::ProjectMode::board, shownProject.id);
+                QTest::qWait(400);
+                saveScreenshot(window, (std::string("project-filtered-board-") + suffix + ".png").c_str());
+                auto* menu = screen->controlsRow()->filterMenu();
+                ASSERT_NE(menu, nullptr);
+                menu->rebuildMenu();
+                menu->filterMenu()->popup(menu->mapToGlobal(QPoint(0, menu->height())));
+                saveScreenshot(*menu->filterMenu(), (std::string("project-filter-menu-") + suffix + ".png").c_str());
+                menu->filterMenu()->hide();
+                model.setDeliverableFilter(std::nullopt, shownProject.id);
+                model.setTaskViewFilter(before);
                 model.navigate(app::Destination::overview());
             }
         }

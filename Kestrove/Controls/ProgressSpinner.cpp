@@ -1,0 +1,66 @@
+#include "Kestrove/Controls/ProgressSpinner.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+ProgressSpinner::ProgressSpinner(double size, QWidget* parent) : QWidget(parent), size_(size)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+    spin_ = new QVariantAnimation(this);
+    spin_->setStartValue(0.0);
+    spin_->setEndValue(1.0);
+    spin_->setDuration(1000);
+    spin_->setLoopCount(-1);
+    connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        turn_ = value.toDouble();
+        update();
+    });
+}
+
+QSize ProgressSpinner::sizeHint() const
+{
+    const int side = static_cast<int>(std::ceil(size_));
+    return {side, side};
+}
+
+bool ProgressSpinner::turning() const
+{
+    return spin_->state() == QAbstractAnimation::Running;
+}
+
+void ProgressSpinner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    spin_->start();
+}
+
+void ProgressSpinner::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    spin_->stop();
+}
+
+void ProgressSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double stroke = std::max(1.5, size_ / 9);
+    const QRectF ring = QRectF(0, 0, size_, size_).adjusted(stroke, stroke, -stroke, -stroke);
+    QColor track = resolve(Tokens::Palette::text3, *this);
+    track.setAlphaF(0.25);
+    painter.setPen(QPen(track, stroke));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(resolve(Tokens::Palette::text2, *this), stroke, Qt::SolidLine, Qt::RoundCap));
+    // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
+    painter.drawArc(ring, static_cast<int>(-turn_ * 360 * 16), 100 * 16);
+}
+
+} // namespace kestrove::app

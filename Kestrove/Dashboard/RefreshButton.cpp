@@ -1,0 +1,51 @@
+#include "Kestrove/Dashboard/RefreshButton.h"
+
+#include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QPainter>
+
+namespace kestrove::app {
+
+bool refreshShowsSpinner(std::int64_t activeRequests)
+{
+    return activeRequests >= 1;
+}
+
+RefreshButton::RefreshButton(AppModel& model, QWidget* parent) : IconButton(IconButtonStyle{28}, parent), model_(model)
+{
+    setObjectName(QStringLiteral("refreshButton"));
+    setToolTip(QString::fromStdString(platformKeyNames("Refresh (\u2318R)")));
+    setAccessibleName(QStringLiteral("Refresh"));
+    setGlyph([this](QPainter& painter, const QRectF& box, const QColor& ink) {
+        if (spinning_) return;
+        const double side = 15;
+        drawSymbol(painter, "arrow.clockwise", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                   ink);
+    });
+    spinner_ = new ProgressSpinner(14, this);
+    spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+    spinner_->hide();
+    connect(this, &QAbstractButton::clicked, this, [this] { spawn<void>(model_.executor(), model_.refresh()); });
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::activeRequests || property == StoreProperty::connection) follow();
+    });
+    follow();
+}
+
+void RefreshButton::follow()
+{
+    const auto& store = model_.store();
+    const bool spinning = refreshShowsSpinner(store ? store->activeRequests() : 0);
+    if (spinning == spinning_) return;
+    spinning_ = spinning;
+    spinner_->setVisible(spinning_);
+    update();
+}
+
+} // namespace kestrove::app

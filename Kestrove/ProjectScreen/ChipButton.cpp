@@ -1,0 +1,141 @@
+#include "Kestrove/ProjectScreen/ChipButton.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+QFont chipLabelFont()
+{
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QFont chipCountFont()
+{
+    QFont font(QStringLiteral("JetBrains Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+constexpr double chipSymbolSize = 10;
+
+} // namespace
+
+ThemedColor chipFill(bool on, bool pressed, bool hovered)
+{
+    if (!on) return pressed || hovered ? Tokens::Palette::pressed : Tokens::Palette::hover;
+    if (pressed) return Tokens::Palette::accentPressed;
+    return hovered ? Tokens::Palette::accentHover : Tokens::Palette::accent;
+}
+
+ThemedColor chipInk(bool on)
+{
+    return on ? Tokens::Palette::onAccent : Tokens::Palette::text2;
+}
+
+std::string chipSymbol(const ChipToggleStyle& style, bool on)
+{
+    return on ? std::string("checkmark") : style.symbol;
+}
+
+ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::int64_t> count, QWidget* parent)
+    : ControlButton<QAbstractButton>(parent), style_(std::move(style)), count_(count)
+{
+    setCheckable(true);
+    setText(label);
+    setFont(chipLabelFont());
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    followState();
+}
+
+void ChipButton::setCount(std::optional<std::int64_t> count)
+{
+    if (count == count_) return;
+    count_ = count;
+    updateGeometry();
+    update();
+}
+
+QSize ChipButton::sizeHint() const
+{
+    double width = padding * 2 + chipSymbolSize + spacing + QFontMetricsF(font()).horizontalAdvance(text());
+    if (count_) width += spacing + QFontMetricsF(chipCountFont()).horizontalAdvance(QString::number(*count_));
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(height)};
+}
+
+ControlLook ChipButton::lookNow() const
+{
+    ControlLook look;
+    look.fill = chipFill(isChecked(), isDown(), hovered());
+    look.ink = chipInk(isChecked());
+    return look;
+}
+
+double ChipButton::cornerRadius() const
+{
+    return height / 2;
+}
+
+void ChipButton::paintEvent(QPaintEvent*)
+{
+    const auto& look = fade().current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    paintRoundedBody(painter, bounds, bounds.height() / 2, *this, look.fill, ControlPalette::clear, 0);
+    const QColor ink = resolve(look.ink, *this);
+    double x = padding;
+    drawSymbol(painter, chipSymbol(style_, isChecked()),
+               QRectF(x, (bounds.height() - chipSymbolSize) / 2, chipSymbolSize, chipSymbolSize), ink, 1.3);
+    x += chipSymbolSize + spacing;
+    painter.setFont(font());
+    painter.setPen(ink);
+    const double labelWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    painter.drawText(QRectF(x, 0, labelWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (count_) {
+        x += labelWidth + spacing;
+        QColor faded = ink;
+        faded.setAlphaF(faded.alphaF() * 0.7);
+        painter.setPen(faded);
+        painter.setFont(chipCountFont());
+        painter.drawText(QRectF(x, 0, bounds.width() - x, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::number(*count_));
+    }
+}
+
+void ChipButton::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) refresh(ControlChange::enabled);
+}
+
+void ChipButton::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    // A change of the value eases over the toggle curve (the reduced ease under Reduce Motion).
+    const auto& animation = motion(Animation::brisk(), reducesMotion());
+    fade().moveTo(lookNow(), ControlTransition{animation.duration, animation.curve});
+}
+
+void ChipButton::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    checkStateSet();
+}
+
+} // namespace kestrove::app

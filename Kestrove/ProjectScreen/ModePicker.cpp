@@ -1,0 +1,218 @@
+#include "Kestrove/ProjectScreen/ModePicker.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/ProjectScreen/ProjectViewModel.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+std::vector<ModeSegment> modeSegments(ProjectMode mode, const std::vector<ProjectMode>& modes)
+{
+    std::vector<ModeSegment> segments;
+    for (ProjectMode each : modes) segments.push_back({each, projectModeTitle(each), each == mode});
+    return segments;
+}
+
+std::optional<ProjectMode> hoverAfterLeaving(std::optional<ProjectMode> hovered, ProjectMode left)
+{
+    return hovered == left ? std::nullopt : hovered;
+}
+
+namespace {
+
+constexpr double modeSegmentPadding = 12;
+
+QFont modeSegmentFont(bool selected)
+{
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+    return font;
+}
+
+// One segment: its title, drawn in the colour its state gives; the picker draws what lies behind.
+class ModeSegmentButton final : public QAbstractButton {
+public:
+    ModeSegmentButton(ProjectMode mode, QWidget* parent) : QAbstractButton(parent), mode_(mode)
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QString::fromUtf8(rawValue(mode).data(), static_cast<int>(rawValue(mode).size())));
+    }
+    ProjectMode mode() const noexcept { return mode_; }
+    void setLook(bool selected, bool lit)
+    {
+        selected_ = selected;
+        lit_ = lit;
+        setFont(modeSegmentFont(selected));
+        // Read as selected by assistive technologies.
+        setCheckable(true);
+        setChecked(selected);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const double width = QFontMetricsF(modeSegmentFont(true)).horizontalAdvance(text()) + modeSegmentPadding * 2;
+        return {static_cast<int>(std::ceil(width)), static_cast<int>(ModePicker::segmentHeight)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font());
+        painter.setPen(resolve(selected_ || lit_ ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    }
+    // A click only chooses; the picker shows the choice once the model has it.
+    void nextCheckState() override {}
+
+private:
+    ProjectMode mode_;
+    bool selected_ = false;
+    bool lit_ = false;
+};
+
+} // namespace
+
+ModePicker::ModePicker(ProjectMode mode, std::vector<ProjectMode> modes, std::function<void(ProjectMode)> select,
+                       QWidget* parent)
+    : QWidget(parent), mode_(mode), modes_(std::move(modes)), select_(std::move(select))
+{
+    setObjectName(QStringLiteral("modePicker"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    glide_ = new QVariantAnimation(this);
+    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        selection_ = value.toRectF();
+        update();
+    });
+    rebuild();
+}
+
+void ModePicker::setModes(ProjectMode mode, std::vector<ProjectMode> modes)
+{
+    if (modes != modes_) {
+        mode_ = mode;
+        modes_ = std::move(modes);
+        rebuild();
+        return;
+    }
+    if (mode == mode_) return;
+    mode_ = mode;
+    restyle();
+    const QRectF target = selectionTarget();
+    const auto& animation = motion(Animation::standard(), reducesMotion());
+    glide_->stop();
+    glide_->setStartValue(selection_);
+    glide_->setEndValue(target);
+    glide_->setDuration(durationMs(animation));
+    glide_->setEasingCurve(easingCurve(animation));
+    glide_->start();
+}
+
+QAbstractButton* ModePicker::segment(ProjectMode mode) const
+{
+    for (auto* button : segments_)
+        if (static_cast<ModeSegmentButton*>(button)->mode() == mode) return button;
+    return nullptr;
+}
+
+void ModePicker::rebuild()
+{
+    for (auto* button : segments_) button->deleteLater();
+    segments_.clear();
+    hovered_.reset();
+    double x = padding;
+    for (const ModeSegment& each : modeSegments(mode_, modes_)) {
+        auto* button = new ModeSegmentButton(each.mode, this);
+        button->setText(QString::fromStdString(each.title));
+        button->installEventFilter(this);
+        const ProjectMode chosen = each.mode;
+        connect(button, &QAbstractButton::clicked, this, [this, chosen] {
+            if (select_) select_(chosen);
+        });
+        button->setLook(each.selected, false);
+        const QSize size = button->sizeHint();
+        button->setGeometry(static_cast<int>(x), static_cast<int>(padding), size.width(), size.height());
+        x += size.width() + spacing;
+        segments_.push_back(button);
+        button->show();
+    }
+    glide_->stop();
+    selection_ = selectionTarget();
+    updateGeometry();
+    update();
+}
+
+void ModePicker::restyle()
+{
+    for (auto* button : segments_) {
+        const auto mode = static_cast<ModeSegmentButton*>(button)->mode();
+        static_cast<ModeSegmentButton*>(button)->setLook(mode == mode_, hovered_ == mode);
+    }
+    update();
+}
+
+QRectF ModePicker::selectionTarget() const
+{
+    for (auto* button : segments_)
+        if (static_cast<ModeSegmentButton*>(button)->mode() == mode_) return QRectF(button->geometry());
+    return {};
+}
+
+void ModePicker::setHovered(std::optional<ProjectMode> hovered)
+{
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    restyle();
+}
+
+bool ModePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* button = dynamic_cast<ModeSegmentButton*>(watched)) {
+        if (event->type() == QEvent::Enter) setHovered(button->mode());
+        if (event->type() == QEvent::Leave) setHovered(hoverAfterLeaving(hovered_, button->mode()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize ModePicker::sizeHint() const
+{
+    double width = padding * 2;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        width += segments_[i]->sizeHint().width() + (i > 0 ? spacing : 0);
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentHeight + padding * 2)};
+}
+
+void ModePicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), 8, *this, Tokens::Palette::hover, ControlPalette::clear, 0);
+    if (hovered_ && hovered_ != mode_)
+        if (auto* button = segment(*hovered_))
+            paintRoundedBody(painter, QRectF(button->geometry()), 6, *this, Tokens::Palette::hover,
+                             ControlPalette::clear, 0);
+    if (!selection_.isEmpty()) {
+        // A soft shadow a point below, then the raised face.
+        QPainterPath shadow;
+        shadow.addRoundedRect(selection_.translated(0, 1), 6, 6);
+        painter.fillPath(shadow, QColor(0, 0, 0, static_cast<int>(0.12 * 255)));
+        paintRoundedBody(painter, selection_, 6, *this, Tokens::Palette::raised, ControlPalette::clear, 0);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,197 @@
+#include "Kestrove/ProjectScreen/ProjectControlsRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ChipButton.h"
+#include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+// The thin upright rule between the filters and the people.
+class ControlsDivider final : public QWidget {
+public:
+    explicit ControlsDivider(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("controlsDivider"));
+        setFixedSize(1, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), resolve(Tokens::Palette::lineSoft, *this));
+    }
+};
+
+QWidget* peopleRow(const ModeControls& controls, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("projectPeople"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(-6);
+    for (const Person& person : controls.avatars) layout->addWidget(new Avatar(person, 26, AvatarRole::plain, row));
+    row->setToolTip(QString::fromStdString(controls.peopleHelp));
+    row->setAccessibleName(QString::fromStdString(controls.peopleHelp));
+    row->setFixedSize(layout->sizeHint());
+    return row;
+}
+
+} // namespace
+
+ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(ProjectMode)> select, QWidget* parent)
+    : QWidget(parent), model_(model), select_(std::move(select))
+{
+    setObjectName(QStringLiteral("controlsRow"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    picker_ = new ModePicker(ProjectMode::board, {}, select_, this);
+    mine_ = new ChipButton(ChipToggleStyle{"person"}, QStringLiteral("Mine"), std::nullopt, this);
+    mine_->setObjectName(QStringLiteral("mineChip"));
+    connect(mine_, &QAbstractButton::clicked, this, [this](bool on) {
+        auto filter = model_.taskViewFilter();
+        filter.onlyMine = on;
+        model_.setTaskViewFilter(std::move(filter));
+    });
+    divider_ = new ControlsDivider(this);
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::taskViewFilter) follow();
+    });
+}
+
+void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mode)
+{
+    if (project_ == project && mode_ == mode) return;
+    const bool membersChanged = !project_ || project_->members != project.members;
+    project_ = project;
+    mode_ = mode;
+    picker_->setModes(mode, offeredProjectModes(project));
+    wideControls_ = modeControls(mode, project, true);
+    if (wideControls_.filterMenu) {
+        if (!filterMenu_)
+            filterMenu_ = new TaskFilterMenu(model_, project, this);
+        else
+            filterMenu_->setProject(project);
+    } else if (filterMenu_) {
+        filterMenu_->deleteLater();
+        filterMenu_ = nullptr;
+    }
+    if (membersChanged || (wideControls_.people != (people_ != nullptr))) {
+        if (people_) people_->deleteLater();
+        people_ = wideControls_.people ? peopleRow(wideControls_, this) : nullptr;
+    }
+    follow();
+}
+
+void ProjectControlsRow::follow()
+{
+    mine_->setChecked(model_.taskViewFilter().onlyMine);
+    updateGeometry();
+    arrange();
+}
+
+std::vector<QWidget*> ProjectControlsRow::controls(bool wide) const
+{
+    const ModeControls shown = project_ ? modeControls(mode_, *project_, wide) : ModeControls{};
+    std::vector<QWidget*> items;
+    if (shown.filterMenu && filterMenu_) items.push_back(filterMenu_);
+    if (shown.mine) items.push_back(mine_);
+    if (shown.divider) items.push_back(divider_);
+    if (shown.people && people_) items.push_back(people_);
+    return items;
+}
+
+double ProjectControlsRow::controlsWidth(bool wide) const
+{
+    const auto items = controls(wide);
+    double width = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        width += items[i]->sizeHint().width() + (i > 0 ? controlsRowSpacing : 0);
+    return width;
+}
+
+ControlsRowWidths ProjectControlsRow::widths() const
+{
+    return {static_cast<double>(picker_->sizeHint().width()), controlsWidth(true), controlsWidth(false)};
+}
+
+QSize ProjectControlsRow::sizeHint() const
+{
+    const auto measured = widths();
+    const int width = static_cast<int>(std::ceil(arrangementWidth(measured, ControlsArrangement::wide)));
+    return {width, heightForWidth(width)};
+}
+
+QSize ProjectControlsRow::minimumSizeHint() const
+{
+    const auto measured = widths();
+    return {static_cast<int>(std::ceil(arrangementWidth(measured, ControlsArrangement::narrow))),
+            picker_->sizeHint().height()};
+}
+
+int ProjectControlsRow::heightForWidth(int width) const
+{
+    const int picker = picker_->sizeHint().height();
+    const auto arrangement = controlsArrangement(widths(), width);
+    const auto items = controls(arrangement != ControlsArrangement::narrow);
+    int tallest = 0;
+    for (auto* item : items) tallest = std::max(tallest, item->sizeHint().height());
+    if (arrangement == ControlsArrangement::wide || items.empty()) return std::max(picker, tallest);
+    return picker + static_cast<int>(controlsStackSpacing) + tallest;
+}
+
+void ProjectControlsRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool ProjectControlsRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ProjectControlsRow::arrange()
+{
+    const auto previous = arrangement_;
+    arrangement_ = controlsArrangement(widths(), width());
+    const bool wide = arrangement_ != ControlsArrangement::narrow;
+    const auto items = controls(wide);
+    for (QWidget* item : {static_cast<QWidget*>(filterMenu_), static_cast<QWidget*>(mine_), divider_, people_})
+        if (item) item->setVisible(std::find(items.begin(), items.end(), item) != items.end());
+
+    const QSize picker = picker_->sizeHint();
+    int tallest = 0;
+    for (auto* item : items) tallest = std::max(tallest, item->sizeHint().height());
+    const int rowHeight = arrangement_ == ControlsArrangement::wide ? std::max(picker.height(), tallest) : tallest;
+    const int rowTop = arrangement_ == ControlsArrangement::wide ? 0 : picker.height() + static_cast<int>(controlsStackSpacing);
+    picker_->setGeometry(0, arrangement_ == ControlsArrangement::wide ? (rowHeight - picker.height()) / 2 : 0,
+                         picker.width(), picker.height());
+    // The controls stand against the trailing edge in every arrangement.
+    int x = width();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const QSize size = (*it)->sizeHint();
+        x -= size.width();
+        (*it)->setGeometry(x, rowTop + (rowHeight - size.height()) / 2, size.width(), size.height());
+        x -= static_cast<int>(controlsRowSpacing);
+    }
+    if (previous != arrangement_) updateGeometry();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,596 @@
+#include "Kestrove/ProjectScreen/ProjectView.h"
+
+#include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/PageActions.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Dashboard/RefreshButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/ProjectControlsRow.h"
+#include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/API/API.h"
+#include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyTaskTransfer.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/Inbox.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Records/TaskViewFilter.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Calendar.h"
+#include "Platform/Files.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace kestrove::app {
+
+// ---- Work that outlives the screen --------------------------------------------------------------
+
+namespace {
+
+Task<void> fetchTasksExport(std::shared_ptr<WorkspaceStore> store, std::shared_ptr<std::string> bytes,
+                            std::int64_t projectId, TaskExportFormat format)
+{
+    *bytes = co_await store->exportTasks(projectId, format);
+}
+
+Task<void> loadShownProject(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+{
+    if (store) co_await store->loadProject(projectId);
+}
+
+Task<void> loadAllCompleteTasks(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, bool listMode)
+{
+    if (store && listMode) co_await store->showAllComplete(projectId, true);
+}
+
+// A blocking write on a worker: the file's bytes, or nothing.
+void writeExportedTasksFile(std::string path, std::string data, bool replaceExisting)
+{
+    saveTasksFile(path, std::move(data), replaceExisting);
+}
+
+Task<void> saveOfferedTasksFile(QPointer<QWidget> parent, QPointer<AppModel> model,
+                                std::shared_ptr<ProjectScreenSession> session, ProjectView::SavePanel panel)
+{
+    const auto file = session->state.exportFile;
+    std::optional<TasksFileDestination> destination;
+    if (file) destination = co_await panel(parent, *file);
+    // The panel has closed, whatever it answered.
+    session->state.exporting = false;
+    session->notify();
+    TasksFileSave save;
+    if (file && destination) {
+        // Only a file the person agreed to replace is replaced; one that appeared since is kept.
+        try {
+            co_await offMain(&writeExportedTasksFile, destination->path, file->data, destination->replaceConfirmed);
+            save.result = TasksFileSave::Result::saved;
+        } catch (const std::exception& error) {
+            save.result = TasksFileSave::Result::failed;
+            save.error = error.what();
+        }
+    }
+    const auto toast = exportOutcomeToast(file, save);
+    if (toast && model) model->showToast(toast->message, toast->tone, toast->symbol);
+}
+
+// The system's save panel, non-native so it behaves alike on every desktop, awaited without a
+// nested event loop. It asks before replacing a file, so a file there when it closes was agreed to.
+Task<std::optional<TasksFileDestination>> openTasksSavePanel(QWidget* parent, TasksFile file)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("tasksSavePanel"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(QString::fromStdString(tasksFileNameFilter(file.format)));
+    dialog->setDefaultSuffix(file.format == TaskExportFormat::csv ? QStringLiteral("csv") : QStringLiteral("json"));
+    dialog->selectFile(QString::fromStdString(file.filename));
+    QPointer<QFileDialog> guarded(dialog);
+    const int result = co_await presentSheet(dialog);
+    if (!sheetAccepted(result) || !guarded || guarded->selectedFiles().isEmpty()) co_return std::nullopt;
+    TasksFileDestination destination;
+    destination.path = guarded->selectedFiles().constFirst().toStdString();
+    std::error_code ignored;
+    destination.replaceConfirmed = std::filesystem::exists(destination.path, ignored);
+    co_return destination;
+}
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The thin rule under the header in the modes that draw one.
+class ProjectHeaderRule final : public QWidget {
+public:
+    explicit ProjectHeaderRule(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("headerRule"));
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(Tokens::Palette::line, *this)); }
+};
+
+// Lays every child over its whole area, so an old mode's content fades out where the new one
+// fades in.
+class ProjectContentHost final : public QWidget {
+public:
+    explicit ProjectContentHost(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("projectContent")); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->setGeometry(rect());
+    }
+};
+
+IconButton* toolbarIconButton(const char* name, const char* symbol, QWidget* parent)
+{
+    auto* button = new IconButton(IconButtonStyle{28}, parent);
+    button->setObjectName(QLatin1String(name));
+    const std::string shown(symbol);
+    button->setGlyph([shown](QPainter& painter, const QRectF& box, const QColor& ink) {
+        const double side = 15;
+        drawSymbol(painter, shown, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), ink);
+    });
+    return button;
+}
+
+} // namespace
+
+Task<void> exportProjectTasks(QPointer<AppModel> model, std::shared_ptr<ProjectScreenSession> session,
+                              ProjectDetail project, TaskExportFormat format)
+{
+    if (!model) co_return;
+    auto store = model->store();
+    if (!store) co_return;
+    auto bytes = std::make_shared<std::string>();
+    AppModel::Operation fetch = [store, bytes, projectId = project.id, format] {
+        return fetchTasksExport(store, bytes, projectId, format);
+    };
+    const bool fetched = co_await model->perform(std::nullopt, fetch);
+    if (!fetched || !model) co_return;
+    session->state.exportFile = exportedTasksFile(std::move(*bytes), format, project.key, model->wallClock()->now());
+    session->state.exporting = true;
+    session->notify();
+}
+
+// ---- The screen ---------------------------------------------------------------------------------
+
+ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* parent)
+    : QWidget(parent), model_(model), projectId_(projectId), session_(std::make_shared<ProjectScreenSession>()),
+      savePanel_(&openTasksSavePanel)
+{
+    setObjectName(QStringLiteral("projectView"));
+    setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    loading_ = new QWidget(this);
+    loading_->setObjectName(QStringLiteral("projectLoading"));
+    auto* centred = new QVBoxLayout(loading_);
+    centred->addWidget(new ProgressSpinner(18, loading_), 0, Qt::AlignCenter);
+    column->addWidget(loading_, 1);
+
+    page_ = new QWidget(this);
+    auto* pageColumn = new QVBoxLayout(page_);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    header_ = new QWidget(page_);
+    header_->setObjectName(QStringLiteral("projectHeader"));
+    auto* headerColumn = new QVBoxLayout(header_);
+    headerColumn->setContentsMargins(40, 14, 40, 16);
+    headerColumn->setSpacing(20);
+    pageColumn->addWidget(header_);
+    // The controls row, and under it the status chips in list mode.
+    controlsBlock_ = new QWidget(header_);
+    controlsBlock_->setObjectName(QStringLiteral("controlsBlock"));
+    auto* blockColumn = new QVBoxLayout(controlsBlock_);
+    blockColumn->setContentsMargins(0, 0, 0, 0);
+    blockColumn->setSpacing(12);
+    controls_ = new ProjectControlsRow(model_, [this](ProjectMode mode) { selectMode(mode); }, controlsBlock_);
+    blockColumn->addWidget(controls_);
+    headerColumn->addWidget(controlsBlock_);
+    rule_ = new ProjectHeaderRule(page_);
+    pageColumn->addWidget(rule_);
+    contentHost_ = new ProjectContentHost(page_);
+    pageColumn->addWidget(contentHost_, 1);
+    column->addWidget(page_, 1);
+    page_->hide();
+
+    auto* newTaskShortcut = new QAction(this);
+    newTaskShortcut->setObjectName(QStringLiteral("newTaskShortcut"));
+    newTaskShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    newTaskShortcut->setShortcutContext(Qt::WindowShortcut);
+    connect(newTaskShortcut, &QAction::triggered, this, [this] {
+        if (toolbar_.newTask) startCapture();
+    });
+    addAction(newTaskShortcut);
+
+    session_->changed = [this] { stateChanged(); };
+
+    load_ = new KeyedTask<std::int64_t>(*this, model_.executor(), projectId_, [this](std::int64_t id) {
+        return loadShownProject(model_.store(), id);
+    });
+    completeLoad_ = new KeyedTask<std::string>(*this, model_.executor(), showAllCompleteKey(projectId_, mode_),
+                                               [this](const std::string& key) {
+                                                   return loadAllCompleteTasks(model_.store(), projectId_,
+                                                                               key.ends_with("-true"));
+                                               });
+
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::projectDetails:
+        case StoreProperty::taskLists:
+        case StoreProperty::completeCounts:
+        case StoreProperty::receivedInbox:
+        case StoreProperty::sendingInboxKeys:
+        case StoreProperty::answeredInboxKeys:
+        case StoreProperty::projectHubs:
+        case StoreProperty::timelines:
+        case StoreProperty::account:
+        case StoreProperty::connection: recompute(); break;
+        default: break;
+        }
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        switch (property) {
+        case AppProperty::projectSettingsRequest: answerSettingsRequest(); break;
+        case AppProperty::projectModes:
+        case AppProperty::taskViewFilter:
+        case AppProperty::deliverablesByPerson:
+        case AppProperty::isSample:
+        case AppProperty::phase:
+        case AppProperty::timeReference: recompute(); break;
+        default: break;
+        }
+    });
+    recompute();
+    answerSettingsRequest();
+}
+
+ProjectView::~ProjectView()
+{
+    session_->changed = nullptr;
+}
+
+void ProjectView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The sign is drawn in the colours of the appearance it was made in.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        signKey_.clear();
+        if (project()) recompute();
+    }
+}
+
+const ProjectDetail* ProjectView::project() const
+{
+    const auto& store = model_.store();
+    if (!store) return nullptr;
+    const auto& details = store->projectDetails();
+    const auto found = details.find(projectId_);
+    return found == details.end() ? nullptr : &found->second;
+}
+
+std::vector<TaskSummary> ProjectView::listed() const
+{
+    return statusFiltered(visible_, model_.taskViewFilter());
+}
+
+QWidget* ProjectView::loadingIndicator() const
+{
+    return loading_->isVisibleTo(this) ? loading_ : nullptr;
+}
+
+ProjectBoard* ProjectView::board() const
+{
+    return qobject_cast<ProjectBoard*>(content_);
+}
+
+ModePicker* ProjectView::modePicker() const
+{
+    return controls_->picker();
+}
+
+StatusFilter* ProjectView::statusFilter() const
+{
+    return statusFilter_;
+}
+
+void ProjectView::recompute()
+{
+    const auto& store = model_.store();
+    const ProjectDetail* loaded = project();
+    const auto stored = model_.projectModes().find(projectId_);
+    const auto storedMode =
+        stored == model_.projectModes().end() ? std::nullopt : std::optional<ProjectMode>(stored->second);
+    mode_ = pagedProjectMode(shownProjectMode(storedMode, model_.defaultProjectMode(), loaded));
+    title_ = projectWindowTitle(loaded);
+    setWindowTitle(QString::fromStdString(title_));
+    static_cast<KeyedTask<std::string>*>(completeLoad_)->setKey(showAllCompleteKey(projectId_, mode_));
+
+    const auto arrival = projectArrivalKey(loaded != nullptr, mode_);
+    if (arrival != arrivalKey_) {
+        arrivalKey_ = arrival;
+        ArrivalScope::on(*this).evaluate(ArrivalKey(arrival));
+    }
+
+    loading_->setVisible(!loaded);
+    page_->setVisible(loaded != nullptr);
+    if (loaded && store) {
+        const auto& lists = store->taskLists();
+        const auto list = lists.find(projectId_);
+        const std::vector<TaskSummary>* tasks = list == lists.end() ? nullptr : &list->second;
+        const auto account = store->account();
+        visible_ = visibleTasks(*loaded, tasks, model_.deliverableFilter(*loaded), model_.taskViewFilter(),
+                                account ? std::optional<std::int64_t>(account->id) : std::nullopt);
+        applyHeader(*loaded);
+        applyContent(*loaded);
+    } else {
+        visible_.clear();
+    }
+    applyToolbar();
+    emit screenChanged();
+}
+
+void ProjectView::applyHeader(const ProjectDetail& project)
+{
+    const auto& store = model_.store();
+    const auto& lists = store->taskLists();
+    const auto list = lists.find(projectId_);
+    const auto inbox = store->inbox();
+    const auto& hubs = store->projectHubs();
+    const auto hub = hubs.find(projectId_);
+    const auto& timelines = store->timelines();
+    const auto timeline = timelines.find(projectId_);
+    const auto calendar = kestrove::calendar(model_.timeReference());
+
+    SignStatementInputs in;
+    in.mode = mode_;
+    in.project = &project;
+    in.tasks = list == lists.end() ? nullptr : &list->second;
+    in.inbox = inbox ? &*inbox : nullptr;
+    in.hiddenComplete = store->hiddenCompleteCount(projectId_);
+    in.hub = hub == hubs.end() ? nullptr : &hub->second;
+    in.timeline = timeline == timelines.end() ? nullptr : &timeline->second;
+    in.now = model_.wallClock()->now();
+    in.calendar = &calendar;
+    in.reference = model_.timeReference();
+    in.locale = QLocale().name().toStdString();
+
+    SignContent content;
+    content.label = "Project \u00B7 " + project.key;
+    content.title = project.name;
+    content.statement = signStatement(in);
+    content.size = 44;
+    content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
+    const auto note = projectNote(project);
+    const std::string signKey = arrivalKey_ + "\n" + content.label + "\n" + content.title + "\n" + content.statement +
+                                "\n" + note + "\n" + content.statementColor->name().toStdString();
+    auto* column = static_cast<QVBoxLayout*>(header_->layout());
+    // A new arrival (the first load, another mode) brings the header's blocks in one after another.
+    const bool arrived = headerArrival_ != arrivalKey_;
+    headerArrival_ = arrivalKey_;
+    if (signKey != signKey_) {
+        signKey_ = signKey;
+        auto* sign = new KestroveSign(content, new SignNote(note));
+        sign->setObjectName(QStringLiteral("projectSign"));
+        if (sign_) {
+            delete column->replaceWidget(sign_, sign);
+            sign_->deleteLater();
+        } else {
+            column->insertWidget(0, sign);
+        }
+        sign_ = sign;
+        if (arrived) StaggeredAppear::apply(*sign_, 0);
+    }
+    controls_->setInputs(project, mode_);
+    auto* block = controlsBlock_;
+    if (arrived) StaggeredAppear::apply(*block, 2);
+
+    if (mode_ == ProjectMode::list) {
+        const auto counts = statusCounts(
+            visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_.size())));
+        if (!statusFilter_) {
+            statusFilter_ = new StatusFilter(model_, project, counts, block);
+            static_cast<QVBoxLayout*>(block->layout())->addWidget(statusFilter_);
+            ShiftFade{}.insert(*statusFilter_, Animation::quick());
+        } else {
+            statusFilter_->setInputs(project, counts);
+        }
+    } else if (statusFilter_) {
+        static_cast<QVBoxLayout*>(block->layout())->removeWidget(statusFilter_);
+        statusFilter_->hide();
+        statusFilter_->deleteLater();
+        statusFilter_ = nullptr;
+    }
+    rule_->setVisible(headerRuleShown(mode_));
+}
+
+void ProjectView::applyContent(const ProjectDetail& project)
+{
+    const auto& store = model_.store();
+    const bool listed = store->taskLists().contains(projectId_);
+    if (contentMode_ != mode_) {
+        // The board keeps its entrance for the Tasks' arrival.
+        if (mode_ == ProjectMode::board && !listed) return;
+        QWidget* next = nullptr;
+        if (mode_ == ProjectMode::board) {
+            ProjectBoard::Actions actions;
+            actions.newTask = [this] { startCapture(); };
+            actions.editCapture = [this](const Capture& capture) { editCapture(capture); };
+            next = new ProjectBoard(model_, project, visible_, std::move(actions), contentHost_);
+        } else {
+            next = new QWidget(contentHost_);
+        }
+        next->setGeometry(contentHost_->rect());
+        if (content_) {
+            QPointer<QWidget> leaving(content_);
+            ShiftFade{}.remove(*content_, Animation::quick(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+            ShiftFade{}.insert(*next, Animation::standard());
+        } else {
+            next->show();
+        }
+        content_ = next;
+        contentMode_ = mode_;
+        return;
+    }
+    if (auto* shown = board()) {
+        if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
+    }
+}
+
+void ProjectView::applyToolbar()
+{
+    toolbar_ = projectToolbar(project(), model_.isSample(), model_.phase());
+    if (transferAction_) transferAction_->setVisible(toolbar_.transferMenu);
+    if (transferButton_) {
+        transferButton_->setEnabled(toolbar_.transferEnabled);
+        transferButton_->setToolTip(QString::fromStdString(toolbar_.transferHelp));
+    }
+    if (newTaskAction_) newTaskAction_->setVisible(toolbar_.newTask);
+}
+
+void ProjectView::addPageActions(QToolBar& toolbar)
+{
+    auto* transfer = toolbarIconButton("taskTransferMenu", "arrow.up.arrow.down", &toolbar);
+    transfer->setAccessibleName(qtText(Copy::TaskTransfer::title));
+    auto* menu = new QMenu(transfer);
+    menu->setObjectName(QStringLiteral("taskTransferItems"));
+    auto* importItem = menu->addAction(qtText(Copy::TaskTransfer::importTasks));
+    importItem->setObjectName(QStringLiteral("importTasks"));
+    connect(importItem, &QAction::triggered, this, [this] {
+        model_.setSheet(WorkspaceSheet{WorkspaceSheet::ImportTasks{projectId_}});
+    });
+    menu->addSeparator();
+    auto* csv = menu->addAction(qtText(Copy::TaskTransfer::exportCSV));
+    csv->setObjectName(QStringLiteral("exportCSV"));
+    connect(csv, &QAction::triggered, this, [this] { startExport(TaskExportFormat::csv); });
+    auto* kestroveFile = menu->addAction(qtText(Copy::TaskTransfer::exportKestroveFile));
+    kestroveFile->setObjectName(QStringLiteral("exportKestroveFile"));
+    connect(kestroveFile, &QAction::triggered, this, [this] { startExport(TaskExportFormat::kestrove); });
+    connect(menu, &QMenu::aboutToShow, this, [this, importItem] { importItem->setEnabled(toolbar_.importEnabled); });
+    // A plain toolbar button that opens its menu below itself, with no arrow beside it.
+    connect(transfer, &QAbstractButton::clicked, menu, [transfer, menu] {
+        menu->popup(transfer->mapToGlobal(QPoint(0, transfer->height())));
+    });
+    transferMenu_ = menu;
+    transferButton_ = transfer;
+
+    auto* refresh = new RefreshButton(model_, &toolbar);
+    refresh_ = refresh;
+
+    auto* newTask = toolbarIconButton("newTaskButton", "plus", &toolbar);
+    newTask->setAccessibleName(QStringLiteral("New Task"));
+    newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
+    connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
+
+    const auto actions = PageActions({transfer, refresh, newTask}).addTo(toolbar);
+    transferAction_ = actions.at(0);
+    newTaskAction_ = actions.at(2);
+    applyToolbar();
+}
+
+QMenu* ProjectView::transferMenu() const
+{
+    return transferMenu_;
+}
+
+QAbstractButton* ProjectView::newTaskButton() const
+{
+    if (!newTaskAction_) return nullptr;
+    auto* toolbar = qobject_cast<QToolBar*>(newTaskAction_->parent());
+    return toolbar ? qobject_cast<QAbstractButton*>(toolbar->widgetForAction(newTaskAction_)) : nullptr;
+}
+
+void ProjectView::startCapture()
+{
+    if (!project()) return;
+    app::startCapture(session_->state);
+    session_->notify();
+}
+
+void ProjectView::editCapture(const Capture& capture)
+{
+    app::editCapture(session_->state, capture);
+    session_->notify();
+}
+
+void ProjectView::openSettings(Copy::ProjectSettings::Section section)
+{
+    app::openSettings(session_->state, section);
+    session_->notify();
+}
+
+void ProjectView::selectMode(ProjectMode mode)
+{
+    model_.setProjectMode(mode, projectId_);
+}
+
+void ProjectView::startExport(TaskExportFormat format)
+{
+    const ProjectDetail* loaded = project();
+    if (!loaded) return;
+    // Not tied to the panel or the menu: a later answer replaces an earlier one.
+    spawn<void>(model_.executor(), exportProjectTasks(QPointer<AppModel>(&model_), session_, *loaded, format));
+}
+
+void ProjectView::setSavePanel(SavePanel panel)
+{
+    savePanel_ = std::move(panel);
+}
+
+void ProjectView::answerSettingsRequest()
+{
+    if (!app::answerSettingsRequest(session_->state, model_.projectSettingsRequest(), projectId_)) return;
+    model_.setProjectSettingsRequest(std::nullopt);
+    session_->notify();
+}
+
+void ProjectView::stateChanged()
+{
+    if (!session_->state.exporting)
+        savePanelOpen_ = false;
+    else if (!savePanelOpen_)
+        presentSavePanel();
+    emit screenChanged();
+}
+
+void ProjectView::presentSavePanel()
+{
+    savePanelOpen_ = true;
+    // The panel closes with the screen; the write and its toast do not need the screen.
+    spawn<void>(model_.executor(), saveOfferedTasksFile(QPointer<QWidget>(this), QPointer<AppModel>(&model_),
+                                                        session_, savePanel_));
+}
+
+} // namespace kestrove::app

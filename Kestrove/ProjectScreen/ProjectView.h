@@ -1,0 +1,148 @@
+#pragma once
+
+// The Project screen: loads the Project, shows its header (the sign, the controls of the mode)
+// and the content of the shown mode, and puts its actions into the page toolbar. Its decisions
+// are ProjectViewModel's; the mode and the filters live in the model.
+
+#include "Kestrove/ProjectScreen/ProjectViewModel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QToolBar;
+
+namespace kestrove::app {
+
+class AppModel;
+class KeyedTaskBase;
+class ModePicker;
+class ProjectBoard;
+class ProjectControlsRow;
+class RefreshButton;
+class StatusFilter;
+
+// The screen's state, shared with the work it starts (exports outlive the screen's frames).
+struct ProjectScreenSession {
+    ProjectScreenState state;
+    // The view redraws; it clears this when it goes away.
+    std::function<void()> changed;
+
+    void notify() const
+    {
+        if (changed) changed();
+    }
+};
+
+// Asks the server for the file and, once the bytes arrived, offers them in the save panel (the
+// session's exportFile and exporting). A failure is reported by the model; the session is left.
+Task<void> exportProjectTasks(QPointer<AppModel> model, std::shared_ptr<ProjectScreenSession> session,
+                              ProjectDetail project, TaskExportFormat format);
+
+class ProjectView final : public QWidget {
+    Q_OBJECT
+
+public:
+    ProjectView(AppModel& model, std::int64_t projectId, QWidget* parent = nullptr);
+    ~ProjectView() override;
+
+    std::int64_t projectId() const noexcept { return projectId_; }
+    const ProjectScreenState& state() const noexcept { return session_->state; }
+    const std::shared_ptr<ProjectScreenSession>& session() const noexcept { return session_; }
+    // The loaded Project; none until the store holds it.
+    const ProjectDetail* project() const;
+    // The mode shown now, as the page has it.
+    ProjectMode shownMode() const noexcept { return mode_; }
+    // What the board gets and what the list gets.
+    const std::vector<TaskSummary>& visible() const noexcept { return visible_; }
+    std::vector<TaskSummary> listed() const;
+    std::string title() const { return title_; }
+
+    // Appends the page's actions to the window's page toolbar; they follow the screen from then on.
+    void addPageActions(QToolBar& toolbar);
+    const ProjectToolbarModel& toolbarModel() const noexcept { return toolbar_; }
+    QAbstractButton* transferButton() const { return transferButton_; }
+    QMenu* transferMenu() const;
+    QAbstractButton* newTaskButton() const;
+
+    // The screen's actions, as its views and toolbar call them.
+    void startCapture();
+    void editCapture(const Capture& capture);
+    void openSettings(Copy::ProjectSettings::Section section);
+    void selectMode(ProjectMode mode);
+    void startExport(TaskExportFormat format);
+
+    // Shown while loading; none once the Project is loaded.
+    QWidget* loadingIndicator() const;
+    ProjectBoard* board() const;
+    ModePicker* modePicker() const;
+    StatusFilter* statusFilter() const;
+    ProjectControlsRow* controlsRow() const noexcept { return controls_; }
+    QWidget* headerRule() const noexcept { return rule_; }
+    // The shown mode's content.
+    QWidget* content() const noexcept { return content_; }
+
+    // Where a save panel opens and how it answers (none for Cancel); tests replace it.
+    using SavePanel = std::function<Task<std::optional<TasksFileDestination>>(QWidget* parent, TasksFile file)>;
+    void setSavePanel(SavePanel panel);
+
+signals:
+    // After every recomputation of what the screen shows.
+    void screenChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void recompute();
+    void applyHeader(const ProjectDetail& project);
+    void applyContent(const ProjectDetail& project);
+    void applyToolbar();
+    void stateChanged();
+    void answerSettingsRequest();
+    void presentSavePanel();
+
+    AppModel& model_;
+    std::int64_t projectId_;
+    std::shared_ptr<ProjectScreenSession> session_;
+    ProjectMode mode_ = ProjectMode::board;
+    std::vector<TaskSummary> visible_;
+    std::string title_;
+    ProjectToolbarModel toolbar_;
+    std::string arrivalKey_;
+    SavePanel savePanel_;
+    bool savePanelOpen_ = false;
+
+    QWidget* loading_ = nullptr;
+    QWidget* page_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* sign_ = nullptr;
+    std::string signKey_;
+    std::string headerArrival_;
+    QWidget* controlsBlock_ = nullptr;
+    ProjectControlsRow* controls_ = nullptr;
+    StatusFilter* statusFilter_ = nullptr;
+    QWidget* rule_ = nullptr;
+    QWidget* contentHost_ = nullptr;
+    QWidget* content_ = nullptr;
+    std::optional<ProjectMode> contentMode_;
+
+    QPointer<QAbstractButton> transferButton_;
+    QPointer<QMenu> transferMenu_;
+    QPointer<RefreshButton> refresh_;
+    QPointer<QAction> transferAction_;
+    QPointer<QAction> newTaskAction_;
+
+    KeyedTaskBase* load_ = nullptr;
+    KeyedTaskBase* completeLoad_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,206 @@
+#include "Kestrove/ProjectScreen/ChipButton.h"
+#include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Item = app::FilterMenuItem;
+
+ProjectDetail filterProject(bool deliverables, int labelCount)
+{
+    auto project = boardProject();
+    if (deliverables)
+        project.deliverables = {projectDeliverable(70, "A", "Onboarding"), projectDeliverable(71, "B", "Billing")};
+    const std::vector<TaskLabel> all{{1, "Urgent", RouteColour::red, 3}, {2, "Later", RouteColour::blue, 1},
+                                     {3, "Design", RouteColour::green, 2}, {4, "Ops", RouteColour::orange, 4}};
+    if (labelCount > 0) project.labels = std::vector<TaskLabel>(all.begin(), all.begin() + labelCount);
+    return project;
+}
+
+TaskViewFilter labelFilter(std::set<std::string> labels)
+{
+    TaskViewFilter filter;
+    filter.labels = std::move(labels);
+    filter.statuses = {StageCategory::review};
+    filter.onlyMine = true;
+    return filter;
+}
+
+std::vector<std::string> menuLines(const std::vector<Item>& items)
+{
+    std::vector<std::string> out;
+    for (const auto& item : items) {
+        const char* kind = item.kind == Item::Kind::section ? "# "
+                           : item.kind == Item::Kind::divider ? "--"
+                           : item.kind == Item::Kind::button  ? "> "
+                                                              : (item.ticked ? "[x] " : "[ ] ");
+        out.push_back(kind + item.title);
+    }
+    return out;
+}
+
+TEST(ProjectFiltersTest, TheFilterMenuListsDeliverablesAndLabelsWithTicksAndClearFilters)
+{
+    struct Case {
+        const char* name;
+        ProjectDetail project;
+        TaskViewFilter filter;
+        std::optional<std::int64_t> deliverable;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"labels only, nothing chosen", filterProject(false, 2), {}, std::nullopt,
+         {"# Labels", "[x] All labels", "[ ] Later", "[ ] Urgent"}},
+        {"a Deliverable chosen, labels of other Projects ignored", filterProject(true, 0), labelFilter({"elsewhere"}), 71,
+         {"# Deliverable", "[ ] All Deliverables", "[ ] A \u00B7 Onboarding", "[x] B \u00B7 Billing", "--",
+          "> Clear filters"}},
+        {"a lower-case filter ticks the label", filterProject(true, 2), labelFilter({"urgent"}), std::nullopt,
+         {"# Deliverable", "[x] All Deliverables", "[ ] A \u00B7 Onboarding", "[ ] B \u00B7 Billing", "# Labels",
+          "[ ] All labels", "[ ] Later", "[x] Urgent", "--", "> Clear filters"}},
+        {"a Deliverable the Project lost is no filter", filterProject(true, 0), {}, 99,
+         {"# Deliverable", "[x] All Deliverables", "[ ] A \u00B7 Onboarding", "[ ] B \u00B7 Billing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(menuLines(app::filterMenuItems(c.project, c.filter, c.deliverable)), c.items);
+    }
+    const auto items = app::filterMenuItems(filterProject(false, 1), {}, std::nullopt);
+    EXPECT_EQ(items.back().dot, RouteColour::red) << "a label carries its colour's dot";
+}
+
+TEST(ProjectFiltersTest, TheMenuLabelSummarisesWhatIsChosen)
+{
+    struct Case {
+        const char* name;
+        ProjectDetail project;
+        TaskViewFilter filter;
+        std::optional<std::int64_t> deliverable;
+        bool plain;
+        std::vector<RouteColour> dots;
+        std::optional<std::string> text;
+        std::optional<std::string> deliverableTitle;
+    };
+    const Case cases[] = {
+        {"nothing chosen", filterProject(true, 4), labelFilter({"gone"}), std::nullopt, true, {}, std::nullopt,
+         std::nullopt},
+        {"one label", filterProject(false, 4), labelFilter({"urgent"}), std::nullopt, false, {RouteColour::red},
+         "Urgent", std::nullopt},
+        {"two labels in board order", filterProject(false, 4), labelFilter({"urgent", "later"}), std::nullopt, false,
+         {RouteColour::blue, RouteColour::red}, "Later and Urgent", std::nullopt},
+        {"four labels: three dots", filterProject(false, 4), labelFilter({"urgent", "later", "design", "ops"}),
+         std::nullopt, false, {RouteColour::blue, RouteColour::green, RouteColour::red}, "4 labels", std::nullopt},
+        {"a Deliverable", filterProject(true, 0), {}, 70, false, {}, std::nullopt, "Onboarding"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto label = app::filterMenuLabel(c.project, c.filter, c.deliverable);
+        EXPECT_EQ(label.plain, c.plain);
+        EXPECT_EQ(label.dots, c.dots);
+        EXPECT_EQ(label.labelsText, c.text);
+        EXPECT_EQ(label.deliverable ? std::optional(label.deliverable->title) : std::nullopt, c.deliverableTitle);
+    }
+}
+
+TEST(ProjectFiltersTest, ToggledLabelsDropOtherProjectsLabelsAndKeepStatusesAndMine)
+{
+    const auto project = filterProject(false, 2);
+    const auto filter = labelFilter({"elsewhere", "urgent"});
+    const auto added = app::toggledLabelFilter(project, filter, "Later");
+    EXPECT_EQ(added.labels, (std::set<std::string>{"later", "urgent"}));
+    EXPECT_EQ(added.statuses, filter.statuses);
+    EXPECT_TRUE(added.onlyMine);
+    EXPECT_EQ(app::toggledLabelFilter(project, filter, "URGENT").labels, std::set<std::string>{});
+    const auto cleared = app::withoutLabels(filter);
+    EXPECT_TRUE(cleared.labels.empty());
+    EXPECT_EQ(cleared.statuses, filter.statuses);
+    EXPECT_TRUE(cleared.onlyMine);
+}
+
+class FilterMenuModelTest : public BoardModelTest {};
+
+TEST_F(FilterMenuModelTest, ChoosingItemsWritesTheModelsFilters)
+{
+    enterWorkspace();
+    const auto project = filterProject(true, 2);
+    model->setTaskViewFilter(labelFilter({"elsewhere"}));
+    const auto choose = [&](Item::Action action, const std::string& title) {
+        for (const auto& item : app::filterMenuItems(project, model->taskViewFilter(), model->deliverableFilter(project)))
+            if (item.action == action && item.title == title) return app::chooseFilterMenuItem(*model, project, item);
+        ADD_FAILURE() << "no item " << title;
+    };
+    choose(Item::Action::deliverable, "B \u00B7 Billing");
+    choose(Item::Action::deliverable, "B \u00B7 Billing");
+    EXPECT_EQ(model->deliverableFilter(project), 71) << "choosing the ticked Deliverable keeps it";
+    choose(Item::Action::label, "Urgent");
+    EXPECT_EQ(model->taskViewFilter().labels, std::set<std::string>{"urgent"});
+    choose(Item::Action::clearFilters, "Clear filters");
+    EXPECT_EQ(model->deliverableFilter(project), std::nullopt);
+    EXPECT_TRUE(model->taskViewFilter().labels.empty());
+    EXPECT_EQ(model->taskViewFilter().statuses, std::set<StageCategory>{StageCategory::review});
+    EXPECT_TRUE(model->taskViewFilter().onlyMine);
+}
+
+TEST(ProjectFiltersTest, StatusChipsStandForTheProjectsStagesWithCountsAndSpokenLabels)
+{
+    auto project = boardProject();
+    // No review stage; two complete stages, the first in board order names the chip.
+    project.stages = {boardBacklog, boardDoing, boardDone, Stage{505, "Shipped", StageCategory::complete, 9},
+                      boardReady};
+    TaskViewFilter filter;
+    filter.statuses = {StageCategory::review, StageCategory::inProgress};
+    const auto chips = app::statusChips(project, filter, {{StageCategory::backlog, 1}, {StageCategory::complete, 12}});
+    std::vector<std::string> shown;
+    for (const auto& chip : chips)
+        shown.push_back(chip.title + (chip.on ? "+" : "") + " " + chip.symbol + " | " + chip.accessibleName);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Backlog circle.dashed | Backlog, 1 Task",
+                         "Ready circle.dotted.circle | Ready, 0 Tasks",
+                         "Doing+ play.circle | Doing, 0 Tasks",
+                         "Done checkmark.seal | Done, 12 Tasks",
+                     }));
+    EXPECT_TRUE(app::showsEveryStatusButton(filter));
+    EXPECT_FALSE(app::showsEveryStatusButton({}));
+    EXPECT_EQ(app::statusChipSymbol(StageCategory::review), "eye");
+    EXPECT_EQ(app::statusChipSymbol(StageCategory::unknown), "circle.dashed");
+}
+
+TEST(ProjectFiltersTest, ChipsFillByStateAndShowACheckWhileOn)
+{
+    namespace P = Tokens::Palette;
+    struct Case {
+        bool on, pressed, hovered;
+        ThemedColor fill;
+    };
+    for (const auto& c : {Case{false, false, false, P::hover}, Case{false, true, false, P::pressed},
+                          Case{false, false, true, P::pressed}, Case{true, true, true, P::accentPressed},
+                          Case{true, false, true, P::accentHover}, Case{true, false, false, P::accent}})
+        EXPECT_EQ(app::chipFill(c.on, c.pressed, c.hovered), c.fill) << c.on << c.pressed << c.hovered;
+    EXPECT_EQ(app::chipInk(true), P::onAccent);
+    EXPECT_EQ(app::chipInk(false), P::text2);
+    EXPECT_EQ(app::chipSymbol({"person"}, false), "person");
+    EXPECT_EQ(app::chipSymbol({"person"}, true), "checkmark");
+}
+
+TEST(ProjectFiltersTest, ModeSegmentsAndTheirHover)
+{
+    using enum app::ProjectMode;
+    const auto segments = app::modeSegments(list, {timeline, board, list});
+    ASSERT_EQ(segments.size(), 3u);
+    EXPECT_EQ(segments[0].title, "Timeline");
+    EXPECT_FALSE(segments[1].selected);
+    EXPECT_TRUE(segments[2].selected);
+    EXPECT_EQ(segments[2].title, "List");
+    // Entering the neighbour before leaving keeps the neighbour hovered.
+    EXPECT_EQ(app::hoverAfterLeaving(list, board), list);
+    EXPECT_EQ(app::hoverAfterLeaving(board, board), std::nullopt);
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,318 @@
+#include "Kestrove/ProjectScreen/ProjectView.h"
+
+#include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectScreen/ChipButton.h"
+#include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/ProjectControlsRow.h"
+#include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "KestroveKit/API/API.h"
+#include "Platform/Files.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+// What the save panel was offered, and what it answers: a destination, or none for Cancel.
+struct SavePanelLog {
+    std::vector<app::TasksFile> offered;
+    std::optional<app::TasksFileDestination> answer;
+};
+
+Task<std::optional<app::TasksFileDestination>> answerSavePanel(std::shared_ptr<SavePanelLog> log, app::TasksFile file)
+{
+    log->offered.push_back(std::move(file));
+    co_return log->answer;
+}
+
+// The screen in a window of its own under the page toolbar, over a store that holds Project 17.
+class ProjectViewTest : public BoardModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window;
+    QToolBar* toolbar = nullptr;
+    app::ProjectView* screen = nullptr;
+    std::shared_ptr<SavePanelLog> panel = std::make_shared<SavePanelLog>();
+    TemporaryFolder files;
+
+    void show(bool loaded = true)
+    {
+        enterWorkspace();
+        project.deliverables = {projectDeliverable(70, "A", "Onboarding")};
+        project.labels = std::vector<TaskLabel>{{1, "Urgent", RouteColour::red, 0}};
+        tasks = {boardCard(1, boardBacklog), boardCard(2, boardReady), boardCard(3, boardDone)};
+        tasks[1].deliverableId = 70;
+        if (loaded) {
+            model->store()->storeProjectDetail(project);
+            model->store()->storeServerList(tasks, 17);
+        }
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        toolbar = new QToolBar(window.get());
+        column->addWidget(toolbar);
+        screen = new app::ProjectView(*model, 17, window.get());
+        column->addWidget(screen, 1);
+        screen->addPageActions(*toolbar);
+        screen->setSavePanel([log = panel](QWidget*, app::TasksFile file) { return answerSavePanel(log, file); });
+        window->resize(1200, 800);
+        window->show();
+        settle();
+    }
+
+    void settle()
+    {
+        run();
+        QApplication::processEvents();
+    }
+
+    QAction* transferItem(const char* name) const { return screen->transferMenu()->findChild<QAction*>(name); }
+    QAction* toolbarAction(QWidget* widget) const
+    {
+        for (auto* action : toolbar->actions())
+            if (toolbar->widgetForAction(action) == widget) return action;
+        return nullptr;
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        BoardModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(ProjectViewTest, LoadsTheProjectAndShowsOnlyProgressAndRefreshUntilItArrives)
+{
+    show(false);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17"), 1u);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/tasks"), 1u);
+    EXPECT_NE(screen->loadingIndicator(), nullptr);
+    EXPECT_EQ(screen->title(), "Project");
+    EXPECT_FALSE(toolbarAction(screen->transferButton())->isVisible());
+    EXPECT_FALSE(toolbarAction(screen->newTaskButton())->isVisible());
+    screen->findChild<QAction*>("newTaskShortcut")->trigger();
+    EXPECT_FALSE(screen->state().creating) << "nothing to capture into yet";
+
+    model->store()->storeProjectDetail(project);
+    model->store()->storeServerList(tasks, 17);
+    settle();
+    EXPECT_EQ(screen->loadingIndicator(), nullptr);
+    EXPECT_EQ(screen->title(), "Lobby");
+    ASSERT_NE(screen->board(), nullptr);
+    EXPECT_EQ(screen->board()->tasks().size(), 3u);
+    EXPECT_TRUE(toolbarAction(screen->transferButton())->isVisible());
+    EXPECT_TRUE(toolbarAction(screen->newTaskButton())->isVisible());
+    EXPECT_FALSE(screen->headerRule()->isVisible()) << "the board has no rule under the header";
+}
+
+TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCompleteTasks)
+{
+    show();
+    const auto completeLoads = [&] { return sent(HTTPMethod::get, "projects/17/tasks"); };
+    const auto before = completeLoads();
+    auto* picker = screen->modePicker();
+    ASSERT_NE(picker->segment(app::ProjectMode::list), nullptr);
+    EXPECT_EQ(picker->segment(app::ProjectMode::overview), nullptr) << "no overview page yet";
+    picker->segment(app::ProjectMode::list)->click();
+    settle();
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::list);
+    EXPECT_EQ(screen->shownMode(), app::ProjectMode::list);
+    EXPECT_EQ(screen->board(), nullptr);
+    EXPECT_TRUE(screen->headerRule()->isVisible());
+    EXPECT_EQ(completeLoads(), before + 1) << "list mode loads every complete Task";
+    ASSERT_NE(screen->statusFilter(), nullptr);
+
+    // A Ready chip narrows the list, not the board.
+    auto* ready = screen->statusFilter()->chipButton(StageCategory::ready);
+    ASSERT_NE(ready, nullptr);
+    ready->click();
+    settle();
+    EXPECT_EQ(model->taskViewFilter().statuses, std::set<StageCategory>{StageCategory::ready});
+    EXPECT_EQ(screen->listed().size(), 1u);
+    EXPECT_EQ(screen->visible().size(), 3u);
+    EXPECT_TRUE(screen->statusFilter()->everyStatusOffered());
+    screen->statusFilter()->everyStatusButton()->click();
+    EXPECT_TRUE(model->taskViewFilter().statuses.empty());
+
+    // "Mine" hides what others own; the board, shown again, follows it.
+    screen->controlsRow()->mineChip()->click();
+    EXPECT_TRUE(model->taskViewFilter().onlyMine);
+    picker->segment(app::ProjectMode::board)->click();
+    settle();
+    EXPECT_EQ(screen->statusFilter(), nullptr);
+    ASSERT_NE(screen->board(), nullptr);
+    EXPECT_TRUE(screen->board()->tasks().empty()) << "Person 9 owns none of them";
+}
+
+TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)
+{
+    show();
+    auto* menu = screen->controlsRow()->filterMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->rebuildMenu();
+    QAction* onboarding = nullptr;
+    for (auto* action : menu->filterMenu()->actions())
+        if (action->text() == QString::fromUtf8("A \u00B7 Onboarding")) onboarding = action;
+    ASSERT_NE(onboarding, nullptr);
+    onboarding->trigger();
+    settle();
+    EXPECT_EQ(model->deliverableFilter(project), 70);
+    ASSERT_NE(screen->board(), nullptr);
+    ASSERT_EQ(screen->board()->tasks().size(), 1u);
+    EXPECT_EQ(screen->board()->tasks()[0].id, 2);
+    EXPECT_FALSE(menu->labelModel().plain);
+    // The longer label gets its room in the row.
+    EXPECT_GE(menu->width(), menu->sizeHint().width());
+    EXPECT_GT(menu->sizeHint().width(), 100);
+}
+
+TEST_F(ProjectViewTest, NewTaskStartsAFreshCaptureEvenAfterAnEdit)
+{
+    show();
+    Capture capture;
+    capture.id = "capture-1";
+    screen->editCapture(capture);
+    EXPECT_TRUE(screen->state().editingCapture);
+    auto* shortcut = screen->findChild<QAction*>("newTaskShortcut");
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    shortcut->trigger();
+    EXPECT_TRUE(screen->state().creating);
+    EXPECT_FALSE(screen->state().editingCapture);
+    EXPECT_EQ(screen->newTaskButton()->toolTip(), "Capture a Task (Ctrl+N)");
+}
+
+TEST_F(ProjectViewTest, SettingsRequestsAreAnsweredOnlyByTheirProjectsScreen)
+{
+    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::code});
+    show();
+    EXPECT_EQ(model->projectSettingsRequest(), std::nullopt) << "a request made before the screen is answered on arrival";
+    EXPECT_EQ(screen->state().settingsSection, Copy::ProjectSettings::Section::code);
+    EXPECT_EQ(screen->state().settingsAsked, 1);
+
+    const app::ProjectSettingsRequest other{7, Copy::ProjectSettings::Section::brief};
+    model->setProjectSettingsRequest(other);
+    EXPECT_EQ(model->projectSettingsRequest(), other);
+    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::ai});
+    EXPECT_EQ(screen->state().settingsSection, Copy::ProjectSettings::Section::ai);
+    EXPECT_EQ(screen->state().settingsAsked, 2);
+}
+
+TEST_F(ProjectViewTest, TheTransferMenuFollowsRoleAndSampleData)
+{
+    show();
+    EXPECT_TRUE(screen->transferButton()->isEnabled());
+    screen->transferMenu()->aboutToShow();
+    EXPECT_TRUE(transferItem("importTasks")->isEnabled());
+    transferItem("importTasks")->trigger();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::ImportTasks{17}});
+
+    project.role = ProjectRole::unknown;
+    model->store()->storeProjectDetail(project);
+    settle();
+    screen->transferMenu()->aboutToShow();
+    EXPECT_FALSE(transferItem("importTasks")->isEnabled());
+    EXPECT_TRUE(transferItem("exportCSV")->isEnabled());
+
+    model->setIsSample(true);
+    EXPECT_FALSE(screen->transferButton()->isEnabled());
+    EXPECT_EQ(screen->transferButton()->toolTip(), "Sample data. Not connected to a server.");
+
+    project.role = ProjectRole::guest;
+    model->store()->storeProjectDetail(project);
+    settle();
+    EXPECT_FALSE(toolbarAction(screen->transferButton())->isVisible());
+    EXPECT_TRUE(toolbarAction(screen->newTaskButton())->isVisible());
+}
+
+TEST_F(ProjectViewTest, AnExportOffersTheServersBytesUnderTheDatedNameAndSaysWhereItWent)
+{
+    show();
+    const auto path = files.path() / "KV-tasks-2026-03-05.csv";
+    panel->answer = app::TasksFileDestination{path.string(), false};
+    transferItem("exportCSV")->trigger();
+    settle();
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/tasks/export"));
+    EXPECT_NE(transport->heldRequest(HTTPMethod::get, "projects/17/tasks/export")->url.find("format=csv"),
+              std::string::npos);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks/export", 200, "identifier,title\nKV-1,Task 1\n"));
+    settle();
+    ASSERT_EQ(panel->offered.size(), 1u);
+    EXPECT_EQ(panel->offered[0].filename, "KV-tasks-2026-03-05.csv");
+    ASSERT_TRUE(executor->runUntil([&] { return !model->toasts().empty(); }));
+    EXPECT_EQ(model->toasts().back().message, "Exported the Tasks as CSV.");
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
+    EXPECT_EQ(platform::readFile(path), "identifier,title\nKV-1,Task 1\n");
+    EXPECT_FALSE(screen->state().exporting);
+    ASSERT_TRUE(screen->state().exportFile);
+    EXPECT_EQ(screen->state().exportFile->format, TaskExportFormat::csv);
+}
+
+TEST_F(ProjectViewTest, ARefusedExportOpensNoPanelAndACancelledOneSaysNothing)
+{
+    show();
+    transferItem("exportKestroveFile")->trigger();
+    settle();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks/export", 403,
+                                   boardRefusal("forbidden", "Only members export Tasks.")));
+    settle();
+    EXPECT_TRUE(panel->offered.empty());
+    ASSERT_EQ(model->toasts().size(), 1u);
+    EXPECT_EQ(model->toasts()[0].message, "Only members export Tasks.");
+    EXPECT_FALSE(screen->state().exportFile);
+
+    panel->answer.reset();
+    transferItem("exportKestroveFile")->trigger();
+    settle();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks/export", 200, "{\"tasks\":[]}"));
+    settle();
+    ASSERT_EQ(panel->offered.size(), 1u);
+    EXPECT_EQ(panel->offered[0].filename, "KV-tasks-2026-03-05.json");
+    EXPECT_EQ(model->toasts().size(), 1u) << "cancelling is silent";
+    EXPECT_FALSE(screen->state().exporting);
+}
+
+TEST_F(ProjectViewTest, AWriteThatFailsLeavesNothingHalfWrittenAndShowsTheSystemsError)
+{
+    show();
+    // A file nobody agreed to replace: it appeared after the panel closed.
+    const auto path = files.path() / "taken.csv";
+    panel->answer = app::TasksFileDestination{path.string(), false};
+    screen->setSavePanel([path, log = panel](QWidget*, app::TasksFile file) {
+        platform::writeFileAtomically(path, "someone else's");
+        return answerSavePanel(log, file);
+    });
+    transferItem("exportCSV")->trigger();
+    settle();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks/export", 200, "a,b\n"));
+    settle();
+    ASSERT_TRUE(executor->runUntil([&] { return !model->toasts().empty(); }));
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::error);
+    EXPECT_NE(model->toasts().back().message.find("taken.csv"), std::string::npos) << model->toasts().back().message;
+    EXPECT_EQ(platform::readFile(path), "someone else's");
+
+    // Replacing it once agreed to writes the whole new file in its place.
+    panel->answer = app::TasksFileDestination{path.string(), true};
+    screen->setSavePanel([log = panel](QWidget*, app::TasksFile file) { return answerSavePanel(log, file); });
+    transferItem("exportCSV")->trigger();
+    settle();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/tasks/export", 200, "a,b\n"));
+    settle();
+    ASSERT_TRUE(executor->runUntil([&] { return model->toasts().back().tone == app::Tone::positive; }));
+    EXPECT_EQ(platform::readFile(path), "a,b\n");
+}
+
+} // namespace
+} // namespace kestrove::test
