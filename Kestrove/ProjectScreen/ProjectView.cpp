@@ -12,6 +12,7 @@
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -576,8 +577,40 @@ void ProjectView::answerSettingsRequest()
     session_->notify();
 }
 
+namespace {
+
+// Awaits the capture sheet; however it closed, the screen no longer edits a capture.
+Task<void> awaitCaptureSheet(NewTaskSheet* sheet, std::weak_ptr<ProjectScreenSession> weakSession)
+{
+    co_await presentSheet(sheet);
+    if (const auto session = weakSession.lock()) {
+        captureSheetClosed(session->state);
+        session->notify();
+    }
+}
+
+} // namespace
+
+NewTaskSheet* ProjectView::captureSheet() const
+{
+    return qobject_cast<NewTaskSheet*>(captureSheet_.data());
+}
+
+void ProjectView::presentCaptureSheet()
+{
+    const ProjectDetail* loaded = project();
+    // Without the Project the sheet has nothing to show; it opens once the Project is there.
+    // A sheet that has closed may wait for its deletion.
+    if (!loaded || (captureSheet_ && captureSheet_->isVisible())) return;
+    auto* sheet =
+        new NewTaskSheet(model_, *loaded, model_.deliverableFilter(*loaded), session_->state.editingCapture, this);
+    captureSheet_ = sheet;
+    spawn<void>(model_.executor(), awaitCaptureSheet(sheet, session_));
+}
+
 void ProjectView::stateChanged()
 {
+    if (session_->state.creating) presentCaptureSheet();
     if (!session_->state.exporting)
         savePanelOpen_ = false;
     else if (!savePanelOpen_)

@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedTaskBase;
 class ModePicker;
+class NewTaskSheet;
 class ProjectBoard;
 class ProjectControlsRow;
 class RefreshButton;
@@ -89,6 +90,8 @@ public:
     QWidget* headerRule() const noexcept { return rule_; }
     // The shown mode's content.
     QWidget* content() const noexcept { return content_; }
+    // The capture sheet while it is shown.
+    NewTaskSheet* captureSheet() const;
 
     // Where a save panel opens and how it answers (none for Cancel); tests replace it.
     using SavePanel = std::function<Task<std::optional<TasksFileDestination>>(QWidget* parent, TasksFile file)>;
@@ -109,6 +112,7 @@ private:
     void stateChanged();
     void answerSettingsRequest();
     void presentSavePanel();
+    void presentCaptureSheet();
 
     AppModel& model_;
     std::int64_t projectId_;
@@ -120,6 +124,8 @@ private:
     std::string arrivalKey_;
     SavePanel savePanel_;
     bool savePanelOpen_ = false;
+    // The capture sheet while it is shown.
+    QPointer<QWidget> captureSheet_;
 
     QWidget* loading_ = nullptr;
     QWidget* page_ = nullptr;

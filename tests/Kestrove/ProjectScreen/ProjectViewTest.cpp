@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
+#include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
@@ -181,17 +182,42 @@ TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)
 TEST_F(ProjectViewTest, NewTaskStartsAFreshCaptureEvenAfterAnEdit)
 {
     show();
+    model->setDeliverableFilter(70, 17);
     Capture capture;
     capture.id = "capture-1";
+    capture.task.title = "Fix the lift";
     screen->editCapture(capture);
     EXPECT_TRUE(screen->state().editingCapture);
+    settle();
+    ASSERT_NE(screen->captureSheet(), nullptr);
+    EXPECT_EQ(screen->captureSheet()->state().title, "Fix the lift");
+    const auto offersDiscard = [&] {
+        auto* discard = screen->captureSheet()->discardButton();
+        return discard && discard->isVisible();
+    };
+    EXPECT_TRUE(offersDiscard());
+    // However the sheet goes, the screen no longer edits the capture.
+    screen->captureSheet()->reject();
+    settle();
+    EXPECT_FALSE(screen->state().creating);
+    EXPECT_FALSE(screen->state().editingCapture);
+
     auto* shortcut = screen->findChild<QAction*>("newTaskShortcut");
     ASSERT_NE(shortcut, nullptr);
     EXPECT_EQ(shortcut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     shortcut->trigger();
+    settle();
     EXPECT_TRUE(screen->state().creating);
     EXPECT_FALSE(screen->state().editingCapture);
+    ASSERT_NE(screen->captureSheet(), nullptr);
+    EXPECT_TRUE(screen->captureSheet()->isVisible());
+    EXPECT_TRUE(screen->captureSheet()->state().title.empty());
+    EXPECT_FALSE(offersDiscard());
+    // A new Task starts in the Deliverable the screen is filtered to.
+    EXPECT_EQ(screen->captureSheet()->state().deliverable, 70);
     EXPECT_EQ(screen->newTaskButton()->toolTip(), "Capture a Task (Ctrl+N)");
+    screen->captureSheet()->reject();
+    settle();
 }
 
 TEST_F(ProjectViewTest, SettingsRequestsAreAnsweredOnlyByTheirProjectsScreen)
