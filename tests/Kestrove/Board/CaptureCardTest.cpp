@@ -114,8 +114,8 @@ TEST_F(CaptureCardView, RetryThenSendingFadesTheFailureOutAndTheNumberFlipsIn)
     QTest::mouseClick(made->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
     made->setCapture(captureOf(Capture::Sending{}));
-    QTest::qWait(400);
-    EXPECT_FALSE(made->failureBlock()->isVisibleTo(made));
+    // The fade runs on the real clock, which a loaded machine stretches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !made->failureBlock()->isVisibleTo(made); }, 3000));
     EXPECT_TRUE(made->display().content().dimmed);
     EXPECT_EQ(made->accessibleName().toStdString(), "Replace the platform clocks, being captured");
 

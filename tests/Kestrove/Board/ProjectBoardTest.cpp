@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kestrove::test {
 namespace {
 
@@ -374,7 +376,14 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
             return true;
         },
         3000));
-    const QRect first = board->cardRect(1);
+    // A loaded machine may still be running the last frames of the rise into place.
+    QRect first = board->cardRect(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::qWait(60);
+            return std::exchange(first, board->cardRect(1)) == first;
+        },
+        3000));
     const QPointer<QWidget> firstCard = board->cardView(1);
     auto reordered = tasks;
     // Card 1 goes below card 2.

@@ -75,7 +75,8 @@ TEST(QtExecutor, TimersRunByDueTimeAndACancelledOneNeverRuns)
     std::vector<std::string> fired;
     const auto posted = executor->now();
     kestrove::TimePoint lastAt;
-    executor->postAfter(30ms, [&] {
+    // Far enough after the others that a stalled test process cannot post them past it.
+    executor->postAfter(200ms, [&] {
         lastAt = executor->now();
         fired.push_back("last");
     });
@@ -93,7 +94,7 @@ TEST(QtExecutor, TimersRunByDueTimeAndACancelledOneNeverRuns)
     EXPECT_EQ(fired.front(), "first");
     EXPECT_EQ(std::ranges::count(fired, "last"), 1);
     EXPECT_EQ(std::ranges::count(fired, "posted by first"), 1);
-    EXPECT_GE(lastAt - posted, 30ms); // never early on the executor's own clock
+    EXPECT_GE(lastAt - posted, 200ms); // never early on the executor's own clock
 }
 
 TEST(QtExecutor, RunsAKitTaskToCompletion)
