@@ -1,0 +1,119 @@
+#pragma once
+
+// One Task as a line of the Project list: its identifier, its title indented by nesting, the small
+// indicators that have something to say, its readiness, label, stage and owners. What it shows
+// is decided by listRowContent; the row is one button that selects and opens the Task.
+
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Design/RGBA.h"
+#include "KestroveKit/Records/CalendarDate.h"
+#include "KestroveKit/Records/TaskSummary.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove::app {
+
+struct CardClock;
+
+struct ListRowInputs {
+    TaskSummary task;
+    int depth = 0;
+    std::optional<TaskCode> code;
+    // The Project has labels: the label column is drawn.
+    bool showsLabel = false;
+    bool selected = false;
+
+    friend bool operator==(const ListRowInputs&, const ListRowInputs&) = default;
+};
+
+// One of the indicators between the title and the readiness mark, in the row's order.
+struct ListRowMark {
+    enum class Kind { smallChanges, pullRequest, blockers, confidence, checklist, images, due, readiness };
+
+    Kind kind = Kind::readiness;
+    // None for a mark of text alone (and for the pull request, drawn by its own marker).
+    std::optional<std::string> symbol;
+    std::string text;
+    ThemedColor colour;
+    // Tooltip and, where the mark is one accessibility element, its name; empty for none.
+    std::string help;
+
+    friend bool operator==(const ListRowMark&, const ListRowMark&) = default;
+};
+
+struct ListRowStage {
+    std::string name;
+    std::string symbol;
+    Tone tone = Tone::neutral;
+
+    friend bool operator==(const ListRowStage&, const ListRowStage&) = default;
+};
+ListRowStage listRowStage(const Stage& stage);
+
+struct ListRowContent {
+    std::string identifier;
+    double indent = 0;
+    bool showsArrow = false;
+    std::string title;
+    bool discovered = false;
+    bool processing = false;
+    std::vector<ListRowMark> marks;
+    bool showsLabelColumn = false;
+    std::optional<TaskLabel> label;
+    ListRowStage stage;
+
+    friend bool operator==(const ListRowContent&, const ListRowContent&) = default;
+};
+
+// `today` is the computer's calendar day; dates are written for `locale`.
+ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& today, std::string_view locale);
+
+class ListRow final : public RowButton {
+    Q_OBJECT
+
+public:
+    static constexpr int height = 34;
+    static constexpr int identifierWidth = 58;
+    static constexpr int labelWidth = 84;
+    static constexpr int stageWidth = 118;
+    static constexpr int ownersWidth = 66;
+    static constexpr double indentStep = 18;
+    // The width of the row a drag carries.
+    static constexpr int previewWidth = 420;
+
+    // `glide` may be null (a drag preview); `open` runs on a click.
+    ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* glide, std::function<void()> open,
+            QWidget* parent = nullptr);
+
+    const ListRowInputs& inputs() const noexcept { return inputs_; }
+    const ListRowContent& content() const noexcept { return content_; }
+    // The indicator views by kind, in the row's order; for tests and accessibility.
+    QWidget* markView(ListRowMark::Kind kind) const;
+    QWidget* labelColumn() const noexcept { return labelColumn_; }
+    QWidget* stageColumn() const noexcept { return stageColumn_; }
+
+    // The help text of what lies at `point`, the innermost view with one; the row's own else.
+    QString helpAt(QPoint point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void build(const std::function<void()>& open);
+
+    ListRowInputs inputs_;
+    ListRowContent content_;
+    std::vector<std::pair<ListRowMark::Kind, QWidget*>> marks_;
+    QWidget* labelColumn_ = nullptr;
+    QWidget* stageColumn_ = nullptr;
+};
+
+} // namespace kestrove::app

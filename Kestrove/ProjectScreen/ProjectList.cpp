@@ -1,0 +1,641 @@
+#include "Kestrove/ProjectScreen/ProjectList.h"
+
+#include "Kestrove/Board/BoardState.h"
+#include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/ProjectScreen/RowDrop.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/AccessibleActions.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Copy/CopyProjectList.h"
+#include "KestroveKit/Copy/CopyTaskPage.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace kestrove::app {
+namespace {
+
+namespace LM = ProjectListMetrics;
+namespace LC = Tokens::Palette;
+
+// A section's header: the Deliverable's bullet and title (or the tray and "Project Tasks") and
+// the number of rows, on the page colour so that rows passing beneath show through only faintly.
+class ProjectListHeader final : public QWidget {
+public:
+    ProjectListHeader(const ProjectListHeaderLook& look, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("listSectionHeader"));
+        setFixedHeight(static_cast<int>(LM::headerHeight));
+        auto* layout = new QHBoxLayout(this);
+        const int side = static_cast<int>(LM::sidePadding) + 8;
+        layout->setContentsMargins(side, static_cast<int>(LM::headerTop), side, static_cast<int>(LM::headerBottom));
+        layout->setSpacing(9);
+        if (look.letter) {
+            layout->addWidget(new LineBullet(*look.letter, look.route, 20, this));
+        } else {
+            auto* tray = new SymbolView("tray", 13, LC::text3, this);
+            tray->setFixedWidth(20);
+            layout->addWidget(tray);
+        }
+        title_ = new ThemedLabel(qt(look.title), LC::text1, this);
+        title_->setObjectName(QStringLiteral("listSectionTitle"));
+        title_->setFont(systemFont(13, QFont::DemiBold));
+        layout->addWidget(title_);
+        count_ = new ThemedLabel(qt(look.count), LC::text3, this);
+        count_->setObjectName(QStringLiteral("listSectionCount"));
+        count_->setFont(systemFont(11, QFont::Medium));
+        layout->addWidget(count_);
+        layout->addStretch(1);
+        look_ = look;
+    }
+
+    const ProjectListHeaderLook& look() const noexcept { return look_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), withOpacity(resolve(LC::canvas, *this), 0.96));
+    }
+
+private:
+    ProjectListHeaderLook look_;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* count_ = nullptr;
+};
+
+Task<void> runProjectListPlace(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
+                               TaskPlace place)
+{
+    if (!model || !store) co_return;
+    co_await model->perform(std::nullopt, [store, taskId, place]() -> Task<void> {
+        return store->placeTask(taskId, place);
+    });
+}
+
+} // namespace
+
+struct ProjectList::Views {
+    struct Row {
+        QPointer<ListRow> view;
+        // What the row shows, its selection aside (a new selection glides; it rebuilds nothing).
+        ListRowInputs key;
+        RowDropHandler* drop = nullptr;
+        double top = 0;
+    };
+
+    GlideNamespace* glide = nullptr;
+    std::map<std::int64_t, Row> rows;
+    std::map<std::string, QPointer<ProjectListHeader>> headers;
+    QPointer<EmptyState> empty;
+    // The Task ids listed at the last build: a Task new to the list fades in where it lands.
+    std::set<std::int64_t> listed;
+    bool built = false;
+    // The row a running drag started from stays alive until the drag ends.
+    std::shared_ptr<bool> dragRunning = std::make_shared<bool>(false);
+    QPointer<ListRow> dragSource;
+    std::vector<QPointer<ListRow>> heldForDrag;
+    // Task id to the section and row it stands in.
+    std::map<std::int64_t, std::pair<std::size_t, std::size_t>> index;
+};
+
+ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<TaskSummary> tasks, QWidget* parent)
+    : QWidget(parent), model_(model), project_(std::move(project)), tasks_(std::move(tasks)),
+      drag_(std::make_shared<PriorityDrag>(model.executor())), views_(std::make_unique<Views>())
+{
+    setObjectName(QStringLiteral("projectList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("projectListScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    canvas_ = new QWidget();
+    canvas_->setObjectName(QStringLiteral("projectListCanvas"));
+    scroll_->setWidget(canvas_);
+    layout->addWidget(scroll_);
+    views_->glide = new GlideNamespace(*canvas_);
+    line_ = new InsertionLine(canvas_);
+    line_->hide();
+
+    scroll_->installEventFilter(this);
+    scroll_->viewport()->installEventFilter(this);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        applyHeaders();
+        applyRows(false);
+    });
+    connect(drag_.get(), &PriorityDrag::targetChanged, this, [this] { applyLine(); });
+    auto* watch = new StoreWatch(model_, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        // A Task's details may name its pull request when its summary does not.
+        if (property == StoreProperty::taskDetails) applyRows(false);
+    });
+    QPointer<ProjectList> self(this);
+    confirmation_ = new DeleteTaskConfirmation(*this, model_, [self] {
+        if (self) self->deleting_.reset();
+    });
+    recompute();
+    // The rows come in one after another when the list first shows a Project.
+    ArrivalScope::on(*canvas_).evaluate(ArrivalKey(project_.id));
+    apply(false);
+}
+
+ProjectList::~ProjectList() = default;
+
+void ProjectList::setInputs(ProjectDetail project, std::vector<TaskSummary> tasks)
+{
+    if (project == project_ && tasks == tasks_) return;
+    const bool sameProject = project.id == project_.id;
+    project_ = std::move(project);
+    tasks_ = std::move(tasks);
+    recompute();
+    if (!sameProject) ArrivalScope::on(*canvas_).evaluate(ArrivalKey(project_.id));
+    apply(sameProject);
+}
+
+void ProjectList::recompute()
+{
+    sections_ = projectListSections(project_, tasks_);
+    layout_ = projectListLayout(sections_);
+    order_ = projectListOrder(sections_);
+    positions_ = projectListPositions(order_);
+    views_->index.clear();
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        for (std::size_t r = 0; r < sections_[s].rows.size(); ++r) views_->index.emplace(sections_[s].rows[r].task.id, std::pair(s, r));
+}
+
+ProjectList::Located ProjectList::locate(std::int64_t taskId) const
+{
+    const auto found = views_->index.find(taskId);
+    if (found == views_->index.end()) return {};
+    const auto& section = sections_[found->second.first];
+    return {&section, &section.rows[found->second.second]};
+}
+
+void ProjectList::apply(bool animated)
+{
+    const int width = scroll_->viewport()->width();
+    const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
+    canvas_->resize(width, height);
+    applyEmpty(animated);
+    applyRows(animated && views_->built);
+    applyHeaders();
+    applyLine();
+    views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
+    views_->built = true;
+}
+
+void ProjectList::applyEmpty(bool animated)
+{
+    const bool empty = sections_.empty();
+    if (empty && !views_->empty) {
+        const std::string message = platformKeyNames(Copy::ProjectList::captureOrClearFilters);
+        auto* state = new EmptyState(std::string(Copy::ProjectList::noTasksHere), message, std::nullopt, canvas_);
+        state->setObjectName(QStringLiteral("projectListEmpty"));
+        views_->empty = state;
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*state, Animation::settle());
+    } else if (!empty && views_->empty) {
+        QPointer<EmptyState> leaving = views_->empty;
+        views_->empty = nullptr;
+        if (animated)
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::settle(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+        else
+            delete leaving.data();
+    }
+    if (views_->empty) {
+        const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding));
+        const int height = views_->empty->heightForWidth(width) > 0 ? views_->empty->heightForWidth(width)
+                                                                   : views_->empty->sizeHint().height();
+        views_->empty->setGeometry(static_cast<int>(LM::sidePadding), static_cast<int>(LM::emptyTop), width, height);
+    }
+}
+
+void ProjectList::applyHeaders()
+{
+    const double scrollTop = scroll_->verticalScrollBar()->value();
+    std::map<std::string, QPointer<ProjectListHeader>> kept;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const auto& section = sections_[i];
+        const auto& placed = layout_.headers[i];
+        const auto look = projectListHeaderLook(section, project_.routeColour);
+        QPointer<ProjectListHeader> header;
+        if (const auto found = views_->headers.find(section.id); found != views_->headers.end() && found->second) {
+            header = found->second;
+            views_->headers.erase(found);
+            if (header->look() != look) {
+                delete header.data();
+                header = nullptr;
+            }
+        }
+        if (!header) {
+            header = new ProjectListHeader(look, canvas_);
+            StaggeredAppear::apply(*header, projectListHeaderStagger(positions_, section));
+            header->show();
+        }
+        const double top = ProjectListLayout::pinnedTop(placed, scrollTop);
+        header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(), static_cast<int>(LM::headerHeight));
+        kept.emplace(section.id, header);
+    }
+    for (auto& [id, header] : views_->headers)
+        if (header) delete header.data();
+    views_->headers = std::move(kept);
+    // Later sections' headers go over earlier ones where one pushes the other away.
+    for (auto& [id, header] : views_->headers) header->raise();
+    for (const auto& section : sections_)
+        if (auto header = views_->headers[section.id]) header->raise();
+    line_->raise();
+}
+
+std::optional<TaskCode> ProjectList::codeOf(const TaskSummary& task) const
+{
+    if (task.code) return task.code;
+    const auto& store = model_.store();
+    if (!store) return std::nullopt;
+    return boardTaskCode(task, store->taskDetails());
+}
+
+void ProjectList::applyRows(bool animated)
+{
+    auto& views = *views_;
+    const double scrollTop = scroll_->verticalScrollBar()->value();
+    const double viewHeight = scroll_->viewport()->height();
+    // A screenful either side is built ahead, so scrolling shows rows that are already there.
+    const double ahead = std::max(viewHeight, 200.0);
+    const auto [first, last] = layout_.rowsWithin(scrollTop - ahead, scrollTop + viewHeight + ahead);
+    const auto* arrival = ArrivalScope::arrivalFor(*canvas_);
+    const bool arriving = arrival && arrival->isFresh(motionExecutor(*canvas_)->now());
+    const bool showsLabel = !project_.sortedLabels().empty();
+    const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding));
+    QPointer<ProjectList> self(this);
+
+    const std::set<std::int64_t> listedNow(order_.begin(), order_.end());
+    std::map<std::int64_t, Views::Row> kept;
+    for (std::size_t i = first; i < last; ++i) {
+        const auto& placed = layout_.rows[i];
+        const Located at = locate(placed.taskId);
+        if (!at.entry) continue;
+        const Entry& entry = *at.entry;
+        const bool selected = selected_ == entry.task.id;
+        ListRowInputs key{entry.task, entry.depth, codeOf(entry.task), showsLabel, false};
+        // The row does not show its place in the order: a reorder moves the same row.
+        key.task.position = 0;
+        Views::Row row;
+        const auto found = views.rows.find(entry.task.id);
+        if (found != views.rows.end() && found->second.view && found->second.key == key) {
+            row = found->second;
+            views.rows.erase(found);
+            row.view->setSelected(selected);
+            if (animated && row.top != placed.top)
+                slideFrom(*row.view, QPointF(0, row.top - placed.top), Animation::settle());
+        } else {
+            if (found != views.rows.end()) {
+                retire(found->second.view, false);
+                views.rows.erase(found);
+            }
+            row.key = key;
+            row.view = makeRow(entry, selected);
+            row.drop = new RowDropHandler(*row.view, {});
+            if (arriving)
+                StaggeredAppear::apply(*row.view, projectListStagger(positions_, entry.task.id));
+            else if (animated && !views.listed.contains(entry.task.id))
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*row.view, Animation::settle());
+        }
+        row.top = placed.top;
+        row.view->setGeometry(static_cast<int>(LM::sidePadding), static_cast<int>(std::lround(placed.top)), rowWidth,
+                              ListRow::height);
+        row.view->show();
+        RowDrop drop;
+        drop.task = entry.task;
+        drop.hasChildren = entry.hasChildren;
+        drop.siblings = projectListSiblings(*at.section, entry);
+        drop.drag = drag_;
+        drop.drop = [self](std::int64_t taskId, TaskPlace place) {
+            if (self) self->dropTask(taskId, place);
+        };
+        row.drop->setDrop(std::move(drop));
+        kept.emplace(entry.task.id, std::move(row));
+    }
+    for (auto& [taskId, row] : views.rows) {
+        // A Task that left the list fades out; a row that only scrolled far away just goes.
+        retire(row.view, animated && !listedNow.contains(taskId));
+    }
+    views.rows = std::move(kept);
+    for (auto& [id, header] : views.headers)
+        if (header) header->raise();
+    line_->raise();
+}
+
+ListRow* ProjectList::makeRow(const Entry& entry, bool selected)
+{
+    const auto clock = CardClock::current(model_.wallClock()->now());
+    ListRowInputs inputs{entry.task, entry.depth, codeOf(entry.task), !project_.sortedLabels().empty(), selected};
+    QPointer<ProjectList> self(this);
+    const std::int64_t id = entry.task.id;
+    auto* row = new ListRow(std::move(inputs), clock, views_->glide,
+                            [self, id] {
+                                if (!self) return;
+                                self->select(id, false);
+                                self->model_.openTask(id);
+                            },
+                            canvas_);
+    attachRow(*row, id);
+    return row;
+}
+
+void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
+{
+    QPointer<ProjectList> self(this);
+    QPointer<ListRow> guarded(&row);
+    row.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&row, &QWidget::customContextMenuRequested, this, [self, guarded, taskId](QPoint at) {
+        if (!self || !guarded) return;
+        auto* menu = new QMenu(self);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        self->fillMenu(*menu, taskId);
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(guarded->mapToGlobal(at));
+    });
+
+    AccessibleActions::attach(row, [self, taskId]() {
+        std::vector<AccessibleAction> named;
+        if (!self) return named;
+        const Located at = self->locate(taskId);
+        if (!at.entry) return named;
+        const TaskSummary task = at.entry->task;
+        for (const auto& move : projectListAccessibleMoves(task, projectListSiblings(*at.section, *at.entry),
+                                                           self->project_))
+            named.push_back({qt(move.title), [self, task, place = move.place] {
+                                 if (self) self->place(task, place);
+                             }});
+        return named;
+    });
+
+    auto* source = new TaskDragSource(
+        row, !project_.isGuest(),
+        [self, guarded, taskId]() -> std::unique_ptr<QMimeData> {
+            if (!self) return nullptr;
+            self->views_->dragSource = guarded;
+            return self->drag_->begin(taskId, {});
+        },
+        [self, taskId]() -> QPixmap {
+            if (!self) return {};
+            const Located at = self->locate(taskId);
+            if (!at.entry) return {};
+            ListRowInputs inputs{at.entry->task, 0, self->codeOf(at.entry->task),
+                                 !self->project_.sortedLabels().empty(), true};
+            ListRow preview(std::move(inputs), CardClock::current(self->model_.wallClock()->now()), nullptr, {});
+            forceAppearance(preview, appearanceOf(*self));
+            preview.resize(ListRow::previewWidth, ListRow::height);
+            return preview.grab();
+        });
+    // While the platform's drag runs, the row it started from is kept whatever the list shows.
+    source->setRunner([running = views_->dragRunning, self](QWidget& from, std::unique_ptr<QMimeData> data,
+                                                             QPixmap preview, QPoint hotSpot) {
+        *running = true;
+        runPlatformTaskDrag(from, std::move(data), std::move(preview), hotSpot);
+        *running = false;
+        if (!self) return;
+        for (auto& held : std::exchange(self->views_->heldForDrag, {}))
+            if (held) held->deleteLater();
+        self->views_->dragSource = nullptr;
+    });
+}
+
+void ProjectList::retire(ListRow* row, bool fade)
+{
+    if (!row) return;
+    if (*views_->dragRunning && row == views_->dragSource) {
+        row->hide();
+        views_->heldForDrag.emplace_back(row);
+        return;
+    }
+    if (fade) {
+        QPointer<ListRow> leaving(row);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*row, Animation::settle(), [leaving] {
+            if (leaving) leaving->deleteLater();
+        });
+        return;
+    }
+    row->hide();
+    row->deleteLater();
+}
+
+void ProjectList::applyLine()
+{
+    const auto& target = drag_->target();
+    const ProjectListLayout::Row* row = nullptr;
+    if (target && !target->stageId && target->place) row = layout_.row(target->place->neighbourId);
+    if (!row) {
+        line_->hide();
+        return;
+    }
+    // Centred on the row's edge: 1 point above its top, or 1 point below its bottom.
+    const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::height - 1;
+    const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding) - 4);
+    const QRect frame(static_cast<int>(LM::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
+    const bool moves = line_->isVisible() && line_->geometry() != frame;
+    const QPoint from = line_->pos();
+    line_->setGeometry(frame);
+    line_->show();
+    line_->raise();
+    if (moves) slideFrom(*line_, QPointF(from - frame.topLeft()), Animation::brisk());
+}
+
+void ProjectList::select(std::int64_t taskId, bool scroll)
+{
+    selected_ = taskId;
+    for (auto& [id, row] : views_->rows)
+        if (row.view) row.view->setSelected(id == taskId);
+    if (scroll) scrollToCentre(taskId);
+}
+
+void ProjectList::scrollToCentre(std::int64_t taskId)
+{
+    const auto* row = layout_.row(taskId);
+    if (!row) return;
+    auto* bar = scroll_->verticalScrollBar();
+    const double centre = row->top + ListRow::height / 2.0 - scroll_->viewport()->height() / 2.0;
+    bar->setValue(std::clamp(static_cast<int>(std::lround(centre)), bar->minimum(), bar->maximum()));
+}
+
+bool ProjectList::selectNext()
+{
+    const auto target = projectListNext(order_, selected_);
+    if (!target) return false;
+    select(*target, true);
+    return true;
+}
+
+bool ProjectList::selectPrevious()
+{
+    const auto target = projectListPrevious(order_, selected_);
+    if (!target) return false;
+    select(*target, true);
+    return true;
+}
+
+bool ProjectList::openSelected()
+{
+    if (!selected_) return false;
+    model_.openTask(*selected_);
+    return true;
+}
+
+void ProjectList::place(const TaskSummary& task, std::optional<TaskPlace> place)
+{
+    if (!place) return;
+    spawn(model_.executor(), runProjectListPlace(QPointer<AppModel>(&model_), model_.store(), task.id, *place));
+}
+
+void ProjectList::dropTask(std::int64_t taskId, TaskPlace place)
+{
+    const auto found =
+        std::find_if(tasks_.begin(), tasks_.end(), [taskId](const TaskSummary& task) { return task.id == taskId; });
+    if (found == tasks_.end()) return;
+    this->place(*found, place);
+}
+
+std::optional<ProjectListMenu> ProjectList::menuFor(std::int64_t taskId) const
+{
+    const Located at = locate(taskId);
+    if (!at.entry) return std::nullopt;
+    return projectListMenu(at.entry->task, projectListSiblings(*at.section, *at.entry), project_, model_.isSample());
+}
+
+void ProjectList::assignLabel(const TaskLabel& label, std::int64_t taskId)
+{
+    spawn(model_.executor(), model_.setTaskLabel(taskId, label.id, label.name));
+}
+
+void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
+{
+    const auto shown = menuFor(taskId);
+    if (!shown) return;
+    const TaskSummary task = locate(taskId).entry->task;
+    QPointer<ProjectList> self(this);
+    menu.addAction(qt(shown->openTitle), this, [self, taskId] {
+        if (self) self->model_.openTask(taskId);
+    });
+    if (shown->offersLabels) {
+        QMenu* labels = menu.addMenu(qt(Copy::Labels::label));
+        for (const TaskLabel& label : project_.sortedLabels()) {
+            QAction* action = labels->addAction(qt(label.name), this, [self, label, taskId] {
+                if (self) self->assignLabel(label, taskId);
+            });
+            action->setCheckable(true);
+            action->setChecked(task.label && task.label->id == label.id);
+        }
+    }
+    if (!shown->moves.empty()) {
+        menu.addSeparator();
+        for (const auto& move : shown->moves) {
+            QAction* action = menu.addAction(qt(move.title), this, [self, task, place = move.place] {
+                if (self) self->place(task, place);
+            });
+            action->setEnabled(move.place.has_value());
+        }
+    }
+    if (shown->offersDelete) {
+        menu.addSeparator();
+        menu.addAction(qt(Copy::TaskPage::deleteTask), this, [self, task] {
+            if (!self) return;
+            self->deleting_ = TaskToDelete{task.id, task.identifier, task.title};
+            self->confirmation_->present(self->deleting_);
+        });
+    }
+}
+
+ListRow* ProjectList::rowView(std::int64_t taskId) const
+{
+    const auto found = views_->rows.find(taskId);
+    return found == views_->rows.end() ? nullptr : found->second.view.data();
+}
+
+std::size_t ProjectList::builtRowCount() const
+{
+    return views_->rows.size();
+}
+
+QWidget* ProjectList::headerView(const std::string& sectionId) const
+{
+    const auto found = views_->headers.find(sectionId);
+    return found == views_->headers.end() ? nullptr : found->second.data();
+}
+
+EmptyState* ProjectList::emptyState() const noexcept
+{
+    return views_->empty.data();
+}
+
+void ProjectList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (focusedOnce_) return;
+    focusedOnce_ = true;
+    scroll_->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    apply(false);
+}
+
+bool ProjectList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        apply(false);
+        return false;
+    }
+    if (watched != scroll_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    bool handled = false;
+    switch (key->key()) {
+    case Qt::Key_Down: handled = selectNext(); break;
+    case Qt::Key_Up: handled = selectPrevious(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: handled = openSelected(); break;
+    default: return false;
+    }
+    // A key the list does not take goes on to the screen around it.
+    key->setAccepted(handled);
+    return true;
+}
+
+} // namespace kestrove::app
