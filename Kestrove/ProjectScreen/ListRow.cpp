@@ -157,7 +157,7 @@ void ListRow::build(const std::function<void()>& open)
 {
     using Kind = ListRowMark::Kind;
     setObjectName(QStringLiteral("listRow"));
-    setFixedHeight(height);
+    setFixedHeight(rowHeight);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(qt(content_.identifier + " " + content_.title));
     if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
@@ -268,12 +268,12 @@ bool ListRow::event(QEvent* event)
 
 QSize ListRow::sizeHint() const
 {
-    return {RowButton::sizeHint().width(), height};
+    return {RowButton::sizeHint().width(), rowHeight};
 }
 
 QSize ListRow::minimumSizeHint() const
 {
-    return {RowButton::minimumSizeHint().width(), height};
+    return {RowButton::minimumSizeHint().width(), rowHeight};
 }
 
 } // namespace kestrove::app

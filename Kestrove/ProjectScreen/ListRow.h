@@ -77,7 +77,7 @@ class ListRow final : public RowButton {
     Q_OBJECT
 
 public:
-    static constexpr int height = 34;
+    static constexpr int rowHeight = 34;
     static constexpr int identifierWidth = 58;
     static constexpr int labelWidth = 84;
     static constexpr int stageWidth = 118;

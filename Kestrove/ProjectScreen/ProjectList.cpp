@@ -333,7 +333,7 @@ void ProjectList::applyRows(bool animated)
         }
         row.top = placed.top;
         row.view->setGeometry(static_cast<int>(LM::sidePadding), static_cast<int>(std::lround(placed.top)), rowWidth,
-                              ListRow::height);
+                              ListRow::rowHeight);
         row.view->show();
         RowDrop drop;
         drop.task = entry.task;
@@ -419,7 +419,7 @@ void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
                                  !self->project_.sortedLabels().empty(), true};
             ListRow preview(std::move(inputs), CardClock::current(self->model_.wallClock()->now()), nullptr, {});
             forceAppearance(preview, appearanceOf(*self));
-            preview.resize(ListRow::previewWidth, ListRow::height);
+            preview.resize(ListRow::previewWidth, ListRow::rowHeight);
             return preview.grab();
         });
     // While the platform's drag runs, the row it started from is kept whatever the list shows.
@@ -465,7 +465,7 @@ void ProjectList::applyLine()
         return;
     }
     // Centred on the row's edge: 1 point above its top, or 1 point below its bottom.
-    const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::height - 1;
+    const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::rowHeight - 1;
     const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding) - 4);
     const QRect frame(static_cast<int>(LM::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
     const bool moves = line_->isVisible() && line_->geometry() != frame;
@@ -489,7 +489,7 @@ void ProjectList::scrollToCentre(std::int64_t taskId)
     const auto* row = layout_.row(taskId);
     if (!row) return;
     auto* bar = scroll_->verticalScrollBar();
-    const double centre = row->top + ListRow::height / 2.0 - scroll_->viewport()->height() / 2.0;
+    const double centre = row->top + ListRow::rowHeight / 2.0 - scroll_->viewport()->height() / 2.0;
     bar->setValue(std::clamp(static_cast<int>(std::lround(centre)), bar->minimum(), bar->maximum()));
 }
 

@@ -18,7 +18,7 @@ std::optional<TaskPlace> RowDrop::place(std::optional<std::int64_t> draggedId, c
 {
     if (!draggedId || *draggedId == task.id) return std::nullopt;
     // A row with nested rows takes drops only above itself, never between it and its first child.
-    const bool above = hasChildren || y < ListRow::height / 2.0;
+    const bool above = hasChildren || y < ListRow::rowHeight / 2.0;
     const TaskPlace candidate = above ? TaskPlace::above(task.id) : TaskPlace::below(task.id);
     if (!candidate.applied(*draggedId, std::vector<TaskSummary>(siblings.begin(), siblings.end()))) return std::nullopt;
     return candidate;

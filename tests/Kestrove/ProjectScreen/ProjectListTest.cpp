@@ -1,0 +1,328 @@
+#include "Kestrove/ProjectScreen/ProjectList.h"
+
+#include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Views/AccessibleActions.h"
+#include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class ProjectListTest : public BoardModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    QWidget host;
+    std::unique_ptr<app::ProjectList> list;
+
+    void SetUp() override
+    {
+        BoardModelTest::SetUp();
+        app::setMotionExecutor(host, executor);
+        project = listProject();
+    }
+
+    void TearDown() override
+    {
+        list.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    // The list of these Tasks, shown 900 by 600.
+    void show(std::vector<TaskSummary> cards)
+    {
+        load(std::move(cards));
+        list = std::make_unique<app::ProjectList>(*model, project, tasks, &host);
+        host.resize(900, 600);
+        list->resize(900, 600);
+        host.show();
+        QApplication::processEvents();
+    }
+
+    // A key pressed in the list; whether the list took it.
+    bool press(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        event.setAccepted(false);
+        QApplication::sendEvent(list->scrollArea(), &event);
+        return event.isAccepted();
+    }
+
+    // The row's menu: its titles ("---" for a divider, "Label>" for the submenu), disabled ones
+    // in brackets.
+    std::vector<std::string> menuTitles(QMenu& menu)
+    {
+        std::vector<std::string> titles;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                titles.push_back("---");
+            else if (action->menu())
+                titles.push_back(action->text().toStdString() + ">");
+            else
+                titles.push_back(action->isEnabled() ? action->text().toStdString()
+                                                     : "[" + action->text().toStdString() + "]");
+        }
+        return titles;
+    }
+
+    QAction* menuAction(QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions())
+            if (action->text() == title) return action;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    }
+
+    std::vector<std::int64_t> selectedRows() const
+    {
+        std::vector<std::int64_t> ids;
+        for (const auto id : list->layoutPlan().rows)
+            if (auto* row = list->rowView(id.taskId); row && row->selected()) ids.push_back(id.taskId);
+        return ids;
+    }
+};
+
+TEST_F(ProjectListTest, AProjectOfHundredsOfTasksBuildsOnlyTheRowsNearTheViewAndPinsTheHeaderOverThem)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 300; ++id) many.push_back(listTask(id, id <= 150 ? 2 : 1, std::nullopt, id));
+    show(many);
+    ASSERT_EQ(list->sections().size(), 2u);
+    EXPECT_NE(list->rowView(1), nullptr);
+    EXPECT_EQ(list->rowView(300), nullptr);
+    const std::size_t firstScreen = list->builtRowCount();
+    EXPECT_LT(firstScreen, 60u);
+
+    auto* bar = list->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_NE(list->rowView(300), nullptr);
+    EXPECT_EQ(list->rowView(1), nullptr);
+    EXPECT_LT(list->builtRowCount(), 60u);
+    // The second section's header stands at the top of the view while its rows pass beneath it.
+    QWidget* header = list->headerView("d1");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->y(), bar->value());
+    EXPECT_EQ(header->findChild<QLabel*>("listSectionCount")->text(), "150");
+    // The row's place follows the layout's plan.
+    EXPECT_EQ(list->rowView(300)->y(), static_cast<int>(list->layoutPlan().row(300)->top));
+}
+
+TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
+{
+    show({});
+    ASSERT_NE(list->emptyState(), nullptr);
+    EXPECT_EQ(list->emptyState()->titleLabel()->text(), "No Tasks here");
+    EXPECT_EQ(list->emptyState()->messageLabel()->text(), "Capture a Task with Ctrl+N, or clear the filters.");
+    EXPECT_FALSE(press(Qt::Key_Down));
+    EXPECT_FALSE(press(Qt::Key_Up));
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_FALSE(list->selected());
+
+    list->setInputs(project, {listTask(1, 2), listTask(2, 2, 1), listTask(3)});
+    QApplication::processEvents();
+    EXPECT_EQ(list->emptyState(), nullptr);
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_EQ(list->selected(), 1);
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(list->selected(), 3);
+    EXPECT_EQ(selectedRows(), (std::vector<std::int64_t>{3}));
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_EQ(list->selected(), 2);
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{2}}));
+
+    // The selection outlives its Task: the arrows start again from the first row.
+    list->setInputs(project, {listTask(1, 2), listTask(3)});
+    QApplication::processEvents();
+    EXPECT_EQ(list->selected(), 2);
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(list->selected(), 1);
+}
+
+TEST_F(ProjectListTest, AClickSelectsAndOpensAndUnchangedInputsKeepEveryRow)
+{
+    show({listTask(1), listTask(2, std::nullopt, 1)});
+    QPointer<app::ListRow> row = list->rowView(2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->inputs().depth, 1);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    EXPECT_EQ(list->selected(), 2);
+    EXPECT_TRUE(row->selected());
+    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{2}}));
+
+    list->setInputs(project, tasks);
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowView(2), row.data());
+    // A reorder moves the same row.
+    auto reordered = tasks;
+    reordered[1].position = 7;
+    list->setInputs(project, reordered);
+    EXPECT_EQ(list->rowView(2), row.data());
+}
+
+TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWithoutAToastOnSuccess)
+{
+    show({listTask(1, std::nullopt, std::nullopt, 0), listTask(2, std::nullopt, std::nullopt, 1),
+          listTask(3, std::nullopt, std::nullopt, 2), listTask(4, std::nullopt, 1)});
+    QMenu menu;
+    list->fillMenu(menu, 1);
+    EXPECT_EQ(menuTitles(menu), (std::vector<std::string>{"Open KV-1", "Label>", "---", "[Move to Top]", "[Move Up]",
+                                                          "Move Down", "Move to Bottom", "---", "Delete Task\u2026"}));
+    // The only row under its parent can move nowhere.
+    QMenu only;
+    list->fillMenu(only, 4);
+    EXPECT_EQ(menuTitles(only), (std::vector<std::string>{"Open KV-4", "Label>", "---", "[Move to Top]", "[Move Up]",
+                                                          "[Move Down]", "[Move to Bottom]", "---", "Delete Task\u2026"}));
+    EXPECT_TRUE(app::AccessibleActions::of(*list->rowView(4))->names().isEmpty());
+    EXPECT_EQ(app::AccessibleActions::of(*list->rowView(2))->names(),
+              (QStringList{"Move to Top", "Move Up", "Move Down", "Move to Bottom"}));
+
+    menuAction(menu, "Move Down")->trigger();
+    run();
+    const auto placing = transport->heldRequest(HTTPMethod::patch, "tasks/1/priority");
+    ASSERT_TRUE(placing);
+    EXPECT_NE(placing->body.value_or("").find("\"after_task_id\":2"), std::string::npos) << placing->body.value_or("");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/1/priority", 200, boardTaskAnswer(tasks[0], boardBacklog)));
+    run();
+    answerTaskReloads();
+    EXPECT_TRUE(toastTexts().empty());
+
+    // A refusal comes back as the server's words.
+    ASSERT_TRUE(app::AccessibleActions::of(*list->rowView(3))->run("Move to Top"));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/3/priority", 422, boardRefusal("invalid", "Not now.")));
+    run();
+    answerTaskReloads();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Not now."}));
+    EXPECT_EQ(list->rowView(3)->inputs().task.id, 3);
+}
+
+TEST_F(ProjectListTest, AGuestOnlyOpensAndCannotDragAndSampleDataOffersNoDeletion)
+{
+    project = listProject(ProjectRole::guest);
+    show({listTask(1), listTask(2)});
+    QMenu guest;
+    list->fillMenu(guest, 1);
+    EXPECT_EQ(menuTitles(guest), (std::vector<std::string>{"Open KV-1"}));
+    EXPECT_TRUE(app::AccessibleActions::of(*list->rowView(1))->names().isEmpty());
+    auto* source = list->rowView(1)->findChild<app::TaskDragSource*>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->enabled());
+
+    model->setIsSample(true);
+    list->setInputs(listProject(ProjectRole::member), tasks);
+    QMenu sample;
+    list->fillMenu(sample, 1);
+    EXPECT_EQ(menuTitles(sample), (std::vector<std::string>{"Open KV-1", "Label>", "---", "[Move to Top]",
+                                                            "[Move Up]", "Move Down", "Move to Bottom"}));
+    EXPECT_TRUE(list->rowView(1)->findChild<app::TaskDragSource*>()->enabled());
+}
+
+TEST_F(ProjectListTest, DraggingARowOverItsSiblingsShowsOneLineAndDroppingPlacesIt)
+{
+    show({listTask(1, std::nullopt, std::nullopt, 0), listTask(2, std::nullopt, std::nullopt, 1),
+          listTask(3, std::nullopt, std::nullopt, 2), listTask(4, std::nullopt, 1)});
+    QWidget* dragged = list->rowView(3);
+    ASSERT_NE(dragged, nullptr);
+    QPointer<app::ListRow> parent = list->rowView(1);
+    QPointer<app::ListRow> second = list->rowView(2);
+    QPointer<app::ListRow> nested = list->rowView(4);
+    bool nestedTook = true;
+    std::vector<bool> lines;
+    QRect lineOverParent;
+    auto* source = dragged->findChild<app::TaskDragSource*>();
+    ASSERT_NE(source, nullptr);
+    source->setRunner([&](QWidget&, std::unique_ptr<QMimeData> data, QPixmap preview, QPoint) {
+        EXPECT_EQ(preview.deviceIndependentSize().width(), app::ListRow::previewWidth);
+        const auto enter = [&](QWidget* over, QPoint at) {
+            QDragEnterEvent event(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            event.setAccepted(false);
+            QApplication::sendEvent(over, &event);
+            return event.isAccepted();
+        };
+        const auto move = [&](QWidget* over, QPoint at) {
+            QDragMoveEvent event(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &event);
+            lines.push_back(list->insertionLine()->isVisible());
+        };
+        const auto leave = [&](QWidget* over) {
+            QDragLeaveEvent event;
+            QApplication::sendEvent(over, &event);
+            lines.push_back(list->insertionLine()->isVisible());
+        };
+        // A row under another parent refuses the drag.
+        nestedTook = enter(nested, QPoint(20, 5));
+        enter(second, QPoint(20, 4));
+        move(second, QPoint(20, 4));
+        leave(second);
+        // Below the second row is where it stands already.
+        enter(second, QPoint(20, 30));
+        move(second, QPoint(20, 30));
+        // A row with nested rows takes it above itself, wherever it is dropped.
+        enter(parent, QPoint(20, 30));
+        move(parent, QPoint(20, 30));
+        lineOverParent = list->insertionLine()->geometry();
+        QDropEvent drop(QPointF(20, 30), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(parent, &drop);
+    });
+    const QPoint from = dragged->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, from, dragged->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(dragged, &press);
+    const QPoint away = from + QPoint(0, QApplication::startDragDistance() + 4);
+    QMouseEvent move(QEvent::MouseMove, away, dragged->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dragged, &move);
+    EXPECT_FALSE(nestedTook);
+    EXPECT_EQ(lines, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(lineOverParent.top(), parent->y() - 1);
+    EXPECT_EQ(lineOverParent.height(), 2);
+    EXPECT_FALSE(list->drag().taskId());
+    EXPECT_FALSE(list->insertionLine()->isVisible());
+    run();
+    const auto placing = transport->heldRequest(HTTPMethod::patch, "tasks/3/priority");
+    ASSERT_TRUE(placing);
+    EXPECT_NE(placing->body.value_or("").find("\"before_task_id\":1"), std::string::npos) << placing->body.value_or("");
+}
+
+TEST_F(ProjectListTest, DeletingAsksOverTheListAndDeletesThroughTheModel)
+{
+    show({listTask(1), listTask(2)});
+    QMenu menu;
+    list->fillMenu(menu, 2);
+    menuAction(menu, QString::fromUtf8("Delete Task\u2026"))->trigger();
+    ASSERT_TRUE(list->deleting());
+    EXPECT_EQ(list->deleting()->identifier, "KV-2");
+    QPointer<app::MessageSheet> sheet = list->deleteConfirmation()->sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QLabel*>("title")->text(), "Delete KV-2?");
+    sheet->accept();
+    EXPECT_FALSE(list->deleting());
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::delete_, "tasks/2"));
+}
+
+} // namespace
+} // namespace kestrove::test
