@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyDates.h"
@@ -25,7 +26,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace LP = Tokens::Palette;
+namespace ListRowPalette = Tokens::Palette;
 
 ListRowMark listRowMark(ListRowMark::Kind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
                         std::string help)
@@ -50,7 +51,7 @@ std::optional<ListRowMark> listRowConfidence(const Confidence& confidence)
 ListRowMark listRowReadiness(ReadinessStatus status)
 {
     std::string symbol = "circle.dashed";
-    ThemedColor colour = LP::text3;
+    ThemedColor colour = ListRowPalette::text3;
     switch (status) {
     case ReadinessStatus::approved: symbol = "checkmark.circle", colour = toneColor(Tone::positive); break;
     case ReadinessStatus::reassessmentNeeded:
@@ -111,10 +112,10 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
         marks.push_back(listRowMark(Kind::smallChanges, "wrench.and.screwdriver",
                                     Copy::TaskCard::checklistProgress(task.maintenance->smallChanges,
                                                                       task.maintenance->capacity),
-                                    LP::text3,
+                                    ListRowPalette::text3,
                                     Copy::Agents::smallChanges(task.maintenance->smallChanges,
                                                                task.maintenance->capacity)));
-    if (inputs.code && inputs.code->pullRequestURL()) marks.push_back(listRowMark(Kind::pullRequest, {}, {}, LP::text3, {}));
+    if (inputs.code && inputs.code->pullRequestURL()) marks.push_back(listRowMark(Kind::pullRequest, {}, {}, ListRowPalette::text3, {}));
     if (task.openBlockerCount >= 1)
         marks.push_back(listRowMark(Kind::blockers, "exclamationmark.octagon", {}, toneColor(Tone::error),
                                     Copy::TaskCard::openBlockers(task.openBlockerCount)));
@@ -122,9 +123,9 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
     if (task.checklist.total >= 1)
         marks.push_back(listRowMark(Kind::checklist, {},
                                     Copy::TaskCard::checklistProgress(task.checklist.done, task.checklist.total),
-                                    LP::text3, {}));
+                                    ListRowPalette::text3, {}));
     if (const auto images = task.imageList(); !images.empty())
-        marks.push_back(listRowMark(Kind::images, "photo", std::to_string(images.size()), LP::text3,
+        marks.push_back(listRowMark(Kind::images, "photo", std::to_string(images.size()), ListRowPalette::text3,
                                     Copy::Images::countLine(static_cast<int>(images.size()), images.front().filename)));
     if (task.dueOn && task.stage.category != StageCategory::complete) {
         const bool overdue = *task.dueOn < today;
@@ -133,7 +134,7 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
             marks.push_back(listRowMark(Kind::due, "clock", std::string(Copy::Dates::pastDue),
                                         toneColor(Tone::attention), std::move(help)));
         else
-            marks.push_back(listRowMark(Kind::due, "flag", Copy::Dates::shortDate(*task.dueOn, locale), LP::text3,
+            marks.push_back(listRowMark(Kind::due, "flag", Copy::Dates::shortDate(*task.dueOn, locale), ListRowPalette::text3,
                                         std::move(help)));
     }
     marks.push_back(listRowReadiness(task.readinessStatus));
@@ -168,22 +169,22 @@ void ListRow::build(const std::function<void()>& open)
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(12);
 
-    auto* identifier = new IdentifierText(content_.identifier, LP::text3);
+    auto* identifier = new IdentifierText(content_.identifier, ListRowPalette::text3);
     layout->addWidget(listRowColumn(identifierWidth, identifier, Qt::AlignLeft, line));
 
     auto* titleBlock = new QWidget(line);
     auto* titleLayout = new QHBoxLayout(titleBlock);
     titleLayout->setContentsMargins(static_cast<int>(content_.indent), 0, 0, 0);
     titleLayout->setSpacing(6);
-    if (content_.showsArrow) titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, LP::text3, titleBlock));
-    auto* title = new ThemedLabel(qt(content_.title), LP::text1, titleBlock);
+    if (content_.showsArrow) titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, titleBlock));
+    auto* title = new ThemedLabel(qt(content_.title), ListRowPalette::text1, titleBlock);
     title->setObjectName(QStringLiteral("listRowTitle"));
     title->setFont(systemFont(13));
     title->setElided(true);
     titleLayout->addWidget(title, 1);
     if (content_.discovered) titleLayout->addWidget(new DiscoveredMarker(true, titleBlock));
     if (content_.processing) {
-        auto* processing = new ThemedLabel(qt(Copy::Clarify::processing), LP::text3, titleBlock);
+        auto* processing = new ThemedLabel(qt(Copy::Clarify::processing), ListRowPalette::text3, titleBlock);
         processing->setObjectName(QStringLiteral("listRowProcessing"));
         processing->setFont(systemFont(11));
         processing->setToolTip(qt(Copy::Clarify::readingTask));
@@ -215,8 +216,9 @@ void ListRow::build(const std::function<void()>& open)
     }
 
     if (content_.showsLabelColumn) {
-        // The label's badge comes with the label views; until then the column keeps its place.
-        labelColumn_ = listRowColumn(labelWidth, nullptr, Qt::AlignLeft, line);
+        // A Task without a label leaves the column empty at its width.
+        auto* badge = content_.label ? new LabelBadge(*content_.label, true) : nullptr;
+        labelColumn_ = listRowColumn(labelWidth, badge, Qt::AlignLeft, line);
         labelColumn_->setObjectName(QStringLiteral("listRowLabel"));
         layout->addWidget(labelColumn_);
     }

@@ -14,6 +14,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ListRow.h"
 #include "Kestrove/ProjectScreen/RowDrop.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -40,8 +41,8 @@
 namespace kestrove::app {
 namespace {
 
-namespace LM = ProjectListMetrics;
-namespace LC = Tokens::Palette;
+namespace PLMetrics = ProjectListMetrics;
+namespace PLPalette = Tokens::Palette;
 
 // A section's header: the Deliverable's bullet and title (or the tray and "Project Tasks") and
 // the number of rows, on the page colour so that rows passing beneath show through only faintly.
@@ -50,23 +51,23 @@ public:
     ProjectListHeader(const ProjectListHeaderLook& look, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("listSectionHeader"));
-        setFixedHeight(static_cast<int>(LM::headerHeight));
+        setFixedHeight(static_cast<int>(PLMetrics::headerHeight));
         auto* layout = new QHBoxLayout(this);
-        const int side = static_cast<int>(LM::sidePadding) + 8;
-        layout->setContentsMargins(side, static_cast<int>(LM::headerTop), side, static_cast<int>(LM::headerBottom));
+        const int side = static_cast<int>(PLMetrics::sidePadding) + 8;
+        layout->setContentsMargins(side, static_cast<int>(PLMetrics::headerTop), side, static_cast<int>(PLMetrics::headerBottom));
         layout->setSpacing(9);
         if (look.letter) {
             layout->addWidget(new LineBullet(*look.letter, look.route, 20, this));
         } else {
-            auto* tray = new SymbolView("tray", 13, LC::text3, this);
+            auto* tray = new SymbolView("tray", 13, PLPalette::text3, this);
             tray->setFixedWidth(20);
             layout->addWidget(tray);
         }
-        title_ = new ThemedLabel(qt(look.title), LC::text1, this);
+        title_ = new ThemedLabel(qt(look.title), PLPalette::text1, this);
         title_->setObjectName(QStringLiteral("listSectionTitle"));
         title_->setFont(systemFont(13, QFont::DemiBold));
         layout->addWidget(title_);
-        count_ = new ThemedLabel(qt(look.count), LC::text3, this);
+        count_ = new ThemedLabel(qt(look.count), PLPalette::text3, this);
         count_->setObjectName(QStringLiteral("listSectionCount"));
         count_->setFont(systemFont(11, QFont::Medium));
         layout->addWidget(count_);
@@ -80,7 +81,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), withOpacity(resolve(LC::canvas, *this), 0.96));
+        painter.fillRect(rect(), withOpacity(resolve(PLPalette::canvas, *this), 0.96));
     }
 
 private:
@@ -234,10 +235,10 @@ void ProjectList::applyEmpty(bool animated)
             delete leaving.data();
     }
     if (views_->empty) {
-        const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding));
+        const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
         const int height = views_->empty->heightForWidth(width) > 0 ? views_->empty->heightForWidth(width)
                                                                    : views_->empty->sizeHint().height();
-        views_->empty->setGeometry(static_cast<int>(LM::sidePadding), static_cast<int>(LM::emptyTop), width, height);
+        views_->empty->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(PLMetrics::emptyTop), width, height);
     }
 }
 
@@ -264,7 +265,7 @@ void ProjectList::applyHeaders()
             header->show();
         }
         const double top = ProjectListLayout::pinnedTop(placed, scrollTop);
-        header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(), static_cast<int>(LM::headerHeight));
+        header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(), static_cast<int>(PLMetrics::headerHeight));
         kept.emplace(section.id, header);
     }
     for (auto& [id, header] : views_->headers)
@@ -296,7 +297,7 @@ void ProjectList::applyRows(bool animated)
     const auto* arrival = ArrivalScope::arrivalFor(*canvas_);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*canvas_)->now());
     const bool showsLabel = !project_.sortedLabels().empty();
-    const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding));
+    const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
     QPointer<ProjectList> self(this);
 
     const std::set<std::int64_t> listedNow(order_.begin(), order_.end());
@@ -332,7 +333,7 @@ void ProjectList::applyRows(bool animated)
                 ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*row.view, Animation::settle());
         }
         row.top = placed.top;
-        row.view->setGeometry(static_cast<int>(LM::sidePadding), static_cast<int>(std::lround(placed.top)), rowWidth,
+        row.view->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(std::lround(placed.top)), rowWidth,
                               ListRow::rowHeight);
         row.view->show();
         RowDrop drop;
@@ -466,8 +467,8 @@ void ProjectList::applyLine()
     }
     // Centred on the row's edge: 1 point above its top, or 1 point below its bottom.
     const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::rowHeight - 1;
-    const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(LM::sidePadding) - 4);
-    const QRect frame(static_cast<int>(LM::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
+    const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding) - 4);
+    const QRect frame(static_cast<int>(PLMetrics::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
     const bool moves = line_->isVisible() && line_->geometry() != frame;
     const QPoint from = line_->pos();
     line_->setGeometry(frame);
@@ -539,7 +540,7 @@ std::optional<ProjectListMenu> ProjectList::menuFor(std::int64_t taskId) const
 
 void ProjectList::assignLabel(const TaskLabel& label, std::int64_t taskId)
 {
-    spawn(model_.executor(), model_.setTaskLabel(taskId, label.id, label.name));
+    spawn(model_.executor(), model_.assignLabel(label, taskId));
 }
 
 void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
@@ -553,13 +554,9 @@ void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
     });
     if (shown->offersLabels) {
         QMenu* labels = menu.addMenu(qt(Copy::Labels::label));
-        for (const TaskLabel& label : project_.sortedLabels()) {
-            QAction* action = labels->addAction(qt(label.name), this, [self, label, taskId] {
-                if (self) self->assignLabel(label, taskId);
-            });
-            action->setCheckable(true);
-            action->setChecked(task.label && task.label->id == label.id);
-        }
+        addLabelMenuItems(*labels, project_.sortedLabels(), task.label, [self, taskId](const TaskLabel& label) {
+            if (self) self->assignLabel(label, taskId);
+        });
     }
     if (!shown->moves.empty()) {
         menu.addSeparator();

@@ -2,7 +2,9 @@
 
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Settings/LabelViews.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -17,26 +19,26 @@ namespace kestrove::test {
 namespace {
 
 using app::ListRowMark;
-using Kind = ListRowMark::Kind;
-namespace P = Tokens::Palette;
+using ListMarkKind = ListRowMark::Kind;
+namespace ListPalette = Tokens::Palette;
 
 const CalendarDate listToday{2026, 3, 5};
 
-std::vector<Kind> kinds(const app::ListRowContent& content)
+std::vector<ListMarkKind> listKinds(const app::ListRowContent& content)
 {
-    std::vector<Kind> shown;
+    std::vector<ListMarkKind> shown;
     for (const auto& mark : content.marks) shown.push_back(mark.kind);
     return shown;
 }
 
-std::optional<ListRowMark> markOf(const app::ListRowContent& content, Kind kind)
+std::optional<ListRowMark> listMarkOf(const app::ListRowContent& content, ListMarkKind kind)
 {
     for (const auto& mark : content.marks)
         if (mark.kind == kind) return mark;
     return std::nullopt;
 }
 
-app::ListRowContent contentOf(const TaskSummary& task, int depth = 0, std::optional<TaskCode> code = std::nullopt,
+app::ListRowContent listContentOf(const TaskSummary& task, int depth = 0, std::optional<TaskCode> code = std::nullopt,
                               bool showsLabel = false)
 {
     return app::listRowContent({task, depth, std::move(code), showsLabel, false}, listToday, "en_GB");
@@ -49,74 +51,74 @@ TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
         std::function<void(TaskSummary&)> edit;
         std::optional<TaskCode> code;
         // The mark of `kind` as expected, or none for no such mark.
-        Kind kind;
+        ListMarkKind kind;
         std::optional<ListRowMark> expected;
     };
     TaskCode pull;
     pull.pullRequestUrl = "https://github.com/tovra/kestrove/pull/3";
     TaskCode unusable;
     unusable.pullRequestUrl = "ftp://example.test/3";
-    const auto mark = [](Kind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
+    const auto mark = [](ListMarkKind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
                          std::string help) { return ListRowMark{kind, std::move(symbol), std::move(text), colour, help}; };
     const std::vector<Case> cases{
-        {"one open Blocker", [](auto& t) { t.openBlockerCount = 1; }, {}, Kind::blockers,
-         mark(Kind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "1 open Blocker")},
-        {"two open Blockers", [](auto& t) { t.openBlockerCount = 2; }, {}, Kind::blockers,
-         mark(Kind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "2 open Blockers")},
-        {"due today", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 5}; }, {}, Kind::due,
-         mark(Kind::due, "flag", "5 Mar", P::text3, "Due today")},
-        {"due yesterday", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 4}; }, {}, Kind::due,
-         mark(Kind::due, "clock", "Past due", app::toneColor(app::Tone::attention), "Past due \u00B7 4 Mar")},
+        {"one open Blocker", [](auto& t) { t.openBlockerCount = 1; }, {}, ListMarkKind::blockers,
+         mark(ListMarkKind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "1 open Blocker")},
+        {"two open Blockers", [](auto& t) { t.openBlockerCount = 2; }, {}, ListMarkKind::blockers,
+         mark(ListMarkKind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "2 open Blockers")},
+        {"due today", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 5}; }, {}, ListMarkKind::due,
+         mark(ListMarkKind::due, "flag", "5 Mar", ListPalette::text3, "Due today")},
+        {"due yesterday", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 4}; }, {}, ListMarkKind::due,
+         mark(ListMarkKind::due, "clock", "Past due", app::toneColor(app::Tone::attention), "Past due \u00B7 4 Mar")},
         {"complete and past due",
          [](auto& t) {
              t.dueOn = CalendarDate{2026, 1, 4};
              t.stage = boardDone;
          },
-         {}, Kind::due, std::nullopt},
-        {"a checklist of no steps", [](auto& t) { t.checklist = {0, 0}; }, {}, Kind::checklist, std::nullopt},
-        {"none of three steps done", [](auto& t) { t.checklist = {0, 3}; }, {}, Kind::checklist,
-         mark(Kind::checklist, std::nullopt, "0/3", P::text3, "")},
-        {"no image list", [](auto& t) { t.images.reset(); }, {}, Kind::images, std::nullopt},
-        {"an empty image list", [](auto& t) { t.images = std::vector<TaskImage>{}; }, {}, Kind::images, std::nullopt},
+         {}, ListMarkKind::due, std::nullopt},
+        {"a checklist of no steps", [](auto& t) { t.checklist = {0, 0}; }, {}, ListMarkKind::checklist, std::nullopt},
+        {"none of three steps done", [](auto& t) { t.checklist = {0, 3}; }, {}, ListMarkKind::checklist,
+         mark(ListMarkKind::checklist, std::nullopt, "0/3", ListPalette::text3, "")},
+        {"no image list", [](auto& t) { t.images.reset(); }, {}, ListMarkKind::images, std::nullopt},
+        {"an empty image list", [](auto& t) { t.images = std::vector<TaskImage>{}; }, {}, ListMarkKind::images, std::nullopt},
         {"two images",
          [](auto& t) {
              t.images = std::vector<TaskImage>{TaskImage{1, "plan.png", "image/png", 10, std::nullopt},
                                                TaskImage{2, "b.png", "image/png", 10, std::nullopt}};
          },
-         {}, Kind::images, mark(Kind::images, "photo", "2", P::text3, "2 images, first plan.png")},
-        {"confirmed", [](auto& t) { t.confidence.level = ConfidenceLevel::confirmed; }, {}, Kind::confidence,
+         {}, ListMarkKind::images, mark(ListMarkKind::images, "photo", "2", ListPalette::text3, "2 images, first plan.png")},
+        {"confirmed", [](auto& t) { t.confidence.level = ConfidenceLevel::confirmed; }, {}, ListMarkKind::confidence,
          std::nullopt},
         {"unconfirmed with a message",
          [](auto& t) {
              t.confidence.level = ConfidenceLevel::unconfirmed;
              t.confidence.message = "Nobody checked the build.";
          },
-         {}, Kind::confidence,
-         mark(Kind::confidence, "questionmark.circle", "", app::toneColor(app::Tone::attention),
+         {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "questionmark.circle", "", app::toneColor(app::Tone::attention),
               "Nobody checked the build.")},
-        {"human-reported", [](auto& t) { t.confidence.level = ConfidenceLevel::humanReported; }, {}, Kind::confidence,
-         mark(Kind::confidence, "person.wave.2", "", app::toneColor(app::Tone::info), "Human-reported")},
-        {"unknown confidence", [](auto& t) { t.confidence.level = ConfidenceLevel::unknown; }, {}, Kind::confidence,
-         mark(Kind::confidence, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Unknown")},
-        {"small changes", [](auto& t) { t.maintenance = Maintenance{3, 5}; }, {}, Kind::smallChanges,
-         mark(Kind::smallChanges, "wrench.and.screwdriver", "3/5", P::text3, "3 of 5 small changes")},
-        {"a pull request", [](auto&) {}, pull, Kind::pullRequest, mark(Kind::pullRequest, std::nullopt, "", P::text3, "")},
-        {"a pull request address that is not the web's", [](auto&) {}, unusable, Kind::pullRequest, std::nullopt},
-        {"approved", [](auto& t) { t.readinessStatus = ReadinessStatus::approved; }, {}, Kind::readiness,
-         mark(Kind::readiness, "checkmark.circle", "", app::toneColor(app::Tone::positive), "Readiness approved")},
-        {"reassessment", [](auto& t) { t.readinessStatus = ReadinessStatus::reassessmentNeeded; }, {}, Kind::readiness,
-         mark(Kind::readiness, "arrow.triangle.2.circlepath", "", app::toneColor(app::Tone::attention),
+        {"human-reported", [](auto& t) { t.confidence.level = ConfidenceLevel::humanReported; }, {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "person.wave.2", "", app::toneColor(app::Tone::info), "Human-reported")},
+        {"unknown confidence", [](auto& t) { t.confidence.level = ConfidenceLevel::unknown; }, {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Unknown")},
+        {"small changes", [](auto& t) { t.maintenance = Maintenance{3, 5}; }, {}, ListMarkKind::smallChanges,
+         mark(ListMarkKind::smallChanges, "wrench.and.screwdriver", "3/5", ListPalette::text3, "3 of 5 small changes")},
+        {"a pull request", [](auto&) {}, pull, ListMarkKind::pullRequest, mark(ListMarkKind::pullRequest, std::nullopt, "", ListPalette::text3, "")},
+        {"a pull request address that is not the web's", [](auto&) {}, unusable, ListMarkKind::pullRequest, std::nullopt},
+        {"approved", [](auto& t) { t.readinessStatus = ReadinessStatus::approved; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "checkmark.circle", "", app::toneColor(app::Tone::positive), "Readiness approved")},
+        {"reassessment", [](auto& t) { t.readinessStatus = ReadinessStatus::reassessmentNeeded; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "arrow.triangle.2.circlepath", "", app::toneColor(app::Tone::attention),
               "Reassessment needed")},
-        {"readiness unknown", [](auto& t) { t.readinessStatus = ReadinessStatus::unknown; }, {}, Kind::readiness,
-         mark(Kind::readiness, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Readiness unknown")},
-        {"not approved", [](auto& t) { t.readinessStatus = ReadinessStatus::notApproved; }, {}, Kind::readiness,
-         mark(Kind::readiness, "circle.dashed", "", P::text3, "Readiness not approved")},
+        {"readiness unknown", [](auto& t) { t.readinessStatus = ReadinessStatus::unknown; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Readiness unknown")},
+        {"not approved", [](auto& t) { t.readinessStatus = ReadinessStatus::notApproved; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "circle.dashed", "", ListPalette::text3, "Readiness not approved")},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         TaskSummary task = listTask(4);
         test.edit(task);
-        EXPECT_EQ(markOf(contentOf(task, 0, test.code), test.kind), test.expected);
+        EXPECT_EQ(listMarkOf(listContentOf(task, 0, test.code), test.kind), test.expected);
     }
 
     // Every indicator at once stands in the row's order, readiness always last.
@@ -127,19 +129,19 @@ TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
     busy.checklist = {1, 2};
     busy.images = std::vector<TaskImage>{TaskImage{1, "a.png", "image/png", 1, std::nullopt}};
     busy.dueOn = CalendarDate{2026, 4, 1};
-    EXPECT_EQ(kinds(contentOf(busy, 0, pull)),
-              (std::vector<Kind>{Kind::smallChanges, Kind::pullRequest, Kind::blockers, Kind::confidence,
-                                 Kind::checklist, Kind::images, Kind::due, Kind::readiness}));
-    EXPECT_EQ(kinds(contentOf(listTask(4))), (std::vector<Kind>{Kind::readiness}));
+    EXPECT_EQ(listKinds(listContentOf(busy, 0, pull)),
+              (std::vector<ListMarkKind>{ListMarkKind::smallChanges, ListMarkKind::pullRequest, ListMarkKind::blockers, ListMarkKind::confidence,
+                                 ListMarkKind::checklist, ListMarkKind::images, ListMarkKind::due, ListMarkKind::readiness}));
+    EXPECT_EQ(listKinds(listContentOf(listTask(4))), (std::vector<ListMarkKind>{ListMarkKind::readiness}));
 }
 
 TEST(ListRowContent, TitleBlockIndentsByDepthAndCarriesItsNotes)
 {
     TaskSummary task = listTask(4);
-    EXPECT_EQ(contentOf(task).indent, 0);
-    EXPECT_FALSE(contentOf(task).showsArrow);
-    EXPECT_EQ(contentOf(task, 3).indent, 54);
-    EXPECT_TRUE(contentOf(task, 3).showsArrow);
+    EXPECT_EQ(listContentOf(task).indent, 0);
+    EXPECT_FALSE(listContentOf(task).showsArrow);
+    EXPECT_EQ(listContentOf(task, 3).indent, 54);
+    EXPECT_TRUE(listContentOf(task, 3).showsArrow);
 
     struct Note {
         const char* name;
@@ -158,7 +160,7 @@ TEST(ListRowContent, TitleBlockIndentsByDepthAndCarriesItsNotes)
         task.origin = note.origin;
         task.maintenance = note.maintenance;
         task.processing = note.processing;
-        const auto content = contentOf(task);
+        const auto content = listContentOf(task);
         EXPECT_EQ(content.discovered, note.discovered);
         EXPECT_EQ(content.processing, note.processes);
     }
@@ -193,7 +195,9 @@ TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
     TaskSummary task = listTask(4);
     app::ListRow without({task, 0, std::nullopt, false, false}, clock, nullptr, {});
     app::ListRow with({task, 0, std::nullopt, true, false}, clock, nullptr, {});
-    for (auto* row : {&without, &with}) {
+    task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
+    app::ListRow labelled({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    for (auto* row : {&without, &with, &labelled}) {
         row->resize(900, app::ListRow::rowHeight);
         row->show();
     }
@@ -204,6 +208,11 @@ TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
     // Without the label column the stage column stands that much further left.
     EXPECT_EQ(with.stageColumn()->x() - without.stageColumn()->x(), app::ListRow::labelWidth + 12);
     EXPECT_EQ(with.height(), app::ListRow::rowHeight);
+    EXPECT_EQ(boardChild<app::LabelBadge>(*with.labelColumn()), nullptr);
+    auto* badge = boardChild<app::LabelBadge>(*labelled.labelColumn());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->label().name, "Design");
+    EXPECT_EQ(labelled.stageColumn()->x(), with.stageColumn()->x());
 }
 
 TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointer)
@@ -216,11 +225,11 @@ TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointe
     row.show();
     QApplication::processEvents();
     EXPECT_TRUE(row.selected());
-    auto* blockers = row.markView(Kind::blockers);
+    auto* blockers = row.markView(ListMarkKind::blockers);
     ASSERT_NE(blockers, nullptr);
     const QPoint over = blockers->mapTo(&row, blockers->rect().center());
     EXPECT_EQ(row.helpAt(over).toStdString(), "2 open Blockers");
-    auto* readiness = row.markView(Kind::readiness);
+    auto* readiness = row.markView(ListMarkKind::readiness);
     EXPECT_EQ(row.helpAt(readiness->mapTo(&row, readiness->rect().center())).toStdString(), "Readiness approved");
     QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, over);
     EXPECT_EQ(opened, 1);

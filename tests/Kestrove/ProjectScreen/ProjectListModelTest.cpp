@@ -11,7 +11,7 @@ using app::ListMoveCommand;
 using app::ProjectListSection;
 
 // Each section as its id and its rows as "id@depth".
-std::vector<std::pair<std::string, std::vector<std::string>>> shape(const std::vector<ProjectListSection>& sections)
+std::vector<std::pair<std::string, std::vector<std::string>>> listShape(const std::vector<ProjectListSection>& sections)
 {
     std::vector<std::pair<std::string, std::vector<std::string>>> shown;
     for (const auto& section : sections) {
@@ -22,14 +22,14 @@ std::vector<std::pair<std::string, std::vector<std::string>>> shape(const std::v
     return shown;
 }
 
-TaskSummary numbered(std::int64_t id, std::int64_t number, std::int64_t position)
+TaskSummary listNumbered(std::int64_t id, std::int64_t number, std::int64_t position)
 {
     TaskSummary task = listTask(id, std::nullopt, std::nullopt, position);
     task.number = number;
     return task;
 }
 
-std::vector<TaskSummary> chain(int length)
+std::vector<TaskSummary> listChain(int length)
 {
     std::vector<TaskSummary> tasks;
     for (int id = 1; id <= length; ++id)
@@ -57,9 +57,9 @@ TEST(ProjectListModel, SectionsFollowTheProjectsDeliverablesAndNestSubtasksWithi
          {listTask(1, 1, std::nullopt, 0), listTask(2, 1, std::nullopt, 1), listTask(3, 1, 1, 5), listTask(4, 1, 1, 2),
           listTask(5, 1, 4, 0)},
          {{"d1", {"1@0", "4@1", "5@2", "3@1", "2@0"}}}},
-        {"equal positions fall back to the number", {numbered(5, 5, 3), numbered(4, 4, 3), numbered(9, 9, 1)},
+        {"equal positions fall back to the number", {listNumbered(5, 5, 3), listNumbered(4, 4, 3), listNumbered(9, 9, 1)},
          {{"standalone", {"9@0", "4@0", "5@0"}}}},
-        {"eight nested Tasks list seven", chain(8),
+        {"eight nested Tasks list seven", listChain(8),
          {{"standalone", {"1@0", "2@1", "3@2", "4@3", "5@4", "6@5", "7@6"}}}},
         {"a loop of parents has no root and is left out",
          {listTask(1, std::nullopt, 2), listTask(2, std::nullopt, 1), listTask(3, std::nullopt, 1),
@@ -69,13 +69,13 @@ TEST(ProjectListModel, SectionsFollowTheProjectsDeliverablesAndNestSubtasksWithi
     const auto project = listProject();
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(shape(app::projectListSections(project, test.tasks)), test.expected);
+        EXPECT_EQ(listShape(app::projectListSections(project, test.tasks)), test.expected);
     }
 }
 
 TEST(ProjectListModel, EntriesNameTheirParentAndWhetherRowsHangUnderThem)
 {
-    const auto sections = app::projectListSections(listProject(), chain(8));
+    const auto sections = app::projectListSections(listProject(), listChain(8));
     ASSERT_EQ(sections.size(), 1u);
     const auto& rows = sections[0].rows;
     ASSERT_EQ(rows.size(), 7u);

@@ -220,6 +220,28 @@ TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWit
     EXPECT_EQ(list->rowView(3)->inputs().task.id, 3);
 }
 
+TEST_F(ProjectListTest, PickingALabelAssignsItThroughTheModel)
+{
+    TaskSummary labelled = listTask(1);
+    labelled.label = listProject().labels->front();
+    show({labelled});
+    QMenu menu;
+    list->fillMenu(menu, 1);
+    QMenu* labels = menuAction(menu, QStringLiteral("Label"))->menu();
+    ASSERT_NE(labels, nullptr);
+    // In the Project's label order, the Task's own checked.
+    ASSERT_EQ(menuTitles(*labels), (std::vector<std::string>{"Client", "Design"}));
+    EXPECT_TRUE(labels->actions()[1]->isChecked());
+    labels->actions()[0]->trigger();
+    run();
+    const auto editing = transport->heldRequest(HTTPMethod::patch, "tasks/1");
+    ASSERT_TRUE(editing);
+    EXPECT_NE(editing->body.value_or("").find("\"label_id\":7"), std::string::npos) << editing->body.value_or("");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/1", 200, boardTaskAnswer(tasks[0], boardBacklog)));
+    run();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Label changed to Client."}));
+}
+
 TEST_F(ProjectListTest, AGuestOnlyOpensAndCannotDragAndSampleDataOffersNoDeletion)
 {
     project = listProject(ProjectRole::guest);
