@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
