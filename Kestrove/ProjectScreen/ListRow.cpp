@@ -190,8 +190,8 @@ void ListRow::build(const std::function<void()>& open)
         processing->setToolTip(qt(Copy::Clarify::readingTask));
         titleLayout->addWidget(processing);
     }
+    // The title block takes the free width; the layout's spacing keeps at least 12 points after it.
     layout->addWidget(titleBlock, 1);
-    layout->addSpacing(12);
 
     for (const ListRowMark& mark : content_.marks) {
         QWidget* view = nullptr;
