@@ -106,6 +106,8 @@ struct ProjectList::Views {
         QPointer<ListRow> view;
         // What the row shows, its selection aside (a new selection glides; it rebuilds nothing).
         ListRowInputs key;
+        // A guest cannot drag: the row is made again when the role changes.
+        bool draggable = false;
         RowDropHandler* drop = nullptr;
         double top = 0;
     };
@@ -313,7 +315,9 @@ void ProjectList::applyRows(bool animated)
         key.task.position = 0;
         Views::Row row;
         const auto found = views.rows.find(entry.task.id);
-        if (found != views.rows.end() && found->second.view && found->second.key == key) {
+        const bool draggable = !project_.isGuest();
+        if (found != views.rows.end() && found->second.view && found->second.key == key &&
+            found->second.draggable == draggable) {
             row = found->second;
             views.rows.erase(found);
             row.view->setSelected(selected);
@@ -325,6 +329,7 @@ void ProjectList::applyRows(bool animated)
                 views.rows.erase(found);
             }
             row.key = key;
+            row.draggable = draggable;
             row.view = makeRow(entry, selected);
             row.drop = new RowDropHandler(*row.view, {});
             if (arriving)

@@ -205,8 +205,11 @@ TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
     EXPECT_EQ(without.labelColumn(), nullptr);
     ASSERT_NE(with.labelColumn(), nullptr);
     EXPECT_EQ(with.labelColumn()->width(), app::ListRow::labelWidth);
-    // Without the label column the stage column stands that much further left.
-    EXPECT_EQ(with.stageColumn()->x() - without.stageColumn()->x(), app::ListRow::labelWidth + 12);
+    // The columns keep to the trailing edge: without the label column the indicators stand that
+    // much further right.
+    EXPECT_EQ(with.stageColumn()->x(), without.stageColumn()->x());
+    const auto readinessX = [](const app::ListRow& row) { return row.markView(ListMarkKind::readiness)->x(); };
+    EXPECT_EQ(readinessX(without) - readinessX(with), app::ListRow::labelWidth + 12);
     EXPECT_EQ(with.height(), app::ListRow::rowHeight);
     EXPECT_EQ(boardChild<app::LabelBadge>(*with.labelColumn()), nullptr);
     auto* badge = boardChild<app::LabelBadge>(*labelled.labelColumn());
