@@ -230,6 +230,11 @@ void ListRow::build(const std::function<void()>& open)
     layout->addWidget(listRowColumn(ownersWidth, owners, Qt::AlignRight, line));
 
     setContent(line);
+    // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
+    // keeps the width it is given.
+    QWidget::layout()->setAlignment(line, Qt::Alignment());
+    QWidget::layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     // The content passes the clicks to the row; the row answers the tooltips of what lies under
     // the pointer itself.
     setAttribute(Qt::WA_Hover);

@@ -94,9 +94,9 @@ Task<void> runProjectListPlace(QPointer<AppModel> model, std::shared_ptr<Workspa
                                TaskPlace place)
 {
     if (!model || !store) co_return;
-    co_await model->perform(std::nullopt, [store, taskId, place]() -> Task<void> {
-        return store->placeTask(taskId, place);
-    });
+    // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+    AppModel::Operation operation = [store, taskId, place]() -> Task<void> { return store->placeTask(taskId, place); };
+    co_await model->perform(std::nullopt, std::move(operation));
 }
 
 } // namespace
