@@ -240,6 +240,22 @@ void ListRow::build(const std::function<void()>& open)
     setAttribute(Qt::WA_Hover);
 }
 
+QPixmap ListRow::dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source)
+{
+    inputs.depth = 0;
+    inputs.selected = true;
+    ListRow row(std::move(inputs), clock, nullptr, {});
+    forceAppearance(row, appearanceOf(source));
+    row.resize(previewWidth, rowHeight);
+    const qreal ratio = source.devicePixelRatioF();
+    QPixmap picture(QSize(previewWidth, rowHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(resolve(ListRowPalette::canvas, row));
+    // Over the page colour, not the window colour of a widget with no window.
+    row.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
 QWidget* ListRow::markView(ListRowMark::Kind kind) const
 {
     for (const auto& [shown, view] : marks_)

@@ -10,6 +10,8 @@
 #include "KestroveKit/Records/CalendarDate.h"
 #include "KestroveKit/Records/TaskSummary.h"
 
+#include <QPixmap>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +91,10 @@ public:
     // `glide` may be null (a drag preview); `open` runs on a click.
     ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* glide, std::function<void()> open,
             QWidget* parent = nullptr);
+
+    // The picture a drag of the row carries: the row at depth 0, selected, 420 points wide, on the
+    // page colour of the appearance `source` shows.
+    static QPixmap dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source);
 
     const ListRowInputs& inputs() const noexcept { return inputs_; }
     const ListRowContent& content() const noexcept { return content_; }

@@ -145,6 +145,8 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     canvas_ = new QWidget();
     canvas_->setObjectName(QStringLiteral("projectListCanvas"));
     scroll_->setWidget(canvas_);
+    // The list is drawn on the page: the scroll area's own fills would hide it.
+    canvas_->setAutoFillBackground(false);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
     line_ = new InsertionLine(canvas_);
@@ -423,10 +425,7 @@ void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
             if (!at.entry) return {};
             ListRowInputs inputs{at.entry->task, 0, self->codeOf(at.entry->task),
                                  !self->project_.sortedLabels().empty(), true};
-            ListRow preview(std::move(inputs), CardClock::current(self->model_.wallClock()->now()), nullptr, {});
-            forceAppearance(preview, appearanceOf(*self));
-            preview.resize(ListRow::previewWidth, ListRow::rowHeight);
-            return preview.grab();
+            return ListRow::dragPicture(std::move(inputs), CardClock::current(self->model_.wallClock()->now()), *self);
         });
     // While the platform's drag runs, the row it started from is kept whatever the list shows.
     source->setRunner([running = views_->dragRunning, self](QWidget& from, std::unique_ptr<QMimeData> data,
@@ -602,6 +601,12 @@ QWidget* ProjectList::headerView(const std::string& sectionId) const
 EmptyState* ProjectList::emptyState() const noexcept
 {
     return views_->empty.data();
+}
+
+void ProjectList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(PLPalette::canvas, *this));
 }
 
 void ProjectList::showEvent(QShowEvent* event)

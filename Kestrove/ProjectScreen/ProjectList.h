@@ -80,6 +80,7 @@ public:
     DeleteTaskConfirmation* deleteConfirmation() const noexcept { return confirmation_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -119,11 +119,9 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
         const QImage picture = page.grab().toImage();
         EXPECT_FALSE(picture.isNull());
         // The picture a drag of a row carries.
-        app::ListRowInputs dragged{tasks.front(), 0, std::nullopt, true, true};
-        app::ListRow preview(dragged, app::CardClock::current(model->wallClock()->now()), nullptr, {});
-        app::forceAppearance(preview, appearance);
-        preview.resize(app::ListRow::previewWidth, app::ListRow::rowHeight);
-        const QImage dragImage = preview.grab().toImage();
+        const QImage dragImage = app::ListRow::dragPicture({tasks.front(), 0, std::nullopt, true, true},
+                                                           app::CardClock::current(model->wallClock()->now()), page)
+                                     .toImage();
         if (!folder.isEmpty()) {
             const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
             EXPECT_TRUE(picture.save(folder + QStringLiteral("/project-list-") + suffix));
