@@ -115,7 +115,8 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
                                     ListRowPalette::text3,
                                     Copy::Agents::smallChanges(task.maintenance->smallChanges,
                                                                task.maintenance->capacity)));
-    if (inputs.code && inputs.code->pullRequestURL()) marks.push_back(listRowMark(Kind::pullRequest, {}, {}, ListRowPalette::text3, {}));
+    if (inputs.code && inputs.code->pullRequestURL())
+        marks.push_back(listRowMark(Kind::pullRequest, {}, {}, ListRowPalette::text3, {}));
     if (task.openBlockerCount >= 1)
         marks.push_back(listRowMark(Kind::blockers, "exclamationmark.octagon", {}, toneColor(Tone::error),
                                     Copy::TaskCard::openBlockers(task.openBlockerCount)));
@@ -134,8 +135,8 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
             marks.push_back(listRowMark(Kind::due, "clock", std::string(Copy::Dates::pastDue),
                                         toneColor(Tone::attention), std::move(help)));
         else
-            marks.push_back(listRowMark(Kind::due, "flag", Copy::Dates::shortDate(*task.dueOn, locale), ListRowPalette::text3,
-                                        std::move(help)));
+            marks.push_back(listRowMark(Kind::due, "flag", Copy::Dates::shortDate(*task.dueOn, locale),
+                                        ListRowPalette::text3, std::move(help)));
     }
     marks.push_back(listRowReadiness(task.readinessStatus));
 
@@ -176,7 +177,8 @@ void ListRow::build(const std::function<void()>& open)
     auto* titleLayout = new QHBoxLayout(titleBlock);
     titleLayout->setContentsMargins(static_cast<int>(content_.indent), 0, 0, 0);
     titleLayout->setSpacing(6);
-    if (content_.showsArrow) titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, titleBlock));
+    if (content_.showsArrow)
+        titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, titleBlock));
     auto* title = new ThemedLabel(qt(content_.title), ListRowPalette::text1, titleBlock);
     title->setObjectName(QStringLiteral("listRowTitle"));
     title->setFont(systemFont(13));

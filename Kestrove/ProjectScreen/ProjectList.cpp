@@ -54,7 +54,8 @@ public:
         setFixedHeight(static_cast<int>(PLMetrics::headerHeight));
         auto* layout = new QHBoxLayout(this);
         const int side = static_cast<int>(PLMetrics::sidePadding) + 8;
-        layout->setContentsMargins(side, static_cast<int>(PLMetrics::headerTop), side, static_cast<int>(PLMetrics::headerBottom));
+        layout->setContentsMargins(side, static_cast<int>(PLMetrics::headerTop), side,
+                                   static_cast<int>(PLMetrics::headerBottom));
         layout->setSpacing(9);
         if (look.letter) {
             layout->addWidget(new LineBullet(*look.letter, look.route, 20, this));
@@ -195,7 +196,8 @@ void ProjectList::recompute()
     positions_ = projectListPositions(order_);
     views_->index.clear();
     for (std::size_t s = 0; s < sections_.size(); ++s)
-        for (std::size_t r = 0; r < sections_[s].rows.size(); ++r) views_->index.emplace(sections_[s].rows[r].task.id, std::pair(s, r));
+        for (std::size_t r = 0; r < sections_[s].rows.size(); ++r)
+            views_->index.emplace(sections_[s].rows[r].task.id, std::pair(s, r));
 }
 
 ProjectList::Located ProjectList::locate(std::int64_t taskId) const
@@ -227,12 +229,12 @@ void ProjectList::applyEmpty(bool animated)
         auto* state = new EmptyState(std::string(Copy::ProjectList::noTasksHere), message, std::nullopt, canvas_);
         state->setObjectName(QStringLiteral("projectListEmpty"));
         views_->empty = state;
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*state, Animation::settle());
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*state, Animation::settle());
     } else if (!empty && views_->empty) {
         QPointer<EmptyState> leaving = views_->empty;
         views_->empty = nullptr;
         if (animated)
-            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::settle(), [leaving] {
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, Animation::settle(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
         else
@@ -242,7 +244,8 @@ void ProjectList::applyEmpty(bool animated)
         const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
         const int height = views_->empty->heightForWidth(width) > 0 ? views_->empty->heightForWidth(width)
                                                                    : views_->empty->sizeHint().height();
-        views_->empty->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(PLMetrics::emptyTop), width, height);
+        views_->empty->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(PLMetrics::emptyTop),
+                                   width, height);
     }
 }
 
@@ -269,16 +272,22 @@ void ProjectList::applyHeaders()
             header->show();
         }
         const double top = ProjectListLayout::pinnedTop(placed, scrollTop);
-        header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(), static_cast<int>(PLMetrics::headerHeight));
+        header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(),
+                            static_cast<int>(PLMetrics::headerHeight));
         kept.emplace(section.id, header);
     }
     for (auto& [id, header] : views_->headers)
         if (header) delete header.data();
     views_->headers = std::move(kept);
-    // Later sections' headers go over earlier ones where one pushes the other away.
-    for (auto& [id, header] : views_->headers) header->raise();
+    raiseHeaders();
+}
+
+void ProjectList::raiseHeaders()
+{
+    // Over the rows; a later section's header over the one it pushes away; the line over all.
     for (const auto& section : sections_)
-        if (auto header = views_->headers[section.id]) header->raise();
+        if (const auto found = views_->headers.find(section.id); found != views_->headers.end() && found->second)
+            found->second->raise();
     line_->raise();
 }
 
@@ -337,11 +346,11 @@ void ProjectList::applyRows(bool animated)
             if (arriving)
                 StaggeredAppear::apply(*row.view, projectListStagger(positions_, entry.task.id));
             else if (animated && !views.listed.contains(entry.task.id))
-                ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*row.view, Animation::settle());
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*row.view, Animation::settle());
         }
         row.top = placed.top;
-        row.view->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(std::lround(placed.top)), rowWidth,
-                              ListRow::rowHeight);
+        row.view->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(std::lround(placed.top)),
+                              rowWidth, ListRow::rowHeight);
         row.view->show();
         RowDrop drop;
         drop.task = entry.task;
@@ -359,9 +368,7 @@ void ProjectList::applyRows(bool animated)
         retire(row.view, animated && !listedNow.contains(taskId));
     }
     views.rows = std::move(kept);
-    for (auto& [id, header] : views.headers)
-        if (header) header->raise();
-    line_->raise();
+    raiseHeaders();
 }
 
 ListRow* ProjectList::makeRow(const Entry& entry, bool selected)
@@ -451,7 +458,7 @@ void ProjectList::retire(ListRow* row, bool fade)
     if (fade) {
         QPointer<ListRow> leaving(row);
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*row, Animation::settle(), [leaving] {
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*row, Animation::settle(), [leaving] {
             if (leaving) leaving->deleteLater();
         });
         return;

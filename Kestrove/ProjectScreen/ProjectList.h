@@ -95,6 +95,7 @@ private:
     void recompute();
     void apply(bool animated);
     void applyHeaders();
+    void raiseHeaders();
     void applyRows(bool animated);
     void applyLine();
     void applyEmpty(bool animated);

@@ -24,7 +24,7 @@ using kestrove::Appearance;
 
 // The sample Project's Tasks with what the sample data does not show: subtasks, a Task without a
 // Deliverable, and the rarer indicators.
-std::vector<TaskSummary> galleryTasks(std::vector<TaskSummary> tasks)
+std::vector<TaskSummary> projectListGalleryTasks(std::vector<TaskSummary> tasks)
 {
     const auto edit = [&tasks](std::int64_t id, const std::function<void(TaskSummary&)>& change) {
         for (auto& task : tasks)
@@ -99,7 +99,7 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
     const auto& lists = model->store()->taskLists();
     ASSERT_TRUE(lists.contains(1));
     const ProjectDetail project = details.at(1);
-    const auto tasks = galleryTasks(lists.at(1));
+    const auto tasks = projectListGalleryTasks(lists.at(1));
     const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
