@@ -13,6 +13,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
+#include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -315,6 +316,11 @@ ProjectBoard* ProjectView::board() const
     return qobject_cast<ProjectBoard*>(content_);
 }
 
+ProjectList* ProjectView::list() const
+{
+    return qobject_cast<ProjectList*>(content_);
+}
+
 ModePicker* ProjectView::modePicker() const
 {
     return controls_->picker();
@@ -448,6 +454,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             actions.newTask = [this] { startCapture(); };
             actions.editCapture = [this](const Capture& capture) { editCapture(capture); };
             next = new ProjectBoard(model_, project, visible_, std::move(actions), contentHost_);
+        } else if (mode_ == ProjectMode::list) {
+            next = new ProjectList(model_, project, this->listed(), contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -468,6 +476,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
     if (auto* shown = board()) {
         if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
     }
+    if (auto* shown = list()) shown->setInputs(project, this->listed());
 }
 
 void ProjectView::applyToolbar()

@@ -27,6 +27,7 @@ class KeyedTaskBase;
 class ModePicker;
 class NewTaskSheet;
 class ProjectBoard;
+class ProjectList;
 class ProjectControlsRow;
 class RefreshButton;
 class StatusFilter;
@@ -84,6 +85,7 @@ public:
     // Shown while loading; none once the Project is loaded.
     QWidget* loadingIndicator() const;
     ProjectBoard* board() const;
+    ProjectList* list() const;
     ModePicker* modePicker() const;
     StatusFilter* statusFilter() const;
     ProjectControlsRow* controlsRow() const noexcept { return controls_; }

@@ -5,6 +5,7 @@
 #include "Kestrove/ProjectScreen/ChipButton.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
+#include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
@@ -131,6 +132,8 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::list);
     EXPECT_EQ(screen->shownMode(), app::ProjectMode::list);
     EXPECT_EQ(screen->board(), nullptr);
+    ASSERT_NE(screen->list(), nullptr);
+    EXPECT_EQ(screen->list()->tasks().size(), 3u);
     EXPECT_TRUE(screen->headerRule()->isVisible());
     EXPECT_EQ(completeLoads(), before + 1) << "list mode loads every complete Task";
     ASSERT_NE(screen->statusFilter(), nullptr);
@@ -142,6 +145,7 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     settle();
     EXPECT_EQ(model->taskViewFilter().statuses, std::set<StageCategory>{StageCategory::ready});
     EXPECT_EQ(screen->listed().size(), 1u);
+    EXPECT_EQ(screen->list()->tasks().size(), 1u);
     EXPECT_EQ(screen->visible().size(), 3u);
     EXPECT_TRUE(screen->statusFilter()->everyStatusOffered());
     screen->statusFilter()->everyStatusButton()->click();
