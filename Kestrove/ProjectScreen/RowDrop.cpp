@@ -76,40 +76,14 @@ void RowDropHandler::setDrop(RowDrop drop)
 bool RowDropHandler::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &row_) return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter: {
-        auto* enter = static_cast<QDragEnterEvent*>(event);
-        if (!drop_.validate(*enter->mimeData())) {
-            enter->ignore();
-            return true;
-        }
-        enter->setDropAction(Qt::MoveAction);
-        enter->accept();
-        return true;
-    }
-    case QEvent::DragMove: {
-        auto* move = static_cast<QDragMoveEvent*>(event);
-        drop_.updated(move->position().y());
-        move->setDropAction(Qt::MoveAction);
-        move->accept();
-        return true;
-    }
-    case QEvent::DragLeave:
-        drop_.exited();
-        event->accept();
-        return true;
-    case QEvent::Drop: {
-        auto* dropped = static_cast<QDropEvent*>(event);
-        if (drop_.perform(*dropped->mimeData(), dropped->position().y())) {
-            dropped->setDropAction(Qt::MoveAction);
-            dropped->accept();
-        } else {
-            dropped->ignore();
-        }
-        return true;
-    }
-    default: return QObject::eventFilter(watched, event);
-    }
+    const DropCalls calls{
+        .validate = [this](const QMimeData& data) { return drop_.validate(data); },
+        .entered = nullptr,
+        .updated = [this](double y) { drop_.updated(y); },
+        .exited = [this] { drop_.exited(); },
+        .perform = [this](const QMimeData& data, double y) { return drop_.perform(data, y); },
+    };
+    return deliverDropEvent(*event, calls) || QObject::eventFilter(watched, event);
 }
 
 } // namespace kestrove::app

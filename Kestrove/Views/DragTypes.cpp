@@ -57,4 +57,43 @@ bool isOwnDrag(const QDropEvent& event)
     return event.source() != nullptr;
 }
 
+bool deliverDropEvent(QEvent& event, const DropCalls& calls)
+{
+    switch (event.type()) {
+    case QEvent::DragEnter: {
+        auto& enter = static_cast<QDragEnterEvent&>(event);
+        if (!calls.validate(*enter.mimeData())) {
+            enter.ignore();
+            return true;
+        }
+        if (calls.entered) calls.entered(enter.position().y());
+        enter.setDropAction(Qt::MoveAction);
+        enter.accept();
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto& move = static_cast<QDragMoveEvent&>(event);
+        calls.updated(move.position().y());
+        move.setDropAction(Qt::MoveAction);
+        move.accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        calls.exited();
+        event.accept();
+        return true;
+    case QEvent::Drop: {
+        auto& dropped = static_cast<QDropEvent&>(event);
+        if (calls.perform(*dropped.mimeData(), dropped.position().y())) {
+            dropped.setDropAction(Qt::MoveAction);
+            dropped.accept();
+        } else {
+            dropped.ignore();
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
 } // namespace kestrove::app

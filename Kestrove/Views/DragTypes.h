@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QByteArray;
 class QDropEvent;
+class QEvent;
 class QMimeData;
 
 namespace kestrove::app {
@@ -34,5 +36,17 @@ std::optional<std::int64_t> draggedId(const QMimeData& data, DragKind kind);
 
 // A drag this process started: Qt names its source widget only for drags of its own process.
 bool isOwnDrag(const QDropEvent& event);
+
+// What a drop target over one widget answers to the platform's drag events; the heights are in
+// the widget's coordinates. A drag it validates is a move.
+struct DropCalls {
+    std::function<bool(const QMimeData&)> validate;
+    std::function<void(double y)> entered; // may be empty
+    std::function<void(double y)> updated;
+    std::function<void()> exited;
+    std::function<bool(const QMimeData&, double y)> perform;
+};
+// Delivers a drag event to the calls; false for an event that is not a drag's.
+bool deliverDropEvent(QEvent& event, const DropCalls& calls);
 
 } // namespace kestrove::app
