@@ -1,8 +1,8 @@
 #pragma once
 
 // The frame one Task picture is shown in: a well of a given aspect, the picture filling it (its
-// top part when it is taller than the frame), the "photo" mark when it failed, nothing while it
-// loads; rounded and edged.
+// top kept in view when it is taller than the frame), the "photo" mark when it failed, nothing
+// while it loads; rounded and edged.
 
 #include "Kestrove/Inspector/TaskImageCache.h"
 
