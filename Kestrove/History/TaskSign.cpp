@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Copy/CopyCommandBar.h"

@@ -412,6 +412,31 @@ TaskEditor* TaskDetailView::editor() const
     return editor_;
 }
 
+QAbstractButton* TaskDetailView::stageButton() const
+{
+    return stageButton_;
+}
+
+QMenu* TaskDetailView::stageMenu() const
+{
+    return stageMenu_;
+}
+
+QAbstractButton* TaskDetailView::editButton() const
+{
+    return editButton_;
+}
+
+QAbstractButton* TaskDetailView::moreButton() const
+{
+    return moreButton_;
+}
+
+QMenu* TaskDetailView::moreMenu() const
+{
+    return moreMenu_;
+}
+
 bool TaskDetailView::screenshotMode() const
 {
     const auto& defaults = model_.defaults();

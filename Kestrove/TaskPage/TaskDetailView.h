@@ -114,11 +114,11 @@ public:
     QAbstractButton* addUpdateButton() const noexcept { return addUpdate_; }
     TaskEditor* editor() const;
     DeleteTaskConfirmation* deleteConfirmation() const noexcept { return deleteConfirmation_; }
-    QAbstractButton* stageButton() const noexcept { return stageButton_; }
-    QMenu* stageMenu() const noexcept { return stageMenu_; }
-    QAbstractButton* editButton() const noexcept { return editButton_; }
-    QAbstractButton* moreButton() const noexcept { return moreButton_; }
-    QMenu* moreMenu() const noexcept { return moreMenu_; }
+    QAbstractButton* stageButton() const;
+    QMenu* stageMenu() const;
+    QAbstractButton* editButton() const;
+    QAbstractButton* moreButton() const;
+    QMenu* moreMenu() const;
 
 signals:
     // After every recomputation of what the page shows.

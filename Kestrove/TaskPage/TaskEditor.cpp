@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"

@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 
 #include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
 
@@ -106,7 +108,7 @@ TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
     EXPECT_TRUE(page->spinner()->isVisibleTo(page.get()));
     run();
     ASSERT_EQ(page->display(), TaskPageDisplay::unavailable);
-    auto* notice = qobject_cast<app::EmptyState*>(page->unavailableNotice());
+    auto* notice = dynamic_cast<app::EmptyState*>(page->unavailableNotice());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->messageLabel()->text().toStdString(), "The sample data includes only a few Tasks in full.");
     EXPECT_EQ(model->unavailableTaskId(), std::optional<std::int64_t>(missing));
