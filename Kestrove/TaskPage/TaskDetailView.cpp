@@ -372,6 +372,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
 TaskDetailView::~TaskDetailView()
 {
     session_->changed = nullptr;
+    // Leaving the screen for good.
+    model_.setUnavailableTaskId(unavailableAfterLeaving(model_.unavailableTaskId(), session_->state.taskId));
 }
 
 const TaskDetail* TaskDetailView::detail() const
@@ -476,9 +478,16 @@ void TaskDetailView::recompute()
     spinner_->setVisible(display == TaskPageDisplay::spinner || display == TaskPageDisplay::preview);
     unavailableHost_->setVisible(display == TaskPageDisplay::unavailable);
     scroll_->setVisible(display == TaskPageDisplay::loaded);
-    if (display == TaskPageDisplay::unavailable) {
-        const auto notice = UnavailableNotice::of(model_.isSample());
-        if (unavailable_) unavailable_->deleteLater();
+    const auto noticeText = UnavailableNotice::of(model_.isSample());
+    auto* shownNotice = dynamic_cast<EmptyState*>(unavailable_);
+    const bool noticeCurrent = shownNotice && shownNotice->messageLabel() &&
+                               shownNotice->messageLabel()->text() == qt(noticeText.message);
+    if (display == TaskPageDisplay::unavailable && !noticeCurrent) {
+        const auto& notice = noticeText;
+        if (unavailable_) {
+            unavailable_->hide();
+            unavailable_->deleteLater();
+        }
         auto* empty = new EmptyState(notice.title, notice.message, notice.symbol, unavailableHost_);
         empty->setObjectName(QStringLiteral("unavailableNotice"));
         unavailableHost_->layout()->addWidget(empty);
@@ -624,7 +633,8 @@ void TaskDetailView::paintEvent(QPaintEvent*)
 void TaskDetailView::stateChanged()
 {
     const auto& state = session_->state;
-    if (state.editing && !editor_) presentEditor();
+    // A closed editor may wait for its deletion.
+    if (state.editing && (!editor_ || !editor_->isVisible())) presentEditor();
     deleteConfirmation_->present(state.deleting);
     recompute();
 }
@@ -640,14 +650,10 @@ void TaskDetailView::startEditing()
 
 namespace {
 
-// Awaits the editor; however it closed, the page no longer shows it.
-Task<void> awaitTaskEditor(TaskEditor* editor, std::weak_ptr<TaskPageSession> weakSession)
+// The editor tells the page it closed through its save and cancel actions, before a save starts.
+Task<void> awaitTaskEditor(TaskEditor* editor)
 {
     co_await presentSheet(editor);
-    if (const auto session = weakSession.lock()) {
-        session->state.editing = false;
-        session->notify();
-    }
 }
 
 } // namespace
@@ -664,6 +670,8 @@ void TaskDetailView::presentEditor()
     auto save = [weak, model, shown = *shown](TaskEditorDraft draft) {
         const auto session = weak.lock();
         if (!session || !model) return;
+        session->state.editing = false;
+        session->notify();
         // Against the Task as the page showed it when the editor saved.
         TaskDetail current = shown;
         if (const auto& store = model->store()) {
@@ -673,7 +681,11 @@ void TaskDetailView::presentEditor()
         spawn<void>(model->executor(), saveTaskEdit(model, session, std::move(current), std::move(draft)));
     };
     auto cancel = [weak] {
-        if (const auto session = weak.lock()) session->state.editDraft.reset();
+        const auto session = weak.lock();
+        if (!session) return;
+        session->state.editDraft.reset();
+        session->state.editing = false;
+        session->notify();
     };
     auto* editor = new TaskEditor(*shown, session_->state.editDraft, std::move(save), std::move(cancel), this);
     editor_ = editor;
@@ -681,7 +693,7 @@ void TaskDetailView::presentEditor()
     connect(this, &TaskDetailView::pageChanged, editor, [this, editor] {
         if (const TaskDetail* current = detail()) editor->setTask(*current);
     });
-    spawn<void>(model_.executor(), awaitTaskEditor(editor, session_));
+    spawn<void>(model_.executor(), awaitTaskEditor(editor));
 }
 
 void TaskDetailView::moveTo(const Stage& stage)
