@@ -190,7 +190,7 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return column_->heightForWidth(columnWidthFor(width)); }
+    int heightForWidth(int width) const override { return columnHeight(columnWidthFor(width)); }
     QSize sizeHint() const override { return {TaskDetailView::columnWidth, heightForWidth(width())}; }
     QSize minimumSizeHint() const override { return {200, 0}; }
 
@@ -211,10 +211,16 @@ protected:
 
 private:
     static int columnWidthFor(int width) { return std::min(width, TaskDetailView::columnWidth); }
+    // The column's layout answers -1 when nothing in it depends on the width.
+    int columnHeight(int width) const
+    {
+        const int height = column_->heightForWidth(width);
+        return std::max(0, height >= 0 ? height : column_->sizeHint().height());
+    }
     void place()
     {
         const int width = columnWidthFor(this->width());
-        const int height = column_->heightForWidth(width);
+        const int height = columnHeight(width);
         column_->setGeometry((this->width() - width) / 2, 0, width, std::max(height, column_->minimumHeight()));
         if (minimumHeight() != height) setMinimumHeight(height);
     }

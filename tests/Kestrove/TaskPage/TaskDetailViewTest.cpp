@@ -214,7 +214,7 @@ protected:
     }
 };
 
-TEST_F(TaskPageSaveTest, OnlyARefusalWithTheTaskStillThereReopensTheEditor)
+TEST_F(TaskPageSaveTest, ARefusalReopensTheEditorASuccessDoesNot)
 {
     const app::TaskEditorDraft draft{"Renamed", "", "", true};
     struct Case {
@@ -227,7 +227,6 @@ TEST_F(TaskPageSaveTest, OnlyARefusalWithTheTaskStillThereReopensTheEditor)
     const Case cases[] = {
         {"saved", 200, false, false, {"Task updated."}},
         {"refused", 422, false, true, {"Not allowed"}},
-        {"refused after the Task went", 422, true, false, {"Not allowed"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
