@@ -315,10 +315,9 @@ void TaskSign::rebuild()
                                : std::nullopt;
         auto* button = new TaskSignCrumb(crumb, last, route, crumbs_);
         connect(button, &QAbstractButton::clicked, this, [this, kind = crumb.kind] { activate(kind); });
-        // The Task's own code never gives way; the crumbs before it shrink first.
-        crumbRow->addWidget(button, last ? 0 : 1, Qt::AlignVCenter);
+        crumbRow->addWidget(button, 0, Qt::AlignVCenter);
     }
-    crumbRow->addStretch(0);
+    crumbRow->addStretch(1);
     topRow->addWidget(crumbs_, 1, Qt::AlignVCenter);
     topRow->addSpacing(16);
     auto* note = new SignNote(content_.note, top);

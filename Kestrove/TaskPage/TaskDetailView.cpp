@@ -262,6 +262,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     unavailableHost_->setObjectName(QStringLiteral("taskPageUnavailable"));
     auto* noticeColumn = new QVBoxLayout(unavailableHost_);
     noticeColumn->setContentsMargins(0, 0, 0, 0);
+    noticeColumn->addStretch(1);
+    noticeColumn->addStretch(1);
     frame->addWidget(unavailableHost_, 1);
     unavailableHost_->hide();
 
@@ -496,7 +498,7 @@ void TaskDetailView::recompute()
         }
         auto* empty = new EmptyState(notice.title, notice.message, notice.symbol, unavailableHost_);
         empty->setObjectName(QStringLiteral("unavailableNotice"));
-        unavailableHost_->layout()->addWidget(empty);
+        static_cast<QVBoxLayout*>(unavailableHost_->layout())->insertWidget(1, empty, 0, Qt::AlignCenter);
         unavailable_ = empty;
     }
     if (swapped) {

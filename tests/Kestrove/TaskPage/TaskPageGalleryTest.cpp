@@ -135,6 +135,7 @@ TEST_F(TaskPageGalleryTest, TheEditorWithItsNoticeAndAHeldMoveInBothAppearances)
         auto* editor = frame.page->editor();
         ASSERT_NE(editor, nullptr);
         app::forceAppearance(*editor, appearance);
+        QTest::keyClick(editor->descriptionField()->textEdit(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(editor->descriptionField()->textEdit(), " The arrivals board comes next.");
         settle();
         EXPECT_TRUE(editor->look().showsReassessment);
