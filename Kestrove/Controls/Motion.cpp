@@ -441,6 +441,12 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
                 });
 }
 
+void arriveFrom(QWidget& view, QSizeF from, const Animation& animation, double delay)
+{
+    const bool reduce = reducesMotion();
+    animateLook(view, {0, motionShift(from, reduce)}, {}, motion(animation, reduce), reduce ? 0 : delay);
+}
+
 void slideFrom(QWidget& view, QPointF offset, const Animation& animation)
 {
     const bool reduce = reducesMotion();

@@ -179,6 +179,10 @@ struct ShiftFade {
     void remove(QWidget& view, const Animation& animation, std::function<void()> done) const;
 };
 
+// Fades `view` in from `from` to its place after `delay` seconds; under Reduce Motion without the
+// offset or the delay, on the reduced animation.
+void arriveFrom(QWidget& view, QSizeF from, const Animation& animation, double delay);
+
 // A view the layout just moved slides there from `offset` (its old place less its new one); Reduce
 // Motion leaves the slide out.
 void slideFrom(QWidget& view, QPointF offset, const Animation& animation);

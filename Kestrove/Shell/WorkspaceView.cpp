@@ -11,6 +11,7 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -175,12 +176,14 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updat
 
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::destination) showDetail();
+        if (property == AppProperty::path) showTaskPages();
     });
     // The connection stands for another store too.
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::currentCompany || property == StoreProperty::connection) showDetail();
     });
     showDetail();
+    showTaskPages();
     placeOverlays();
 }
 
@@ -208,14 +211,88 @@ void WorkspaceView::showDetail()
     column->addWidget(detail_, 1);
     detail_->show();
 
+    // Under the Task pages until the path is empty again.
+    if (shownPage_) detail_->hide();
+    replacePageToolbar();
+}
+
+TaskDetailView* WorkspaceView::taskPage() const
+{
+    return shownPage_;
+}
+
+std::vector<TaskDetailView*> WorkspaceView::taskPages() const
+{
+    std::vector<TaskDetailView*> pages;
+    for (const auto& page : taskPages_)
+        if (page) pages.push_back(page);
+    return pages;
+}
+
+void WorkspaceView::showTaskPages()
+{
+    const auto& path = model_.path();
+    // The pages of routes that stay keep their state; the rest go.
+    std::size_t kept = 0;
+    while (kept < taskPages_.size() && kept < path.size() && taskPages_[kept] &&
+           taskPages_[kept]->taskId() == path[kept].id)
+        ++kept;
+    auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
+    for (std::size_t index = kept; index < taskPages_.size(); ++index) {
+        if (!taskPages_[index]) continue;
+        column->removeWidget(taskPages_[index]);
+        taskPages_[index]->hide();
+        taskPages_[index]->deleteLater();
+    }
+    taskPages_.resize(kept);
+    for (std::size_t index = kept; index < path.size(); ++index) {
+        auto* page = new TaskDetailView(model_, path[index].id, detailColumn_);
+        page->hide();
+        column->addWidget(page, 1);
+        connect(page, &TaskDetailView::pageChanged, this, [this, page] {
+            if (page == shownPage_) showWindowTitle();
+        });
+        taskPages_.emplace_back(page);
+    }
+    TaskDetailView* top = taskPages_.empty() ? nullptr : taskPages_.back().data();
+    if (top == shownPage_) return;
+    if (shownPage_) shownPage_->hide();
+    shownPage_ = top;
+    if (detail_) detail_->setVisible(!top);
+    if (top) top->show();
+    replacePageToolbar();
+    showWindowTitle();
+}
+
+void WorkspaceView::replacePageToolbar()
+{
     // The old page's actions go with it.
+    auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
     auto* toolbar = makePageToolbar(detailColumn_);
     delete column->replaceWidget(pageToolbar_, toolbar);
     pageToolbar_->hide();
     pageToolbar_->deleteLater();
     pageToolbar_ = toolbar;
+    if (shownPage_) {
+        shownPage_->addPageActions(*pageToolbar_);
+        return;
+    }
     if (auto* root = qobject_cast<DestinationRoot*>(detail_)) root->addPageActions(*pageToolbar_);
     pageToolbar_->setVisible(!pageToolbar_->actions().isEmpty());
+}
+
+void WorkspaceView::showWindowTitle()
+{
+    QWidget* shell = window();
+    if (!shell || shell == this) return;
+    if (shownPage_) {
+        if (!destinationWindowTitle_) destinationWindowTitle_ = shell->windowTitle();
+        const QString title = shownPage_->pageTitle();
+        shell->setWindowTitle(title.isEmpty() ? *destinationWindowTitle_ : title);
+    } else if (destinationWindowTitle_) {
+        shell->setWindowTitle(*destinationWindowTitle_);
+        destinationWindowTitle_.reset();
+    }
 }
 
 void WorkspaceView::resizeEvent(QResizeEvent* event)

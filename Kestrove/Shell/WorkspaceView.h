@@ -5,9 +5,12 @@
 
 #include "Kestrove/Model/AppModelTypes.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QSplitter;
@@ -23,6 +26,7 @@ class AppModel;
 class AppUpdater;
 class ProjectView;
 class Sidebar;
+class TaskDetailView;
 class ToastStack;
 
 // The destination's name: a Project's once the store knows the Project, empty before.
@@ -70,6 +74,10 @@ public:
     QWidget* detail() const noexcept { return detail_; }
     // The toolbar of the page the detail shows; hidden while the page has no actions.
     QToolBar* pageToolbar() const noexcept { return pageToolbar_; }
+    // The Task page on top of the navigation path; none while the path is empty.
+    TaskDetailView* taskPage() const;
+    // The pages of the path's routes, bottom first.
+    std::vector<TaskDetailView*> taskPages() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +85,10 @@ protected:
 private:
     // Builds the detail afresh when what it should show changed.
     void showDetail();
+    // Keeps one page per route of the path and shows the top one over the destination.
+    void showTaskPages();
+    void replacePageToolbar();
+    void showWindowTitle();
     void placeOverlays();
 
     AppModel& model_;
@@ -84,6 +96,10 @@ private:
     Sidebar* sidebar_ = nullptr;
     QWidget* detailColumn_ = nullptr;
     QWidget* detail_ = nullptr;
+    std::vector<QPointer<TaskDetailView>> taskPages_;
+    QPointer<TaskDetailView> shownPage_;
+    // The window's title while no Task page shows.
+    std::optional<QString> destinationWindowTitle_;
     QToolBar* pageToolbar_ = nullptr;
     QWidget* toastSlot_ = nullptr;
     ToastStack* toasts_ = nullptr;

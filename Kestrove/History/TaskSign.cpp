@@ -1,0 +1,364 @@
+#include "Kestrove/History/TaskSign.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Copy/CopyCommandBar.h"
+#include "KestroveKit/Copy/CopyDayText.h"
+#include "KestroveKit/Copy/CopyTaskPageFrame.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Calendar.h"
+#include "Platform/Text.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+QFont taskSignCrumbFont()
+{
+    QFont font = brandFont("HaasGrotTextTrial-65Medium", 11);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.42);
+    return font;
+}
+
+QFont taskSignTitleFont()
+{
+    QFont font = brandFont("HaasGrotTextTrial-75Bold", 34);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.19);
+    return font;
+}
+
+// Wrapped text that stops after a number of lines, the last one ending in an ellipsis.
+class TaskSignLines final : public QWidget {
+public:
+    TaskSignLines(QString text, QFont font, ThemedColor colour, int maxLines, QWidget* parent)
+        : QWidget(parent), text_(std::move(text)), colour_(colour), maxLines_(maxLines)
+    {
+        setFont(font);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setAccessibleName(text_);
+    }
+
+    const QString& text() const noexcept { return text_; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layOut(width).size() * lineHeight(); }
+    QSize sizeHint() const override
+    {
+        const int width = QFontMetrics(font()).horizontalAdvance(text_) + 2;
+        return {std::min(width, 760), heightForWidth(std::min(width, 760))};
+    }
+    QSize minimumSizeHint() const override { return {40, lineHeight()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(resolve(colour_, *this));
+        painter.setFont(font());
+        const auto lines = layOut(width());
+        const QFontMetrics metrics(font());
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            painter.drawText(QPointF(0, static_cast<double>(index) * lineHeight() + metrics.ascent()), lines[index]);
+    }
+
+private:
+    int lineHeight() const { return QFontMetrics(font()).lineSpacing(); }
+
+    std::vector<QString> layOut(int width) const
+    {
+        std::vector<QString> lines;
+        if (text_.isEmpty() || width <= 0) return lines;
+        QTextLayout layout(text_, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            if (static_cast<int>(lines.size()) == maxLines_ - 1) {
+                // The last allowed line takes the rest of the text, cut with an ellipsis.
+                const QString rest = text_.mid(line.textStart());
+                lines.push_back(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            lines.push_back(text_.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    QString text_;
+    ThemedColor colour_;
+    int maxLines_;
+};
+
+// One crumb: its text in capitals (after a route dot for the Project), a plain button.
+class TaskSignCrumb final : public QAbstractButton {
+public:
+    TaskSignCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route, QWidget* parent)
+        : QAbstractButton(parent), kind_(crumb.kind), last_(last), route_(route)
+    {
+        setText(qt(platform::uppercased(crumb.label)));
+        setToolTip(qt(crumb.help));
+        setAccessibleName(qt(crumb.label));
+        setFont(taskSignCrumbFont());
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    TaskSignContent::CrumbKind kind() const noexcept { return kind_; }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {lead() + metrics.horizontalAdvance(text()) + 2, metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {lead() + 24, QFontMetrics(font()).height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFontMetrics metrics(font());
+        if (route_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(Tokens::Route::color(*route_)));
+            painter.drawEllipse(QRectF(0, (height() - 8) / 2.0, 8, 8));
+        }
+        QColor ink = resolve(last_ ? P::text1 : P::text2, *this);
+        if (underMouse() || isDown()) ink = resolve(P::text1, *this);
+        painter.setPen(ink);
+        painter.setFont(font());
+        const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0, width() - lead()));
+        painter.drawText(QPointF(lead(), metrics.ascent()), shown);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        update();
+    }
+
+private:
+    int lead() const { return route_ ? 8 + 9 : 0; }
+
+    TaskSignContent::CrumbKind kind_;
+    bool last_;
+    std::optional<RouteColour> route_;
+};
+
+// The chevron between two crumbs.
+class TaskSignChevron final : public QWidget {
+public:
+    explicit TaskSignChevron(QWidget* parent) : QWidget(parent) { setFixedSize(8, 11); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(resolve(P::text3, *this), 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        const double middle = height() / 2.0;
+        painter.drawPolyline(QPolygonF({QPointF(2.5, middle - 3.2), QPointF(5.5, middle), QPointF(2.5, middle + 3.2)}));
+    }
+};
+
+} // namespace
+
+std::string TaskSignContent::kindNote(const TaskDetail& task)
+{
+    if (task.maintenance) return std::string(Copy::TaskPage::kindMaintenance);
+    if (task.origin == TaskOrigin::discovered) return std::string(Copy::TaskPage::kindDiscovered);
+    return std::string(Copy::TaskPage::kindPlanned);
+}
+
+TaskSignContent TaskSignContent::of(const TaskDetail& task, std::string statement)
+{
+    TaskSignContent content;
+    content.crumbs.push_back({CrumbKind::project, task.project.name, Copy::TaskPage::openCrumb(task.project.name)});
+    if (task.deliverable)
+        content.crumbs.push_back({CrumbKind::deliverable, task.deliverable->title,
+                                  Copy::TaskPage::openDeliverableCrumb(task.deliverable->letter,
+                                                                       task.deliverable->title)});
+    if (task.parent) content.crumbs.push_back({CrumbKind::parent, task.parent->identifier, task.parent->title});
+    content.crumbs.push_back(
+        {CrumbKind::task, Copy::TaskPage::taskCrumb(task.identifier), Copy::TaskPage::copyCrumb(task.identifier)});
+    content.note = kindNote(task);
+    content.title = task.title;
+    content.statement = std::move(statement);
+    return content;
+}
+
+TaskSign::TaskSign(AppModel& model, TaskDetail task, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task))
+{
+    setObjectName(QStringLiteral("taskSign"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rebuild();
+}
+
+TaskSign::~TaskSign() = default;
+
+void TaskSign::setTask(TaskDetail task)
+{
+    if (task == task_) {
+        // The sentence may read differently a day later.
+        if (statementNow() != content_.statement) rebuild();
+        return;
+    }
+    task_ = std::move(task);
+    rebuild();
+}
+
+std::string TaskSign::statementNow() const
+{
+    const auto calendar = platform::Calendar::current();
+    return Copy::TaskPage::standing(task_, model_.wallClock()->now(), calendar, QLocale().name().toStdString());
+}
+
+std::vector<QAbstractButton*> TaskSign::crumbButtons() const
+{
+    std::vector<QAbstractButton*> buttons;
+    if (!crumbs_) return buttons;
+    for (auto* button : crumbs_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        buttons.push_back(button);
+    return buttons;
+}
+
+void TaskSign::activate(TaskSignContent::CrumbKind kind)
+{
+    using Kind = TaskSignContent::CrumbKind;
+    const std::int64_t projectId = task_.projectId;
+    const auto openProject = [this, projectId] {
+        model_.editBoardFocus([projectId](std::map<std::int64_t, StageCategory>& focus) { focus.erase(projectId); });
+        model_.navigate(Destination::project(projectId));
+    };
+    switch (kind) {
+    case Kind::project:
+        model_.revealProject(projectId);
+        openProject();
+        break;
+    case Kind::deliverable:
+        if (!task_.deliverable) return;
+        model_.revealProject(projectId);
+        model_.setDeliverableFilter(task_.deliverable->id, projectId);
+        openProject();
+        break;
+    case Kind::parent:
+        if (task_.parent) model_.openTask(task_.parent->id);
+        break;
+    case Kind::task:
+        Clipboard::copyPlainText(task_.identifier);
+        model_.showToast(Copy::CommandBar::copied(task_.identifier), Tone::positive, "checkmark.circle");
+        break;
+    }
+}
+
+void TaskSign::rebuild()
+{
+    content_ = TaskSignContent::of(task_, statementNow());
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (auto* item = column->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("signTopLine"));
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 12);
+    topRow->setSpacing(0);
+    crumbs_ = new QWidget(top);
+    crumbs_->setObjectName(QStringLiteral("signCrumbs"));
+    auto* crumbRow = new QHBoxLayout(crumbs_);
+    crumbRow->setContentsMargins(0, 0, 0, 0);
+    crumbRow->setSpacing(9);
+    for (std::size_t index = 0; index < content_.crumbs.size(); ++index) {
+        const auto& crumb = content_.crumbs[index];
+        if (index > 0) crumbRow->addWidget(new TaskSignChevron(crumbs_), 0, Qt::AlignVCenter);
+        const bool last = index + 1 == content_.crumbs.size();
+        const auto route = crumb.kind == TaskSignContent::CrumbKind::project
+                               ? std::optional<RouteColour>(task_.project.routeColour)
+                               : std::nullopt;
+        auto* button = new TaskSignCrumb(crumb, last, route, crumbs_);
+        connect(button, &QAbstractButton::clicked, this, [this, kind = crumb.kind] { activate(kind); });
+        crumbRow->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    crumbRow->addStretch(1);
+    topRow->addWidget(crumbs_, 1, Qt::AlignVCenter);
+    topRow->addSpacing(16);
+    auto* note = new SignNote(content_.note, top);
+    note->setObjectName(QStringLiteral("signNote"));
+    note_ = note;
+    topRow->addWidget(note, 0, Qt::AlignVCenter | Qt::AlignRight);
+    column->addWidget(top);
+
+    auto* rule = new QWidget(this);
+    rule->setObjectName(QStringLiteral("signRule"));
+    rule->setFixedHeight(3);
+    column->addWidget(rule);
+
+    titleBlock_ = new QWidget(this);
+    titleBlock_->setObjectName(QStringLiteral("signTitleBlock"));
+    titleBlock_->setMaximumWidth(760);
+    titleBlock_->setAccessibleName(qt(content_.title + ". " + content_.statement));
+    auto* titles = new QVBoxLayout(titleBlock_);
+    titles->setContentsMargins(0, 22, 0, 0);
+    titles->setSpacing(4);
+    auto* title = new TaskSignLines(qt(content_.title), taskSignTitleFont(), P::text1, 3, titleBlock_);
+    title->setObjectName(QStringLiteral("signTitle"));
+    titles->addWidget(title);
+    auto* statement = new TaskSignLines(qt(content_.statement), taskSignTitleFont(), P::lineStrong, 2, titleBlock_);
+    statement->setObjectName(QStringLiteral("signStatement"));
+    titles->addWidget(statement);
+    column->addWidget(titleBlock_, 0, Qt::AlignLeft);
+}
+
+void TaskSign::paintEvent(QPaintEvent*)
+{
+    // The heavy rule under the top line.
+    if (auto* rule = findChild<QWidget*>(QStringLiteral("signRule"), Qt::FindDirectChildrenOnly);
+        rule && rule->isVisible())
+        QPainter(this).fillRect(rule->geometry(), resolve(P::text1, *this));
+}
+
+void TaskSign::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) update();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,849 @@
+#include "Kestrove/TaskPage/TaskDetailView.h"
+
+#include "Kestrove/Board/DeleteTaskConfirmation.h"
+#include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/PageActions.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextEntry.h"
+#include "Kestrove/History/TaskSign.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/TaskPage/TaskEditor.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyTaskPage.h"
+#include "KestroveKit/Copy/CopyTaskPageFrame.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyConcourse.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+// ---- Work that outlives the page ----------------------------------------------------------------
+
+namespace {
+
+Task<void> loadPageTask(std::shared_ptr<WorkspaceStore> store, std::weak_ptr<TaskPageSession> weakSession,
+                        std::int64_t taskId)
+{
+    if (store) co_await store->loadTask(taskId);
+    const auto session = weakSession.lock();
+    if (!session || session->state.taskId != taskId) co_return;
+    session->state.loadedId = taskId;
+    session->notify();
+}
+
+Task<void> markPageArrival(std::weak_ptr<TaskPageSession> weakSession, std::optional<std::int64_t> taskId)
+{
+    const auto session = weakSession.lock();
+    if (!session || !taskId || session->state.arrived == taskId) co_return;
+    session->state.arrived = taskId;
+    session->notify();
+}
+
+Task<void> loadClientShareData(std::shared_ptr<WorkspaceStore> store, std::optional<std::int64_t> taskId,
+                               std::int64_t projectId)
+{
+    if (!store || !taskId) co_return;
+    co_await store->loadProjectConcourse(projectId, true);
+    const auto& concourses = store->projectConcourse();
+    const auto found = concourses.find(projectId);
+    if (!loadsClientShare(found == concourses.end() ? nullptr : &found->second)) co_return;
+    co_await store->loadConcourseShare(*taskId);
+}
+
+Task<void> editingShownTask(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, TaskChanges changes)
+{
+    auto editing = store->editTask(taskId, std::move(changes));
+    co_await std::move(editing);
+}
+
+Task<void> nothingForTheNotice()
+{
+    co_return;
+}
+
+void setPageHold(TaskPageSession& session, std::optional<HoldNotice> notice)
+{
+    session.state.hold = std::move(notice);
+    session.notify();
+}
+
+} // namespace
+
+Task<void> saveTaskEdit(QPointer<AppModel> model, std::shared_ptr<TaskPageSession> session, TaskDetail shown,
+                        TaskEditorDraft draft)
+{
+    if (!model) co_return;
+    auto store = model->store();
+    if (!store) co_return;
+    const std::int64_t taskId = shown.id;
+    TaskChanges changes = makeChanges(draft, shown);
+    session->state.editDraft.reset();
+    session->notify();
+    AppModel::Operation edit = [store, taskId, changes] { return editingShownTask(store, taskId, changes); };
+    // Built before the await: GCC 12 mishandles temporaries inside co_await.
+    auto performing = model->perform(std::string(Copy::TaskPage::taskUpdated), std::move(edit));
+    const bool saved = co_await std::move(performing);
+    if (saved || !model || !model->store()) co_return;
+    // Typed text is never lost: the editor opens again with it while the Task is still there.
+    if (!model->store()->taskDetails().contains(taskId)) co_return;
+    session->state.editDraft = std::move(draft);
+    session->state.editing = true;
+    session->notify();
+}
+
+Task<void> moveTaskFromPage(QPointer<AppModel> model, std::shared_ptr<TaskPageSession> session, TaskSummary task,
+                            Stage stage, std::optional<ProjectDetail> project)
+{
+    if (!model || !model->store()) co_return;
+    auto moving = model->moveTask(std::move(task), std::move(stage), std::move(project), std::nullopt);
+    auto notice = co_await std::move(moving);
+    // A success or a reported failure clears a notice shown before.
+    setPageHold(*session, std::move(notice));
+}
+
+Task<void> performHoldAction(QPointer<AppModel> model, std::shared_ptr<TaskPageSession> session, HoldNotice notice,
+                             HoldNotice::Action action, TaskDetail shown, std::optional<ProjectDetail> project)
+{
+    if (!model) co_return;
+    switch (action) {
+    case HoldNotice::Action::approveReadiness: {
+        auto approving = model->approveReadiness(notice, shown.summary());
+        auto next = co_await std::move(approving);
+        setPageHold(*session, std::move(next));
+        break;
+    }
+    case HoldNotice::Action::move: {
+        // The Task as the store has it now; the page's copy when the store has none.
+        TaskSummary summary = shown.summary();
+        if (const auto& store = model->store()) {
+            const auto& details = store->taskDetails();
+            if (const auto found = details.find(shown.id); found != details.end()) summary = found->second.summary();
+        }
+        auto moving = moveTaskFromPage(model, session, std::move(summary), notice.target, std::move(project));
+        co_await std::move(moving);
+        break;
+    }
+    case HoldNotice::Action::openTask: setPageHold(*session, std::nullopt); break;
+    }
+}
+
+// ---- The page -----------------------------------------------------------------------------------
+
+namespace {
+
+QString taskPageText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+IconButton* taskPageToolbarButton(const char* name, const char* symbol, QWidget* parent)
+{
+    auto* button = new IconButton(IconButtonStyle{28}, parent);
+    button->setObjectName(QLatin1String(name));
+    const std::string shown(symbol);
+    button->setGlyph([shown](QPainter& painter, const QRectF& box, const QColor& ink) {
+        const double side = 15;
+        drawSymbol(painter, shown, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), ink);
+    });
+    return button;
+}
+
+// The description: selectable, line-spaced, white space as written.
+QString taskDescriptionHTML(const std::string& text)
+{
+    QString escaped = QString::fromStdString(text).toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<div style=\"white-space: pre-wrap; line-height: 23px;\">%1</div>").arg(escaped);
+}
+
+// Keeps the column at most `columnWidth` wide and centred in whatever width the page has.
+class TaskPageCentring final : public QWidget {
+public:
+    TaskPageCentring(QWidget* column, QWidget* parent) : QWidget(parent), column_(column)
+    {
+        column_->setParent(this);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return columnHeight(columnWidthFor(width)); }
+    QSize sizeHint() const override { return {TaskDetailView::columnWidth, heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {200, 0}; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    static int columnWidthFor(int width) { return std::min(width, TaskDetailView::columnWidth); }
+    // The column's layout answers -1 when nothing in it depends on the width.
+    int columnHeight(int width) const
+    {
+        const int height = column_->heightForWidth(width);
+        return std::max(0, height >= 0 ? height : column_->sizeHint().height());
+    }
+    void place()
+    {
+        const int width = columnWidthFor(this->width());
+        const int height = columnHeight(width);
+        column_->setGeometry((this->width() - width) / 2, 0, width, std::max(height, column_->minimumHeight()));
+        if (minimumHeight() != height) setMinimumHeight(height);
+    }
+
+    QWidget* column_;
+};
+
+// A section's box, laid out at the height its layout asks for the width it gets.
+QWidget* taskPageBlock(const char* name, QWidget* parent, int spacing)
+{
+    auto* block = new QWidget(parent);
+    block->setObjectName(QLatin1String(name));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return block;
+}
+
+} // namespace
+
+TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* parent)
+    : QWidget(parent), model_(model), session_(std::make_shared<TaskPageSession>())
+{
+    setObjectName(QStringLiteral("taskDetailView"));
+    session_->state.taskId = taskId;
+    textEntry_ = new TextEntry(this);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    spinner_ = new QWidget(this);
+    spinner_->setObjectName(QStringLiteral("taskPageSpinner"));
+    auto* centred = new QVBoxLayout(spinner_);
+    centred->addWidget(new ProgressSpinner(16, spinner_), 0, Qt::AlignCenter);
+    frame->addWidget(spinner_, 1);
+
+    unavailableHost_ = new QWidget(this);
+    unavailableHost_->setObjectName(QStringLiteral("taskPageUnavailable"));
+    auto* noticeColumn = new QVBoxLayout(unavailableHost_);
+    noticeColumn->setContentsMargins(0, 0, 0, 0);
+    noticeColumn->addStretch(1);
+    noticeColumn->addStretch(1);
+    frame->addWidget(unavailableHost_, 1);
+    unavailableHost_->hide();
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("taskPageScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column_ = new QWidget;
+    column_->setObjectName(QStringLiteral("taskPageColumn"));
+    stack_ = new QVBoxLayout(column_);
+    stack_->setContentsMargins(48, 14, 48, 64);
+    stack_->setSpacing(32);
+    auto* centring = new TaskPageCentring(column_, nullptr);
+    centring->setAutoFillBackground(false);
+    scroll_->setWidget(centring);
+    frame->addWidget(scroll_, 1);
+    scroll_->hide();
+
+    holdSlot_ = taskPageBlock("holdSlot", column_, 0);
+    holdSlot_->hide();
+
+    plan_ = taskPageBlock("planBlock", column_, 44);
+    auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
+    planColumn->setContentsMargins(0, 12, 0, 0);
+
+    brief_ = taskPageBlock("briefBlock", plan_, 14);
+    auto* briefColumn = static_cast<QVBoxLayout*>(brief_->layout());
+    briefColumn->addWidget(new SectionHeader(std::string(Copy::TaskPage::briefTitle), std::nullopt, nullptr, brief_));
+    callSource_ = new QWidget(brief_);
+    callSource_->setObjectName(QStringLiteral("callSource"));
+    auto* sourceRow = new QHBoxLayout(callSource_);
+    sourceRow->setContentsMargins(0, 0, 0, 0);
+    sourceRow->setSpacing(6);
+    sourceRow->addWidget(new SymbolView("waveform", 12, P::text2, callSource_), 0, Qt::AlignVCenter);
+    auto* sourceText = new ThemedLabel(QString(), P::text2, callSource_);
+    sourceText->setObjectName(QStringLiteral("callSourceText"));
+    sourceText->setFont(systemFont(12));
+    sourceRow->addWidget(sourceText, 1);
+    briefColumn->addWidget(callSource_);
+    auto* description = new ThemedLabel(QString(), P::text1, brief_);
+    description->setObjectName(QStringLiteral("description"));
+    description->setFont(systemFont(14));
+    description->setTextFormat(Qt::RichText);
+    description->setWordWrap(true);
+    description->setMaximumWidth(640);
+    description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    description_ = description;
+    briefColumn->addWidget(description_);
+    auto* placeholder = new ThemedLabel(taskPageText(Copy::TaskPage::noDescriptionYet), P::text3, brief_);
+    placeholder->setObjectName(QStringLiteral("noDescription"));
+    placeholder->setFont(systemFont(13));
+    placeholder_ = placeholder;
+    briefColumn->addWidget(placeholder_);
+    planColumn->addWidget(brief_);
+
+    history_ = taskPageBlock("workHistoryBlock", plan_, 14);
+    auto* addUpdate = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
+    addUpdate->setObjectName(QStringLiteral("addUpdateButton"));
+    addUpdate->setText(taskPageText(Copy::TaskPage::addUpdate));
+    addUpdate->setToolTip(taskPageText(Copy::TaskPage::addUpdateHelp));
+    connect(addUpdate, &QAbstractButton::clicked, this, [this] { setAddingUpdate(true); });
+    addUpdate_ = addUpdate;
+    static_cast<QVBoxLayout*>(history_->layout())
+        ->addWidget(
+            new SectionHeader(std::string(Copy::TaskPage::workHistoryTitle), std::nullopt, addUpdate, history_));
+    planColumn->addWidget(history_);
+    // The Work History's own view and the update composer come with their own screens; until then
+    // the block stays out of the page rather than show a header over nothing.
+    history_->hide();
+
+    deleteConfirmation_ = new DeleteTaskConfirmation(*this, model_, [weak = std::weak_ptr(session_)] {
+        if (const auto session = weak.lock()) {
+            session->state.deleting.reset();
+            session->notify();
+        }
+    });
+
+    session_->changed = [this] { stateChanged(); };
+
+    load_ = new KeyedTask<std::int64_t>(*this, model_.executor(), taskId, [this](std::int64_t id) {
+        return loadPageTask(model_.store(), session_, id);
+    });
+    arrival_ = new KeyedTask<std::optional<std::int64_t>>(
+        *this, model_.executor(), std::nullopt,
+        [this](std::optional<std::int64_t> id) { return markPageArrival(session_, id); });
+    shareLoad_ = new KeyedTask<std::optional<std::int64_t>>(
+        *this, model_.executor(), std::nullopt, [this](std::optional<std::int64_t> id) {
+            const TaskDetail* shown = detail();
+            return loadClientShareData(model_.store(), id, shown ? shown->projectId : 0);
+        });
+
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::taskDetails:
+        case StoreProperty::taskLists:
+        case StoreProperty::projectDetails:
+        case StoreProperty::connection: recompute(); break;
+        default: break;
+        }
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        switch (property) {
+        case AppProperty::isSample:
+        case AppProperty::isInspectorPresented:
+        case AppProperty::store: recompute(); break;
+        default: break;
+        }
+    });
+    recompute();
+}
+
+TaskDetailView::~TaskDetailView()
+{
+    session_->changed = nullptr;
+    // Leaving the screen for good.
+    model_.setUnavailableTaskId(unavailableAfterLeaving(model_.unavailableTaskId(), session_->state.taskId));
+}
+
+const TaskDetail* TaskDetailView::detail() const
+{
+    const auto& store = model_.store();
+    if (!store) return nullptr;
+    const auto& details = store->taskDetails();
+    const auto found = details.find(session_->state.taskId);
+    return found == details.end() ? nullptr : &found->second;
+}
+
+const ProjectDetail* TaskDetailView::project() const
+{
+    const TaskDetail* shown = detail();
+    const auto& store = model_.store();
+    return shown && store ? store->projectDetail(*shown) : nullptr;
+}
+
+bool TaskDetailView::inspectorShown() const
+{
+    return InspectorColumn::shown(model_.isInspectorPresented(),
+                                  isTaskUnavailable(detail() != nullptr, state().loadedId, state().taskId));
+}
+
+QString TaskDetailView::pageTitle() const
+{
+    const TaskDetail* shown = detail();
+    return shown ? QString::fromStdString(TaskWindowTitle::of(*shown).joined()) : QString();
+}
+
+HoldCallout* TaskDetailView::holdCallout() const
+{
+    return hold_;
+}
+
+TaskEditor* TaskDetailView::editor() const
+{
+    return editor_;
+}
+
+QAbstractButton* TaskDetailView::stageButton() const
+{
+    return stageButton_;
+}
+
+QMenu* TaskDetailView::stageMenu() const
+{
+    return stageMenu_;
+}
+
+QAbstractButton* TaskDetailView::editButton() const
+{
+    return editButton_;
+}
+
+QAbstractButton* TaskDetailView::moreButton() const
+{
+    return moreButton_;
+}
+
+QMenu* TaskDetailView::moreMenu() const
+{
+    return moreMenu_;
+}
+
+bool TaskDetailView::screenshotMode() const
+{
+    const auto& defaults = model_.defaults();
+    if (!defaults) return false;
+    const auto folder = defaults->text(AppModel::screenshotsKey);
+    return folder && !folder->empty();
+}
+
+void TaskDetailView::setTaskId(std::int64_t taskId)
+{
+    if (taskId == session_->state.taskId) return;
+    changeTask(session_->state, taskId);
+    arrivalPlayed_ = false;
+    static_cast<KeyedTask<std::int64_t>*>(load_)->setKey(taskId);
+    session_->notify();
+}
+
+void TaskDetailView::recompute()
+{
+    const TaskDetail* shown = detail();
+    const auto& state = session_->state;
+    bool listed = false;
+    if (const auto& store = model_.store(); store && !shown) {
+        for (const auto& [projectId, tasks] : store->taskLists()) {
+            for (const auto& task : tasks)
+                if (task.id == state.taskId) {
+                    listed = true;
+                    break;
+                }
+            if (listed) break;
+        }
+    }
+    const auto display = taskPageDisplay(shown != nullptr, state.loadedId, state.taskId, listed);
+    const bool swapped = display != display_;
+    display_ = display;
+
+    spinner_->setVisible(display == TaskPageDisplay::spinner || display == TaskPageDisplay::preview);
+    unavailableHost_->setVisible(display == TaskPageDisplay::unavailable);
+    scroll_->setVisible(display == TaskPageDisplay::loaded);
+    const auto noticeText = UnavailableNotice::of(model_.isSample());
+    auto* shownNotice = dynamic_cast<EmptyState*>(unavailable_);
+    const bool noticeCurrent = shownNotice && shownNotice->messageLabel() &&
+                               shownNotice->messageLabel()->text() == qt(noticeText.message);
+    if (display == TaskPageDisplay::unavailable && !noticeCurrent) {
+        const auto& notice = noticeText;
+        if (unavailable_) {
+            unavailable_->hide();
+            unavailable_->deleteLater();
+        }
+        auto* empty = new EmptyState(notice.title, notice.message, notice.symbol, unavailableHost_);
+        empty->setObjectName(QStringLiteral("unavailableNotice"));
+        static_cast<QVBoxLayout*>(unavailableHost_->layout())->insertWidget(1, empty, 0, Qt::AlignCenter);
+        unavailable_ = empty;
+    }
+    if (swapped) {
+        QWidget* entering = display == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
+                            : display == TaskPageDisplay::unavailable ? unavailableHost_
+                                                                      : spinner_;
+        ShiftFade{}.insert(*entering, Animation::quick());
+    }
+
+    if (shown) applyLoaded(*shown);
+    static_cast<KeyedTask<std::optional<std::int64_t>>*>(arrival_)->setKey(
+        shown ? std::optional<std::int64_t>(shown->id) : std::nullopt);
+    static_cast<KeyedTask<std::optional<std::int64_t>>*>(shareLoad_)->setKey(
+        shown ? clientShareKey(*shown, project()) : std::nullopt);
+    setWindowTitle(pageTitle());
+    applyToolbar();
+    keepUnavailableInStep();
+    emit pageChanged();
+}
+
+void TaskDetailView::applyLoaded(const TaskDetail& task)
+{
+    if (!sign_) {
+        sign_ = new TaskSign(model_, task, column_);
+        stack_->addWidget(sign_);
+        stack_->addWidget(holdSlot_);
+        stack_->addWidget(plan_);
+        stack_->addStretch(1);
+    } else {
+        sign_->setTask(task);
+    }
+    applyHold();
+    applyBrief(task);
+    applyHistory(task);
+    playArrival();
+}
+
+void TaskDetailView::applyBrief(const TaskDetail& task)
+{
+    const auto block = BriefBlock::of(task);
+    callSource_->setVisible(block.callSource.has_value());
+    if (block.callSource)
+        callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
+    description_->setVisible(block.description.has_value());
+    if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
+    placeholder_->setVisible(!block.description.has_value());
+}
+
+void TaskDetailView::applyHistory(const TaskDetail& task)
+{
+    const auto block = WorkHistoryBlock::of(task, session_->state.addingUpdate);
+    addUpdate_->setVisible(block.showsAddUpdate);
+}
+
+void TaskDetailView::applyHold()
+{
+    const auto& notice = session_->state.hold;
+    if (!notice) {
+        if (hold_) {
+            QPointer<HoldCallout> leaving = hold_;
+            hold_ = nullptr;
+            ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.remove(*leaving, motion(Animation::standard(), reducesMotion()),
+                                                            [leaving, slot = QPointer<QWidget>(holdSlot_)] {
+                                                                if (leaving) leaving->deleteLater();
+                                                                if (slot) slot->hide();
+                                                            });
+        }
+        return;
+    }
+    if (hold_) {
+        hold_->setNotice(*notice);
+        return;
+    }
+    auto setup = HoldCallout::pageSetup();
+    setup.showsPointer = false;
+    setup.offersOpenTask = false;
+    setup.lifetime = std::chrono::milliseconds(14000);
+    QPointer<TaskDetailView> self(this);
+    setup.perform = [self](HoldNotice::Action action) -> Task<void> {
+        if (!self || !self->session_->state.hold) return nothingForTheNotice();
+        const TaskDetail* shown = self->detail();
+        if (!shown) return nothingForTheNotice();
+        const ProjectDetail* project = self->project();
+        return performHoldAction(QPointer<AppModel>(&self->model_), self->session_, *self->session_->state.hold,
+                                 action, *shown, project ? std::optional<ProjectDetail>(*project) : std::nullopt);
+    };
+    setup.openPrerequisite = [self](const std::string& identifier) {
+        if (self) self->openPrerequisite(identifier);
+    };
+    setup.dismiss = [self, id = notice->id] {
+        if (!self || !self->session_->state.hold || self->session_->state.hold->id != id) return;
+        self->dismissHold(*self->session_->state.hold);
+    };
+    auto* callout = new HoldCallout(*notice, std::move(setup), model_.executor(), holdSlot_);
+    callout->setObjectName(QStringLiteral("pageHoldCallout"));
+    holdSlot_->layout()->addWidget(callout);
+    holdSlot_->show();
+    hold_ = callout;
+    ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*callout, motion(Animation::standard(), reducesMotion()));
+}
+
+void TaskDetailView::playArrival()
+{
+    const auto& state = session_->state;
+    if (arrivalPlayed_ || !arrivalShown(state.arrived, state.taskId, screenshotMode())) return;
+    arrivalPlayed_ = true;
+    // Screenshots show the page at rest.
+    if (screenshotMode()) return;
+    arriveFrom(*plan_, QSizeF(0, -8), Animation::settle(), 0.07);
+}
+
+void TaskDetailView::keepUnavailableInStep()
+{
+    if (!isVisible()) return;
+    const bool unavailable = isTaskUnavailable(detail() != nullptr, state().loadedId, state().taskId);
+    if (lastUnavailable_ == unavailable) return;
+    lastUnavailable_ = unavailable;
+    model_.setUnavailableTaskId(unavailableAfterChange(model_.unavailableTaskId(), state().taskId, unavailable));
+}
+
+void TaskDetailView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    lastUnavailable_.reset();
+    keepUnavailableInStep();
+}
+
+void TaskDetailView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    lastUnavailable_.reset();
+    model_.setUnavailableTaskId(unavailableAfterLeaving(model_.unavailableTaskId(), state().taskId));
+}
+
+void TaskDetailView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(P::canvas, *this));
+}
+
+void TaskDetailView::stateChanged()
+{
+    const auto& state = session_->state;
+    // A closed editor may wait for its deletion.
+    if (state.editing && (!editor_ || !editor_->isVisible())) presentEditor();
+    deleteConfirmation_->present(state.deleting);
+    recompute();
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void TaskDetailView::startEditing()
+{
+    if (!detail() || !toolbar_.editEnabled) return;
+    session_->state.editing = true;
+    session_->notify();
+}
+
+namespace {
+
+// The editor tells the page it closed through its save and cancel actions, before a save starts.
+Task<void> awaitTaskEditor(TaskEditor* editor)
+{
+    co_await presentSheet(editor);
+}
+
+} // namespace
+
+void TaskDetailView::presentEditor()
+{
+    const TaskDetail* shown = detail();
+    if (!shown) {
+        session_->state.editing = false;
+        return;
+    }
+    std::weak_ptr<TaskPageSession> weak(session_);
+    QPointer<AppModel> model(&model_);
+    auto save = [weak, model, shown = *shown](TaskEditorDraft draft) {
+        const auto session = weak.lock();
+        if (!session || !model) return;
+        session->state.editing = false;
+        session->notify();
+        // Against the Task as the page showed it when the editor saved.
+        TaskDetail current = shown;
+        if (const auto& store = model->store()) {
+            const auto& details = store->taskDetails();
+            if (const auto found = details.find(shown.id); found != details.end()) current = found->second;
+        }
+        spawn<void>(model->executor(), saveTaskEdit(model, session, std::move(current), std::move(draft)));
+    };
+    auto cancel = [weak] {
+        const auto session = weak.lock();
+        if (!session) return;
+        session->state.editDraft.reset();
+        session->state.editing = false;
+        session->notify();
+    };
+    auto* editor = new TaskEditor(*shown, session_->state.editDraft, std::move(save), std::move(cancel), this);
+    editor_ = editor;
+    // The notice follows the Task as the app knows it while the sheet is open.
+    connect(this, &TaskDetailView::pageChanged, editor, [this, editor] {
+        if (const TaskDetail* current = detail()) editor->setTask(*current);
+    });
+    spawn<void>(model_.executor(), awaitTaskEditor(editor));
+}
+
+void TaskDetailView::moveTo(const Stage& stage)
+{
+    const TaskDetail* shown = detail();
+    if (!shown) return;
+    const ProjectDetail* loaded = project();
+    spawn<void>(model_.executor(),
+                moveTaskFromPage(QPointer<AppModel>(&model_), session_, shown->summary(), stage,
+                                 loaded ? std::optional<ProjectDetail>(*loaded) : std::nullopt));
+}
+
+void TaskDetailView::askToDelete()
+{
+    const TaskDetail* shown = detail();
+    if (!shown || !toolbar_.moreMenu) return;
+    session_->state.deleting = taskToDelete(*shown);
+    session_->notify();
+}
+
+void TaskDetailView::toggleInspector()
+{
+    model_.setIsInspectorPresented(!model_.isInspectorPresented());
+}
+
+void TaskDetailView::openSection(PlanSection section)
+{
+    if (!session_->state.openSections.insert(section).second) return;
+    session_->notify();
+}
+
+void TaskDetailView::setAddingUpdate(bool adding)
+{
+    if (session_->state.addingUpdate == adding) return;
+    session_->state.addingUpdate = adding;
+    session_->notify();
+}
+
+void TaskDetailView::showHold(std::optional<HoldNotice> notice)
+{
+    setPageHold(*session_, std::move(notice));
+}
+
+void TaskDetailView::dismissHold(const HoldNotice& notice)
+{
+    auto next = afterDismiss(session_->state.hold, notice);
+    if (next == session_->state.hold) return;
+    setPageHold(*session_, std::move(next));
+}
+
+void TaskDetailView::openPrerequisite(const std::string& identifier)
+{
+    const TaskDetail* shown = detail();
+    if (!shown) return;
+    if (const auto taskId = prerequisiteToOpen(*shown, identifier)) model_.openTask(*taskId);
+}
+
+void TaskDetailView::focusCriteria()
+{
+    auto* criteria = column_->findChild<QWidget*>(QLatin1String(criteriaScrollIdentifier));
+    if (criteria) {
+        const QPoint at = criteria->mapTo(scroll_->widget(), QPoint(0, criteria->height() / 2));
+        scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
+    }
+    session_->state.criteriaFocused = true;
+    session_->notify();
+}
+
+// ---- Toolbar ------------------------------------------------------------------------------------
+
+void TaskDetailView::applyToolbar()
+{
+    const TaskDetail* shown = detail();
+    toolbar_ = display_ == TaskPageDisplay::loaded && shown
+                   ? TaskPageToolbar::of(*shown, project(), model_.isSample())
+                   : TaskPageToolbar::loading();
+    const bool loaded = display_ == TaskPageDisplay::loaded;
+    if (stageAction_) stageAction_->setVisible(loaded && toolbar_.stageMenu);
+    if (editAction_) editAction_->setVisible(loaded);
+    if (editButton_) {
+        editButton_->setEnabled(toolbar_.editEnabled);
+        editButton_->setToolTip(qt(toolbar_.editHelp));
+    }
+    if (moreAction_) moreAction_->setVisible(loaded && toolbar_.moreMenu);
+    // The loading states hold no action until the inspector's toggle exists.
+    if (auto* toolbar = stageAction_ ? qobject_cast<QToolBar*>(stageAction_->parent()) : nullptr)
+        toolbar->setVisible((stageAction_ && stageAction_->isVisible()) || (editAction_ && editAction_->isVisible()) ||
+                            (moreAction_ && moreAction_->isVisible()));
+}
+
+void TaskDetailView::fillStageMenu()
+{
+    if (!stageMenu_) return;
+    stageMenu_->clear();
+    for (const auto& entry : toolbar_.stages) {
+        auto* action = stageMenu_->addAction(qt(entry.stage.name));
+        action->setObjectName(QStringLiteral("stage-%1").arg(entry.stage.id));
+        if (entry.current) {
+            action->setCheckable(true);
+            action->setChecked(true);
+            action->setEnabled(false);
+        }
+        connect(action, &QAction::triggered, this, [this, stage = entry.stage] { moveTo(stage); });
+    }
+}
+
+void TaskDetailView::addPageActions(QToolBar& toolbar)
+{
+    auto* stage = taskPageToolbarButton("stageMenuButton", "arrow.right.circle", &toolbar);
+    stage->setAccessibleName(taskPageText(Copy::TaskPage::moveToStage));
+    stage->setToolTip(taskPageText(Copy::TaskPage::moveToStageHelp));
+    auto* stages = new QMenu(stage);
+    stages->setObjectName(QStringLiteral("stageMenu"));
+    connect(stages, &QMenu::aboutToShow, this, &TaskDetailView::fillStageMenu);
+    connect(stage, &QAbstractButton::clicked, stages,
+            [stage, stages] { stages->popup(stage->mapToGlobal(QPoint(0, stage->height()))); });
+    stageButton_ = stage;
+    stageMenu_ = stages;
+
+    auto* edit = taskPageToolbarButton("editButton", "pencil", &toolbar);
+    edit->setAccessibleName(taskPageText(Copy::TaskPage::edit));
+    connect(edit, &QAbstractButton::clicked, this, &TaskDetailView::startEditing);
+    editButton_ = edit;
+
+    auto* more = taskPageToolbarButton("moreButton", "ellipsis.circle", &toolbar);
+    more->setAccessibleName(taskPageText(Copy::TaskPage::more));
+    more->setToolTip(taskPageText(Copy::TaskPage::moreHelp));
+    auto* moreItems = new QMenu(more);
+    moreItems->setObjectName(QStringLiteral("moreMenu"));
+    auto* remove = moreItems->addAction(taskPageText(Copy::TaskPage::deleteTask));
+    remove->setObjectName(QStringLiteral("deleteTask"));
+    connect(remove, &QAction::triggered, this, &TaskDetailView::askToDelete);
+    connect(more, &QAbstractButton::clicked, moreItems,
+            [more, moreItems] { moreItems->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    moreButton_ = more;
+    moreMenu_ = moreItems;
+
+    const auto actions = PageActions({stage, edit, more}).addTo(toolbar);
+    stageAction_ = actions.at(0);
+    editAction_ = actions.at(1);
+    moreAction_ = actions.at(2);
+    applyToolbar();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,125 @@
+#include "Kestrove/History/TaskSign.h"
+
+#include "Kestrove/Views/Clipboard.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Kind = app::TaskSignContent::CrumbKind;
+
+TaskDetail signTask()
+{
+    TaskDetail task;
+    task.id = 7;
+    task.identifier = "KV-7";
+    task.projectId = 3;
+    task.project.name = "Lobby";
+    task.title = "Show the departures";
+    return task;
+}
+
+TEST(TaskSignContent, TheKindNoteTakesTheFirstRuleThatApplies)
+{
+    TaskDetail both = signTask();
+    both.maintenance = Maintenance{};
+    both.origin = TaskOrigin::discovered;
+    TaskDetail discovered = signTask();
+    discovered.origin = TaskOrigin::discovered;
+    TaskDetail planned = signTask();
+    planned.origin = TaskOrigin::planned;
+    const struct {
+        const char* name;
+        TaskDetail task;
+        const char* note;
+    } cases[] = {
+        {"maintenance wins", both, "Maintenance"},
+        {"discovered", discovered, "Discovered during work"},
+        {"planned", planned, "Planned"},
+        {"no origin", signTask(), "Planned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::TaskSignContent::kindNote(c.task), c.note);
+    }
+}
+
+TEST(TaskSignContent, CrumbsLeadFromTheProjectToTheTask)
+{
+    TaskDetail placed = signTask();
+    placed.deliverable = DeliverableReference{};
+    placed.deliverable->id = 4;
+    placed.deliverable->letter = "B";
+    placed.deliverable->title = "Departures";
+    placed.parent = TaskReference{};
+    placed.parent->id = 2;
+    placed.parent->identifier = "KV-2";
+    placed.parent->title = "The board";
+    const auto full = app::TaskSignContent::of(placed, "In progress.");
+    ASSERT_EQ(full.crumbs.size(), 4u);
+    EXPECT_EQ(full.crumbs[0], (app::TaskSignContent::Crumb{Kind::project, "Lobby", "Open Lobby"}));
+    EXPECT_EQ(full.crumbs[1], (app::TaskSignContent::Crumb{Kind::deliverable, "Departures", "Open B Departures"}));
+    EXPECT_EQ(full.crumbs[2], (app::TaskSignContent::Crumb{Kind::parent, "KV-2", "The board"}));
+    EXPECT_EQ(full.crumbs[3], (app::TaskSignContent::Crumb{Kind::task, "Task KV-7", "Copy KV-7"}));
+    const auto bare = app::TaskSignContent::of(signTask(), "In progress.");
+    ASSERT_EQ(bare.crumbs.size(), 2u);
+    EXPECT_EQ(bare.crumbs[0].kind, Kind::project);
+    EXPECT_EQ(bare.crumbs[1].kind, Kind::task);
+}
+
+class TaskSignTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+};
+
+TEST_F(TaskSignTest, TheTaskCrumbCopiesItsCodeAndEachCopyHasItsOwnToast)
+{
+    enterWorkspace();
+    app::TaskSign sign(*model, signTask());
+    sign.show();
+    const auto buttons = sign.crumbButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    QTest::mouseClick(buttons.back(), Qt::LeftButton);
+    QTest::mouseClick(buttons.back(), Qt::LeftButton);
+    EXPECT_EQ(app::Clipboard::plainText(), "KV-7");
+    ASSERT_EQ(model->toasts().size(), 2u);
+    EXPECT_EQ(model->toasts()[0].message, "Copied KV-7.");
+    EXPECT_NE(model->toasts()[0].id, model->toasts()[1].id);
+    advance(std::chrono::milliseconds(3600));
+    EXPECT_TRUE(model->toasts().empty());
+}
+
+TEST_F(TaskSignTest, TheProjectCrumbOpensTheBoardAtItsStartAndTheParentOpensItsPage)
+{
+    enterWorkspace();
+    model->setBoardFocus({{3, StageCategory::review}, {5, StageCategory::ready}});
+    TaskDetail task = signTask();
+    task.parent = TaskReference{};
+    task.parent->id = 2;
+    task.parent->identifier = "KV-2";
+    app::TaskSign sign(*model, task);
+    sign.activate(Kind::project);
+    EXPECT_EQ(model->destination(), app::Destination::project(3));
+    EXPECT_FALSE(model->boardFocus().contains(3));
+    EXPECT_TRUE(model->boardFocus().contains(5));
+    sign.activate(Kind::parent);
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 2);
+}
+
+} // namespace
+} // namespace kestrove::test

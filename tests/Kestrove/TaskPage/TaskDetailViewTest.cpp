@@ -1,0 +1,275 @@
+#include "Kestrove/TaskPage/TaskDetailView.h"
+
+#include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/History/TaskSign.h"
+#include "Kestrove/TaskPage/TaskEditor.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::TaskPageDisplay;
+
+std::vector<std::string> pageToastTexts(const app::AppModel& model)
+{
+    std::vector<std::string> texts;
+    for (const auto& toast : model.toasts()) texts.push_back(toast.message);
+    return texts;
+}
+
+// The sample workspace, with pages shown off-screen.
+class TaskDetailViewTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        start(model->enterSampleData(false));
+        run();
+        ASSERT_TRUE(model->store());
+    }
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+
+    std::unique_ptr<app::TaskDetailView> showPage(std::int64_t taskId)
+    {
+        auto page = std::make_unique<app::TaskDetailView>(*model, taskId);
+        page->resize(1100, 800);
+        page->show();
+        return page;
+    }
+
+    // The sample Project with its board lists.
+    void loadSampleProject()
+    {
+        start(model->store()->loadProject(1));
+        run();
+        ASSERT_TRUE(model->store()->projectDetails().contains(1));
+    }
+};
+
+TEST_F(TaskDetailViewTest, LoadsTheTaskAndLaysOutItsPage)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    EXPECT_EQ(page->state().loadedId, std::optional<std::int64_t>(17));
+    ASSERT_NE(page->sign(), nullptr);
+    EXPECT_EQ(page->sign()->content().title, page->detail()->title);
+    EXPECT_TRUE(page->scrollArea()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->spinner()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->pageTitle().toStdString(), "KV-17 \u2014 " + page->detail()->title);
+    EXPECT_LE(page->pageColumn()->width(), app::TaskDetailView::columnWidth);
+    // The arrival has started once the page showed its Task.
+    EXPECT_EQ(page->state().arrived, std::optional<std::int64_t>(17));
+
+    QToolBar toolbar;
+    page->addPageActions(toolbar);
+    EXPECT_TRUE(page->stageButton()->isVisibleTo(&toolbar));
+    EXPECT_TRUE(page->editButton()->isEnabled());
+    // Sample data offers no deletion.
+    EXPECT_FALSE(page->moreButton()->isVisibleTo(&toolbar));
+}
+
+TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
+{
+    loadSampleProject();
+    const auto& listed = model->store()->taskLists().at(1);
+    std::int64_t missing = 0;
+    for (const auto& task : listed)
+        if (task.id != 17 && task.id != 24 && task.id != 59 && task.id != 64 && task.id != 18) missing = task.id;
+    ASSERT_NE(missing, 0);
+    model->setUnavailableTaskId(std::nullopt);
+    auto page = showPage(missing);
+    EXPECT_EQ(page->display(), TaskPageDisplay::preview);
+    EXPECT_TRUE(page->spinner()->isVisibleTo(page.get()));
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::unavailable);
+    auto* notice = dynamic_cast<app::EmptyState*>(page->unavailableNotice());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->messageLabel()->text().toStdString(), "The sample data includes only a few Tasks in full.");
+    EXPECT_EQ(model->unavailableTaskId(), std::optional<std::int64_t>(missing));
+    EXPECT_FALSE(page->inspectorShown());
+    EXPECT_TRUE(model->isInspectorPresented());
+    page->hide();
+    EXPECT_EQ(model->unavailableTaskId(), std::nullopt);
+}
+
+TEST_F(TaskDetailViewTest, AnUnlistedTaskSpinsAndNeverClearsAnotherPagesRecord)
+{
+    model->setUnavailableTaskId(4242);
+    auto page = showPage(17);
+    EXPECT_EQ(page->display(), TaskPageDisplay::spinner);
+    run();
+    EXPECT_EQ(page->display(), TaskPageDisplay::loaded);
+    page->hide();
+    EXPECT_EQ(model->unavailableTaskId(), std::optional<std::int64_t>(4242));
+}
+
+TEST_F(TaskDetailViewTest, ARefusedSaveReopensTheEditorWithTheTypedText)
+{
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    page->startEditing();
+    run();
+    auto* editor = page->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->titleField()->lineEdit()->selectAll();
+    QTest::keyClicks(editor->titleField()->lineEdit(), "A better title");
+    const auto typed = editor->draft();
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    run();
+    // The sample server refuses every change; the editor is back with what was typed.
+    EXPECT_TRUE(page->state().editing);
+    EXPECT_EQ(page->state().editDraft, std::optional<app::TaskEditorDraft>(typed));
+    ASSERT_NE(page->editor(), nullptr);
+    EXPECT_EQ(page->editor()->titleField()->text().toStdString(), "A better title");
+    EXPECT_NE(page->detail()->title, "A better title");
+    // A cancelled editor forgets the kept draft.
+    page->editor()->reject();
+    run();
+    EXPECT_FALSE(page->state().editing);
+    EXPECT_EQ(page->state().editDraft, std::nullopt);
+}
+
+TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_NE(page->project(), nullptr);
+    const auto stages = page->project()->sortedStages();
+    const auto other = std::find_if(stages.begin(), stages.end(),
+                                    [&](const Stage& stage) { return stage.id != page->detail()->stage.id; });
+    ASSERT_NE(other, stages.end());
+    page->moveTo(*other);
+    run();
+    ASSERT_TRUE(page->state().hold.has_value());
+    EXPECT_EQ(page->state().hold->target.id, other->id);
+    ASSERT_NE(page->holdCallout(), nullptr);
+    EXPECT_EQ(page->holdCallout()->notice().id, page->state().hold->id);
+
+    // An older notice's dismiss leaves the newer one; its own dismiss clears it.
+    app::HoldNotice older = *page->state().hold;
+    older.id = "older";
+    page->dismissHold(older);
+    EXPECT_TRUE(page->state().hold.has_value());
+    page->dismissHold(*page->state().hold);
+    EXPECT_FALSE(page->state().hold.has_value());
+}
+
+TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
+{
+    auto page = showPage(17);
+    run();
+    page->openSection(app::PlanSection::checklist);
+    page->setAddingUpdate(true);
+    EXPECT_TRUE(page->state().openSections.contains(app::PlanSection::checklist));
+    page->setTaskId(59);
+    run();
+    EXPECT_TRUE(page->state().openSections.empty());
+    EXPECT_FALSE(page->state().addingUpdate);
+    EXPECT_EQ(page->display(), TaskPageDisplay::loaded);
+    EXPECT_EQ(page->detail()->id, 59);
+}
+
+// Saves against a held server: the outcome decides whether the editor comes back.
+class TaskPageSaveTest : public BoardModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::shared_ptr<app::TaskPageSession> session = std::make_shared<app::TaskPageSession>();
+    TaskSummary card = boardCard(3, boardDoing);
+
+    void SetUp() override
+    {
+        BoardModelTest::SetUp();
+        load({card});
+        model->store()->editTaskDetails([this](auto& details) { details[3] = boardDetail(card); });
+        session->state.taskId = 3;
+        session->state.editing = false;
+    }
+};
+
+TEST_F(TaskPageSaveTest, ARefusalReopensTheEditorASuccessDoesNot)
+{
+    const app::TaskEditorDraft draft{"Renamed", "", "", true};
+    struct Case {
+        const char* name;
+        int status;
+        bool removeTask;
+        bool reopened;
+        std::vector<std::string> toasts;
+    };
+    const Case cases[] = {
+        {"saved", 200, false, false, {"Task updated."}},
+        {"refused", 422, false, true, {"Not allowed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setToasts({});
+        session->state.editing = false;
+        session->state.editDraft = draft;
+        model->store()->editTaskDetails([this](auto& details) { details[3] = boardDetail(card); });
+        start(app::saveTaskEdit(QPointer<app::AppModel>(model.get()), session, boardDetail(card), draft));
+        run();
+        EXPECT_EQ(session->state.editDraft, std::nullopt);
+        const auto request = transport->heldRequest(HTTPMethod::patch, "tasks/3");
+        ASSERT_TRUE(request.has_value());
+        ASSERT_TRUE(request->body.has_value());
+        EXPECT_NE(request->body->find("Renamed"), std::string::npos);
+        if (c.removeTask) model->store()->editTaskDetails([](auto& details) { details.erase(3); });
+        if (c.status == 200) {
+            TaskSummary renamed = card;
+            renamed.title = "Renamed";
+            transport->respond(HTTPMethod::patch, "tasks/3", 200, boardTaskAnswer(renamed, boardDoing));
+        } else {
+            transport->respond(HTTPMethod::patch, "tasks/3", c.status, boardRefusal("not_allowed", "Not allowed"));
+        }
+        run();
+        EXPECT_EQ(session->state.editing, c.reopened);
+        EXPECT_EQ(session->state.editDraft.has_value(), c.reopened);
+        EXPECT_EQ(pageToastTexts(*model), c.toasts);
+    }
+}
+
+TEST_F(TaskPageSaveTest, AMoveToTheStageGivesItsToastAndClearsAShownNotice)
+{
+    app::HoldNotice shown;
+    shown.id = "shown";
+    session->state.hold = shown;
+    start(app::moveTaskFromPage(QPointer<app::AppModel>(model.get()), session, card, boardBacklog, project));
+    run();
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::put, "tasks/3/stage"));
+    transport->respond(HTTPMethod::put, "tasks/3/stage", 200, boardTaskAnswer(card, boardBacklog));
+    run();
+    answerTaskReloads();
+    EXPECT_EQ(session->state.hold, std::nullopt);
+    EXPECT_EQ(pageToastTexts(*model), std::vector<std::string>{"KV-3 moved to Backlog."});
+}
+
+} // namespace
+} // namespace kestrove::test

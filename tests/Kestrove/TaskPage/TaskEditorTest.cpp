@@ -1,0 +1,156 @@
+#include "Kestrove/TaskPage/TaskEditor.h"
+
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::TaskEditorDraft;
+
+TaskDetail editorTask(ReadinessStatus readiness = ReadinessStatus::approved, bool canEdit = true)
+{
+    TaskDetail task;
+    task.id = 7;
+    task.identifier = "KV-7";
+    task.title = "Lobby board";
+    task.readinessStatus = readiness;
+    task.permissions.canEdit = canEdit;
+    return task;
+}
+
+TEST(TaskEditorLook, TheNoticeFollowsApprovedRequirementsExactly)
+{
+    TaskDetail described = editorTask();
+    described.description = "Words";
+    described.acceptanceCriteria = "- One";
+    struct Case {
+        const char* name;
+        TaskDetail task;
+        std::string title;
+        std::string description;
+        std::string criteria;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"nothing typed", editorTask(), "Lobby board", "", "", false},
+        {"description typed", editorTask(), "Lobby board", "x", "", true},
+        {"criteria typed", editorTask(), "Lobby board", "", "- A", true},
+        {"only the title changed", editorTask(), "Another title", "", "", false},
+        {"a trailing space", described, "Lobby board", "Words ", "- One", true},
+        {"typed back to the saved text", described, "Lobby board", "Words", "- One", false},
+        {"not approved", editorTask(ReadinessStatus::notApproved), "Lobby board", "x", "y", false},
+        {"reassessment already needed", editorTask(ReadinessStatus::reassessmentNeeded), "Lobby board", "x", "y",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::TaskEditorLook::of(c.task, c.title, c.description, c.criteria).showsReassessment, c.notice);
+    }
+}
+
+TEST(TaskEditorLook, SaveNeedsATitleBeyondSpacesAndTabs)
+{
+    const struct {
+        const char* title;
+        bool enabled;
+    } cases[] = {{"", false}, {"   ", false}, {"\t \t", false}, {"  Lobby  ", true}, {"x", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(app::TaskEditorLook::of(editorTask(), c.title, "", "").saveEnabled, c.enabled);
+    }
+    EXPECT_EQ(app::TaskEditorLook::of(editorTask(), "x", "", "").header, "Edit KV-7");
+    EXPECT_TRUE(app::TaskEditorLook::of(editorTask(), "x", "", "").showsCriteria);
+    EXPECT_FALSE(app::TaskEditorLook::of(editorTask(ReadinessStatus::approved, false), "x", "", "").showsCriteria);
+}
+
+TEST(TaskEditorLook, StartsFromTheDraftElseTheTask)
+{
+    TaskDetail task = editorTask();
+    task.description = "Words";
+    EXPECT_EQ(app::startingTexts(task, std::nullopt), (TaskEditorDraft{"Lobby board", "Words", "", true}));
+    const TaskEditorDraft kept{"Kept", "", "- Kept", true};
+    EXPECT_EQ(app::startingTexts(task, kept), kept);
+}
+
+class TaskEditorTest : public ::testing::Test {
+protected:
+    QtMessageGuard qtMessages;
+    std::vector<TaskEditorDraft> saved;
+    int cancelled = 0;
+
+    app::TaskEditor* makeEditor(TaskDetail task, std::optional<TaskEditorDraft> draft = std::nullopt)
+    {
+        auto* editor = new app::TaskEditor(
+            std::move(task), std::move(draft), [this](TaskEditorDraft draft) { saved.push_back(std::move(draft)); },
+            [this] { ++cancelled; }, nullptr);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        return editor;
+    }
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheTextsOver)
+{
+    auto* editor = makeEditor(editorTask());
+    ASSERT_NE(editor->criteriaField(), nullptr);
+    EXPECT_FALSE(editor->reassessmentNotice()->isVisibleTo(editor));
+    QTest::keyClicks(editor->descriptionField()->textEdit(), "Show it");
+    EXPECT_TRUE(editor->reassessmentNotice()->isVisibleTo(editor));
+    for (int index = 0; index < 7; ++index) QTest::keyClick(editor->descriptionField()->textEdit(), Qt::Key_Backspace);
+    EXPECT_FALSE(editor->reassessmentNotice()->isVisibleTo(editor));
+    QTest::keyClicks(editor->criteriaField()->textEdit(), "- Shown");
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], (TaskEditorDraft{"Lobby board", "", "- Shown", true}));
+    EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(TaskEditorTest, WithoutEditPermissionTheCriteriaStayOutAndAsTheTaskHasThem)
+{
+    TaskDetail task = editorTask(ReadinessStatus::approved, false);
+    task.acceptanceCriteria = "- Kept";
+    auto* editor = makeEditor(task);
+    EXPECT_EQ(editor->criteriaField(), nullptr);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], (TaskEditorDraft{"Lobby board", "", "- Kept", false}));
+}
+
+TEST_F(TaskEditorTest, ABlankTitleKeepsSaveDisabledAndEscapeCancels)
+{
+    auto* editor = makeEditor(editorTask(), TaskEditorDraft{"   ", "Kept words", "", true});
+    EXPECT_EQ(editor->descriptionField()->text(), QStringLiteral("Kept words"));
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    editor->accept();
+    EXPECT_TRUE(saved.empty());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(saved.empty());
+}
+
+TEST_F(TaskEditorTest, TheNoticeFollowsTheTaskWhileTheSheetIsOpen)
+{
+    auto* editor = makeEditor(editorTask(ReadinessStatus::notApproved), TaskEditorDraft{"Lobby board", "New", "", true});
+    EXPECT_FALSE(editor->look().showsReassessment);
+    editor->setTask(editorTask(ReadinessStatus::approved));
+    EXPECT_TRUE(editor->look().showsReassessment);
+    editor->reject();
+    EXPECT_EQ(cancelled, 1);
+}
+
+} // namespace
+} // namespace kestrove::test
