@@ -11,6 +11,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -59,7 +60,6 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new ThemedLabel(qt(look_.header), P::text1, this);
     header->setObjectName(QStringLiteral("title"));
@@ -136,6 +136,7 @@ TaskEditor::TaskEditor(TaskDetail task, std::optional<Draft> draft, std::functio
     column->addLayout(buttons);
 
     refresh();
+    fitHeight();
 }
 
 TaskEditor::~TaskEditor() = default;
@@ -184,6 +185,22 @@ void TaskEditor::reject()
         if (cancel_action_) cancel_action_();
     }
     QDialog::reject();
+}
+
+bool TaskEditor::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
+}
+
+void TaskEditor::fitHeight()
+{
+    auto* column = layout();
+    if (column == nullptr) return;
+    column->activate();
+    const int height = column->hasHeightForWidth() ? column->heightForWidth(sheetWidth) : column->sizeHint().height();
+    if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
 void TaskEditor::paintEvent(QPaintEvent*)

@@ -67,9 +67,12 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void refresh();
+    // The sheet keeps its width; its height follows what the fields and the notice need.
+    void fitHeight();
 
     TaskDetail task_;
     Draft texts_;
