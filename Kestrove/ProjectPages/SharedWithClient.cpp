@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrove::app {
@@ -59,8 +60,10 @@ void SharedWithClient::apply()
     const QString text = qt(markerText(inputs_));
     if (marker_->text() == text) return;
     marker_->setText(text);
-    const double lineHeight = QFontMetricsF(marker_->font()).lineSpacing();
-    marker_->setMaximumHeight(static_cast<int>(std::ceil(lineHeight * maximumLines)));
+    const QFontMetricsF metrics(marker_->font());
+    // One line while there is room; two at most, never cut.
+    marker_->setMinimumWidth(static_cast<int>(std::ceil(std::min(metrics.horizontalAdvance(text) + 1, maximumWidth))));
+    marker_->setMaximumHeight(static_cast<int>(std::ceil(metrics.lineSpacing() * maximumLines + 2)));
     setToolTip(text);
     setAccessibleName(text);
 }

@@ -42,6 +42,8 @@ public:
 
     static constexpr double spacing = 6;
     static constexpr int maximumLines = 2;
+    // The width past which the marker wraps.
+    static constexpr double maximumWidth = 340;
 
 private:
     void apply();

@@ -200,8 +200,8 @@ HumanUpdateComposer::HumanUpdateComposer(AppModel& model, std::int64_t taskId, S
     footer->addWidget(wave, 0, Qt::AlignVCenter);
     auto* note = new ThemedLabel(qt(UpdateWords::attribution), Tokens::Palette::text3, this);
     note->setFont(systemFont(11));
-    footer->addWidget(note, 0, Qt::AlignVCenter);
-    footer->addStretch(1);
+    note->setWordWrap(true);
+    footer->addWidget(note, 1, Qt::AlignVCenter);
     if (setup_.cancel) {
         cancelButton_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
         cancelButton_->setText(qt(UpdateWords::cancel));

@@ -447,8 +447,11 @@ public:
         detail_->setObjectName(QStringLiteral("nextStepDetail"));
         detail_->setFont(systemFont(12.5));
         detail_->setWordWrap(true);
+        // The two lines stay together, centred beside the buttons.
+        words->addStretch(1);
         words->addWidget(title_);
         words->addWidget(detail_);
+        words->addStretch(1);
         row->addLayout(words, 1);
         row->addSpacing(12);
         actions_ = new QWidget(this);
@@ -532,7 +535,10 @@ NextStepBar::NextStepBar(AppModel& model, TaskDetail task, std::optional<Project
     : QWidget(parent), model_(model), task_(std::move(task)), project_(std::move(project))
 {
     setObjectName(QStringLiteral("nextStepBar"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows the width the words wrap at.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     watch_ = new StoreWatch(model_, this);
     connect(watch_, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectConcourse || property == StoreProperty::concourseShares ||
@@ -724,9 +730,11 @@ void NextStepBar::showNotice(HoldNotice notice)
 
 QSize NextStepBar::sizeHint() const
 {
-    const int width = face_ ? face_->sizeHint().width() + 2 * padding : 480;
-    return {width, heightForWidth(std::max(width, 480))};
+    const int width = std::max(face_ ? face_->sizeHint().width() + 2 * padding : 0, 480);
+    return {width, heightForWidth(width)};
 }
+
+QSize NextStepBar::minimumSizeHint() const { return {240, 34 + 2 * padding}; }
 
 int NextStepBar::heightForWidth(int width) const
 {

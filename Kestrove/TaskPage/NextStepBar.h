@@ -137,6 +137,7 @@ public:
     void showNotice(HoldNotice notice);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 

@@ -130,7 +130,7 @@ TEST_F(NextStepGallery, EveryStepAndItsPopovers)
         canvas.resize(820, canvas.sizeHint().height());
         canvas.show();
         run();
-        canvas.resize(820, canvas.sizeHint().height());
+        canvas.resize(820, canvas.heightForWidth(820));
         EXPECT_EQ(bars[0]->look().key, "approve");
         EXPECT_EQ(bars[2]->look().key, "complete");
         EXPECT_NE(bars[2]->shareControl(), nullptr) << "the sample Project's portal is open and the share loaded";
