@@ -469,8 +469,12 @@ public:
         icon_->setLook(look.symbol, look.tone);
         title_->setText(qt(look.title));
         detail_->setText(qt(look.detail));
-        spinner_->setVisible(look.actions.progress);
         applyActions(look.actions);
+        actions_->setVisible(!look.actions.buttons.empty() || look.actions.share || look.actions.progress);
+        // The indicator fades in and out as the approval starts and ends.
+        if (look.actions.progress && !spinnerOn_) ShiftFade{}.insert(*spinner_, Animation::quick());
+        if (!look.actions.progress && spinnerOn_) ShiftFade{}.remove(*spinner_, Animation::quick(), nullptr);
+        spinnerOn_ = look.actions.progress;
     }
 
     QAbstractButton* button(Role role) const
@@ -514,7 +518,6 @@ private:
         }
         shownButtons_ = actions.buttons;
         shownShare_ = actions.share;
-        actions_->setVisible(!actions.buttons.empty() || actions.share || actions.progress);
     }
 
     NextStepBar& bar_;
@@ -523,6 +526,7 @@ private:
     ThemedLabel* detail_ = nullptr;
     QWidget* actions_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
+    bool spinnerOn_ = false;
     std::vector<std::pair<Role, QPointer<QAbstractButton>>> buttons_;
     QPointer<ClientShareControl> share_;
     std::vector<Button> shownButtons_{Button{}};
