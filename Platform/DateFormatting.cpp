@@ -9,12 +9,14 @@
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/tznames.h>
 #include <unicode/unistr.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -182,6 +184,36 @@ std::string formatCurrency(double amount, std::string_view currencyCode, std::st
     icu::UnicodeString out;
     format->format(amount, out);
     return utf8(out);
+}
+
+std::string formatRelativeDate(Instant instant, Instant now, std::string_view localeId)
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(instant - now).count();
+    const double distance = std::abs(seconds);
+    struct Step {
+        double length;
+        URelativeDateTimeUnit unit;
+    };
+    static constexpr Step steps[] = {
+        {365.0 * 86400, UDAT_REL_UNIT_YEAR}, {30.0 * 86400, UDAT_REL_UNIT_MONTH}, {7.0 * 86400, UDAT_REL_UNIT_WEEK},
+        {86400, UDAT_REL_UNIT_DAY},         {3600, UDAT_REL_UNIT_HOUR},          {60, UDAT_REL_UNIT_MINUTE},
+    };
+    double amount = std::trunc(seconds);
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const Step& step : steps)
+        if (distance >= step.length) {
+            amount = std::trunc(seconds / step.length);
+            unit = step.unit;
+            break;
+        }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter format(locale(localeId), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
+                                          status);
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString out;
+    format.format(amount, unit, out, status);
+    return U_FAILURE(status) ? std::string() : utf8(out);
 }
 
 std::string joinList(const std::vector<std::string>& items, std::string_view localeId)

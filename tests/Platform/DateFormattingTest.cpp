@@ -40,6 +40,29 @@ TEST(DateFormatting, NumbersCurrencyAndLists)
     EXPECT_EQ(joinList({}, "en_US"), "");
 }
 
+TEST(DateFormatting, RelativeDatesTakeTheLargestWholeUnitAndNameTheNeighbours)
+{
+    using namespace std::chrono;
+    const Instant now = utc(2026, 3, 5, 10, 0);
+    struct Case {
+        system_clock::duration before;
+        const char* locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {seconds(30), "en_US", "30 sec. ago"}, {minutes(5), "en_US", "5 min. ago"},
+        {hours(2), "en_US", "2 hr. ago"},      {hours(-3), "en_US", "in 3 hr."},
+        {hours(25), "en_US", "yesterday"},     {hours(-30), "en_US", "tomorrow"},
+        {hours(24 * 3), "en_US", "3 days ago"}, {hours(24 * 8), "en_US", "last wk."},
+        {hours(24 * 40), "en_US", "last mo."}, {hours(24 * 800), "en_US", "2 yr. ago"},
+        {hours(25), "de_DE", "gestern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatRelativeDate(now - c.before, now, c.locale), c.text);
+    }
+}
+
 TEST(DateFormatting, ZoneAbbreviations)
 {
     EXPECT_EQ(zoneAbbreviation(utc(2026, 7, 1), "Europe/London", "en_GB"), "BST");

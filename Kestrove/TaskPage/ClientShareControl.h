@@ -1,0 +1,76 @@
+#pragma once
+
+// On a finished Task: the button that asks for the share-with-client sheet, or, once shared, whom
+// it went to and when, with "Stop sharing".
+
+#ifndef Q_MOC_RUN
+#include "KestroveKit/Records/ConcourseShare.h"
+#endif
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QAbstractButton;
+
+namespace kestrove::app {
+
+class AppModel;
+class SharedWithClient;
+class TimelineLink;
+template <class K> class KeyedTask;
+
+class ClientShareControl final : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the control shows for a share.
+    struct Face {
+        // The marker and "Stop sharing"; otherwise the share button.
+        bool shared = false;
+        std::string client;
+        std::optional<Instant> sharedAt;
+        std::string buttonTitle;
+        bool primary = false;
+        bool linkEnabled = true;
+
+        friend bool operator==(const Face&, const Face&) = default;
+    };
+    static Face face(const ConcourseShare& share, bool asked, bool stopping);
+
+    ClientShareControl(AppModel& model, ConcourseShare share, std::int64_t projectId, bool asked,
+                       QWidget* parent = nullptr);
+    ~ClientShareControl() override;
+
+    void setInputs(ConcourseShare share, std::int64_t projectId, bool asked);
+
+    // Stops the share; a second call while one runs does nothing.
+    void stop();
+    bool stopping() const noexcept { return stopping_; }
+    const Face& currentFace() const noexcept { return face_; }
+
+    QAbstractButton* shareButton() const;
+    TimelineLink* stopLink() const;
+    SharedWithClient* sharedLine() const;
+
+    // Redraws the marker's time phrase; the minute schedule calls it.
+    void refreshTime();
+    void stopEnded();
+
+private:
+    void rebuild();
+
+    AppModel& model_;
+    ConcourseShare share_;
+    std::int64_t projectId_;
+    bool asked_;
+    bool stopping_ = false;
+    Face face_;
+    QPointer<QWidget> content_;
+    KeyedTask<bool>* minutes_ = nullptr;
+};
+
+} // namespace kestrove::app

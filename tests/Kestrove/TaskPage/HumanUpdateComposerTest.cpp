@@ -1,0 +1,180 @@
+#include "Kestrove/TaskPage/HumanUpdateComposer.h"
+
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
+
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::HumanUpdateComposer;
+using Look = HumanUpdateComposer::Look;
+
+TEST(HumanUpdateComposerLook, PromptButtonAndKeysFollowTheState)
+{
+    struct Case {
+        const char* name;
+        HumanUpdateKind kind;
+        std::string text;
+        bool sending;
+        bool typing;
+        bool hasCancel;
+        bool prominent;
+        Look look;
+    };
+    const std::vector<Case> cases = {
+        {"empty", HumanUpdateKind::progress, "", false, false, true, false,
+         {"Where does this stand?", true, "Add update", false, false, false, false}},
+        {"blanks and line breaks", HumanUpdateKind::progress, " \n\t \n", false, true, true, false,
+         {"Where does this stand?", true, "Add update", false, false, true, true}},
+        {"typed, prominent", HumanUpdateKind::completion, "Done.", false, true, false, true,
+         {"What is finished, and how can it be checked?", false, "Add update", true, true, false, true}},
+        {"blocker, not typing", HumanUpdateKind::blocker, "Vendor down", false, false, true, false,
+         {"What is preventing progress?", true, "Add update", false, true, false, false}},
+        {"sending", HumanUpdateKind::progress, "On track", true, true, true, false,
+         {"Where does this stand?", true, "Adding", false, false, true, true}},
+        {"an unknown kind", HumanUpdateKind::unknown, "x", false, false, false, false,
+         {"Where does this stand?", false, "Add update", false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HumanUpdateComposer::look(c.kind, c.text, c.sending, c.typing, c.hasCancel, c.prominent), c.look);
+    }
+}
+
+class HumanUpdateComposerTest : public AppModelTest {
+protected:
+    QtMessageGuard messages;
+    int cancelled = 0;
+    int done = 0;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        model->store()->storeServerTask(nextTask());
+    }
+    void TearDown() override
+    {
+        AppModelTest::TearDown();
+        EXPECT_EQ(messages.takeMessages(), std::vector<std::string>());
+    }
+    std::unique_ptr<HumanUpdateComposer> make(HumanUpdateKind starting = HumanUpdateKind::progress,
+                                              bool withCancel = true)
+    {
+        HumanUpdateComposer::Setup setup;
+        setup.startingKind = starting;
+        if (withCancel) setup.cancel = [this] { ++cancelled; };
+        setup.done = [this] { ++done; };
+        auto composer = std::make_unique<HumanUpdateComposer>(*model, 42, std::move(setup));
+        composer->resize(360, composer->sizeHint().height());
+        composer->show();
+        run();
+        return composer;
+    }
+    static std::string taskBody(const TaskDetail& task) { return "{\"task\":" + encodeJSON(task) + "}"; }
+    // The field's focus as the composer hears of it.
+    static void focus(HumanUpdateComposer& composer, bool focused)
+    {
+        QFocusEvent event(focused ? QEvent::FocusIn : QEvent::FocusOut);
+        QApplication::sendEvent(composer.field()->textEdit(), &event);
+    }
+};
+
+TEST_F(HumanUpdateComposerTest, ASuccessfulSendTrimsClearsAndRunsDoneOnce)
+{
+    auto composer = make();
+    EXPECT_FALSE(composer->addButton()->isEnabled());
+    composer->field()->setText("\n\n  Board checked on staging.\nPlatform 4 shows.  \n\n");
+    composer->setKind(HumanUpdateKind::completion);
+    composer->addUpdate();
+    run();
+    EXPECT_TRUE(composer->sending());
+    EXPECT_EQ(composer->addButton()->text(), "Adding");
+    EXPECT_FALSE(composer->addButton()->isEnabled());
+    composer->addUpdate();
+    run();
+    const auto sent = transport->requests(HTTPMethod::post, "tasks/42/human_updates");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body,
+              std::optional<std::string>(
+                  "{\"body\":\"Board checked on staging.\\nPlatform 4 shows.\",\"kind\":\"completion\"}"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
+    run();
+    EXPECT_FALSE(composer->sending());
+    EXPECT_EQ(composer->text(), "");
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(model->toasts().back().message, "Update added.");
+}
+
+TEST_F(HumanUpdateComposerTest, AFailedSendKeepsTextAndKindAndRunsNoDone)
+{
+    auto composer = make();
+    composer->field()->setText("Waiting on the vendor's feed.");
+    composer->setKind(HumanUpdateKind::blocker);
+    composer->addUpdate();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 422,
+                                   "{\"error\":{\"code\":\"invalid\",\"message\":\"No.\"}}"));
+    run();
+    EXPECT_FALSE(composer->sending());
+    EXPECT_EQ(composer->text(), "Waiting on the vendor's feed.");
+    EXPECT_EQ(composer->kind(), HumanUpdateKind::blocker);
+    EXPECT_EQ(composer->addButton()->text(), "Add update");
+    EXPECT_TRUE(composer->addButton()->isEnabled());
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(HumanUpdateComposerTest, KeysActOnlyWhileTheFieldHasTheFocus)
+{
+    auto composer = make();
+    composer->field()->setText("On track.");
+    auto* input = composer->field()->textEdit();
+    QTest::keyClick(input, Qt::Key_Escape);
+    QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, "tasks/42/human_updates").empty());
+
+    focus(*composer, true);
+    EXPECT_TRUE(composer->typing());
+    QTest::keyClick(input, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "tasks/42/human_updates").size(), 1u);
+}
+
+TEST_F(HumanUpdateComposerTest, BlankTextAndNoCancelLeaveTheKeysAlone)
+{
+    auto composer = make(HumanUpdateKind::completion, false);
+    EXPECT_EQ(composer->cancelButton(), nullptr);
+    EXPECT_EQ(composer->kind(), HumanUpdateKind::completion);
+    EXPECT_TRUE(composer->segment(HumanUpdateKind::completion)->isChecked());
+    EXPECT_EQ(composer->currentLook().prompt, "What is finished, and how can it be checked?");
+    composer->field()->setText(" \n ");
+    focus(*composer, true);
+    auto* input = composer->field()->textEdit();
+    QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, "tasks/42/human_updates").empty());
+
+    // Changing the kind keeps the text; only the prompt follows.
+    composer->field()->setText("Half done");
+    composer->segment(HumanUpdateKind::blocker)->click();
+    EXPECT_EQ(composer->text(), "Half done");
+    EXPECT_EQ(composer->currentLook().prompt, "What is preventing progress?");
+    EXPECT_TRUE(composer->segment(HumanUpdateKind::blocker)->isChecked());
+    EXPECT_FALSE(composer->segment(HumanUpdateKind::completion)->isChecked());
+}
+
+} // namespace
+} // namespace kestrove::test
