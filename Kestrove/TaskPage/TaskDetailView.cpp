@@ -17,6 +17,8 @@
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/TaskPage/HumanUpdateComposer.h"
+#include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -241,6 +243,28 @@ QWidget* taskPageBlock(const char* name, QWidget* parent, int spacing)
 
 } // namespace
 
+// The inline composer's card: a rounded surface with a hairline border.
+class TaskPageComposerCard final : public QWidget {
+public:
+    explicit TaskPageComposerCard(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("updateComposerCard"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(P::line, *this), 1));
+        painter.setBrush(resolve(P::surface, *this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
 TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* parent)
     : QWidget(parent), model_(model), session_(std::make_shared<TaskPageSession>())
 {
@@ -332,9 +356,6 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
         ->addWidget(
             new SectionHeader(std::string(Copy::TaskPage::workHistoryTitle), std::nullopt, addUpdate, history_));
     planColumn->addWidget(history_);
-    // The Work History's own view and the update composer come with their own screens; until then
-    // the block stays out of the page rather than show a header over nothing.
-    history_->hide();
 
     deleteConfirmation_ = new DeleteTaskConfirmation(*this, model_, [weak = std::weak_ptr(session_)] {
         if (const auto session = weak.lock()) {
@@ -523,12 +544,19 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
 {
     if (!sign_) {
         sign_ = new TaskSign(model_, task, column_);
+        bar_ = new NextStepBar(model_, task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt,
+                               column_);
+        bar_->setObjectName(QStringLiteral("nextStepBar"));
+        bar_->setFocusCriteria([this] { focusCriteria(); });
+        bar_->setHeld([this](HoldNotice notice) { showHold(std::move(notice)); });
         stack_->addWidget(sign_);
         stack_->addWidget(holdSlot_);
+        stack_->addWidget(bar_);
         stack_->addWidget(plan_);
         stack_->addStretch(1);
     } else {
         sign_->setTask(task);
+        bar_->setInputs(task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt);
     }
     applyHold();
     applyBrief(task);
@@ -551,6 +579,37 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
 {
     const auto block = WorkHistoryBlock::of(task, session_->state.addingUpdate);
     addUpdate_->setVisible(block.showsAddUpdate);
+    history_->setVisible(block.showsAddUpdate || block.showsComposer);
+    const bool composerCurrent = composerCard_ && composerTaskId_ == task.id;
+    if (block.showsComposer == composerCurrent) return;
+    if (composerCard_) {
+        QPointer<QWidget> leaving = composerCard_;
+        composerCard_ = nullptr;
+        composerTaskId_.reset();
+        ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.remove(*leaving, motion(Animation::standard(), reducesMotion()),
+                                                      [leaving] {
+                                                          if (leaving) leaving->deleteLater();
+                                                      });
+    }
+    if (!block.showsComposer) return;
+    auto* card = new TaskPageComposerCard(history_);
+    HumanUpdateComposer::Setup setup;
+    setup.startingKind = HumanUpdateKind::progress;
+    setup.cancel = [this] { setAddingUpdate(false); };
+    setup.autofocus = true;
+    setup.prominent = false;
+    setup.done = [this] { setAddingUpdate(false); };
+    auto* composer = new HumanUpdateComposer(model_, task.id, std::move(setup), card);
+    card->layout()->addWidget(composer);
+    static_cast<QVBoxLayout*>(history_->layout())->insertWidget(1, card);
+    composerCard_ = card;
+    composerTaskId_ = task.id;
+    ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*card, motion(Animation::standard(), reducesMotion()));
+}
+
+HumanUpdateComposer* TaskDetailView::updateComposer() const
+{
+    return composerCard_ ? composerCard_->findChild<HumanUpdateComposer*>() : nullptr;
 }
 
 void TaskDetailView::applyHold()
@@ -607,6 +666,7 @@ void TaskDetailView::playArrival()
     arrivalPlayed_ = true;
     // Screenshots show the page at rest.
     if (screenshotMode()) return;
+    if (bar_) arriveFrom(*bar_, QSizeF(0, -8), Animation::settle(), 0);
     arriveFrom(*plan_, QSizeF(0, -8), Animation::settle(), 0.07);
 }
 

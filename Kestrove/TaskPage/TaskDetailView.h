@@ -33,7 +33,9 @@ namespace kestrove::app {
 class AppModel;
 class DeleteTaskConfirmation;
 class HoldCallout;
+class HumanUpdateComposer;
 class KeyedTaskBase;
+class NextStepBar;
 class TaskEditor;
 class TaskSign;
 class TextEntry;
@@ -107,6 +109,8 @@ public:
     QScrollArea* scrollArea() const noexcept { return scroll_; }
     QWidget* pageColumn() const noexcept { return column_; }
     TaskSign* sign() const noexcept { return sign_; }
+    NextStepBar* nextStepBar() const noexcept { return bar_; }
+    HumanUpdateComposer* updateComposer() const;
     HoldCallout* holdCallout() const;
     QWidget* planBlock() const noexcept { return plan_; }
     QWidget* briefBlock() const noexcept { return brief_; }
@@ -158,6 +162,9 @@ private:
     QWidget* column_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
     TaskSign* sign_ = nullptr;
+    NextStepBar* bar_ = nullptr;
+    QWidget* composerCard_ = nullptr;
+    std::optional<std::int64_t> composerTaskId_;
     QWidget* holdSlot_ = nullptr;
     QPointer<HoldCallout> hold_;
     QWidget* plan_ = nullptr;

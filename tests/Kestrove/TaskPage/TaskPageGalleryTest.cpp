@@ -32,6 +32,7 @@ public:
         column->setSpacing(0);
         toolbar = new QToolBar(this);
         toolbar->setIconSize(QSize(16, 16));
+        toolbar->setContentsMargins(12, 6, 16, 0);
         toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
         column->addWidget(toolbar);
         page = new app::TaskDetailView(model, taskId, this);
