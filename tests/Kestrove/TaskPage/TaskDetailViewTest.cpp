@@ -6,6 +6,8 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/TaskPage/HumanUpdateComposer.h"
+#include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
@@ -180,6 +182,31 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     EXPECT_TRUE(page->state().hold.has_value());
     page->dismissHold(*page->state().hold);
     EXPECT_FALSE(page->state().hold.has_value());
+}
+
+TEST_F(TaskDetailViewTest, TheBarsRefusedMoveLandsOnThePageAndTheUpdateComposerOpensUnderWorkHistory)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_NE(page->nextStepBar(), nullptr);
+    auto* move = page->nextStepBar()->button(app::NextStepBar::Button::Role::move);
+    ASSERT_NE(move, nullptr);
+    move->click();
+    run();
+    // Sample data refuses every move: the notice stands on the page, not in a toast.
+    ASSERT_TRUE(page->state().hold.has_value());
+    EXPECT_NE(page->holdCallout(), nullptr);
+
+    EXPECT_EQ(page->updateComposer(), nullptr);
+    page->addUpdateButton()->click();
+    run();
+    ASSERT_NE(page->updateComposer(), nullptr);
+    EXPECT_FALSE(page->addUpdateButton()->isVisible());
+    page->updateComposer()->cancelButton()->click();
+    run();
+    EXPECT_FALSE(page->state().addingUpdate);
+    EXPECT_TRUE(page->addUpdateButton()->isVisible());
 }
 
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
