@@ -208,14 +208,23 @@ void DateRow::resizeEvent(QResizeEvent* event)
     placePill();
 }
 
+QSize DateRow::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    if (row_.pastDue && !stacked_) size.setWidth(size.width() - pill_->sizeHint().width() - 8);
+    return size;
+}
+
 void DateRow::placePill()
 {
     const QWidget* date = row_.editable ? static_cast<QWidget*>(dateButton_) : dateText_;
     const int clear = row_.showsClear ? clearButton_->sizeHint().width() + 8 : 0;
-    const int needed = labelWidth_ + 8 + date->sizeHint().width() + 8 + pill_->sizeHint().width() + clear;
+    // The row's spacing stands on both sides of the flexible space.
+    const int needed = labelWidth_ + 8 + date->sizeHint().width() + 8 + pill_->sizeHint().width() + 8 + clear;
     const bool stacked = row_.pastDue && width() > 0 && needed > width();
     if (stacked == stacked_) return;
     stacked_ = stacked;
+    updateGeometry();
     dateCell_->removeWidget(pill_);
     if (stacked_)
         dateCell_->addWidget(pill_, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);

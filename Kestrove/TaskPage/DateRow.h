@@ -64,6 +64,9 @@ public:
     // The pill stands under the date for want of width.
     bool pillStacked() const noexcept { return stacked_; }
 
+    // As narrow as the row is with the pill stacked, so a narrow column can stack it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

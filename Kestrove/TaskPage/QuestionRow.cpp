@@ -18,6 +18,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -212,9 +213,10 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     statusText_ = new ThemedLabel(QString(), P::text2, status);
     statusText_->setObjectName(QStringLiteral("questionStatusText"));
     statusText_->setWordWrap(true);
-    statusRow->addWidget(statusText_, 0, Qt::AlignVCenter);
+    statusText_->setMaximumHeight(QFontMetrics(systemFont(12.5)).lineSpacing() * 2 + 2);
+    // The text takes the room the actions leave; it wraps only when that is too little.
+    statusRow->addWidget(statusText_, 1, Qt::AlignVCenter);
     statusRow->addSpacing(8);
-    statusRow->addStretch(1);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(2);
     edit_ = questionActionButton("questionEdit", Q::edit, status);
@@ -253,8 +255,10 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     note_->setObjectName(QStringLiteral("answerNote"));
     note_->setFont(systemFont(11.5));
     note_->setWordWrap(true);
-    footer->addWidget(note_, 1, Qt::AlignVCenter);
+    footer->addWidget(note_, 100, Qt::AlignVCenter);
     footer->addSpacing(8);
+    // Keeps the buttons at the trailing end while there is no note.
+    footer->addStretch(1);
     cancel_ = questionActionButton("answerCancel", Q::cancel, answerBox_);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelAnswer(); });
     footer->addWidget(cancel_, 0, Qt::AlignVCenter);

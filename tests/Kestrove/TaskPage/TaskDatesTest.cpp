@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -120,16 +121,21 @@ TEST_F(TaskDatesTest, PastDueMarksDaysBeforeTodayAndStacksWhenNarrow)
     task.stage.category = StageCategory::inProgress;
     task.dueOn = CalendarDate{2026, 3, 4};
     QWidget host;
+    auto* column = new QVBoxLayout(&host);
     auto* dates = new TaskDates(*model, task, inspectorDates, &host);
-    host.resize(420, 200);
+    column->addWidget(dates);
+    host.setFixedWidth(420);
     host.show();
-    dates->resize(420, dates->sizeHint().height());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     auto* due = dates->dueRow();
     EXPECT_TRUE(due->pastDuePill()->isVisibleTo(&host));
     EXPECT_FALSE(due->pillStacked());
-    due->resize(150, due->height());
-    EXPECT_TRUE(due->pillStacked());
-    due->resize(420, due->height());
+    host.setFixedWidth(230);
+    QApplication::processEvents();
+    EXPECT_TRUE(due->pillStacked()) << due->width();
+    EXPECT_LE(due->width(), 230);
+    host.setFixedWidth(420);
+    QApplication::processEvents();
     EXPECT_FALSE(due->pillStacked());
 
     task.dueOn = CalendarDate{2026, 3, 5};

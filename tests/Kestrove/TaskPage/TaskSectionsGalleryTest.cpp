@@ -129,7 +129,10 @@ protected:
     {
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-        QTest::qWait(250);
+        QTest::qWait(100);
+        // Wrapped texts settle their heights once laid out at the page's width.
+        widget.adjustSize();
+        QTest::qWait(150);
         const QImage picture = widget.grab().toImage();
         EXPECT_FALSE(picture.isNull());
         // Something besides the canvas was drawn.
@@ -195,9 +198,10 @@ TEST_F(TaskSectionsGalleryTest, DiscussionCriteriaAndDatesDrawInBothAppearances)
             page.column->addWidget(new app::TaskDates(*model, unset, {84, 26, false}, &page));
             take(page, "dates", appearance);
             auto* narrow = new app::TaskDates(*model, open, {70, std::nullopt, true}, &page);
-            narrow->setFixedWidth(170);
+            narrow->setFixedWidth(236);
             page.column->addWidget(narrow);
             take(page, "dates-narrow", appearance);
+            EXPECT_TRUE(narrow->dueRow()->pillStacked()) << narrow->dueRow()->width();
 
             auto* picking = batch->dueRow();
             picking->openPicker();
