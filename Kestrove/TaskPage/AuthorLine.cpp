@@ -41,6 +41,10 @@ AuthorLine::AuthorLine(AppModel& model, Person person, std::optional<std::string
     row->addWidget(time_, 0, Qt::AlignBaseline);
     row->addSpacing(6);
     row->addWidget(editedLabel_, 0, Qt::AlignBaseline);
+    // Today's clock or the day depends on the time reference.
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference) refresh();
+    });
     refresh();
 }
 

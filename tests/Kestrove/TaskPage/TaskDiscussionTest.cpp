@@ -200,27 +200,33 @@ TEST_F(TaskDiscussionTest, WithdrawingNamesWhoNoLongerWaitsAndOffersUndoWhileItM
     struct Case {
         const char* name;
         bool canRestore;
+        // The answered Task still lists the question.
+        bool listed;
         Duration dwell;
     };
-    const Case cases[] = {{"restorable", true, std::chrono::seconds(6)},
-                          {"not restorable", false, std::chrono::milliseconds(3500)}};
+    const Case cases[] = {{"restorable", true, true, std::chrono::seconds(6)},
+                          {"not restorable", false, true, std::chrono::milliseconds(3500)},
+                          {"missing from the answer", true, false, std::chrono::milliseconds(3500)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         row->withdrawButton()->click();
         run();
         transport->respond(HTTPMethod::post, "tasks/4201/questions/88/withdrawal", 200,
-                           answeredTaskBody([&](nlohmann::json& q) { q["can_restore"] = c.canRestore; }));
+                           answeredTaskBody([&](nlohmann::json& q) {
+                               q["can_restore"] = c.canRestore;
+                               if (!c.listed) q["id"] = 7;
+                           }));
         run();
         ASSERT_EQ(model->toasts().size(), 1U);
         const auto toast = model->toasts()[0];
         EXPECT_EQ(toast.message, "Question withdrawn. Ann and Bo no longer have it in Waiting on you.");
         EXPECT_EQ(toast.symbol, "xmark.circle");
-        EXPECT_EQ(toast.action.has_value(), c.canRestore);
+        EXPECT_EQ(toast.action.has_value(), c.canRestore && c.listed);
         advance(c.dwell - std::chrono::milliseconds(1));
         EXPECT_EQ(model->toasts().size(), 1U);
         advance(std::chrono::milliseconds(1));
         EXPECT_TRUE(model->toasts().empty());
-        if (c.canRestore) {
+        if (toast.action) {
             start(toast.action->run());
             run();
             EXPECT_EQ(transport->requests(HTTPMethod::delete_, "tasks/4201/questions/88/withdrawal").size(), 1U);
