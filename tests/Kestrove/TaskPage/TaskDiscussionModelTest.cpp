@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/TaskPage/TaskDiscussionModel.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,22 @@ TEST(TaskAuthorLine, ReadsTodaysClockOrTheDayByTheTimeReference)
     EXPECT_EQ(agent.name, "Claude Code");
     EXPECT_EQ(agent.onBehalfOf, "Theo Lindqvist");
     EXPECT_TRUE(agent.edited);
+}
+
+TEST(TaskDiscussionLook, TheSampleDiscussionShowsEveryKindOfQuestion)
+{
+    const auto& tasks = SampleData::taskDetails();
+    const auto sample = std::find_if(tasks.begin(), tasks.end(), [](const TaskDetail& t) { return t.id == 17; });
+    ASSERT_NE(sample, tasks.end());
+    const auto look = app::discussionLook(*sample, false);
+    ASSERT_TRUE(look.shown);
+    EXPECT_TRUE(look.foldLabel.has_value());
+    const auto has = [&](auto predicate) {
+        return std::any_of(look.shownQuestions.begin(), look.shownQuestions.end(), predicate);
+    };
+    EXPECT_TRUE(has([](const TaskQuestion& q) { return q.waitingOnYou; }));
+    EXPECT_TRUE(has([](const TaskQuestion& q) { return q.status == QuestionStatus::withdrawn; }));
+    EXPECT_TRUE(has([](const TaskQuestion& q) { return !q.answers.empty(); }));
 }
 
 } // namespace
