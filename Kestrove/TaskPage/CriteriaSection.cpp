@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextEntry.h"
 #include "Kestrove/Model/AppModel.h"
@@ -10,6 +11,8 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -232,7 +235,19 @@ void CriteriaSection::refresh()
     list_->setVisible(look_.showsList);
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);
+    const bool noteWasShown = note_->isVisibleTo(this);
     note_->setVisible(look_.showsReassessmentNote);
+    if (look_.showsReassessmentNote && !noteWasShown) {
+        // Fades in with the quick curve, Reduce Motion or not.
+        auto* fade = new QGraphicsOpacityEffect(note_);
+        fade->setOpacity(0);
+        note_->setGraphicsEffect(fade);
+        animate(note_, Animation::quick(), 0, 0, 1, [note = QPointer<QWidget>(note_), fade = QPointer(fade)](double v) {
+            if (!note || !fade) return;
+            fade->setOpacity(v);
+            if (v >= 1) note->setGraphicsEffect(nullptr);
+        });
+    }
     noCriteria_->setVisible(look_.showsNoCriteria);
 }
 
