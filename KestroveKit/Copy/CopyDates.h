@@ -27,6 +27,11 @@ inline constexpr std::string_view clear = "Clear";
 inline constexpr std::string_view plannedDatesMoveNothing =
     "Planned dates move nothing. A Task is never held back by them.";
 inline constexpr std::string_view dueBeforeStart = "The due date can't be before the start date.";
+// A date button's help starts with one of these, then the row's label in lower case.
+inline constexpr std::string_view setThe = "Set the ";
+inline constexpr std::string_view changeThe = "Change the ";
+// After "Clear": the clear button's help, then the row's label in lower case.
+inline constexpr std::string_view the = " the ";
 inline constexpr std::string_view pastDueHint = "Set a new date, or complete the Task. The date moves nothing by itself.";
 
 // The Gregorian calendar in UTC.

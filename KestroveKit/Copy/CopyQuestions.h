@@ -25,6 +25,21 @@ inline constexpr std::string_view fileLimit = "A question can carry up to 10 fil
 inline constexpr std::string_view seeInDiscussion =
     "See the question in the Task\u2019s Discussion, with the rest of the conversation.";
 inline constexpr std::string_view noLongerOpen = "Someone else answered this question, or it was withdrawn.";
+// The discussion's rows and their actions.
+inline constexpr std::string_view answer = "Answer";
+inline constexpr std::string_view reply = "Reply";
+inline constexpr std::string_view yourAnswer = "Your answer";
+inline constexpr std::string_view yourReply = "Your reply";
+inline constexpr std::string_view edit = "Edit";
+inline constexpr std::string_view editHelp = "Change the question. You can until a few minutes after asking.";
+inline constexpr std::string_view withdraw = "Withdraw";
+inline constexpr std::string_view withdrawHelp = "Take the question back. It leaves Waiting on you for everyone at once.";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view undo = "Undo";
+inline constexpr std::string_view edited = "Edited";
+inline constexpr std::string_view onBehalfOf = " for ";
+inline constexpr std::string_view foldShown = "Shown";
+inline constexpr std::string_view foldFolded = "Folded";
 
 std::string answerGoesBack(std::string_view name);
 std::string answerSent(std::string_view name);

@@ -22,6 +22,11 @@ inline constexpr std::string_view addCriteriaBeforeReview = "Add Acceptance Crit
 inline constexpr std::string_view noneAgreed = "None agreed";
 inline constexpr std::string_view criteriaPlaceholder = "Add a condition the reviewer can check";
 inline constexpr std::string_view criteriaUpdated = "Acceptance Criteria updated.";
+inline constexpr std::string_view criteriaTitle = "Acceptance Criteria";
+inline constexpr std::string_view noCriteriaYet = "No Acceptance Criteria yet.";
+inline constexpr std::string_view criteriaReassessment =
+    "Readiness was approved for the current requirements. Adding a condition asks for reassessment before work "
+    "moves forward.";
 inline constexpr std::string_view noDeliveryFacts =
     "No Execution Attempts, checks, Acceptance or deployment recorded yet.";
 inline constexpr std::string_view decisionRecorded =

@@ -1,0 +1,468 @@
+#include "Kestrove/TaskPage/QuestionRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/AnswerRow.h"
+#include "Kestrove/TaskPage/AuthorLine.h"
+#include "Kestrove/TaskPage/AuthorMark.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Copy/CopyQuestions.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+namespace Q = Copy::Questions;
+
+QIcon questionActionIcon(std::string_view symbol, const QColor& colour)
+{
+    constexpr int side = 12;
+    constexpr qreal ratio = 2;
+    QPixmap pixmap(static_cast<int>(side * ratio), static_cast<int>(side * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, symbol, QRectF(0, 0, side, side), colour, 1.2);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+StyledButton* questionActionButton(const char* name, std::string_view title, QWidget* parent)
+{
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(qt(title));
+    button->setIconSize(QSize(12, 12));
+    return button;
+}
+
+QString bodyHTML(const std::vector<BodyRun>& runs, const QColor& meColour)
+{
+    QString html = QStringLiteral("<p style=\"line-height:125%; margin:0\">");
+    for (const BodyRun& run : runs) {
+        QString text = qt(run.text).toHtmlEscaped();
+        text.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+        if (!run.mention) {
+            html += text;
+        } else if (run.mentionsMe) {
+            html += QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>").arg(meColour.name(), text);
+        } else {
+            html += QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(text);
+        }
+    }
+    return html + QStringLiteral("</p>");
+}
+
+Task<void> withdrawAndNote(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t questionId,
+                           std::shared_ptr<bool> restorable)
+{
+    const TaskDetail answered = co_await store->withdrawQuestion(taskId, questionId);
+    *restorable = false;
+    if (answered.questions)
+        for (const TaskQuestion& question : *answered.questions)
+            if (question.id == questionId) *restorable = question.canRestore;
+}
+
+Task<void> restoreWithdrawn(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t questionId)
+{
+    co_await store->restoreQuestion(taskId, questionId);
+}
+
+Task<void> undoWithdrawal(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
+                          std::int64_t questionId)
+{
+    if (!model) co_return;
+    AppModel::Operation restore = [store, taskId, questionId] { return restoreWithdrawn(store, taskId, questionId); };
+    co_await model->perform(std::nullopt, restore);
+}
+
+Task<void> answerTaskQuestion(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t questionId,
+                              std::string text)
+{
+    co_await store->answerQuestion(taskId, questionId, std::move(text));
+}
+
+Task<void> questionEditClock(QPointer<QuestionRow> row)
+{
+    while (row) {
+        row->evaluateEdit();
+        co_await sleepFor(editRecheckInterval);
+    }
+}
+
+} // namespace
+
+Task<void> sendQuestionAnswer(QPointer<QuestionRow> row, QPointer<AppModel> model, std::int64_t taskId,
+                              TaskQuestion question, std::string text)
+{
+    bool sent = false;
+    if (model) {
+        if (auto store = model->store()) {
+            AppModel::Operation answer = [store, taskId, id = question.id, text] {
+                return answerTaskQuestion(store, taskId, id, text);
+            };
+            sent = co_await model->settleInboxItem(question.inboxKey(), std::nullopt, answer);
+        }
+    }
+    // A row that went meanwhile hears nothing.
+    if (row) row->sendFinished(sent);
+}
+
+Task<void> withdrawTaskQuestion(QPointer<AppModel> model, std::int64_t taskId, TaskQuestion question)
+{
+    if (!model) co_return;
+    auto store = model->store();
+    if (!store) co_return;
+    // Read from the record as it stood before the withdrawal.
+    const std::string notice = Copy::Questions::withdrawnNotice(question);
+    auto restorable = std::make_shared<bool>(false);
+    AppModel::Operation withdraw = [store, taskId, id = question.id, restorable] {
+        return withdrawAndNote(store, taskId, id, restorable);
+    };
+    if (!co_await model->perform(std::nullopt, withdraw) || !model) co_return;
+    std::optional<ToastAction> undo;
+    if (*restorable)
+        undo = ToastAction{std::string(Q::undo), [model, store, taskId, id = question.id] {
+                               return undoWithdrawal(model, store, taskId, id);
+                           }};
+    model->showToast(notice, Tone::neutral, std::string("xmark.circle"), std::move(undo));
+}
+
+QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task)), question_(std::move(question)),
+      state_(std::make_shared<QuestionRowState>())
+{
+    setObjectName(QStringLiteral("questionRow"));
+    opacity_ = new QGraphicsOpacityEffect(this);
+    opacity_->setOpacity(1);
+    opacity_->setEnabled(false);
+    setGraphicsEffect(opacity_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 16, 0, 16);
+    row->setSpacing(14);
+    row->addWidget(new AuthorMark(question_.askedBy, question_.agentName, 24, this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 3, 0, 0);
+    column->setSpacing(6);
+    row->addLayout(column, 1);
+
+    author_ = new AuthorLine(model_, question_.askedBy, question_.agentName, question_.createdAt,
+                             question_.editedAt.has_value(), this);
+    column->addWidget(author_);
+
+    body_ = new ThemedLabel(QString(), P::text1, this);
+    body_->setObjectName(QStringLiteral("questionBody"));
+    body_->setFont(systemFont(13));
+    body_->setWordWrap(true);
+    body_->setTextFormat(Qt::RichText);
+    body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(body_);
+
+    composerSlot_ = new QWidget(this);
+    composerSlot_->setObjectName(QStringLiteral("questionComposerSlot"));
+    new QVBoxLayout(composerSlot_);
+    composerSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    composerSlot_->hide();
+    column->addWidget(composerSlot_);
+
+    filesSlot_ = new QWidget(this);
+    filesSlot_->setObjectName(QStringLiteral("questionFilesSlot"));
+    new QVBoxLayout(filesSlot_);
+    filesSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    filesSlot_->hide();
+    column->addWidget(filesSlot_);
+
+    answers_ = new QWidget(this);
+    answers_->setObjectName(QStringLiteral("questionAnswers"));
+    answersColumn_ = new QVBoxLayout(answers_);
+    answersColumn_->setContentsMargins(0, 0, 0, 0);
+    answersColumn_->setSpacing(0);
+    column->addWidget(answers_);
+
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("questionStatus"));
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(0, 2, 0, 0);
+    statusRow->setSpacing(6);
+    statusSymbolBox_ = new QWidget(status);
+    auto* symbolBox = new QHBoxLayout(statusSymbolBox_);
+    symbolBox->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(statusSymbolBox_, 0, Qt::AlignVCenter);
+    statusText_ = new ThemedLabel(QString(), P::text2, status);
+    statusText_->setObjectName(QStringLiteral("questionStatusText"));
+    statusText_->setWordWrap(true);
+    statusText_->setMaximumHeight(QFontMetrics(systemFont(12.5)).lineSpacing() * 2 + 2);
+    // The text takes the room the actions leave; it wraps only when that is too little.
+    statusRow->addWidget(statusText_, 1, Qt::AlignVCenter);
+    statusRow->addSpacing(8);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(2);
+    edit_ = questionActionButton("questionEdit", Q::edit, status);
+    edit_->setToolTip(qt(Q::editHelp));
+    connect(edit_, &QPushButton::clicked, this, [this] { startEditing(); });
+    withdraw_ = questionActionButton("questionWithdraw", Q::withdraw, status);
+    withdraw_->setToolTip(qt(Q::withdrawHelp));
+    connect(withdraw_, &QPushButton::clicked, this, [this] { withdraw(); });
+    answer_ = questionActionButton("questionAnswer", Q::answer, status);
+    connect(answer_, &QPushButton::clicked, this, [this] { startAnswering(); });
+    actions->addWidget(edit_);
+    actions->addWidget(withdraw_);
+    actions->addWidget(answer_);
+    statusRow->addLayout(actions);
+    column->addWidget(status);
+
+    answerBox_ = new QWidget(this);
+    answerBox_->setObjectName(QStringLiteral("answerBox"));
+    auto* answerColumn = new QVBoxLayout(answerBox_);
+    answerColumn->setContentsMargins(0, 4, 0, 0);
+    answerColumn->setSpacing(8);
+    KestroveTextField::Options options;
+    options.axis = FieldAxis::vertical;
+    // The row may be going away when the field reports its last focus change.
+    options.onFocusChange = [state = state_](bool focused) { state->typing = focused; };
+    field_ = new KestroveTextField(std::move(options), answerBox_);
+    field_->setObjectName(QStringLiteral("answerField"));
+    connect(field_, &KestroveTextField::textEdited, this, [this](const QString& text) {
+        state_->draft = text.toStdString();
+        refresh();
+    });
+    answerColumn->addWidget(field_);
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    note_ = new ThemedLabel(QString(), P::text2, answerBox_);
+    note_->setObjectName(QStringLiteral("answerNote"));
+    note_->setFont(systemFont(11.5));
+    note_->setWordWrap(true);
+    footer->addWidget(note_, 100, Qt::AlignVCenter);
+    footer->addSpacing(8);
+    // Keeps the buttons at the trailing end while there is no note.
+    footer->addStretch(1);
+    cancel_ = questionActionButton("answerCancel", Q::cancel, answerBox_);
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelAnswer(); });
+    footer->addWidget(cancel_, 0, Qt::AlignVCenter);
+    footer->addWidget(new KeyHint("\u2318\u21A9", answerBox_), 0, Qt::AlignVCenter);
+    send_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, answerBox_);
+    send_->setObjectName(QStringLiteral("answerSend"));
+    connect(send_, &QPushButton::clicked, this, [this] { send(); });
+    footer->addWidget(send_, 0, Qt::AlignVCenter);
+    answerColumn->addLayout(footer);
+    column->addWidget(answerBox_);
+    // Ctrl+Return sends only from inside the field.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), field_);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (state_->typing) send();
+        });
+    }
+
+    rebuildAnswers();
+    built_ = true;
+    refresh();
+    editClock_ = spawn(model_.executor(), questionEditClock(QPointer<QuestionRow>(this)));
+}
+
+QuestionRow::~QuestionRow()
+{
+    editClock_.cancel();
+}
+
+void QuestionRow::setInputs(TaskDetail task, TaskQuestion question)
+{
+    if (task == task_ && question == question_) return;
+    const bool answersChanged = question.answers != question_.answers;
+    task_ = std::move(task);
+    question_ = std::move(question);
+    author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
+    if (answersChanged) rebuildAnswers();
+    refresh();
+}
+
+QAbstractButton* QuestionRow::editButton() const noexcept { return edit_; }
+QAbstractButton* QuestionRow::withdrawButton() const noexcept { return withdraw_; }
+QAbstractButton* QuestionRow::answerButton() const noexcept { return answer_; }
+QAbstractButton* QuestionRow::cancelButton() const noexcept { return cancel_; }
+QAbstractButton* QuestionRow::sendButton() const noexcept { return send_; }
+QLabel* QuestionRow::body() const noexcept { return body_; }
+QLabel* QuestionRow::statusText() const noexcept { return statusText_; }
+QLabel* QuestionRow::answerNote() const noexcept { return note_; }
+
+void QuestionRow::rebuildAnswers()
+{
+    while (auto* item = answersColumn_->takeAt(0)) {
+        if (auto* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    for (const QuestionAnswer& answer : question_.answers) answersColumn_->addWidget(new AnswerRow(model_, answer, answers_));
+    answers_->setVisible(!question_.answers.empty());
+}
+
+void QuestionRow::evaluateEdit()
+{
+    const bool shown = editShown(question_, state_->editingQuestion, model_.wallClock()->now()) &&
+                       static_cast<bool>(DiscussionSlots::installed().composer);
+    editVisible_ = shown;
+    edit_->setVisible(shown);
+}
+
+void QuestionRow::refresh()
+{
+    const auto account = model_.store() ? model_.store()->account() : std::nullopt;
+    const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+    look_ = questionRowLook(question_, accountId, *state_);
+
+    body_->setVisible(look_.showsBody);
+    refreshBody();
+    const auto& plugged = DiscussionSlots::installed();
+    if (look_.showsBody && composer_) {
+        composer_->deleteLater();
+        composer_ = nullptr;
+    } else if (!look_.showsBody && !composer_ && plugged.composer) {
+        composer_ = plugged.composer(model_, task_, question_, [row = QPointer<QuestionRow>(this)] {
+            if (row) row->finishEditing();
+        }, composerSlot_);
+        composerSlot_->layout()->addWidget(composer_);
+    }
+    composerSlot_->setVisible(composer_ != nullptr);
+    filesSlot_->setVisible(false);
+    if (look_.showsFiles && plugged.files && filesSlot_->layout()->count() == 0) {
+        filesSlot_->layout()->addWidget(
+            plugged.files(task_.id, question_.id, question_.files, look_.compactFiles, filesSlot_));
+    }
+    filesSlot_->setVisible(look_.showsFiles && filesSlot_->layout()->count() > 0);
+
+    const auto zone = platform::currentZoneIdentifier();
+    const auto line = Copy::Questions::statusLine(question_, model_.timeReference(), model_.wallClock()->now(), zone,
+                                                  platform::userLocale());
+    const auto status = questionStatusLook(question_, line);
+    if (!statusSymbol_ || statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
+        delete statusSymbol_;
+        statusSymbol_ = new SymbolView(status.symbol, 11.5, status.symbolColour, statusSymbolBox_);
+        statusSymbol_->setWeight(1.15);
+        statusSymbolBox_->layout()->addWidget(statusSymbol_);
+        statusSymbolColour_ = status.symbolColour;
+    }
+    statusText_->setText(qt(status.line.text));
+    statusText_->setColour(status.textColour);
+    statusText_->setFont(systemFont(12.5, status.semibold ? QFont::DemiBold : QFont::Normal));
+
+    const QColor ink = resolve(GhostButtonStyle::colors(false, false).ink, *this);
+    edit_->setIcon(questionActionIcon("pencil", ink));
+    withdraw_->setIcon(questionActionIcon("xmark.circle", ink));
+    answer_->setIcon(questionActionIcon("arrowshape.turn.up.left", ink));
+    evaluateEdit();
+    withdraw_->setVisible(look_.withdrawShown);
+    answer_->setText(qt(look_.answerTitle));
+    answer_->setVisible(look_.answerButtonShown);
+
+    answerBox_->setVisible(look_.answerFieldShown);
+    field_->setPrompt(qt(look_.prompt));
+    if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
+    note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());
+    note_->setVisible(look_.answerNote.has_value());
+    cancel_->setVisible(look_.cancelShown);
+    send_->setText(qt(look_.answerTitle));
+    send_->setEnabled(look_.sendEnabled);
+
+    const bool dimmed = look_.opacity < 1;
+    opacity_->setOpacity(look_.opacity);
+    opacity_->setEnabled(dimmed);
+}
+
+void QuestionRow::refreshBody()
+{
+    const auto account = model_.store() ? model_.store()->account() : std::nullopt;
+    const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+    body_->setText(bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this)));
+}
+
+void QuestionRow::startAnswering()
+{
+    state_->answering = true;
+    refresh();
+    // Opened by Answer: the field takes the focus.
+    field_->focusInput();
+}
+
+void QuestionRow::cancelAnswer()
+{
+    state_->draft.clear();
+    state_->answering = false;
+    field_->setText(QString());
+    refresh();
+}
+
+void QuestionRow::startEditing()
+{
+    if (!editVisible_) return;
+    state_->editingQuestion = true;
+    refresh();
+}
+
+void QuestionRow::finishEditing()
+{
+    state_->editingQuestion = false;
+    refresh();
+}
+
+void QuestionRow::send()
+{
+    const auto text = answerToSend(*state_);
+    if (!text) return;
+    state_->sending = true;
+    refresh();
+    spawn(model_.executor(), sendQuestionAnswer(QPointer<QuestionRow>(this), QPointer<AppModel>(&model_), task_.id,
+                                                question_, *text));
+}
+
+void QuestionRow::sendFinished(bool sent)
+{
+    state_->sending = false;
+    if (sent) {
+        state_->draft.clear();
+        state_->answering = false;
+        field_->setText(QString());
+    }
+    refresh();
+}
+
+void QuestionRow::withdraw()
+{
+    spawn(model_.executor(), withdrawTaskQuestion(QPointer<AppModel>(&model_), task_.id, question_));
+}
+
+void QuestionRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::lineSoft, *this));
+}
+
+void QuestionRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (built_ && event->type() == QEvent::PaletteChange) refresh();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,108 @@
+#include "Kestrove/Controls/TextEntry.h"
+#include "Kestrove/TaskPage/CriteriaList.h"
+#include "Kestrove/TaskPage/CriteriaSection.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::CriteriaSection;
+
+class CriteriaSectionTest : public TaskSectionsTest {};
+
+TEST_F(CriteriaSectionTest, ReturnAddsTheLineAndAFailureBringsTheTypedTextBack)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* entry = new app::TextEntry(&host);
+    auto* section = new CriteriaSection(*model, storedTask(), &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_NE(section->field(), nullptr);
+    section->focusField();
+    QApplication::processEvents();
+    EXPECT_TRUE(entry->typing()) << "the field tells the page someone types";
+    QTest::keyClicks(section->field(), QStringLiteral("- Board shows agents"));
+    QTest::keyClick(section->field(), Qt::Key_Return);
+    EXPECT_EQ(section->field()->text(), QString());
+    EXPECT_TRUE(section->field()->hasFocus()) << "ready for the next criterion";
+    run();
+    const auto edits = transport->requests(HTTPMethod::patch, "tasks/4201");
+    ASSERT_EQ(edits.size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(*edits[0].body)["task"]["acceptance_criteria"],
+              "Flaps turn on change\nReduce Motion shows a plain list\n- Board shows agents");
+    // The page passes the store's record in: the list shows the new line at once.
+    section->setTask(storedTask());
+    EXPECT_EQ(section->list()->lines().size(), 3U);
+
+    transport->respond(HTTPMethod::patch, "tasks/4201", 422, R"({"error":{"code":"invalid","message":"No"}})");
+    run();
+    EXPECT_EQ(section->field()->text(), QStringLiteral("- Board shows agents"));
+    section->setTask(storedTask());
+    EXPECT_EQ(section->list()->lines().size(), 2U);
+}
+
+TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
+{
+    auto task = sectionsTask();
+    task.readinessStatus = ReadinessStatus::approved;
+    QWidget host;
+    auto* section = new CriteriaSection(*model, task, &host);
+    host.show();
+    auto* note = host.findChild<QWidget*>(QStringLiteral("criteriaReassessmentNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(&host));
+    QTest::keyClicks(section->field(), QStringLiteral("x"));
+    EXPECT_TRUE(note->isVisibleTo(&host));
+    // The page's next record keeps the draft.
+    auto changed = task;
+    changed.title = "Renamed";
+    section->setTask(changed);
+    EXPECT_EQ(section->draft(), "x");
+    EXPECT_TRUE(note->isVisibleTo(&host));
+    changed.readinessStatus = ReadinessStatus::reassessmentNeeded;
+    section->setTask(changed);
+    EXPECT_FALSE(note->isVisibleTo(&host));
+}
+
+TEST_F(CriteriaSectionTest, AReaderSeesTheListOrWhyThereIsNone)
+{
+    auto task = sectionsTask();
+    task.permissions.canEdit = false;
+    QWidget host;
+    auto* section = new CriteriaSection(*model, task, &host);
+    host.show();
+    EXPECT_EQ(section->field(), nullptr);
+    EXPECT_EQ(section->list()->lines(), (std::vector<std::string>{"Flaps turn on change", "Reduce Motion shows a plain list"}));
+    auto* none = host.findChild<QLabel*>(QStringLiteral("criteriaNoneYet"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isVisibleTo(&host));
+    task.acceptanceCriteria = " \n";
+    section->setTask(task);
+    EXPECT_TRUE(none->isVisibleTo(&host));
+    EXPECT_EQ(none->text(), QStringLiteral("No Acceptance Criteria yet."));
+    EXPECT_TRUE(host.findChild<QWidget*>(QStringLiteral("criteriaNoneAgreed"))->isVisibleTo(&host));
+    EXPECT_FALSE(section->list()->isVisibleTo(&host));
+}
+
+TEST(CriteriaListView, ShowsTheEmptyTextWithoutLines)
+{
+    QtMessageGuard guard;
+    app::CriteriaList list(std::string("\n  \n"), "Nothing yet.");
+    EXPECT_TRUE(list.lines().empty());
+    ASSERT_NE(list.findChild<QLabel*>(QStringLiteral("criteriaEmpty")), nullptr);
+    list.setText(std::string("* One\n\u2022 Two"));
+    EXPECT_EQ(list.lines(), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(guard.takeMessages(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace kestrove::test

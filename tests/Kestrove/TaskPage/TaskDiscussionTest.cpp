@@ -1,0 +1,301 @@
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/TaskPage/QuestionRow.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::QuestionRow;
+using app::TaskDiscussion;
+
+// KV-42 with the discussion given.
+TaskDetail discussedTask(std::vector<TaskQuestion> questions, std::optional<bool> canAsk = true)
+{
+    auto task = sectionsTask();
+    task.questions = std::move(questions);
+    task.permissions.canAsk = canAsk;
+    return task;
+}
+
+TaskQuestion closedQuestion(std::int64_t id, std::string_view answered)
+{
+    auto q = sectionsQuestion(id, QuestionStatus::answered, "2026-03-01T08:00:00Z");
+    q.answeredAt = sectionsAt(answered);
+    return q;
+}
+
+// The server's Task after an operation on question 88, bent as the test needs.
+std::string answeredTaskBody(const std::function<void(nlohmann::json&)>& bend = {})
+{
+    auto task = taskDetailFixture();
+    if (bend) bend(task["questions"][0]);
+    return nlohmann::json{{"task", task}}.dump();
+}
+
+class TaskDiscussionTest : public TaskSectionsTest {
+protected:
+    void TearDown() override
+    {
+        app::DiscussionSlots::installed() = {};
+        TaskSectionsTest::TearDown();
+    }
+
+    void typeAnswer(QuestionRow& row, const QString& text)
+    {
+        row.answerField()->textEdit()->setFocus();
+        row.answerField()->textEdit()->insertPlainText(text);
+    }
+};
+
+TEST_F(TaskDiscussionTest, HidesItselfWithoutADiscussionToShow)
+{
+    QWidget host;
+    auto* view = new TaskDiscussion(*model, discussedTask({}, false), &host);
+    host.show();
+    EXPECT_FALSE(view->isVisibleTo(&host));
+    view->setTask(discussedTask({}, true));
+    EXPECT_TRUE(view->isVisibleTo(&host)) << "the right to ask shows the heading";
+    EXPECT_TRUE(view->rows().empty());
+    auto absent = discussedTask({});
+    absent.questions.reset();
+    view->setTask(absent);
+    EXPECT_FALSE(view->isVisibleTo(&host));
+}
+
+TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows)
+{
+    QWidget host;
+    const auto task = discussedTask({closedQuestion(1, "2026-03-02T08:00:00Z"), closedQuestion(2, "2026-03-03T08:00:00Z"),
+                                     sectionsQuestion(3, QuestionStatus::open, "2026-03-04T08:00:00Z")});
+    auto* view = new TaskDiscussion(*model, task, &host);
+    host.show();
+    ASSERT_NE(view->foldToggle(), nullptr);
+    EXPECT_EQ(view->foldToggle()->text(), QStringLiteral("1 earlier answered question"));
+    EXPECT_EQ(view->rows().size(), 2U);
+    view->foldToggle()->click();
+    ASSERT_EQ(view->rows().size(), 3U);
+    EXPECT_EQ(view->rows().back()->question().id, 1);
+    EXPECT_EQ(view->foldToggle()->accessibleDescription(), QStringLiteral("Shown"));
+
+    // The same Task with a changed question keeps the fold open.
+    auto changed = task;
+    (*changed.questions)[2].body = "Changed";
+    view->setTask(changed);
+    EXPECT_TRUE(view->showsFolded());
+    auto other = task;
+    other.id = 4300;
+    view->setTask(other);
+    EXPECT_FALSE(view->showsFolded());
+    EXPECT_EQ(view->rows().size(), 2U);
+}
+
+TEST_F(TaskDiscussionTest, ARowKeepsItsDraftAcrossStoreChanges)
+{
+    QWidget host;
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    auto* view = new TaskDiscussion(*model, discussedTask({open}), &host);
+    host.show();
+    auto* row = view->rows().at(0);
+    row->answerButton()->click();
+    EXPECT_TRUE(row->answerBox()->isVisibleTo(row));
+    typeAnswer(*row, QStringLiteral("Keep it"));
+    open.body = "Edited elsewhere";
+    view->setTask(discussedTask({open}));
+    ASSERT_EQ(view->rows().at(0), row) << "the same row, not a new one";
+    EXPECT_EQ(row->state().draft, "Keep it");
+    EXPECT_TRUE(row->answerBox()->isVisibleTo(row));
+}
+
+TEST_F(TaskDiscussionTest, SendingClearsTheFieldOnlyWhenTheAnswerArrived)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    row->answerButton()->click();
+    typeAnswer(*row, QStringLiteral("  Yes, for a week.\n"));
+    ASSERT_TRUE(row->state().typing);
+    ASSERT_TRUE(row->sendButton()->isEnabled());
+    QTest::keyClick(row->answerField()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_FALSE(row->sendButton()->isEnabled()) << "while sending";
+    row->send();
+    run();
+    const auto sent = transport->requests(HTTPMethod::post, "tasks/4201/questions/88/answers");
+    ASSERT_EQ(sent.size(), 1U) << "one send at a time";
+    EXPECT_EQ(nlohmann::json::parse(*sent[0].body)["body"], "Yes, for a week.");
+
+    transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 422,
+                       R"({"error":{"code":"invalid","message":"Refused"}})");
+    run();
+    EXPECT_EQ(row->state().draft, "  Yes, for a week.\n") << "kept to send again";
+    EXPECT_TRUE(row->answerBox()->isVisibleTo(row));
+    EXPECT_TRUE(row->sendButton()->isEnabled());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Refused"});
+
+    row->send();
+    run();
+    transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 200, answeredTaskBody());
+    run();
+    EXPECT_EQ(row->state().draft, "");
+    EXPECT_FALSE(row->state().answering);
+    EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+}
+
+TEST_F(TaskDiscussionTest, AnAnswerForgottenByItsRowStillFinishes)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    showTask(discussedTask({open}));
+    {
+        QWidget host;
+        auto* row = new QuestionRow(*model, storedTask(), open, &host);
+        host.show();
+        row->answerButton()->click();
+        typeAnswer(*row, QStringLiteral("Gone soon"));
+        row->send();
+        run();
+    }
+    transport->respond(HTTPMethod::post, "tasks/4201/questions/88/answers", 200, answeredTaskBody());
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "tasks/4201/questions/88/answers").size(), 1U);
+}
+
+TEST_F(TaskDiscussionTest, AQuestionWaitingOnMeOpensItsFieldWithoutCancelOrFocus)
+{
+    auto onMe = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    onMe.waitingOnYou = true;
+    QWidget host;
+    auto* row = new QuestionRow(*model, discussedTask({onMe}), onMe, &host);
+    host.show();
+    EXPECT_TRUE(row->answerBox()->isVisibleTo(row));
+    EXPECT_FALSE(row->cancelButton()->isVisibleTo(row));
+    EXPECT_FALSE(row->answerButton()->isVisibleTo(row));
+    EXPECT_FALSE(row->answerField()->focused());
+    EXPECT_EQ(row->answerNote()->text(),
+              QStringLiteral("Your answer goes back to Theo Lindqvist. Nothing is added to the record."));
+}
+
+TEST_F(TaskDiscussionTest, WithdrawingNamesWhoNoLongerWaitsAndOffersUndoWhileItMay)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    open.canWithdraw = true;
+    open.waitingOn = {personParty(4, "Ann"), agentParty("Claude Code"), personParty(5, "Bo")};
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    host.show();
+    struct Case {
+        const char* name;
+        bool canRestore;
+        // The answered Task still lists the question.
+        bool listed;
+        Duration dwell;
+    };
+    const Case cases[] = {{"restorable", true, true, std::chrono::seconds(6)},
+                          {"not restorable", false, true, std::chrono::milliseconds(3500)},
+                          {"missing from the answer", true, false, std::chrono::milliseconds(3500)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        row->withdrawButton()->click();
+        run();
+        transport->respond(HTTPMethod::post, "tasks/4201/questions/88/withdrawal", 200,
+                           answeredTaskBody([&](nlohmann::json& q) {
+                               q["can_restore"] = c.canRestore;
+                               if (!c.listed) q["id"] = 7;
+                           }));
+        run();
+        ASSERT_EQ(model->toasts().size(), 1U);
+        const auto toast = model->toasts()[0];
+        EXPECT_EQ(toast.message, "Question withdrawn. Ann and Bo no longer have it in Waiting on you.");
+        EXPECT_EQ(toast.symbol, "xmark.circle");
+        EXPECT_EQ(toast.action.has_value(), c.canRestore && c.listed);
+        advance(c.dwell - std::chrono::milliseconds(1));
+        EXPECT_EQ(model->toasts().size(), 1U);
+        advance(std::chrono::milliseconds(1));
+        EXPECT_TRUE(model->toasts().empty());
+        if (toast.action) {
+            start(toast.action->run());
+            run();
+            EXPECT_EQ(transport->requests(HTTPMethod::delete_, "tasks/4201/questions/88/withdrawal").size(), 1U);
+            transport->respond(HTTPMethod::delete_, "tasks/4201/questions/88/withdrawal", 200, answeredTaskBody());
+            run();
+        }
+    }
+}
+
+TEST_F(TaskDiscussionTest, ARefusedWithdrawalShowsOnlyTheError)
+{
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    open.canWithdraw = true;
+    showTask(discussedTask({open}));
+    QWidget host;
+    auto* row = new QuestionRow(*model, storedTask(), open, &host);
+    host.show();
+    row->withdraw();
+    run();
+    transport->respond(HTTPMethod::post, "tasks/4201/questions/88/withdrawal", 403,
+                       R"({"error":{"code":"forbidden","message":"Not yours"}})");
+    run();
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Not yours"});
+}
+
+TEST_F(TaskDiscussionTest, EditDisappearsWithinHalfAMinuteOfItsWindowClosing)
+{
+    int composers = 0;
+    app::DiscussionSlots::installed().composer = [&](app::AppModel&, const TaskDetail&,
+                                                     const std::optional<TaskQuestion>& editing,
+                                                     std::function<void()>, QWidget* parent) -> QWidget* {
+        if (editing) ++composers;
+        return new QWidget(parent);
+    };
+    auto q = sectionsQuestion(88, QuestionStatus::open, "2026-03-05T09:59:00Z", 9);
+    q.canEdit = true;
+    q.editableUntil = wall->now() + std::chrono::seconds(45);
+    QWidget host;
+    auto* row = new QuestionRow(*model, discussedTask({q}), q, &host);
+    host.show();
+    run();
+    EXPECT_TRUE(row->editButton()->isVisibleTo(row));
+    advanceBoth(std::chrono::seconds(30));
+    EXPECT_TRUE(row->editButton()->isVisibleTo(row));
+    advanceBoth(std::chrono::seconds(30));
+    EXPECT_FALSE(row->editButton()->isVisibleTo(row)) << "gone at the next look after 45 s";
+
+    auto open = q;
+    open.editableUntil.reset();
+    row->setInputs(discussedTask({open}), open);
+    advanceBoth(std::chrono::minutes(10));
+    EXPECT_TRUE(row->editButton()->isVisibleTo(row)) << "no window: it stays";
+    row->editButton()->click();
+    EXPECT_EQ(composers, 1);
+    EXPECT_FALSE(row->body()->isVisibleTo(row));
+    EXPECT_FALSE(row->editButton()->isVisibleTo(row));
+}
+
+TEST_F(TaskDiscussionTest, WithoutTheComposerEditIsNotOffered)
+{
+    auto q = sectionsQuestion(88, QuestionStatus::open, "2026-03-05T09:59:00Z", 9);
+    q.canEdit = true;
+    QWidget host;
+    auto* row = new QuestionRow(*model, discussedTask({q}), q, &host);
+    host.show();
+    run();
+    EXPECT_FALSE(row->editButton()->isVisibleTo(row));
+    EXPECT_EQ(row->composerSlot()->layout()->count(), 0);
+}
+
+} // namespace
+} // namespace kestrove::test
