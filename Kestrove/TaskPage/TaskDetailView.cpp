@@ -17,8 +17,10 @@
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/TaskPage/CriteriaSection.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -560,6 +562,7 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
     }
     applyHold();
     applyBrief(task);
+    applyPlan(task);
     applyHistory(task);
     playArrival();
 }
@@ -573,6 +576,26 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     description_->setVisible(block.description.has_value());
     if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
     placeholder_->setVisible(!block.description.has_value());
+}
+
+void TaskDetailView::applyPlan(const TaskDetail& task)
+{
+    auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
+    if (!criteria_) {
+        criteria_ = new CriteriaSection(model_, task, plan_);
+        // The bar's "Add criteria" scrolls to it by this name.
+        criteria_->setObjectName(QLatin1String(criteriaScrollIdentifier));
+        planColumn->insertWidget(planColumn->indexOf(brief_) + 1, criteria_);
+    } else {
+        criteria_->setTask(task);
+    }
+    if (!discussion_) {
+        discussion_ = new TaskDiscussion(model_, task, plan_);
+        discussion_->setObjectName(QStringLiteral("taskDiscussion"));
+        planColumn->insertWidget(planColumn->indexOf(history_), discussion_);
+    } else {
+        discussion_->setTask(task);
+    }
 }
 
 void TaskDetailView::applyHistory(const TaskDetail& task)
@@ -827,6 +850,7 @@ void TaskDetailView::focusCriteria()
         scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
     }
     session_->state.criteriaFocused = true;
+    if (criteria_) criteria_->focusField();
     session_->notify();
 }
 

@@ -31,12 +31,14 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class CriteriaSection;
 class DeleteTaskConfirmation;
 class HoldCallout;
 class HumanUpdateComposer;
 class KeyedTaskBase;
 class NextStepBar;
 class TaskEditor;
+class TaskDiscussion;
 class TaskSign;
 class TextEntry;
 
@@ -110,6 +112,8 @@ public:
     QWidget* pageColumn() const noexcept { return column_; }
     TaskSign* sign() const noexcept { return sign_; }
     NextStepBar* nextStepBar() const noexcept { return bar_; }
+    CriteriaSection* criteriaSection() const noexcept { return criteria_; }
+    TaskDiscussion* discussion() const noexcept { return discussion_; }
     HumanUpdateComposer* updateComposer() const;
     HoldCallout* holdCallout() const;
     QWidget* planBlock() const noexcept { return plan_; }
@@ -139,6 +143,8 @@ private:
     void keepUnavailableInStep();
     void applyLoaded(const TaskDetail& task);
     void applyBrief(const TaskDetail& task);
+    // The Task's sections in the plan block, made once and handed every later record.
+    void applyPlan(const TaskDetail& task);
     void applyHistory(const TaskDetail& task);
     void applyHold();
     void applyToolbar();
@@ -163,6 +169,8 @@ private:
     QVBoxLayout* stack_ = nullptr;
     TaskSign* sign_ = nullptr;
     NextStepBar* bar_ = nullptr;
+    CriteriaSection* criteria_ = nullptr;
+    TaskDiscussion* discussion_ = nullptr;
     QWidget* composerCard_ = nullptr;
     std::optional<std::int64_t> composerTaskId_;
     QWidget* holdSlot_ = nullptr;

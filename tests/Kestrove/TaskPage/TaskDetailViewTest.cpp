@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/TaskPage/CriteriaSection.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
@@ -207,6 +208,19 @@ TEST_F(TaskDetailViewTest, TheBarsRefusedMoveLandsOnThePageAndTheUpdateComposerO
     run();
     EXPECT_FALSE(page->state().addingUpdate);
     EXPECT_TRUE(page->addUpdateButton()->isVisible());
+}
+
+TEST_F(TaskDetailViewTest, AskingForCriteriaPutsTheCursorInTheCriteriaField)
+{
+    auto page = showPage(59);
+    run();
+    ASSERT_NE(page->criteriaSection(), nullptr);
+    ASSERT_NE(page->criteriaSection()->field(), nullptr);
+    QApplication::setActiveWindow(page.get());
+    page->focusCriteria();
+    run();
+    EXPECT_TRUE(page->state().criteriaFocused);
+    EXPECT_TRUE(page->criteriaSection()->field()->hasFocus());
 }
 
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
