@@ -93,12 +93,12 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
         message->setElided(true);
         second->addWidget(message, 1);
     }
-    // An empty second line keeps its height, so lines with and without one align.
+    // An empty second line takes no room: the title then stands in the middle.
     auto* holder = new QWidget(body_);
-    holder->setFixedHeight(QFontMetrics(systemFont(11.5)).height());
     holder->setLayout(second);
     second->setContentsMargins(0, 0, 0, 0);
     second->addStretch(1);
+    holder->setVisible(content_.projectName || content_.message);
     texts->addWidget(holder);
     row->addLayout(texts, 1);
 

@@ -126,12 +126,14 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
     column->addWidget(header_);
 
-    auto* cardsHolder = new QWidget(this);
+    cardsHolder_ = new QWidget(this);
+    auto* cardsHolder = cardsHolder_;
     auto* cardsColumn = new QVBoxLayout(cardsHolder);
     cardsColumn->setContentsMargins(0, 0, 0, 0);
     cardsColumn->setSpacing(10);
     column->addWidget(cardsHolder);
     cards_ = std::make_unique<PlanRowList>(*cardsColumn, 0, blockerCardFade);
+    cards_->left = [this] { cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0); };
 
     toggle_ = new PlanPlainButton(this);
     toggle_->setObjectName(QStringLiteral("resolvedToggle"));
@@ -199,6 +201,7 @@ void BlockersSection::apply(bool animated)
         animated);
     for (const auto& card : shown_.open)
         if (auto* view = this->card(card.id)) view->setCard(card);
+    cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0);
     if (resolving_ && !card(*resolving_)) closeResolve();
     if (!animated || previous.resolved != shown_.resolved || previous.resolvedLabel != shown_.resolvedLabel)
         rebuildResolved();

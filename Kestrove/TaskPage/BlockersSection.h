@@ -116,6 +116,7 @@ private:
     StyledButton* raise_ = nullptr;
     PlanPlainButton* toggle_ = nullptr;
     QWidget* resolvedList_ = nullptr;
+    QWidget* cardsHolder_ = nullptr;
     std::unique_ptr<PlanRowList> cards_;
     bool raising_ = false;
     std::optional<std::int64_t> resolving_;

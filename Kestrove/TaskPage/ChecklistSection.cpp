@@ -75,12 +75,14 @@ ChecklistSection::ChecklistSection(AppModel& model, TaskDetail task, bool autofo
     progress_ = new ProgressLine({0, 0, checklistTint, std::string(Copy::Plan::checklistNoun)}, this);
     column->addWidget(progress_);
 
-    auto* rowsHolder = new QWidget(this);
+    rowsHolder_ = new QWidget(this);
+    auto* rowsHolder = rowsHolder_;
     auto* rowsColumn = new QVBoxLayout(rowsHolder);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(2);
     column->addWidget(rowsHolder);
     rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
+    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
 
     addLine_ = new PlanAddLine("plus", std::string(Copy::Plan::addStep), autofocus,
                                [this](std::string typed) { return add(typed); }, this);
@@ -133,6 +135,7 @@ void ChecklistSection::apply(bool animated)
         animated);
     for (const auto& row : shown_.rows)
         if (auto* view = this->row(row.id)) view->setRow(row);
+    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
     addLine_->setVisible(shown_.showsAddLine);
 }
 

@@ -68,6 +68,7 @@ private:
     ThemedLabel* doneLine_ = nullptr;
     ProgressLine* progress_ = nullptr;
     PlanAddLine* addLine_ = nullptr;
+    QWidget* rowsHolder_ = nullptr;
     std::unique_ptr<PlanRowList> rows_;
 };
 

@@ -28,7 +28,6 @@ PlanAddLine::PlanAddLine(std::string symbol, std::string placeholder, bool autof
     field_->setFont(systemFont(13));
     field_->setPlaceholderText(qt(placeholder));
     field_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     field_->installEventFilter(this);
     row->addWidget(field_, 1);
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -51,11 +50,32 @@ bool PlanAddLine::eventFilter(QObject* watched, QEvent* event)
 void PlanAddLine::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    followAppearance();
     mark_.update(field_->hasFocus());
     if (autofocus_) {
         autofocus_ = false;
         field_->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void PlanAddLine::paintEvent(QPaintEvent* event)
+{
+    followAppearance();
+    QWidget::paintEvent(event);
+}
+
+void PlanAddLine::followAppearance()
+{
+    QPalette palette = field_->palette();
+    const QColor text = resolve(Tokens::Palette::text1, *this);
+    const QColor placeholder = resolve(Tokens::Palette::text3, *this);
+    if (palette.color(QPalette::Text) == text && palette.color(QPalette::PlaceholderText) == placeholder &&
+        palette.color(QPalette::Base) == QColor(Qt::transparent))
+        return;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(palette);
 }
 
 void PlanAddLine::hideEvent(QHideEvent* event)

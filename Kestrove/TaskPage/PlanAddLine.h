@@ -29,8 +29,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The field's ink and placeholder in the appearance shown; changes only what differs, so it
+    // may run while painting.
+    void followAppearance();
+
     QLineEdit* field_;
     TextEntryMark mark_;
     std::function<bool(std::string)> submit_;

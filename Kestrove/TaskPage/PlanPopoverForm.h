@@ -32,6 +32,8 @@ struct PlanPopoverFormSetup {
 };
 
 class PlanPopoverForm : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PlanPopoverForm(PlanPopoverFormSetup setup, QWidget* parent = nullptr);
 

@@ -33,8 +33,13 @@ void PlanRowList::sync(const std::vector<std::int64_t>& keys, const Make& make, 
         QPointer<QWidget> going = view;
         leaving_.push_back(going);
         view->setEnabled(false);
-        fade_.remove(*view, Animation::settle(), [going] {
+        QPointer<QWidget> holder = layout_.parentWidget();
+        fade_.remove(*view, Animation::settle(), [this, going, holder] {
             if (going) going->deleteLater();
+            // The list lives as long as the widget that holds its rows.
+            if (!holder) return;
+            leaving_.erase(std::remove(leaving_.begin(), leaving_.end(), going), leaving_.end());
+            if (left) left();
         });
     }
     rows_ = std::move(next);

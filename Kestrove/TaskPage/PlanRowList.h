@@ -32,6 +32,8 @@ public:
     std::vector<std::int64_t> keys() const;
     // Rows still fading out.
     std::size_t leaving() const;
+    // Runs each time a row that left has gone.
+    std::function<void()> left;
 
 private:
     QVBoxLayout& layout_;

@@ -145,7 +145,7 @@ void PrerequisiteRow::rebuild()
     menuButton_ = new IconButton(IconButtonStyle{22}, this);
     menuButton_->setObjectName(QStringLiteral("prerequisiteMenu"));
     menuButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
-        drawSymbol(painter, "ellipsis", box, ink);
+        drawSymbol(painter, "ellipsis", box.adjusted(4, 4, -4, -4), ink);
     });
     menuButton_->setEnabled(row_.menuEnabled);
     line->addWidget(menuButton_, 0, Qt::AlignVCenter);
@@ -176,12 +176,14 @@ PrerequisitesSection::PrerequisitesSection(AppModel& model, TaskDetail task, boo
     header_ = new SectionHeader(std::string(Copy::Plan::prerequisites), std::nullopt, nullptr, this);
     column->addWidget(header_);
 
-    auto* rowsHolder = new QWidget(this);
+    rowsHolder_ = new QWidget(this);
+    auto* rowsHolder = rowsHolder_;
     auto* rowsColumn = new QVBoxLayout(rowsHolder);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(2);
     column->addWidget(rowsHolder);
     rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
+    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
 
     neededBy_ = new QWidget(this);
     neededBy_->setObjectName(QStringLiteral("neededBy"));
@@ -239,6 +241,7 @@ void PrerequisitesSection::apply(bool animated)
         animated);
     for (const auto& row : shown_.rows)
         if (auto* view = this->row(row.id)) view->setRow(row);
+    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
     // A form whose link went closes with it.
     if (overriding_ && !this->row(*overriding_)) closeForm();
 

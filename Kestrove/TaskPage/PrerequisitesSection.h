@@ -129,6 +129,7 @@ private:
     SectionHeader* header_ = nullptr;
     QWidget* neededBy_ = nullptr;
     PlanAddLine* addLine_ = nullptr;
+    QWidget* rowsHolder_ = nullptr;
     std::unique_ptr<PlanRowList> rows_;
     std::optional<std::int64_t> overriding_;
     std::string reason_;

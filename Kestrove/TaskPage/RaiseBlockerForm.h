@@ -17,6 +17,8 @@ class AppModel;
 bool blockerDescriptionAccepted(std::string_view description);
 
 class RaiseBlockerForm final : public PlanPopoverForm {
+    Q_OBJECT
+
 public:
     // `close` ends whatever presents the form.
     RaiseBlockerForm(AppModel& model, std::int64_t taskId, std::function<void()> close, QWidget* parent = nullptr);

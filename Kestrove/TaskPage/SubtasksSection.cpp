@@ -104,7 +104,7 @@ void SubtasksSection::apply()
     if (header.title != header_.title) {
         // The title is set once by the header: a Task that gained or lost its allowance gets a new one.
         auto* replaced = new SectionHeader(header.title, header.count, accessory_, this);
-        layout()->replaceWidget(headerView_, replaced);
+        delete layout()->replaceWidget(headerView_, replaced);
         headerView_->deleteLater();
         headerView_ = replaced;
     }

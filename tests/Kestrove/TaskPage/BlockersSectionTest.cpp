@@ -174,10 +174,10 @@ TEST_F(BlockersSectionTest, AFailedRaiseLeavesTheTaskAndTheFormClosed)
     section.setTask(held());
     EXPECT_EQ(section.shown().open.size(), 2u);
     EXPECT_FALSE(section.raising());
-    // A new form starts empty.
+    // A new form starts empty (the closed one has gone by the time anyone can click again).
+    QApplication::processEvents();
     section.raise();
     run();
-    QApplication::processEvents();
     app::RaiseBlockerForm* again = nullptr;
     for (auto* made : section.raiseButton()->findChildren<app::RaiseBlockerForm*>())
         if (made->isVisible()) again = made;

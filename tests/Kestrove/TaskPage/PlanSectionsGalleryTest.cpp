@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
+        // The morning the sample data describes.
+        wall->set(at("2026-03-09T06:30:00Z"));
         start(model->enterSampleData(false));
         run();
         ASSERT_TRUE(model->store());
