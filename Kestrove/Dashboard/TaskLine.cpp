@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kestrove::app {
 
 namespace {
@@ -107,8 +109,12 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
                        0, Qt::AlignVCenter);
     row->addWidget(new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true, body_),
                    0, Qt::AlignVCenter);
-    row->addWidget(taskLineColumn(new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20),
-                                  66, Qt::AlignTrailing, body_));
+    auto* owners = taskLineColumn(new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20),
+                                  66, Qt::AlignTrailing, body_);
+    // As tall as the tallest pair (one with an agent's badge), so every line of a list is as tall.
+    owners->setFixedHeight(static_cast<int>(
+        std::ceil(ownershipPairLayout(task.primaryOwner, task.primaryOwner, true, 20).size.height())));
+    row->addWidget(owners);
     hoverHighlight(*this, 0, false);
 }
 
