@@ -12,8 +12,10 @@
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
 #include "Kestrove/TaskPage/PlanRowList.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
+#include "KestroveKit/Copy/CopyNextStep.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -37,7 +39,7 @@ ThemedLabel* blockerText(const std::string& text, double size, const ThemedColor
 
 } // namespace
 
-BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now)
+BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now, std::string_view locale)
 {
     BlockersSectionModel model;
     const bool editable = task.permissions.canEdit;
@@ -46,7 +48,7 @@ BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Inst
         if (blocker.isOpen()) {
             model.open.push_back({blocker.id, blocker.description,
                                   Copy::Plan::raisedBy(blocker.raisedBy.name,
-                                                       Copy::Plan::raisedWhen(blocker.raisedAt, now)),
+                                                       Copy::NextStep::blockerAge(blocker.raisedAt, now, locale)),
                                   editable});
         } else {
             const std::optional<std::string> resolver =
@@ -184,7 +186,7 @@ void BlockersSection::setShowsResolved(bool shows)
 void BlockersSection::apply(bool animated)
 {
     const auto previous = shown_;
-    shown_ = blockersSectionModel(task_, model_.wallClock()->now());
+    shown_ = blockersSectionModel(task_, model_.wallClock()->now(), platform::userLocale());
     header_->setCount(shown_.count);
     raise_->setVisible(shown_.showsRaise);
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrove::app {
@@ -55,8 +56,8 @@ struct BlockersSectionModel {
 
     friend bool operator==(const BlockersSectionModel&, const BlockersSectionModel&) = default;
 };
-// The raising times are read against `now`.
-BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now);
+// The raising times are read against `now` and written in `locale`.
+BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now, std::string_view locale);
 
 class BlockerCard final : public QWidget {
 public:

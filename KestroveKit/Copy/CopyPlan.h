@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Time.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,9 +62,6 @@ std::string resolvedCount(std::int64_t count);
 std::string raisedBy(std::string_view name, std::string_view when);
 // "Resolved by Ana: the vendor answered"; "someone" without a name, no colon without a resolution.
 std::string resolvedBy(const std::optional<std::string>& name, const std::optional<std::string>& resolution);
-// "just now" within a minute either way, else the named relative date with abbreviated units:
-// "5 min. ago", "2 hr. ago", "yesterday", "3 days ago", "last wk.", "in 2 hr.".
-std::string raisedWhen(platform::Instant raisedAt, platform::Instant now);
 
 // Subtasks and the folded plan line.
 inline constexpr std::string_view subtasks = "Subtasks";

@@ -6,7 +6,6 @@
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
-#include "KestroveKit/Copy/CopyPlan.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QApplication>
@@ -32,26 +31,24 @@ Blocker blockerResolved(std::int64_t id, std::optional<Person> by, std::optional
 
 // ---- Decisions ------------------------------------------------------------------------------------
 
-TEST(BlockersRaisedWhen, JustNowWithinAMinuteEitherWayThenNamedAbbreviatedUnits)
+TEST(BlockersSectionModel, TheRaisingTimeIsJustNowWithinAMinuteEitherWayElseRelative)
 {
     const std::vector<std::pair<platform::Instant, std::string>> cases{
         {blockersNow, "just now"},
         {blockersNow - 59s, "just now"},
         {blockersNow + 59s, "just now"},
         {blockersNow - 60s, "1 min. ago"},
-        {blockersNow - 5min, "5 min. ago"},
         {blockersNow - 2h, "2 hr. ago"},
-        {blockersNow - 24h, "yesterday"},
-        {blockersNow - 72h, "3 days ago"},
-        {blockersNow - 7 * 24h, "last wk."},
-        {blockersNow - 21 * 24h, "3 wk. ago"},
-        {blockersNow - 31 * 24h, "last mo."},
-        {blockersNow - 100 * 24h, "3 mo. ago"},
-        {blockersNow - 800 * 24h, "2 yr. ago"},
+        {blockersNow - 25h, "yesterday"},
         {blockersNow + 2h, "in 2 hr."},
-        {blockersNow + 25h, "tomorrow"},
     };
-    for (const auto& [raised, text] : cases) EXPECT_EQ(Copy::Plan::raisedWhen(raised, blockersNow), text) << text;
+    for (const auto& [raised, text] : cases) {
+        auto task = planTask();
+        task.blockers = {planBlocker(1, "Waiting", raised)};
+        const auto model = app::blockersSectionModel(task, blockersNow, "en_US");
+        ASSERT_EQ(model.open.size(), 1u) << text;
+        EXPECT_EQ(model.open.front().line, "Raised by Theo Lindqvist \u00B7 " + text);
+    }
 }
 
 TEST(BlockersSectionModel, OpenCardsCountAndResolvedFold)
@@ -82,7 +79,7 @@ TEST(BlockersSectionModel, OpenCardsCountAndResolvedFold)
         auto task = planTask();
         task.permissions.canEdit = c.canEdit;
         task.blockers = c.blockers;
-        const auto model = app::blockersSectionModel(task, blockersNow);
+        const auto model = app::blockersSectionModel(task, blockersNow, "en_US");
         EXPECT_EQ(model.count, c.count) << c.name;
         EXPECT_EQ(model.showsRaise, c.canEdit) << c.name;
         std::vector<std::string> lines;

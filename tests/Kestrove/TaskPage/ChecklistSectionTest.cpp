@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
+#include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/ProjectPages/ProgressLine.h"
 #include "Kestrove/TaskPage/CheckMark.h"

@@ -100,10 +100,11 @@ TEST_F(PlanSectionsGallery, TheSampleTasksPlans)
             page.column->addWidget(new app::BlockersSection(*model, task, &page));
             page.column->addWidget(new app::ChecklistSection(*model, task, false, &page));
             page.column->addWidget(new app::PrerequisitesSection(*model, task, false, &page));
+            // Steps, prerequisites and a resolved Blocker: only open Blockers are missing.
+            page.column->addWidget(new app::FoldedPlanLine(*model, {task, true, true, true}, [] {}, [] {}, &page));
             page.column->addStretch(1);
             page.resize(760, 820);
-            // The sample Task has everything: one open Blocker, steps and prerequisites.
-            EXPECT_EQ(app::foldedPlanModel({task, true, true, true}).sentence, std::nullopt);
+            EXPECT_EQ(app::foldedPlanModel({task, true, true, true}).sentence, "No open Blockers.");
             savePlanPicture(shot(page), "task-59", appearance);
         }
         {
@@ -115,7 +116,8 @@ TEST_F(PlanSectionsGallery, TheSampleTasksPlans)
             page.column->addWidget(new app::SubtasksSection(*model, task, task.project.routeColour, &page));
             page.column->addWidget(new app::FoldedPlanLine(*model, {task, false, false, true}, [] {}, [] {}, &page));
             page.column->addStretch(1);
-            page.resize(760, 480);
+            page.resize(760, 580);
+            EXPECT_EQ(blockers->shown().open.size(), 1u);
             EXPECT_EQ(blockers->shown().resolvedLabel, "1 resolved");
             savePlanPicture(shot(page), "task-64", appearance);
         }
@@ -154,7 +156,7 @@ TEST_F(PlanSectionsGallery, ThePopoverForms)
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
         PlanGalleryPage page(appearance);
-        auto* blockers = new app::BlockersSection(*model, sample(59), &page);
+        auto* blockers = new app::BlockersSection(*model, sample(64), &page);
         auto* prerequisites = new app::PrerequisitesSection(*model, sample(59), false, &page);
         page.column->addWidget(blockers);
         page.column->addWidget(prerequisites);
@@ -182,7 +184,7 @@ TEST_F(PlanSectionsGallery, ThePopoverForms)
         prerequisites->overrideForm()->close();
         run();
 
-        blockers->openResolve(591);
+        blockers->openResolve(641);
         run();
         ASSERT_NE(blockers->resolveForm(), nullptr);
         savePlanPicture(shot(*blockers->resolveForm()), "resolve", appearance);
