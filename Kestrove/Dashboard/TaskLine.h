@@ -1,0 +1,56 @@
+#pragma once
+
+// One Task on one line: identifier, title with its Project and confidence note, Blocker and stage
+// pills and its owners. A click anywhere calls the owner's open action.
+
+#include "Kestrove/ProjectScreen/ListRow.h"
+#include "KestroveKit/Records/SharedEnums.h"
+#include "KestroveKit/Records/TaskSummary.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kestrove::app {
+
+// What the line shows, decided from the Task and the optional Project name.
+struct TaskLineContent {
+    std::string identifier;
+    std::string title;
+    // The second line's parts: the Project (with its route dot) and the confidence message.
+    std::optional<std::string> projectName;
+    std::optional<std::string> message;
+    // "2 Blockers"; none without an open Blocker.
+    std::optional<std::string> blockers;
+    ListRowStage stage;
+
+    friend bool operator==(const TaskLineContent&, const TaskLineContent&) = default;
+};
+TaskLineContent taskLineContent(const TaskSummary& task, const std::optional<std::string>& projectName);
+
+class TaskLine final : public QAbstractButton {
+public:
+    static constexpr double dividerIndent = 86;
+
+    TaskLine(TaskSummary task, RouteColour route, std::optional<std::string> projectName, bool showsDivider,
+             std::function<void()> open, QWidget* parent = nullptr);
+
+    const TaskLineContent& content() const noexcept { return content_; }
+    bool showsDivider() const noexcept { return showsDivider_; }
+    void setShowsDivider(bool shows);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TaskLineContent content_;
+    bool showsDivider_;
+    QWidget* body_ = nullptr;
+};
+
+} // namespace kestrove::app

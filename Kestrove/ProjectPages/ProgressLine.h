@@ -1,0 +1,52 @@
+#pragma once
+
+// A thin progress bar: a track across the offered width with a capsule in its tint over the share
+// done, read aloud as one element ("3 of 5 Checklist Steps done").
+
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+namespace kestrove::app {
+
+struct ProgressLineInput {
+    std::int64_t done = 0;
+    std::int64_t total = 0;
+    ThemedColor tint;
+    std::string noun;
+
+    friend bool operator==(const ProgressLineInput&, const ProgressLineInput&) = default;
+};
+
+// The fill's width in a bar `width` wide: none for no total, and not clamped to the bar.
+double progressFillWidth(double done, std::int64_t total, double width);
+
+class ProgressLine final : public QWidget {
+public:
+    static constexpr int barHeight = 3;
+
+    explicit ProgressLine(ProgressLineInput input, QWidget* parent = nullptr);
+
+    // A new done count glides there.
+    void apply(ProgressLineInput input);
+    const ProgressLineInput& input() const noexcept { return input_; }
+    // The done count drawn now, between the old and the new one while the fill glides.
+    double shownDone() const noexcept { return shown_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ProgressLineInput input_;
+    double shown_;
+    QPointer<QVariantAnimation> glide_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,316 @@
+#include "Kestrove/TaskPage/BlockersSection.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/PlanActions.h"
+#include "Kestrove/TaskPage/PlanPlainButton.h"
+#include "Kestrove/TaskPage/PlanPopoverForm.h"
+#include "Kestrove/TaskPage/PlanRowList.h"
+#include "Kestrove/TaskPage/RaiseBlockerForm.h"
+#include "KestroveKit/Copy/CopyNextStep.h"
+#include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+// Cards rise 6 points as they come and slide 24 points right as they go.
+const ShiftFade blockerCardFade{{0, -6}, {24, 0}};
+
+ThemedLabel* blockerText(const std::string& text, double size, const ThemedColor& colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(size));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now, std::string_view locale)
+{
+    BlockersSectionModel model;
+    const bool editable = task.permissions.canEdit;
+    model.showsRaise = editable;
+    for (const auto& blocker : task.blockers) {
+        if (blocker.isOpen()) {
+            model.open.push_back({blocker.id, blocker.description,
+                                  Copy::Plan::raisedBy(blocker.raisedBy.name,
+                                                       Copy::NextStep::blockerAge(blocker.raisedAt, now, locale)),
+                                  editable});
+        } else {
+            const std::optional<std::string> resolver =
+                blocker.resolvedBy ? std::optional<std::string>(blocker.resolvedBy->name) : std::nullopt;
+            model.resolved.push_back(
+                {blocker.id, blocker.description, Copy::Plan::resolvedBy(resolver, blocker.resolution)});
+        }
+    }
+    if (!model.open.empty()) model.count = static_cast<int>(model.open.size());
+    if (!model.resolved.empty())
+        model.resolvedLabel = Copy::Plan::resolvedCount(static_cast<std::int64_t>(model.resolved.size()));
+    return model;
+}
+
+// ---- Card ---------------------------------------------------------------------------------------
+
+BlockerCard::BlockerCard(BlockerCardModel card, std::function<void()> resolve, QWidget* parent)
+    : QWidget(parent), card_(std::move(card))
+{
+    setObjectName(QStringLiteral("blockerCard"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    row->addWidget(new SymbolView("exclamationmark.octagon.fill", 14, Tokens::Palette::error, this), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    description_ = blockerText(card_.description, 13, Tokens::Palette::text1, this);
+    line_ = blockerText(card_.line, 11, Tokens::Palette::text3, this);
+    texts->addWidget(description_);
+    texts->addWidget(line_);
+    row->addLayout(texts, 1);
+    resolve_ = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, this);
+    resolve_->setObjectName(QStringLiteral("resolveBlocker"));
+    resolve_->setText(qt(Copy::Plan::resolveEllipsis));
+    resolve_->setVisible(card_.showsResolve);
+    connect(resolve_, &QAbstractButton::clicked, this, [resolve = std::move(resolve)] {
+        if (resolve) resolve();
+    });
+    row->addWidget(resolve_, 0, Qt::AlignTop);
+}
+
+void BlockerCard::setCard(BlockerCardModel card)
+{
+    if (card == card_) return;
+    card_ = std::move(card);
+    static_cast<QLabel*>(description_)->setText(qt(card_.description));
+    static_cast<QLabel*>(line_)->setText(qt(card_.line));
+    resolve_->setVisible(card_.showsResolve);
+}
+
+void BlockerCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The border lies inside the edge: its centre line is half a point in.
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(body, 10, 10);
+    painter.fillPath(shape, resolve(Tokens::Palette::errorFill, *this));
+    painter.setPen(QPen(withOpacity(resolve(Tokens::Palette::error, *this), 0.35), 1));
+    painter.drawPath(shape);
+}
+
+// ---- Section ------------------------------------------------------------------------------------
+
+BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task))
+{
+    setObjectName(QStringLiteral("blockersSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    raise_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    raise_->setObjectName(QStringLiteral("raiseBlocker"));
+    raise_->setText(qt(Copy::Plan::raiseABlocker));
+    connect(raise_, &QAbstractButton::clicked, this, [this] { raise(); });
+    header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
+    column->addWidget(header_);
+
+    cardsHolder_ = new QWidget(this);
+    auto* cardsHolder = cardsHolder_;
+    auto* cardsColumn = new QVBoxLayout(cardsHolder);
+    cardsColumn->setContentsMargins(0, 0, 0, 0);
+    cardsColumn->setSpacing(10);
+    column->addWidget(cardsHolder);
+    cards_ = std::make_unique<PlanRowList>(*cardsColumn, 0, blockerCardFade);
+    cards_->left = [this] { cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0); };
+
+    toggle_ = new PlanPlainButton(this);
+    toggle_->setObjectName(QStringLiteral("resolvedToggle"));
+    toggle_->content()->setSpacing(6);
+    connect(toggle_, &QAbstractButton::clicked, this, [this] { setShowsResolved(!showsResolved_); });
+    column->addWidget(toggle_, 0, Qt::AlignLeading);
+    resolvedList_ = new QWidget(this);
+    resolvedList_->setObjectName(QStringLiteral("resolvedList"));
+    column->addWidget(resolvedList_);
+    apply(false);
+}
+
+BlockersSection::~BlockersSection()
+{
+    if (resolveForm_) resolveForm_->deleteLater();
+}
+
+void BlockersSection::setTask(TaskDetail task)
+{
+    if (task == task_) return;
+    task_ = std::move(task);
+    apply(true);
+}
+
+StyledButton* BlockersSection::raiseButton() const { return shown_.showsRaise ? raise_ : nullptr; }
+
+BlockerCard* BlockersSection::card(std::int64_t blockerId) const
+{
+    return static_cast<BlockerCard*>(cards_->row(blockerId));
+}
+
+PlanPlainButton* BlockersSection::resolvedToggle() const { return shown_.resolvedLabel ? toggle_ : nullptr; }
+
+QWidget* BlockersSection::resolvedList() const
+{
+    return shown_.resolvedLabel && showsResolved_ ? resolvedList_ : nullptr;
+}
+
+PlanPopoverForm* BlockersSection::resolveForm() const { return resolving_ ? resolveForm_.data() : nullptr; }
+
+void BlockersSection::setShowsResolved(bool shows)
+{
+    if (shows == showsResolved_) return;
+    showsResolved_ = shows;
+    rebuildResolved();
+}
+
+void BlockersSection::apply(bool animated)
+{
+    const auto previous = shown_;
+    shown_ = blockersSectionModel(task_, model_.wallClock()->now(), platform::userLocale());
+    header_->setCount(shown_.count);
+    raise_->setVisible(shown_.showsRaise);
+
+    std::vector<std::int64_t> keys;
+    for (const auto& card : shown_.open) keys.push_back(card.id);
+    cards_->sync(
+        keys,
+        [this](std::int64_t blockerId) -> QWidget* {
+            BlockerCardModel made;
+            for (const auto& card : shown_.open)
+                if (card.id == blockerId) made = card;
+            return new BlockerCard(made, [this, blockerId] { openResolve(blockerId); }, this);
+        },
+        animated);
+    for (const auto& card : shown_.open)
+        if (auto* view = this->card(card.id)) view->setCard(card);
+    cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0);
+    if (resolving_ && !card(*resolving_)) closeResolve();
+    if (!animated || previous.resolved != shown_.resolved || previous.resolvedLabel != shown_.resolvedLabel)
+        rebuildResolved();
+}
+
+void BlockersSection::rebuildResolved()
+{
+    for (auto* layout : {toggle_->content()}) {
+        while (auto* item = layout->takeAt(0)) {
+            if (auto* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+    }
+    toggle_->setVisible(shown_.resolvedLabel.has_value());
+    if (shown_.resolvedLabel) {
+        auto* chevron = new SymbolView(showsResolved_ ? "chevron.down" : "chevron.right", 9, Tokens::Palette::text3,
+                                       toggle_);
+        toggle_->addLabel(chevron);
+        auto* label = new ThemedLabel(qt(*shown_.resolvedLabel), Tokens::Palette::text3, toggle_);
+        label->setFont(systemFont(12));
+        toggle_->addLabel(label);
+        toggle_->setAccessibleName(qt(*shown_.resolvedLabel));
+    }
+
+    delete resolvedList_->layout();
+    for (auto* child : resolvedList_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->deleteLater();
+    }
+    const bool unfolded = shown_.resolvedLabel && showsResolved_;
+    resolvedList_->setVisible(unfolded);
+    if (!unfolded) return;
+    auto* list = new QVBoxLayout(resolvedList_);
+    list->setContentsMargins(0, 6, 0, 0);
+    list->setSpacing(8);
+    for (const auto& resolved : shown_.resolved) {
+        auto* row = new QWidget(resolvedList_);
+        row->setObjectName(QStringLiteral("resolvedBlocker"));
+        auto* texts = new QVBoxLayout(row);
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(2);
+        texts->addWidget(blockerText(resolved.description, 12.5, Tokens::Palette::text2, row));
+        texts->addWidget(blockerText(resolved.line, 11, Tokens::Palette::text3, row));
+        list->addWidget(row);
+    }
+}
+
+void BlockersSection::raise()
+{
+    if (!shown_.showsRaise || raising_) return;
+    raising_ = true;
+    QPointer<BlockersSection> self(this);
+    presentRaiseBlocker(model_, task_.id, raise_, [self] {
+        if (self) self->raising_ = false;
+    });
+}
+
+void BlockersSection::openResolve(std::int64_t blockerId)
+{
+    auto* card = this->card(blockerId);
+    if (!card || !card->card().showsResolve) return;
+    closeResolve();
+    resolving_ = blockerId;
+    PlanPopoverFormSetup setup;
+    setup.title = std::string(Copy::Plan::resolveTitle);
+    setup.fieldTitle = std::string(Copy::Plan::resolutionTitle);
+    setup.prompt = std::string(Copy::Plan::whatChanged);
+    setup.text = resolution_;
+    setup.width = 340;
+    setup.confirmTitle = std::string(Copy::Plan::resolve);
+    setup.edited = [this](const std::string& resolution) { resolution_ = resolution; };
+    setup.cancel = [this] { closeResolve(); };
+    setup.confirm = [this, blockerId](const std::string&) { resolve(blockerId); };
+    auto* form = new PlanPopoverForm(std::move(setup), this);
+    form->setObjectName(QStringLiteral("resolveBlockerForm"));
+    resolveForm_ = form;
+    QPointer<BlockersSection> self(this);
+    presentPlanPopover(model_, form, card->resolveButton(), [self, form = QPointer<PlanPopoverForm>(form)] {
+        if (self && self->resolveForm_ == form) {
+            self->resolving_.reset();
+            self->resolveForm_ = nullptr;
+        }
+    });
+}
+
+void BlockersSection::resolve(std::int64_t blockerId)
+{
+    const std::string resolution = resolution_;
+    closeResolve();
+    QPointer<BlockersSection> self(this);
+    PlanActions::resolveBlocker(model_, task_.id, blockerId, resolution, [self](bool succeeded) {
+        if (self && succeeded) self->resolution_.clear();
+    });
+}
+
+void BlockersSection::closeResolve()
+{
+    resolving_.reset();
+    if (resolveForm_) {
+        QPointer<PlanPopoverForm> going = resolveForm_;
+        resolveForm_ = nullptr;
+        going->close();
+        if (going && !going->isVisible()) going->deleteLater();
+    }
+}
+
+} // namespace kestrove::app

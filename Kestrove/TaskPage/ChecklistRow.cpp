@@ -1,0 +1,154 @@
+#include "Kestrove/TaskPage/ChecklistRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/TaskPage/CheckMark.h"
+#include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace kestrove::app {
+
+namespace {
+
+// A plain button the size of its mark: it draws nothing of its own.
+class ChecklistCheckButton final : public QAbstractButton {
+public:
+    explicit ChecklistCheckButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFixedSize(static_cast<int>(CheckMark::side), static_cast<int>(CheckMark::side));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+QFont checklistTitleFont(bool struck)
+{
+    QFont font = systemFont(13);
+    font.setStrikeOut(struck);
+    return font;
+}
+
+} // namespace
+
+bool checklistRowShowsRemove(bool editable, bool hovered) { return editable && hovered; }
+
+ChecklistRow::ChecklistRow(ChecklistRowModel row, std::function<void(bool)> toggle, std::function<void()> remove,
+                           QWidget* parent)
+    : QWidget(parent), row_(std::move(row)), toggle_(std::move(toggle)), removeAction_(std::move(remove))
+{
+    setObjectName(QStringLiteral("checklistRow"));
+    setAttribute(Qt::WA_Hover);
+    setMinimumHeight(30);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(8, 0, 8, 0);
+    line->setSpacing(10);
+
+    check_ = new ChecklistCheckButton(this);
+    mark_ = new CheckMark(row_.done, check_);
+    connect(check_, &QAbstractButton::clicked, this, [this] {
+        if (toggle_) toggle_(!row_.done);
+    });
+    line->addWidget(check_, 0, Qt::AlignVCenter);
+
+    title_ = new ThemedLabel(QString(), row_.titleColour, this);
+    title_->setWordWrap(true);
+    line->addWidget(title_, 1, Qt::AlignVCenter);
+
+    initials_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    initials_->setFont(systemFont(10, QFont::Medium, FontDesign::monospaced));
+    line->addWidget(initials_, 0, Qt::AlignVCenter);
+
+    remove_ = new IconButton(IconButtonStyle{20}, this);
+    remove_->setObjectName(QStringLiteral("removeStep"));
+    remove_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        drawSymbol(painter, "minus.circle", box, ink);
+    });
+    remove_->setToolTip(qt(Copy::Plan::removeStep));
+    remove_->setAccessibleName(qt(Copy::Plan::removeStep));
+    remove_->hide();
+    connect(remove_, &QAbstractButton::clicked, this, [this] {
+        if (removeAction_) removeAction_();
+    });
+    line->addWidget(remove_, 0, Qt::AlignVCenter);
+
+    hoverHighlight(*this, 6, false);
+    const auto first = row_;
+    row_.id = -1;
+    setRow(first);
+}
+
+ThemedLabel* ChecklistRow::initialsLabel() const { return initials_->isVisibleTo(this) ? initials_ : nullptr; }
+
+void ChecklistRow::setRow(ChecklistRowModel row)
+{
+    if (row == row_) return;
+    row_ = std::move(row);
+    mark_->setDone(row_.done);
+    check_->setEnabled(row_.editable);
+    check_->setAccessibleName(qt(row_.checkLabel));
+    title_->setText(qt(row_.title));
+    title_->setColour(row_.titleColour);
+    title_->setFont(checklistTitleFont(row_.struck));
+    initials_->setVisible(row_.initials.has_value());
+    initials_->setText(row_.initials ? qt(*row_.initials) : QString());
+    initials_->setToolTip(row_.initialsHelp ? qt(*row_.initialsHelp) : QString());
+    showRemove(true);
+}
+
+void ChecklistRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void ChecklistRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+void ChecklistRow::setHovered(bool hovered)
+{
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    showRemove(true);
+}
+
+void ChecklistRow::showRemove(bool animated)
+{
+    const bool shows = checklistRowShowsRemove(row_.editable, hovered_);
+    if (!removeFade_) {
+        removeFade_ = new HoverFade(this, [this] {
+            const double level = removeFade_->level();
+            removeOpacity_->setOpacity(level);
+            // Visible while it fades out; clicks only while it is wanted.
+            remove_->setVisible(removeFade_->isOn() || level > 0);
+        });
+        removeOpacity_ = new QGraphicsOpacityEffect(remove_);
+        removeOpacity_->setOpacity(0);
+        remove_->setGraphicsEffect(removeOpacity_);
+    }
+    if (shows == removeFade_->isOn()) return;
+    removeFade_->setOn(shows);
+    remove_->setEnabled(shows);
+    if (shows) remove_->show();
+    if (!animated) {
+        removeOpacity_->setOpacity(shows ? 1 : 0);
+        remove_->setVisible(shows);
+    }
+}
+
+} // namespace kestrove::app

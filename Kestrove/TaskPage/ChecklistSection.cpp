@@ -1,0 +1,150 @@
+#include "Kestrove/TaskPage/ChecklistSection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/TaskPage/PlanActions.h"
+#include "Kestrove/TaskPage/PlanAddLine.h"
+#include "Kestrove/TaskPage/PlanRowList.h"
+#include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+ChecklistRowModel checklistRowModel(const ChecklistStep& step, bool editable)
+{
+    ChecklistRowModel row;
+    row.id = step.id;
+    row.title = step.title;
+    row.done = step.done;
+    row.editable = editable;
+    row.checkLabel = std::string(step.done ? Copy::Plan::markNotDone : Copy::Plan::markDone);
+    row.titleColour = step.done ? Tokens::Palette::text3 : Tokens::Palette::text1;
+    row.struck = step.done;
+    if (step.done && step.completedBy) {
+        row.initials = step.completedBy->initials;
+        row.initialsHelp = Copy::Plan::completedBy(step.completedBy->name);
+    }
+    return row;
+}
+
+// The signal yellow of the progress line, the same in both appearances.
+constexpr const ThemedColor& checklistTint = Tokens::Palette::accent;
+
+} // namespace
+
+ChecklistSectionModel checklistSectionModel(const TaskDetail& task)
+{
+    ChecklistSectionModel model;
+    const bool editable = task.permissions.canEdit;
+    if (!task.checklistSteps.empty()) model.count = static_cast<int>(task.checklistSteps.size());
+    if (task.checklist.total > 0) {
+        model.doneLine = Copy::Plan::doneOf(task.checklist.done, task.checklist.total);
+        model.progressDone = task.checklist.done;
+        model.progressTotal = task.checklist.total;
+    }
+    for (const auto& step : task.checklistSteps) model.rows.push_back(checklistRowModel(step, editable));
+    model.showsAddLine = editable;
+    return model;
+}
+
+std::optional<std::string> cleanedStepTitle(std::string_view typed)
+{
+    std::string title = platform::trimmed(typed);
+    if (title.empty()) return std::nullopt;
+    return title;
+}
+
+ChecklistSection::ChecklistSection(AppModel& model, TaskDetail task, bool autofocus, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task))
+{
+    setObjectName(QStringLiteral("checklistSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    doneLine_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    doneLine_->setFont(systemFont(11.5));
+    header_ = new SectionHeader(std::string(Copy::Plan::checklist), std::nullopt, doneLine_, this);
+    column->addWidget(header_);
+    progress_ = new ProgressLine({0, 0, checklistTint, std::string(Copy::Plan::checklistNoun)}, this);
+    column->addWidget(progress_);
+
+    rowsHolder_ = new QWidget(this);
+    auto* rowsHolder = rowsHolder_;
+    auto* rowsColumn = new QVBoxLayout(rowsHolder);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(2);
+    column->addWidget(rowsHolder);
+    rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
+    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
+
+    addLine_ = new PlanAddLine("plus", std::string(Copy::Plan::addStep), autofocus,
+                               [this](std::string typed) { return add(typed); }, this);
+    column->addWidget(addLine_);
+    apply(false);
+}
+
+ChecklistSection::~ChecklistSection() = default;
+
+void ChecklistSection::setTask(TaskDetail task)
+{
+    if (task == task_) return;
+    task_ = std::move(task);
+    apply(true);
+}
+
+ChecklistRow* ChecklistSection::row(std::int64_t stepId) const
+{
+    return static_cast<ChecklistRow*>(rows_->row(stepId));
+}
+
+PlanAddLine* ChecklistSection::addLine() const { return shown_.showsAddLine ? addLine_ : nullptr; }
+
+void ChecklistSection::apply(bool animated)
+{
+    shown_ = checklistSectionModel(task_);
+    header_->setCount(shown_.count);
+    doneLine_->setVisible(shown_.doneLine.has_value());
+    doneLine_->setText(shown_.doneLine ? qt(*shown_.doneLine) : QString());
+    progress_->setVisible(shown_.progressDone.has_value());
+    progress_->apply({shown_.progressDone.value_or(0), shown_.progressTotal, checklistTint,
+                      std::string(Copy::Plan::checklistNoun)});
+
+    std::vector<std::int64_t> keys;
+    for (const auto& row : shown_.rows) keys.push_back(row.id);
+    const auto rowModel = [this](std::int64_t id) {
+        for (const auto& row : shown_.rows)
+            if (row.id == id) return row;
+        return ChecklistRowModel{};
+    };
+    const std::int64_t taskId = task_.id;
+    rows_->sync(
+        keys,
+        [this, taskId, rowModel](std::int64_t stepId) -> QWidget* {
+            return new ChecklistRow(
+                rowModel(stepId),
+                [this, taskId, stepId](bool done) { PlanActions::setStepDone(model_, taskId, stepId, done); },
+                [this, taskId, stepId] { PlanActions::removeStep(model_, taskId, stepId); }, this);
+        },
+        animated);
+    for (const auto& row : shown_.rows)
+        if (auto* view = this->row(row.id)) view->setRow(row);
+    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
+    addLine_->setVisible(shown_.showsAddLine);
+}
+
+bool ChecklistSection::add(const std::string& typed)
+{
+    const auto title = cleanedStepTitle(typed);
+    if (!title) return false;
+    PlanActions::addStep(model_, task_.id, *title);
+    return true;
+}
+
+} // namespace kestrove::app

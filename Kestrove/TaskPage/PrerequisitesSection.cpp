@@ -1,0 +1,338 @@
+#include "Kestrove/TaskPage/PrerequisitesSection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/PlanActions.h"
+#include "Kestrove/TaskPage/PlanAddLine.h"
+#include "Kestrove/TaskPage/PlanPlainButton.h"
+#include "Kestrove/TaskPage/PlanPopoverForm.h"
+#include "Kestrove/TaskPage/PlanRowList.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+PrerequisiteRowModel prerequisiteRowModel(const Dependency& dependency, const TaskPermissions& permissions)
+{
+    PrerequisiteRowModel row;
+    row.id = dependency.id;
+    row.taskId = dependency.prerequisite.id;
+    row.identifier = dependency.prerequisite.identifier;
+    row.title = dependency.prerequisite.title;
+    if (dependency.satisfied && dependency.overridden) {
+        row.statusSymbol = "arrow.uturn.right.circle";
+        row.statusColour = Tokens::Palette::attention;
+    } else if (dependency.satisfied) {
+        row.statusSymbol = "checkmark.circle.fill";
+        row.statusColour = Tokens::Palette::positive;
+    } else {
+        row.statusSymbol = "hourglass";
+        row.statusColour = Tokens::Palette::text3;
+    }
+    if (const auto& recorded = dependency.override) {
+        row.overrideLine = recorded->automatic.value_or(false)
+                               ? Copy::Agents::overriddenAutomatically(recorded->agentName, recorded->approvedBy.name)
+                               : Copy::Plan::overriddenBy(recorded->approvedBy.name);
+        row.overrideHelp = recorded->reason;
+    } else {
+        row.stage = listRowStage(dependency.prerequisite.stage);
+    }
+    row.menuEnabled = permissions.canEdit;
+    row.offersOverride = !dependency.satisfied && permissions.canApproveReadiness;
+    return row;
+}
+
+} // namespace
+
+PrerequisitesSectionModel prerequisitesSectionModel(const TaskDetail& task)
+{
+    PrerequisitesSectionModel model;
+    if (!task.dependencies.empty()) model.count = static_cast<int>(task.dependencies.size());
+    for (const auto& dependency : task.dependencies)
+        model.rows.push_back(prerequisiteRowModel(dependency, task.permissions));
+    model.neededBy = task.dependents;
+    model.showsAddLine = task.permissions.canEdit;
+    model.placeholder = Copy::Plan::addPrerequisitePrompt(task.project.key);
+    return model;
+}
+
+std::optional<std::string> cleanedPrerequisite(std::string_view typed)
+{
+    std::string identifier = platform::uppercased(platform::trimmed(typed));
+    if (identifier.empty()) return std::nullopt;
+    return identifier;
+}
+
+bool overrideReasonAccepted(std::string_view reason) { return !platform::trimmed(reason).empty(); }
+
+// ---- Row ------------------------------------------------------------------------------------------
+
+PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void()> open, QWidget* parent)
+    : QWidget(parent), row_(std::move(row)), open_(std::move(open))
+{
+    setObjectName(QStringLiteral("prerequisiteRow"));
+    setAttribute(Qt::WA_Hover);
+    setMinimumHeight(32);
+    hoverHighlight(*this, 6, false);
+    menu_ = new QMenu(this);
+    rebuild();
+}
+
+void PrerequisiteRow::setRow(PrerequisiteRowModel row)
+{
+    if (row == row_) return;
+    row_ = std::move(row);
+    rebuild();
+}
+
+void PrerequisiteRow::rebuild()
+{
+    // The row is small: it is made again whole when what it shows changes.
+    delete layout();
+    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != menu_) {
+            child->hide();
+            child->deleteLater();
+        }
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(8, 0, 8, 0);
+    line->setSpacing(10);
+
+    auto* status = new SymbolView(row_.statusSymbol, 13, row_.statusColour, this);
+    status->setWeight(1.15);
+    status->setFixedWidth(18);
+    line->addWidget(status, 0, Qt::AlignVCenter);
+
+    auto* open = new PlanPlainButton(this);
+    open->setObjectName(QStringLiteral("openPrerequisite"));
+    open->content()->setSpacing(8);
+    open->addLabel(new IdentifierText(row_.identifier, Tokens::Palette::text3, open));
+    auto* title = new ThemedLabel(qt(row_.title), Tokens::Palette::text1, open);
+    title->setFont(systemFont(13));
+    title->setElided(true);
+    open->addLabel(title, 1);
+    open->setAccessibleName(qt(row_.identifier + " " + row_.title));
+    connect(open, &QAbstractButton::clicked, this, [this] {
+        if (open_) open_();
+    });
+    line->addWidget(open, 1);
+
+    if (row_.stage) {
+        trailing_ = new StatusPill(row_.stage->name, row_.stage->symbol, row_.stage->tone, false, true, this);
+    } else {
+        auto* overridden = new ThemedLabel(qt(row_.overrideLine.value_or("")), Tokens::Palette::text3, this);
+        overridden->setFont(systemFont(11));
+        overridden->setElided(true);
+        overridden->setToolTip(qt(row_.overrideHelp.value_or("")));
+        trailing_ = overridden;
+    }
+    trailing_->setObjectName(QStringLiteral("prerequisiteTrailing"));
+    line->addWidget(trailing_, 0, Qt::AlignVCenter);
+
+    menuButton_ = new IconButton(IconButtonStyle{22}, this);
+    menuButton_->setObjectName(QStringLiteral("prerequisiteMenu"));
+    menuButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        drawSymbol(painter, "ellipsis", box.adjusted(4, 4, -4, -4), ink);
+    });
+    menuButton_->setEnabled(row_.menuEnabled);
+    line->addWidget(menuButton_, 0, Qt::AlignVCenter);
+
+    menu_->clear();
+    if (row_.offersOverride)
+        menu_->addAction(qt(Copy::Plan::startWithoutIt), this, [this] {
+            if (startWithout) startWithout();
+        });
+    menu_->addAction(qt(Copy::Plan::removePrerequisite), this, [this] {
+        if (remove) remove();
+    });
+    // Opens without waiting on it: no event loop runs inside the click.
+    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
+        if (row_.menuEnabled) menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    });
+}
+
+// ---- Section --------------------------------------------------------------------------------------
+
+PrerequisitesSection::PrerequisitesSection(AppModel& model, TaskDetail task, bool autofocus, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task))
+{
+    setObjectName(QStringLiteral("prerequisitesSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    header_ = new SectionHeader(std::string(Copy::Plan::prerequisites), std::nullopt, nullptr, this);
+    column->addWidget(header_);
+
+    rowsHolder_ = new QWidget(this);
+    auto* rowsHolder = rowsHolder_;
+    auto* rowsColumn = new QVBoxLayout(rowsHolder);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(2);
+    column->addWidget(rowsHolder);
+    rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
+    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
+
+    neededBy_ = new QWidget(this);
+    neededBy_->setObjectName(QStringLiteral("neededBy"));
+    column->addWidget(neededBy_);
+
+    addLine_ = new PlanAddLine("link", "", autofocus, [this](std::string typed) { return add(typed); }, this);
+    column->addWidget(addLine_);
+    apply(false);
+}
+
+PrerequisitesSection::~PrerequisitesSection()
+{
+    if (form_) form_->deleteLater();
+}
+
+void PrerequisitesSection::setTask(TaskDetail task)
+{
+    if (task == task_) return;
+    task_ = std::move(task);
+    apply(true);
+}
+
+PrerequisiteRow* PrerequisitesSection::row(std::int64_t dependencyId) const
+{
+    return static_cast<PrerequisiteRow*>(rows_->row(dependencyId));
+}
+
+QWidget* PrerequisitesSection::neededByLine() const { return shown_.neededBy.empty() ? nullptr : neededBy_; }
+
+PlanAddLine* PrerequisitesSection::addLine() const { return shown_.showsAddLine ? addLine_ : nullptr; }
+
+PlanPopoverForm* PrerequisitesSection::overrideForm() const { return overriding_ ? form_.data() : nullptr; }
+
+void PrerequisitesSection::apply(bool animated)
+{
+    const auto previousNeededBy = shown_.neededBy;
+    const bool first = !animated;
+    shown_ = prerequisitesSectionModel(task_);
+    header_->setCount(shown_.count);
+
+    std::vector<std::int64_t> keys;
+    for (const auto& row : shown_.rows) keys.push_back(row.id);
+    rows_->sync(
+        keys,
+        [this](std::int64_t dependencyId) -> QWidget* {
+            PrerequisiteRowModel made;
+            for (const auto& row : shown_.rows)
+                if (row.id == dependencyId) made = row;
+            const std::int64_t openId = made.taskId;
+            auto* row = new PrerequisiteRow(made, [this, openId] { model_.openTask(openId); }, this);
+            row->startWithout = [this, dependencyId] { openOverride(dependencyId); };
+            row->remove = [this, dependencyId] { PlanActions::removePrerequisite(model_, task_.id, dependencyId); };
+            return row;
+        },
+        animated);
+    for (const auto& row : shown_.rows)
+        if (auto* view = this->row(row.id)) view->setRow(row);
+    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
+    // A form whose link went closes with it.
+    if (overriding_ && !this->row(*overriding_)) closeForm();
+
+    if (first || previousNeededBy != shown_.neededBy) rebuildNeededBy();
+    neededBy_->setVisible(!shown_.neededBy.empty());
+    addLine_->setPlaceholder(shown_.placeholder);
+    addLine_->setVisible(shown_.showsAddLine);
+}
+
+void PrerequisitesSection::rebuildNeededBy()
+{
+    delete neededBy_->layout();
+    for (auto* child : neededBy_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->deleteLater();
+    }
+    auto* line = new QHBoxLayout(neededBy_);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto* label = new ThemedLabel(qt(Copy::Plan::neededBy), Tokens::Palette::text3, neededBy_);
+    label->setFont(systemFont(12));
+    line->addWidget(label);
+    for (const auto& dependent : shown_.neededBy) {
+        auto* link = new PlanPlainButton(dependent.identifier, systemFont(11, QFont::Medium, FontDesign::monospaced),
+                                         Tokens::Palette::accentInk, neededBy_);
+        link->setObjectName(QStringLiteral("neededByLink"));
+        link->setToolTip(qt(dependent.title));
+        const std::int64_t id = dependent.id;
+        connect(link, &QAbstractButton::clicked, this, [this, id] { model_.openTask(id); });
+        line->addWidget(link);
+    }
+    line->addStretch(1);
+}
+
+bool PrerequisitesSection::add(const std::string& typed)
+{
+    const auto identifier = cleanedPrerequisite(typed);
+    if (!identifier) return false;
+    PlanActions::addPrerequisite(model_, task_.id, *identifier);
+    return true;
+}
+
+void PrerequisitesSection::openOverride(std::int64_t dependencyId)
+{
+    auto* row = this->row(dependencyId);
+    if (!row || !row->row().offersOverride) return;
+    closeForm();
+    overriding_ = dependencyId;
+    PlanPopoverFormSetup setup;
+    setup.title = Copy::Plan::startBefore(row->row().identifier);
+    setup.note = std::string(Copy::Plan::overrideNote);
+    setup.fieldTitle = std::string(Copy::Plan::reason);
+    setup.prompt = std::string(Copy::Plan::reasonPrompt);
+    setup.text = reason_;
+    setup.confirmTitle = std::string(Copy::Plan::recordOverride);
+    setup.accepts = [](const std::string& reason) { return overrideReasonAccepted(reason); };
+    setup.edited = [this](const std::string& reason) { reason_ = reason; };
+    setup.cancel = [this] { closeForm(); };
+    setup.confirm = [this, dependencyId](const std::string&) { recordOverride(dependencyId); };
+    auto* form = new PlanPopoverForm(std::move(setup), this);
+    form_ = form;
+    QPointer<PrerequisitesSection> self(this);
+    presentPlanPopover(model_, form, row->menuButton(), [self, form = QPointer<PlanPopoverForm>(form)] {
+        // Closed from outside: the form is no longer open, unless another one took its place.
+        if (self && self->form_ == form) {
+            self->overriding_.reset();
+            self->form_ = nullptr;
+        }
+    });
+}
+
+void PrerequisitesSection::recordOverride(std::int64_t dependencyId)
+{
+    const std::string reason = reason_;
+    closeForm();
+    QPointer<PrerequisitesSection> self(this);
+    PlanActions::overridePrerequisite(model_, task_.id, dependencyId, reason, [self](bool succeeded) {
+        if (self && succeeded) self->reason_.clear();
+    });
+}
+
+void PrerequisitesSection::closeForm()
+{
+    overriding_.reset();
+    if (form_) {
+        QPointer<PlanPopoverForm> going = form_;
+        form_ = nullptr;
+        going->close();
+        // A form that never came on screen goes with nothing to await it.
+        if (going && !going->isVisible()) going->deleteLater();
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,287 @@
+#include "Kestrove/TaskPage/BlockersSection.h"
+
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/TaskPage/PlanPlainButton.h"
+#include "Kestrove/TaskPage/PlanPopoverForm.h"
+#include "Kestrove/TaskPage/RaiseBlockerForm.h"
+#include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const platform::Instant blockersNow = at("2026-03-05T10:00:00Z");
+
+Blocker blockerResolved(std::int64_t id, std::optional<Person> by, std::optional<std::string> resolution)
+{
+    auto blocker = planBlocker(id, "Resolved " + std::to_string(id), blockersNow - 72h);
+    blocker.resolvedAt = blockersNow - 24h;
+    blocker.resolvedBy = std::move(by);
+    blocker.resolution = std::move(resolution);
+    return blocker;
+}
+
+// ---- Decisions ------------------------------------------------------------------------------------
+
+TEST(BlockersSectionModel, TheRaisingTimeIsJustNowWithinAMinuteEitherWayElseRelative)
+{
+    const std::vector<std::pair<platform::Instant, std::string>> cases{
+        {blockersNow, "just now"},
+        {blockersNow - 59s, "just now"},
+        {blockersNow + 59s, "just now"},
+        {blockersNow - 60s, "1 min. ago"},
+        {blockersNow - 2h, "2 hr. ago"},
+        {blockersNow - 25h, "yesterday"},
+        {blockersNow + 2h, "in 2 hr."},
+    };
+    for (const auto& [raised, text] : cases) {
+        auto task = planTask();
+        task.blockers = {planBlocker(1, "Waiting", raised)};
+        const auto model = app::blockersSectionModel(task, blockersNow, "en_US");
+        ASSERT_EQ(model.open.size(), 1u) << text;
+        EXPECT_EQ(model.open.front().line, "Raised by Theo Lindqvist \u00B7 " + text);
+    }
+}
+
+TEST(BlockersSectionModel, OpenCardsCountAndResolvedFold)
+{
+    const Person maya = planPerson(1, "Maya Okafor", "MO");
+    struct Case {
+        const char* name;
+        std::vector<Blocker> blockers;
+        bool canEdit;
+        std::optional<int> count;
+        std::vector<std::string> cardLines;
+        std::optional<std::string> resolvedLabel;
+        std::vector<std::string> resolvedLines;
+    };
+    const std::vector<Case> cases{
+        {"all resolved", {blockerResolved(1, maya, "The vendor answered."), blockerResolved(2, std::nullopt, "")},
+         true, std::nullopt, {}, "2 resolved",
+         {"Resolved by Maya Okafor: The vendor answered.", "Resolved by someone"}},
+        {"open in server order",
+         {planBlocker(3, "Waiting for design", blockersNow - 10s), blockerResolved(4, maya, std::nullopt),
+          planBlocker(5, "Waiting for the vendor", blockersNow - 2h)},
+         true, 2, {"Raised by Theo Lindqvist \u00B7 just now", "Raised by Theo Lindqvist \u00B7 2 hr. ago"},
+         "1 resolved", {"Resolved by Maya Okafor"}},
+        {"a viewer", {planBlocker(3, "Waiting", blockersNow + 30s)}, false, 1,
+         {"Raised by Theo Lindqvist \u00B7 just now"}, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        auto task = planTask();
+        task.permissions.canEdit = c.canEdit;
+        task.blockers = c.blockers;
+        const auto model = app::blockersSectionModel(task, blockersNow, "en_US");
+        EXPECT_EQ(model.count, c.count) << c.name;
+        EXPECT_EQ(model.showsRaise, c.canEdit) << c.name;
+        std::vector<std::string> lines;
+        for (const auto& card : model.open) {
+            lines.push_back(card.line);
+            EXPECT_EQ(card.showsResolve, c.canEdit) << c.name;
+        }
+        EXPECT_EQ(lines, c.cardLines) << c.name;
+        EXPECT_EQ(model.resolvedLabel, c.resolvedLabel) << c.name;
+        std::vector<std::string> resolved;
+        for (const auto& row : model.resolved) resolved.push_back(row.line);
+        EXPECT_EQ(resolved, c.resolvedLines) << c.name;
+    }
+}
+
+TEST(RaiseBlockerForm, ADescriptionOfOnlyWhiteSpaceCannotBeRaised)
+{
+    EXPECT_FALSE(app::blockerDescriptionAccepted(""));
+    EXPECT_FALSE(app::blockerDescriptionAccepted(" \n\t "));
+    EXPECT_TRUE(app::blockerDescriptionAccepted("  Waiting for design "));
+}
+
+// ---- The section on a store -----------------------------------------------------------------------
+
+class BlockersSectionTest : public PlanSectionTest {
+protected:
+    TaskDetail task = withBlockers();
+
+    static TaskDetail withBlockers()
+    {
+        auto task = planTask();
+        task.blockers = {planBlocker(591, "Waiting for the badge design", blockersNow - 2h),
+                         planBlocker(592, "Waiting for the vendor", blockersNow - 5min),
+                         blockerResolved(590, planPerson(1, "Maya Okafor", "MO"), "The server sends it now.")};
+        task.openBlockerCount = 2;
+        return task;
+    }
+};
+
+TEST_F(BlockersSectionTest, RaisingClosesTheFormBeforeItsRequestAndSendsTheDescriptionAsTyped)
+{
+    hold(task);
+    app::BlockersSection section(*model, held());
+    section.show();
+    ASSERT_NE(section.raiseButton(), nullptr);
+    EXPECT_EQ(section.raiseButton()->text(), "Raise a Blocker\u2026");
+    section.raiseButton()->click();
+    run();
+    EXPECT_TRUE(section.raising());
+    auto* form = section.raiseButton()->findChild<app::RaiseBlockerForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->confirmButton()->isEnabled());
+    form->type(" \n ");
+    EXPECT_FALSE(form->confirmButton()->isEnabled());
+    form->type("  Waiting on legal  ");
+    form->confirmButton()->click();
+    EXPECT_FALSE(form->isVisible());
+    run();
+    EXPECT_FALSE(section.raising());
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/blockers"), R"({"description":"  Waiting on legal  "})");
+
+    auto answered = task;
+    answered.blockers.push_back(planBlocker(593, "  Waiting on legal  ", blockersNow));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers", 200, planTaskAnswer(answered)));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Blocker raised."});
+    section.setTask(held());
+    ASSERT_NE(section.card(593), nullptr);
+    EXPECT_EQ(section.header()->countLabel()->text(), "3");
+}
+
+TEST_F(BlockersSectionTest, AFailedRaiseLeavesTheTaskAndTheFormClosed)
+{
+    hold(task);
+    app::BlockersSection section(*model, held());
+    section.show();
+    section.raise();
+    run();
+    auto* form = section.raiseButton()->findChild<app::RaiseBlockerForm*>();
+    ASSERT_NE(form, nullptr);
+    form->type("Waiting on legal");
+    form->confirmButton()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers", 403,
+                                   planRefusal("forbidden", "You cannot change this Task.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"You cannot change this Task."});
+    section.setTask(held());
+    EXPECT_EQ(section.shown().open.size(), 2u);
+    EXPECT_FALSE(section.raising());
+    // A new form starts empty (the closed one has gone by the time anyone can click again).
+    QApplication::processEvents();
+    section.raise();
+    run();
+    app::RaiseBlockerForm* again = nullptr;
+    for (auto* made : section.raiseButton()->findChildren<app::RaiseBlockerForm*>())
+        if (made->isVisible()) again = made;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "");
+}
+
+TEST_F(BlockersSectionTest, TheResolutionNoteIsTheSectionsAndIsEmptiedOnlyBySuccess)
+{
+    hold(task);
+    app::BlockersSection section(*model, held());
+    section.show();
+    section.card(591)->resolveButton()->click();
+    run();
+    ASSERT_EQ(section.resolving(), 591);
+    auto* form = section.resolveForm();
+    ASSERT_NE(form, nullptr);
+    // The note is optional.
+    EXPECT_TRUE(form->confirmButton()->isEnabled());
+    form->type("The vendor ");
+    form->cancelButton()->click();
+    run();
+    EXPECT_EQ(section.resolving(), std::nullopt);
+
+    // Another card's popover shows the same note.
+    section.openResolve(592);
+    run();
+    ASSERT_NE(section.resolveForm(), nullptr);
+    EXPECT_EQ(section.resolveForm()->text(), "The vendor ");
+    section.resolveForm()->type("The vendor answered.");
+    section.resolveForm()->confirmButton()->click();
+    EXPECT_EQ(section.resolving(), std::nullopt);
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/blockers/592/resolution"), R"({"resolution":"The vendor answered."})");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers/592/resolution", 500));
+    run();
+    EXPECT_EQ(section.resolution(), "The vendor answered.");
+
+    section.openResolve(592);
+    run();
+    section.resolveForm()->confirmButton()->click();
+    run();
+    auto answered = task;
+    answered.blockers[1].resolvedAt = blockersNow;
+    answered.blockers[1].resolvedBy = planPerson(9, "Person", "P");
+    answered.blockers[1].resolution = "The vendor answered.";
+    ASSERT_TRUE(
+        transport->respond(HTTPMethod::post, "tasks/59/blockers/592/resolution", 200, planTaskAnswer(answered)));
+    run();
+    EXPECT_EQ(section.resolution(), "");
+    EXPECT_EQ(toastTexts().back(), "Blocker resolved.");
+    section.setTask(held());
+    EXPECT_EQ(section.card(592), nullptr);
+    EXPECT_EQ(section.shown().resolvedLabel, "2 resolved");
+}
+
+TEST_F(BlockersSectionTest, ABlankResolutionIsSentAsNone)
+{
+    hold(task);
+    app::BlockersSection section(*model, held());
+    section.show();
+    section.openResolve(591);
+    run();
+    section.resolveForm()->type("   ");
+    section.resolveForm()->confirmButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/blockers/591/resolution"), R"({"resolution":null})");
+}
+
+TEST_F(BlockersSectionTest, TheResolvedListUnfoldsAndTheFoldOutlivesAnUpdate)
+{
+    task.blockers = {blockerResolved(590, std::nullopt, "Done."), blockerResolved(589, std::nullopt, std::nullopt)};
+    task.openBlockerCount = 0;
+    hold(task);
+    app::BlockersSection section(*model, held());
+    section.show();
+    EXPECT_EQ(section.header()->countLabel(), nullptr);
+    ASSERT_NE(section.resolvedToggle(), nullptr);
+    EXPECT_EQ(section.resolvedToggle()->accessibleName(), "2 resolved");
+    EXPECT_EQ(section.resolvedList(), nullptr);
+    section.resolvedToggle()->click();
+    ASSERT_NE(section.resolvedList(), nullptr);
+    std::vector<std::string> texts;
+    for (auto* label : section.resolvedList()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Resolved 590", "Resolved by someone: Done.", "Resolved 589",
+                                               "Resolved by someone"}));
+    auto raised = task;
+    raised.blockers.insert(raised.blockers.begin(), planBlocker(600, "New", blockersNow));
+    section.setTask(raised);
+    EXPECT_TRUE(section.showsResolved());
+    EXPECT_NE(section.card(600), nullptr);
+}
+
+TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)
+{
+    task.permissions.canEdit = false;
+    hold(task);
+    app::BlockersSection section(*model, held());
+    EXPECT_EQ(section.raiseButton(), nullptr);
+    EXPECT_FALSE(section.card(591)->resolveButton()->isVisibleTo(section.card(591)));
+    EXPECT_NE(section.resolvedToggle(), nullptr);
+    section.openResolve(591);
+    section.raise();
+    run();
+    EXPECT_EQ(section.resolveForm(), nullptr);
+    EXPECT_FALSE(section.raising());
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,333 @@
+#include "Kestrove/TaskPage/ChecklistSection.h"
+
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/TaskPage/CheckMark.h"
+#include "Kestrove/TaskPage/PlanAddLine.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+const Person checklistMaya = planPerson(1, "Maya Okafor", "MO");
+
+// ---- Decisions ------------------------------------------------------------------------------------
+
+TEST(ChecklistSectionModel, HeaderCountsTheLoadedStepsWhileTheLinesUseTheServersCounts)
+{
+    struct Case {
+        const char* name;
+        std::vector<ChecklistStep> steps;
+        ChecklistCount counts;
+        std::optional<int> count;
+        std::optional<std::string> doneLine;
+        bool progress;
+    };
+    const std::vector<Case> cases{
+        {"no steps", {}, {0, 0}, std::nullopt, std::nullopt, false},
+        {"steps without a server total", {planStep(1, "A", false), planStep(2, "B", true)}, {0, 0}, 2, std::nullopt,
+         false},
+        {"counts apart from the loaded steps", {planStep(1, "A", true)}, {2, 5}, 1, "2 of 5 done", true},
+        {"all done", {planStep(1, "A", true), planStep(2, "B", true)}, {2, 2}, 2, "2 of 2 done", true},
+    };
+    for (const auto& c : cases) {
+        auto task = planTask();
+        task.checklistSteps = c.steps;
+        task.checklist = c.counts;
+        const auto model = app::checklistSectionModel(task);
+        EXPECT_EQ(model.count, c.count) << c.name;
+        EXPECT_EQ(model.doneLine, c.doneLine) << c.name;
+        EXPECT_EQ(model.progressDone.has_value(), c.progress) << c.name;
+        if (c.progress) {
+            EXPECT_EQ(*model.progressDone, c.counts.done) << c.name;
+            EXPECT_EQ(model.progressTotal, c.counts.total) << c.name;
+        }
+        EXPECT_EQ(model.rows.size(), c.steps.size()) << c.name;
+        EXPECT_TRUE(model.showsAddLine) << c.name;
+    }
+}
+
+TEST(ChecklistSectionModel, RowsShowDoneStepsStruckWithTheirCompleterOnly)
+{
+    struct Case {
+        const char* name;
+        ChecklistStep step;
+        bool canEdit;
+        std::string checkLabel;
+        bool struck;
+        std::optional<std::string> initials;
+        std::optional<std::string> help;
+    };
+    const std::vector<Case> cases{
+        {"open step", planStep(1, "Draw it", false), true, "Mark done", false, std::nullopt, std::nullopt},
+        {"open step names no completer", planStep(2, "Draw it", false, checklistMaya), true, "Mark done", false,
+         std::nullopt, std::nullopt},
+        {"done without a completer", planStep(3, "Draw it", true), true, "Mark not done", true, std::nullopt,
+         std::nullopt},
+        {"done by someone", planStep(4, "Draw it", true, checklistMaya), false, "Mark not done", true, "MO",
+         "Completed by Maya Okafor"},
+    };
+    for (const auto& c : cases) {
+        auto task = planTask();
+        task.permissions.canEdit = c.canEdit;
+        task.checklistSteps = {c.step};
+        const auto model = app::checklistSectionModel(task);
+        ASSERT_EQ(model.rows.size(), 1u) << c.name;
+        const auto& row = model.rows.front();
+        EXPECT_EQ(row.id, c.step.id) << c.name;
+        EXPECT_EQ(row.editable, c.canEdit) << c.name;
+        EXPECT_EQ(row.checkLabel, c.checkLabel) << c.name;
+        EXPECT_EQ(row.struck, c.struck) << c.name;
+        EXPECT_EQ(row.titleColour, c.struck ? Tokens::Palette::text3 : Tokens::Palette::text1) << c.name;
+        EXPECT_EQ(row.initials, c.initials) << c.name;
+        EXPECT_EQ(row.initialsHelp, c.help) << c.name;
+        EXPECT_EQ(model.showsAddLine, c.canEdit) << c.name;
+    }
+}
+
+TEST(ChecklistSectionModel, AStepIsAddedTrimmedAndNeverBlank)
+{
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"Check the card", "Check the card"},
+        {"  Check the card \n", "Check the card"},
+        {" \n\t ", std::nullopt},
+        {"", std::nullopt},
+        {"\u00A0Wide\u2003", "Wide"},
+    };
+    for (const auto& [typed, title] : cases) EXPECT_EQ(app::cleanedStepTitle(typed), title) << typed;
+}
+
+TEST(ChecklistRowModel, RemoveShowsOnlyOnAnEditableRowUnderThePointer)
+{
+    EXPECT_TRUE(app::checklistRowShowsRemove(true, true));
+    EXPECT_FALSE(app::checklistRowShowsRemove(true, false));
+    EXPECT_FALSE(app::checklistRowShowsRemove(false, true));
+    EXPECT_FALSE(app::checklistRowShowsRemove(false, false));
+}
+
+// ---- The mark ---------------------------------------------------------------------------------
+
+TEST(TickShape, AnEighteenPointMarkSpansItsInnerNinePoints)
+{
+    const auto points = app::TickShape::points(QRectF(0, 0, 9, 9));
+    ASSERT_EQ(points.size(), 3u);
+    const std::vector<QPointF> expected{{0, 4.95}, {3.42, 8.1}, {9, 1.08}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(points[i].x(), expected[i].x(), 1e-9) << i;
+        EXPECT_NEAR(points[i].y(), expected[i].y(), 1e-9) << i;
+    }
+    // Moved with its rectangle.
+    EXPECT_EQ(app::TickShape::points(QRectF(4.5, 4.5, 9, 9)).front(), QPointF(4.5, 9.45));
+}
+
+TEST(TickShape, TrimmingDrawsFromTheLeftEndAlongTheStroke)
+{
+    const QRectF box(0, 0, 9, 9);
+    const auto all = app::TickShape::points(box);
+    const double first = std::hypot(all[1].x() - all[0].x(), all[1].y() - all[0].y());
+    const double second = std::hypot(all[2].x() - all[1].x(), all[2].y() - all[1].y());
+    EXPECT_TRUE(app::TickShape::trimmed(box, 0).empty());
+    EXPECT_EQ(app::TickShape::trimmed(box, 1), all);
+    EXPECT_EQ(app::TickShape::trimmed(box, 1.03), all);
+
+    // Half the length ends part way up the long stroke.
+    const auto half = app::TickShape::trimmed(box, 0.5);
+    ASSERT_EQ(half.size(), 3u);
+    EXPECT_EQ(half[1], all[1]);
+    const double along = (first + second) / 2 - first;
+    const QPointF expected = all[1] + (all[2] - all[1]) * (along / second);
+    EXPECT_NEAR(half[2].x(), expected.x(), 1e-9);
+    EXPECT_NEAR(half[2].y(), expected.y(), 1e-9);
+
+    // A short trim stays on the falling stroke.
+    const auto start = app::TickShape::trimmed(box, 0.1);
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_GT(start[1].y(), all[0].y());
+    EXPECT_LT(start[1].x(), all[1].x());
+}
+
+TEST(CheckMarkMotion, ASpringOrTheReducedEaseInOut)
+{
+    EXPECT_EQ(app::checkMarkMotion(true), (app::CheckMarkMotion{false, 0.12}));
+    const auto spring = app::checkMarkMotion(false);
+    EXPECT_TRUE(spring.spring);
+    // The spring starts at rest, passes its end a little and comes to rest there in time.
+    EXPECT_EQ(app::springProgress(0, 0.32, 0.75), 0);
+    double peak = 0;
+    for (double t = 0; t <= spring.duration; t += 0.005) peak = std::max(peak, app::springProgress(t, 0.32, 0.75));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 1.05);
+    EXPECT_NEAR(app::springProgress(spring.duration, 0.32, 0.75), 1, 1e-3);
+    // Critically damped it never passes its end.
+    for (double t = 0; t <= 1; t += 0.01) EXPECT_LE(app::springProgress(t, 0.32, 1), 1.0);
+}
+
+// ---- The section on a store -----------------------------------------------------------------------
+
+class ChecklistSectionTest : public PlanSectionTest {
+protected:
+    TaskDetail task = withSteps();
+
+    static TaskDetail withSteps()
+    {
+        auto task = planTask();
+        task.checklistSteps = {planStep(590, "Send the reviewer", true, checklistMaya),
+                               planStep(591, "Draw the initials", false)};
+        task.checklist = {1, 2};
+        return task;
+    }
+};
+
+TEST_F(ChecklistSectionTest, TickingShowsAtOnceAndSendsTheNewStateWithoutAToast)
+{
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    auto* row = section.row(591);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->checkButton()->accessibleName(), "Mark done");
+    row->checkButton()->click();
+    run();
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::patch, "tasks/59/checklist_steps/591"));
+    EXPECT_EQ(lastBody(HTTPMethod::patch, "tasks/59/checklist_steps/591"), R"({"done":true})");
+    // The page hands the section the store's Task with the edit applied.
+    section.setTask(held());
+    EXPECT_TRUE(section.row(591)->row().done);
+    EXPECT_TRUE(section.row(591)->checkMark()->done());
+    EXPECT_EQ(section.row(591)->checkButton()->accessibleName(), "Mark not done");
+
+    auto answered = held();
+    answered.checklist = {2, 2};
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/59/checklist_steps/591", 200, planTaskAnswer(answered)));
+    run();
+    section.setTask(held());
+    EXPECT_EQ(section.doneLine()->text(), "2 of 2 done");
+    EXPECT_TRUE(model->toasts().empty());
+}
+
+TEST_F(ChecklistSectionTest, AClickOnAMarkStillOnItsWaySendsTheOppositeOfWhatShows)
+{
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    section.row(591)->checkButton()->click();
+    run();
+    section.setTask(held());
+    section.row(591)->checkButton()->click();
+    run();
+    const auto sent = transport->requests(HTTPMethod::patch, "tasks/59/checklist_steps/591");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body.value_or(""), R"({"done":true})");
+    EXPECT_EQ(sent[1].body.value_or(""), R"({"done":false})");
+}
+
+TEST_F(ChecklistSectionTest, AFailedTickComesBackWithTryAgain)
+{
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    section.row(591)->checkButton()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/59/checklist_steps/591", 503));
+    run();
+    section.setTask(held());
+    EXPECT_FALSE(section.row(591)->row().done);
+    ASSERT_EQ(model->toasts().size(), 1u);
+    ASSERT_TRUE(model->toasts().front().action);
+    EXPECT_EQ(model->toasts().front().action->title, "Try again");
+
+    // The retry sends the same change again.
+    start(model->toasts().front().action->run());
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/59/checklist_steps/591").size(), 2u);
+    EXPECT_EQ(lastBody(HTTPMethod::patch, "tasks/59/checklist_steps/591"), R"({"done":true})");
+}
+
+TEST_F(ChecklistSectionTest, ReturnAddsTheTrimmedStepAndEmptiesTheFieldWhileBlanksStay)
+{
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    auto* field = section.addLine()->field();
+    field->setText(QStringLiteral(" \n "));
+    section.addLine()->submit();
+    run();
+    EXPECT_EQ(field->text(), " \n ");
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, "tasks/59/checklist_steps").empty());
+
+    field->setText(QStringLiteral("  Check dark appearance  "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->text().isEmpty());
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/checklist_steps"), R"({"title":"Check dark appearance"})");
+    // The provisional step shows at once; it goes again when the server refuses.
+    section.setTask(held());
+    ASSERT_EQ(section.shown().rows.size(), 3u);
+    EXPECT_EQ(section.shown().rows.back().title, "Check dark appearance");
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/checklist_steps", 422,
+                                   planRefusal("invalid", "Steps need a title.")));
+    run();
+    section.setTask(held());
+    EXPECT_EQ(section.shown().rows.size(), 2u);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Steps need a title."});
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
+{
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    section.show();
+    auto* row = section.row(590);
+    EXPECT_FALSE(row->removeButton()->isVisibleTo(row));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(row->removeButton()->isVisibleTo(row));
+    EXPECT_EQ(row->removeButton()->toolTip(), "Remove step");
+    row->removeButton()->click();
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::delete_, "tasks/59/checklist_steps/590"));
+    section.setTask(held());
+    EXPECT_EQ(section.row(590), nullptr);
+    EXPECT_EQ(section.header()->countLabel()->text(), "1");
+}
+
+TEST_F(ChecklistSectionTest, WithoutEditingNothingCanBeTickedRemovedOrAdded)
+{
+    task.permissions.canEdit = false;
+    hold(task);
+    app::ChecklistSection section(*model, held(), false);
+    section.show();
+    auto* row = section.row(591);
+    EXPECT_FALSE(row->checkButton()->isEnabled());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_FALSE(row->removeButton()->isVisibleTo(row));
+    EXPECT_EQ(section.addLine(), nullptr);
+    row->checkButton()->click();
+    run();
+    EXPECT_TRUE(transport->requests().empty());
+}
+
+TEST_F(ChecklistSectionTest, AnEqualTaskKeepsWhatIsTypedAndAnEmptyChecklistStillOffersTheAddLine)
+{
+    auto empty = planTask();
+    app::ChecklistSection section(*model, empty, false);
+    EXPECT_EQ(section.header()->countLabel(), nullptr);
+    EXPECT_FALSE(section.doneLine()->isVisibleTo(&section));
+    EXPECT_FALSE(section.progressLine()->isVisibleTo(&section));
+    ASSERT_NE(section.addLine(), nullptr);
+    section.addLine()->field()->setText(QStringLiteral("Half typed"));
+    section.setTask(empty);
+    section.setTask(task);
+    EXPECT_EQ(section.addLine()->field()->text(), "Half typed");
+    EXPECT_EQ(section.progressLine()->input().done, 1);
+    EXPECT_EQ(section.progressLine()->accessibleName(), "1 of 2 Checklist Steps done");
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "KestroveKit/Records/TaskDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kestrove::test {
+
+inline Person planPerson(std::int64_t id, std::string name, std::string initials)
+{
+    Person person;
+    person.id = id;
+    person.name = std::move(name);
+    person.initials = std::move(initials);
+    person.kind = ActorKind::human;
+    return person;
+}
+
+inline Stage planStage(StageCategory category)
+{
+    switch (category) {
+    case StageCategory::ready: return {11, "Ready", category, 1};
+    case StageCategory::inProgress: return {12, "Doing", category, 2};
+    case StageCategory::review: return {13, "Review", category, 3};
+    case StageCategory::complete: return {14, "Done", category, 4};
+    case StageCategory::backlog:
+    case StageCategory::unknown: break;
+    }
+    return {10, "Backlog", category, 0};
+}
+
+// Task 59 of Project "KV", editable by the viewer, with nothing in its plan.
+inline TaskDetail planTask(std::int64_t id = 59)
+{
+    TaskDetail task;
+    task.id = id;
+    task.identifier = "KV-" + std::to_string(id);
+    task.projectId = 1;
+    task.number = id;
+    task.title = "Show who reviewed a Task on its card";
+    task.stage = planStage(StageCategory::backlog);
+    task.project.id = 1;
+    task.project.name = "Kestrel Vista";
+    task.project.key = "KV";
+    task.primaryOwner = planPerson(2, "Theo Lindqvist", "TL");
+    task.permissions.canEdit = true;
+    task.permissions.canApproveReadiness = true;
+    return task;
+}
+
+inline ChecklistStep planStep(std::int64_t id, std::string title, bool done,
+                              std::optional<Person> completedBy = std::nullopt)
+{
+    ChecklistStep step;
+    step.id = id;
+    step.title = std::move(title);
+    step.position = id;
+    step.done = done;
+    step.completedBy = std::move(completedBy);
+    return step;
+}
+
+inline Dependency planDependency(std::int64_t id, std::int64_t taskId, StageCategory category, bool satisfied,
+                                 bool overridden = false)
+{
+    Dependency dependency;
+    dependency.id = id;
+    dependency.prerequisite.id = taskId;
+    dependency.prerequisite.identifier = "KV-" + std::to_string(taskId);
+    dependency.prerequisite.title = "Prerequisite " + std::to_string(taskId);
+    dependency.prerequisite.stage = planStage(category);
+    dependency.satisfied = satisfied;
+    dependency.overridden = overridden;
+    return dependency;
+}
+
+inline Blocker planBlocker(std::int64_t id, std::string description, platform::Instant raisedAt)
+{
+    Blocker blocker;
+    blocker.id = id;
+    blocker.description = std::move(description);
+    blocker.raisedBy = planPerson(2, "Theo Lindqvist", "TL");
+    blocker.raisedAt = raisedAt;
+    return blocker;
+}
+
+inline TaskSummary planSubtask(std::int64_t id, StageCategory category)
+{
+    TaskSummary task;
+    task.id = id;
+    task.identifier = "KV-" + std::to_string(id);
+    task.projectId = 1;
+    task.number = id;
+    task.title = "Small change " + std::to_string(id);
+    task.stage = planStage(category);
+    task.primaryOwner = planPerson(2, "Theo Lindqvist", "TL");
+    return task;
+}
+
+// The server's answer of a Task request.
+inline std::string planTaskAnswer(const TaskDetail& task)
+{
+    return nlohmann::json{{"task", nlohmann::json::parse(encodeJSON(task))}}.dump();
+}
+
+inline std::string planRefusal(std::string code, std::string message)
+{
+    return nlohmann::json{{"error", {{"code", std::move(code)}, {"message", std::move(message)}}}}.dump();
+}
+
+// A signed-in app model whose store holds the Task; the requests wait on the held transport.
+class PlanSectionTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+
+    void TearDown() override
+    {
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>{});
+    }
+
+    void hold(const TaskDetail& task) { model->store()->storeServerTask(task); }
+    const TaskDetail& held(std::int64_t id = 59) const { return model->store()->taskDetails().at(id); }
+
+    std::vector<std::string> toastTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
+        return texts;
+    }
+    std::string lastBody(HTTPMethod method, std::string_view path) const
+    {
+        const auto sent = transport->requests(method, path);
+        return sent.empty() ? std::string() : sent.back().body.value_or("");
+    }
+};
+
+} // namespace kestrove::test

@@ -1,0 +1,376 @@
+#include "Kestrove/TaskPage/PrerequisitesSection.h"
+
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/TaskPage/PlanAddLine.h"
+#include "Kestrove/TaskPage/PlanPopoverForm.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+Dependency prerequisiteOverridden(std::int64_t id, std::optional<bool> automatic, std::optional<std::string> agent)
+{
+    auto dependency = planDependency(id, 45, StageCategory::inProgress, true, true);
+    Dependency::Override recorded;
+    recorded.approvedBy = planPerson(1, "Maya Okafor", "MO");
+    recorded.reason = "The banner work only touches sign-in.";
+    recorded.automatic = automatic;
+    recorded.agentName = std::move(agent);
+    dependency.override = recorded;
+    return dependency;
+}
+
+std::vector<std::string> prerequisiteMenuTexts(app::PrerequisiteRow& row)
+{
+    std::vector<std::string> texts;
+    for (auto* action : row.menu()->actions()) texts.push_back(action->text().toStdString());
+    return texts;
+}
+
+QAction* prerequisiteMenuAction(app::PrerequisiteRow& row, std::string_view text)
+{
+    for (auto* action : row.menu()->actions())
+        if (action->text().toStdString() == text) return action;
+    return nullptr;
+}
+
+// ---- Decisions ------------------------------------------------------------------------------------
+
+TEST(PrerequisitesSectionModel, EachRowShowsItsStatusAndItsStageOrOverride)
+{
+    struct Case {
+        const char* name;
+        Dependency dependency;
+        std::string symbol;
+        ThemedColor colour;
+        std::optional<app::ListRowStage> stage;
+        std::optional<std::string> overrideLine;
+    };
+    const std::vector<Case> cases{
+        {"waiting in review", planDependency(1, 18, StageCategory::review, false), "hourglass",
+         Tokens::Palette::text3, app::ListRowStage{"Review", "eye", app::Tone::attention}, std::nullopt},
+        {"complete", planDependency(2, 24, StageCategory::complete, true), "checkmark.circle.fill",
+         Tokens::Palette::positive, app::ListRowStage{"Done", "checkmark.seal", app::Tone::positive}, std::nullopt},
+        {"ready", planDependency(3, 41, StageCategory::ready, false), "hourglass", Tokens::Palette::text3,
+         app::ListRowStage{"Ready", "circle.dotted.circle", app::Tone::info}, std::nullopt},
+        {"in progress", planDependency(3, 41, StageCategory::inProgress, false), "hourglass", Tokens::Palette::text3,
+         app::ListRowStage{"Doing", "play.circle", app::Tone::info}, std::nullopt},
+        {"unknown stage", planDependency(3, 41, StageCategory::unknown, false), "hourglass", Tokens::Palette::text3,
+         app::ListRowStage{"Backlog", "circle.dashed", app::Tone::neutral}, std::nullopt},
+        {"manual override", prerequisiteOverridden(4, std::nullopt, "Claude Code"), "arrow.uturn.right.circle",
+         Tokens::Palette::attention, std::nullopt, "Overridden by Maya Okafor"},
+        {"manual override marked false", prerequisiteOverridden(4, false, std::nullopt), "arrow.uturn.right.circle",
+         Tokens::Palette::attention, std::nullopt, "Overridden by Maya Okafor"},
+        {"automatic override by an agent", prerequisiteOverridden(5, true, "Claude Code"),
+         "arrow.uturn.right.circle", Tokens::Palette::attention, std::nullopt,
+         "Overridden automatically by Claude Code for Maya Okafor"},
+        {"automatic override without an agent", prerequisiteOverridden(6, true, std::nullopt),
+         "arrow.uturn.right.circle", Tokens::Palette::attention, std::nullopt,
+         "Overridden automatically for Maya Okafor"},
+        {"automatic override by a blank agent", prerequisiteOverridden(7, true, "  "), "arrow.uturn.right.circle",
+         Tokens::Palette::attention, std::nullopt, "Overridden automatically for Maya Okafor"},
+        {"automatic override by \"An agent\"", prerequisiteOverridden(8, true, "An agent"),
+         "arrow.uturn.right.circle", Tokens::Palette::attention, std::nullopt,
+         "Overridden automatically for Maya Okafor"},
+    };
+    for (const auto& c : cases) {
+        auto task = planTask();
+        task.dependencies = {c.dependency};
+        const auto model = app::prerequisitesSectionModel(task);
+        ASSERT_EQ(model.rows.size(), 1u) << c.name;
+        const auto& row = model.rows.front();
+        EXPECT_EQ(row.statusSymbol, c.symbol) << c.name;
+        EXPECT_EQ(row.statusColour, c.colour) << c.name;
+        EXPECT_EQ(row.stage, c.stage) << c.name;
+        EXPECT_EQ(row.overrideLine, c.overrideLine) << c.name;
+        EXPECT_EQ(row.overrideHelp.has_value(), c.overrideLine.has_value()) << c.name;
+        if (row.overrideHelp) {
+            EXPECT_EQ(*row.overrideHelp, "The banner work only touches sign-in.") << c.name;
+        }
+        EXPECT_EQ(row.taskId, c.dependency.prerequisite.id) << c.name;
+    }
+}
+
+TEST(PrerequisitesSectionModel, TheMenuOffersAnOverrideOnlyForAWaitingPrerequisiteAndAnApprover)
+{
+    struct Case {
+        const char* name;
+        bool canEdit;
+        bool canApprove;
+        Dependency dependency;
+        bool menuEnabled;
+        bool offersOverride;
+    };
+    const std::vector<Case> cases{
+        {"waiting, editor and approver", true, true, planDependency(1, 18, StageCategory::review, false), true, true},
+        {"waiting, editor only", true, false, planDependency(1, 18, StageCategory::review, false), true, false},
+        {"complete", true, true, planDependency(1, 24, StageCategory::complete, true), true, false},
+        {"overridden", true, true, prerequisiteOverridden(1, false, std::nullopt), true, false},
+        // Without editing the menu is closed, whatever approving allows.
+        {"approver who may not edit", false, true, planDependency(1, 18, StageCategory::review, false), false, true},
+    };
+    for (const auto& c : cases) {
+        auto task = planTask();
+        task.permissions.canEdit = c.canEdit;
+        task.permissions.canApproveReadiness = c.canApprove;
+        task.dependencies = {c.dependency};
+        const auto model = app::prerequisitesSectionModel(task);
+        EXPECT_EQ(model.rows.front().menuEnabled, c.menuEnabled) << c.name;
+        EXPECT_EQ(model.rows.front().offersOverride, c.offersOverride) << c.name;
+        EXPECT_EQ(model.showsAddLine, c.canEdit) << c.name;
+    }
+}
+
+TEST(PrerequisitesSectionModel, CountNeededByAndPlaceholder)
+{
+    auto task = planTask();
+    auto model = app::prerequisitesSectionModel(task);
+    EXPECT_EQ(model.count, std::nullopt);
+    EXPECT_TRUE(model.neededBy.empty());
+    EXPECT_EQ(model.placeholder, "Add a prerequisite, e.g. KV-12");
+
+    task.project.key = "LOB";
+    task.dependencies = {planDependency(1, 18, StageCategory::review, false),
+                         planDependency(2, 24, StageCategory::complete, true)};
+    task.dependents = {{66, "KV-66", "Dark mode"}, {70, "KV-70", "Client portal"}};
+    model = app::prerequisitesSectionModel(task);
+    EXPECT_EQ(model.count, 2);
+    ASSERT_EQ(model.rows.size(), 2u);
+    EXPECT_EQ(model.rows[0].id, 1);
+    EXPECT_EQ(model.rows[1].id, 2);
+    EXPECT_EQ(model.neededBy, task.dependents);
+    EXPECT_EQ(model.placeholder, "Add a prerequisite, e.g. LOB-12");
+}
+
+TEST(PrerequisitesSectionModel, TypedIdentifiersAndReasons)
+{
+    const std::vector<std::pair<std::string, std::optional<std::string>>> identifiers{
+        {"kv-18", "KV-18"}, {"  kv-18 \n", "KV-18"}, {"   ", std::nullopt}, {"stra\u00DFe-1", "STRASSE-1"}};
+    for (const auto& [typed, sent] : identifiers) EXPECT_EQ(app::cleanedPrerequisite(typed), sent) << typed;
+    EXPECT_TRUE(app::overrideReasonAccepted(" Agreed with Maya "));
+    EXPECT_FALSE(app::overrideReasonAccepted(" \n\t"));
+    EXPECT_FALSE(app::overrideReasonAccepted(""));
+}
+
+// ---- The section on a store -----------------------------------------------------------------------
+
+class PrerequisitesSectionTest : public PlanSectionTest {
+protected:
+    TaskDetail task = withPrerequisites();
+
+    static TaskDetail withPrerequisites()
+    {
+        auto task = planTask();
+        task.dependencies = {planDependency(801, 18, StageCategory::review, false),
+                             planDependency(802, 24, StageCategory::complete, true)};
+        task.dependents = {{66, "KV-66", "Dark mode for the client portal"}};
+        return task;
+    }
+};
+
+TEST_F(PrerequisitesSectionTest, AddingSendsTheUpperCasedIdentifierAndTheAnswerBringsTheRow)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    auto* field = section.addLine()->field();
+    EXPECT_EQ(field->placeholderText(), "Add a prerequisite, e.g. KV-12");
+    field->setText(QStringLiteral("    "));
+    section.addLine()->submit();
+    run();
+    EXPECT_EQ(field->text(), "    ");
+    field->setText(QStringLiteral("  kv-41 "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->text().isEmpty());
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/dependencies"), R"({"prerequisite_id":"KV-41"})");
+    // Nothing shows before the answer.
+    section.setTask(held());
+    EXPECT_EQ(section.shown().rows.size(), 2u);
+
+    auto answered = task;
+    answered.dependencies.push_back(planDependency(804, 41, StageCategory::ready, false));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/dependencies", 200, planTaskAnswer(answered)));
+    run();
+    section.setTask(held());
+    ASSERT_NE(section.row(804), nullptr);
+    EXPECT_EQ(section.header()->countLabel()->text(), "3");
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Prerequisite added."});
+}
+
+TEST_F(PrerequisitesSectionTest, ARefusedIdentifierIsNotTypedAgain)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    auto* field = section.addLine()->field();
+    field->setText(QStringLiteral("kv-999"));
+    section.addLine()->submit();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/dependencies", 404,
+                                   planRefusal("not_found", "No Task KV-999 in this Project.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"No Task KV-999 in this Project."});
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(section.shown().rows.size(), 2u);
+}
+
+TEST_F(PrerequisitesSectionTest, OpeningPrerequisitesAndDependents)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    auto* open = section.row(801)->findChild<QAbstractButton*>("openPrerequisite");
+    ASSERT_NE(open, nullptr);
+    open->click();
+    run();
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 18);
+
+    auto* line = section.neededByLine();
+    ASSERT_NE(line, nullptr);
+    auto* dependent = line->findChild<QAbstractButton*>("neededByLink");
+    ASSERT_NE(dependent, nullptr);
+    EXPECT_EQ(dependent->text(), "KV-66");
+    EXPECT_EQ(dependent->toolTip(), "Dark mode for the client portal");
+    dependent->click();
+    run();
+    EXPECT_EQ(model->path().back().id, 66);
+}
+
+TEST_F(PrerequisitesSectionTest, RemovingAsksNothingAndShowsNoToast)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    auto& row = *section.row(802);
+    EXPECT_EQ(prerequisiteMenuTexts(row), std::vector<std::string>{"Remove prerequisite"});
+    prerequisiteMenuAction(row, "Remove prerequisite")->trigger();
+    run();
+    auto answered = task;
+    answered.dependencies.pop_back();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/59/dependencies/802", 200, planTaskAnswer(answered)));
+    run();
+    section.setTask(held());
+    EXPECT_EQ(section.row(802), nullptr);
+    EXPECT_TRUE(model->toasts().empty());
+}
+
+TEST_F(PrerequisitesSectionTest, AnOverrideSendsTheReasonAsTypedAndClosesTheFormFirst)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    section.resize(600, 300);
+    section.show();
+    auto& row = *section.row(801);
+    EXPECT_EQ(prerequisiteMenuTexts(row), (std::vector<std::string>{"Start without it\u2026", "Remove prerequisite"}));
+    prerequisiteMenuAction(row, "Start without it\u2026")->trigger();
+    run();
+    ASSERT_EQ(section.overriding(), 801);
+    auto* form = section.overrideForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->confirmButton()->isEnabled());
+    form->type(" \n ");
+    EXPECT_FALSE(form->confirmButton()->isEnabled());
+    form->type("  Agreed with Maya  ");
+    ASSERT_TRUE(form->confirmButton()->isEnabled());
+    form->confirmButton()->click();
+    // Closed before the request starts.
+    EXPECT_EQ(section.overriding(), std::nullopt);
+    run();
+    EXPECT_EQ(section.overrideForm(), nullptr);
+    EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/dependencies/801/override"), R"({"reason":"  Agreed with Maya  "})");
+    EXPECT_EQ(section.reason(), "  Agreed with Maya  ");
+
+    auto answered = task;
+    answered.dependencies.front() = prerequisiteOverridden(801, false, std::nullopt);
+    ASSERT_TRUE(
+        transport->respond(HTTPMethod::post, "tasks/59/dependencies/801/override", 200, planTaskAnswer(answered)));
+    run();
+    EXPECT_EQ(section.reason(), "");
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Override recorded."});
+    section.setTask(held());
+    EXPECT_EQ(section.row(801)->row().overrideLine, "Overridden by Maya Okafor");
+}
+
+TEST_F(PrerequisitesSectionTest, AFailedOverrideKeepsTheReasonForTheNextOpening)
+{
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    section.show();
+    section.openOverride(801);
+    run();
+    section.overrideForm()->type("Agreed with Maya");
+    section.overrideForm()->confirmButton()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/dependencies/801/override", 403,
+                                   planRefusal("forbidden", "Only a lead may override.")));
+    run();
+    EXPECT_EQ(section.overrideForm(), nullptr);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only a lead may override."});
+    section.openOverride(801);
+    run();
+    ASSERT_NE(section.overrideForm(), nullptr);
+    EXPECT_EQ(section.overrideForm()->text(), "Agreed with Maya");
+    EXPECT_TRUE(section.overrideForm()->confirmButton()->isEnabled());
+}
+
+TEST_F(PrerequisitesSectionTest, CancelAndAClickOutsideCloseTheFormKeepingTheReason)
+{
+    task.dependencies.push_back(planDependency(803, 41, StageCategory::ready, false));
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    section.show();
+    section.openOverride(801);
+    run();
+    section.overrideForm()->type("Half a reason");
+    section.overrideForm()->cancelButton()->click();
+    run();
+    EXPECT_EQ(section.overriding(), std::nullopt);
+    EXPECT_EQ(section.reason(), "Half a reason");
+
+    // Another row's form takes the place of an open one: one at a time.
+    section.openOverride(801);
+    run();
+    QPointer<app::PlanPopoverForm> first = section.overrideForm();
+    section.openOverride(803);
+    run();
+    EXPECT_EQ(section.overriding(), 803);
+    EXPECT_TRUE(!first || !first->isVisible());
+    EXPECT_EQ(section.overrideForm()->text(), "Half a reason");
+
+    // Closed from outside.
+    section.overrideForm()->hide();
+    run();
+    EXPECT_EQ(section.overriding(), std::nullopt);
+    EXPECT_TRUE(transport->requests().empty());
+}
+
+TEST_F(PrerequisitesSectionTest, WithoutEditingTheMenuIsClosedAndThereIsNoAddLine)
+{
+    task.permissions.canEdit = false;
+    task.dependencies.clear();
+    task.dependencies.push_back(planDependency(801, 18, StageCategory::review, false));
+    hold(task);
+    app::PrerequisitesSection section(*model, held(), false);
+    EXPECT_FALSE(section.row(801)->menuButton()->isEnabled());
+    EXPECT_EQ(section.addLine(), nullptr);
+    // The dependents still show with no prerequisite of its own.
+    task.dependencies.clear();
+    section.setTask(task);
+    EXPECT_EQ(section.header()->countLabel(), nullptr);
+    EXPECT_NE(section.neededByLine(), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::test
