@@ -17,9 +17,14 @@
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/TaskPage/BlockersSection.h"
+#include "Kestrove/TaskPage/ChecklistSection.h"
 #include "Kestrove/TaskPage/CriteriaSection.h"
+#include "Kestrove/TaskPage/FoldedPlanLine.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
+#include "Kestrove/TaskPage/PrerequisitesSection.h"
+#include "Kestrove/TaskPage/SubtasksSection.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -578,9 +583,32 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     placeholder_->setVisible(!block.description.has_value());
 }
 
+namespace {
+
+// Takes a section off the page; the next record that asks for it gets a fresh one.
+template <typename Section>
+void dropPlanSection(Section*& section)
+{
+    if (!section) return;
+    section->hide();
+    section->deleteLater();
+    section = nullptr;
+}
+
+} // namespace
+
 void TaskDetailView::applyPlan(const TaskDetail& task)
 {
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
+    // Sections keep what the user typed for one Task only.
+    if (planTaskId_ != task.id) {
+        dropPlanSection(checklist_);
+        dropPlanSection(prerequisites_);
+        dropPlanSection(blockers_);
+        dropPlanSection(subtasks_);
+        planTaskId_ = task.id;
+    }
+    const bool settled = criteria_ != nullptr;
     if (!criteria_) {
         criteria_ = new CriteriaSection(model_, task, plan_);
         // The bar's "Add criteria" scrolls to it by this name.
@@ -589,6 +617,67 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     } else {
         criteria_->setTask(task);
     }
+
+    const auto flags = PlanFlags::of(task, session_->state.openSections);
+    // Each section follows the one before it that is there.
+    QWidget* previous = criteria_;
+    const auto place = [&](QWidget* section, bool made) {
+        planColumn->insertWidget(planColumn->indexOf(previous) + 1, section);
+        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::settle());
+        previous = section;
+    };
+    if (flags.showsBlockers) {
+        const bool made = !blockers_;
+        if (made) blockers_ = new BlockersSection(model_, task, plan_);
+        else blockers_->setTask(task);
+        place(blockers_, made);
+    } else {
+        dropPlanSection(blockers_);
+    }
+    if (flags.showsChecklist) {
+        const bool made = !checklist_;
+        if (made) checklist_ = new ChecklistSection(model_, task, flags.checklistAutofocus, plan_);
+        else checklist_->setTask(task);
+        place(checklist_, made);
+    } else {
+        dropPlanSection(checklist_);
+    }
+    if (flags.showsPrerequisites) {
+        const bool made = !prerequisites_;
+        if (made) prerequisites_ = new PrerequisitesSection(model_, task, flags.prerequisitesAutofocus, plan_);
+        else prerequisites_->setTask(task);
+        place(prerequisites_, made);
+    } else {
+        dropPlanSection(prerequisites_);
+    }
+
+    FoldedPlanLine::Inputs folded{task, flags.showsChecklist, flags.showsPrerequisites, flags.showsBlockers};
+    if (!foldedLine_) {
+        // The line sits closer to the section above it than sections sit to each other.
+        foldedHost_ = new QWidget(plan_);
+        foldedHost_->setObjectName(QStringLiteral("foldedPlanHost"));
+        auto* hostColumn = new QVBoxLayout(foldedHost_);
+        hostColumn->setContentsMargins(0, -24, 0, 0);
+        foldedLine_ = new FoldedPlanLine(
+            model_, std::move(folded), [this] { openSection(PlanSection::checklist); },
+            [this] { openSection(PlanSection::prerequisites); }, foldedHost_);
+        hostColumn->addWidget(foldedLine_);
+    } else {
+        foldedLine_->setInputs(std::move(folded));
+    }
+    foldedHost_->setVisible(!foldedLine_->isHidden());
+    place(foldedHost_, false);
+
+    const RouteColour route = task.project.routeColour;
+    if (flags.showsSubtasks) {
+        const bool made = !subtasks_;
+        if (made) subtasks_ = new SubtasksSection(model_, task, route, plan_);
+        else subtasks_->setInputs(task, route);
+        place(subtasks_, made);
+    } else {
+        dropPlanSection(subtasks_);
+    }
+
     if (!discussion_) {
         discussion_ = new TaskDiscussion(model_, task, plan_);
         discussion_->setObjectName(QStringLiteral("taskDiscussion"));

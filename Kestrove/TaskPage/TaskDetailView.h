@@ -31,7 +31,12 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class BlockersSection;
+class ChecklistSection;
 class CriteriaSection;
+class FoldedPlanLine;
+class PrerequisitesSection;
+class SubtasksSection;
 class DeleteTaskConfirmation;
 class HoldCallout;
 class HumanUpdateComposer;
@@ -114,6 +119,11 @@ public:
     NextStepBar* nextStepBar() const noexcept { return bar_; }
     CriteriaSection* criteriaSection() const noexcept { return criteria_; }
     TaskDiscussion* discussion() const noexcept { return discussion_; }
+    ChecklistSection* checklistSection() const noexcept { return checklist_; }
+    PrerequisitesSection* prerequisitesSection() const noexcept { return prerequisites_; }
+    BlockersSection* blockersSection() const noexcept { return blockers_; }
+    SubtasksSection* subtasksSection() const noexcept { return subtasks_; }
+    FoldedPlanLine* foldedPlanLine() const noexcept { return foldedLine_; }
     HumanUpdateComposer* updateComposer() const;
     HoldCallout* holdCallout() const;
     QWidget* planBlock() const noexcept { return plan_; }
@@ -171,6 +181,14 @@ private:
     NextStepBar* bar_ = nullptr;
     CriteriaSection* criteria_ = nullptr;
     TaskDiscussion* discussion_ = nullptr;
+    ChecklistSection* checklist_ = nullptr;
+    PrerequisitesSection* prerequisites_ = nullptr;
+    BlockersSection* blockers_ = nullptr;
+    SubtasksSection* subtasks_ = nullptr;
+    FoldedPlanLine* foldedLine_ = nullptr;
+    QWidget* foldedHost_ = nullptr;
+    // The Task the plan sections were made for; another one gets fresh sections.
+    std::optional<std::int64_t> planTaskId_;
     QWidget* composerCard_ = nullptr;
     std::optional<std::int64_t> composerTaskId_;
     QWidget* holdSlot_ = nullptr;

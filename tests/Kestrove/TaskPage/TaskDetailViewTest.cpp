@@ -6,7 +6,12 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/TaskPage/BlockersSection.h"
+#include "Kestrove/TaskPage/ChecklistSection.h"
 #include "Kestrove/TaskPage/CriteriaSection.h"
+#include "Kestrove/TaskPage/FoldedPlanLine.h"
+#include "Kestrove/TaskPage/PrerequisitesSection.h"
+#include "Kestrove/TaskPage/SubtasksSection.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
@@ -221,6 +226,33 @@ TEST_F(TaskDetailViewTest, AskingForCriteriaPutsTheCursorInTheCriteriaField)
     run();
     EXPECT_TRUE(page->state().criteriaFocused);
     EXPECT_TRUE(page->criteriaSection()->field()->hasFocus());
+}
+
+TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmptyOne)
+{
+    // The maintenance Task: open and resolved Blockers, subtasks, no Checklist, no prerequisites.
+    auto page = showPage(64);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    EXPECT_NE(page->blockersSection(), nullptr);
+    EXPECT_EQ(page->checklistSection(), nullptr);
+    EXPECT_NE(page->subtasksSection(), nullptr);
+    EXPECT_EQ(page->prerequisitesSection(), nullptr);
+    ASSERT_NE(page->foldedPlanLine(), nullptr);
+    auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
+    ASSERT_NE(prerequisite, nullptr);
+    prerequisite->click();
+    run();
+    EXPECT_NE(page->prerequisitesSection(), nullptr);
+    EXPECT_EQ(page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite), nullptr);
+    EXPECT_EQ(page->checklistSection(), nullptr);
+
+    // Another Task keeps none of them open.
+    page->setTaskId(18);
+    run();
+    EXPECT_EQ(page->prerequisitesSection(), nullptr);
+    EXPECT_EQ(page->subtasksSection(), nullptr);
+    EXPECT_EQ(page->blockersSection(), nullptr);
 }
 
 TEST_F(TaskDetailViewTest, OpenedSectionsCloseWhenThePageShowsAnotherTask)
