@@ -154,7 +154,6 @@ std::vector<QuestionRow*> TaskDiscussion::rows() const
 void TaskDiscussion::refresh()
 {
     look_ = discussionLook(task_, showsFolded_);
-    setVisible(look_.shown);
 
     const auto& plugged = DiscussionSlots::installed();
     if (look_.showsComposer && !composer_ && plugged.composer) {
@@ -165,6 +164,9 @@ void TaskDiscussion::refresh()
         composer_ = nullptr;
     }
     composerSlot_->setVisible(composer_ != nullptr);
+    // Until the composer is plugged in, a Task without questions would show a heading over nothing.
+    const bool hasQuestions = !look_.shownQuestions.empty() || !look_.foldedQuestions.empty();
+    setVisible(look_.shown && (hasQuestions || composer_ != nullptr));
 
     // The items only: the rows and the toggle are placed again below.
     while (auto* item = listColumn_->takeAt(0)) delete item;

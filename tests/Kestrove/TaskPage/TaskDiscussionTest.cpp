@@ -64,12 +64,18 @@ TEST_F(TaskDiscussionTest, HidesItselfWithoutADiscussionToShow)
     host.show();
     EXPECT_FALSE(view->isVisibleTo(&host));
     view->setTask(discussedTask({}, true));
-    EXPECT_TRUE(view->isVisibleTo(&host)) << "the right to ask shows the heading";
-    EXPECT_TRUE(view->rows().empty());
+    EXPECT_FALSE(view->isVisibleTo(&host)) << "no heading over an empty place while no composer is plugged in";
+
+    app::DiscussionSlots::installed().composer = [](app::AppModel&, const TaskDetail&,
+                                                    const std::optional<TaskQuestion>&, std::function<void()>,
+                                                    QWidget* parent) -> QWidget* { return new QWidget(parent); };
+    auto* asking = new TaskDiscussion(*model, discussedTask({}, true), &host);
+    EXPECT_TRUE(asking->isVisibleTo(&host)) << "the right to ask shows the heading and the composer";
+    EXPECT_TRUE(asking->rows().empty());
     auto absent = discussedTask({});
     absent.questions.reset();
-    view->setTask(absent);
-    EXPECT_FALSE(view->isVisibleTo(&host));
+    asking->setTask(absent);
+    EXPECT_FALSE(asking->isVisibleTo(&host));
 }
 
 TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows)

@@ -94,17 +94,20 @@ TEST_F(TaskPageGalleryTest, TheSampleTasksInBothAppearances)
         std::int64_t taskId;
         const char* name;
         app::TaskPageDisplay display;
+        // Tall enough for the whole page.
+        int height;
     } pages[] = {
-        {18, "review", app::TaskPageDisplay::loaded},
-        {17, "in-progress", app::TaskPageDisplay::loaded},
-        {59, "backlog", app::TaskPageDisplay::loaded},
-        {4242, "unavailable", app::TaskPageDisplay::unavailable},
+        {18, "review", app::TaskPageDisplay::loaded, 1000},
+        {17, "in-progress", app::TaskPageDisplay::loaded, 1700},
+        {59, "backlog", app::TaskPageDisplay::loaded, 1500},
+        {64, "maintenance", app::TaskPageDisplay::loaded, 1300},
+        {4242, "unavailable", app::TaskPageDisplay::unavailable, 900},
     };
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         for (const auto& shown : pages) {
             SCOPED_TRACE(std::string(shown.name) + " " + std::string(rawValue(appearance)));
             TaskPageGalleryFrame frame(*model, shown.taskId, appearance);
-            frame.resize(1240, 900);
+            frame.resize(1240, shown.height);
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
             settle();
