@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
+        // The morning the sample data describes.
+        wall->set(at("2026-03-09T06:30:00Z"));
         // Screenshot mode: the page shows its arrivals at once.
         defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
         start(model->enterSampleData(false));
