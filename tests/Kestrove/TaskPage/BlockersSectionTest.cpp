@@ -121,8 +121,8 @@ protected:
 
 TEST_F(BlockersSectionTest, RaisingClosesTheFormBeforeItsRequestAndSendsTheDescriptionAsTyped)
 {
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     section.show();
     ASSERT_NE(section.raiseButton(), nullptr);
     EXPECT_EQ(section.raiseButton()->text(), "Raise a Blocker\u2026");
@@ -146,16 +146,16 @@ TEST_F(BlockersSectionTest, RaisingClosesTheFormBeforeItsRequestAndSendsTheDescr
     answered.blockers.push_back(planBlocker(593, "  Waiting on legal  ", blockersNow));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers", 200, planTaskAnswer(answered)));
     run();
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Blocker raised."});
-    section.setTask(held());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Blocker raised."});
+    section.setTask(storedTask(59));
     ASSERT_NE(section.card(593), nullptr);
     EXPECT_EQ(section.header()->countLabel()->text(), "3");
 }
 
 TEST_F(BlockersSectionTest, AFailedRaiseLeavesTheTaskAndTheFormClosed)
 {
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     section.show();
     section.raise();
     run();
@@ -167,8 +167,8 @@ TEST_F(BlockersSectionTest, AFailedRaiseLeavesTheTaskAndTheFormClosed)
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers", 403,
                                    planRefusal("forbidden", "You cannot change this Task.")));
     run();
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"You cannot change this Task."});
-    section.setTask(held());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"You cannot change this Task."});
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.shown().open.size(), 2u);
     EXPECT_FALSE(section.raising());
     // A new form starts empty (the closed one has gone by the time anyone can click again).
@@ -184,8 +184,8 @@ TEST_F(BlockersSectionTest, AFailedRaiseLeavesTheTaskAndTheFormClosed)
 
 TEST_F(BlockersSectionTest, TheResolutionNoteIsTheSectionsAndIsEmptiedOnlyBySuccess)
 {
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     section.show();
     section.card(591)->resolveButton()->click();
     run();
@@ -225,16 +225,16 @@ TEST_F(BlockersSectionTest, TheResolutionNoteIsTheSectionsAndIsEmptiedOnlyBySucc
         transport->respond(HTTPMethod::post, "tasks/59/blockers/592/resolution", 200, planTaskAnswer(answered)));
     run();
     EXPECT_EQ(section.resolution(), "");
-    EXPECT_EQ(toastTexts().back(), "Blocker resolved.");
-    section.setTask(held());
+    EXPECT_EQ(toastMessages().back(), "Blocker resolved.");
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.card(592), nullptr);
     EXPECT_EQ(section.shown().resolvedLabel, "2 resolved");
 }
 
 TEST_F(BlockersSectionTest, ABlankResolutionIsSentAsNone)
 {
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     section.show();
     section.openResolve(591);
     run();
@@ -248,8 +248,8 @@ TEST_F(BlockersSectionTest, TheResolvedListUnfoldsAndTheFoldOutlivesAnUpdate)
 {
     task.blockers = {blockerResolved(590, std::nullopt, "Done."), blockerResolved(589, std::nullopt, std::nullopt)};
     task.openBlockerCount = 0;
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     section.show();
     EXPECT_EQ(section.header()->countLabel(), nullptr);
     ASSERT_NE(section.resolvedToggle(), nullptr);
@@ -271,8 +271,8 @@ TEST_F(BlockersSectionTest, TheResolvedListUnfoldsAndTheFoldOutlivesAnUpdate)
 TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)
 {
     task.permissions.canEdit = false;
-    hold(task);
-    app::BlockersSection section(*model, held());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
     EXPECT_EQ(section.raiseButton(), nullptr);
     EXPECT_FALSE(section.card(591)->resolveButton()->isVisibleTo(section.card(591)));
     EXPECT_NE(section.resolvedToggle(), nullptr);

@@ -188,8 +188,8 @@ protected:
 
 TEST_F(ChecklistSectionTest, TickingShowsAtOnceAndSendsTheNewStateWithoutAToast)
 {
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     auto* row = section.row(591);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->checkButton()->accessibleName(), "Mark done");
@@ -198,27 +198,27 @@ TEST_F(ChecklistSectionTest, TickingShowsAtOnceAndSendsTheNewStateWithoutAToast)
     ASSERT_TRUE(transport->isHeld(HTTPMethod::patch, "tasks/59/checklist_steps/591"));
     EXPECT_EQ(lastBody(HTTPMethod::patch, "tasks/59/checklist_steps/591"), R"({"done":true})");
     // The page hands the section the store's Task with the edit applied.
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_TRUE(section.row(591)->row().done);
     EXPECT_TRUE(section.row(591)->checkMark()->done());
     EXPECT_EQ(section.row(591)->checkButton()->accessibleName(), "Mark not done");
 
-    auto answered = held();
+    auto answered = storedTask(59);
     answered.checklist = {2, 2};
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/59/checklist_steps/591", 200, planTaskAnswer(answered)));
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.doneLine()->text(), "2 of 2 done");
     EXPECT_TRUE(model->toasts().empty());
 }
 
 TEST_F(ChecklistSectionTest, AClickOnAMarkStillOnItsWaySendsTheOppositeOfWhatShows)
 {
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     section.row(591)->checkButton()->click();
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     section.row(591)->checkButton()->click();
     run();
     const auto sent = transport->requests(HTTPMethod::patch, "tasks/59/checklist_steps/591");
@@ -229,13 +229,13 @@ TEST_F(ChecklistSectionTest, AClickOnAMarkStillOnItsWaySendsTheOppositeOfWhatSho
 
 TEST_F(ChecklistSectionTest, AFailedTickComesBackWithTryAgain)
 {
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     section.row(591)->checkButton()->click();
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/59/checklist_steps/591", 503));
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_FALSE(section.row(591)->row().done);
     ASSERT_EQ(model->toasts().size(), 1u);
     ASSERT_TRUE(model->toasts().front().action);
@@ -250,8 +250,8 @@ TEST_F(ChecklistSectionTest, AFailedTickComesBackWithTryAgain)
 
 TEST_F(ChecklistSectionTest, ReturnAddsTheTrimmedStepAndEmptiesTheFieldWhileBlanksStay)
 {
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     auto* field = section.addLine()->field();
     field->setText(QStringLiteral(" \n "));
     section.addLine()->submit();
@@ -265,22 +265,22 @@ TEST_F(ChecklistSectionTest, ReturnAddsTheTrimmedStepAndEmptiesTheFieldWhileBlan
     run();
     EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/checklist_steps"), R"({"title":"Check dark appearance"})");
     // The provisional step shows at once; it goes again when the server refuses.
-    section.setTask(held());
+    section.setTask(storedTask(59));
     ASSERT_EQ(section.shown().rows.size(), 3u);
     EXPECT_EQ(section.shown().rows.back().title, "Check dark appearance");
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/checklist_steps", 422,
                                    planRefusal("invalid", "Steps need a title.")));
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.shown().rows.size(), 2u);
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Steps need a title."});
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Steps need a title."});
     EXPECT_TRUE(field->text().isEmpty());
 }
 
 TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
 {
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     section.show();
     auto* row = section.row(590);
     EXPECT_FALSE(row->removeButton()->isVisibleTo(row));
@@ -291,7 +291,7 @@ TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
     row->removeButton()->click();
     run();
     EXPECT_TRUE(transport->isHeld(HTTPMethod::delete_, "tasks/59/checklist_steps/590"));
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.row(590), nullptr);
     EXPECT_EQ(section.header()->countLabel()->text(), "1");
 }
@@ -299,8 +299,8 @@ TEST_F(ChecklistSectionTest, RemovingGoesAtOnceWithoutConfirmation)
 TEST_F(ChecklistSectionTest, WithoutEditingNothingCanBeTickedRemovedOrAdded)
 {
     task.permissions.canEdit = false;
-    hold(task);
-    app::ChecklistSection section(*model, held(), false);
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
     section.show();
     auto* row = section.row(591);
     EXPECT_FALSE(row->checkButton()->isEnabled());

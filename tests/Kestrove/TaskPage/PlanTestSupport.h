@@ -4,6 +4,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -117,32 +118,9 @@ inline std::string planRefusal(std::string code, std::string message)
     return nlohmann::json{{"error", {{"code", std::move(code)}, {"message", std::move(message)}}}}.dump();
 }
 
-// A signed-in app model whose store holds the Task; the requests wait on the held transport.
-class PlanSectionTest : public AppModelTest {
+// The sections' fixture; the requests wait on the held transport.
+class PlanSectionTest : public TaskSectionsTest {
 protected:
-    QtMessageGuard qtMessages;
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        enterWorkspace();
-    }
-
-    void TearDown() override
-    {
-        AppModelTest::TearDown();
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>{});
-    }
-
-    void hold(const TaskDetail& task) { model->store()->storeServerTask(task); }
-    const TaskDetail& held(std::int64_t id = 59) const { return model->store()->taskDetails().at(id); }
-
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
-        return texts;
-    }
     std::string lastBody(HTTPMethod method, std::string_view path) const
     {
         const auto sent = transport->requests(method, path);

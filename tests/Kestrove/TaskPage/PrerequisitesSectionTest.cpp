@@ -183,8 +183,8 @@ protected:
 
 TEST_F(PrerequisitesSectionTest, AddingSendsTheUpperCasedIdentifierAndTheAnswerBringsTheRow)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     auto* field = section.addLine()->field();
     EXPECT_EQ(field->placeholderText(), "Add a prerequisite, e.g. KV-12");
     field->setText(QStringLiteral("    "));
@@ -197,23 +197,23 @@ TEST_F(PrerequisitesSectionTest, AddingSendsTheUpperCasedIdentifierAndTheAnswerB
     run();
     EXPECT_EQ(lastBody(HTTPMethod::post, "tasks/59/dependencies"), R"({"prerequisite_id":"KV-41"})");
     // Nothing shows before the answer.
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.shown().rows.size(), 2u);
 
     auto answered = task;
     answered.dependencies.push_back(planDependency(804, 41, StageCategory::ready, false));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/dependencies", 200, planTaskAnswer(answered)));
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     ASSERT_NE(section.row(804), nullptr);
     EXPECT_EQ(section.header()->countLabel()->text(), "3");
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Prerequisite added."});
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Prerequisite added."});
 }
 
 TEST_F(PrerequisitesSectionTest, ARefusedIdentifierIsNotTypedAgain)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     auto* field = section.addLine()->field();
     field->setText(QStringLiteral("kv-999"));
     section.addLine()->submit();
@@ -221,15 +221,15 @@ TEST_F(PrerequisitesSectionTest, ARefusedIdentifierIsNotTypedAgain)
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/dependencies", 404,
                                    planRefusal("not_found", "No Task KV-999 in this Project.")));
     run();
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"No Task KV-999 in this Project."});
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"No Task KV-999 in this Project."});
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(section.shown().rows.size(), 2u);
 }
 
 TEST_F(PrerequisitesSectionTest, OpeningPrerequisitesAndDependents)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     auto* open = section.row(801)->findChild<QAbstractButton*>("openPrerequisite");
     ASSERT_NE(open, nullptr);
     open->click();
@@ -250,8 +250,8 @@ TEST_F(PrerequisitesSectionTest, OpeningPrerequisitesAndDependents)
 
 TEST_F(PrerequisitesSectionTest, RemovingAsksNothingAndShowsNoToast)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     auto& row = *section.row(802);
     EXPECT_EQ(prerequisiteMenuTexts(row), std::vector<std::string>{"Remove prerequisite"});
     prerequisiteMenuAction(row, "Remove prerequisite")->trigger();
@@ -260,15 +260,15 @@ TEST_F(PrerequisitesSectionTest, RemovingAsksNothingAndShowsNoToast)
     answered.dependencies.pop_back();
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/59/dependencies/802", 200, planTaskAnswer(answered)));
     run();
-    section.setTask(held());
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.row(802), nullptr);
     EXPECT_TRUE(model->toasts().empty());
 }
 
 TEST_F(PrerequisitesSectionTest, AnOverrideSendsTheReasonAsTypedAndClosesTheFormFirst)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     section.resize(600, 300);
     section.show();
     auto& row = *section.row(801);
@@ -298,15 +298,15 @@ TEST_F(PrerequisitesSectionTest, AnOverrideSendsTheReasonAsTypedAndClosesTheForm
         transport->respond(HTTPMethod::post, "tasks/59/dependencies/801/override", 200, planTaskAnswer(answered)));
     run();
     EXPECT_EQ(section.reason(), "");
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Override recorded."});
-    section.setTask(held());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Override recorded."});
+    section.setTask(storedTask(59));
     EXPECT_EQ(section.row(801)->row().overrideLine, "Overridden by Maya Okafor");
 }
 
 TEST_F(PrerequisitesSectionTest, AFailedOverrideKeepsTheReasonForTheNextOpening)
 {
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     section.show();
     section.openOverride(801);
     run();
@@ -317,7 +317,7 @@ TEST_F(PrerequisitesSectionTest, AFailedOverrideKeepsTheReasonForTheNextOpening)
                                    planRefusal("forbidden", "Only a lead may override.")));
     run();
     EXPECT_EQ(section.overrideForm(), nullptr);
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only a lead may override."});
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Only a lead may override."});
     section.openOverride(801);
     run();
     ASSERT_NE(section.overrideForm(), nullptr);
@@ -328,8 +328,8 @@ TEST_F(PrerequisitesSectionTest, AFailedOverrideKeepsTheReasonForTheNextOpening)
 TEST_F(PrerequisitesSectionTest, CancelAndAClickOutsideCloseTheFormKeepingTheReason)
 {
     task.dependencies.push_back(planDependency(803, 41, StageCategory::ready, false));
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     section.show();
     section.openOverride(801);
     run();
@@ -361,8 +361,8 @@ TEST_F(PrerequisitesSectionTest, WithoutEditingTheMenuIsClosedAndThereIsNoAddLin
     task.permissions.canEdit = false;
     task.dependencies.clear();
     task.dependencies.push_back(planDependency(801, 18, StageCategory::review, false));
-    hold(task);
-    app::PrerequisitesSection section(*model, held(), false);
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
     EXPECT_FALSE(section.row(801)->menuButton()->isEnabled());
     EXPECT_EQ(section.addLine(), nullptr);
     // The dependents still show with no prerequisite of its own.

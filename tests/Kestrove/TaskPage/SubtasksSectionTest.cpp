@@ -151,10 +151,10 @@ class FoldedPlanLineTest : public PlanSectionTest {};
 
 TEST_F(FoldedPlanLineTest, ButtonsOpenTheEmptySectionsAndRaiseABlockerInAPopover)
 {
-    hold(planTask());
+    showTask(planTask());
     int checklists = 0;
     int prerequisites = 0;
-    app::FoldedPlanLine line(*model, {held(), false, false, false}, [&checklists] { ++checklists; },
+    app::FoldedPlanLine line(*model, {storedTask(59), false, false, false}, [&checklists] { ++checklists; },
                              [&prerequisites] { ++prerequisites; });
     line.show();
     EXPECT_TRUE(line.isVisible());
@@ -183,13 +183,13 @@ TEST_F(FoldedPlanLineTest, ButtonsOpenTheEmptySectionsAndRaiseABlockerInAPopover
     answered.blockers = {planBlocker(1, "Waiting on legal", at("2026-03-05T10:00:00Z"))};
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/59/blockers", 200, planTaskAnswer(answered)));
     run();
-    line.setInputs({held(), false, false, true});
+    line.setInputs({storedTask(59), false, false, true});
     EXPECT_EQ(line.button(app::FoldedPlanPart::blocker), nullptr);
     EXPECT_NE(line.button(app::FoldedPlanPart::checklist), nullptr);
     EXPECT_EQ(line.sentence()->text(), "No prerequisites or Checklist steps.");
 
     // Nothing missing: the line hides itself.
-    line.setInputs({held(), true, true, true});
+    line.setInputs({storedTask(59), true, true, true});
     EXPECT_FALSE(line.isVisible());
 }
 
