@@ -17,7 +17,7 @@ ChevronMenuButton::ChevronMenuButton(QWidget* content, BuildMenu build, QWidget*
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 1, 4, 1);
+    row->setContentsMargins(0, 1, 4, 1);
     row->setSpacing(6);
     content->setParent(this);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -35,6 +35,8 @@ void ChevronMenuButton::popUp()
     QMenu* menu = build_(this);
     if (!menu) return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A menu is a window of its own: it takes the appearance of the control that opened it.
+    menu->setPalette(appPalette(appearanceOf(*this)));
     menu_ = menu;
     QPointer<ChevronMenuButton> self(this);
     connect(menu, &QMenu::aboutToHide, this, [self] {
