@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/CalendarDateButton.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
@@ -7,6 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyFields.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

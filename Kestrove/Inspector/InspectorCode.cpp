@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorCode.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -12,6 +13,7 @@
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyPullRequests.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

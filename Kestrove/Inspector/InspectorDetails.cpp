@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorDetails.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/FieldValueEditor.h"
@@ -10,6 +11,7 @@
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

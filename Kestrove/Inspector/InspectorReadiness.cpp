@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorReadiness.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -12,6 +13,7 @@
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
