@@ -73,6 +73,7 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
     {"ellipsis", "view-more-horizontal-symbolic"},
     {"ellipsis.circle", "view-more-horizontal-symbolic"},
     {"envelope", "mail-unread-symbolic"},
+    {"exclamationmark.bubble", "mail-mark-important-symbolic"},
     {"exclamationmark.circle", "emblem-important-symbolic"},
     {"exclamationmark.octagon", "dialog-error-symbolic"},
     {"exclamationmark.octagon.fill", "dialog-error-symbolic"},

@@ -88,7 +88,9 @@ TEST(SymbolGlyph, EverySymbolTheScreensNameHasAnIconOrArtNotTheDot)
           "circle.dotted.circle", "play.circle", "eye", "checkmark.seal", "ticket", "return",
           "rectangle.portrait.and.arrow.right", "circle.fill", "bell", "trash", "pencil", "xmark", "calendar", "clock",
           "paperclip", "photo", "link", "arrow.up.right.square", "arrow.right", "xmark.circle.fill", "terminal",
-          "checkmark", "exclamationmark.triangle", "chevron.up.chevron.down", "info.circle", "lock", "person.2.fill"}) {
+          "checkmark", "exclamationmark.triangle", "chevron.up.chevron.down", "info.circle", "lock", "person.2.fill",
+          "exclamationmark.bubble", "arrow.triangle.branch", "arrow.triangle.pull", "arrow.triangle.merge",
+          "arrow.triangle.2.circlepath", "xmark.circle", "arrow.up.right"}) {
         SCOPED_TRACE(name);
         const QImage painted = paintedSymbol(name, ink, 24);
         EXPECT_GT(inkedPixels(painted), 10);

@@ -1,0 +1,284 @@
+#include "Kestrove/Inspector/InspectorDetails.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Inspector/FieldValueEditor.h"
+#include "Kestrove/Inspector/InspectorLabelPicker.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/TaskPage/TaskDates.h"
+#include "KestroveKit/Copy/CopyInspectorFacts.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Copy/CopyTaskPageFrame.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace kestrove::app {
+
+namespace {
+
+// A borderless button whose face is the widgets laid into it; a wash shows under the pointer.
+class DetailLinkButton final : public QAbstractButton {
+public:
+    explicit DetailLinkButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 1, 2, 1);
+        row->setSpacing(6);
+    }
+    void addFace(QWidget* face, int stretch = 0)
+    {
+        face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        static_cast<QHBoxLayout*>(layout())->addWidget(face, stretch, Qt::AlignVCenter);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !isDown()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(isDown() ? Tokens::Palette::pressed : Tokens::Palette::hover, *this));
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+};
+
+// A row of the Details: the label in its 84-point column, then the value.
+QWidget* detailRow(const std::string& label, const std::string& help, QWidget* parent, QHBoxLayout*& valueRow)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("detailRow"));
+    row->setMinimumHeight(detailRowHeight);
+    valueRow = new QHBoxLayout(row);
+    valueRow->setContentsMargins(0, 0, 0, 0);
+    valueRow->setSpacing(8);
+    auto* name = new ThemedLabel(qt(label), Tokens::Palette::text3, row);
+    name->setObjectName(QStringLiteral("detailLabel"));
+    name->setFont(systemFont(12));
+    name->setElided(true);
+    name->setFixedWidth(detailLabelWidth);
+    name->setToolTip(qt(help));
+    valueRow->addWidget(name, 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+DetailsContent detailsContent(const TaskDetail& task, const std::optional<ProjectDetail>& project)
+{
+    DetailsContent content;
+    content.label = task.label;
+    if (project) content.projectLabels = project->sortedLabels();
+    content.fields = fieldEntries(task, project);
+    for (const FieldEntry& entry : content.fields)
+        content.fieldRows.push_back(fieldRowLook(entry, task.id, task.permissions.canEdit));
+    if (task.deliverable)
+        content.deliverable = DeliverableLinkLook{
+            task.deliverable->id, task.deliverable->letter, task.deliverable->title, task.project.routeColour,
+            Copy::TaskPage::openDeliverableCrumb(task.deliverable->letter, task.deliverable->title)};
+    if (task.parent) content.parent = ParentLinkLook{task.parent->id, task.parent->identifier, task.parent->title};
+    if (task.capturedBy && task.capturedBy->id != task.primaryOwner.id) content.capturedBy = task.capturedBy->name;
+    return content;
+}
+
+InspectorDetails::InspectorDetails(AppModel& model, TaskDetail task, std::optional<ProjectDetail> project,
+                                   QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task)), project_(std::move(project))
+{
+    setObjectName(QStringLiteral("inspectorDetails"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    content_ = detailsContent(task_, project_);
+    rebuild();
+}
+
+void InspectorDetails::setInputs(TaskDetail task, std::optional<ProjectDetail> project)
+{
+    if (task == task_ && project == project_) return;
+    const std::int64_t previousTask = task_.id;
+    task_ = std::move(task);
+    project_ = std::move(project);
+    DetailsContent next = detailsContent(task_, project_);
+    if (task_.id == previousTask && sameShape(next)) {
+        content_ = std::move(next);
+        for (std::size_t i = 0; i < content_.fields.size(); ++i)
+            if (const auto found = editors_.find(content_.fieldRows[i].editorIdentity); found != editors_.end())
+                found->second->setValue(content_.fields[i].value);
+        dates_->setTask(task_);
+        return;
+    }
+    content_ = std::move(next);
+    rebuild();
+}
+
+bool InspectorDetails::sameShape(const DetailsContent& next) const
+{
+    // Only the values shown in editors may differ: the editors take them in place.
+    const auto withoutEditedValues = [](DetailsContent content) {
+        for (std::size_t i = 0; i < content.fields.size(); ++i)
+            if (content.fieldRows[i].editable) {
+                content.fields[i].value.reset();
+                content.fieldRows[i].text.clear();
+                content.fieldRows[i].isSet = false;
+                content.fieldRows[i].accessibleLabel.clear();
+            }
+        return content;
+    };
+    return body_ && withoutEditedValues(content_) == withoutEditedValues(next);
+}
+
+FieldValueEditor* InspectorDetails::editor(const std::string& identity) const
+{
+    const auto found = editors_.find(identity);
+    return found == editors_.end() ? nullptr : found->second;
+}
+
+std::vector<QWidget*> InspectorDetails::rowLabels() const
+{
+    std::vector<QWidget*> labels;
+    if (!body_) return labels;
+    for (auto* label : body_->findChildren<QWidget*>(QStringLiteral("detailLabel"))) labels.push_back(label);
+    return labels;
+}
+
+void InspectorDetails::openDeliverable()
+{
+    if (!content_.deliverable) return;
+    const std::int64_t projectId = task_.projectId;
+    model_.revealProject(projectId);
+    model_.setDeliverableFilter(content_.deliverable->id, projectId);
+    auto focus = model_.boardFocus();
+    if (focus.erase(projectId) > 0) model_.setBoardFocus(std::move(focus));
+    model_.navigate(Destination::project(projectId));
+}
+
+void InspectorDetails::openParent()
+{
+    if (content_.parent) model_.openTask(content_.parent->id);
+}
+
+void InspectorDetails::rebuild()
+{
+    editors_.clear();
+    labelPicker_ = nullptr;
+    deliverableLink_ = nullptr;
+    parentLink_ = nullptr;
+    if (body_) {
+        body_->hide();
+        layout()->removeWidget(body_);
+        body_->deleteLater();
+    }
+    auto* body = new QWidget(this);
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    QHBoxLayout* value = nullptr;
+
+    if (content_.label) {
+        const std::string name(Copy::Labels::label);
+        auto* row = detailRow(name, name, body, value);
+        labelPicker_ = new InspectorLabelPicker(model_, *content_.label, content_.projectLabels, task_.id,
+                                                task_.permissions, row);
+        value->addWidget(labelPicker_, 1);
+        stack->addWidget(row);
+    }
+
+    dates_ = new TaskDates(model_, task_, TaskDates::Layout{detailLabelWidth, detailRowHeight, false}, body);
+    stack->addWidget(dates_);
+
+    for (std::size_t i = 0; i < content_.fields.size(); ++i) {
+        const FieldEntry& entry = content_.fields[i];
+        const FieldRowLook& look = content_.fieldRows[i];
+        auto* row = detailRow(look.name, look.help, body, value);
+        row->setObjectName(QStringLiteral("fieldRow"));
+        if (look.editable) {
+            auto* editor = new FieldValueEditor(model_, *entry.field, entry.value, task_.id, row);
+            editors_[look.editorIdentity] = editor;
+            value->addWidget(editor, 1);
+        } else {
+            auto* text = new ThemedLabel(qt(look.text), look.isSet ? Tokens::Palette::text1 : Tokens::Palette::text3,
+                                         row);
+            text->setObjectName(QStringLiteral("fieldValue"));
+            text->setFont(systemFont(12, look.isSet ? QFont::Medium : QFont::Normal));
+            text->setWordWrap(true);
+            text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text->setAccessibleName(qt(look.accessibleLabel));
+            value->addWidget(text, 1);
+        }
+        stack->addWidget(row);
+    }
+
+    if (content_.deliverable) {
+        const std::string name(Copy::InspectorFacts::deliverable);
+        auto* row = detailRow(name, name, body, value);
+        auto* link = new DetailLinkButton(row);
+        link->addFace(new LineBullet(content_.deliverable->letter, content_.deliverable->route, 15, link));
+        auto* title = new ThemedLabel(qt(content_.deliverable->title), Tokens::Palette::text1, link);
+        title->setFont(systemFont(12));
+        title->setElided(true);
+        link->addFace(title, 1);
+        link->setToolTip(qt(content_.deliverable->help));
+        link->setAccessibleName(qt(content_.deliverable->help));
+        connect(link, &QAbstractButton::clicked, this, [this] { openDeliverable(); });
+        value->addWidget(link, 1);
+        deliverableLink_ = link;
+        stack->addWidget(row);
+    }
+
+    if (content_.parent) {
+        const std::string name(Copy::InspectorFacts::subtaskOf);
+        auto* row = detailRow(name, name, body, value);
+        auto* link = new DetailLinkButton(row);
+        auto* identifier = new ThemedLabel(qt(content_.parent->identifier), Tokens::Palette::text1, link);
+        identifier->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+        link->addFace(identifier);
+        link->setToolTip(qt(content_.parent->help));
+        link->setAccessibleName(qt(content_.parent->identifier));
+        link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(link, &QAbstractButton::clicked, this, [this] { openParent(); });
+        value->addWidget(link);
+        value->addStretch(1);
+        parentLink_ = link;
+        stack->addWidget(row);
+    }
+
+    if (content_.capturedBy) {
+        const std::string name(Copy::InspectorFacts::capturedBy);
+        auto* row = detailRow(name, name, body, value);
+        auto* person = new ThemedLabel(qt(*content_.capturedBy), Tokens::Palette::text2, row);
+        person->setObjectName(QStringLiteral("capturedBy"));
+        person->setFont(systemFont(12));
+        person->setElided(true);
+        value->addWidget(person, 1);
+        stack->addWidget(row);
+    }
+    layout()->addWidget(body);
+    body->show();
+    body_ = body;
+    updateGeometry();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,207 @@
+#include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Inspector/ChevronMenuButton.h"
+#include "Kestrove/Inspector/FieldValueEditor.h"
+#include "Kestrove/Inspector/InspectorDetails.h"
+#include "Kestrove/Inspector/InspectorLabelPicker.h"
+#include "Kestrove/TaskPage/TaskDates.h"
+#include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+std::vector<std::string> rowNames(const app::InspectorDetails& details)
+{
+    std::vector<std::string> names;
+    for (auto* label : details.rowLabels()) names.push_back(static_cast<QLabel*>(label)->text().toStdString());
+    return names;
+}
+
+TEST(InspectorDetailsContent, RowsFollowTheTask)
+{
+    const auto task = sectionsTask();
+    const auto content = app::detailsContent(task, inspectorProject());
+    ASSERT_TRUE(content.label);
+    EXPECT_EQ(content.label->name, "Client");
+    std::vector<std::string> labelOrder;
+    for (const auto& label : content.projectLabels) labelOrder.push_back(label.name);
+    EXPECT_EQ(labelOrder, (std::vector<std::string>{"Feature", "Bug", "Client"}));
+    EXPECT_EQ(content.fieldRows.size(), 4U);
+    EXPECT_EQ(content.deliverable,
+              (app::DeliverableLinkLook{305, "B", "Lobby screens", RouteColour::blue, "Open B Lobby screens"}));
+    EXPECT_EQ(content.parent, (app::ParentLinkLook{4188, "KV-31", "Lobby refresh"}));
+    EXPECT_EQ(content.capturedBy, std::optional<std::string>("Grace Hopper"));
+
+    auto bare = task;
+    bare.label.reset();
+    bare.deliverable.reset();
+    bare.parent.reset();
+    bare.capturedBy = bare.primaryOwner;
+    const auto plain = app::detailsContent(bare, std::nullopt);
+    EXPECT_FALSE(plain.label);
+    EXPECT_TRUE(plain.projectLabels.empty());
+    EXPECT_FALSE(plain.deliverable);
+    EXPECT_FALSE(plain.parent);
+    EXPECT_FALSE(plain.capturedBy) << "captured by its own Primary Owner";
+}
+
+TEST(InspectorLabelPickerModel, AMenuNeedsTheRightToReviseAndTwoLabels)
+{
+    const auto client = inspectorLabel(9, "Client", RouteColour::purple, 2);
+    const auto labels = *inspectorProject().labels;
+    const auto permissions = [](bool canEdit, std::optional<bool> canRevise) {
+        TaskPermissions p;
+        p.canEdit = canEdit;
+        p.canRevise = canRevise;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TaskLabel> labels;
+        TaskPermissions permissions;
+        bool menu;
+    };
+    const std::vector<Case> cases{
+        {"may revise with three labels", labels, permissions(false, true), true},
+        {"no canRevise: canEdit decides", labels, permissions(true, std::nullopt), true},
+        {"canRevise false wins over canEdit", labels, permissions(true, false), false},
+        {"one label only", {client}, permissions(true, true), false},
+        {"the Project is not loaded", {}, permissions(true, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picker = app::labelPickerModel(client, c.labels, c.permissions);
+        EXPECT_EQ(picker.menu, c.menu);
+        EXPECT_EQ(picker.help, c.menu ? "Change the label" : "");
+        EXPECT_EQ(picker.accessibleLabel, c.menu ? "Label Client. Change the label" : "");
+    }
+}
+
+class InspectorDetailsTest : public InspectorFactsTest {};
+
+TEST_F(InspectorDetailsTest, RowsInOrderWithEditorsForEditorsOnly)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    EXPECT_EQ(rowNames(*details), (std::vector<std::string>{"Label", "Estimate", "Client contact", "Size", "Launch",
+                                                            "Deliverable", "Subtask of", "Captured by"}));
+    ASSERT_NE(details->dates(), nullptr);
+    EXPECT_FALSE(details->dates()->noteLine()->isVisibleTo(&host)) << "the note is the rows' help";
+    ASSERT_NE(details->editor("4201-3"), nullptr);
+    ASSERT_NE(details->editor("4201-5"), nullptr);
+    ASSERT_NE(details->labelPicker()->menuButton(), nullptr);
+
+    auto reader = storedTask();
+    reader.permissions.canEdit = false;
+    reader.permissions.canRevise = false;
+    details->setInputs(reader, inspectorProject());
+    EXPECT_EQ(details->editor("4201-3"), nullptr);
+    EXPECT_EQ(details->labelPicker()->menuButton(), nullptr);
+    std::vector<std::string> values;
+    for (auto* value : host.findChildren<QLabel*>(QStringLiteral("fieldValue")))
+        if (value->isVisibleTo(&host)) values.push_back(value->text().toStdString());
+    EXPECT_EQ(values, (std::vector<std::string>{"5", "Mara at the front desk", "Not set", "Not set"}));
+}
+
+TEST_F(InspectorDetailsTest, AStoreChangeOfAValueKeepsTheEditorAndItsDraft)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    auto* contact = details->editor("4201-4");
+    ASSERT_NE(contact, nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(contact->valueField()->lineEdit(), &in);
+    contact->valueField()->lineEdit()->setText(QStringLiteral("Typing"));
+
+    auto changed = storedTask();
+    changed.fields = std::vector{inspectorValue(3, "Estimate", TaskFieldKind::number, JSONValue(8.0)),
+                                 inspectorValue(4, "Client contact", TaskFieldKind::text, JSONValue("Mara"))};
+    details->setInputs(changed, inspectorProject());
+    EXPECT_EQ(details->editor("4201-4"), contact) << "the same editor";
+    EXPECT_EQ(contact->valueField()->lineEdit()->text(), QStringLiteral("Typing"));
+    EXPECT_EQ(details->editor("4201-3")->valueField()->lineEdit()->text(), QStringLiteral("8"));
+
+    // Another Task never inherits a draft.
+    auto other = changed;
+    other.id = 4300;
+    details->setInputs(other, inspectorProject());
+    EXPECT_EQ(details->editor("4201-4"), nullptr);
+    ASSERT_NE(details->editor("4300-4"), nullptr);
+    EXPECT_EQ(details->editor("4300-4")->valueField()->lineEdit()->text(), QStringLiteral("Mara"));
+}
+
+TEST_F(InspectorDetailsTest, TheDeliverableOpensItsProjectFilteredWithoutARememberedColumn)
+{
+    showTask(sectionsTask());
+    model->setBoardFocus({{17, StageCategory::review}, {18, StageCategory::backlog}});
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    ASSERT_NE(details->deliverableLink(), nullptr);
+    EXPECT_EQ(details->deliverableLink()->toolTip(), QStringLiteral("Open B Lobby screens"));
+    details->deliverableLink()->click();
+    run();
+    EXPECT_EQ(model->destination(), app::Destination::project(17));
+    EXPECT_EQ(model->deliverableFilters(), (std::map<std::int64_t, std::int64_t>{{17, 305}}));
+    EXPECT_EQ(model->boardFocus(), (std::map<std::int64_t, StageCategory>{{18, StageCategory::backlog}}));
+}
+
+TEST_F(InspectorDetailsTest, TheParentLinkOpensTheParentsPage)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    ASSERT_NE(details->parentLink(), nullptr);
+    EXPECT_EQ(details->parentLink()->toolTip(), QStringLiteral("Lobby refresh"));
+    details->parentLink()->click();
+    run();
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 4188);
+}
+
+TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    auto* button = details->labelPicker()->menuButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Change the label"));
+    button->popUp();
+    ASSERT_NE(button->openMenu(), nullptr);
+    const auto items = button->openMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Client"));
+    EXPECT_TRUE(items[2]->isChecked());
+    items[2]->trigger();
+    run();
+    EXPECT_TRUE(edits().empty());
+    EXPECT_TRUE(model->toasts().empty());
+    EXPECT_TRUE(items[2]->isChecked()) << "a marked item stays marked";
+
+    items[1]->trigger();
+    run();
+    ASSERT_EQ(edits().size(), 1U);
+    EXPECT_EQ(lastEditBody()["task"]["label_id"], 11);
+    transport->respond(HTTPMethod::patch, "tasks/4201", 200, inspectorTaskAnswer());
+    run();
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Label changed to Bug."});
+    button->openMenu()->close();
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,208 @@
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Inspector/InspectorReadiness.h"
+#include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::InspectorReadiness;
+using app::ReadinessClock;
+using app::Tone;
+
+const ReadinessClock inspectorZulu{TimeReference::zulu, "UTC", "en_GB"};
+
+struct ReadinessCase {
+    const char* name;
+    std::function<void(TaskDetail&)> bend;
+    const char* symbol;
+    Tone tone;
+    const char* status;
+    bool offersRevoke;
+    std::optional<std::string> approvalLine;
+    std::optional<std::string> approvalHelp;
+    std::optional<std::string> scopeLine;
+};
+
+TEST(InspectorReadinessContent, StatusRevokeAndFactsFollowTheTaskAndPermission)
+{
+    const std::string when = "Tue, 24 Feb \u00B7 11:00Z";
+    const std::vector<ReadinessCase> cases{
+        {"automatic approval by a named agent", {}, "checkmark.circle", Tone::positive, "Readiness approved", true,
+         "Automatically, Tue, 24 Feb", "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when,
+         "\u201CBoard only, no sound\u201D"},
+        {"not approved never offers revoke",
+         [](TaskDetail& t) { t.readinessStatus = ReadinessStatus::notApproved; }, "circle.dashed", Tone::neutral,
+         "Readiness not approved", false, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"unknown offers revoke", [](TaskDetail& t) { t.readinessStatus = ReadinessStatus::unknown; },
+         "circle.dashed", Tone::neutral, "Readiness unknown", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"reassessment offers revoke",
+         [](TaskDetail& t) { t.readinessStatus = ReadinessStatus::reassessmentNeeded; },
+         "arrow.triangle.2.circlepath", Tone::attention, "Reassessment needed", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"no permission, no button", [](TaskDetail& t) { t.permissions.canApproveReadiness = false; },
+         "checkmark.circle", Tone::positive, "Readiness approved", false, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"an approver without a time has no approval line", [](TaskDetail& t) { t.readiness.approvedAt.reset(); },
+         "checkmark.circle", Tone::positive, "Readiness approved", true, std::nullopt, std::nullopt,
+         "\u201CBoard only, no sound\u201D"},
+        {"absent automatic reads as a manual approval", [](TaskDetail& t) { t.readiness.automatic.reset(); },
+         "checkmark.circle", Tone::positive, "Readiness approved", true, "By Ada Lovelace, Tue, 24 Feb",
+         "By Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"the generic agent name is left out", [](TaskDetail& t) { t.readiness.agentName = "An agent"; },
+         "checkmark.circle", Tone::positive, "Readiness approved", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"a blank agent name is left out", [](TaskDetail& t) { t.readiness.agentName = "  "; }, "checkmark.circle",
+         Tone::positive, "Readiness approved", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically for Ada Lovelace \u00B7 " + when, "\u201CBoard only, no sound\u201D"},
+        {"an empty scope keeps its quotation marks", [](TaskDetail& t) { t.readiness.scope = ""; },
+         "checkmark.circle", Tone::positive, "Readiness approved", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, "\u201C\u201D"},
+        {"no scope, no line", [](TaskDetail& t) { t.readiness.scope.reset(); }, "checkmark.circle", Tone::positive,
+         "Readiness approved", true, "Automatically, Tue, 24 Feb",
+         "Approved automatically by Claude Code for Ada Lovelace \u00B7 " + when, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto task = sectionsTask();
+        if (c.bend) c.bend(task);
+        const auto content = app::readinessContent(task, inspectorZulu);
+        EXPECT_EQ(content.status.symbol, c.symbol);
+        EXPECT_EQ(content.status.tone, c.tone);
+        EXPECT_EQ(content.status.text, c.status);
+        EXPECT_EQ(content.offersRevoke, c.offersRevoke);
+        EXPECT_EQ(content.approvalLine, c.approvalLine);
+        EXPECT_EQ(content.approvalHelp, c.approvalHelp);
+        EXPECT_EQ(content.scopeLine, c.scopeLine);
+        EXPECT_EQ(content.invalidationLine,
+                  std::optional<std::string>("The acceptance criteria changed after approval."));
+    }
+}
+
+TEST(InspectorReadinessContent, ApprovalDayIsWrittenInTheZoneAndLocaleGiven)
+{
+    auto task = sectionsTask();
+    task.readiness.automatic = false;
+    task.readiness.approvedAt = sectionsAt("2026-02-24T23:30:00Z");
+    const auto local = app::readinessContent(task, {TimeReference::local, "Asia/Tokyo", "en_US"});
+    EXPECT_EQ(local.approvalLine, std::optional<std::string>("By Ada Lovelace, Wed, Feb 25"));
+    EXPECT_EQ(local.approvalHelp, std::optional<std::string>("By Ada Lovelace \u00B7 Wed, Feb 25 \u00B7 8:30 AM"));
+}
+
+TEST(InspectorReadinessContent, TheQuestionNamesTheTask)
+{
+    const auto question = app::revokeQuestion(sectionsTask());
+    EXPECT_EQ(question.title, "Revoke readiness for KV-42?");
+    EXPECT_EQ(question.message, "Work that has not started waits for readiness again, and a Ready Task returns to "
+                                "the Backlog. Work in progress keeps its stage.");
+    EXPECT_EQ(question.confirm, "Revoke readiness");
+}
+
+class InspectorReadinessTest : public InspectorFactsTest {
+protected:
+    std::vector<HTTPRequest> withdrawals() const
+    {
+        return transport->requests(HTTPMethod::delete_, "tasks/4201/readiness_approval");
+    }
+};
+
+TEST_F(InspectorReadinessTest, ConfirmingRevokesThroughTheStoreAndShowsTheServersAnswer)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* readiness = new InspectorReadiness(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    ASSERT_TRUE(readiness->revokeButton()->isVisibleTo(&host));
+    EXPECT_EQ(readiness->revokeButton()->text(), QStringLiteral("Revoke\u2026"));
+    readiness->revokeButton()->click();
+    ASSERT_TRUE(readiness->confirmingRevoke());
+    // A store change while the question is open leaves it open.
+    auto changed = storedTask();
+    changed.title = "Another title";
+    readiness->setInputs(changed, inspectorProject());
+    ASSERT_TRUE(readiness->confirmingRevoke());
+    EXPECT_TRUE(withdrawals().empty()) << "nothing is sent before the answer";
+
+    readiness->revokeSheet()->accept();
+    run();
+    EXPECT_FALSE(readiness->confirmingRevoke());
+    ASSERT_EQ(withdrawals().size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(*withdrawals()[0].body), nlohmann::json::parse(R"({"reason":null})"));
+
+    transport->respond(HTTPMethod::delete_, "tasks/4201/readiness_approval", 200,
+                       inspectorTaskAnswer([](nlohmann::json& t) {
+                           t["readiness_status"] = "not_approved";
+                           t["readiness"] = {{"status", "not_approved"}};
+                       }));
+    run();
+    EXPECT_EQ(storedTask().readinessStatus, ReadinessStatus::notApproved);
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Readiness revoked."});
+    readiness->setInputs(storedTask(), inspectorProject());
+    EXPECT_EQ(readiness->content().status.text, "Readiness not approved");
+    EXPECT_FALSE(readiness->revokeButton()->isVisibleTo(&host));
+}
+
+TEST_F(InspectorReadinessTest, CancellingSendsNothingAndARefusalKeepsTheStatus)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* readiness = new InspectorReadiness(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    readiness->askToRevoke();
+    readiness->revokeSheet()->reject();
+    run();
+    EXPECT_FALSE(readiness->confirmingRevoke());
+    EXPECT_TRUE(withdrawals().empty());
+
+    readiness->askToRevoke();
+    readiness->revokeSheet()->accept();
+    run();
+    ASSERT_EQ(withdrawals().size(), 1U);
+    transport->respond(HTTPMethod::delete_, "tasks/4201/readiness_approval", 403,
+                       R"({"error":"You can't change readiness here."})");
+    run();
+    EXPECT_EQ(storedTask().readinessStatus, ReadinessStatus::approved);
+    ASSERT_EQ(model->toasts().size(), 1U);
+    EXPECT_NE(model->toasts()[0].tone, Tone::positive);
+    EXPECT_NE(model->toasts()[0].message, "Readiness revoked.");
+}
+
+TEST_F(InspectorReadinessTest, TheRevokeOutlivesTheInspector)
+{
+    showTask(sectionsTask());
+    {
+        QWidget host;
+        auto* readiness = new InspectorReadiness(*model, storedTask(), inspectorProject(), &host);
+        host.show();
+        readiness->askToRevoke();
+        readiness->revokeSheet()->accept();
+    }
+    run();
+    ASSERT_EQ(withdrawals().size(), 1U);
+    transport->respond(HTTPMethod::delete_, "tasks/4201/readiness_approval", 200,
+                       inspectorTaskAnswer([](nlohmann::json& t) { t["readiness_status"] = "not_approved"; }));
+    run();
+    EXPECT_EQ(storedTask().readinessStatus, ReadinessStatus::notApproved);
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Readiness revoked."});
+}
+
+TEST_F(InspectorReadinessTest, ReadersSeeTheStatusWithoutTheButton)
+{
+    auto task = sectionsTask();
+    task.permissions.canApproveReadiness = false;
+    QWidget host;
+    auto* readiness = new InspectorReadiness(*model, task, std::nullopt, &host);
+    host.show();
+    EXPECT_FALSE(readiness->revokeButton()->isVisibleTo(&host));
+    readiness->askToRevoke();
+    EXPECT_FALSE(readiness->confirmingRevoke());
+}
+
+} // namespace
+} // namespace kestrove::test
