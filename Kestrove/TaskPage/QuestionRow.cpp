@@ -15,7 +15,6 @@
 #include "KestroveKit/Copy/CopyQuestions.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
