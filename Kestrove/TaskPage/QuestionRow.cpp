@@ -13,8 +13,8 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
-#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
