@@ -7,8 +7,10 @@
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Copy/CopyInspector.h"
+#include "KestroveKit/Copy/CopyTaskCard.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/ContextPack.h"
@@ -224,6 +226,11 @@ void TaskInspectorFacts::applyMaintenance()
     counter->setObjectName(QStringLiteral("smallChangesCounter"));
     column->addWidget(counter, 0, Qt::AlignLeft);
     if (maintenance_->progress) {
+        const auto& progress = *maintenance_->progress;
+        auto* bar = new ProgressLine(
+            {progress.done, progress.total, P::positive, std::string(Copy::TaskCard::smallChangesWords)}, content);
+        bar->setObjectName(QStringLiteral("maintenanceProgress"));
+        column->addWidget(bar);
         auto* line = inspectorLine(maintenance_->progress->completeLine, P::text2, 12, content);
         line->setObjectName(QStringLiteral("maintenanceComplete"));
         column->addWidget(line);

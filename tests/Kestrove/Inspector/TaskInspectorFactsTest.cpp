@@ -3,6 +3,7 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
@@ -69,11 +70,17 @@ TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtas
     auto* complete = content->findChild<QLabel*>(QStringLiteral("maintenanceComplete"));
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->text(), QStringLiteral("0 of 1 complete"));
+    auto* progress = content->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->input().done, 0);
+    EXPECT_EQ(progress->input().total, 1);
+    EXPECT_EQ(progress->input().noun, "small changes");
 
     facts->setInputs(sectionsTask([](json& t) { t["subtasks"] = json::array(); }), std::nullopt);
     content = facts->findChild<QWidget*>(QStringLiteral("maintenanceContent"));
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->findChild<QLabel*>(QStringLiteral("maintenanceComplete")), nullptr);
+    EXPECT_EQ(content->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress")), nullptr);
     EXPECT_NE(content->findChild<QLabel*>(QStringLiteral("maintenanceExplanation")), nullptr);
 }
 
