@@ -96,6 +96,7 @@ void InspectorClient::rebuild()
     while (QLayoutItem* item = stack_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
@@ -162,6 +163,8 @@ void InspectorClient::rebuild()
         showIt_ = show;
         stack_->addWidget(show, 0, Qt::AlignLeft);
     }
+    for (int i = 0; i < stack_->count(); ++i)
+        if (QWidget* widget = stack_->itemAt(i)->widget()) widget->show();
     setVisible(!facts.empty());
 }
 

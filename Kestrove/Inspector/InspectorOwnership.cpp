@@ -255,11 +255,13 @@ void InspectorOwnership::apply(const OwnershipModel& next)
         if (slot && slot->row() == row) return;
         auto* made = new OwnerRow(model_, taskId, row, this);
         if (slot) {
-            stack_->replaceWidget(slot, made);
+            delete stack_->replaceWidget(slot, made);
+            slot->hide();
             slot->deleteLater();
         } else {
             stack_->insertWidget(index, made);
         }
+        made->show();
         slot = made;
     };
     replaceRow(primary_, next.rows[0], 0);
@@ -294,7 +296,8 @@ void InspectorOwnership::apply(const OwnershipModel& next)
         const bool entering = row == nullptr;
         if (row && !(row->row() == model)) {
             auto* made = new OwnerRow(model_, taskId, model, this);
-            stack_->replaceWidget(row, made);
+            delete stack_->replaceWidget(row, made);
+            row->hide();
             row->deleteLater();
             row = made;
         }
@@ -312,6 +315,7 @@ void InspectorOwnership::apply(const OwnershipModel& next)
     if (addMenu_) {
         if (next.addCoOwner && addMenu_->ownerMenu() == *next.addCoOwner) return;
         addMenu_->hide();
+        addMenu_->setParent(nullptr);
         addMenu_->deleteLater();
         addMenu_ = nullptr;
     }
@@ -319,6 +323,7 @@ void InspectorOwnership::apply(const OwnershipModel& next)
         addMenu_ = new OwnerMenuButton(model_, taskId, *next.addCoOwner, accessory_);
         addMenu_->setObjectName(QStringLiteral("addCoOwnerMenu"));
         accessory_->layout()->addWidget(addMenu_);
+        addMenu_->show();
     }
 }
 

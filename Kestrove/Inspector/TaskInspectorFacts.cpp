@@ -213,6 +213,7 @@ void TaskInspectorFacts::applyMaintenance()
     maintenanceBuilt_ = true;
     if (maintenanceContent_) {
         maintenanceContent_->hide();
+        maintenanceContent_->setParent(nullptr);
         maintenanceContent_->deleteLater();
         maintenanceContent_ = nullptr;
     }
@@ -239,6 +240,7 @@ void TaskInspectorFacts::applyMaintenance()
     explanation->setObjectName(QStringLiteral("maintenanceExplanation"));
     column->addWidget(explanation);
     contents_[InspectorSectionKind::maintenance]->addWidget(content);
+    content->show();
     maintenanceContent_ = content;
 }
 

@@ -37,6 +37,7 @@ protected:
 
     void TearDown() override
     {
+        state->changed = nullptr;
         delete section;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TaskSectionsTest::TearDown();
@@ -74,6 +75,17 @@ TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
 
     transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 200, clientAnswer(false));
     run();
+    // The store reloads the Task to take in its new client facts.
+    json after = taskDetailFixture();
+    after["client"]["shown"] = false;
+    after["client"]["requests"] = json::array();
+    after["stage"] = stageJSON(502, "Doing", "in_progress", 0);
+    after.erase("maintenance");
+    for (int round = 0; round < 10 && state->stoppingShow; ++round) {
+        transport->respond(HTTPMethod::get, "tasks/4201", 200, json{{"task", after}}.dump());
+        answerEveryHeldRequest(*transport, *executor);
+        advance(std::chrono::seconds(1));
+    }
     EXPECT_FALSE(state->stoppingShow);
     EXPECT_TRUE(model->toasts().empty()) << "no toast on success";
     section->setInputs(storedTask(), project);

@@ -57,7 +57,7 @@ protected:
     {
         json task = taskDetailFixture();
         bend(task);
-        return task.dump();
+        return json{{"task", task}}.dump();
     }
 };
 

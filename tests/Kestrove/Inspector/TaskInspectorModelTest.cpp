@@ -276,8 +276,9 @@ TEST_F(InspectorOwnershipModelTest, MenusOfferTheRightPeople)
     EXPECT_EQ(coOwner.title, "Change Grace Hopper as Co-owner");
     ASSERT_EQ(coOwner.items.size(), 1U);
     EXPECT_EQ(coOwner.items[0].label, "Remove Grace Hopper");
-    EXPECT_EQ(coOwner.items[0].choice, (app::OwnerChoice{app::OwnerChoiceKind::removeCoOwner,
-                                                         ownershipPerson(8, "Grace Hopper")}));
+    ASSERT_TRUE(coOwner.items[0].choice && coOwner.items[0].choice->person);
+    EXPECT_EQ(coOwner.items[0].choice->kind, app::OwnerChoiceKind::removeCoOwner);
+    EXPECT_EQ(coOwner.items[0].choice->person->id, 8);
     const auto& take = model.rows[1].menu->items[0];
     ASSERT_TRUE(take.choice);
     EXPECT_EQ(take.choice->kind, app::OwnerChoiceKind::takeItMyself);
