@@ -26,7 +26,6 @@ TaskInspector::TaskInspector(AppModel& model, TaskDetail task, std::optional<Pro
     scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("inspectorContent"));
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(sideInset, 0, sideInset, bottomInset);
     column->setSpacing(0);
@@ -34,6 +33,8 @@ TaskInspector::TaskInspector(AppModel& model, TaskDetail task, std::optional<Pro
     column->addWidget(facts_);
     column->addStretch(1);
     scroll_->setWidget(content);
+    // The scroll area fills its content by default; the column's panel shows through instead.
+    content->setAutoFillBackground(false);
     frame->addWidget(scroll_);
 }
 
