@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -15,6 +16,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextEntry.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
@@ -272,6 +274,30 @@ protected:
     }
 };
 
+// The inspector's column: between its least and greatest widths, ideally 300; on the panel colour
+// while it holds no inspector.
+class TaskPageInspectorColumn final : public QWidget {
+public:
+    explicit TaskPageInspectorColumn(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("inspectorColumn"));
+        setMinimumWidth(InspectorColumn::minimumWidth);
+        setMaximumWidth(InspectorColumn::maximumWidth);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    QSize sizeHint() const override { return {InspectorColumn::idealWidth, 0}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(P::canvas, *this));
+        painter.fillRect(QRectF(0, 0, 1, height()), resolve(P::line, *this));
+    }
+};
+
 TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* parent)
     : QWidget(parent), model_(model), session_(std::make_shared<TaskPageSession>())
 {
@@ -279,9 +305,16 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     session_->state.taskId = taskId;
     textEntry_ = new TextEntry(this);
 
-    auto* frame = new QVBoxLayout(this);
+    // The page's states on the leading side, the inspector's column beside them.
+    auto* sides = new QHBoxLayout(this);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    auto* frame = new QVBoxLayout;
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
+    sides->addLayout(frame, 1);
+    inspectorColumn_ = new TaskPageInspectorColumn(this);
+    sides->addWidget(inspectorColumn_);
 
     spinner_ = new QWidget(this);
     spinner_->setObjectName(QStringLiteral("taskPageSpinner"));
@@ -475,6 +508,38 @@ QMenu* TaskDetailView::moreMenu() const
     return moreMenu_;
 }
 
+QAbstractButton* TaskDetailView::inspectorButton() const
+{
+    return inspectorButton_;
+}
+
+// The column shows while the inspector is presented and the Task is not unavailable; it holds the
+// inspector while the store holds the Task, and stays empty before.
+void TaskDetailView::applyInspector()
+{
+    inspectorColumn_->setVisible(inspectorShown());
+    const TaskDetail* shown = detail();
+    if (!shown) {
+        if (inspector_) inspector_->hide();
+        return;
+    }
+    const ProjectDetail* loaded = project();
+    auto projectShown = loaded ? std::optional<ProjectDetail>(*loaded) : std::nullopt;
+    // Another Task gets an inspector of its own, with fresh view state.
+    if (inspector_ && inspector_->taskId() != shown->id) {
+        inspector_->hide();
+        inspector_->deleteLater();
+        inspector_ = nullptr;
+    }
+    if (!inspector_) {
+        inspector_ = new TaskInspector(model_, *shown, std::move(projectShown), inspectorColumn_);
+        inspectorColumn_->layout()->addWidget(inspector_);
+    } else {
+        inspector_->setInputs(*shown, std::move(projectShown));
+    }
+    inspector_->show();
+}
+
 bool TaskDetailView::screenshotMode() const
 {
     const auto& defaults = model_.defaults();
@@ -542,6 +607,7 @@ void TaskDetailView::recompute()
     static_cast<KeyedTask<std::optional<std::int64_t>>*>(shareLoad_)->setKey(
         shown ? clientShareKey(*shown, project()) : std::nullopt);
     setWindowTitle(pageTitle());
+    applyInspector();
     applyToolbar();
     keepUnavailableInStep();
     emit pageChanged();
@@ -959,10 +1025,11 @@ void TaskDetailView::applyToolbar()
         editButton_->setToolTip(qt(toolbar_.editHelp));
     }
     if (moreAction_) moreAction_->setVisible(loaded && toolbar_.moreMenu);
-    // The loading states hold no action until the inspector's toggle exists.
+    if (inspectorAction_) inspectorAction_->setVisible(toolbar_.inspectorToggle);
     if (auto* toolbar = stageAction_ ? qobject_cast<QToolBar*>(stageAction_->parent()) : nullptr)
         toolbar->setVisible((stageAction_ && stageAction_->isVisible()) || (editAction_ && editAction_->isVisible()) ||
-                            (moreAction_ && moreAction_->isVisible()));
+                            (moreAction_ && moreAction_->isVisible()) ||
+                            (inspectorAction_ && inspectorAction_->isVisible()));
 }
 
 void TaskDetailView::fillStageMenu()
@@ -1012,10 +1079,17 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
     moreButton_ = more;
     moreMenu_ = moreItems;
 
-    const auto actions = PageActions({stage, edit, more}).addTo(toolbar);
+    auto* inspector = taskPageToolbarButton("inspectorButton", "sidebar.right", &toolbar);
+    inspector->setAccessibleName(taskPageText(Copy::TaskPage::inspector));
+    inspector->setToolTip(qt(platformKeyNames(Copy::TaskPage::inspectorHelp)));
+    connect(inspector, &QAbstractButton::clicked, this, &TaskDetailView::toggleInspector);
+    inspectorButton_ = inspector;
+
+    const auto actions = PageActions({stage, edit, more, inspector}).addTo(toolbar);
     stageAction_ = actions.at(0);
     editAction_ = actions.at(1);
     moreAction_ = actions.at(2);
+    inspectorAction_ = actions.at(3);
     applyToolbar();
 }
 

@@ -44,6 +44,7 @@ class KeyedTaskBase;
 class NextStepBar;
 class TaskEditor;
 class TaskDiscussion;
+class TaskInspector;
 class TaskSign;
 class TextEntry;
 
@@ -90,7 +91,7 @@ public:
     // The Task as shown; none until the store holds it.
     const TaskDetail* detail() const;
     const ProjectDetail* project() const;
-    // Whether the inspector column would show (its content comes with the inspector).
+    // Whether the inspector column shows.
     bool inspectorShown() const;
     // The window's title while the Task is loaded.
     QString pageTitle() const;
@@ -115,6 +116,10 @@ public:
     QWidget* unavailableNotice() const noexcept { return unavailable_; }
     QScrollArea* scrollArea() const noexcept { return scroll_; }
     QWidget* pageColumn() const noexcept { return column_; }
+    // The column beside the page; it holds the inspector once the Task is loaded.
+    QWidget* inspectorColumn() const noexcept { return inspectorColumn_; }
+    TaskInspector* inspector() const noexcept { return inspector_; }
+    QAbstractButton* inspectorButton() const;
     TaskSign* sign() const noexcept { return sign_; }
     NextStepBar* nextStepBar() const noexcept { return bar_; }
     CriteriaSection* criteriaSection() const noexcept { return criteria_; }
@@ -158,6 +163,7 @@ private:
     void applyHistory(const TaskDetail& task);
     void applyHold();
     void applyToolbar();
+    void applyInspector();
     void playArrival();
     void presentEditor();
     void fillStageMenu();
@@ -200,6 +206,8 @@ private:
     QWidget* placeholder_ = nullptr;
     QWidget* history_ = nullptr;
     QAbstractButton* addUpdate_ = nullptr;
+    QWidget* inspectorColumn_ = nullptr;
+    TaskInspector* inspector_ = nullptr;
 
     DeleteTaskConfirmation* deleteConfirmation_ = nullptr;
     QPointer<TaskEditor> editor_;
@@ -215,6 +223,8 @@ private:
     QPointer<QAction> stageAction_;
     QPointer<QAction> editAction_;
     QPointer<QAction> moreAction_;
+    QPointer<QAbstractButton> inspectorButton_;
+    QPointer<QAction> inspectorAction_;
 };
 
 } // namespace kestrove::app

@@ -147,8 +147,8 @@ struct StageMenuEntry {
 
 // The toolbar of the loaded page (the loading states hold the inspector toggle alone).
 struct TaskPageToolbar {
-    // The inspector's column content is not built yet; its toggle stays out until it is.
-    static constexpr bool inspectorToggleOffered = false;
+    // The toolbar offers the inspector's toggle in every state of the page.
+    static constexpr bool inspectorToggleOffered = true;
 
     bool stageMenu = false;
     std::vector<StageMenuEntry> stages;

@@ -1,0 +1,247 @@
+#include "Kestrove/Inspector/TaskInspectorFacts.h"
+
+#include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/InspectorOwnership.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/CopyInspector.h"
+#include "KestroveKit/Copy/CopyTaskCard.h"
+#include "KestroveKit/Copy/CopyTaskPage.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ContextPack.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// A section: the hairline across its top edge, the space above and below, the header and the
+// content stack.
+class InspectorSectionFrame final : public QWidget {
+public:
+    InspectorSectionFrame(bool hairline, double spaceAbove, double spaceBelow, QWidget* parent)
+        : QWidget(parent), hairline_(hairline)
+    {
+        column_ = new QVBoxLayout(this);
+        column_->setContentsMargins(0, qRound(spaceAbove), 0, qRound(spaceBelow));
+        column_->setSpacing(12);
+    }
+
+    QVBoxLayout* column() const noexcept { return column_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hairline_) return;
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
+    }
+
+private:
+    bool hairline_;
+    QVBoxLayout* column_;
+};
+
+QFont inspectorHeadingFont()
+{
+    QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
+    return font;
+}
+
+QWidget* inspectorHeaderRow(const std::string& title, QWidget* accessory, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("inspectorSectionHeader"));
+    header->setMinimumHeight(16);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* label = new ThemedLabel(qt(Copy::Inspector::sectionHeading(title)), P::text3, header);
+    label->setObjectName(QStringLiteral("inspectorSectionTitle"));
+    label->setFont(inspectorHeadingFont());
+    label->setAccessibleDescription(QStringLiteral("heading"));
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);
+    return header;
+}
+
+ThemedLabel* inspectorLine(const std::string& text, ThemedColor colour, double size, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(size));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::optional<ProjectDetail> project,
+                                       QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      task_(std::move(task)),
+      project_(std::move(project)),
+      state_(std::make_shared<InspectorFactsState>())
+{
+    setObjectName(QStringLiteral("taskInspectorFacts"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    ownership_ = new InspectorOwnership(model_, task_, project_, nullptr);
+    using K = InspectorSectionKind;
+    const std::pair<K, std::string_view> kinds[] = {
+        {K::ownership, Copy::Inspector::ownership},     {K::details, Copy::Inspector::details},
+        {K::client, Copy::Inspector::client},           {K::maintenance, Copy::Inspector::maintenance},
+        {K::readiness, Copy::Inspector::readiness},     {K::code, Copy::Inspector::code}};
+    for (const auto& [kind, title] : kinds) {
+        const bool first = kind == K::ownership;
+        auto* frame = new InspectorSectionFrame(!first, first ? 16 : 20, 22, this);
+        frame->setObjectName(QStringLiteral("inspectorSection-%1").arg(static_cast<int>(kind)));
+        frame->column()->addWidget(
+            inspectorHeaderRow(std::string(title), first ? ownership_->headerAccessory() : nullptr, frame));
+        auto* content = new QVBoxLayout;
+        content->setContentsMargins(0, 0, 0, 0);
+        content->setSpacing(kind == K::details ? 0 : kind == K::readiness ? 4 : kind == K::client ? 10 : 8);
+        frame->column()->addLayout(content);
+        stack->addWidget(frame);
+        frames_[kind] = frame;
+        contents_[kind] = content;
+    }
+    frames_[K::code]->setToolTip(qt(Copy::TaskPage::branchNote));
+    ownership_->setParent(frames_[K::ownership]);
+    contents_[K::ownership]->addWidget(ownership_);
+    client_ = new InspectorClient(model_, state_, task_, project_, frames_[K::client]);
+    contents_[K::client]->addWidget(client_);
+
+    auto* footer = new InspectorSectionFrame(true, 20, 0, this);
+    footer->setObjectName(QStringLiteral("inspectorFooter"));
+    footer->column()->setSpacing(4);
+    created_ = inspectorLine({}, P::text3, 12, footer);
+    created_->setObjectName(QStringLiteral("createdLine"));
+    updated_ = inspectorLine({}, P::text3, 12, footer);
+    updated_->setObjectName(QStringLiteral("updatedLine"));
+    footer->column()->addWidget(created_);
+    footer->column()->addWidget(updated_);
+    stack->addWidget(footer);
+    footerFrame_ = footer;
+
+    state_->changed = [this] {
+        if (client_) client_->refresh();
+    };
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::contextPacks:
+        case StoreProperty::currentCompany:
+        case StoreProperty::connection: recompute(); break;
+        default: break;
+        }
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference || property == AppProperty::store) recompute();
+    });
+    recompute();
+}
+
+TaskInspectorFacts::~TaskInspectorFacts()
+{
+    state_->changed = nullptr;
+}
+
+void TaskInspectorFacts::setInputs(TaskDetail task, std::optional<ProjectDetail> project)
+{
+    if (task == task_ && project == project_) return;
+    task_ = std::move(task);
+    project_ = std::move(project);
+    ownership_->setInputs(task_, project_);
+    client_->setInputs(task_, project_);
+    recompute();
+}
+
+QWidget* TaskInspectorFacts::sectionFrame(InspectorSectionKind kind) const
+{
+    const auto found = frames_.find(kind);
+    return found == frames_.end() ? nullptr : found->second;
+}
+
+QVBoxLayout* TaskInspectorFacts::contentStack(InspectorSectionKind kind) const
+{
+    const auto found = contents_.find(kind);
+    return found == contents_.end() ? nullptr : found->second;
+}
+
+void TaskInspectorFacts::recompute()
+{
+    const auto& store = model_.store();
+    InspectorFrameInputs inputs;
+    inputs.isGuest = model_.isGuest();
+    inputs.hasContextPack = store && store->contextPacks().contains(task_.id);
+    sections_ = inspectorSections(task_, inputs);
+    for (const auto& [kind, frame] : frames_) {
+        const bool listed = std::any_of(sections_.begin(), sections_.end(),
+                                        [kind = kind](const InspectorSection& s) { return s.kind == kind; });
+        frame->setVisible(listed);
+    }
+    applyMaintenance();
+    footer_ = InspectorFooter::of(task_, model_.timeReference());
+    created_->setText(qt(footer_.created));
+    updated_->setText(qt(footer_.updated));
+}
+
+void TaskInspectorFacts::applyMaintenance()
+{
+    auto next = MaintenanceFacts::of(task_);
+    if (maintenanceBuilt_ && next == maintenance_) return;
+    maintenance_ = std::move(next);
+    maintenanceBuilt_ = true;
+    if (maintenanceContent_) {
+        maintenanceContent_->hide();
+        maintenanceContent_->setParent(nullptr);
+        maintenanceContent_->deleteLater();
+        maintenanceContent_ = nullptr;
+    }
+    if (!maintenance_) return;
+    auto* content = new QWidget(frames_[InspectorSectionKind::maintenance]);
+    content->setObjectName(QStringLiteral("maintenanceContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* counter = new SmallChangesCounter(maintenance_->maintenance, true, content);
+    counter->setObjectName(QStringLiteral("smallChangesCounter"));
+    column->addWidget(counter, 0, Qt::AlignLeft);
+    if (maintenance_->progress) {
+        const auto& progress = *maintenance_->progress;
+        auto* bar = new ProgressLine(
+            {progress.done, progress.total, P::positive, std::string(Copy::TaskCard::smallChangesWords)}, content);
+        bar->setObjectName(QStringLiteral("maintenanceProgress"));
+        column->addWidget(bar);
+        auto* line = inspectorLine(maintenance_->progress->completeLine, P::text2, 12, content);
+        line->setObjectName(QStringLiteral("maintenanceComplete"));
+        column->addWidget(line);
+    }
+    auto* explanation = inspectorLine(maintenance_->explanation, P::text3, 11, content);
+    explanation->setObjectName(QStringLiteral("maintenanceExplanation"));
+    column->addWidget(explanation);
+    contents_[InspectorSectionKind::maintenance]->addWidget(content);
+    content->show();
+    maintenanceContent_ = content;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,164 @@
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/ShowOnTheWaySheet.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using nlohmann::json;
+
+ProjectDetail clientSectionProject(ProjectRole role)
+{
+    ProjectDetail project;
+    project.id = 17;
+    project.name = "Kestrel Vista";
+    project.role = role;
+    return project;
+}
+
+// KV-42 is shown to Harbour Hotels as "Lobby board", marked, asked for by Mara; the user leads the
+// Project.
+class InspectorClientTest : public TaskSectionsTest {
+protected:
+    std::shared_ptr<app::InspectorFactsState> state = std::make_shared<app::InspectorFactsState>();
+    std::optional<ProjectDetail> project = clientSectionProject(ProjectRole::lead);
+    QWidget host;
+    app::InspectorClient* section = nullptr;
+
+    void TearDown() override
+    {
+        state->changed = nullptr;
+        delete section;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+    void showSection(const TaskDetail& task)
+    {
+        showTask(task);
+        section = new app::InspectorClient(*model, state, storedTask(), project, &host);
+        state->changed = [this] { section->refresh(); };
+        host.show();
+    }
+    static std::string clientAnswer(bool shown)
+    {
+        return json{{"client", {{"company_name", "Harbour Hotels"}, {"open", true}, {"shown", shown},
+                                {"marked", shown}, {"requests", json::array()}}}}
+            .dump();
+    }
+};
+
+TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
+{
+    showSection(sectionsTask([](json& t) { t["stage"] = stageJSON(502, "Doing", "in_progress", 0); t.erase("maintenance"); }));
+    ASSERT_NE(section->stopShowingLink(), nullptr);
+    EXPECT_EQ(section->askedLine()->text(), QStringLiteral("Mara Quint asked for this"));
+    section->stopShowingLink()->click();
+    run();
+    const auto sent = transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(json::parse(*sent[0].body), json::parse(R"({"shown":false})"));
+    EXPECT_TRUE(state->stoppingShow);
+    EXPECT_FALSE(section->stopShowingLink()->isEnabled()) << "no second request while one runs";
+    section->stopShowing();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility").size(), 1U);
+
+    transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 200, clientAnswer(false));
+    run();
+    // The store reloads the Task to take in its new client facts.
+    json after = taskDetailFixture();
+    after["client"]["shown"] = false;
+    after["client"]["requests"] = json::array();
+    after["stage"] = stageJSON(502, "Doing", "in_progress", 0);
+    after.erase("maintenance");
+    for (int round = 0; round < 10 && state->stoppingShow; ++round) {
+        transport->respond(HTTPMethod::get, "tasks/4201", 200, json{{"task", after}}.dump());
+        answerEveryHeldRequest(*transport, *executor);
+        advance(std::chrono::seconds(1));
+    }
+    EXPECT_FALSE(state->stoppingShow);
+    EXPECT_TRUE(model->toasts().empty()) << "no toast on success";
+    section->setInputs(storedTask(), project);
+    EXPECT_EQ(section->stopShowingLink(), nullptr);
+    ASSERT_NE(section->showItLink(), nullptr);
+    EXPECT_TRUE(section->showItLink()->isVisibleTo(&host));
+}
+
+TEST_F(InspectorClientTest, AFailedStopReportsAndEnablesTheLinkAgain)
+{
+    showSection(sectionsTask());
+    section->stopShowingLink()->click();
+    run();
+    transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 422,
+                       R"({"error":{"code":"not_allowed","message":"The client portal is closed."}})");
+    run();
+    EXPECT_FALSE(state->stoppingShow);
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"The client portal is closed."});
+    ASSERT_NE(section->stopShowingLink(), nullptr);
+    EXPECT_TRUE(section->stopShowingLink()->isEnabled());
+    EXPECT_TRUE(storedTask().client->shown) << "still shown";
+}
+
+TEST_F(InspectorClientTest, OpenInRequestsOpensTheFirstRequest)
+{
+    showSection(sectionsTask());
+    section->openRequestLink()->click();
+    EXPECT_EQ(model->selectedRequest().at(17), 5);
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::requests);
+}
+
+TEST_F(InspectorClientTest, TheSheetSendsTheTrimmedTitleAndClearsItsFlagWhenItCloses)
+{
+    showSection(sectionsTask());
+    section->editTitleLink()->click();
+    EXPECT_TRUE(state->showingOnTheWay);
+    auto* sheet = section->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Lobby board")) << "the title the client reads";
+    section->editTitleLink()->click();
+    EXPECT_EQ(section->sheet(), sheet) << "one sheet at a time";
+
+    sheet->titleField()->setText(QStringLiteral("   "));
+    emit sheet->titleField()->textEdited(QStringLiteral("   "));
+    EXPECT_FALSE(sheet->showButton()->isEnabled());
+    sheet->titleField()->setText(QStringLiteral("  Lobby departures "));
+    emit sheet->titleField()->textEdited(QStringLiteral("  Lobby departures "));
+    ASSERT_TRUE(sheet->showButton()->isEnabled());
+    sheet->showButton()->click();
+    run();
+    EXPECT_FALSE(state->showingOnTheWay);
+    const auto sent = transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(json::parse(*sent[0].body), json::parse(R"({"shown":true,"title":"Lobby departures"})"));
+}
+
+TEST_F(InspectorClientTest, NothingBelowTheHeaderForAGuestOfAnUnsharedTask)
+{
+    project = clientSectionProject(ProjectRole::guest);
+    showSection(sectionsTask([](json& t) {
+        t["client"]["shown"] = false;
+        t["client"]["requests"] = json::array();
+        t.erase("maintenance");
+        t["stage"] = stageJSON(502, "Doing", "in_progress", 0);
+    }));
+    EXPECT_FALSE(section->isVisibleTo(&host));
+    project = clientSectionProject(ProjectRole::member);
+    section->setInputs(storedTask(), project);
+    ASSERT_NE(section->showItLink(), nullptr);
+    EXPECT_TRUE(section->isVisibleTo(&host));
+    EXPECT_EQ(static_cast<app::TimelineLink*>(section->showItLink())->label(),
+              "Show it to Harbour Hotels on On the way\u2026");
+}
+
+} // namespace
+} // namespace kestrove::test

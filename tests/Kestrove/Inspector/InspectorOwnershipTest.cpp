@@ -1,0 +1,209 @@
+#include "Kestrove/Inspector/InspectorOwnership.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using nlohmann::json;
+
+QAction* ownerAction(app::OwnerMenuButton* button, const QString& label)
+{
+    if (!button) return nullptr;
+    for (auto* action : button->menu()->actions())
+        if (action->text() == label) return action;
+    return nullptr;
+}
+
+std::string ownerRowName(app::OwnerRow* row)
+{
+    return row->findChild<QLabel*>(QStringLiteral("ownerName"))->text().toStdString();
+}
+
+// KV-42 with Ada as Primary Owner, Claude for Ada executing, Grace and Lin as co-owners; the
+// company's people are Ada, Grace, Lin, Otto and Zoe; the user is person 9 ("Person").
+class InspectorOwnershipTest : public TaskSectionsTest {
+protected:
+    void SetUp() override
+    {
+        TaskSectionsTest::SetUp();
+        model->store()->setPeople({sectionsPerson(7, "Ada Lovelace", "AL"), sectionsPerson(8, "Grace Hopper", "GH"),
+                                   sectionsPerson(9, "Lin Wei", "LW"), sectionsPerson(30, "Otto Berg", "OB"),
+                                   sectionsPerson(31, "Zoe Park", "ZP")});
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+
+    TaskDetail taskWith(bool assign, bool take)
+    {
+        return sectionsTask([&](json& t) {
+            t["permissions"]["can_assign_execution_owner"] = assign;
+            t["permissions"]["can_take_execution"] = take;
+        });
+    }
+    // The server's copy of KV-42 after a change.
+    static std::string answered(const std::function<void(json&)>& bend)
+    {
+        json task = taskDetailFixture();
+        bend(task);
+        return json{{"task", task}}.dump();
+    }
+};
+
+TEST_F(InspectorOwnershipTest, EachChoiceSendsItsChangeAndConfirmsIt)
+{
+    struct Case {
+        const char* name;
+        int row; // -1: the header's menu
+        QString item;
+        HTTPMethod method;
+        std::string path;
+        std::optional<json> body;
+        std::function<void(json&)> answer;
+        std::vector<std::string> toasts;
+    };
+    const std::vector<Case> cases{
+        {"Primary Owner", 0, "Otto Berg", HTTPMethod::patch, "tasks/4201",
+         json::parse(R"({"task":{"primary_owner_id":30}})"),
+         [](json& t) { t["primary_owner"] = personJSON(30, "Otto Berg", "OB"); }, {"Primary Owner changed."}},
+        {"Execution Owner", 1, "Zoe Park", HTTPMethod::patch, "tasks/4201",
+         json::parse(R"({"task":{"execution_owner_id":31}})"),
+         [](json& t) { t["execution_owner"] = personJSON(31, "Zoe Park", "ZP"); }, {"Execution Owner set to Zoe Park."}},
+        {"Take it myself", 1, "Take it myself", HTTPMethod::patch, "tasks/4201",
+         json::parse(R"({"task":{"execution_owner_id":9}})"),
+         [](json& t) { t["execution_owner"] = personJSON(9, "Person", "P"); }, {"Execution Owner set to Person."}},
+        {"Clear", 1, "Clear Execution Owner", HTTPMethod::patch, "tasks/4201",
+         json::parse(R"({"task":{"execution_owner_id":null}})"), [](json& t) { t.erase("execution_owner"); },
+         {"Execution Owner cleared."}},
+        {"Add a co-owner", -1, "Otto Berg", HTTPMethod::post, "tasks/4201/co_owners",
+         json::parse(R"({"user_id":30})"),
+         [](json& t) { t["co_owners"].push_back(personJSON(30, "Otto Berg", "OB")); }, {"Co-owner added."}},
+        {"Remove a co-owner: no toast", 2, "Remove Grace Hopper", HTTPMethod::delete_, "tasks/4201/co_owners/8",
+         std::nullopt, [](json& t) { t["co_owners"].erase(0); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setToasts({});
+        showTask(taskWith(true, true));
+        QWidget host;
+        auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+        host.show();
+        auto* menu = c.row < 0 ? section->addCoOwnerButton() : section->rows().at(c.row)->menuButton();
+        auto* action = ownerAction(menu, c.item);
+        ASSERT_NE(action, nullptr);
+        const auto before = transport->requests(c.method, c.path).size();
+        action->trigger();
+        run();
+        const auto sent = transport->requests(c.method, c.path);
+        ASSERT_EQ(sent.size(), before + 1);
+        if (c.body) {
+            EXPECT_EQ(json::parse(*sent.back().body), *c.body);
+        }
+        EXPECT_TRUE(toastMessages().empty()) << "nothing said before the answer";
+        transport->respond(c.method, c.path, 200, answered(c.answer));
+        run();
+        EXPECT_EQ(toastMessages(), c.toasts);
+    }
+}
+
+TEST_F(InspectorOwnershipTest, ARefusedRemovalBringsTheRowBackAndOffersNoRetry)
+{
+    showTask(taskWith(true, false));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    ASSERT_EQ(section->rows().size(), 4U);
+    ownerAction(section->rows()[2]->menuButton(), "Remove Grace Hopper")->trigger();
+    run();
+    section->setInputs(storedTask(), std::nullopt);
+    ASSERT_EQ(section->rows().size(), 3U) << "gone at once";
+    EXPECT_EQ(ownerRowName(section->rows()[2]), "Lin Wei");
+
+    transport->respond(HTTPMethod::delete_, "tasks/4201/co_owners/8", 422,
+                       R"({"error":{"code":"forbidden","message":"Only a project lead may do that."}})");
+    run();
+    section->setInputs(storedTask(), std::nullopt);
+    ASSERT_EQ(section->rows().size(), 4U);
+    EXPECT_EQ(ownerRowName(section->rows()[2]), "Grace Hopper") << "back in its place";
+    ASSERT_EQ(model->toasts().size(), 1U);
+    EXPECT_FALSE(model->toasts()[0].action.has_value());
+}
+
+TEST_F(InspectorOwnershipTest, AServerFailureOffersTryAgainWhichSendsTheSameChange)
+{
+    showTask(taskWith(true, false));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    ownerAction(section->rows()[0]->menuButton(), "Zoe Park")->trigger();
+    run();
+    transport->respond(HTTPMethod::patch, "tasks/4201", 503);
+    run();
+    EXPECT_EQ(storedTask().primaryOwner.id, 7) << "rolled back";
+    ASSERT_EQ(model->toasts().size(), 1U);
+    ASSERT_TRUE(model->toasts()[0].action.has_value());
+    start(model->toasts()[0].action->run());
+    run();
+    const auto again = transport->requests(HTTPMethod::patch, "tasks/4201");
+    ASSERT_EQ(again.size(), 2U);
+    EXPECT_EQ(json::parse(*again[1].body), json::parse(R"({"task":{"primary_owner_id":31}})"));
+}
+
+TEST_F(InspectorOwnershipTest, MenusFollowThePermissionsAndTheStore)
+{
+    showTask(taskWith(false, true));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    EXPECT_EQ(section->rows()[0]->menuButton(), nullptr);
+    EXPECT_EQ(section->addCoOwnerButton(), nullptr);
+    ASSERT_NE(section->rows()[1]->menuButton(), nullptr);
+    EXPECT_EQ(section->rows()[1]->menuButton()->button()->toolTip(), QStringLiteral("Change the Execution Owner"));
+    EXPECT_NE(ownerAction(section->rows()[1]->menuButton(), "Take it myself"), nullptr);
+
+    model->store()->setAccount(std::nullopt);
+    run();
+    ASSERT_NE(section->rows()[1]->menuButton(), nullptr);
+    EXPECT_EQ(ownerAction(section->rows()[1]->menuButton(), "Take it myself"), nullptr)
+        << "nobody to take it without an account";
+
+    // The header's menu appears with the permission and follows the company's people.
+    section->setInputs(taskWith(true, false), std::nullopt);
+    ASSERT_NE(section->addCoOwnerButton(), nullptr);
+    EXPECT_TRUE(section->addCoOwnerButton()->isVisibleTo(&host));
+    model->store()->setPeople({sectionsPerson(7, "Ada Lovelace", "AL"), sectionsPerson(8, "Grace Hopper", "GH")});
+    run();
+    EXPECT_EQ(section->addCoOwnerButton(), nullptr) << "everyone is an owner already";
+}
+
+TEST_F(InspectorOwnershipTest, RowsShowTheOwnersHelpAndTheDashedCircleForNobody)
+{
+    showTask(sectionsTask([](json& t) { t.erase("execution_owner"); }));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    auto* execution = section->rows()[1];
+    EXPECT_EQ(ownerRowName(execution), "Not assigned");
+    EXPECT_EQ(execution->toolTip(), QStringLiteral("Execution Owner: does the work. Not assigned"));
+    EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("emptyAvatar")), nullptr);
+    EXPECT_EQ(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
+    section->setInputs(sectionsTask(), std::nullopt);
+    execution = section->rows()[1];
+    EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
+    EXPECT_EQ(execution->findChild<QLabel*>(QStringLiteral("ownerCaption"))->text(),
+              QStringLiteral("Execution Owner \u00B7 Claude Code"));
+}
+
+} // namespace
+} // namespace kestrove::test

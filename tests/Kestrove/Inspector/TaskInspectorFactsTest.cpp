@@ -1,0 +1,143 @@
+#include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/InspectorOwnership.h"
+#include "Kestrove/Inspector/TaskInspector.h"
+#include "Kestrove/Inspector/TaskInspectorFacts.h"
+#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using K = app::InspectorSectionKind;
+using nlohmann::json;
+
+class TaskInspectorFactsTest : public TaskSectionsTest {
+protected:
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+    static bool shows(const app::TaskInspectorFacts& facts, K kind, const QWidget& host)
+    {
+        auto* frame = facts.sectionFrame(kind);
+        return frame && frame->isVisibleTo(&host);
+    }
+};
+
+TEST_F(TaskInspectorFactsTest, SectionsFollowTheTaskAndTheRoleInTheCompany)
+{
+    showTask(sectionsTask([](json& t) { t.erase("client"); }));
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    EXPECT_FALSE(shows(*facts, K::client, host));
+    EXPECT_TRUE(shows(*facts, K::maintenance, host));
+    EXPECT_TRUE(shows(*facts, K::code, host));
+    EXPECT_EQ(facts->sections().back().kind, K::agentContext) << "a member keeps the agent context";
+
+    facts->setInputs(sectionsTask([](json& t) { t.erase("maintenance"); }), std::nullopt);
+    EXPECT_TRUE(shows(*facts, K::client, host));
+    EXPECT_FALSE(shows(*facts, K::maintenance, host));
+    EXPECT_EQ(facts->findChild<QWidget*>(QStringLiteral("maintenanceContent")), nullptr);
+
+    CompanyRef guest = *model->store()->currentCompany();
+    guest.role = CompanyRole::guest;
+    model->store()->setCurrentCompany(guest);
+    run();
+    EXPECT_EQ(facts->sections().back().kind, K::code) << "a guest has no agent context";
+}
+
+TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    auto* content = facts->findChild<QWidget*>(QStringLiteral("maintenanceContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_NE(content->findChild<QWidget*>(QStringLiteral("smallChangesCounter")), nullptr);
+    auto* complete = content->findChild<QLabel*>(QStringLiteral("maintenanceComplete"));
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->text(), QStringLiteral("0 of 1 complete"));
+    auto* progress = content->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->input().done, 0);
+    EXPECT_EQ(progress->input().total, 1);
+    EXPECT_EQ(progress->input().noun, "small changes");
+
+    facts->setInputs(sectionsTask([](json& t) { t["subtasks"] = json::array(); }), std::nullopt);
+    content = facts->findChild<QWidget*>(QStringLiteral("maintenanceContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->findChild<QLabel*>(QStringLiteral("maintenanceComplete")), nullptr);
+    EXPECT_EQ(content->findChild<app::ProgressLine*>(QStringLiteral("maintenanceProgress")), nullptr);
+    EXPECT_NE(content->findChild<QLabel*>(QStringLiteral("maintenanceExplanation")), nullptr);
+}
+
+TEST_F(TaskInspectorFactsTest, TheFooterFollowsTheTimeReference)
+{
+    showTask(sectionsTask());
+    if (model->timeReference() != TimeReference::zulu) model->toggleTimeReference();
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    EXPECT_EQ(facts->updatedLine()->text().toStdString(),
+              "Updated " + app::formatDayAndTime(storedTask().updatedAt, TimeReference::zulu));
+    model->toggleTimeReference();
+    run();
+    EXPECT_EQ(facts->updatedLine()->text().toStdString(),
+              "Updated " + app::formatDayAndTime(storedTask().updatedAt, TimeReference::local));
+}
+
+TEST_F(TaskInspectorFactsTest, SharedFlagsOutliveTheInspectorWithoutReachingIt)
+{
+    showTask(sectionsTask());
+    ProjectDetail project;
+    project.id = 17;
+    project.role = ProjectRole::lead;
+    auto host = std::make_unique<QWidget>();
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), project, host.get());
+    host->show();
+    auto state = facts->state();
+    facts->client()->stopShowing();
+    run();
+    EXPECT_TRUE(state->stoppingShow);
+    host.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 503);
+    run();
+    EXPECT_FALSE(state->stoppingShow) << "the request ends on the shared state, the view is gone";
+    EXPECT_EQ(model->toasts().size(), 1U);
+}
+
+TEST_F(TaskInspectorFactsTest, ALongTaskScrollsInsideTheColumn)
+{
+    auto task = sectionsTask([](json& t) {
+        for (int i = 0; i < 12; ++i) t["co_owners"].push_back(personJSON(100 + i, "Co-owner " + std::to_string(i), "C"));
+    });
+    showTask(task);
+    app::TaskInspector inspector(*model, storedTask(), std::nullopt);
+    inspector.resize(300, 400);
+    inspector.show();
+    QApplication::processEvents();
+    EXPECT_GT(inspector.scrollArea()->verticalScrollBar()->maximum(), 0);
+    auto* content = inspector.scrollArea()->widget();
+    const auto margins = content->layout()->contentsMargins();
+    EXPECT_EQ(margins.left(), 20);
+    EXPECT_EQ(margins.right(), 20);
+    EXPECT_EQ(margins.bottom(), 24);
+    EXPECT_EQ(margins.top(), 0);
+}
+
+} // namespace
+} // namespace kestrove::test
