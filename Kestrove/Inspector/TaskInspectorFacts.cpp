@@ -5,7 +5,10 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/InspectorCode.h"
+#include "Kestrove/Inspector/InspectorDetails.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
+#include "Kestrove/Inspector/InspectorReadiness.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/ProgressLine.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -130,6 +133,12 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     contents_[K::ownership]->addWidget(ownership_);
     client_ = new InspectorClient(model_, state_, task_, project_, frames_[K::client]);
     contents_[K::client]->addWidget(client_);
+    details_ = new InspectorDetails(model_, task_, project_, frames_[K::details]);
+    contents_[K::details]->addWidget(details_);
+    readiness_ = new InspectorReadiness(model_, task_, project_, frames_[K::readiness]);
+    contents_[K::readiness]->addWidget(readiness_);
+    code_ = new InspectorCode(model_, task_, project_, frames_[K::code]);
+    contents_[K::code]->addWidget(code_);
 
     auto* footer = new InspectorSectionFrame(true, 20, 0, this);
     footer->setObjectName(QStringLiteral("inspectorFooter"));
@@ -172,6 +181,9 @@ void TaskInspectorFacts::setInputs(TaskDetail task, std::optional<ProjectDetail>
     project_ = std::move(project);
     ownership_->setInputs(task_, project_);
     client_->setInputs(task_, project_);
+    details_->setInputs(task_, project_);
+    readiness_->setInputs(task_, project_);
+    code_->setInputs(task_, project_);
     recompute();
 }
 

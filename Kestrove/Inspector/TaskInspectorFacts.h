@@ -20,7 +20,10 @@ namespace kestrove::app {
 
 class AppModel;
 class InspectorClient;
+class InspectorCode;
+class InspectorDetails;
 class InspectorOwnership;
+class InspectorReadiness;
 
 class TaskInspectorFacts final : public QWidget {
 public:
@@ -44,6 +47,9 @@ public:
     QWidget* footerFrame() const noexcept { return footerFrame_; }
     InspectorOwnership* ownership() const noexcept { return ownership_; }
     InspectorClient* client() const noexcept { return client_; }
+    InspectorDetails* details() const noexcept { return details_; }
+    InspectorReadiness* readiness() const noexcept { return readiness_; }
+    InspectorCode* code() const noexcept { return code_; }
     QLabel* createdLine() const noexcept { return created_; }
     QLabel* updatedLine() const noexcept { return updated_; }
 
@@ -65,6 +71,9 @@ private:
     QWidget* footerFrame_ = nullptr;
     InspectorOwnership* ownership_ = nullptr;
     InspectorClient* client_ = nullptr;
+    InspectorDetails* details_ = nullptr;
+    InspectorReadiness* readiness_ = nullptr;
+    InspectorCode* code_ = nullptr;
     QWidget* maintenanceContent_ = nullptr;
     QLabel* created_ = nullptr;
     QLabel* updated_ = nullptr;

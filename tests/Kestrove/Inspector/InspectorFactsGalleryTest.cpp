@@ -8,6 +8,7 @@
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Inspector/InspectorReadiness.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
 
 #include <QMenu>
