@@ -107,6 +107,25 @@ protected:
     }
 };
 
+// The yellow ring of the shown thumbnail, drawn over its picture.
+class ViewerThumbnailRing final : public QWidget {
+public:
+    explicit ViewerThumbnailRing(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+};
+
 // One thumbnail of the strip: the picture at strip size, ringed in yellow while shown.
 class ViewerThumbnail final : public QAbstractButton {
 public:
@@ -120,32 +139,27 @@ public:
         picture_ = new TaskImagePicture(model, taskId, image, 4.0 / 3.0, 5, TaskImageCache::Size::strip, this);
         picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture_->setGeometry(rect());
+        ring_ = new ViewerThumbnailRing(this);
+        ring_->setGeometry(rect());
+        ring_->hide();
         fade_ = new QGraphicsOpacityEffect(this);
         setGraphicsEffect(fade_);
     }
     void setSelected(bool selected, double opacity)
     {
-        selected_ = selected;
+        ring_->setVisible(selected);
+        ring_->raise();
         fade_->setOpacity(opacity);
-        update();
     }
-    bool selected() const { return selected_; }
+    bool selected() const { return ring_->isVisibleTo(this); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!selected_) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
+    void paintEvent(QPaintEvent*) override {}
 
 private:
     TaskImagePicture* picture_ = nullptr;
+    ViewerThumbnailRing* ring_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;
-    bool selected_ = false;
 };
 
 Task<void> fetchViewerImageBytes(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t imageId,

@@ -130,6 +130,34 @@ protected:
     }
 };
 
+// The dashed highlight of a drop, 10 points beyond the section on every side: a widget of the
+// nearest ancestor with room for it, under the section's branch so the content stays on top.
+class TaskImagesDropOutline final : public QWidget {
+public:
+    explicit TaskImagesDropOutline(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("taskImagesDropOutline"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape, resolve(P::accentWash, *this));
+        QPen dashed(resolve(P::accentLine, *this), 1);
+        dashed.setDashPattern({5, 4});
+        dashed.setCapStyle(Qt::FlatCap);
+        dashed.setJoinStyle(Qt::MiterJoin);
+        dashed.setMiterLimit(10);
+        painter.setPen(dashed);
+        painter.drawPath(shape);
+    }
+};
+
 } // namespace
 
 // ---- Add menu
@@ -413,6 +441,7 @@ TaskImagesSection::~TaskImagesSection()
 {
     // The uploads go on; this section no longer hears of them.
     state_->changed = nullptr;
+    if (outline_ && outline_->parentWidget() != this) outline_->deleteLater();
     if (confirmation_) confirmation_->deleteLater();
 }
 
@@ -476,7 +505,7 @@ void TaskImagesSection::recompute()
     images_->setVisible(face_.showsImages);
     imagesHeader_->setCount(face_.count);
     applyGrid();
-    update();
+    placeDropOutline();
     emit sectionChanged();
 }
 
@@ -679,21 +708,47 @@ void TaskImagesSection::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TaskImagesSection::paintEvent(QPaintEvent*)
+void TaskImagesSection::resizeEvent(QResizeEvent* event)
 {
-    if (!face_.highlighted) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(area, 12, 12);
-    painter.fillPath(shape, resolve(P::accentWash, *this));
-    QPen dashed(resolve(P::accentLine, *this), 1);
-    dashed.setDashPattern({5, 4});
-    dashed.setCapStyle(Qt::FlatCap);
-    dashed.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(dashed);
-    painter.drawPath(shape);
+    QWidget::resizeEvent(event);
+    // The hint coming or going changes the height the highlight surrounds.
+    if (face_.highlighted) placeDropOutline();
+}
+
+void TaskImagesSection::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (face_.highlighted) placeDropOutline();
+}
+
+void TaskImagesSection::placeDropOutline()
+{
+    if (!face_.highlighted) {
+        if (outline_) outline_->hide();
+        return;
+    }
+    constexpr int reach = 10;
+    QWidget* branch = this;
+    QWidget* host = parentWidget();
+    while (host) {
+        const QRect wanted = QRect(mapTo(host, QPoint(0, 0)), size()).adjusted(-reach, -reach, reach, reach);
+        if (host->rect().contains(wanted) || !host->parentWidget()) break;
+        branch = host;
+        host = host->parentWidget();
+    }
+    if (!host) host = this;
+    if (!outline_ || outline_->parentWidget() != host) {
+        if (outline_) outline_->deleteLater();
+        outline_ = new TaskImagesDropOutline(host);
+    }
+    const QPoint origin = host == this ? QPoint(0, 0) : mapTo(host, QPoint(0, 0));
+    const int grow = host == this ? 0 : reach;
+    outline_->setGeometry(QRect(origin, size()).adjusted(-grow, -grow, grow, grow));
+    outline_->show();
+    if (host == this)
+        outline_->lower();
+    else
+        outline_->stackUnder(branch);
 }
 
 } // namespace kestrove::app

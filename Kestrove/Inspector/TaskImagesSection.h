@@ -140,6 +140,8 @@ public:
     QWidget* designBlock() const noexcept { return design_; }
     QWidget* imagesBlock() const noexcept { return images_; }
     QLabel* dropHint() const noexcept { return dropHint_; }
+    // The highlight of a drop while one hovers.
+    QWidget* dropOutline() const noexcept { return outline_; }
     std::vector<TaskImageTile*> tiles() const;
     std::vector<TaskImageUploadTile*> uploadTiles() const;
     // The removal confirmation while one is shown.
@@ -153,7 +155,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -161,6 +164,7 @@ private:
     void applyGrid();
     void applyDesign();
     void presentRemoval();
+    void placeDropOutline();
 
     AppModel& model_;
     TaskDetail task_;
@@ -177,6 +181,7 @@ private:
     TaskImagesAddMenu* imagesAdd_ = nullptr;
     QWidget* grid_ = nullptr;
     QPointer<QWidget> confirmation_;
+    QPointer<QWidget> outline_;
     // Tiles animate in only once the grid has been shown.
     bool built_ = false;
 };

@@ -27,12 +27,12 @@ constexpr std::int64_t imagesGalleryTaskId = 24;
 // A page on the canvas, as the workspace's detail column shows it.
 class TaskImagesGalleryFrame final : public QWidget {
 public:
-    TaskImagesGalleryFrame(app::AppModel& model, Appearance appearance)
+    TaskImagesGalleryFrame(app::AppModel& model, Appearance appearance, std::int64_t taskId = imagesGalleryTaskId)
     {
         app::forceAppearance(*this, appearance);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        page = new app::TaskDetailView(model, imagesGalleryTaskId, this);
+        page = new app::TaskDetailView(model, taskId, this);
         column->addWidget(page, 1);
         setAutoFillBackground(true);
         QPalette shown = palette();
@@ -146,6 +146,24 @@ TEST_F(TaskImagesGalleryTest, TheSampleTasksImagesAnUploadAndTheViewerInBothAppe
         model->closeImageViewer();
         delete viewer;
         model->setToasts({});
+    }
+}
+
+TEST_F(TaskImagesGalleryTest, FilesHeldOverATaskWithoutImagesInBothAppearances)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(std::string(rawValue(appearance)));
+        TaskImagesGalleryFrame frame(*model, appearance, 59);
+        frame.resize(1240, 900);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        settle();
+        auto* section = frame.page->imagesSection();
+        ASSERT_NE(section, nullptr);
+        ASSERT_TRUE(section->face().empty);
+        section->setDropping(true);
+        settle();
+        save(frame, QStringLiteral("dropping"), appearance);
     }
 }
 

@@ -60,7 +60,7 @@ protected:
     {
         TaskSectionsTest::SetUp();
         window.resize(760, 700);
-        new QVBoxLayout(&window);
+        (new QVBoxLayout(&window))->setContentsMargins(24, 24, 24, 24);
         window.show();
     }
     void TearDown() override
@@ -127,6 +127,21 @@ TEST_F(TaskImagesSectionTest, TheBriefComesFirstAndTheAddMenuMovesToTheImagesHea
     empty->setTask(withImages(10));
     EXPECT_EQ(empty->imagesAddMenu(), nullptr);
     EXPECT_EQ(empty->tiles().size(), 10u);
+}
+
+TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyondTheSection)
+{
+    auto* shown = section(withImages(0));
+    EXPECT_FALSE(shown->dropHint()->isVisibleTo(shown));
+    shown->setDropping(true);
+    EXPECT_TRUE(shown->dropHint()->isVisibleTo(shown));
+    EXPECT_EQ(shown->dropHint()->text(), "Drop to add to KV-42");
+    ASSERT_NE(shown->dropOutline(), nullptr);
+    EXPECT_TRUE(shown->dropOutline()->isVisible());
+    EXPECT_EQ(shown->dropOutline()->geometry(), shown->geometry().adjusted(-10, -10, 10, 10));
+    shown->setDropping(false);
+    EXPECT_FALSE(shown->dropOutline()->isVisible());
+    EXPECT_FALSE(shown->dropHint()->isVisibleTo(shown));
 }
 
 TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
