@@ -621,7 +621,8 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
         criteria_ = new CriteriaSection(model_, task, plan_);
         // The bar's "Add criteria" scrolls to it by this name.
         criteria_->setObjectName(QLatin1String(criteriaScrollIdentifier));
-        planColumn->insertWidget(planColumn->indexOf(brief_) + 1, criteria_);
+        // After the Brief, which the images section holds.
+        planColumn->insertWidget(planColumn->indexOf(imagesSection_ ? imagesSection_ : brief_) + 1, criteria_);
     } else {
         criteria_->setTask(task);
     }

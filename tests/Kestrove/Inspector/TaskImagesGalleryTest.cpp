@@ -3,6 +3,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
