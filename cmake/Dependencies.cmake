@@ -10,6 +10,8 @@ find_package(CLI11 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# HEIC and HEIF Task images, which Qt's own image plugins do not read on Linux.
+pkg_check_modules(LIBHEIF REQUIRED IMPORTED_TARGET libheif)
 # The desktop app. Qt's imported targets put its headers on the system include path, so its
 # headers stay out of our warnings-as-errors.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network)

@@ -26,7 +26,7 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     // Spacers get no layout spacing around them: at least 8 before the accessory.
     row->addSpacing(8);
     row->addStretch(1);
-    if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);
+    setAccessory(accessory);
     setAccessibleName(QString::fromStdString(title));
     setCount(count);
 }
@@ -35,6 +35,17 @@ void SectionHeader::setCount(std::optional<int> count)
 {
     count_->setVisible(count.has_value());
     count_->setText(count ? QString::number(*count) : QString());
+}
+
+void SectionHeader::setAccessory(QWidget* accessory)
+{
+    if (accessory == accessory_) return;
+    if (accessory_) {
+        accessory_->hide();
+        accessory_->deleteLater();
+    }
+    accessory_ = accessory;
+    if (accessory) static_cast<QHBoxLayout*>(layout())->addWidget(accessory, 0, Qt::AlignVCenter);
 }
 
 QLabel* SectionHeader::titleLabel() const noexcept { return title_; }

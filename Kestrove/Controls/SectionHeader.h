@@ -5,6 +5,7 @@
 
 #include "Kestrove/Controls/ControlText.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
                   QWidget* parent = nullptr);
 
     void setCount(std::optional<int> count);
+    // Puts `accessory` (null: none) at the trailing end in place of the one there, which is deleted.
+    void setAccessory(QWidget* accessory);
+    QWidget* accessory() const noexcept { return accessory_; }
     QLabel* titleLabel() const noexcept;
     // Null while no count is set.
     QLabel* countLabel() const noexcept;
@@ -26,6 +30,7 @@ public:
 private:
     ThemedLabel* title_;
     ThemedLabel* count_;
+    QPointer<QWidget> accessory_;
 };
 
 // A Task identifier in a small monospaced face, selectable and copyable.

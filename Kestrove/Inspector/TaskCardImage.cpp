@@ -4,6 +4,8 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/PictureFrame.h"
 #include "Kestrove/Inspector/TaskImagePicture.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Records/TaskSummary.h"
@@ -71,8 +73,10 @@ TaskCardImage::TaskCardImage(AppModel& model, const TaskSummary& task, bool cach
     }
     setAccessibleName(qt(face_.spoken));
     if (cachedOnly)
-        frame_ = new PictureFrame(TaskImageCache::cached(face_.cover->id, TaskImageCache::Size::card), false,
-                                  taskCardImageAspect, 6, this);
+        frame_ = new PictureFrame(TaskImageCache::cached(model.store() ? TaskImageCache::scopeOf(*model.store())
+                                                                       : std::string(),
+                                                         face_.cover->id, TaskImageCache::Size::card),
+                                  false, taskCardImageAspect, 6, this);
     else
         frame_ = new TaskImagePicture(model, task.id, *face_.cover, taskCardImageAspect, 6,
                                       TaskImageCache::Size::card, this);

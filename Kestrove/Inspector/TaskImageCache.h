@@ -1,8 +1,9 @@
 #pragma once
 
 // The app's one cache of decoded Task pictures and the decoding that fills it. Raw bytes are the
-// store's; here only downsampled pictures live, one entry per image and size. Main thread only,
-// except thumbnail(), which runs on a worker.
+// store's; here only downsampled pictures live, one entry per image and size, under the scope they
+// were fetched in (server, company and account), so a picture never shows to another session for
+// an image id that happens to match. Main thread only, except thumbnail(), which runs on a worker.
 
 #include "KestroveKit/Async/Task.h"
 
@@ -13,6 +14,10 @@
 #include <string>
 
 class QImage;
+
+namespace kestrove {
+class WorkspaceStore;
+}
 
 namespace kestrove::app::TaskImageCache {
 
@@ -30,16 +35,21 @@ inline constexpr std::size_t countLimit = 200;
 
 // "42-720": the image's id and the size's length.
 std::string key(std::int64_t imageId, Size size);
-// The picture kept for the image at that size (a use that keeps it longest).
-Picture cached(std::int64_t imageId, Size size);
+// Whose pictures the store fetches: its server, its company and its account.
+std::string scopeOf(const WorkspaceStore& store);
+// The picture kept for the image at that size in that scope (a use that keeps it longest).
+Picture cached(const std::string& scope, std::int64_t imageId, Size size);
 // Keeps a decoded picture; a null picture is never kept.
-void store(std::int64_t imageId, Size size, Picture picture);
+void store(const std::string& scope, std::int64_t imageId, Size size, Picture picture);
 // How many pictures are kept.
 std::size_t count();
 
 // The first image of `bytes` upright, shrunk so its longer side is at most `maxPixelLength` (a
 // smaller one keeps its own size); a null image when the bytes are no image. Blocking.
 QImage thumbnail(const std::string& bytes, int maxPixelLength);
+// The image type the bytes start like ("png", "jpeg", "gif", "webp", "tiff", "heic" ...), lower
+// case; empty when no reader knows them.
+std::string sniffedFormat(const std::string& bytes);
 // thumbnail() on a worker, awaited; none when the bytes are no image. Stores nothing.
 Task<Picture> picture(std::string bytes, Size size);
 

@@ -12,9 +12,16 @@ namespace kestrove::app {
 
 TaskImagePicture::TaskImagePicture(AppModel& model, std::int64_t taskId, TaskImage image, double aspect,
                                    double radius, TaskImageCache::Size size, QWidget* parent)
-    : PictureFrame(TaskImageCache::cached(image.id, size), false, aspect, radius, parent), model_(&model),
-      taskId_(taskId), image_(std::move(image)), size_(size)
+    : PictureFrame(nullptr, false, aspect, radius, parent), model_(&model), taskId_(taskId), image_(std::move(image)),
+      size_(size)
 {
+    if (auto hit = TaskImageCache::cached(scope(), image_.id, size_)) setPicture(std::move(hit), false, false);
+}
+
+std::string TaskImagePicture::scope() const
+{
+    const auto store = model_ ? model_->store() : nullptr;
+    return store ? TaskImageCache::scopeOf(*store) : std::string();
 }
 
 void TaskImagePicture::setImage(TaskImage image)
@@ -22,7 +29,7 @@ void TaskImagePicture::setImage(TaskImage image)
     const bool other = image.id != image_.id;
     image_ = std::move(image);
     if (!other) return;
-    setPicture(TaskImageCache::cached(image_.id, size_), false, false);
+    setPicture(TaskImageCache::cached(scope(), image_.id, size_), false, false);
     if (isVisible()) startLoad();
 }
 
@@ -34,14 +41,15 @@ void TaskImagePicture::showEvent(QShowEvent* event)
 
 void TaskImagePicture::startLoad()
 {
-    if (auto hit = TaskImageCache::cached(image_.id, size_)) {
+    if (auto hit = TaskImageCache::cached(scope(), image_.id, size_)) {
         // No animation: a cached picture is simply there. `failed` keeps its value.
         if (hit != picture()) setPicture(std::move(hit), failed(), false);
         return;
     }
     if (loadingId_ == image_.id || !model_) return;
     loadingId_ = image_.id;
-    spawn(model_->executor(), load(QPointer<TaskImagePicture>(this), model_->store(), taskId_, image_.id, size_));
+    spawn(model_->executor(),
+          load(QPointer<TaskImagePicture>(this), model_->store(), scope(), taskId_, image_.id, size_));
 }
 
 void TaskImagePicture::applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture)
@@ -53,9 +61,11 @@ void TaskImagePicture::applyLoaded(std::int64_t imageId, TaskImageCache::Picture
 }
 
 Task<void> TaskImagePicture::load(QPointer<TaskImagePicture> view, std::weak_ptr<WorkspaceStore> weakStore,
-                                  std::int64_t taskId, std::int64_t imageId, TaskImageCache::Size size)
+                                  std::string scope, std::int64_t taskId, std::int64_t imageId,
+                                  TaskImageCache::Size size)
 {
-    TaskImageCache::Picture result = TaskImageCache::cached(imageId, size);
+    // The scope as the load began: a picture fetched for one session is kept for that one only.
+    TaskImageCache::Picture result = TaskImageCache::cached(scope, imageId, size);
     if (!result) {
         std::optional<std::string> bytes;
         if (auto store = weakStore.lock()) {
@@ -69,7 +79,7 @@ Task<void> TaskImagePicture::load(QPointer<TaskImagePicture> view, std::weak_ptr
         }
         if (bytes) {
             result = co_await TaskImageCache::picture(std::move(*bytes), size);
-            TaskImageCache::store(imageId, size, result);
+            TaskImageCache::store(scope, imageId, size, result);
         }
     }
     if (view) view->applyLoaded(imageId, std::move(result));

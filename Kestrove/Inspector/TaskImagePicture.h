@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kestrove {
 class WorkspaceStore;
@@ -40,10 +41,12 @@ protected:
 
 private:
     // The load job; the store's bytes, decoded and cached, or none.
-    static Task<void> load(QPointer<TaskImagePicture> view, std::weak_ptr<WorkspaceStore> store,
+    static Task<void> load(QPointer<TaskImagePicture> view, std::weak_ptr<WorkspaceStore> store, std::string scope,
                            std::int64_t taskId, std::int64_t imageId, TaskImageCache::Size size);
     void startLoad();
     void applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture);
+    // The cache's scope for the model's store now.
+    std::string scope() const;
 
     QPointer<AppModel> model_;
     std::int64_t taskId_;

@@ -38,6 +38,7 @@ struct PluginUpdater;
 struct SetupProgress;
 struct TaskViewFilter;
 struct TaskSummary;
+struct TaskDetail;
 struct TaskLabel;
 enum class ProjectRole;
 enum class SetupStop;
@@ -256,6 +257,11 @@ public:
     void navigate(Destination destination);
     // Pushes the Task's page unless it is already on top.
     void openTask(std::int64_t taskId);
+    // The full-window image viewer (AppModelImages.cpp): opens on the Task's images at `index` (not
+    // clamped) when it has any; closes; moves to another index while open.
+    void openImageViewer(const TaskDetail& task, std::int64_t index);
+    void closeImageViewer();
+    void goToImage(std::int64_t index);
     // Unfolds the sidebar category that holds the Project.
     void revealProject(std::int64_t projectId);
     // Shows a client request in its Project's requests mode.

@@ -1,5 +1,7 @@
 #include "Kestrove/Shell/RootView.h"
 
+#include "Kestrove/Inspector/TaskImageViewer.h"
+
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -81,6 +83,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
         if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
         if (property == AppProperty::sheet) presentSheet();
         if (property == AppProperty::isCommandBarPresented) presentCommandBar();
+        if (property == AppProperty::imageViewing) presentImageViewer();
     });
     showScreen(false);
     presentSheet();
@@ -137,6 +140,7 @@ void RootView::showScreen(bool animated)
     current_->raise();
     presentCommandBar();
     if (commandBar_) commandBar_->raise();
+    if (imageViewer_) imageViewer_->raise();
     if (!leaving) return;
     if (animated) {
         crossFade(leaving, current_);
@@ -275,6 +279,22 @@ void RootView::presentCommandBar()
         // Fades out on its own and goes; the next opening makes a new one.
         CommandBar* leaving = commandBar_;
         commandBar_ = nullptr;
+        leaving->dismiss();
+    }
+}
+
+void RootView::presentImageViewer()
+{
+    const bool wanted = model_.imageViewing().has_value();
+    if (wanted && !imageViewer_) {
+        imageViewer_ = new TaskImageViewer(model_, this);
+        imageViewer_->setGeometry(rect());
+        imageViewer_->show();
+        imageViewer_->raise();
+        imageViewer_->appear();
+    } else if (!wanted && imageViewer_) {
+        TaskImageViewer* leaving = imageViewer_;
+        imageViewer_ = nullptr;
         leaving->dismiss();
     }
 }

@@ -3,6 +3,7 @@
 // The main window's content: which screen fills it, from the app model's state alone.
 
 #include "Kestrove/Agents/ConnectAgentSheet.h"
+#include "Kestrove/Inspector/TaskImageViewer.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Navigation/CommandBar.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -58,6 +59,8 @@ public:
     QDialog* sheetDialog() const noexcept { return dialog_; }
     // The command bar while the model asks for it (a closing one is no longer counted).
     CommandBar* commandBar() const noexcept { return commandBar_; }
+    // The image viewer while the model has one open (a closing one is no longer counted).
+    TaskImageViewer* imageViewer() const noexcept { return imageViewer_; }
 
     // In place of the program's own (the network and the desktop's URL handlers).
     void setConnectServices(ConnectServices services);
@@ -80,6 +83,8 @@ private:
     void takeDownSheet();
     // A new bar over the workspace each time the model asks for one; only the workspace has one.
     void presentCommandBar();
+    // A new viewer over the window each time the model opens one.
+    void presentImageViewer();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
@@ -87,6 +92,7 @@ private:
     QPointer<QWidget> current_;
     QPointer<QDialog> dialog_;
     QPointer<CommandBar> commandBar_;
+    QPointer<TaskImageViewer> imageViewer_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;
     QPointer<AppUpdater> updater_;

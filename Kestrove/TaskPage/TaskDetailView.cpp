@@ -1,5 +1,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 
+#include "Kestrove/Inspector/TaskImagesSection.h"
+
 #include "Kestrove/Board/DeleteTaskConfirmation.h"
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Controls/Appearance.h"
@@ -627,8 +629,14 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
         stack_->addWidget(bar_);
         stack_->addWidget(plan_);
         stack_->addStretch(1);
+        // The images section takes the Brief block and shows it first.
+        auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
+        const int briefAt = planColumn->indexOf(brief_);
+        imagesSection_ = new TaskImagesSection(model_, task, brief_, plan_);
+        planColumn->insertWidget(briefAt, imagesSection_);
     } else {
         sign_->setTask(task);
+        imagesSection_->setTask(task);
         bar_->setInputs(task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt);
     }
     applyHold();
@@ -679,7 +687,8 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
         criteria_ = new CriteriaSection(model_, task, plan_);
         // The bar's "Add criteria" scrolls to it by this name.
         criteria_->setObjectName(QLatin1String(criteriaScrollIdentifier));
-        planColumn->insertWidget(planColumn->indexOf(brief_) + 1, criteria_);
+        // After the Brief, which the images section holds.
+        planColumn->insertWidget(planColumn->indexOf(imagesSection_ ? imagesSection_ : brief_) + 1, criteria_);
     } else {
         criteria_->setTask(task);
     }

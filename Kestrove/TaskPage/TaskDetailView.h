@@ -44,6 +44,7 @@ class KeyedTaskBase;
 class NextStepBar;
 class TaskEditor;
 class TaskDiscussion;
+class TaskImagesSection;
 class TaskInspector;
 class TaskSign;
 class TextEntry;
@@ -133,6 +134,8 @@ public:
     HoldCallout* holdCallout() const;
     QWidget* planBlock() const noexcept { return plan_; }
     QWidget* briefBlock() const noexcept { return brief_; }
+    // The Brief and the images, once the Task is loaded.
+    TaskImagesSection* imagesSection() const noexcept { return imagesSection_; }
     QWidget* workHistoryBlock() const noexcept { return history_; }
     QAbstractButton* addUpdateButton() const noexcept { return addUpdate_; }
     TaskEditor* editor() const;
@@ -201,6 +204,7 @@ private:
     QPointer<HoldCallout> hold_;
     QWidget* plan_ = nullptr;
     QWidget* brief_ = nullptr;
+    TaskImagesSection* imagesSection_ = nullptr;
     QWidget* callSource_ = nullptr;
     QWidget* description_ = nullptr;
     QWidget* placeholder_ = nullptr;

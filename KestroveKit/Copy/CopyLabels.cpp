@@ -112,6 +112,36 @@ std::string didNotUpload(std::string_view fileName)
     return std::string(fileName) + " didn't upload. Remove it or add it again.";
 }
 
+std::string dropToAdd(std::string_view identifier)
+{
+    return "Drop to add to " + std::string(identifier);
+}
+
+std::string openNamed(std::string_view fileName)
+{
+    return "Open " + std::string(fileName);
+}
+
+std::string imageNamed(std::string_view fileName)
+{
+    return "Image " + std::string(fileName);
+}
+
+std::string removeImageNamed(std::string_view fileName)
+{
+    return std::string(removeImage) + " " + std::string(fileName);
+}
+
+std::string uploadingNamed(std::string_view fileName)
+{
+    return std::string(fileName) + ", " + std::string(uploading);
+}
+
+std::string closeWithKey()
+{
+    return std::string(close) + " (Esc)";
+}
+
 std::string removeConfirm(std::string_view imageName)
 {
     return "Remove " + std::string(imageName) + "?";

@@ -78,5 +78,19 @@ std::string couldNotOpen(std::string_view reason);
 std::string removeNamed(std::string_view fileName);
 // "<file name> didn't upload. Remove it or add it again."
 std::string didNotUpload(std::string_view fileName);
+// "Drop to add to <identifier>": the hint over an empty images section while files hover.
+std::string dropToAdd(std::string_view identifier);
+// "Open <file name>": a tile's help and its menu entry.
+std::string openNamed(std::string_view fileName);
+// "Image <file name>": one image as a screen reader names it.
+std::string imageNamed(std::string_view fileName);
+// "Remove image <file name>": a tile's remove button for a screen reader.
+std::string removeImageNamed(std::string_view fileName);
+// "<file name>, Uploading": an upload's placeholder for a screen reader.
+std::string uploadingNamed(std::string_view fileName);
+// "Close (Esc)": the viewer's close button.
+std::string closeWithKey();
+// The name a viewed image is opened under when its own name leaves nothing.
+inline constexpr std::string_view unnamedImage = "Image";
 
 } // namespace kestrove::Copy::Images

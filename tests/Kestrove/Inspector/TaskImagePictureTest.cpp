@@ -97,6 +97,7 @@ protected:
         run();
         return picture;
     }
+    std::string scope() const { return Cache::scopeOf(*model->store()); }
     std::string path(std::int64_t imageId) const { return "tasks/4201/images/" + std::to_string(imageId); }
     void answer(std::int64_t imageId, int status, const std::string& body)
     {
@@ -108,7 +109,7 @@ protected:
 TEST_F(TaskImagePictureTest, ACachedPictureShowsOnTheFirstFrameWithoutARequest)
 {
     const auto cached = std::make_shared<const QImage>(QImage(8, 5, QImage::Format_RGB32));
-    Cache::store(7001, Cache::Size::card, cached);
+    Cache::store(scope(), 7001, Cache::Size::card, cached);
     auto* picture = shown(7001);
     EXPECT_EQ(picture->picture(), cached);
     EXPECT_FALSE(picture->loading());
@@ -120,6 +121,22 @@ TEST_F(TaskImagePictureTest, ACachedPictureShowsOnTheFirstFrameWithoutARequest)
     EXPECT_EQ(transport->requests(HTTPMethod::get, path(7001)).size(), 1u);
 }
 
+TEST_F(TaskImagePictureTest, APictureCachedInOneCompanyIsNotShownInAnother)
+{
+    const auto cached = std::make_shared<const QImage>(QImage(8, 5, QImage::Format_RGB32));
+    Cache::store(scope(), 7011, Cache::Size::card, cached);
+    // Signed in elsewhere: the same image id is another company's image.
+    enterWorkspace(9, 4);
+    auto* picture = shown(7011);
+    EXPECT_EQ(picture->picture(), nullptr);
+    EXPECT_TRUE(picture->loading());
+    EXPECT_EQ(transport->requests(HTTPMethod::get, path(7011)).size(), 1u);
+    answer(7011, 200, pictureTestBytes(30, 20));
+    ASSERT_TRUE(executor->runUntil([&] { return !picture->loading(); }));
+    ASSERT_TRUE(picture->picture());
+    EXPECT_NE(picture->picture(), cached);
+}
+
 TEST_F(TaskImagePictureTest, LoadedBytesAreDecodedAtTheViewsSizeAndCachedEvenForAViewThatWent)
 {
     QPointer<app::TaskImagePicture> gone = shown(7002);
@@ -128,8 +145,8 @@ TEST_F(TaskImagePictureTest, LoadedBytesAreDecodedAtTheViewsSizeAndCachedEvenFor
     answer(7002, 200, pictureTestBytes(4000, 3000));
     answer(7003, 200, pictureTestBytes(300, 200));
     ASSERT_TRUE(executor->runUntil([&] { return !picture->loading(); }));
-    ASSERT_TRUE(executor->runUntil([&] { return Cache::cached(7002, Cache::Size::card) != nullptr; }));
-    EXPECT_EQ(Cache::cached(7002, Cache::Size::card)->size(), QSize(720, 540));
+    ASSERT_TRUE(executor->runUntil([&] { return Cache::cached(scope(), 7002, Cache::Size::card) != nullptr; }));
+    EXPECT_EQ(Cache::cached(scope(), 7002, Cache::Size::card)->size(), QSize(720, 540));
     ASSERT_TRUE(picture->picture());
     EXPECT_EQ(picture->picture()->size(), QSize(300, 200));
     EXPECT_FALSE(picture->failed());
@@ -147,8 +164,8 @@ TEST_F(TaskImagePictureTest, AFailedFetchOrBytesThatAreNoImageShowTheMarkAndCach
         EXPECT_EQ(picture->picture(), nullptr);
         EXPECT_EQ(picture->toolTip(), "This image couldn't be loaded.");
     }
-    EXPECT_EQ(Cache::cached(7004, Cache::Size::card), nullptr);
-    EXPECT_EQ(Cache::cached(7005, Cache::Size::card), nullptr);
+    EXPECT_EQ(Cache::cached(scope(), 7004, Cache::Size::card), nullptr);
+    EXPECT_EQ(Cache::cached(scope(), 7005, Cache::Size::card), nullptr);
 
     // Shown again, it asks the store afresh and the mark goes.
     unreachable->hide();

@@ -8,6 +8,7 @@
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Records/TaskDetail.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
@@ -160,6 +161,41 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
     EXPECT_TRUE(arrival->painted());
+}
+
+TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)
+{
+    makeView();
+    view->show();
+    TaskDetail task;
+    task.id = 31;
+    task.identifier = "KV-31";
+    task.images.emplace();
+    for (const std::int64_t id : {9101, 9102}) {
+        TaskImage image;
+        image.id = id;
+        image.filename = "frame-" + std::to_string(id) + ".png";
+        task.images->push_back(image);
+    }
+    model->openImageViewer(task, 1);
+    QPointer<app::TaskImageViewer> viewer = view->imageViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->geometry(), view->rect());
+    EXPECT_EQ(viewer->face().shown.id, 9102);
+
+    model->closeImageViewer();
+    EXPECT_EQ(view->imageViewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return viewer.isNull();
+    }, 2000));
+    // Opened again: a new viewer with fresh state.
+    model->openImageViewer(task, 0);
+    ASSERT_NE(view->imageViewer(), nullptr);
+    EXPECT_EQ(view->imageViewer()->face().shown.id, 9101);
+    model->signOut();
+    EXPECT_EQ(view->imageViewer(), nullptr);
 }
 
 TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)

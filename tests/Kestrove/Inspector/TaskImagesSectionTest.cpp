@@ -1,0 +1,261 @@
+#include "Kestrove/Inspector/TaskImagesSection.h"
+
+#include "Kestrove/Controls/SectionHeader.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+std::string sectionPngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+nlohmann::json sectionImagesJSON(int count, std::int64_t firstId = 7100)
+{
+    auto images = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        images.push_back({{"id", firstId + i},
+                          {"filename", "shot-" + std::to_string(i + 1) + ".png"},
+                          {"content_type", "image/png"},
+                          {"byte_size", 300},
+                          {"design", false}});
+    return images;
+}
+
+// A Brief block as the page builds it: a header titled "Brief" and its text.
+QWidget* sectionBrief()
+{
+    auto* brief = new QWidget;
+    auto* column = new QVBoxLayout(brief);
+    column->addWidget(new app::SectionHeader("Brief", std::nullopt, nullptr, brief));
+    column->addWidget(new QLabel(QStringLiteral("What the Task is for."), brief));
+    return brief;
+}
+
+class TaskImagesSectionTest : public TaskSectionsTest {
+protected:
+    QWidget window;
+    static constexpr const char* uploadPath = "tasks/4201/images";
+
+    void SetUp() override
+    {
+        TaskSectionsTest::SetUp();
+        window.resize(760, 700);
+        (new QVBoxLayout(&window))->setContentsMargins(24, 24, 24, 24);
+        window.show();
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+
+    TaskDetail withImages(int count, bool mayRevise = true)
+    {
+        auto task = sectionsTask([&](nlohmann::json& json) {
+            json["images"] = sectionImagesJSON(count);
+            json["permissions"]["can_revise"] = mayRevise;
+        });
+        showTask(task);
+        return task;
+    }
+    app::TaskImagesSection* section(const TaskDetail& task)
+    {
+        auto* shown = new app::TaskImagesSection(*model, task, sectionBrief(), &window);
+        window.layout()->addWidget(shown);
+        shown->show();
+        run();
+        return shown;
+    }
+    std::vector<app::IncomingImage> incoming(int count)
+    {
+        std::vector<app::IncomingImage> images;
+        for (int i = 0; i < count; ++i)
+            images.push_back({"new-" + std::to_string(i + 1) + ".png", sectionPngBytes(40 + i, 30)});
+        return images;
+    }
+    std::size_t heldUploads() const
+    {
+        std::size_t count = 0;
+        for (const auto& request : transport->held())
+            if (request.method == HTTPMethod::post && request.url.find(uploadPath) != std::string::npos) ++count;
+        return count;
+    }
+};
+
+TEST_F(TaskImagesSectionTest, TheBriefComesFirstAndTheAddMenuMovesToTheImagesHeaderOnceThereAreImages)
+{
+    auto* empty = section(withImages(0));
+    app::SectionHeader* briefHeader = nullptr;
+    for (auto* child : empty->findChildren<QWidget*>())
+        if ((briefHeader = dynamic_cast<app::SectionHeader*>(child))) break;
+    ASSERT_NE(briefHeader, nullptr);
+    EXPECT_EQ(briefHeader->titleLabel()->text(), "Brief");
+    ASSERT_NE(empty->briefAddMenu(), nullptr);
+    EXPECT_EQ(briefHeader->accessory(), empty->briefAddMenu());
+    EXPECT_EQ(empty->briefAddMenu()->text(), "Add images");
+    EXPECT_FALSE(empty->imagesBlock()->isVisibleTo(empty));
+
+    empty->setTask(withImages(3));
+    EXPECT_EQ(briefHeader->accessory(), nullptr);
+    EXPECT_TRUE(empty->imagesBlock()->isVisibleTo(empty));
+    ASSERT_NE(empty->imagesAddMenu(), nullptr);
+    EXPECT_EQ(empty->imagesAddMenu()->text(), "Add");
+    ASSERT_EQ(empty->tiles().size(), 3u);
+    EXPECT_EQ(empty->tiles()[2]->toolTip(), "Open shot-3.png");
+    EXPECT_EQ(empty->imagesHeader()->countLabel()->text(), "3");
+
+    empty->setTask(withImages(10));
+    EXPECT_EQ(empty->imagesAddMenu(), nullptr);
+    EXPECT_EQ(empty->tiles().size(), 10u);
+}
+
+TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyondTheSection)
+{
+    auto* shown = section(withImages(0));
+    EXPECT_FALSE(shown->dropHint()->isVisibleTo(shown));
+    shown->setDropping(true);
+    EXPECT_TRUE(shown->dropHint()->isVisibleTo(shown));
+    EXPECT_EQ(shown->dropHint()->text(), "Drop to add to KV-42");
+    ASSERT_NE(shown->dropOutline(), nullptr);
+    EXPECT_TRUE(shown->dropOutline()->isVisible());
+    EXPECT_EQ(shown->dropOutline()->geometry(), shown->geometry().adjusted(-10, -10, 10, 10));
+    shown->setDropping(false);
+    EXPECT_FALSE(shown->dropOutline()->isVisible());
+    EXPECT_FALSE(shown->dropHint()->isVisibleTo(shown));
+}
+
+TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
+{
+    auto* shown = section(withImages(4));
+    auto tiles = shown->tiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    QTest::mouseClick(tiles[2], Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(model->imageViewing().has_value());
+    EXPECT_EQ(model->imageViewing()->index, 2);
+    EXPECT_EQ(model->imageViewing()->images.size(), 4u);
+    EXPECT_EQ(model->imageViewing()->identifier, "KV-42");
+}
+
+TEST_F(TaskImagesSectionTest, ABatchBeyondTheRoomLeftUploadsWhatFitsSideBySideAndReloadsOnce)
+{
+    auto* shown = section(withImages(8));
+    shown->addIncoming(incoming(3));
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"A Task can carry up to 10 images."});
+    ASSERT_EQ(shown->uploadTiles().size(), 2u);
+    // Full while the two are in flight.
+    EXPECT_EQ(shown->imagesAddMenu(), nullptr);
+    ASSERT_TRUE(executor->runUntil([&] { return heldUploads() == 2; }));
+
+    // One fails, one succeeds: both placeholders go; the Task is reloaded once after both.
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 503, ""));
+    run();
+    EXPECT_EQ(shown->state()->uploads.size(), 1u);
+    EXPECT_EQ(sent(HTTPMethod::get, "tasks/4201"), 0u);
+    nlohmann::json answer = {{"task", taskDetailFixture()}};
+    answer["task"]["images"] = sectionImagesJSON(9);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 201, answer.dump()));
+    run();
+    EXPECT_TRUE(shown->state()->uploads.empty());
+    EXPECT_TRUE(shown->uploadTiles().empty());
+    EXPECT_EQ(sent(HTTPMethod::get, "tasks/4201"), 1u);
+    EXPECT_EQ(toastMessages().size(), 2u);
+    shown->setTask(storedTask());
+    EXPECT_EQ(shown->tiles().size(), 9u);
+}
+
+TEST_F(TaskImagesSectionTest, ASingleImageIsNotFollowedByAReloadAndAFullTaskTakesNothing)
+{
+    auto* shown = section(withImages(2));
+    shown->addIncoming(incoming(1));
+    ASSERT_TRUE(executor->runUntil([&] { return heldUploads() == 1; }));
+    // The preview was decoded before the upload started.
+    ASSERT_EQ(shown->state()->uploads.size(), 1u);
+    EXPECT_NE(shown->state()->uploads[0].preview, nullptr);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 503, ""));
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "tasks/4201"), 0u);
+
+    auto* full = section(withImages(10));
+    full->addIncoming(incoming(1));
+    run();
+    EXPECT_TRUE(full->state()->uploads.empty());
+    EXPECT_EQ(heldUploads(), 0u);
+    EXPECT_EQ(toastMessages().back(), "A Task can carry up to 10 images.");
+}
+
+TEST_F(TaskImagesSectionTest, UploadsOutliveTheSectionThatStartedThem)
+{
+    QPointer<app::TaskImagesSection> shown = section(withImages(0));
+    shown->addIncoming(incoming(2));
+    const auto state = shown->state();
+    delete shown.data();
+    ASSERT_TRUE(executor->runUntil([&] { return heldUploads() == 2; }));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 503, ""));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 503, ""));
+    run();
+    EXPECT_TRUE(state->uploads.empty());
+    EXPECT_EQ(sent(HTTPMethod::get, "tasks/4201"), 1u);
+}
+
+TEST_F(TaskImagesSectionTest, RemovalWaitsForTheConfirmationAndARefusalLeavesTheTile)
+{
+    auto* shown = section(withImages(2));
+    const auto image = shown->tiles()[1]->face().image;
+    shown->askToRemove(image);
+    auto* confirmation = qobject_cast<QDialog*>(shown->removalConfirmation());
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_TRUE(confirmation->findChildren<QLabel*>().size() > 0);
+    confirmation->reject();
+    run();
+    EXPECT_FALSE(shown->state()->removing.has_value());
+    EXPECT_TRUE(transport->requests(HTTPMethod::delete_, "tasks/4201/images/7101").empty());
+
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shown->askToRemove(image);
+    confirmation = qobject_cast<QDialog*>(shown->removalConfirmation());
+    ASSERT_NE(confirmation, nullptr);
+    confirmation->accept();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::delete_, "tasks/4201/images/7101").size(), 1u);
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/4201/images/7101", 503, ""));
+    run();
+    EXPECT_EQ(toastMessages().size(), 1u);
+    EXPECT_EQ(shown->tiles().size(), 2u);
+}
+
+TEST_F(TaskImagesSectionTest, WithoutTheRightToReviseNothingIsOfferedAndDropsAreRefused)
+{
+    auto* shown = section(withImages(2, false));
+    EXPECT_EQ(shown->imagesAddMenu(), nullptr);
+    for (auto* tile : shown->tiles()) EXPECT_FALSE(tile->face().canRemove);
+    shown->askToRemove(shown->tiles()[0]->face().image);
+    EXPECT_EQ(shown->removalConfirmation(), nullptr);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))});
+    EXPECT_FALSE(shown->acceptDrop(&files));
+    shown->setDropping(true);
+    EXPECT_FALSE(shown->face().highlighted);
+}
+
+} // namespace
+} // namespace kestrove::test
