@@ -19,7 +19,7 @@ namespace kestrove::app {
 struct TaskLineContent {
     std::string identifier;
     std::string title;
-    // The second line's parts: the Project (with its route dot) and the confidence message.
+    // The second line holds the Project (with its route dot) and the confidence message.
     std::optional<std::string> projectName;
     std::optional<std::string> message;
     // "2 Blockers"; none without an open Blocker.

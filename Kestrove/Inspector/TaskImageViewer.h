@@ -54,7 +54,7 @@ public:
     void appear();
     void dismiss();
 
-    // Parts, for tests.
+    // Its views, for tests.
     QAbstractButton* previousButton() const noexcept { return previous_; }
     QAbstractButton* nextButton() const noexcept { return next_; }
     QAbstractButton* closeButton() const noexcept { return close_; }

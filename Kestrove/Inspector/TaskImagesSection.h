@@ -133,7 +133,7 @@ public:
     // Asks to remove the image; the confirmation sends.
     void askToRemove(const TaskImage& image);
 
-    // Parts, for tests.
+    // Its views, for tests.
     TaskImagesAddMenu* briefAddMenu() const noexcept { return briefAdd_; }
     TaskImagesAddMenu* imagesAddMenu() const noexcept { return imagesAdd_; }
     SectionHeader* imagesHeader() const noexcept { return imagesHeader_; }

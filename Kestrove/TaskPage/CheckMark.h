@@ -18,7 +18,7 @@ namespace kestrove::app {
 // point, up to the top right. Not closed.
 struct TickShape {
     static std::vector<QPointF> points(const QRectF& rect);
-    // The part of the path from its start to `trim` (0 ... 1) of its length.
+    // The stretch of the path from its start to `trim` (0 ... 1) of its length.
     static std::vector<QPointF> trimmed(const QRectF& rect, double trim);
 };
 

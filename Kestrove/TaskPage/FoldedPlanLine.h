@@ -1,7 +1,7 @@
 #pragma once
 
-// One quiet sentence for the plan parts the page does not show ("No open Blockers or Checklist
-// steps."), and for a person who may edit one small button per part that can be started here.
+// One quiet sentence for the plan sections the page does not show ("No open Blockers or Checklist
+// steps."), and for a person who may edit one small button per section that can be started here.
 
 #include "KestroveKit/Records/TaskDetail.h"
 

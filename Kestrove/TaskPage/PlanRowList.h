@@ -21,7 +21,7 @@ class PlanRowList {
 public:
     using Make = std::function<QWidget*(std::int64_t key)>;
 
-    // The rows go into `layout` from `offset` on (the parts before them stay where they are).
+    // The rows go into `layout` from `offset` on (the items before them stay where they are).
     PlanRowList(QVBoxLayout& layout, int offset, ShiftFade fade);
 
     // `make` builds the row of a new key (parented by the caller); known rows are left to the

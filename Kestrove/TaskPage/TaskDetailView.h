@@ -112,7 +112,7 @@ public:
     void openPrerequisite(const std::string& identifier);
     void focusCriteria();
 
-    // Parts of the page, for tests.
+    // Views of the page, for tests.
     QWidget* spinner() const noexcept { return spinner_; }
     QWidget* unavailableNotice() const noexcept { return unavailable_; }
     QScrollArea* scrollArea() const noexcept { return scroll_; }

@@ -49,7 +49,7 @@ bool atLeastADayApart(platform::Instant first, platform::Instant second);
 std::string nothingRecordedSince(platform::Instant lastRecord, platform::Instant now, TimeReference reference,
                                  const platform::Calendar& calendar, std::string_view locale);
 std::string criteriaMissing(const std::optional<std::string>& agentName);
-// Nothing when every part of the plan is there.
+// Nothing when every plan section is there.
 std::optional<std::string> nothingInPlan(bool openBlockersPresent, bool prerequisitesShown, bool checklistShown);
 // `when` is already written by the caller.
 std::string approvedBy(bool automatic, std::string_view approverName, std::string_view when);

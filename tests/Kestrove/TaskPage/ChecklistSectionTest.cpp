@@ -138,7 +138,7 @@ TEST(TickShape, TrimmingDrawsFromTheLeftEndAlongTheStroke)
     EXPECT_EQ(app::TickShape::trimmed(box, 1), all);
     EXPECT_EQ(app::TickShape::trimmed(box, 1.03), all);
 
-    // Half the length ends part way up the long stroke.
+    // Half the length ends halfway up the long stroke.
     const auto half = app::TickShape::trimmed(box, 0.5);
     ASSERT_EQ(half.size(), 3u);
     EXPECT_EQ(half[1], all[1]);
