@@ -11,7 +11,7 @@
 #include "KestroveKit/Copy/CopyCode.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "Platform/Calendar.h"
+#include "Platform/DateFormatting.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -302,7 +302,9 @@ void CodeSummaryCard::refresh()
 void CodeSummaryCard::rebuild()
 {
     if (body_) {
+        // A row of the old body may be running its own click: it leaves the card now, goes later.
         body_->hide();
+        body_->setParent(nullptr);
         body_->deleteLater();
         body_ = nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Records/TaskCommits.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QWidget>

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -87,9 +88,13 @@ protected:
 
 TEST_F(CodeSummaryCardTest, TakesNoSpaceUntilTheStoreHoldsCodeThenRedrawsInPlace)
 {
-    app::CodeSummaryCard card(*model, 4, "Orchard", std::nullopt);
-    card.resize(640, 400);
-    card.show();
+    // In a stack, as the Work History holds it: shown with its parent only while it has a face.
+    QWidget stack;
+    auto* column = new QVBoxLayout(&stack);
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", std::nullopt, 0, &stack);
+    column->addWidget(&card);
+    stack.resize(640, 400);
+    stack.show();
     EXPECT_FALSE(card.isVisible());
     hold(4, TaskCommits::empty());
     EXPECT_FALSE(card.isVisible());

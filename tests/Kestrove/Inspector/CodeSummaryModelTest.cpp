@@ -65,7 +65,9 @@ TEST(CodeSummaryModelTest, FaceFollowsTheStoresAnswer)
         if (c.state) answer = codeModelAnswer(*c.state, 2);
         const auto facts = codeModelFacts(answer ? &*answer : nullptr);
         EXPECT_EQ(facts.face, c.face);
-        if (c.face == CodeFace::none) EXPECT_EQ(facts, CodeSummaryFacts{});
+        if (c.face == CodeFace::none) {
+            EXPECT_EQ(facts, CodeSummaryFacts{});
+        }
     }
     // A refusal leaves the empty answer, which shows nothing.
     EXPECT_EQ(codeModelFacts(&TaskCommits::empty()).face, CodeFace::none);
@@ -241,7 +243,9 @@ TEST(CodeSummaryModelTest, PullRequestLinkNamesItsNumber)
         if (c.url) answer.pullRequestUrl = URL{*c.url};
         const auto facts = codeModelFacts(&answer);
         EXPECT_EQ(facts.pullRequest ? std::optional(facts.pullRequest->label) : std::nullopt, c.label);
-        if (facts.pullRequest) EXPECT_EQ(facts.pullRequest->spoken, *c.label + ", Open on GitHub");
+        if (facts.pullRequest) {
+            EXPECT_EQ(facts.pullRequest->spoken, *c.label + ", Open on GitHub");
+        }
     }
 }
 
