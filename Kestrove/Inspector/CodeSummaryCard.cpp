@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -198,7 +199,11 @@ protected:
         painter.setPen(colour);
         const int textWidth = fontMetrics().horizontalAdvance(qt(link_.label));
         painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
-        drawSymbol(painter, "arrow.up.right", QRectF(textWidth + 4, (height() - 9) / 2.0, 9, 9), colour, 1.3);
+        // A plain diagonal arrow: the desktop theme's icon for the symbol reads as "send".
+        const QRectF arrow(textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
+        painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(arrow.bottomLeft(), arrow.topRight());
+        painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
     }
 
 private:
@@ -216,6 +221,7 @@ QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
     for (const auto& file : files) {
         auto* row = new QWidget(list);
         row->setAccessibleName(qt(file.spoken));
+        row->setMinimumHeight(QFontMetrics(codeMono(12)).height());
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
@@ -500,7 +506,12 @@ void CodeSummaryCard::buildCard()
         auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
         symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
         symbol->setWeight(1.3);
-        footerRow->addWidget(symbol, 0, Qt::AlignTop);
+        // Level with the first line of the status text.
+        auto* symbolColumn = new QVBoxLayout;
+        symbolColumn->setContentsMargins(0, 3, 0, 0);
+        symbolColumn->addWidget(symbol);
+        symbolColumn->addStretch(1);
+        footerRow->addLayout(symbolColumn);
     }
     auto* status = codeText(facts_.status.text, P::text3, brandFont(BrandFace::roman, 13), footer);
     status->setObjectName(QStringLiteral("codeStatusText"));

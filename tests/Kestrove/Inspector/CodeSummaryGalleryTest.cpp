@@ -145,7 +145,7 @@ TEST_F(CodeSummaryGalleryTest, EveryFaceOfTheCardInBothAppearances)
         SCOPED_TRACE(std::string(rawValue(appearance)));
         {
             CodeSummaryGalleryFrame frame(*model, appearance, {1, 2});
-            frame.resize(760, 1000);
+            frame.resize(760, 1180);
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
             frame.cards[0]->toggleArea(0);
