@@ -18,6 +18,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextEntry.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
@@ -420,6 +421,9 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
             return loadClientShareData(model_.store(), id, shown ? shown->projectId : 0);
         });
 
+    // The lower sections load the shown Task's commits afresh on every appearance.
+    commitsLoader_ = new TaskCommitsLoader(model_, *plan_, std::nullopt, true);
+
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         switch (property) {
         case StoreProperty::taskDetails:
@@ -608,6 +612,7 @@ void TaskDetailView::recompute()
         shown ? std::optional<std::int64_t>(shown->id) : std::nullopt);
     static_cast<KeyedTask<std::optional<std::int64_t>>*>(shareLoad_)->setKey(
         shown ? clientShareKey(*shown, project()) : std::nullopt);
+    commitsLoader_->setTaskId(shown ? std::optional<std::int64_t>(shown->id) : std::nullopt);
     setWindowTitle(pageTitle());
     applyInspector();
     applyToolbar();

@@ -41,6 +41,7 @@ class DeleteTaskConfirmation;
 class HoldCallout;
 class HumanUpdateComposer;
 class KeyedTaskBase;
+class TaskCommitsLoader;
 class NextStepBar;
 class TaskEditor;
 class TaskDiscussion;
@@ -137,6 +138,7 @@ public:
     // The Brief and the images, once the Task is loaded.
     TaskImagesSection* imagesSection() const noexcept { return imagesSection_; }
     QWidget* workHistoryBlock() const noexcept { return history_; }
+    TaskCommitsLoader* commitsLoader() const noexcept { return commitsLoader_; }
     QAbstractButton* addUpdateButton() const noexcept { return addUpdate_; }
     TaskEditor* editor() const;
     DeleteTaskConfirmation* deleteConfirmation() const noexcept { return deleteConfirmation_; }
@@ -218,6 +220,7 @@ private:
     KeyedTaskBase* load_ = nullptr;
     KeyedTaskBase* arrival_ = nullptr;
     KeyedTaskBase* shareLoad_ = nullptr;
+    TaskCommitsLoader* commitsLoader_ = nullptr;
 
     QPointer<QAbstractButton> stageButton_;
     QPointer<QMenu> stageMenu_;

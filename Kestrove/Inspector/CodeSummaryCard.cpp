@@ -1,0 +1,546 @@
+#include "Kestrove/Inspector/CodeSummaryCard.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyCode.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// The wash behind an open area; the hover wash is the palette's.
+constexpr ThemedColor codeOpenWash{RGBA{"#F4F4F2", 0.07}, RGBA{"#141414", 0.07}};
+
+QFont codeMono(double points, QFont::Weight weight = QFont::Normal)
+{
+    return systemFont(points, weight, FontDesign::monospaced);
+}
+
+ThemedLabel* codeText(const std::string& text, ThemedColor colour, const QFont& font, QWidget* parent,
+                      bool wraps = true, bool selectable = false)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    label->setTextFormat(Qt::PlainText);
+    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// A fixed-width column for counts, times and SHAs.
+ThemedLabel* codeColumn(const std::string& text, ThemedColor colour, const QFont& font, int width,
+                        Qt::Alignment alignment, QWidget* parent)
+{
+    auto* label = codeText(text, colour, font, parent, false);
+    label->setFixedWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+class CodeHairline final : public QWidget {
+public:
+    explicit CodeHairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+};
+
+class CodeChevron final : public QWidget {
+public:
+    CodeChevron(bool open, QWidget* parent) : QWidget(parent), open_(open)
+    {
+        setFixedSize(14, 14);
+        setAccessibleName(QString());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(7, 7);
+        if (open_) painter.rotate(90);
+        drawSymbol(painter, "chevron.right", QRectF(-5, -5, 10, 10), resolve(P::text3, *this), 1.3);
+    }
+
+private:
+    bool open_;
+};
+
+class CodeDashedCircle final : public QWidget {
+public:
+    explicit CodeDashedCircle(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(resolve(P::text3, *this), 1.5);
+        pen.setDashPattern({2.4 / 1.5, 2.6 / 1.5});
+        painter.setPen(pen);
+        painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    }
+};
+
+// A header that is clickable over its whole area, washed while open or hovered.
+class CodeRowHeader final : public QWidget {
+public:
+    CodeRowHeader(bool open, bool washes, std::function<void()> toggle, QWidget* parent)
+        : QWidget(parent), open_(open), washes_(washes), toggle_(std::move(toggle))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        hovering_ = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        hovering_ = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && toggle_) {
+            // The toggle rebuilds the card, this header with it.
+            auto toggle = toggle_;
+            toggle();
+        }
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!washes_ || (!open_ && !hovering_)) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(open_ ? codeOpenWash : P::hover, *this));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+
+private:
+    bool open_;
+    bool washes_;
+    bool hovering_ = false;
+    std::function<void()> toggle_;
+};
+
+// A link to a server address, opened only through the safe link opener.
+class CodeLinkButton final : public QWidget {
+public:
+    CodeLinkButton(const CodeLinkFacts& link, ThemedColor ink, QWidget* parent)
+        : QWidget(parent), link_(link), ink_(ink)
+    {
+        setObjectName(QStringLiteral("codeLink"));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(qt(link.tooltip));
+        setAccessibleName(qt(link.spoken));
+        setFont(systemFont(13, QFont::Medium));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setMinimumHeight(28);
+    }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9, std::max(28, fontMetrics().height())};
+    }
+    const CodeLinkFacts& link() const noexcept { return link_; }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        hovering_ = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        hovering_ = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openLink(link_.url);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = resolve(hovering_ ? P::text1 : ink_, *this);
+        QFont font = this->font();
+        font.setUnderline(hovering_);
+        painter.setFont(font);
+        painter.setPen(colour);
+        const int textWidth = fontMetrics().horizontalAdvance(qt(link_.label));
+        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
+        // A plain diagonal arrow: the desktop theme's icon for the symbol reads as "send".
+        const QRectF arrow(textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
+        painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(arrow.bottomLeft(), arrow.topRight());
+        painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
+    }
+
+private:
+    CodeLinkFacts link_;
+    ThemedColor ink_;
+    bool hovering_ = false;
+};
+
+QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
+{
+    auto* list = new QWidget(parent);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(74, 0, 0, 0);
+    column->setSpacing(4);
+    for (const auto& file : files) {
+        auto* row = new QWidget(list);
+        row->setAccessibleName(qt(file.spoken));
+        row->setMinimumHeight(QFontMetrics(codeMono(12)).height());
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addWidget(codeColumn(file.mark, file.tint, codeMono(11, QFont::Medium), 14, Qt::AlignLeft, row));
+        auto* path = codeText(file.path, P::text2, codeMono(12), row, false, true);
+        path->setElided(true);
+        line->addWidget(path, 1);
+        column->addWidget(row);
+    }
+    return list;
+}
+
+QWidget* codeHeaderRow(const CodeSummaryFacts& facts, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    auto* title = codeText(QString::fromStdString(facts.title).toUpper().toStdString(), P::text3,
+                           spacedBrandFont(BrandFace::medium, 11, 1.76), row, false);
+    title->setObjectName(QStringLiteral("codeTitle"));
+    line->addWidget(title, 0, Qt::AlignBaseline);
+    line->addStretch(1);
+    auto* counts = codeText(facts.counts, P::text3, codeMono(12), row, false);
+    counts->setObjectName(QStringLiteral("codeCounts"));
+    line->addWidget(counts, 0, Qt::AlignBaseline);
+    return row;
+}
+
+} // namespace
+
+CodeSummaryCard::CodeSummaryCard(AppModel& model, std::int64_t taskId, std::string projectName,
+                                 std::optional<std::string> repository, int topInset, QWidget* parent)
+    : QWidget(parent), model_(model), taskId_(taskId), projectName_(std::move(projectName)),
+      repository_(std::move(repository)), topInset_(topInset)
+{
+    setObjectName(QStringLiteral("codeSummaryCard"));
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, topInset_, 0, 0);
+    outer_->setSpacing(0);
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::taskCommits || property == StoreProperty::connection) refresh();
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference || property == AppProperty::store) refresh();
+    });
+    refresh();
+}
+
+void CodeSummaryCard::toggleArea(std::size_t position)
+{
+    view_.toggleArea(position);
+    refresh();
+}
+
+void CodeSummaryCard::toggleCommit(const std::string& sha)
+{
+    view_.toggleCommit(sha);
+    refresh();
+}
+
+void CodeSummaryCard::showAll()
+{
+    view_.showAll();
+    refresh();
+}
+
+void CodeSummaryCard::refresh()
+{
+    const auto store = model_.store();
+    const TaskCommits* answer = nullptr;
+    if (store) {
+        const auto& table = store->taskCommits();
+        if (const auto found = table.find(taskId_); found != table.end()) answer = &found->second;
+    }
+    auto next = codeSummaryFacts(answer, projectName_, repository_, view_,
+                                 {model_.timeReference(), platform::currentZoneIdentifier(), platform::userLocale()});
+    if (built_ && next == facts_) return;
+    facts_ = std::move(next);
+    built_ = true;
+    rebuild();
+}
+
+void CodeSummaryCard::rebuild()
+{
+    if (body_) {
+        // A row of the old body may be running its own click: it leaves the card now, goes later.
+        body_->hide();
+        body_->setParent(nullptr);
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    setVisible(facts_.face != CodeFace::none);
+    if (facts_.face == CodeFace::none) return;
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("codeCardBody"));
+    outer_->addWidget(body_);
+    if (facts_.face == CodeFace::notice) {
+        buildNotice();
+    } else {
+        buildCard();
+    }
+    update();
+}
+
+void CodeSummaryCard::buildNotice()
+{
+    auto* row = new QHBoxLayout(body_);
+    row->setContentsMargins(20, 14, 20, 14);
+    row->setSpacing(14);
+    row->addWidget(new CodeDashedCircle(body_), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(codeText(std::string(Copy::Code::cannotSeeCommits), P::text2, brandFont(BrandFace::roman, 14), body_));
+    auto* line = codeText(facts_.noticeLine, P::text3, brandFont(BrandFace::roman, 13), body_);
+    line->setObjectName(QStringLiteral("codeNoticeLine"));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    auto* howTo = new StyledButton(SecondaryButtonStyle{ControlSize::small}, body_);
+    howTo->setObjectName(QStringLiteral("codeShowMeHow"));
+    howTo->setText(qt(Copy::Code::showMeHow));
+    connect(howTo, &QAbstractButton::clicked, howTo, [] { openLink(codeAccessHelpURL()); });
+    row->addWidget(howTo, 0, Qt::AlignVCenter);
+}
+
+void CodeSummaryCard::buildCard()
+{
+    auto* stack = new QVBoxLayout(body_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    QPointer<CodeSummaryCard> self(this);
+
+    auto commitHeader = [&](const CodeCommitFacts& commit, QWidget* parent) {
+        auto* header = new CodeRowHeader(commit.open, false, [self, sha = commit.sha] {
+            if (self) self->toggleCommit(sha);
+        }, parent);
+        header->setObjectName(QStringLiteral("codeCommitRow"));
+        header->setFixedHeight(32);
+        auto* line = new QHBoxLayout(header);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header));
+        auto* title = codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), header, false);
+        title->setElided(true);
+        line->addWidget(title, 1);
+        line->addWidget(codeColumn(commit.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+        line->addWidget(new CodeChevron(commit.open, header));
+        return header;
+    };
+
+    if (facts_.body) {
+        auto* top = new QWidget(body_);
+        auto* topColumn = new QVBoxLayout(top);
+        topColumn->setContentsMargins(20, 18, 20, 16);
+        topColumn->setSpacing(10);
+        topColumn->addWidget(codeHeaderRow(facts_, top));
+        auto* summary = codeText(*facts_.body, facts_.bodyDimmed ? P::text2 : P::text1,
+                                 brandFont(BrandFace::roman, 16), top, true, true);
+        summary->setObjectName(QStringLiteral("codeSummaryBody"));
+        topColumn->addWidget(summary);
+        stack->addWidget(top);
+        if (facts_.areasBlock) {
+            stack->addWidget(new CodeHairline(body_));
+            auto* areas = new QWidget(body_);
+            auto* areaColumn = new QVBoxLayout(areas);
+            areaColumn->setContentsMargins(8, 4, 8, 4);
+            areaColumn->setSpacing(0);
+            for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
+                const auto& area = facts_.areas[position];
+                auto* header = new CodeRowHeader(area.open, true, [self, position] {
+                    if (self) self->toggleArea(position);
+                }, areas);
+                header->setObjectName(QStringLiteral("codeAreaRow"));
+                auto* line = new QHBoxLayout(header);
+                line->setContentsMargins(12, 10, 12, 10);
+                line->setSpacing(12);
+                auto* texts = new QVBoxLayout;
+                texts->setSpacing(3);
+                texts->addWidget(codeText(area.title, P::text1, brandFont(BrandFace::medium, 14), header));
+                texts->addWidget(codeText(area.line, P::text2, brandFont(BrandFace::roman, 13), header));
+                line->addLayout(texts, 1);
+                line->addWidget(codeColumn(area.fileCount, P::text3, codeMono(12), 64, Qt::AlignRight, header));
+                line->addWidget(new CodeChevron(area.open, header));
+                areaColumn->addWidget(header);
+                if (!area.open) continue;
+                auto* open = new QWidget(areas);
+                open->setObjectName(QStringLiteral("codeAreaDetail"));
+                auto* openColumn = new QVBoxLayout(open);
+                openColumn->setContentsMargins(12, 6, 12, 16);
+                openColumn->setSpacing(14);
+                openColumn->addWidget(codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true));
+                for (const auto& commit : area.commits) {
+                    auto* block = new QWidget(open);
+                    auto* blockColumn = new QVBoxLayout(block);
+                    blockColumn->setContentsMargins(0, 0, 0, 0);
+                    blockColumn->setSpacing(0);
+                    blockColumn->addWidget(new CodeHairline(block));
+                    blockColumn->addSpacing(12);
+                    auto* commitLine = new QHBoxLayout;
+                    commitLine->setSpacing(10);
+                    commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block),
+                                          0, Qt::AlignTop);
+                    commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true),
+                                          1);
+                    commitLine->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0,
+                                          Qt::AlignTop);
+                    if (commit.link) {
+                        auto* link = new CodeLinkButton(*commit.link, P::text1, block);
+                        commitLine->addWidget(link, 0, Qt::AlignTop);
+                    }
+                    blockColumn->addLayout(commitLine);
+                    blockColumn->addSpacing(8);
+                    blockColumn->addWidget(codeFileList(commit.files, block));
+                    openColumn->addWidget(block);
+                }
+                areaColumn->addWidget(open);
+            }
+            if (facts_.moreOnGitHub) {
+                auto* more = new QHBoxLayout;
+                more->setContentsMargins(12, 0, 12, 0);
+                more->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areas));
+                more->addStretch(1);
+                areaColumn->addLayout(more);
+            }
+            stack->addWidget(areas);
+        }
+    } else {
+        auto* top = new QWidget(body_);
+        auto* topColumn = new QVBoxLayout(top);
+        topColumn->setContentsMargins(20, 16, 20, 8);
+        topColumn->addWidget(codeHeaderRow(facts_, top));
+        stack->addWidget(top);
+        auto* list = new QWidget(body_);
+        auto* listColumn = new QVBoxLayout(list);
+        listColumn->setContentsMargins(20, 0, 20, 8);
+        listColumn->setSpacing(0);
+        for (const auto& commit : facts_.commits) {
+            listColumn->addWidget(commitHeader(commit, list));
+            if (!commit.open) continue;
+            auto* open = new QWidget(list);
+            auto* openColumn = new QVBoxLayout(open);
+            openColumn->setContentsMargins(0, 0, 0, 10);
+            openColumn->setSpacing(6);
+            openColumn->addWidget(codeFileList(commit.files, open));
+            if (commit.link) {
+                auto* linkRow = new QHBoxLayout;
+                linkRow->setContentsMargins(74, 0, 0, 0);
+                linkRow->addWidget(new CodeLinkButton(*commit.link, P::text1, open));
+                linkRow->addStretch(1);
+                openColumn->addLayout(linkRow);
+            }
+            listColumn->addWidget(open);
+        }
+        if (facts_.showMore) {
+            auto* button = new QPushButton(qt(*facts_.showMore), list);
+            button->setObjectName(QStringLiteral("codeShowMore"));
+            button->setFlat(true);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setFont(systemFont(13, QFont::Medium));
+            button->setFixedHeight(28);
+            button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+            setInk(*button, resolve(P::text2, *this));
+            connect(button, &QPushButton::clicked, this, [self] {
+                if (self) self->showAll();
+            });
+            listColumn->addWidget(button);
+        } else if (facts_.moreOnGitHub) {
+            auto* more = new QHBoxLayout;
+            more->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, list));
+            more->addStretch(1);
+            listColumn->addLayout(more);
+        }
+        stack->addWidget(list);
+    }
+
+    stack->addWidget(new CodeHairline(body_));
+    auto* footer = new QWidget(body_);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(20, 12, 20, 12);
+    footerRow->setSpacing(7);
+    if (facts_.status.symbol) {
+        auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
+        symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
+        symbol->setWeight(1.3);
+        // Level with the first line of the status text.
+        auto* symbolColumn = new QVBoxLayout;
+        symbolColumn->setContentsMargins(0, 3, 0, 0);
+        symbolColumn->addWidget(symbol);
+        symbolColumn->addStretch(1);
+        footerRow->addLayout(symbolColumn);
+    }
+    auto* status = codeText(facts_.status.text, P::text3, brandFont(BrandFace::roman, 13), footer);
+    status->setObjectName(QStringLiteral("codeStatusText"));
+    footerRow->addWidget(status, 1);
+    footerRow->addSpacing(8);
+    if (facts_.pullRequest) {
+        auto* link = new CodeLinkButton(*facts_.pullRequest, P::text1, footer);
+        link->setObjectName(QStringLiteral("codePullRequest"));
+        footerRow->addWidget(link, 0, Qt::AlignVCenter);
+    }
+    stack->addWidget(footer);
+}
+
+void CodeSummaryCard::paintEvent(QPaintEvent*)
+{
+    if (facts_.face == CodeFace::none) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect().adjusted(0, topInset_, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPen pen(resolve(P::line, *this), 1);
+    if (facts_.face == CodeFace::notice) {
+        pen.setDashPattern({4, 3});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(pen);
+        painter.setBrush(resolve(P::surface, *this));
+    }
+    painter.drawRoundedRect(box, 8, 8);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,54 @@
+#pragma once
+
+// The card that tells what the code pushed for a Task did: the written summary with its areas, the
+// plain commit list, or a dashed notice when the code host's app cannot see the pushes. It draws
+// whatever the store holds for the Task and takes no space while the store holds nothing.
+
+#include "Kestrove/Inspector/CodeSummaryModel.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+
+class CodeSummaryCard final : public QWidget {
+public:
+    CodeSummaryCard(AppModel& model, std::int64_t taskId, std::string projectName,
+                    std::optional<std::string> repository, int topInset = 0, QWidget* parent = nullptr);
+
+    const CodeSummaryFacts& facts() const noexcept { return facts_; }
+    const CodeViewState& viewState() const noexcept { return view_; }
+
+    void toggleArea(std::size_t position);
+    void toggleCommit(const std::string& sha);
+    void showAll();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void rebuild();
+    void buildCard();
+    void buildNotice();
+
+    AppModel& model_;
+    std::int64_t taskId_;
+    std::string projectName_;
+    std::optional<std::string> repository_;
+    int topInset_;
+    CodeViewState view_;
+    CodeSummaryFacts facts_;
+    bool built_ = false;
+    QVBoxLayout* outer_ = nullptr;
+    QWidget* body_ = nullptr;
+};
+
+} // namespace kestrove::app

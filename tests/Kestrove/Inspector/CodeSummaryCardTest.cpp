@@ -1,0 +1,236 @@
+#include "Kestrove/Inspector/CodeSummaryCard.h"
+#include "Kestrove/Inspector/TaskCommitsLoader.h"
+
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Time.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+TaskCommits codeCardAnswer(CodeState state, std::size_t count)
+{
+    TaskCommits answer;
+    answer.state = state;
+    for (std::size_t index = 0; index < count; ++index) {
+        PushedCommit commit;
+        commit.shortSha = "ab" + std::to_string(index) + "cdef";
+        commit.sha = commit.shortSha + std::string(33, '1');
+        commit.title = "Commit " + std::to_string(index);
+        commit.url = URL{"https://github.com/acme/app/commit/" + commit.sha};
+        commit.files = {{"src/file" + std::to_string(index) + ".cpp", FileStatus::added}};
+        answer.commits.push_back(commit);
+    }
+    answer.filesCount = static_cast<std::int64_t>(count);
+    return answer;
+}
+
+const std::string codeCardBody =
+    R"({"state":"written","commits":[],"new_commits":0,"files_count":2,"more_on_github":0})";
+
+class CodeSummaryCardTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::vector<std::string> opened;
+    std::unique_ptr<app::ScopedDesktopActions> desktop;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        signIn();
+        app::DesktopActions actions;
+        actions.openUrl = [this](const QUrl& url) {
+            opened.push_back(url.toString().toStdString());
+            return true;
+        };
+        actions.reveal = [](const std::filesystem::path&) {};
+        desktop = std::make_unique<app::ScopedDesktopActions>(std::move(actions));
+    }
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        desktop.reset();
+        AppModelTest::TearDown();
+    }
+
+    void hold(std::int64_t taskId, TaskCommits answer)
+    {
+        model->store()->editTaskCommits([&](IdTable<TaskCommits>& table) { table[taskId] = std::move(answer); });
+    }
+
+    std::size_t codeFetches(std::int64_t taskId) const
+    {
+        return transport->requests(HTTPMethod::get, "tasks/" + std::to_string(taskId) + "/code").size();
+    }
+
+    static void press(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(CodeSummaryCardTest, TakesNoSpaceUntilTheStoreHoldsCodeThenRedrawsInPlace)
+{
+    // In a stack, as the Work History holds it: shown with its parent only while it has a face.
+    QWidget stack;
+    auto* column = new QVBoxLayout(&stack);
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", std::nullopt, 0, &stack);
+    column->addWidget(&card);
+    stack.resize(640, 400);
+    stack.show();
+    EXPECT_FALSE(card.isVisible());
+    hold(4, TaskCommits::empty());
+    EXPECT_FALSE(card.isVisible());
+    // Another Task's answer changes nothing here.
+    hold(5, codeCardAnswer(CodeState::writing, 2));
+    EXPECT_FALSE(card.isVisible());
+
+    hold(4, codeCardAnswer(CodeState::writing, 5));
+    ASSERT_TRUE(card.isVisible());
+    auto rows = card.findChildren<QWidget*>(QStringLiteral("codeCommitRow"));
+    EXPECT_EQ(rows.size(), 3);
+    press(rows[0]);
+    EXPECT_EQ(card.facts().commits[0].files.size(), 1u);
+    press(card.findChild<QPushButton*>(QStringLiteral("codeShowMore")));
+    EXPECT_EQ(card.findChildren<QWidget*>(QStringLiteral("codeCommitRow")).size(), 5);
+    EXPECT_EQ(card.findChild<QPushButton*>(QStringLiteral("codeShowMore")), nullptr);
+
+    // A later answer keeps what the user opened.
+    auto later = codeCardAnswer(CodeState::writing, 6);
+    hold(4, later);
+    EXPECT_EQ(card.findChildren<QWidget*>(QStringLiteral("codeCommitRow")).size(), 6);
+    EXPECT_TRUE(card.facts().commits[0].open);
+    EXPECT_TRUE(card.viewState().showsAll);
+
+    // A refusal leaves the empty answer, and the card goes.
+    hold(4, TaskCommits::empty());
+    EXPECT_FALSE(card.isVisible());
+}
+
+TEST_F(CodeSummaryCardTest, LinksOpenOnlyWebAddressesThroughTheSafeOpener)
+{
+    auto answer = codeCardAnswer(CodeState::written, 2);
+    answer.summary = CodeSummary{"Adds retries.", answer.commits[1].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                 {{"Retries", "Backs off.", "Detail", {answer.commits[0].sha}},
+                                  {"Docs", "Explains.", "More", {answer.commits[1].sha}}}};
+    answer.commits[1].url = URL{"javascript:alert(1)"};
+    answer.pullRequestUrl = URL{"https://github.com/acme/app/pull/7"};
+    hold(4, answer);
+    app::CodeSummaryCard card(*model, 4, "Orchard", "acme/app");
+    card.resize(640, 600);
+    card.show();
+
+    auto* pullRequest = card.findChild<QWidget*>(QStringLiteral("codePullRequest"));
+    press(pullRequest);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://github.com/acme/app/pull/7"});
+
+    auto areas = card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"));
+    ASSERT_EQ(areas.size(), 2);
+    press(areas[1]);
+    EXPECT_EQ(card.viewState().openArea, std::optional<std::size_t>(1));
+    // The unsafe address gives no link at all.
+    EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))->findChildren<QWidget*>(QStringLiteral("codeLink")).size(), 0);
+
+    // Opening the first area closes the second; its commit link opens the commit's page.
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
+    EXPECT_EQ(card.viewState().openArea, std::optional<std::size_t>(0));
+    EXPECT_EQ(card.findChildren<QWidget*>(QStringLiteral("codeAreaDetail")).size(), 1);
+    const auto links = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))->findChildren<QWidget*>(QStringLiteral("codeLink"));
+    ASSERT_EQ(links.size(), 1);
+    press(links[0]);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], answer.commits[0].url.text);
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
+    EXPECT_FALSE(card.viewState().openArea);
+}
+
+TEST_F(CodeSummaryCardTest, NoticeOffersTheHelpPage)
+{
+    hold(4, codeCardAnswer(CodeState::noPushes, 0));
+    app::CodeSummaryCard card(*model, 4, "Orchard", std::nullopt);
+    card.resize(640, 200);
+    card.show();
+    auto* line = card.findChild<QLabel*>(QStringLiteral("codeNoticeLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().contains(QStringLiteral("Orchard")));
+    card.findChild<QPushButton*>(QStringLiteral("codeShowMeHow"))->click();
+    EXPECT_EQ(opened, std::vector<std::string>{app::codeAccessHelpURL()});
+}
+
+TEST_F(CodeSummaryCardTest, LoaderAsksOnDisplayAndOnEveryChangeOfTask)
+{
+    struct Case {
+        const char* name;
+        bool always;
+        bool held;
+        std::size_t fetches;
+    };
+    const Case cases[] = {
+        {"always, nothing held", true, false, 1},
+        {"always, answer held", true, true, 1},
+        {"once, nothing held", false, false, 1},
+        {"once, answer held", false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        if (c.held) hold(4, codeCardAnswer(CodeState::writing, 1));
+        const std::size_t before = codeFetches(4);
+        QWidget content;
+        app::TaskCommitsLoader loader(*model, content, 4, c.always);
+        run();
+        // Not on screen yet: nothing asked.
+        EXPECT_EQ(codeFetches(4), before);
+        content.show();
+        run();
+        EXPECT_EQ(codeFetches(4) - before, c.fetches);
+        if (c.fetches) {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/4/code", 200, codeCardBody));
+            run();
+            EXPECT_TRUE(app::TaskCommitsLoader::hasCode(model->store().get(), 4));
+        }
+        content.hide();
+        run();
+    }
+
+    QWidget content;
+    app::TaskCommitsLoader loader(*model, content, std::nullopt, true);
+    content.show();
+    run();
+    const std::size_t before = codeFetches(8);
+    loader.setTaskId(8);
+    run();
+    EXPECT_EQ(codeFetches(8), before + 1);
+    // A switch to another Task leaves the first one's answer to the store.
+    loader.setTaskId(9);
+    run();
+    EXPECT_EQ(codeFetches(9), 1u);
+    EXPECT_FALSE(loader.taskId() == std::optional<std::int64_t>(8));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/9/code", 404, "{}"));
+    run();
+    EXPECT_FALSE(app::TaskCommitsLoader::hasCode(model->store().get(), 9));
+    EXPECT_TRUE(model->store()->taskCommits().contains(9));
+    loader.setTaskId(std::nullopt);
+    run();
+    EXPECT_FALSE(app::TaskCommitsLoader::hasCode(model->store().get(), std::nullopt));
+}
+
+} // namespace
+} // namespace kestrove::test
