@@ -10,6 +10,7 @@
 #include "Kestrove/ProjectPages/TimelineLink.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyPullRequests.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"
@@ -142,12 +143,7 @@ void InspectorCode::rebuild()
     content_ = std::move(next);
     copy_ = nullptr;
     link_ = nullptr;
-    if (body_) {
-        body_->hide();
-        layout()->removeWidget(body_);
-        body_->deleteLater();
-    }
-    auto* body = new QWidget(this);
+    auto* body = dropBody(*this, body_);
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
@@ -221,10 +217,8 @@ void InspectorCode::rebuild()
         row->addWidget(text, 1);
         stack->addWidget(empty);
     }
-    layout()->addWidget(body);
-    body->show();
+    placeBody(*this, *body);
     body_ = body;
-    updateGeometry();
 }
 
 } // namespace kestrove::app

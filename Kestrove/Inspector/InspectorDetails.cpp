@@ -8,6 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/TaskPage/TaskDates.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
@@ -185,12 +186,7 @@ void InspectorDetails::rebuild()
     labelPicker_ = nullptr;
     deliverableLink_ = nullptr;
     parentLink_ = nullptr;
-    if (body_) {
-        body_->hide();
-        layout()->removeWidget(body_);
-        body_->deleteLater();
-    }
-    auto* body = new QWidget(this);
+    auto* body = dropBody(*this, body_);
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -275,10 +271,8 @@ void InspectorDetails::rebuild()
         value->addWidget(person, 1);
         stack->addWidget(row);
     }
-    layout()->addWidget(body);
-    body->show();
+    placeBody(*this, *body);
     body_ = body;
-    updateGeometry();
 }
 
 } // namespace kestrove::app

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
@@ -122,12 +123,7 @@ void InspectorReadiness::rebuild()
 {
     content_ = readinessContent(task_, {model_.timeReference(), platform::currentZoneIdentifier(),
                                         platform::userLocale()});
-    if (body_) {
-        body_->hide();
-        layout()->removeWidget(body_);
-        body_->deleteLater();
-    }
-    auto* body = new QWidget(this);
+    auto* body = dropBody(*this, body_);
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
@@ -192,10 +188,8 @@ void InspectorReadiness::rebuild()
     }
     facts->setVisible(content_.approvalLine || content_.scopeLine || content_.invalidationLine);
     stack->addWidget(facts);
-    layout()->addWidget(body);
-    body->show();
+    placeBody(*this, *body);
     body_ = body;
-    updateGeometry();
 }
 
 } // namespace kestrove::app

@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -188,11 +189,8 @@ TEST_F(BoardCardsGalleryTest, CardsAndPiecesDrawInBothAppearances)
         QTest::qWait(300);
         const QImage page = gallery.grab().toImage();
         EXPECT_FALSE(page.isNull());
-        const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(page.save(folder + QStringLiteral("/board-cards-") +
-                                  QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
-        }
+        saveGalleryPicture(page, QStringLiteral("board-cards-") + QString::fromUtf8(rawValue(appearance).data()) +
+                                     QStringLiteral(".png"));
     }
     EXPECT_TRUE(guard.takeMessages().empty());
 }

@@ -10,6 +10,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/support/TestTime.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -147,7 +148,6 @@ TEST(BoardColumnsGallery, ColumnsAndStripsInBothAppearances)
     QtMessageGuard qtMessages;
     auto executor = std::make_shared<ManualExecutor>();
     auto clock = std::make_shared<platform::FixedWallClock>(at("2026-03-04T16:30:00Z"));
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
         BoardColumnsPage page(appearance, executor, clock);
@@ -164,11 +164,9 @@ TEST(BoardColumnsGallery, ColumnsAndStripsInBothAppearances)
         QTest::qWait(200);
         const QImage peek = row->peek()->grab().toImage();
         EXPECT_EQ(peek.width(), app::HiddenPeek::peekWidth);
-        if (!folder.isEmpty()) {
-            const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-            EXPECT_TRUE(picture.save(folder + QStringLiteral("/board-columns-") + suffix));
-            EXPECT_TRUE(peek.save(folder + QStringLiteral("/hidden-peek-") + suffix));
-        }
+        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
+        saveGalleryPicture(picture, QStringLiteral("board-columns-") + suffix);
+        saveGalleryPicture(peek, QStringLiteral("hidden-peek-") + suffix);
         row->setPeeking(false);
         executor->runUntilIdle();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

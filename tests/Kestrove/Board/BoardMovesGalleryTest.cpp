@@ -8,6 +8,7 @@
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QGridLayout>
 #include <QImage>
@@ -95,13 +96,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(ViewColor::canvas, *this)); }
 };
 
-void saveGalleryPicture(const QImage& image, const std::string& name)
-{
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
-    EXPECT_TRUE(image.save(folder + QStringLiteral("/") + QString::fromStdString(name)));
-}
-
 // Every kind of hold callout, and the delete question, in both appearances; scripts/screenshots
 // keeps the pictures for people to look at.
 TEST(BoardMovesGallery, HoldCalloutsAndTheDeleteQuestionInBothAppearances)
@@ -127,7 +121,7 @@ TEST(BoardMovesGallery, HoldCalloutsAndTheDeleteQuestionInBothAppearances)
             EXPECT_EQ(page.pixelColor(stripe), resolve(toneColor(callout->notice().tone), gallery))
                 << callout->notice().title;
         }
-        saveGalleryPicture(page, "board-holds-" + suffix + ".png");
+        test::saveGalleryPicture(page, QString::fromStdString("board-holds-" + suffix + ".png"));
 
         QWidget board;
         forceAppearance(board, appearance);
@@ -139,7 +133,7 @@ TEST(BoardMovesGallery, HoldCalloutsAndTheDeleteQuestionInBothAppearances)
                                             SheetChoice{question.confirm, true, "Cancel"});
         forceAppearance(*sheet, appearance);
         QTest::qWait(300);
-        saveGalleryPicture(sheet->grab().toImage(), "board-delete-" + suffix + ".png");
+        test::saveGalleryPicture(sheet->grab().toImage(), QString::fromStdString("board-delete-" + suffix + ".png"));
         sheet->reject();
     }
     EXPECT_TRUE(messages.takeMessages().empty());

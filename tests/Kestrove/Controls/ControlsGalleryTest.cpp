@@ -15,6 +15,7 @@
 #include "Kestrove/Views/FlowLayout.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Person.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QGridLayout>
 #include <QImage>
@@ -191,11 +192,8 @@ TEST(ControlsGallery, EveryControlDrawsInBothAppearances)
                     drawn = page.pixel(x, y) != canvas;
             EXPECT_TRUE(drawn) << exhibits()[index].name << " drew nothing";
         }
-        const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(page.save(folder + QStringLiteral("/controls-") +
-                                  QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
-        }
+        test::saveGalleryPicture(page, QStringLiteral("controls-") + QString::fromUtf8(rawValue(appearance).data()) +
+                                     QStringLiteral(".png"));
     }
 }
 

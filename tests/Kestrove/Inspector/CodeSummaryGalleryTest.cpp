@@ -5,8 +5,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Time.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -82,8 +81,6 @@ TaskCommits codeGalleryCommits(CodeState state)
 class CodeSummaryGalleryTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void SetUp() override
     {
         AppModelTest::SetUp();
@@ -106,11 +103,7 @@ protected:
     {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(50);
-        const QImage picture = widget.grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (folder.isEmpty()) return;
-        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/code-summary-") + name + QStringLiteral("-") + suffix));
+        saveGalleryShot(widget.grab().toImage(), QStringLiteral("code-summary-"), name, appearance);
     }
 };
 
@@ -119,7 +112,7 @@ class CodeSummaryGalleryFrame final : public QWidget {
 public:
     CodeSummaryGalleryFrame(app::AppModel& model, Appearance appearance, std::vector<std::int64_t> taskIds)
     {
-        app::forceAppearance(*this, appearance);
+        paintGalleryCanvas(*this, appearance);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(32, 28, 32, 28);
         column->setSpacing(20);
@@ -130,10 +123,6 @@ public:
             column->addWidget(cards.back());
         }
         column->addStretch(1);
-        setAutoFillBackground(true);
-        QPalette shown = palette();
-        shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, *this));
-        setPalette(shown);
     }
     std::vector<app::CodeSummaryCard*> cards;
 };

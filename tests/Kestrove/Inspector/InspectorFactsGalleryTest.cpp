@@ -10,6 +10,7 @@
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -82,8 +83,6 @@ TaskCode galleryCode(std::optional<std::string> branch, PR::State state, bool dr
 
 class InspectorFactsGalleryTest : public InspectorFactsTest {
 protected:
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void SetUp() override
     {
         InspectorFactsTest::SetUp();
@@ -92,10 +91,7 @@ protected:
 
     void save(const QImage& picture, const char* name, Appearance appearance)
     {
-        EXPECT_FALSE(picture.isNull()) << name;
-        if (folder.isEmpty()) return;
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/inspector-") + QLatin1String(name) + QStringLiteral("-") +
-                                 QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
+        saveGalleryShot(picture, QStringLiteral("inspector-"), QLatin1String(name), appearance);
     }
 
     void take(QWidget& widget, const char* name, Appearance appearance)

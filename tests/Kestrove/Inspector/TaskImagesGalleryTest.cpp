@@ -5,8 +5,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,15 +29,11 @@ class TaskImagesGalleryFrame final : public QWidget {
 public:
     TaskImagesGalleryFrame(app::AppModel& model, Appearance appearance, std::int64_t taskId = imagesGalleryTaskId)
     {
-        app::forceAppearance(*this, appearance);
+        paintGalleryCanvas(*this, appearance);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         page = new app::TaskDetailView(model, taskId, this);
         column->addWidget(page, 1);
-        setAutoFillBackground(true);
-        QPalette shown = palette();
-        shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, *this));
-        setPalette(shown);
     }
     app::TaskDetailView* page = nullptr;
 };
@@ -58,40 +53,11 @@ std::string galleryUploadBytes(QColor colour)
     return bytes.toStdString();
 }
 
-class TaskImagesGalleryTest : public AppModelTest {
+class TaskImagesGalleryTest : public SampleGalleryTest {
 protected:
-    QtMessageGuard qtMessages;
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
-        start(model->enterSampleData(false));
-        run();
-        ASSERT_TRUE(model->store());
-        start(model->store()->loadProject(1));
-        run();
-    }
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
-    }
     void save(QWidget& widget, const QString& name, Appearance appearance)
     {
-        const QImage picture = widget.grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (folder.isEmpty()) return;
-        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/task-images-") + name + QStringLiteral("-") + suffix));
-    }
-    void settle()
-    {
-        run();
-        QTest::qWait(400);
-        run();
+        saveGalleryShot(widget.grab().toImage(), QStringLiteral("task-images-"), name, appearance);
     }
     bool tilesLoaded(app::TaskImagesSection& section)
     {

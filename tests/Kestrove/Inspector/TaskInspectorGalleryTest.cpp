@@ -3,6 +3,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
@@ -17,22 +18,6 @@ namespace {
 
 using kestrove::Appearance;
 using nlohmann::json;
-
-void saveInspectorShot(const QImage& picture, const QString& name, Appearance appearance)
-{
-    EXPECT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
-    const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/task-inspector-") + name + QStringLiteral("-") + suffix));
-}
-
-void settleInspectorShot(ManualExecutor& executor)
-{
-    executor.runUntilIdle();
-    QTest::qWait(400);
-    executor.runUntilIdle();
-}
 
 // KV-42 (every section) and a bare Task, as the inspector column shows them.
 class TaskInspectorGallery : public TaskSectionsTest {
@@ -82,41 +67,22 @@ TEST_F(TaskInspectorGallery, TheColumnForSampleTasksInBothAppearances)
             inspector.resize(app::InspectorColumn::idealWidth, shot.height);
             inspector.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
-            settleInspectorShot(*executor);
-            saveInspectorShot(inspector.grab().toImage(), QString::fromUtf8(shot.name), appearance);
+            settleGallery(*executor);
+            saveGalleryShot(inspector.grab().toImage(), QStringLiteral("task-inspector-"), QString::fromUtf8(shot.name),
+                            appearance);
         }
     }
 }
 
 // The sample workspace's Task page with its inspector beside it.
-class TaskInspectorPageGallery : public AppModelTest {
-protected:
-    QtMessageGuard qtMessages;
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
-        start(model->enterSampleData(false));
-        run();
-        ASSERT_TRUE(model->store());
-        start(model->store()->loadProject(1));
-        run();
-    }
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
-    }
-};
+class TaskInspectorPageGallery : public SampleGalleryTest {};
 
 TEST_F(TaskInspectorPageGallery, TheSampleTaskPagesInBothAppearances)
 {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         for (const std::int64_t taskId : {18, 17}) {
             QWidget frame;
-            app::forceAppearance(frame, appearance);
+            paintGalleryCanvas(frame, appearance);
             auto* column = new QVBoxLayout(&frame);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
@@ -126,16 +92,13 @@ TEST_F(TaskInspectorPageGallery, TheSampleTaskPagesInBothAppearances)
             auto* page = new app::TaskDetailView(*model, taskId, &frame);
             column->addWidget(page, 1);
             page->addPageActions(*toolbar);
-            frame.setAutoFillBackground(true);
-            QPalette shown = frame.palette();
-            shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, frame));
-            frame.setPalette(shown);
             frame.resize(1300, 900);
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-            settleInspectorShot(*executor);
+            settleGallery(*executor);
             ASSERT_NE(page->inspector(), nullptr);
-            saveInspectorShot(frame.grab().toImage(), QStringLiteral("page-%1").arg(taskId), appearance);
+            saveGalleryShot(frame.grab().toImage(), QStringLiteral("task-inspector-"), QStringLiteral("page-%1").arg(taskId),
+                            appearance);
         }
     }
 }

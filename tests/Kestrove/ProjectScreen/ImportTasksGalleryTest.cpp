@@ -6,6 +6,7 @@
 #include "Platform/NlohmannJSON.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPointer>
 #include <QtTest/QTest>
@@ -20,10 +21,9 @@ using json = nlohmann::json;
 // scripts/screenshots asks for pictures of the sheet as it goes.
 void saveImportScreenshot(QWidget& window, const std::string& name)
 {
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
+    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
     QTest::qWait(400);
-    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
+    saveGalleryPicture(window.grab().toImage(), QString::fromStdString(name));
 }
 
 json importGalleryTask(std::string identifier, std::string title, std::optional<std::string> from,

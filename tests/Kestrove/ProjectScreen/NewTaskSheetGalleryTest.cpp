@@ -6,6 +6,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -66,7 +67,6 @@ TEST_F(NewTaskSheetGalleryTest, SheetsDrawInBothAppearances)
 {
     QtMessageGuard guard;
     enterWorkspace();
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
         QWidget host;
@@ -83,11 +83,7 @@ TEST_F(NewTaskSheetGalleryTest, SheetsDrawInBothAppearances)
             const QImage page = sheet.grab().toImage();
             EXPECT_FALSE(page.isNull());
             EXPECT_EQ(page.width(), app::NewTaskSheet::sheetWidth * page.devicePixelRatio());
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(page.save(folder + QStringLiteral("/new-task-sheet-") + QLatin1String(name) +
-                                      QStringLiteral("-") + QString::fromUtf8(rawValue(appearance).data()) +
-                                      QStringLiteral(".png")));
-            }
+            saveGalleryShot(page, QStringLiteral("new-task-sheet-"), QLatin1String(name), appearance);
         };
 
         {

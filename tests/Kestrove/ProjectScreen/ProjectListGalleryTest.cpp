@@ -8,6 +8,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -100,7 +101,6 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
     ASSERT_TRUE(lists.contains(1));
     const ProjectDetail project = details.at(1);
     const auto tasks = projectListGalleryTasks(lists.at(1));
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(std::string(rawValue(appearance)));
         ProjectListGalleryPage page(*model, project, tasks, appearance);
@@ -122,11 +122,9 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
         const QImage dragImage = app::ListRow::dragPicture({tasks.front(), 0, std::nullopt, true, true},
                                                            app::CardClock::current(model->wallClock()->now()), page)
                                      .toImage();
-        if (!folder.isEmpty()) {
-            const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-            EXPECT_TRUE(picture.save(folder + QStringLiteral("/project-list-") + suffix));
-            EXPECT_TRUE(dragImage.save(folder + QStringLiteral("/project-list-drag-") + suffix));
-        }
+        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
+        saveGalleryPicture(picture, QStringLiteral("project-list-") + suffix);
+        saveGalleryPicture(dragImage, QStringLiteral("project-list-drag-") + suffix);
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());

@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -25,10 +26,9 @@ using app::NextStepBar;
 // scripts/screenshots asks for the pictures.
 void saveNextStepScreenshot(QWidget& widget, const std::string& name)
 {
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
+    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
     QTest::qWait(400);
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
+    saveGalleryPicture(widget.grab().toImage(), QString::fromStdString(name));
 }
 
 // The page's canvas behind the pieces.

@@ -9,6 +9,7 @@
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "Kestrove/TaskPage/SubtasksSection.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -45,12 +46,7 @@ protected:
 
 void savePlanPicture(const QImage& picture, const std::string& name, Appearance appearance)
 {
-    EXPECT_FALSE(picture.isNull()) << name;
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
-    const QString file = folder + QStringLiteral("/plan-") + QString::fromStdString(name) + QStringLiteral("-") +
-                         QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    saveGalleryShot(picture, QStringLiteral("plan-"), QString::fromStdString(name), appearance);
 }
 
 class PlanSectionsGallery : public AppModelTest {

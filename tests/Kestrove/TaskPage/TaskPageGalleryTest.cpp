@@ -5,8 +5,7 @@
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/TaskPage/TaskEditor.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -26,7 +25,7 @@ class TaskPageGalleryFrame final : public QWidget {
 public:
     TaskPageGalleryFrame(app::AppModel& model, std::int64_t taskId, Appearance appearance)
     {
-        app::forceAppearance(*this, appearance);
+        paintGalleryCanvas(*this, appearance);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -38,56 +37,28 @@ public:
         page = new app::TaskDetailView(model, taskId, this);
         column->addWidget(page, 1);
         page->addPageActions(*toolbar);
-        setAutoFillBackground(true);
-        QPalette shown = palette();
-        shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, *this));
-        setPalette(shown);
     }
 
     QToolBar* toolbar = nullptr;
     app::TaskDetailView* page = nullptr;
 };
 
-class TaskPageGalleryTest : public AppModelTest {
+class TaskPageGalleryTest : public SampleGalleryTest {
 protected:
-    QtMessageGuard qtMessages;
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void SetUp() override
     {
-        AppModelTest::SetUp();
         // The morning the sample data describes.
         wall->set(at("2026-03-09T06:30:00Z"));
-        // Screenshot mode: the page shows its arrivals at once.
-        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
-        start(model->enterSampleData(false));
-        run();
-        ASSERT_TRUE(model->store());
-        start(model->store()->loadProject(1));
-        run();
-    }
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
+        SampleGalleryTest::SetUp();
     }
 
     void save(const QImage& picture, const QString& name, Appearance appearance)
     {
-        EXPECT_FALSE(picture.isNull());
-        if (folder.isEmpty()) return;
-        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/task-page-") + name + QStringLiteral("-") + suffix));
+        saveGalleryShot(picture, QStringLiteral("task-page-"), name, appearance);
     }
 
     // Waits out the page's fades on the real clock, as the event loop runs them.
-    void settle()
-    {
-        run();
-        QTest::qWait(500);
-        run();
-    }
+    void settle() { SampleGalleryTest::settle(500); }
 };
 
 TEST_F(TaskPageGalleryTest, TheSampleTasksInBothAppearances)

@@ -7,6 +7,7 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -119,8 +120,6 @@ TaskDetail galleryDiscussion()
 
 class TaskSectionsGalleryTest : public TaskSectionsTest {
 protected:
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void useZuluForGallery()
     {
         if (model->timeReference() != TimeReference::zulu) model->toggleTimeReference();
@@ -142,10 +141,7 @@ protected:
         for (int y = 0; y < picture.height() && !drawn; y += 2)
             for (int x = 0; x < picture.width() && !drawn; x += 2) drawn = picture.pixel(x, y) != canvas;
         EXPECT_TRUE(drawn) << name;
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + QStringLiteral("/task-") + QLatin1String(name) + QStringLiteral("-") +
-                                     QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
-        }
+        saveGalleryShot(picture, QStringLiteral("task-"), QLatin1String(name), appearance);
     }
 };
 

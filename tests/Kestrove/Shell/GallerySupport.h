@@ -1,0 +1,82 @@
+#pragma once
+
+// What the screen galleries share: the sample workspace in screenshot mode, pictures saved for
+// scripts/screenshots, and a canvas to lay a view on.
+
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+
+// Saves `picture` as <folder>/<fileName> when screenshots are asked for.
+inline void saveGalleryPicture(const QImage& picture, const QString& fileName)
+{
+    EXPECT_FALSE(picture.isNull()) << fileName.toStdString();
+    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
+    if (folder.isEmpty()) return;
+    const QString file = folder + QStringLiteral("/") + fileName;
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+// Saves `picture` as <prefix><name>-<appearance>.png.
+inline void saveGalleryShot(const QImage& picture, const QString& prefix, const QString& name, Appearance appearance)
+{
+    saveGalleryPicture(picture, prefix + name + QStringLiteral("-") + QString::fromUtf8(rawValue(appearance).data()) +
+                                    QStringLiteral(".png"));
+}
+
+// Runs the executor, lets the event loop play the views' real-time fades, and runs it again.
+inline void settleGallery(ManualExecutor& executor, int milliseconds = 400)
+{
+    executor.runUntilIdle();
+    QTest::qWait(milliseconds);
+    executor.runUntilIdle();
+}
+
+// Shows `widget` in `appearance` on the page's canvas colour.
+inline void paintGalleryCanvas(QWidget& widget, Appearance appearance)
+{
+    app::forceAppearance(widget, appearance);
+    widget.setAutoFillBackground(true);
+    QPalette shown = widget.palette();
+    shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, widget));
+    widget.setPalette(shown);
+}
+
+// The sample workspace in screenshot mode with Project 1 loaded; a Qt warning fails the test.
+class SampleGalleryTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        // Screenshot mode: views show their arrivals at once.
+        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
+        start(model->enterSampleData(false));
+        run();
+        ASSERT_TRUE(model->store());
+        start(model->store()->loadProject(1));
+        run();
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+    void settle(int milliseconds = 400) { settleGallery(*executor, milliseconds); }
+};
+
+} // namespace kestrove::test
