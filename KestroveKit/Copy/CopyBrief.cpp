@@ -106,6 +106,12 @@ std::string Copy::Brief::nameBeforeFor(std::string_view text)
     return std::string(text.substr(0, text.find(" for ")));
 }
 
+std::string Copy::Brief::stopArrivals(std::string_view stopName) { return std::string(stopName) + " arrivals"; }
+
+std::string Copy::Brief::andMore(std::int64_t others) { return "and " + std::to_string(others) + " more"; }
+
+std::string Copy::Brief::showTheOther(std::int64_t others) { return "Show the other " + std::to_string(others); }
+
 std::string Copy::Brief::compactAge(platform::Instant instant, platform::Instant now)
 {
     using namespace std::chrono;

@@ -85,5 +85,13 @@ std::string thatIsEverything(platform::Instant lastLooked, const platform::Calen
 std::string nextBriefLine(platform::Instant next, platform::Instant now, BriefQuietDay quiet,
                           const platform::Calendar& calendar);
 
+// The movement line and the moved list.
+// "Backlog arrivals": the accessibility label of a stop's count.
+std::string stopArrivals(std::string_view stopName);
+// "and 2 more": the unfold button of a folded group of moves.
+std::string andMore(std::int64_t others);
+// "Show the other 2": its help text.
+std::string showTheOther(std::int64_t others);
+
 } // namespace Copy::Brief
 } // namespace kestrove

@@ -2,6 +2,7 @@
 // painting one frame off-screen, a repaint alone, and one step of a drag hovering over a column,
 // each against a board with no cards.
 
+#include "bench/board/BenchApplication.h"
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/ColumnDrop.h"
 #include "Kestrove/Board/PriorityDrag.h"
@@ -35,14 +36,7 @@ namespace {
 
 using namespace kestrove;
 
-QApplication& paintBenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "KestroveBoardBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
+QApplication& paintBenchApplication() { return kestrove::bench::benchApplication(); }
 
 // The sample workspace, with a Project of six stages and `count` Tasks spread over them.
 struct PaintBenchWorkspace {

@@ -68,6 +68,9 @@ TEST(CopyBrief, StageMoveLines)
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::review, 0, 4), "nothing new");
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::review, 1, 1), "sent for review, one by an agent");
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::inProgress, 5, 2), "started, two by agents");
+    EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::inProgress, 3, 3), "started, three by agents");
+    EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::inProgress, 3, 1), "started, one by an agent");
+    EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::ready, 4, 0), "approved for work");
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::complete, 13, 13), "confirmed complete, 13 by agents");
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::backlog, 2, 0), "raised or sent back");
     EXPECT_EQ(Copy::Brief::stageMoveLine(StageCategory::unknown, 2, 0), "moved");
@@ -96,6 +99,9 @@ TEST(CopyBrief, ShortForms)
     EXPECT_EQ(Copy::Brief::namesWithMore({"A"}, 0), " and 1 more");
     EXPECT_EQ(Copy::Brief::nameBeforeFor("Codex for Lee for Kim"), "Codex");
     EXPECT_EQ(Copy::Brief::nameBeforeFor("Lee"), "Lee");
+    EXPECT_EQ(Copy::Brief::stopArrivals("In review"), "In review arrivals");
+    EXPECT_EQ(Copy::Brief::andMore(2), "and 2 more");
+    EXPECT_EQ(Copy::Brief::showTheOther(12), "Show the other 12");
     EXPECT_EQ(Copy::Brief::stuckKindName(BriefStuckKind::openQuestion), "Open question");
     EXPECT_EQ(Copy::Brief::stuckKindName(BriefStuckKind::unknown), "Stuck");
 }

@@ -1,0 +1,287 @@
+#include "Kestrove/Brief/MovedList.h"
+
+#include "Kestrove/Brief/MovementLine.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Store/SampleData.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kestrove::test {
+namespace {
+
+using app::FoldedMoveRow;
+
+BriefMove briefMoveInto(std::int64_t taskId, StageCategory category, std::int64_t projectId, bool raised = false)
+{
+    BriefMove move;
+    move.task = TaskReference{taskId, "KV-" + std::to_string(taskId), "Task " + std::to_string(taskId)};
+    move.project = ProjectReference{projectId, "Project " + std::to_string(projectId), "P", RouteColour::blue};
+    move.stage = BriefStage{"Stage " + std::string(rawValue(category)), category};
+    move.raised = raised;
+    return move;
+}
+
+// The first widget of that type in `root`, for types without their own meta-object.
+template <class Widget>
+Widget* movedChildOf(const QWidget& root)
+{
+    for (auto* child : root.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<Widget*>(child)) return found;
+    return nullptr;
+}
+
+// The Task ids of the rows, with their counts of folded moves.
+std::vector<std::pair<std::int64_t, std::int64_t>> movedRowIds(const std::vector<FoldedMoveRow>& rows)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> ids;
+    for (const auto& row : rows) ids.emplace_back(row.move.task.id, row.more);
+    return ids;
+}
+
+TEST(MovedListFolding, GroupsByStageCategoryAndProjectInTheOrderTheyFirstOccur)
+{
+    using Ids = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    const auto review = StageCategory::review;
+    const auto done = StageCategory::complete;
+    struct Case {
+        const char* name;
+        std::vector<BriefMove> moves;
+        std::set<std::string> opened;
+        Ids rows;
+    };
+    const std::vector<Case> cases{
+        {"two of a kind show in full", {briefMoveInto(1, review, 3), briefMoveInto(2, review, 3)}, {}, {{1, 0}, {2, 0}}},
+        {"three of a kind fold under the first",
+         {briefMoveInto(1, review, 3), briefMoveInto(2, review, 3), briefMoveInto(3, review, 3)},
+         {},
+         {{1, 2}}},
+        {"an opened group shows in full",
+         {briefMoveInto(1, review, 3), briefMoveInto(2, review, 3), briefMoveInto(3, review, 3)},
+         {"person-7-review-3"},
+         {{1, 0}, {2, 0}, {3, 0}}},
+        {"other Projects and stages are groups of their own",
+         {briefMoveInto(1, review, 3), briefMoveInto(2, review, 4), briefMoveInto(3, review, 3),
+          briefMoveInto(4, done, 3), briefMoveInto(5, review, 4)},
+         {},
+         {{1, 0}, {3, 0}, {2, 0}, {5, 0}, {4, 0}}},
+        {"interleaved moves keep their group's place",
+         {briefMoveInto(1, review, 3), briefMoveInto(2, done, 3), briefMoveInto(3, review, 3),
+          briefMoveInto(4, review, 3), briefMoveInto(5, done, 3)},
+         {},
+         {{1, 2}, {2, 0}, {5, 0}}},
+        {"opening one group leaves the others folded",
+         {briefMoveInto(1, review, 3), briefMoveInto(2, done, 3), briefMoveInto(3, review, 3),
+          briefMoveInto(4, review, 3), briefMoveInto(5, done, 3), briefMoveInto(6, done, 3)},
+         {"person-7-complete-3", "agent-7-Codex-review-3"},
+         {{1, 2}, {2, 0}, {5, 0}, {6, 0}}},
+        {"stages the app does not know group under unknown",
+         {briefMoveInto(1, StageCategory::unknown, 3), briefMoveInto(2, StageCategory::unknown, 3),
+          briefMoveInto(3, StageCategory::unknown, 3)},
+         {"person-7-unknown-3"},
+         {{1, 0}, {2, 0}, {3, 0}}},
+        {"nothing moved", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = app::foldedMoveRows(c.moves, "person-7", c.opened);
+        EXPECT_EQ(movedRowIds(rows), c.rows);
+        for (const auto& row : rows)
+            EXPECT_EQ(row.unfoldKey.has_value(), row.more > 0) << "only a folded row unfolds";
+    }
+    const auto folded = app::foldedMoveRows(cases[1].moves, "person-7", {});
+    EXPECT_EQ(folded.front().unfoldKey, "person-7-review-3");
+}
+
+TEST(MovedListFolding, APersonsMovesAndTheirAgentsAreSeparateGroups)
+{
+    BriefMover mover;
+    mover.person = Person{7, "Lee Park", "LP", ActorKind::human};
+    const BriefAgentMoves agent{"Codex for Lee", {}};
+    EXPECT_EQ(app::personMovesGroup(mover), "person-7");
+    EXPECT_EQ(app::agentMovesGroup(mover, agent), "agent-7-Codex for Lee");
+
+    const BriefMove move = briefMoveInto(1, StageCategory::inProgress, 3);
+    EXPECT_EQ(app::movesGroupKey(app::personMovesGroup(mover), move), "person-7-in_progress-3");
+    EXPECT_EQ(app::movesGroupKey(app::agentMovesGroup(mover, agent), move), "agent-7-Codex for Lee-in_progress-3");
+}
+
+TEST(MovedListContent, HeadersAndRows)
+{
+    BriefMover other;
+    other.person = Person{2, "Theo Lindqvist", "TL", ActorKind::human};
+    EXPECT_EQ(app::personHeaderContent(other), (app::PersonHeaderContent{"Theo Lindqvist", std::nullopt}));
+    BriefMover you = other;
+    you.you = true;
+    EXPECT_EQ(app::personHeaderContent(you),
+              (app::PersonHeaderContent{"You", "What your agents did. Your own moves are left out."}));
+
+    struct Case {
+        const char* name;
+        BriefMove move;
+        std::int64_t more;
+        bool canUnfold;
+        std::string stage;
+        std::string symbol;
+        app::Tone tone;
+        std::optional<std::string> moreText;
+        std::optional<std::string> help;
+    };
+    const std::vector<Case> cases{
+        {"a move", briefMoveInto(1, StageCategory::review, 3), 0, false, "Stage review", "eye", app::Tone::attention,
+         std::nullopt, std::nullopt},
+        {"raised", briefMoveInto(1, StageCategory::backlog, 3, true), 0, false, "Raised", "circle.dashed",
+         app::Tone::neutral, std::nullopt, std::nullopt},
+        {"folded", briefMoveInto(1, StageCategory::complete, 3), 2, true, "Stage complete", "checkmark.seal",
+         app::Tone::positive, "and 2 more", "Show the other 2"},
+        {"others without a way to show them", briefMoveInto(1, StageCategory::ready, 3), 2, false, "Stage ready",
+         "circle.dotted.circle", app::Tone::info, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = app::moveRowContent(c.move, c.more, c.canUnfold);
+        EXPECT_EQ(content.stage, c.stage);
+        EXPECT_EQ(content.symbol, c.symbol);
+        EXPECT_EQ(content.tone, c.tone);
+        EXPECT_EQ(content.identifier, c.move.task.identifier);
+        EXPECT_EQ(content.title, c.move.task.title);
+        EXPECT_EQ(content.more, c.moreText);
+        EXPECT_EQ(content.moreHelp, c.help);
+    }
+}
+
+// The sample workspace shows every part of the list: "You" with agents, a person with their own
+// moves and an agent's, and a folded group; its counts agree with its moves.
+TEST(MovedListSamples, TheSampleBriefShowsEveryPartOfTheList)
+{
+    const BriefMovement& moved = SampleData::brief().moved;
+    StageCounts counted;
+    StageCounts byAgents;
+    std::int64_t total = 0;
+    const auto add = [](StageCounts& counts, StageCategory category) {
+        switch (category) {
+        case StageCategory::backlog: ++counts.backlog; break;
+        case StageCategory::ready: ++counts.ready; break;
+        case StageCategory::inProgress: ++counts.inProgress; break;
+        case StageCategory::review: ++counts.review; break;
+        case StageCategory::complete: ++counts.complete; break;
+        case StageCategory::unknown: break;
+        }
+    };
+    bool you = false;
+    bool youHaveAgents = false;
+    bool ownAndAgents = false;
+    bool folded = false;
+    for (const BriefMover& mover : moved.people) {
+        you = you || mover.you;
+        youHaveAgents = youHaveAgents || (mover.you && !mover.agents.empty());
+        ownAndAgents = ownAndAgents || (!mover.you && !mover.moves.empty() && !mover.agents.empty());
+        for (const BriefMove& move : mover.moves) {
+            add(counted, move.stage.category);
+            ++total;
+        }
+        for (const BriefAgentMoves& agent : mover.agents) {
+            for (const BriefMove& move : agent.moves) {
+                add(counted, move.stage.category);
+                add(byAgents, move.stage.category);
+                ++total;
+            }
+            for (const auto& row : app::foldedMoveRows(agent.moves, app::agentMovesGroup(mover, agent), {}))
+                folded = folded || row.more > 0;
+        }
+        for (const auto& row : app::foldedMoveRows(mover.moves, app::personMovesGroup(mover), {}))
+            folded = folded || row.more > 0;
+    }
+    EXPECT_TRUE(you && youHaveAgents && ownAndAgents && folded);
+    EXPECT_EQ(moved.count, total);
+    EXPECT_EQ(moved.stageCounts, counted);
+    EXPECT_EQ(moved.agentStageCounts, byAgents);
+}
+
+class MovedListTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    static BriefMover threeReviewsByAnAgent()
+    {
+        BriefMover mover;
+        mover.person = Person{7, "Lee Park", "LP", ActorKind::human};
+        mover.moves = {briefMoveInto(40, StageCategory::inProgress, 3)};
+        mover.agents = {BriefAgentMoves{"Codex for Lee", {briefMoveInto(41, StageCategory::review, 3),
+                                                          briefMoveInto(42, StageCategory::review, 3),
+                                                          briefMoveInto(43, StageCategory::review, 3)}}};
+        return mover;
+    }
+};
+
+TEST_F(MovedListTest, AFoldedGroupOpensInPlaceAndRowsOpenTheirTask)
+{
+    app::MovedList list(*model, {threeReviewsByAnAgent()});
+    list.resize(900, 400);
+    list.show();
+
+    const auto lists = list.findChildren<app::FoldedMoves*>();
+    ASSERT_EQ(lists.size(), 2u);
+    app::FoldedMoves& agentMoves = *lists[1];
+    ASSERT_EQ(agentMoves.rows().size(), 1u);
+    app::MoveRow* first = agentMoves.rows().front();
+    ASSERT_NE(first->unfoldButton(), nullptr);
+    EXPECT_EQ(first->unfoldButton()->text(), "and 2 more");
+    EXPECT_EQ(first->unfoldButton()->toolTip(), "Show the other 2");
+
+    // The unfold button shows the others and opens nothing.
+    QTest::mouseClick(first->unfoldButton(), Qt::LeftButton);
+    EXPECT_TRUE(model->path().empty());
+    EXPECT_EQ(agentMoves.opened(), (std::set<std::string>{"agent-7-Codex for Lee-review-3"}));
+    const auto rows = agentMoves.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], first) << "the folded row stays and the others come in below it";
+    EXPECT_EQ(first->unfoldButton(), nullptr);
+    EXPECT_EQ(rows[1]->move().task.id, 42);
+    EXPECT_EQ(rows[2]->move().task.id, 43);
+    // Opening it again changes nothing.
+    agentMoves.unfold("agent-7-Codex for Lee-review-3");
+    EXPECT_EQ(agentMoves.rows().size(), 3u);
+
+    // Anywhere on a row, even over its texts, opens the move's Task.
+    QTest::mouseClick(rows[2], Qt::LeftButton, {}, QPoint(rows[2]->width() / 2, rows[2]->height() / 2));
+    QTest::mouseClick(lists[0]->rows().front(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{43}, {40}}));
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
+{
+    BriefMover you = threeReviewsByAnAgent();
+    you.you = true;
+    you.person.id = 9;
+    you.moves.clear();
+    BriefMover lee = threeReviewsByAnAgent();
+    lee.agents.push_back(BriefAgentMoves{"Claude Code", {briefMoveInto(44, StageCategory::complete, 3)}});
+    app::MovedList list(*model, {you, lee});
+
+    const auto people = list.findChildren<app::PersonHeader*>();
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0]->content().name, "You");
+    EXPECT_EQ(people[1]->content().name, "Lee Park");
+    std::vector<std::string> agents;
+    for (const auto* header : list.findChildren<app::AgentHeader*>()) agents.push_back(header->name());
+    EXPECT_EQ(agents, (std::vector<std::string>{"Codex for Lee", "Codex for Lee", "Claude Code"}));
+    // The mark is the agent's by its short name; the header reads the full name.
+    const auto* header = list.findChildren<app::AgentHeader*>().front();
+    ASSERT_NE(movedChildOf<app::AgentMark>(*header), nullptr);
+    EXPECT_EQ(movedChildOf<app::AgentMark>(*header)->accessibleName(), "Codex");
+    EXPECT_EQ(movedChildOf<app::ThemedLabel>(*header)->text(), "Codex for Lee");
+    // Your agent's folded reviews; Lee's own move, his agent's folded reviews and the other agent's move.
+    EXPECT_EQ(list.findChildren<app::MoveRow*>().size(), 4u);
+}
+
+} // namespace
+} // namespace kestrove::test

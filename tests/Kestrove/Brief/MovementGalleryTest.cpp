@@ -1,0 +1,121 @@
+#include "Kestrove/Brief/BriefLane.h"
+#include "Kestrove/Brief/MovedList.h"
+#include "Kestrove/Brief/MovementLine.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Tones.h"
+#include "KestroveKit/Design/MorningArrival.h"
+#include "KestroveKit/Store/SampleData.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+namespace kestrove::test {
+namespace {
+
+// scripts/screenshots asks for the pictures.
+void saveMovementScreenshot(QWidget& widget, const std::string& name)
+{
+    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
+    if (folder.isEmpty()) return;
+    QTest::qWait(400);
+    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
+}
+
+// The page's background behind the pieces.
+class MovementCanvas final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), app::resolve(app::ViewColor::canvas, *this));
+    }
+};
+
+class MovementGallery : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    static constexpr int galleryWidth = 920;
+
+    static std::unique_ptr<MovementCanvas> canvasFor(Appearance appearance)
+    {
+        auto canvas = std::make_unique<MovementCanvas>();
+        app::forceAppearance(*canvas, appearance);
+        app::setBriefIdentifierLane(*canvas, app::briefLaneWidth(SampleData::brief()));
+        auto* column = new QVBoxLayout(canvas.get());
+        column->setContentsMargins(32, 28, 32, 28);
+        column->setSpacing(40);
+        return canvas;
+    }
+    static void showAt(QWidget& canvas)
+    {
+        canvas.resize(galleryWidth, canvas.sizeHint().height());
+        canvas.show();
+        canvas.resize(galleryWidth, canvas.sizeHint().height());
+    }
+};
+
+// The line with the sample brief's movement, while the brief loads, for a server without a
+// brief, and in the middle of the morning arrival.
+TEST_F(MovementGallery, MovementLines)
+{
+    const BriefMovement& moved = SampleData::brief().moved;
+    const auto& counts = moved.stageCounts;
+    const auto stops = MorningArrival::makeStops(
+        {counts.backlog, counts.ready, counts.inProgress, counts.review, counts.complete},
+        MorningArrival::seed("2026-03-09"));
+    const std::vector<app::MovementLine::Inputs> states{
+        {moved, false, std::nullopt},
+        {std::nullopt, true, std::nullopt},
+        {std::nullopt, false, std::nullopt},
+        {moved, false, MorningArrival::frame(stops, 0.42, 0.64)},
+    };
+    for (const auto& [appearance, suffix] :
+         {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        auto canvas = canvasFor(appearance);
+        std::vector<app::MovementLine*> lines;
+        for (const auto& inputs : states) {
+            auto* line = new app::MovementLine(canvas.get());
+            line->setInputs(inputs);
+            canvas->layout()->addWidget(line);
+            lines.push_back(line);
+        }
+        showAt(*canvas);
+        run();
+        EXPECT_EQ(lines[0]->look().stops[4].count.text, std::to_string(counts.complete));
+        EXPECT_TRUE(lines[3]->look().litLine.has_value());
+        saveMovementScreenshot(*canvas, std::string("brief-movement-lines-") + suffix + ".png");
+    }
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+// The sample brief's moved list, with its folded group, then unfolded.
+TEST_F(MovementGallery, MovedList)
+{
+    for (const auto& [appearance, suffix] :
+         {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        auto canvas = canvasFor(appearance);
+        auto* list = new app::MovedList(*model, SampleData::brief().moved.people, canvas.get());
+        canvas->layout()->addWidget(list);
+        showAt(*canvas);
+        run();
+        saveMovementScreenshot(*canvas, std::string("brief-moved-list-") + suffix + ".png");
+
+        app::MoveRow* folded = nullptr;
+        for (auto* row : list->findChildren<app::MoveRow*>())
+            if (row->unfoldButton()) folded = row;
+        ASSERT_NE(folded, nullptr) << "the sample brief folds a group";
+        QTest::mouseClick(folded->unfoldButton(), Qt::LeftButton);
+        QTest::mouseMove(canvas.get(), QPoint(2, 2));
+        run();
+        showAt(*canvas);
+        saveMovementScreenshot(*canvas, std::string("brief-moved-list-unfolded-") + suffix + ".png");
+    }
+    EXPECT_TRUE(qtMessages.takeMessages().empty());
+}
+
+} // namespace
+} // namespace kestrove::test
