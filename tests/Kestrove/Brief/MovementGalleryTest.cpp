@@ -2,37 +2,17 @@
 #include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Design/MorningArrival.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
 namespace kestrove::test {
 namespace {
-
-// scripts/screenshots asks for the pictures.
-void saveMovementScreenshot(QWidget& widget, const std::string& name)
-{
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(400);
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
-}
-
-// The page's background behind the pieces.
-class MovementCanvas final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), app::resolve(app::ViewColor::canvas, *this));
-    }
-};
 
 class MovementGallery : public AppModelTest {
 protected:
@@ -40,15 +20,21 @@ protected:
 
     static constexpr int galleryWidth = 920;
 
-    static std::unique_ptr<MovementCanvas> canvasFor(Appearance appearance)
+    static std::unique_ptr<QWidget> canvasFor(Appearance appearance)
     {
-        auto canvas = std::make_unique<MovementCanvas>();
-        app::forceAppearance(*canvas, appearance);
+        auto canvas = std::make_unique<QWidget>();
+        paintGalleryCanvas(*canvas, appearance);
         app::setBriefIdentifierLane(*canvas, app::briefLaneWidth(SampleData::brief()));
         auto* column = new QVBoxLayout(canvas.get());
         column->setContentsMargins(32, 28, 32, 28);
         column->setSpacing(40);
         return canvas;
+    }
+    void shoot(QWidget& canvas, const char* name, Appearance appearance)
+    {
+        if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
+        settleGallery(*executor);
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("brief-"), QString::fromUtf8(name), appearance);
     }
     static void showAt(QWidget& canvas)
     {
@@ -73,8 +59,7 @@ TEST_F(MovementGallery, MovementLines)
         {std::nullopt, false, std::nullopt},
         {moved, false, MorningArrival::frame(stops, 0.42, 0.64)},
     };
-    for (const auto& [appearance, suffix] :
-         {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         auto canvas = canvasFor(appearance);
         std::vector<app::MovementLine*> lines;
         for (const auto& inputs : states) {
@@ -87,7 +72,7 @@ TEST_F(MovementGallery, MovementLines)
         run();
         EXPECT_EQ(lines[0]->look().stops[4].count.text, std::to_string(counts.complete));
         EXPECT_TRUE(lines[3]->look().litLine.has_value());
-        saveMovementScreenshot(*canvas, std::string("brief-movement-lines-") + suffix + ".png");
+        shoot(*canvas, "movement-lines", appearance);
     }
     EXPECT_TRUE(qtMessages.takeMessages().empty());
 }
@@ -95,14 +80,13 @@ TEST_F(MovementGallery, MovementLines)
 // The sample brief's moved list, with its folded group, then unfolded.
 TEST_F(MovementGallery, MovedList)
 {
-    for (const auto& [appearance, suffix] :
-         {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         auto canvas = canvasFor(appearance);
         auto* list = new app::MovedList(*model, SampleData::brief().moved.people, canvas.get());
         canvas->layout()->addWidget(list);
         showAt(*canvas);
         run();
-        saveMovementScreenshot(*canvas, std::string("brief-moved-list-") + suffix + ".png");
+        shoot(*canvas, "moved-list", appearance);
 
         app::MoveRow* folded = nullptr;
         for (auto* row : list->findChildren<app::MoveRow*>())
@@ -112,7 +96,7 @@ TEST_F(MovementGallery, MovedList)
         QTest::mouseMove(canvas.get(), QPoint(2, 2));
         run();
         showAt(*canvas);
-        saveMovementScreenshot(*canvas, std::string("brief-moved-list-unfolded-") + suffix + ".png");
+        shoot(*canvas, "moved-list-unfolded", appearance);
     }
     EXPECT_TRUE(qtMessages.takeMessages().empty());
 }
