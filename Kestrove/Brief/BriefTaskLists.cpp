@@ -12,6 +12,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
@@ -76,6 +77,17 @@ void addBriefTaskCells(QHBoxLayout& row, const ProjectReference& project, const 
     text->setElided(true);
     row.addWidget(text, 1);
     row.addSpacing(12);
+}
+
+// The kind column: 112 wide, or wider where the face needs it for the longest kind's name.
+int stuckKindColumnWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const auto kind : {BriefStuckKind::blocked, BriefStuckKind::unconfirmed, BriefStuckKind::proposal,
+                            BriefStuckKind::openQuestion, BriefStuckKind::decisionRequest, BriefStuckKind::unknown})
+        widest = std::max(widest, metrics.horizontalAdvance(qt(stuckKindLook(kind).name)));
+    return std::max(112, static_cast<int>(std::ceil(14 + 7 + widest + 1)));
 }
 
 QHBoxLayout* briefRowLayout(QWidget* content, int spacing)
@@ -189,6 +201,8 @@ StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platfor
     stack->setSpacing(0);
 
     const QFont titleFont = systemFont(13.5, QFont::Medium);
+    const QFont kindFont = systemFont(12.5);
+    const int kindWidth = stuckKindColumnWidth(kindFont);
     // The leading cells sit on the title's first line, so their baselines meet it.
     const int firstLine = static_cast<int>(std::ceil(QFontMetricsF(titleFont).height()));
     const auto onFirstLine = [firstLine](QWidget* view) {
@@ -213,10 +227,10 @@ StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platfor
         auto* symbol = new SymbolView(line.kind.symbol, 12, toneColor(line.kind.tone), kind);
         symbol->setWeight(1.3);
         kindRow->addWidget(briefListCell(symbol, 14, kind), 0, Qt::AlignVCenter);
-        auto* kindName = briefListText(line.kind.name, P::text2, systemFont(12.5), kind);
+        auto* kindName = briefListText(line.kind.name, P::text2, kindFont, kind);
         kindName->setElided(true);
         kindRow->addWidget(kindName, 1);
-        layout->addWidget(onFirstLine(briefListCell(kind, 112, body)), 0, Qt::AlignTop);
+        layout->addWidget(onFirstLine(briefListCell(kind, kindWidth, body)), 0, Qt::AlignTop);
 
         layout->addWidget(onFirstLine(new LaneIdentifier(line.identifier, body)), 0, Qt::AlignTop);
 

@@ -162,7 +162,8 @@ WaitingList::WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent)
 {
     setObjectName(QStringLiteral("waitingList"));
     // The decision rows' wash reaches past the column on the leading side: the frame lets the
-    // list stand out by as much, and everything but the rows keeps to the column.
+    // list stand out by as much, and everything but the rows keeps to the column. On the trailing
+    // side the rows keep their padding inside the column.
     constexpr int bleed = DecisionRow::bleed;
     setProperty(briefContentBleedProperty, bleed);
     auto* stack = new QVBoxLayout(this);
@@ -202,12 +203,7 @@ WaitingList::WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent)
             column->addWidget(row);
             rows_.push_back(row);
         }
-        // The rows' trailing padding lies past the column's end, so their content ends with it;
-        // the wash is cut there.
-        auto* holder = new QHBoxLayout;
-        holder->setContentsMargins(0, 0, -bleed, 0);
-        holder->addWidget(rows);
-        stack->addLayout(holder);
+        stack->addWidget(rows);
     }
 }
 

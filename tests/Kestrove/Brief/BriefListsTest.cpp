@@ -86,9 +86,9 @@ TEST_F(BriefListsView, WithDecisionsTheFirstDecisionIsTheDefaultAndTheBatchButto
     EXPECT_EQ(model->destination(), Destination::decisions());
     EXPECT_EQ(model->reviewRun(), nullptr);
 
-    // A question opens its Task.
+    // A question is answered in the Decisions view too, where it is focused.
     clickMiddle(list->rows()[1]);
-    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{24}}));
+    EXPECT_EQ(model->focusedInboxKey(), "question-3");
 }
 
 TEST_F(BriefListsView, WithoutDecisionsReturnStartsTheRunThroughEveryBatchedItemStillWaiting)
