@@ -3,18 +3,14 @@
 #include "Kestrove/Brief/BriefTaskLists.h"
 #include "Kestrove/Brief/WaitingList.h"
 #include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
-#include <QtTest/QTest>
 
 #include <chrono>
 #include <set>
@@ -24,46 +20,17 @@ using namespace std::chrono_literals;
 namespace kestrove::test {
 namespace {
 
-// scripts/screenshots asks for the pictures.
-void saveBriefListsScreenshot(QWidget& widget, const std::string& name)
-{
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
-}
-
-// The page's background behind the sections.
-class BriefListsCanvas final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), app::resolve(app::ViewColor::canvas, *this));
-    }
-};
-
-class BriefListsGallery : public AppModelTest {
-protected:
-    QtMessageGuard qtMessages;
-    void TearDown() override
-    {
-        EXPECT_TRUE(qtMessages.takeMessages().empty());
-        AppModelTest::TearDown();
-    }
-};
+class BriefListsGallery : public SampleGalleryTest {};
 
 // Every list of the sample brief in its numbered frame, then the legend and the closing line,
 // in both appearances.
 TEST_F(BriefListsGallery, TheSampleBriefsListsInTheirFramesWithTheLegendAndTheEnd)
 {
     const DailyBrief& brief = SampleData::brief();
-    model->store()->setAccount(SampleData::account());
     wall->set(brief.generatedAt + 75min);
-    for (const auto& [appearance, suffix] :
-         {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
-        BriefListsCanvas canvas;
-        app::forceAppearance(canvas, appearance);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
         app::setBriefIdentifierLane(canvas, app::briefLaneWidth(brief));
         auto* page = new QVBoxLayout(&canvas);
         page->setContentsMargins(48, 24, 48, 40);
@@ -81,7 +48,7 @@ TEST_F(BriefListsGallery, TheSampleBriefsListsInTheirFramesWithTheLegendAndTheEn
                                           new app::BriefSettingsLink(*model), &canvas));
         canvas.resize(1180, canvas.heightForWidth(1180));
         canvas.show();
-        run();
+        settle();
 
         // Every kind of row shows on the sample data.
         EXPECT_EQ(waiting->rows().size(), 3u);
@@ -103,7 +70,7 @@ TEST_F(BriefListsGallery, TheSampleBriefsListsInTheirFramesWithTheLegendAndTheEn
         EXPECT_TRUE(owners.contains("No Execution Owner"));
         EXPECT_NE(next->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
 
-        saveBriefListsScreenshot(canvas, std::string("brief-lists-") + suffix + ".png");
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("brief-"), QStringLiteral("lists"), appearance);
     }
 }
 
