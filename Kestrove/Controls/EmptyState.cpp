@@ -20,7 +20,7 @@ namespace P = Tokens::Palette;
 namespace {
 
 constexpr double bulletSize = 28;
-constexpr double symbolSize = 22;
+constexpr double emptyStateSymbolSize = 22;
 constexpr int messageWidth = 320;
 
 // The brand bullet in one colour of the appearance it is drawn in.
@@ -51,7 +51,7 @@ EmptyState::EmptyState(std::string title, std::optional<std::string> message, st
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(10);
     if (symbol)
-        glyph_ = new SymbolView(*symbol, symbolSize, P::text3, this);
+        glyph_ = new SymbolView(*symbol, emptyStateSymbolSize, P::text3, this);
     else
         glyph_ = new FadedBullet(this);
     glyph_->setObjectName("emptyGlyph");

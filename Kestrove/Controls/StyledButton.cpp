@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 
 #include <QEnterEvent>
@@ -16,9 +17,8 @@ namespace P = Tokens::Palette;
 namespace C = ControlPalette;
 
 constexpr double iconSpacing = 6;
-// A trailing symbol: 9 points, 4 after the label.
+// A trailing symbol: 9 points, 4 after the label unless the button says otherwise.
 constexpr double trailingSide = 9;
-constexpr double trailingSpacing = 4;
 constexpr double disabledOpacity = 0.45;
 
 int whole(double points)
@@ -109,7 +109,7 @@ QSize StyledButton::sizeHint() const
     const QFontMetricsF text(font());
     double width = text.horizontalAdvance(this->text());
     if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
-    if (!trailingSymbol_.empty()) width += trailingSpacing + trailingSide;
+    if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide;
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
 }
 
@@ -117,6 +117,14 @@ void StyledButton::setTrailingSymbol(std::string symbol)
 {
     if (symbol == trailingSymbol_) return;
     trailingSymbol_ = std::move(symbol);
+    updateGeometry();
+    update();
+}
+
+void StyledButton::setTrailingSymbolLook(double spacing, double opacity)
+{
+    trailingGap_ = spacing;
+    trailingOpacity_ = opacity;
     updateGeometry();
     update();
 }
@@ -140,7 +148,7 @@ void StyledButton::paintEvent(QPaintEvent*)
     const bool hasIcon = !icon().isNull();
     const double iconWidth = hasIcon ? iconSize().width() : 0;
     const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
-    const double trailing = trailingSymbol_.empty() ? 0 : trailingSpacing + trailingSide;
+    const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide;
     const QString label =
         text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
     const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
@@ -155,10 +163,10 @@ void StyledButton::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      label);
     if (!trailingSymbol_.empty()) {
-        const double after = x + text.horizontalAdvance(label) + trailingSpacing;
+        const double after = x + text.horizontalAdvance(label) + trailingGap_;
         painter.setRenderHint(QPainter::Antialiasing);
         drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide / 2, trailingSide, trailingSide),
-                   resolve(look.ink, *this), 1.3);
+                   withOpacity(resolve(look.ink, *this), trailingOpacity_), 1.3);
     }
 }
 

@@ -101,6 +101,8 @@ public:
     // A symbol drawn after the label in its ink (a disclosure chevron); empty for none.
     void setTrailingSymbol(std::string symbol);
     const std::string& trailingSymbol() const noexcept { return trailingSymbol_; }
+    // The gap before the trailing symbol (4 unless set) and its opacity over the ink (1 unless set).
+    void setTrailingSymbolLook(double spacing, double opacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -114,6 +116,8 @@ protected:
 private:
     StyledButtonBody body_;
     std::string trailingSymbol_;
+    double trailingGap_ = 4;
+    double trailingOpacity_ = 1;
 };
 
 } // namespace kestrove::app

@@ -123,6 +123,7 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
     {"plus.circle", "list-add-symbolic"},
     {"plus.square", "tab-new-symbolic"},
     {"questionmark", "dialog-question-symbolic"},
+    {"questionmark.bubble", "dialog-question-symbolic"},
     {"questionmark.circle", "dialog-question-symbolic"},
     {"questionmark.folder", "folder-symbolic"},
     {"rectangle.portrait.and.arrow.right", "system-log-out-symbolic"},

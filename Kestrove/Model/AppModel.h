@@ -269,6 +269,10 @@ public:
     void openProjectSettings(std::int64_t projectId, Copy::ProjectSettings::Section section);
     // Decisions focus the item in the decisions view; other kinds open their Task.
     void openInboxItem(const InboxItem& item);
+    // Goes to Decisions and walks through the items still in the inbox (all of them while no
+    // inbox is loaded), oldest first, in place of any run in progress; with none left, only goes
+    // there and leaves a run in progress as it is. Sends nothing (AppModelReviewRun.cpp).
+    void startReviewRun(std::vector<InboxItem> items);
     void requestShare(std::int64_t taskId, std::int64_t projectId);
     void setProjectMode(ProjectMode mode, std::int64_t projectId);
     // Deletes the Task and, once the server agreed, closes its pages.

@@ -86,6 +86,12 @@ std::string relativeAge(platform::Instant instant, platform::Instant now)
     return agoPhrase(minutes / 43200, "month");
 }
 
+std::string namedRelativeAge(platform::Instant instant, platform::Instant now, std::string_view locale)
+{
+    if (std::chrono::abs(now - instant) < std::chrono::seconds(60)) return "just now";
+    return platform::formatRelativeDate(instant, now, locale);
+}
+
 std::string byActor(const std::optional<std::string>& name)
 {
     if (!name) return {};

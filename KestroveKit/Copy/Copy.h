@@ -64,6 +64,10 @@ std::string agoPhrase(std::int64_t count, std::string_view unit);
 // through agoPhrase.
 std::string relativeAge(platform::Instant instant, platform::Instant now);
 
+// "just now" when the instant lies less than a minute from `now` either way, else the locale's
+// named relative date with abbreviated units ("yesterday", "3 hr. ago").
+std::string namedRelativeAge(platform::Instant instant, platform::Instant now, std::string_view locale);
+
 // " by <name>" with the name trimmed; empty for no name, a blank one or "An agent".
 std::string byActor(const std::optional<std::string>& name);
 

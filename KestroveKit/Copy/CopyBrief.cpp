@@ -135,6 +135,11 @@ std::string Copy::Brief::stuckKindName(BriefStuckKind kind)
     return "Stuck";
 }
 
+std::string Copy::Brief::stuckSince(platform::Instant since, platform::Instant now, std::string_view locale)
+{
+    return "Stuck since " + namedRelativeAge(since, now, locale);
+}
+
 std::string Copy::Brief::thatIsEverything(platform::Instant lastLooked, const platform::Calendar& calendar)
 {
     return "That is everything since " + weekdayAndTime(lastLooked, calendar) + ".";

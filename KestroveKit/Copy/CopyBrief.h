@@ -37,6 +37,7 @@ inline constexpr std::string_view askedOfYou = "Asked of you";
 inline constexpr std::string_view readyToBatch = "Ready to batch";
 inline constexpr std::string_view batchNote = "Each approval is recorded separately in Work History.";
 inline constexpr std::string_view noExecutionOwner = "No Execution Owner";
+inline constexpr std::string_view dueToday = "Due today";
 inline constexpr std::string_view loading = "Loading the brief.";
 inline constexpr std::string_view noBriefYet = "This server has no brief yet.";
 inline constexpr std::string_view arrivesWithUpdate = "It arrives with the next Kestrove update.";
@@ -79,6 +80,9 @@ std::string nameBeforeFor(std::string_view text);
 // "45m", "3h", "12d"; the future counts as 0m.
 std::string compactAge(platform::Instant instant, platform::Instant now);
 std::string stuckKindName(BriefStuckKind kind);
+// "Stuck since just now" within a minute of `now` either way, else "Stuck since 3 days ago" in
+// the locale's named relative style.
+std::string stuckSince(platform::Instant since, platform::Instant now, std::string_view locale);
 // "That is everything since Mon 09:05."
 std::string thatIsEverything(platform::Instant lastLooked, const platform::Calendar& calendar);
 // "The next brief is ready at 07:30 tomorrow, here and by email."

@@ -60,8 +60,7 @@ std::string completeDetail(const DeliveryFacts& facts)
 
 std::string blockerAge(platform::Instant raisedAt, platform::Instant now, std::string_view locale)
 {
-    if (std::chrono::abs(now - raisedAt) < std::chrono::seconds(60)) return "just now";
-    return platform::formatRelativeDate(raisedAt, now, locale);
+    return namedRelativeAge(raisedAt, now, locale);
 }
 
 std::string moveTo(std::string_view stageName) { return "Move to " + std::string(stageName); }

@@ -120,5 +120,24 @@ TEST(CopyBrief, CompactAge)
     for (const auto& c : cases) EXPECT_EQ(Copy::Brief::compactAge(now - c.back, now), c.expected);
 }
 
+TEST(CopyBrief, StuckSinceSaysJustNowWithinAMinuteEitherWay)
+{
+    const Instant now = Calendar::utc().instant(2025, 3, 4, 12);
+    struct Case {
+        seconds back;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {seconds(59), "Stuck since just now"},
+        {-seconds(59), "Stuck since just now"},
+        {seconds(0), "Stuck since just now"},
+        {hours(3), "Stuck since 3 hr. ago"},
+        {hours(49), "Stuck since 2 days ago"},
+        {-minutes(5), "Stuck since in 5 min."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Copy::Brief::stuckSince(now - c.back, now, "en_US"), c.expected) << c.back.count();
+}
+
 } // namespace
 } // namespace kestrove

@@ -1,0 +1,307 @@
+#include "Kestrove/Brief/BriefTaskLists.h"
+
+#include "Kestrove/Brief/BriefLane.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+constexpr int briefProjectCellWidth = 190;
+constexpr int briefOwnerCellWidth = 168;
+
+ThemedLabel* briefListText(const std::string& text, const ThemedColor& colour, const QFont& font, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    return label;
+}
+
+// A fixed-width cell holding `view` at its leading edge.
+QWidget* briefListCell(QWidget* view, int width, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    cell->setFixedWidth(width);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view->setParent(cell);
+    layout->addWidget(view, 1, Qt::AlignLeading | Qt::AlignVCenter);
+    return cell;
+}
+
+// The Project of a due or next row: its route dot and its name.
+QWidget* briefProjectCell(const ProjectReference& project, QWidget* parent)
+{
+    auto* pair = new QWidget(parent);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(9);
+    layout->addWidget(new RouteDot(project.routeColour, 10, pair), 0, Qt::AlignVCenter);
+    auto* name = briefListText(project.name, P::text1, systemFont(13.5, QFont::DemiBold), pair);
+    name->setElided(true);
+    layout->addWidget(name, 1);
+    return briefListCell(pair, briefProjectCellWidth, parent);
+}
+
+// Project, identifier and title: how due and next rows begin.
+void addBriefTaskCells(QHBoxLayout& row, const ProjectReference& project, const std::string& identifier,
+                       const std::string& title, QWidget* parent)
+{
+    row.addWidget(briefProjectCell(project, parent));
+    row.addWidget(new LaneIdentifier(identifier, parent));
+    auto* text = briefListText(title, P::text1, systemFont(13.5), parent);
+    text->setElided(true);
+    row.addWidget(text, 1);
+    row.addSpacing(12);
+}
+
+// The kind column: 112 wide, or wider where the face needs it for the longest kind's name.
+int stuckKindColumnWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const auto kind : {BriefStuckKind::blocked, BriefStuckKind::unconfirmed, BriefStuckKind::proposal,
+                            BriefStuckKind::openQuestion, BriefStuckKind::decisionRequest, BriefStuckKind::unknown})
+        widest = std::max(widest, metrics.horizontalAdvance(qt(stuckKindLook(kind).name)));
+    return std::max(112, static_cast<int>(std::ceil(14 + 7 + widest + 1)));
+}
+
+QHBoxLayout* briefRowLayout(QWidget* content, int spacing)
+{
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+// The owner's avatar with room at its trailing edge for the agent's badge laid over its corner.
+class NextOwnerAvatar final : public QWidget {
+public:
+    static constexpr double avatarSize = 20;
+    static constexpr double badgeSize = 11;
+
+    NextOwnerAvatar(const Person& owner, const std::optional<std::string>& agent, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("nextOwnerAvatar"));
+        // Tall enough for the badge below the avatar, which stays centred.
+        const double trailing = agent ? 0.62 * badgeSize : 0;
+        const double height = agent ? avatarSize + 2 * 5 : avatarSize;
+        setFixedSize(static_cast<int>(std::ceil(avatarSize + trailing)), static_cast<int>(height));
+        const QRectF avatarFrame(0, (height - avatarSize) / 2, avatarSize, avatarSize);
+        auto* avatar = new Avatar(owner, avatarSize, AvatarRole::executing, this);
+        avatar->setGeometry(avatarFrame.toAlignedRect());
+        if (agent) {
+            auto* badge = agentBadge(*agent, P::surface, badgeSize, this);
+            badge->setGeometry(agentBadgeFrame(avatarFrame, badgeSize).toAlignedRect());
+            badge->raise();
+        }
+    }
+};
+
+} // namespace
+
+BriefListRow::BriefListRow(Rule rule, QWidget* parent) : QAbstractButton(parent), rule_(rule)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    hoverHighlight(*this, 6, false);
+}
+
+void BriefListRow::setContent(QWidget* content, int verticalPadding, int minimumHeight)
+{
+    content->setParent(this);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    layout->addWidget(content);
+    setMinimumHeight(minimumHeight);
+}
+
+QSize BriefListRow::sizeHint() const
+{
+    const QSize hint = layout() ? layout()->sizeHint() : QSize();
+    return {hint.width(), std::max(hint.height(), minimumHeight())};
+}
+
+QSize BriefListRow::minimumSizeHint() const
+{
+    const QSize hint = layout() ? layout()->minimumSize() : QSize();
+    return {hint.width(), std::max(hint.height(), minimumHeight())};
+}
+
+void BriefListRow::paintEvent(QPaintEvent*)
+{
+    // The hover highlight painted already, behind; the hairline lies over it.
+    if (rule_ == Rule::none) return;
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, rule_ == Rule::top ? 0 : height() - 1, width(), 1), resolve(P::line, *this));
+}
+
+DueList::DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* parent)
+    : QWidget(parent), content_(dueListContent(items, platform::userLocale()))
+{
+    setObjectName(QStringLiteral("dueList"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* summary = briefListText(content_.summary, P::text1, systemFont(13, QFont::DemiBold), this);
+    summary->setObjectName(QStringLiteral("dueSummary"));
+    summary->setContentsMargins(0, 0, 0, 8);
+    stack->addWidget(summary);
+    QPointer<AppModel> owner(&model);
+    for (const DueRowContent& line : content_.rows) {
+        auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
+        row->setAccessibleName(qt(line.identifier + " " + line.title));
+        auto* body = new QWidget(row);
+        auto* layout = briefRowLayout(body, 12);
+        addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
+        layout->addWidget(new StatusPill(line.pill.label, line.pill.symbol, line.pill.tone, false, true, body), 0,
+                          Qt::AlignVCenter);
+        row->setContent(body, 0, 44);
+        connect(row, &QAbstractButton::clicked, this, [owner, taskId = line.taskId] {
+            if (owner) owner->openTask(taskId);
+        });
+        stack->addWidget(row);
+        rows_.push_back(row);
+    }
+}
+
+StuckList::StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stuckList"));
+    const platform::Instant clock = model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
+    content_ = stuckRows(items, now, clock, platform::userLocale());
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    const QFont titleFont = systemFont(13.5, QFont::Medium);
+    const QFont kindFont = systemFont(12.5);
+    const int kindWidth = stuckKindColumnWidth(kindFont);
+    // The leading cells sit on the title's first line, so their baselines meet it.
+    const int firstLine = static_cast<int>(std::ceil(QFontMetricsF(titleFont).height()));
+    const auto onFirstLine = [firstLine](QWidget* view) {
+        view->setFixedHeight(firstLine);
+        return view;
+    };
+    QPointer<AppModel> owner(&model);
+    for (std::size_t index = 0; index < content_.size(); ++index) {
+        const StuckRowContent& line = content_[index];
+        auto* row = new BriefListRow(BriefListRow::Rule::bottom, this);
+        row->setToolTip(qt(line.help));
+        row->setAccessibleName(qt(line.kind.name + ". " + line.title));
+        auto* body = new QWidget(row);
+        auto* layout = briefRowLayout(body, 12);
+
+        auto* age = briefListText(line.age, P::text1, systemFont(13, QFont::DemiBold, FontDesign::monospaced), body);
+        age->setObjectName(QStringLiteral("stuckAge"));
+        layout->addWidget(onFirstLine(briefListCell(age, 28, body)), 0, Qt::AlignTop);
+
+        auto* kind = new QWidget(body);
+        auto* kindRow = briefRowLayout(kind, 7);
+        auto* symbol = new SymbolView(line.kind.symbol, 12, toneColor(line.kind.tone), kind);
+        symbol->setWeight(1.3);
+        kindRow->addWidget(briefListCell(symbol, 14, kind), 0, Qt::AlignVCenter);
+        auto* kindName = briefListText(line.kind.name, P::text2, kindFont, kind);
+        kindName->setElided(true);
+        kindRow->addWidget(kindName, 1);
+        layout->addWidget(onFirstLine(briefListCell(kind, kindWidth, body)), 0, Qt::AlignTop);
+
+        layout->addWidget(onFirstLine(new LaneIdentifier(line.identifier, body)), 0, Qt::AlignTop);
+
+        auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(3);
+        auto* title = briefListText(line.title, P::text1, titleFont, body);
+        title->setElided(true);
+        texts->addWidget(title);
+        auto* detail = briefListText(line.detail, P::text3, systemFont(12), body);
+        detail->setElided(true);
+        texts->addWidget(detail);
+        layout->addLayout(texts, 1);
+        layout->addSpacing(12);
+        layout->addWidget(onFirstLine(briefListCell(new ProjectLabel(line.project, body), briefOwnerCellWidth, body)),
+                          0, Qt::AlignTop);
+        row->setContent(body, 11, 0);
+        connect(row, &QAbstractButton::clicked, this, [owner, item = items[index]] {
+            if (owner) openStuckItem(*owner, item);
+        });
+        stack->addWidget(row);
+        rows_.push_back(row);
+    }
+}
+
+NextList::NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* parent)
+    : QWidget(parent), model_(model), items_(std::move(items))
+{
+    setObjectName(QStringLiteral("nextList"));
+    const auto account = model_.store() ? model_.store()->account() : std::nullopt;
+    content_ = nextRows(items_, account ? std::optional(account->id) : std::nullopt);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    QPointer<AppModel> owner(&model);
+    for (const NextRowContent& line : content_) {
+        auto* row = new BriefListRow(line.hairline ? BriefListRow::Rule::top : BriefListRow::Rule::none, this);
+        row->setAccessibleName(qt(line.identifier + " " + line.title));
+        auto* body = new QWidget(row);
+        auto* layout = briefRowLayout(body, 12);
+        addBriefTaskCells(*layout, line.project, line.identifier, line.title, body);
+
+        auto* cell = new QWidget(body);
+        auto* cellRow = briefRowLayout(cell, 8);
+        if (line.owner.owner)
+            cellRow->addWidget(new NextOwnerAvatar(*line.owner.owner, line.owner.agent, cell), 0, Qt::AlignVCenter);
+        auto* name = briefListText(line.owner.text, line.owner.owner ? P::text2 : P::text3, systemFont(12), cell);
+        name->setObjectName(QStringLiteral("nextOwner"));
+        name->setElided(true);
+        cellRow->addWidget(name, 1);
+        ownerTexts_.push_back(name);
+        layout->addWidget(briefListCell(cell, briefOwnerCellWidth, body));
+
+        row->setContent(body, 0, 44);
+        connect(row, &QAbstractButton::clicked, this, [owner, taskId = line.taskId] {
+            if (owner) owner->openTask(taskId);
+        });
+        stack->addWidget(row);
+        rows_.push_back(row);
+    }
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::account || property == StoreProperty::connection) refreshOwners();
+    });
+}
+
+void NextList::refreshOwners()
+{
+    const auto account = model_.store() ? model_.store()->account() : std::nullopt;
+    content_ = nextRows(items_, account ? std::optional(account->id) : std::nullopt);
+    for (std::size_t index = 0; index < content_.size() && index < ownerTexts_.size(); ++index)
+        ownerTexts_[index]->setText(qt(content_[index].owner.text));
+}
+
+} // namespace kestrove::app

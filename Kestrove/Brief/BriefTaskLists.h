@@ -1,0 +1,81 @@
+#pragma once
+
+// The lists of the brief's Due, Stuck and Next sections: one clickable row per record, in the
+// order the server sent them. A click opens a Task or a Project's Knowledge page through the model.
+
+#include "Kestrove/Brief/BriefListsModel.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+namespace kestrove::app {
+
+class AppModel;
+
+// A row of the brief's lists: a plain button over its whole rectangle with the hover highlight,
+// and a hairline over its top or bottom edge.
+class BriefListRow final : public QAbstractButton {
+public:
+    enum class Rule { none, top, bottom };
+
+    BriefListRow(Rule rule, QWidget* parent = nullptr);
+    // The row's content, laid out inside it; the row takes its clicks.
+    void setContent(QWidget* content, int verticalPadding, int minimumHeight);
+    Rule rule() const noexcept { return rule_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Rule rule_;
+};
+
+class DueList final : public QWidget {
+public:
+    DueList(AppModel& model, std::vector<BriefDueItem> items, QWidget* parent = nullptr);
+    const DueListContent& content() const noexcept { return content_; }
+    const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+
+private:
+    DueListContent content_;
+    std::vector<BriefListRow*> rows_;
+};
+
+class StuckList final : public QWidget {
+public:
+    // Ages are measured to `now` (the page passes the brief's making); the rows' help to the
+    // model's clock.
+    StuckList(AppModel& model, std::vector<BriefStuckItem> items, platform::Instant now, QWidget* parent = nullptr);
+    const std::vector<StuckRowContent>& content() const noexcept { return content_; }
+    const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+
+private:
+    std::vector<StuckRowContent> content_;
+    std::vector<BriefListRow*> rows_;
+};
+
+class NextList final : public QWidget {
+public:
+    NextList(AppModel& model, std::vector<BriefNextItem> items, QWidget* parent = nullptr);
+    const std::vector<NextRowContent>& content() const noexcept { return content_; }
+    const std::vector<BriefListRow*>& rows() const noexcept { return rows_; }
+
+private:
+    // The owners' names again, after the signed-in account changed.
+    void refreshOwners();
+
+    AppModel& model_;
+    std::vector<BriefNextItem> items_;
+    std::vector<NextRowContent> content_;
+    std::vector<BriefListRow*> rows_;
+    std::vector<QLabel*> ownerTexts_;
+};
+
+} // namespace kestrove::app

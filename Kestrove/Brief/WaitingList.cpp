@@ -1,0 +1,210 @@
+#include "Kestrove/Brief/WaitingList.h"
+
+#include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Dashboard/DecisionRow.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Copy/CopyBrief.h"
+#include "KestroveKit/Copy/CopyCommandBar.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+ThemedLabel* waitingText(std::string_view text, const ThemedColor& colour, const QFont& font, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    return label;
+}
+
+// A widget with a 1-point line of `colour` over its top edge, drawn over its children and
+// starting `indent` in from the leading edge.
+class WaitingRuledBox final : public QWidget {
+public:
+    WaitingRuledBox(const ThemedColor& colour, int indent, QWidget* parent) : QWidget(parent), indent_(indent)
+    {
+        rule_ = new WaitingRule(colour, this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        rule_->setGeometry(indent_, 0, std::max(0, width() - indent_), 1);
+        rule_->raise();
+    }
+
+private:
+    class WaitingRule final : public QWidget {
+    public:
+        WaitingRule(const ThemedColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), resolve(colour_, *this));
+        }
+
+    private:
+        ThemedColor colour_;
+    };
+
+    int indent_;
+    WaitingRule* rule_;
+};
+
+// One kind of waiting work: its symbol, "3 reviews" and the Tasks it names.
+QWidget* batchPanelRow(const BatchRowContent& line, QWidget* parent)
+{
+    auto* row = new WaitingRuledBox(line.rule ? P::lineSoft : ControlPalette::clear, 0, parent);
+    row->setObjectName(QStringLiteral("batchRow"));
+    row->setMinimumHeight(46);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    auto* symbol = new SymbolView(line.symbol, 13, toneColor(line.tone), row);
+    symbol->setWeight(1.3);
+    auto* symbolCell = new QWidget(row);
+    symbolCell->setFixedWidth(16);
+    auto* symbolLayout = new QHBoxLayout(symbolCell);
+    symbolLayout->setContentsMargins(0, 0, 0, 0);
+    symbol->setParent(symbolCell);
+    symbolLayout->addWidget(symbol, 0, Qt::AlignCenter);
+    layout->addWidget(symbolCell, 0, Qt::AlignVCenter);
+    auto* label = waitingText(line.label, P::text1, systemFont(14, QFont::DemiBold), row);
+    label->setFixedWidth(220);
+    label->setElided(true);
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+    auto* identifiers = waitingText(line.identifiers, P::text3, systemFont(12.5), row);
+    identifiers->setObjectName(QStringLiteral("batchIdentifiers"));
+    identifiers->setElided(true);
+    layout->addWidget(identifiers, 1, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool primary, QWidget* parent)
+    : QWidget(parent), content_(batchPanelContent(batches, primary))
+{
+    setObjectName(QStringLiteral("batchPanel"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(18, 4, 18, 4);
+    rows->setSpacing(0);
+    for (const BatchRowContent& line : content_.rows) rows->addWidget(batchPanelRow(line, this));
+    stack->addLayout(rows);
+
+    auto* footer = new WaitingRuledBox(P::line, 0, this);
+    footer->setObjectName(QStringLiteral("batchFooter"));
+    auto* bar = new QHBoxLayout(footer);
+    bar->setContentsMargins(18, 12, 14, 12);
+    bar->setSpacing(6);
+    const QFont small = systemFont(12);
+    bar->addWidget(new KeyHint("\u2191\u2193", footer), 0, Qt::AlignVCenter);
+    bar->addWidget(waitingText(Copy::CommandBar::moveHint, P::text3, small, footer), 0, Qt::AlignVCenter);
+    bar->addSpacing(6);
+    bar->addWidget(new KeyHint(Copy::CommandBar::returnKey, footer), 0, Qt::AlignVCenter);
+    bar->addWidget(waitingText(Copy::CommandBar::openHint, P::text3, small, footer), 0, Qt::AlignVCenter);
+    bar->addSpacing(12);
+    auto* note = waitingText(Copy::Brief::batchNote, P::text3, small, footer);
+    note->setElided(true);
+    bar->addWidget(note, 1, Qt::AlignVCenter);
+    bar->addSpacing(12);
+
+    button_ = content_.primary ? new StyledButton(PrimaryButtonStyle{}, footer)
+                               : new StyledButton(SecondaryButtonStyle{}, footer);
+    button_->setObjectName(QStringLiteral("batchButton"));
+    button_->setText(qt(content_.buttonText));
+    button_->setTrailingSymbol("arrow.right");
+    button_->setTrailingSymbolLook(8, 1);
+    if (content_.primary) makeDefaultAction(*button_);
+    bar->addWidget(button_, 0, Qt::AlignVCenter);
+    stack->addWidget(footer);
+
+    QPointer<AppModel> owner(&model);
+    connect(button_, &QAbstractButton::clicked, this, [owner, items = batchRunItems(batches)] {
+        if (owner) owner->startReviewRun(items);
+    });
+}
+
+void BatchPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), 10, *this, P::surface, P::line, 1);
+}
+
+WaitingList::WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent)
+    : QWidget(parent), content_(waitingListContent(waiting))
+{
+    setObjectName(QStringLiteral("waitingList"));
+    // The decision rows' wash reaches past the column on the leading side: the frame lets the
+    // list stand out by as much, and everything but the rows keeps to the column. On the trailing
+    // side the rows keep their padding inside the column.
+    constexpr int bleed = DecisionRow::bleed;
+    setProperty(briefContentBleedProperty, bleed);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    const platform::Instant now = model.wallClock() ? model.wallClock()->now() : platform::SystemWallClock().now();
+    QPointer<AppModel> owner(&model);
+    for (const WaitingTier& tier : content_.tiers) {
+        auto* label = new TierLabel(tier.label, tier.count, this);
+        label->setContentsMargins(bleed, tier.topPadding, 0, 12);
+        stack->addWidget(label);
+        if (tier.kind == WaitingTierKind::batches) {
+            batchPanel_ = new BatchPanel(model, waiting.batches, content_.batchPrimary, this);
+            auto* holder = new QHBoxLayout;
+            holder->setContentsMargins(bleed, 0, 0, 0);
+            holder->addWidget(batchPanel_);
+            stack->addLayout(holder);
+            continue;
+        }
+        const auto& items = tier.kind == WaitingTierKind::decisions ? waiting.decisions : waiting.questions;
+        auto* rows = new WaitingRuledBox(P::line, bleed, this);
+        rows->setObjectName(tier.kind == WaitingTierKind::decisions ? QStringLiteral("decisionRows")
+                                                                    : QStringLiteral("questionRows"));
+        auto* column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const InboxItem& item = items[index];
+            const WaitingRowFlags& flags = tier.rows[index];
+            auto* row = new DecisionRow(
+                item, flags.primary, flags.secondaryButton,
+                [owner, item] {
+                    if (owner) owner->openInboxItem(item);
+                },
+                now, rows);
+            column->addWidget(row);
+            rows_.push_back(row);
+        }
+        stack->addWidget(rows);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,186 @@
+#include "Kestrove/Dashboard/DecisionRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+// The kind's symbol on a disc of its tone.
+class DecisionRowBadge final : public QWidget {
+public:
+    DecisionRowBadge(std::string symbol, Tone tone, QWidget* parent) : QWidget(parent), symbol_(std::move(symbol)), tone_(tone)
+    {
+        setFixedSize(36, 36);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(toneFill(tone_), *this));
+        painter.drawEllipse(QRectF(rect()));
+        constexpr double side = 15;
+        drawSymbol(painter, symbol_, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                   resolve(toneColor(tone_), *this), 1.3);
+    }
+
+private:
+    std::string symbol_;
+    Tone tone_;
+};
+
+ThemedLabel* decisionRowText(const std::string& text, const ThemedColor& colour, const QFont& font, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+DecisionRowContent decisionRowContent(const InboxItem& item, bool primary, bool secondaryButton,
+                                      platform::Instant now, std::string_view locale)
+{
+    DecisionRowContent content;
+    content.symbol = std::string(inboxSymbol(item.kind));
+    content.tone = inboxTone(item.kind);
+    content.title = item.title;
+    content.projectName = item.project.name;
+    content.route = item.project.routeColour;
+    if (item.task) content.identifier = item.task->identifier;
+    content.detail = item.detail;
+    content.age = Copy::namedRelativeAge(item.occurredAt, now, locale);
+    content.actionLabel = item.actionLabel;
+    content.action = primary           ? DecisionRowAction::primaryButton
+                     : secondaryButton ? DecisionRowAction::secondaryButton
+                                       : DecisionRowAction::label;
+    return content;
+}
+
+ControlLook decisionRowLook(bool hovered, bool primary)
+{
+    ControlLook look;
+    look.fill = hovered && !primary ? ControlPalette::hoverWash : ControlPalette::clear;
+    look.ink = hovered ? P::text1 : P::text2;
+    return look;
+}
+
+DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
+                         QWidget* parent)
+    : DecisionRow(std::move(item), primary, secondaryButton, std::move(open), platform::SystemWallClock().now(), parent)
+{
+}
+
+DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
+                         platform::Instant now, QWidget* parent)
+    : ControlButton<QAbstractButton>(parent)
+    , item_(std::move(item))
+    , primary_(primary)
+    , content_(decisionRowContent(item_, primary, secondaryButton, now, platform::userLocale()))
+{
+    setObjectName(QStringLiteral("decisionRow"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(qt(content_.title));
+    setAccessibleDescription(qt(content_.actionLabel));
+    auto shared = std::make_shared<std::function<void()>>(std::move(open));
+    const auto call = [shared] {
+        if (*shared) (*shared)();
+    };
+    connect(this, &QAbstractButton::clicked, this, call);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(bleed, 16, bleed, 16);
+    row->setSpacing(16);
+    row->addWidget(new DecisionRowBadge(content_.symbol, content_.tone, this), 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(5);
+    auto* title = decisionRowText(content_.title, P::text1, systemFont(15, QFont::DemiBold), this);
+    title->setElided(true);
+    texts->addWidget(title);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(7);
+    line->addWidget(new RouteDot(content_.route, 7, this), 0, Qt::AlignVCenter);
+    line->addWidget(decisionRowText(content_.projectName, P::text2, systemFont(12), this));
+    if (content_.identifier)
+        line->addWidget(
+            decisionRowText(*content_.identifier, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), this));
+    line->addWidget(decisionRowText("\u00B7", P::text3, systemFont(12), this));
+    auto* detail = decisionRowText(content_.detail, P::text3, systemFont(12), this);
+    detail->setElided(true);
+    line->addWidget(detail, 1);
+    texts->addLayout(line);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+
+    row->addWidget(decisionRowText(content_.age, P::text3, systemFont(12), this), 0, Qt::AlignVCenter);
+
+    switch (content_.action) {
+    case DecisionRowAction::primaryButton:
+        button_ = new StyledButton(PrimaryButtonStyle{}, this);
+        button_->setTrailingSymbol("return");
+        button_->setTrailingSymbolLook(8, 0.5);
+        makeDefaultAction(*button_);
+        break;
+    case DecisionRowAction::secondaryButton: button_ = new StyledButton(SecondaryButtonStyle{}, this); break;
+    case DecisionRowAction::label:
+        actionText_ = decisionRowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), this);
+        actionText_->setMinimumWidth(72);
+        actionText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(actionText_, 0, Qt::AlignVCenter);
+        break;
+    }
+    if (button_) {
+        button_->setText(qt(content_.actionLabel));
+        connect(button_, &QAbstractButton::clicked, this, call);
+        row->addWidget(button_, 0, Qt::AlignVCenter);
+    }
+    followState();
+}
+
+QSize DecisionRow::sizeHint() const { return layout()->sizeHint(); }
+
+QSize DecisionRow::minimumSizeHint() const { return layout()->minimumSize(); }
+
+ControlLook DecisionRow::lookNow() const { return decisionRowLook(hovered(), primary_); }
+
+double DecisionRow::cornerRadius() const { return 0; }
+
+void DecisionRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& look = fade().current();
+    paintRoundedBody(painter, QRectF(rect()), 8, *this, look.fill, ControlPalette::clear, 0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(bleed, height() - 1, std::max(0, width() - 2 * bleed), 1), resolve(P::line, *this));
+    if (actionText_) setInk(*actionText_, resolve(look.ink, *this));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,85 @@
+#pragma once
+
+// One thing that waits on the user, on one row: its kind's badge, title, Project line, age and
+// action. The row changes nothing by itself: the row and its button call the owner's open action.
+
+#include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "KestroveKit/Records/Inbox.h"
+#include "Platform/Time.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrove::app {
+
+class StyledButton;
+class ThemedLabel;
+
+// How the row offers its action.
+enum class DecisionRowAction { primaryButton, secondaryButton, label };
+
+// What the row shows, decided from the item, the two flags and the time.
+struct DecisionRowContent {
+    std::string symbol;
+    Tone tone = Tone::info;
+    std::string title;
+    std::string projectName;
+    RouteColour route = RouteColour::unknown;
+    // None for an item about no Task.
+    std::optional<std::string> identifier;
+    std::string detail;
+    std::string age;
+    std::string actionLabel;
+    DecisionRowAction action = DecisionRowAction::label;
+
+    friend bool operator==(const DecisionRowContent&, const DecisionRowContent&) = default;
+};
+DecisionRowContent decisionRowContent(const InboxItem& item, bool primary, bool secondaryButton,
+                                      platform::Instant now, std::string_view locale);
+
+// The wash behind the row (the hover wash while hovered, never behind the primary row) and, as
+// its ink, the colour of an action written as a label (the primary ink while hovered).
+ControlLook decisionRowLook(bool hovered, bool primary);
+
+class DecisionRow final : public ControlButton<QAbstractButton> {
+    Q_OBJECT
+
+public:
+    // The wash reaches this far beyond the content on either side; the owner lets the row stand
+    // out of its column by as much, so the content lines up with the column.
+    static constexpr int bleed = 8;
+
+    // The age is measured to the system clock when the row is built.
+    DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
+                QWidget* parent = nullptr);
+    DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
+                platform::Instant now, QWidget* parent = nullptr);
+
+    const InboxItem& item() const noexcept { return item_; }
+    const DecisionRowContent& content() const noexcept { return content_; }
+    bool primary() const noexcept { return primary_; }
+    // The primary or secondary button; null when the action is a label.
+    StyledButton* actionButton() const noexcept { return button_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    InboxItem item_;
+    bool primary_;
+    DecisionRowContent content_;
+    StyledButton* button_ = nullptr;
+    ThemedLabel* actionText_ = nullptr;
+};
+
+} // namespace kestrove::app

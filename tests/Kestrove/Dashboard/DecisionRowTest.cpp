@@ -1,0 +1,149 @@
+#include "Kestrove/Dashboard/DecisionRow.h"
+
+#include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/support/TestTime.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono;
+using app::DecisionRow;
+using app::DecisionRowAction;
+
+TEST(DecisionRowContent, TheProjectLineTheAgeAndTheActionFollowTheItemAndFlags)
+{
+    const Instant now = at("2026-03-05T10:00:00Z");
+    InboxItem withTask = briefInboxItem("d-1", InboxKind::decisionRequest, 17, now - hours(3));
+    withTask.actionLabel = "Decide";
+    const auto content = app::decisionRowContent(withTask, false, false, now, "en_US");
+    EXPECT_EQ(content.symbol, "questionmark.bubble");
+    EXPECT_EQ(content.tone, app::Tone::info);
+    EXPECT_EQ(content.title, "Title of d-1");
+    EXPECT_EQ(content.projectName, "Arrivals");
+    EXPECT_EQ(content.route, RouteColour::blue);
+    EXPECT_EQ(content.identifier, "APP-17");
+    EXPECT_EQ(content.detail, "Detail of d-1");
+    EXPECT_EQ(content.age, "3 hr. ago");
+    EXPECT_EQ(content.actionLabel, "Decide");
+
+    // An item about no Task names none; the detail still follows.
+    const auto noTask =
+        app::decisionRowContent(briefInboxItem("c-1", InboxKind::clientRequest, std::nullopt), false, false, now, "en_US");
+    EXPECT_EQ(noTask.identifier, std::nullopt);
+    EXPECT_EQ(noTask.detail, "Detail of c-1");
+
+    struct Case {
+        seconds offset;
+        const char* age;
+    };
+    for (const Case& c : {Case{seconds(30), "just now"}, Case{seconds(-59), "just now"}, Case{minutes(-5), "5 min. ago"}})
+        EXPECT_EQ(app::decisionRowContent(briefInboxItem("a", InboxKind::review, 1, now + c.offset), false, false, now,
+                                          "en_US")
+                      .age,
+                  c.age)
+            << c.offset.count();
+
+    struct Flags {
+        bool primary;
+        bool secondaryButton;
+        DecisionRowAction action;
+    };
+    for (const Flags& f : {Flags{true, false, DecisionRowAction::primaryButton},
+                           Flags{true, true, DecisionRowAction::primaryButton},
+                           Flags{false, true, DecisionRowAction::secondaryButton},
+                           Flags{false, false, DecisionRowAction::label}})
+        EXPECT_EQ(app::decisionRowContent(withTask, f.primary, f.secondaryButton, now, "en_US").action, f.action);
+}
+
+TEST(DecisionRowContent, OnlyANonPrimaryRowShowsTheHoverWash)
+{
+    namespace P = Tokens::Palette;
+    EXPECT_EQ(app::decisionRowLook(true, false).fill, app::ControlPalette::hoverWash);
+    EXPECT_EQ(app::decisionRowLook(true, true).fill, app::ControlPalette::clear);
+    EXPECT_EQ(app::decisionRowLook(false, false).fill, app::ControlPalette::clear);
+    EXPECT_EQ(app::decisionRowLook(true, false).ink, P::text1);
+    EXPECT_EQ(app::decisionRowLook(false, false).ink, P::text2);
+}
+
+class DecisionRowView : public ::testing::Test {
+protected:
+    QtMessageGuard qtMessages;
+    QWidget window;
+    QVBoxLayout* column = new QVBoxLayout(&window);
+    int opened = 0;
+    const Instant now = at("2026-03-05T10:00:00Z");
+
+    DecisionRow* row(bool primary, bool secondaryButton)
+    {
+        auto* made = new DecisionRow(briefInboxItem("k", InboxKind::review, 3, now), primary, secondaryButton,
+                                     [this] { ++opened; }, now, &window);
+        column->addWidget(made);
+        return made;
+    }
+    void showActive()
+    {
+        window.resize(720, window.sizeHint().height());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { EXPECT_TRUE(qtMessages.takeMessages().empty()); }
+};
+
+TEST_F(DecisionRowView, TheRowAndItsButtonEachOpenOnceAndOnlyThePrimaryAnswersReturn)
+{
+    auto* primary = row(true, false);
+    auto* secondary = row(false, true);
+    auto* plain = row(false, false);
+    showActive();
+
+    ASSERT_NE(primary->actionButton(), nullptr);
+    ASSERT_NE(secondary->actionButton(), nullptr);
+    EXPECT_EQ(plain->actionButton(), nullptr);
+    EXPECT_TRUE(app::isDefaultAction(*primary->actionButton()));
+    EXPECT_FALSE(app::isDefaultAction(*secondary->actionButton()));
+    EXPECT_EQ(primary->actionButton()->text(), "Open");
+    EXPECT_EQ(primary->accessibleDescription(), "Open");
+
+    QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(plain->width() / 2, plain->height() / 2));
+    EXPECT_EQ(opened, 1);
+    QTest::mouseClick(secondary->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, 2) << "the button's click does not reach the row as well";
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(opened, 3);
+    primary->hide();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(opened, 3) << "a hidden row's button is nobody's default";
+}
+
+TEST_F(DecisionRowView, HoveringAPlainRowWashesItAndBrightensItsActionButNotThePrimarys)
+{
+    auto* primary = row(true, false);
+    auto* plain = row(false, false);
+    showActive();
+    for (auto* target : {primary, plain}) {
+        QEnterEvent enter(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), target->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(target, &enter);
+    }
+    EXPECT_EQ(primary->fade().target().fill, app::ControlPalette::clear);
+    EXPECT_EQ(plain->fade().target().fill, app::ControlPalette::hoverWash);
+    EXPECT_EQ(plain->fade().target().ink, Tokens::Palette::text1);
+    EXPECT_TRUE(plain->fade().running().has_value()) << "the wash fades in";
+}
+
+} // namespace
+} // namespace kestrove::test
