@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,75 +43,6 @@ QFont taskSignTitleFont()
     font.setLetterSpacing(QFont::AbsoluteSpacing, -1.19);
     return font;
 }
-
-// Wrapped text that stops after a number of lines, the last one ending in an ellipsis.
-class TaskSignLines final : public QWidget {
-public:
-    TaskSignLines(QString text, QFont font, ThemedColor colour, int maxLines, QWidget* parent)
-        : QWidget(parent), text_(std::move(text)), colour_(colour), maxLines_(maxLines)
-    {
-        setFont(font);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setAccessibleName(text_);
-    }
-
-    const QString& text() const noexcept { return text_; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return layOut(width).size() * lineHeight(); }
-    QSize sizeHint() const override
-    {
-        const int width = QFontMetrics(font()).horizontalAdvance(text_) + 2;
-        return {std::min(width, 760), heightForWidth(std::min(width, 760))};
-    }
-    QSize minimumSizeHint() const override { return {40, lineHeight()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(resolve(colour_, *this));
-        painter.setFont(font());
-        const auto lines = layOut(width());
-        const QFontMetrics metrics(font());
-        for (std::size_t index = 0; index < lines.size(); ++index)
-            painter.drawText(QPointF(0, static_cast<double>(index) * lineHeight() + metrics.ascent()), lines[index]);
-    }
-
-private:
-    int lineHeight() const { return QFontMetrics(font()).lineSpacing(); }
-
-    std::vector<QString> layOut(int width) const
-    {
-        std::vector<QString> lines;
-        if (text_.isEmpty() || width <= 0) return lines;
-        QTextLayout layout(text_, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        while (true) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(width);
-            if (static_cast<int>(lines.size()) == maxLines_ - 1) {
-                // The last allowed line takes the rest of the text, cut with an ellipsis.
-                const QString rest = text_.mid(line.textStart());
-                lines.push_back(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
-                break;
-            }
-            lines.push_back(text_.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-        return lines;
-    }
-
-    QString text_;
-    ThemedColor colour_;
-    int maxLines_;
-};
 
 // One crumb: its text in capitals (after a route dot for the Project), a plain button.
 class TaskSignCrumb final : public QAbstractButton {
@@ -338,10 +269,10 @@ void TaskSign::rebuild()
     auto* titles = new QVBoxLayout(titleBlock_);
     titles->setContentsMargins(0, 22, 0, 0);
     titles->setSpacing(4);
-    auto* title = new TaskSignLines(qt(content_.title), taskSignTitleFont(), P::text1, 3, titleBlock_);
+    auto* title = new LimitedLines(qt(content_.title), taskSignTitleFont(), P::text1, 3, titleBlock_);
     title->setObjectName(QStringLiteral("signTitle"));
     titles->addWidget(title);
-    auto* statement = new TaskSignLines(qt(content_.statement), taskSignTitleFont(), P::lineStrong, 2, titleBlock_);
+    auto* statement = new LimitedLines(qt(content_.statement), taskSignTitleFont(), P::lineStrong, 2, titleBlock_);
     statement->setObjectName(QStringLiteral("signStatement"));
     titles->addWidget(statement);
     column->addWidget(titleBlock_, 0, Qt::AlignLeft);

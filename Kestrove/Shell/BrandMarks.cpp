@@ -40,6 +40,26 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
     return label;
 }
 
+// The 1-point hairline under a sign label, in a palette colour.
+class SignHairline final : public QWidget {
+public:
+    SignHairline(ThemedColor colour, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(colour_, *this));
+    }
+
+private:
+    ThemedColor colour_;
+};
+
 // A 3-point rule; with a progress, an ink fill over the track from the leading edge.
 class SignRule final : public QWidget {
 public:
@@ -251,6 +271,23 @@ SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double si
         palette.setColor(QPalette::Window, faded);
         hairline->setPalette(palette);
         column->addWidget(hairline);
+    }
+}
+
+SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* label = new ThemedLabel(qt(text).toUpper(), color, this);
+    label->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
+    column->addWidget(label);
+    if (rule) {
+        ThemedColor faded = color;
+        faded.dark.alpha *= 0.5;
+        faded.light.alpha *= 0.5;
+        column->addWidget(new SignHairline(faded, this));
     }
 }
 

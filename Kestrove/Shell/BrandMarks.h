@@ -100,6 +100,8 @@ public:
 class SignLabel final : public QWidget {
 public:
     SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent = nullptr);
+    // In a palette colour, following the appearance it is shown in.
+    SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent = nullptr);
 };
 
 // A small monospaced note in capitals.

@@ -50,6 +50,11 @@ std::string statusLine(const CallTranscript& transcript, std::string_view locale
     return "In " + platform::joinList(names, locale) + ".";
 }
 
+std::string addedToProjects(std::int64_t count)
+{
+    return "Transcript added to " + std::to_string(count) + (count == 1 ? " Project." : " Projects.");
+}
+
 std::string placementLine(const CallTranscript::Placement& placement)
 {
     switch (placement.reading.value_or(SourceReading::unknown)) {

@@ -4,6 +4,7 @@
 #include "Platform/Calendar.h"
 #include "Platform/Time.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ inline constexpr std::string_view chooseItsProjects = "Choose its Projects";
 inline constexpr std::string_view addToTheseProjects = "Add to these Projects";
 inline constexpr std::string_view notAboutAProject = "Not about a Project";
 inline constexpr std::string_view wholeTranscriptEach = "Each Project you choose gets the whole transcript.";
+inline constexpr std::string_view callTranscript = "Call transcript";
+inline constexpr std::string_view adding = "Adding";
+// Between the parts of a transcript's line ("Choose its Projects · 2 hr. ago").
+inline constexpr std::string_view separator = "·";
+
+// "Transcript added to 1 Project." or "Transcript added to 3 Projects.".
+std::string addedToProjects(std::int64_t count);
 
 // The Projects a sorted call went to are joined as the user's locale joins a list.
 std::string statusLine(const CallTranscript& transcript);

@@ -236,8 +236,10 @@ HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::st
 
 HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector<std::string_view>& segments) const
 {
-    constexpr std::array<std::string_view, 9> plainFiles{"me",    "users", "overview", "inbox",    "brief",
-                                                         "week",  "projects", "project_categories", "companies"};
+    constexpr std::array<std::string_view, 10> plainFiles{"me",       "users",    "overview",
+                                                          "inbox",    "brief",    "week",
+                                                          "projects", "project_categories", "companies",
+                                                          "transcripts"};
     if (matches(segments, {"agent_connections"})) return ok(R"({"agent_connections":[]})");
     if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
@@ -328,6 +330,8 @@ std::string SampleTransport::guestView(const std::string& bytes, std::string_vie
         root["users"] = json::array();
     } else if (name == "inbox") {
         root["items"] = json::array();
+        root["transcripts"] = json::array();
+    } else if (name == "transcripts") {
         root["transcripts"] = json::array();
     } else if (name == "project_categories") {
         root["categories"] = json::array();

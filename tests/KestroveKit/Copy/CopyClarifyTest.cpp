@@ -69,6 +69,13 @@ TEST(CopyTranscripts, ReadingLineIsNothingWhenUnknown)
     EXPECT_EQ(readingLine(std::nullopt), std::nullopt);
 }
 
+TEST(CopyTranscripts, AddedToProjectsCountsInDigitsWithThePluralForAnythingButOne)
+{
+    EXPECT_EQ(addedToProjects(1), "Transcript added to 1 Project.");
+    EXPECT_EQ(addedToProjects(3), "Transcript added to 3 Projects.");
+    EXPECT_EQ(addedToProjects(12), "Transcript added to 12 Projects.");
+}
+
 TEST(CopyClarify, RewroteNoteFollowsTheLocaleAndZone)
 {
     const auto newYork = *platform::Calendar::zone("America/New_York");

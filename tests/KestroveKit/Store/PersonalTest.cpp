@@ -110,6 +110,33 @@ TEST_F(PersonalTest, EachTranscriptChangeSendsItsRequestThenReloadsTheListThenTh
     EXPECT_EQ(transport->heldCount(), 0u);
 }
 
+TEST_F(PersonalTest, ARefusedPlacementOrDismissalIsThrownAndReloadsNothing)
+{
+    struct Case {
+        std::function<Task<CallTranscript>()> change;
+        HTTPMethod method;
+        std::string path;
+        int status;
+    };
+    const Case cases[] = {
+        {[&] { return store->placeCallTranscript(77, {12, 3}); }, HTTPMethod::post, "transcripts/77/placement", 422},
+        {[&] { return store->placeCallTranscript(77, {3}); }, HTTPMethod::post, "transcripts/77/placement", 500},
+        {[&] { return store->dismissCallTranscript(77); }, HTTPMethod::delete_, "transcripts/77", 404},
+    };
+    loadTranscripts(transcriptsJSON({77}));
+    const auto before = store->callTranscripts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.status));
+        auto refused = start(c.change());
+        run();
+        answer(c.method, c.path, c.status);
+        ASSERT_TRUE(refused.done());
+        EXPECT_TRUE(failureOf(refused));
+        EXPECT_EQ(transport->heldCount(), 0u) << "no reload after a failure";
+        EXPECT_EQ(store->callTranscripts(), before);
+    }
+}
+
 TEST_F(PersonalTest, ASettingChangeTakesOnlyTheAnsweredSettingsOfTheSamePerson)
 {
     store->setAccount(decodeJSON<Account>(accountJSON(7, {{"clarify_tasks", true}}).dump()));

@@ -117,6 +117,9 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/me", 200, "file:me"},
         {false, M::get, "/prefix/api/v1/week?on=2030-01-07", 200, "file:week"},
         {false, M::get, "/api/v1/companies", 200, "file:companies"},
+        {false, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
+        {true, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
+        {false, M::post, "/api/v1/transcripts/41/placement", 422, "error:sample_read_only"},
         {false, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
         // Companies: any company answers the same.
         {false, M::get, "/api/v1/companies/5/ai", 200, "file:company_ai"},
@@ -225,6 +228,7 @@ TEST(SampleTransportTest, EveryAnswerDecodesForMembersAndGuests)
         {"users", [&](const APIClient& c) { return failure(c.send(API::people())); }},
         {"overview", [&](const APIClient& c) { return failure(c.send(API::overview())); }},
         {"inbox", [&](const APIClient& c) { return failure(c.send(API::inbox())); }},
+        {"transcripts", [&](const APIClient& c) { return failure(c.send(API::callTranscripts())); }},
         {"brief", [&](const APIClient& c) { return failure(c.send(API::brief())); }},
         {"week", [&](const APIClient& c) { return failure(c.send(API::personalWeek(std::nullopt, "UTC"))); }},
         {"companies", [&](const APIClient& c) { return failure(c.send(API::companies())); }},
@@ -299,6 +303,8 @@ TEST(SampleTransportTest, GuestsGetNoPeopleWaitingItemsOrProjectSettings)
               json::parse(R"({"users": []})"));
     EXPECT_EQ(json::parse(SampleTransport::guestView(R"({"generated_at": "t", "items": [{}]})", "inbox")),
               json::parse(R"({"generated_at": "t", "items": [], "transcripts": []})"));
+    EXPECT_EQ(json::parse(SampleTransport::guestView(bundledSample("transcripts"), "transcripts")),
+              json::parse(R"({"transcripts": []})"));
     EXPECT_EQ(json::parse(SampleTransport::guestView(R"({"categories": [{"id": 1}]})", "project_categories")),
               json::parse(R"({"categories": []})"));
 

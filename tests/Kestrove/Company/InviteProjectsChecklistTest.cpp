@@ -1,0 +1,157 @@
+#include "Kestrove/Company/InviteProjectsChecklist.h"
+
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::ProjectIdSet;
+
+ProjectSummary checklistProject(std::int64_t id, std::string name, bool archived = false)
+{
+    ProjectSummary project;
+    project.id = id;
+    project.name = std::move(name);
+    project.key = "K" + std::to_string(id);
+    project.routeColour = RouteColour::blue;
+    if (archived) project.archivedAt = at("2026-03-01T09:00:00Z");
+    return project;
+}
+
+std::vector<std::int64_t> checklistIdsOf(const std::vector<ProjectSummary>& projects)
+{
+    std::vector<std::int64_t> ids;
+    for (const auto& project : projects) ids.push_back(project.id);
+    return ids;
+}
+
+TEST(InviteProjectsChecklistModel, OpenProjectsLeaveOutTheArchivedAndSortByNameAsPeopleRead)
+{
+    struct Case {
+        const char* what;
+        std::vector<ProjectSummary> projects;
+        std::vector<std::int64_t> listed;
+    };
+    const Case cases[] = {
+        {"numbers by value, case ignored",
+         {checklistProject(1, "Project 10"), checklistProject(2, "project 9"), checklistProject(3, "Alpha")},
+         {3, 2, 1}},
+        {"equal names keep the store's order",
+         {checklistProject(7, "Signage"), checklistProject(4, "Atlas"), checklistProject(5, "signage")},
+         {4, 7, 5}},
+        {"archived Projects are never listed",
+         {checklistProject(1, "Beacon", true), checklistProject(2, "Comet"), checklistProject(3, "Atlas", true)},
+         {2}},
+        {"only archived ones", {checklistProject(1, "Beacon", true)}, {}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checklistIdsOf(app::openProjects(c.projects, "en_US")), c.listed);
+        const auto model = app::inviteProjectsChecklistModel(c.projects, {}, "en_US");
+        EXPECT_EQ(model.rows.size(), c.listed.size());
+        if (c.listed.empty())
+            EXPECT_EQ(model.emptyText, "The company has no open Projects yet.");
+        else
+            EXPECT_EQ(model.emptyText, std::nullopt);
+    }
+}
+
+TEST(InviteProjectsChecklistModel, TicksAndTheIdsSentFollowTheShownProjectsOnly)
+{
+    const std::vector<ProjectSummary> projects{checklistProject(12, "Comet"), checklistProject(3, "Atlas"),
+                                               checklistProject(7, "Beacon", true)};
+    // 7 was ticked before it was archived, 99 left the list: both stay in the set, neither is sent.
+    const ProjectIdSet selection{12, 7, 99};
+    const auto model = app::inviteProjectsChecklistModel(projects, selection, "en_US");
+    ASSERT_EQ(model.rows.size(), 2u);
+    EXPECT_EQ(model.rows[0], (app::InviteProjectRow{3, "Atlas", "K3", RouteColour::blue, false}));
+    EXPECT_EQ(model.rows[1], (app::InviteProjectRow{12, "Comet", "K12", RouteColour::blue, true}));
+    EXPECT_EQ(app::chosenOpenProjectIds(projects, selection, "en_US"), (std::vector<std::int64_t>{12}));
+    EXPECT_EQ(app::chosenOpenProjectIds(projects, {3, 12}, "en_US"), (std::vector<std::int64_t>{3, 12}))
+        << "in list order";
+}
+
+class InviteProjectsChecklistTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    ProjectIdSet selection;
+    int changes = 0;
+
+    std::unique_ptr<app::InviteProjectsChecklist> makeChecklist()
+    {
+        auto checklist = std::make_unique<app::InviteProjectsChecklist>(
+            *model, app::InviteProjectsChecklist::Selection{[this] { return selection; },
+                                                            [this](ProjectIdSet next) { selection = std::move(next); }});
+        QObject::connect(checklist.get(), &app::InviteProjectsChecklist::selectionChanged, [this] { ++changes; });
+        checklist->resize(360, 200);
+        checklist->show();
+        return checklist;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+};
+
+TEST_F(InviteProjectsChecklistTest, ClickingARowTicksItsProjectInTheOwnersSetAndAgainUnticksIt)
+{
+    signIn();
+    model->store()->setProjects({checklistProject(12, "Comet"), checklistProject(3, "Atlas")});
+    auto checklist = makeChecklist();
+    ASSERT_NE(checklist->check(3), nullptr);
+    ASSERT_NE(checklist->check(12), nullptr);
+    EXPECT_EQ(checklist->emptyLabel(), nullptr);
+
+    // A click anywhere on the row, its name included, toggles the box.
+    QTest::mouseClick(checklist->check(3), Qt::LeftButton, {}, QPoint(checklist->check(3)->width() - 4, 6));
+    QTest::mouseClick(checklist->check(12), Qt::LeftButton, {}, QPoint(2, 6));
+    EXPECT_EQ(selection, (ProjectIdSet{3, 12}));
+    EXPECT_EQ(changes, 2);
+
+    checklist->check(3)->click();
+    checklist->check(3)->click();
+    checklist->check(12)->click();
+    EXPECT_EQ(selection, (ProjectIdSet{3}));
+    EXPECT_TRUE(checklist->check(3)->isChecked());
+    EXPECT_FALSE(checklist->check(12)->isChecked());
+
+    // The owner's own change shows after a refresh.
+    selection = {12};
+    checklist->refresh();
+    EXPECT_FALSE(checklist->check(3)->isChecked());
+    EXPECT_TRUE(checklist->check(12)->isChecked());
+}
+
+TEST_F(InviteProjectsChecklistTest, ProjectsArchivedOrAddedWhileShownComeAndGoButTheSetKeepsItsIds)
+{
+    signIn();
+    model->store()->setProjects({checklistProject(12, "Comet"), checklistProject(3, "Atlas")});
+    auto checklist = makeChecklist();
+    checklist->check(12)->click();
+
+    model->store()->setProjects({checklistProject(12, "Comet", true), checklistProject(3, "Atlas"),
+                                 checklistProject(5, "Beacon")});
+    run();
+    EXPECT_EQ(checklist->check(12), nullptr);
+    ASSERT_NE(checklist->check(5), nullptr);
+    EXPECT_EQ(checklist->shown().rows.front().name, "Atlas");
+    EXPECT_EQ(selection, (ProjectIdSet{12}));
+
+    model->store()->setProjects({checklistProject(3, "Atlas", true)});
+    run();
+    EXPECT_EQ(checklist->check(3), nullptr);
+    ASSERT_NE(checklist->emptyLabel(), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(checklist->emptyLabel())->text().toStdString(),
+              "The company has no open Projects yet.");
+}
+
+} // namespace
+} // namespace kestrove::test
