@@ -7,6 +7,7 @@
 #include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QHBoxLayout>
@@ -23,10 +24,9 @@ namespace {
 // scripts/screenshots asks for the pictures.
 void saveTranscriptShot(QWidget& widget, const std::string& name)
 {
-    const QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-    if (folder.isEmpty()) return;
+    if (qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR").isEmpty()) return;
     QTest::qWait(300);
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
+    saveGalleryPicture(widget.grab().toImage(), QString::fromStdString(name));
 }
 
 // The whole pane at that width, so the pictures show it without a scroll bar.
