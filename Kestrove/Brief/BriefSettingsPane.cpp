@@ -145,11 +145,12 @@ void BriefSettingsPane::build()
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
     scroll->setWidget(content);
+    // The scroll area fills it with the application's window colour; the pane paints its own page.
+    content->setAutoFillBackground(false);
 
     // Without settings: one text, in a panel of the form's own.
     auto* messagePanel = new GroupedFormSection(content);
@@ -232,7 +233,7 @@ void BriefSettingsPane::build()
     shipped_ = new QWidget(form_);
     shipped_->setObjectName(QStringLiteral("briefShippedSection"));
     auto* shippedColumn = new QVBoxLayout(shipped_);
-    shippedColumn->setContentsMargins(0, 22, 0, 0);
+    shippedColumn->setContentsMargins(0, 18, 0, 0);
     shippedColumn->setSpacing(0);
     shippedColumn->addWidget(groupedFormHeader(qt(BS::countAsShipped), shipped_));
     shippedColumn->addSpacing(7);

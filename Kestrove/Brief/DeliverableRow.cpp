@@ -69,6 +69,8 @@ DeliverableRow::DeliverableRow(Deliverable deliverable, RouteColour route, QWidg
     owner_->setObjectName(QStringLiteral("deliverableOwnerLine"));
     owner_->setContentsMargins(0, 2, 0, 0);
     column->addWidget(owner_);
+    // A row given more height than its texts need keeps them together at the top.
+    column->addStretch(1);
     row->addLayout(column, 1);
 }
 

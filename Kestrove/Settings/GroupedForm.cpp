@@ -78,7 +78,8 @@ void GroupedFormRadio::setSelected(bool selected)
 QSize GroupedFormRadio::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {groupedRadioMark + 8 + metrics.horizontalAdvance(text()) + 2, std::max(groupedRadioMark, metrics.height()) + 2};
+    return {3 + groupedRadioMark + 8 + metrics.horizontalAdvance(text()) + 2,
+            std::max(groupedRadioMark, metrics.height()) + 6};
 }
 
 void GroupedFormRadio::paintEvent(QPaintEvent*)
@@ -86,7 +87,8 @@ void GroupedFormRadio::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
-    const QRectF mark(1.5, (height() - groupedRadioMark) / 2.0 + 0.5, groupedRadioMark - 1, groupedRadioMark - 1);
+    // Room on the leading side for the focus ring.
+    const QRectF mark(3.5, (height() - groupedRadioMark) / 2.0 + 0.5, groupedRadioMark - 1, groupedRadioMark - 1);
     if (selected_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(resolve(P::accent, *this));
@@ -106,7 +108,7 @@ void GroupedFormRadio::paintEvent(QPaintEvent*)
     }
     painter.setPen(resolve(P::text1, *this));
     painter.setFont(font());
-    painter.drawText(QRectF(groupedRadioMark + 8, 0, width() - groupedRadioMark - 8, height()),
+    painter.drawText(QRectF(3 + groupedRadioMark + 8, 0, width() - groupedRadioMark - 11, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

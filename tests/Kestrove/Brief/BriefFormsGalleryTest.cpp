@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -22,6 +23,14 @@
 
 namespace kestrove::test {
 namespace {
+
+void typeGalleryAccentedKey(QWidget* input)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(input, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(input, &release);
+}
 
 using kestrove::Appearance;
 namespace PB = Copy::ProjectBrief;
@@ -203,7 +212,8 @@ TEST_F(BriefFormsGallery, SettingsPaneSheetsAndRowsInBothAppearances)
         {
             app::NewDeliverableSheet sheet(*model, briefFormsGalleryProject(), &host);
             sheet.letterField()->lineEdit()->clear();
-            QTest::keyClicks(sheet.letterField()->lineEdit(), QString::fromUtf8("\xC3\xA9"));
+            // A key of a layout that has it: QTest types only Latin-1 keys it knows.
+    typeGalleryAccentedKey(sheet.letterField()->lineEdit());
             takeSheet(sheet, "new-deliverable-invalid", appearance);
         }
         {
@@ -219,7 +229,8 @@ TEST_F(BriefFormsGallery, SettingsPaneSheetsAndRowsInBothAppearances)
             rows.setFixedWidth(560);
             rows.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
-            rows.adjustSize();
+            rows.layout()->activate();
+            rows.setFixedHeight(rows.layout()->totalHeightForWidth(560));
             QTest::qWait(100);
             save(rows, "deliverable-rows", appearance);
         }

@@ -265,7 +265,8 @@ TEST_F(BriefSettingsPaneTest, TurningEmailOffWaitsForTheServerAndGreysTheFormMea
     EXPECT_FALSE(pane->form()->isEnabled());
     EXPECT_FALSE(pane->emailSwitch()->isEnabled());
     EXPECT_TRUE(pane->emailSwitch()->isChecked()) << "the stored value until the answer";
-    EXPECT_TRUE(pane->arrivalPicker()->isEnabled()) << "its own state; the form greys it";
+    EXPECT_FALSE(pane->arrivalPicker()->isEnabled());
+    EXPECT_TRUE(pane->arrivalPicker()->isEnabledTo(pane->form())) << "greyed by the form, not by the e-mail";
 
     transport->respond(HTTPMethod::patch, "brief/settings", 200, settingsJSON(false).dump());
     run();

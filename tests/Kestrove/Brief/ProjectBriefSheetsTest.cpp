@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,6 +24,14 @@
 
 namespace kestrove::test {
 namespace {
+
+void typeAccentedKey(QWidget* input)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(input, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(input, &release);
+}
 
 using nlohmann::json;
 
@@ -205,7 +214,8 @@ TEST_F(ProjectBriefSheetsTest, ANewDeliverableIsAddedWithTheTypedFieldsAndTheUse
     EXPECT_EQ(sheet->letterField()->text(), QStringLiteral("B2"));
     EXPECT_EQ(sheet->bullet()->letter(), "B2");
     sheet->letterField()->lineEdit()->clear();
-    QTest::keyClicks(sheet->letterField()->lineEdit(), QString::fromUtf8("\xC3\xA9"));
+    // A key of a layout that has it: QTest types only Latin-1 keys it knows.
+    typeAccentedKey(sheet->letterField()->lineEdit());
     EXPECT_EQ(sheet->letterField()->text(), QString::fromUtf8("\xC3\x89"));
     EXPECT_EQ(sheet->bullet()->letter(), "?");
 
