@@ -7,8 +7,7 @@
 #include "KestroveKit/Copy/CopyProjectBrief.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -111,15 +110,9 @@ protected:
 
 class BriefFormsGallery : public AppModelTest {
 protected:
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void save(QWidget& widget, const char* name, Appearance appearance)
     {
-        const QImage picture = widget.grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (folder.isEmpty()) return;
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/brief-") + QLatin1String(name) + QStringLiteral("-") +
-                                 QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
+        saveGalleryShot(widget.grab().toImage(), QStringLiteral("brief-"), QLatin1String(name), appearance);
     }
     void takeSheet(QDialog& sheet, const char* name, Appearance appearance)
     {
