@@ -205,6 +205,14 @@ LineBullet::LineBullet(std::string letter, RouteColour route, double size, QWidg
     setAccessibleName(QStringLiteral("Deliverable ") + qt(letter_));
 }
 
+void LineBullet::setLetter(std::string letter)
+{
+    if (letter == letter_) return;
+    letter_ = std::move(letter);
+    setAccessibleName(QStringLiteral("Deliverable ") + qt(letter_));
+    update();
+}
+
 QSize LineBullet::sizeHint() const
 {
     return {wholePoints(size_), wholePoints(size_)};

@@ -80,6 +80,9 @@ public:
     LineBullet(std::string letter, RouteColour route, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
+    const std::string& letter() const noexcept { return letter_; }
+    void setLetter(std::string letter);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

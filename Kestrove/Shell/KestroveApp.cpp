@@ -9,6 +9,7 @@
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Shell/MenuBarExtra.h"
+#include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace kestrove::app {
 
@@ -79,7 +81,11 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     settingsWindow_ = std::make_unique<QWidget>();
     settingsWindow_->setObjectName(QStringLiteral("settings"));
     settingsWindow_->setWindowTitle(QStringLiteral("Settings"));
-    settingsWindow_->resize(640, 480);
+    // The window takes the size of the pane it shows.
+    auto* settingsColumn = new QVBoxLayout(settingsWindow_.get());
+    settingsColumn->setContentsMargins(0, 0, 0, 0);
+    settingsColumn->setSizeConstraint(QLayout::SetFixedSize);
+    settingsColumn->addWidget(new SettingsView(*model_, settingsWindow_.get()));
     // What a Linux user expects to close a settings window with.
     for (const auto keys : {QKeySequence::Cancel, QKeySequence::Close}) {
         auto* shortcut = new QShortcut(keys, settingsWindow_.get());

@@ -66,6 +66,11 @@ std::string deliverableAdded(std::string_view letter, std::string_view title)
     return "Deliverable " + std::string(letter) + " \u00B7 " + std::string(title) + " added.";
 }
 
+std::string taskCountLine(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " Task" : " Tasks");
+}
+
 std::vector<std::string> paragraphs(std::string_view text)
 {
     std::string normalized;

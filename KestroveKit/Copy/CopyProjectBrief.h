@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +50,16 @@ inline constexpr std::string_view saving = "Saving";
 inline constexpr std::string_view addDeliverableButton = "Add Deliverable";
 inline constexpr std::string_view adding = "Adding";
 inline constexpr std::string_view briefSaved = "Brief saved.";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view titleField = "Title";
+inline constexpr std::string_view descriptionField = "Description (optional)";
+inline constexpr std::string_view primaryOwnerField = "Primary Owner";
 
 std::string noDeliverables(int taskCount);
 std::string primaryOwner(std::string_view name);
 std::string deliverableAdded(std::string_view letter, std::string_view title);
+// "1 Task", "0 Tasks": the Tasks of a Deliverable.
+std::string taskCountLine(std::int64_t count);
 // Blank lines separate paragraphs; the lines of one paragraph are trimmed and joined by a blank.
 std::vector<std::string> paragraphs(std::string_view text);
 // Conditions written one per line ("- a", "1) a", "• a"); none when fewer than two lines are

@@ -68,4 +68,14 @@ std::string Copy::BriefSettings::emailStatus(const kestrove::BriefSettings& sett
     return std::string(staysInApp);
 }
 
+std::string Copy::BriefSettings::emailFooter(const kestrove::BriefSettings& settings,
+                                             const std::optional<CompanyRef>& company)
+{
+    if (company && company->briefEmail == false) {
+        auto next = nextBrief(settings);
+        return next ? *next + " " + adminTurnedOff(company->name) : adminTurnedOff(company->name);
+    }
+    return emailStatus(settings, company);
+}
+
 } // namespace kestrove

@@ -57,6 +57,9 @@ std::optional<std::string> nextBrief(const kestrove::BriefSettings& settings);
 std::string adminTurnedOff(std::string_view companyName);
 // The line under the e-mail switch.
 std::string emailStatus(const kestrove::BriefSettings& settings, const std::optional<CompanyRef>& company);
+// The footer under the brief settings pane's e-mail section: as emailStatus, but when the company
+// turned the e-mail off the next-brief sentence comes first and the admin's sentence ends it.
+std::string emailFooter(const kestrove::BriefSettings& settings, const std::optional<CompanyRef>& company);
 
 } // namespace Copy::BriefSettings
 } // namespace kestrove

@@ -68,5 +68,14 @@ TEST(CopyProjectBrief, NextLetter)
     EXPECT_EQ(Copy::ProjectBrief::nextLetter(all), "");
 }
 
+TEST(CopyProjectBrief, DeliverableLines)
+{
+    EXPECT_EQ(Copy::ProjectBrief::taskCountLine(0), "0 Tasks");
+    EXPECT_EQ(Copy::ProjectBrief::taskCountLine(1), "1 Task");
+    EXPECT_EQ(Copy::ProjectBrief::taskCountLine(12), "12 Tasks");
+    EXPECT_EQ(Copy::ProjectBrief::deliverableAdded("C", "Launch site"), "Deliverable C \u00B7 Launch site added.");
+    EXPECT_EQ(Copy::ProjectBrief::primaryOwner("Ada"), "Primary Owner \u00B7 Ada");
+}
+
 } // namespace
 } // namespace kestrove

@@ -86,5 +86,32 @@ TEST_F(CopyBriefSettingsStatus, EmailStatusLine)
               "The brief stays in the app. No email is sent.");
 }
 
+// The pane's footer puts the next brief before the admin's sentence, which ends it.
+TEST_F(CopyBriefSettingsStatus, EmailFooterEndsWithTheAdminsSentence)
+{
+    const std::string next = "Next brief: Mon 3 Mar at 07:30, Europe/London.";
+    const std::string admin = "An admin turned the brief email off for everyone in Acme.";
+    auto off = settings();
+    off.email = false;
+    auto noZone = settings();
+    noZone.timeZone.reset();
+    const struct {
+        kestrove::BriefSettings settings;
+        std::optional<CompanyRef> company;
+        std::string footer;
+    } cases[] = {
+        {settings(), company(false), next + " " + admin},
+        {off, company(false), admin},
+        {noZone, company(false), admin},
+        {settings(), company(true), next},
+        {settings(), company(std::nullopt), next},
+        {settings(), std::nullopt, next},
+        {noZone, std::nullopt, "Kestrove sets your time zone from this computer."},
+        {off, company(true), "The brief stays in the app. No email is sent."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Copy::BriefSettings::emailFooter(c.settings, c.company), c.footer);
+}
+
 } // namespace
 } // namespace kestrove

@@ -1,0 +1,60 @@
+#pragma once
+
+// The grouped form of the Settings panes: sections drawn as rounded panels on the page, their
+// rows parted by hairlines, each row a label on the leading side and its control on the trailing
+// one, with an optional header above a section and a footer under it.
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class ThemedLabel;
+
+class GroupedFormSection final : public QWidget {
+public:
+    explicit GroupedFormSection(QWidget* parent = nullptr);
+
+    void addRow(QWidget* row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* rows_ = nullptr;
+};
+
+// One choice of a radio group: a round mark, filled in the accent while `selected`, and its
+// label. It holds no checked state of its own: the owner sets `selected` from what it shows.
+class GroupedFormRadio final : public QAbstractButton {
+public:
+    explicit GroupedFormRadio(const QString& text, QWidget* parent = nullptr);
+
+    bool selected() const noexcept { return selected_; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool selected_ = false;
+    bool hovered_ = false;
+};
+
+// A row of `label` (leading) and `control` (trailing, centred vertically).
+QWidget* groupedFormRow(const QString& label, QWidget* control, QWidget* parent);
+// A row whose leading side is any widget (a label over a note, say) and whose control sits at the
+// trailing edge, both aligned to the top.
+QWidget* groupedFormRow(QWidget* leading, QWidget* control, QWidget* parent);
+// A section header above the panel and the small wrapping text under it.
+ThemedLabel* groupedFormHeader(const QString& text, QWidget* parent);
+ThemedLabel* groupedFormFooter(const QString& text, QWidget* parent);
+
+} // namespace kestrove::app
