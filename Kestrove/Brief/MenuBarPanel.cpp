@@ -17,6 +17,7 @@
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "Kestrove/Shell/UpdateCard.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyBoard.h"
 #include "KestroveKit/Copy/CopyMenuBar.h"
@@ -153,19 +154,6 @@ QVBoxLayout* menuBarColumn(QWidget* holder, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
-}
-
-void clearMenuBarHolder(QWidget& holder)
-{
-    while (auto* item = holder.layout()->takeAt(0)) {
-        // Later, and out of the panel at once: a row may be clearing itself from its own click.
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 // Sleeps until an agent at work leaves the ten-minute window, then has the panel ask again.
@@ -353,7 +341,7 @@ void MenuBarPanel::showBoard()
 
 void MenuBarPanel::showAgents()
 {
-    clearMenuBarHolder(*agentsHolder_);
+    agentsBody_ = dropBody(*agentsHolder_, agentsBody_);
     agentsSection_ = nullptr;
     agentsHolder_->setVisible(!content_.agents.empty());
     if (content_.agents.empty()) return;
@@ -364,24 +352,26 @@ void MenuBarPanel::showAgents()
                                                  const auto taskId = agent.task.id;
                                                  self->openThen([taskId](AppModel& model) { model.openTask(taskId); });
                                              },
-                                             agentsHolder_);
+                                             agentsBody_);
     setFlapMotionEnabled(*agentsSection_, model_.flapMotion());
-    agentsHolder_->layout()->addWidget(agentsSection_);
+    menuBarColumn(agentsBody_, 0)->addWidget(agentsSection_);
+    placeBody(*agentsHolder_, *agentsBody_);
 }
 
 void MenuBarPanel::showWaiting()
 {
-    clearMenuBarHolder(*waitingHolder_);
+    waitingBody_ = dropBody(*waitingHolder_, waitingBody_);
     waitingRows_.clear();
-    auto* column = static_cast<QVBoxLayout*>(waitingHolder_->layout());
+    auto* column = menuBarColumn(waitingBody_, 2);
     if (content_.waiting.empty()) {
-        auto* nothing = new ThemedLabel(qt(Copy::MenuBar::nothingWaits), Tokens::Palette::text3, waitingHolder_);
+        auto* nothing = new ThemedLabel(qt(Copy::MenuBar::nothingWaits), Tokens::Palette::text3, waitingBody_);
         nothing->setObjectName(QStringLiteral("nothingWaits"));
         nothing->setFont(systemFont(12));
         column->addWidget(nothing);
+        placeBody(*waitingHolder_, *waitingBody_);
         return;
     }
-    auto* heading = menuBarHeading(Copy::decisionNeeded, waitingHolder_);
+    auto* heading = menuBarHeading(Copy::decisionNeeded, waitingBody_);
     heading->setObjectName(QStringLiteral("waitingHeading"));
     heading->setContentsMargins(0, 0, 0, 2);
     column->addWidget(heading);
@@ -392,7 +382,7 @@ void MenuBarPanel::showWaiting()
             [self, item] {
                 if (self) self->openThen([item](AppModel& model) { model.openInboxItem(item); });
             },
-            waitingHolder_);
+            waitingBody_);
         row->setObjectName(QStringLiteral("waitingRow"));
         row->setAccessibleName(qt(item.title));
         auto& label = row->label();
@@ -415,16 +405,18 @@ void MenuBarPanel::showWaiting()
         column->addWidget(row);
         waitingRows_.push_back(row);
     }
+    placeBody(*waitingHolder_, *waitingBody_);
 }
 
 void MenuBarPanel::showUpdate()
 {
-    clearMenuBarHolder(*updateHolder_);
+    updateBody_ = dropBody(*updateHolder_, updateBody_);
     updateHolder_->setVisible(content_.update.has_value());
     if (!content_.update) return;
-    auto* row = new UpdateRow(updater_, *content_.update, updateHolder_);
+    auto* row = new UpdateRow(updater_, *content_.update, updateBody_);
     row->setObjectName(QStringLiteral("updateRow"));
-    updateHolder_->layout()->addWidget(row);
+    menuBarColumn(updateBody_, 0)->addWidget(row);
+    placeBody(*updateHolder_, *updateBody_);
 }
 
 void MenuBarPanel::openThen(const std::function<void(AppModel&)>& then)

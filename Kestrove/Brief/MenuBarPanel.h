@@ -142,10 +142,13 @@ private:
     std::vector<QWidget*> boardTitles_;
     std::vector<FlapDisplay*> boardDisplays_;
     QWidget* agentsHolder_ = nullptr;
+    QWidget* agentsBody_ = nullptr;
     AgentsAtWorkSection* agentsSection_ = nullptr;
     QWidget* waitingHolder_ = nullptr;
+    QWidget* waitingBody_ = nullptr;
     std::vector<MenuBarRow*> waitingRows_;
     QWidget* updateHolder_ = nullptr;
+    QWidget* updateBody_ = nullptr;
     KeyedTask<std::optional<std::vector<AgentAtWork>>>* agentWatch_ = nullptr;
 };
 

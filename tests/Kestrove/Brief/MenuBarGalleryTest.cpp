@@ -4,15 +4,12 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Brief/MenuBarTestSupport.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPainter>
-#include <QtTest/QTest>
 
 #include <chrono>
 
@@ -21,31 +18,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// scripts/screenshots asks for the pictures.
-QString menuBarShotsFolder() { return qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR"); }
-
-void saveMenuBarShot(QWidget& widget, const std::string& name)
-{
-    const QString folder = menuBarShotsFolder();
-    if (folder.isEmpty()) return;
-    QTest::qWait(400);
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/") + QString::fromStdString(name)));
-}
-
-class MenuBarGallery : public AppModelTest {
+class MenuBarGallery : public SampleGalleryTest {
 protected:
-    QtMessageGuard qtMessages;
     app::FakeFramework::Log updates;
     app::AppUpdater updater{std::make_unique<app::FakeFramework>(updates),
                             [] { return std::optional<std::filesystem::path>(); }};
 
-    void answerFromSamples()
+    void shoot(app::MenuBarPanel& panel, const char* name)
     {
-        const SampleTransport samples;
-        for (int round = 0; round < 40 && transport->heldCount() > 0; ++round) {
-            const auto request = transport->held().front();
-            transport->respondAt(0, samples.answer(request.method, request.url));
-            run();
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            app::forceAppearance(panel, appearance);
+            panel.show();
+            settle();
+            panel.adjustSize();
+            saveGalleryShot(panel.grab().toImage(), QStringLiteral("menubar-panel-"), QString::fromUtf8(name),
+                            appearance);
+            panel.hide();
         }
     }
 };
@@ -54,24 +42,13 @@ protected:
 // downloaded update, in both appearances.
 TEST_F(MenuBarGallery, ThePanelSignedOutAndInTheWorkspace)
 {
-    app::MenuBarPanel panel(*model, updater, [] {});
-    for (const auto& [appearance, suffix] :
-         {std::pair{app::AppearancePreference::light, "light"}, std::pair{app::AppearancePreference::dark, "dark"}}) {
-        app::applyAppearance(appearance);
-        panel.show();
-        run();
-        panel.adjustSize();
-        saveMenuBarShot(panel, std::string("menubar-panel-signed-out-") + suffix + ".png");
-        panel.hide();
-    }
-
-    enterWorkspace();
-    start(model->store()->loadOverview());
-    start(model->store()->loadInbox());
-    run();
-    answerFromSamples();
     ASSERT_TRUE(model->store()->overview());
     ASSERT_TRUE(model->store()->inbox());
+    app::MenuBarPanel panel(*model, updater, [] {});
+    model->setPhase(app::AppPhase::signedOut);
+    shoot(panel, "signed-out");
+
+    model->setPhase(app::AppPhase::workspace);
     // The sample overview lists no agents: two of them at work a few minutes ago.
     auto overview = *model->store()->overview();
     overview.yourAgents = std::vector<AgentAtWork>{
@@ -79,19 +56,11 @@ TEST_F(MenuBarGallery, ThePanelSignedOutAndInTheWorkspace)
         menuBarAgent("KV-24", "Codex", AgentStepWord::checks, "2026-03-05T09:58:00Z", "running")};
     model->store()->setOverview(overview);
     updater.updateWillInstallOnQuit("2.4.0", [] {});
-    for (const auto& [appearance, suffix] :
-         {std::pair{app::AppearancePreference::light, "light"}, std::pair{app::AppearancePreference::dark, "dark"}}) {
-        app::applyAppearance(appearance);
-        panel.show();
-        run();
-        panel.adjustSize();
-        ASSERT_NE(panel.agentsSection(), nullptr);
-        EXPECT_FALSE(panel.waitingRows().empty());
-        saveMenuBarShot(panel, std::string("menubar-panel-workspace-") + suffix + ".png");
-        panel.hide();
-    }
-    app::applyAppearance(app::AppearancePreference::system);
-    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    run();
+    ASSERT_NE(panel.agentsSection(), nullptr);
+    EXPECT_EQ(panel.agentsSection()->rows().size(), 2u);
+    EXPECT_FALSE(panel.waitingRows().empty());
+    shoot(panel, "workspace");
 }
 
 // The label's frames as a turn from 2 to 5 shows them, then a hand-off's mark turn, each drawn
@@ -105,8 +74,8 @@ TEST_F(MenuBarGallery, TheLabelsFrames)
         const QColor bar = app::toQColor(Tokens::Palette::surface.resolved(appearance));
         const QColor ink = app::toQColor(Tokens::Palette::text1.resolved(appearance));
         constexpr double scale = 3;
-        constexpr int cellWidth = 100;
-        constexpr int rowHeight = 90;
+        constexpr int cellWidth = 150;
+        constexpr int rowHeight = 110;
         QImage sheet(QSize(cellWidth * 7 + 40, rowHeight * 2 + 40), QImage::Format_ARGB32_Premultiplied);
         sheet.fill(app::toQColor(Tokens::Palette::canvas.resolved(appearance)));
         QPainter painter(&sheet);
@@ -119,7 +88,8 @@ TEST_F(MenuBarGallery, TheLabelsFrames)
             QPainterPath ground;
             ground.addRoundedRect(cell, 8, 8);
             painter.fillPath(ground, bar);
-            painter.drawImage(QRectF(cell.center().x() - size.width() / 2, cell.top() + 10, size.width(), size.height()),
+            painter.drawImage(QRectF(cell.center().x() - size.width() * scale / 2, cell.top() + 12,
+                                     size.width() * scale, size.height() * scale),
                               image);
             painter.setPen(app::toQColor(Tokens::Palette::text3.resolved(appearance)));
             painter.setFont(app::systemFont(10, QFont::Medium, app::FontDesign::monospaced));
@@ -127,10 +97,7 @@ TEST_F(MenuBarGallery, TheLabelsFrames)
                              QStringLiteral("k %1  n %2").arg(frames[i].kSquash).arg(frames[i].countSquash));
         }
         painter.end();
-        if (!menuBarShotsFolder().isEmpty()) {
-            EXPECT_TRUE(sheet.save(menuBarShotsFolder() + QStringLiteral("/menubar-label-frames-") +
-                                   (appearance == Appearance::light ? "light" : "dark") + ".png"));
-        }
+        saveGalleryShot(sheet, QStringLiteral("menubar-"), QStringLiteral("label-frames"), appearance);
         // Each frame is drawn: ink on every one.
         for (const auto& frame : frames) {
             const QImage image = app::menuBarLabelImage(frame, ink, 1);

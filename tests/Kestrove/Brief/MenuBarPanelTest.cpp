@@ -16,6 +16,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -266,7 +267,7 @@ TEST_F(MenuBarPanelTest, TheUpdateRowTheFooterAndTheWordmarkInEitherAppearance)
     std::vector<std::string> installed;
     updater.updateWillInstallOnQuit("2.0", [&] { installed.push_back("2.0"); });
     updater.updateWillInstallOnQuit("2.1", [&] { installed.push_back("2.1"); });
-    auto* row = panel.findChild<app::UpdateRow*>("updateRow");
+    auto* row = shownChild<app::UpdateRow>(panel, "updateRow");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
     row->findChild<QAbstractButton*>("restart")->click();
