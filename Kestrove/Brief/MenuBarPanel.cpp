@@ -185,7 +185,6 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     : QWidget(parent, Qt::Popup), model_(model), updater_(updater), openMainWindow_(std::move(openMainWindow))
 {
     setObjectName(QStringLiteral("menuBarPanel"));
-    setAutoFillBackground(true);
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
@@ -289,6 +288,13 @@ void MenuBarPanel::setAgentWentQuietAt(platform::Instant at)
 {
     agentWentQuietAt_ = at;
     refresh();
+}
+
+// The panel fill of the appearance shown, also where one is forced on the panel.
+void MenuBarPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::surface, *this));
 }
 
 void MenuBarPanel::showEvent(QShowEvent* event)

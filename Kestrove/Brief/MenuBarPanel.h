@@ -118,6 +118,7 @@ public:
     const std::vector<MenuBarRow*>& waitingRows() const noexcept { return waitingRows_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
