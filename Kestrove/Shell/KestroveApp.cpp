@@ -8,6 +8,7 @@
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/KestroveCommands.h"
+#include "Kestrove/Brief/MenuBarPanel.h"
 #include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"

@@ -1,25 +1,19 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 
+#include "Kestrove/Brief/MenuBarPanel.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
-#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppUpdater.h"
-#include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/UpdateCard.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QIcon>
-#include <QPainter>
-#include <QPushButton>
-#include <QScreen>
+#include <QPixmap>
+#include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace kestrove::app {
 
@@ -33,85 +27,12 @@ MenuBarLabelInputs menuBarLabelInputs(const AppModel& model)
     return inputs;
 }
 
-QIcon menuBarIcon(const MenuBarLabelInputs& inputs)
+QIcon menuBarIcon(const MenuBarLabelFrame& frame)
 {
-    constexpr int side = 64;
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(4, 4, side - 8, side - 8);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(Tokens::Palette::accent.dark));
-    painter.drawEllipse(disc);
-    painter.setBrush(toQColor(Tokens::Palette::onAccent.dark));
-    painter.drawPath(kGlyph(disc.adjusted(14, 14, -14, -14)));
-    if (inputs.count > 0) {
-        const QRectF badge(side - 30, 0, 30, 30);
-        painter.setBrush(toQColor(Tokens::Palette::attention.light));
-        painter.drawEllipse(badge);
-        QFont font = painter.font();
-        font.setPixelSize(inputs.count > 99 ? 12 : 18);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(badge, Qt::AlignCenter,
-                         inputs.count > 99 ? QStringLiteral("99+") : QString::number(inputs.count));
-    }
-    return QIcon(pixmap);
-}
-
-MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<void()> openMainWindow,
-                           QWidget* parent)
-    : QWidget(parent, Qt::Popup), model_(model), updater_(updater)
-{
-    setObjectName(QStringLiteral("menuBarPanel"));
-    setMinimumWidth(280);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(12, 12, 12, 12);
-    layout_->setSpacing(8);
-    layout_->addWidget(new Wordmark(20, Tokens::Palette::text1, false, this));
-    auto* open = new StyledButton(PrimaryButtonStyle{ControlSize::regular, true}, this);
-    open->setText(QStringLiteral("Open Kestrove"));
-    open->setObjectName(QStringLiteral("openMainWindow"));
-    connect(open, &QPushButton::clicked, this, [this, openMainWindow = std::move(openMainWindow)] {
-        hide();
-        if (openMainWindow) openMainWindow();
-    });
-    layout_->addWidget(open);
-    auto* quit = new StyledButton(SecondaryButtonStyle{ControlSize::regular, true}, this);
-    quit->setText(QStringLiteral("Quit Kestrove"));
-    quit->setObjectName(QStringLiteral("quit"));
-    connect(quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
-    layout_->addWidget(quit);
-    showPending();
-    connect(&updater_, &AppUpdater::pendingChanged, this, &MenuBarPanel::showPending);
-}
-
-void MenuBarPanel::showPending()
-{
-    delete updateRow_;
-    updateRow_ = nullptr;
-    if (const auto& pending = updater_.pending()) {
-        updateRow_ = new UpdateRow(updater_, pending->version, this);
-        updateRow_->setObjectName(QStringLiteral("updateRow"));
-        layout_->insertWidget(1, updateRow_);
-    }
-}
-
-void MenuBarPanel::popUp(const QPoint& anchor)
-{
-    adjustSize();
-    QPoint at = anchor;
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(anchor.x() - width() / 2, area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(anchor.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
-    show();
-    raise();
-    activateWindow();
+    QIcon icon(QPixmap::fromImage(menuBarLabelImage(frame, toQColor(Tokens::Palette::text1.dark))));
+    // Where the platform tints template images, it tints this one.
+    icon.setIsMask(true);
+    return icon;
 }
 
 MenuBarExtra::MenuBarExtra(AppModel& model, AppUpdater& updater, std::function<void()> openMainWindow,
@@ -121,20 +42,23 @@ MenuBarExtra::MenuBarExtra(AppModel& model, AppUpdater& updater, std::function<v
     panel_ = new MenuBarPanel(model, updater, std::move(openMainWindow));
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(this);
-        tray_->setToolTip(QStringLiteral("Kestrove"));
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
                 panel_->popUp(QCursor::pos());
         });
     }
+    label_ = std::make_unique<MenuBarLabel>(model_.executor(), [this] { showLabel(); });
     refreshLabel();
-    // Coalesced: a load announces many properties in one turn.
+    // Coalesced on the executor: a load announces many properties in one go, and the label turns
+    // only for what it settles on.
     const auto schedule = [this] {
         if (refreshScheduled_) return;
         refreshScheduled_ = true;
-        QTimer::singleShot(0, this, [this] {
-            refreshScheduled_ = false;
-            refreshLabel();
+        QPointer<MenuBarExtra> self(this);
+        model_.executor()->post([self] {
+            if (!self) return;
+            self->refreshScheduled_ = false;
+            self->refreshLabel();
         });
     };
     connect(&model_, &AppModel::changed, this, schedule);
@@ -144,18 +68,21 @@ MenuBarExtra::MenuBarExtra(AppModel& model, AppUpdater& updater, std::function<v
 
 MenuBarExtra::~MenuBarExtra()
 {
+    label_.reset();
     delete panel_;
 }
 
 void MenuBarExtra::refreshLabel()
 {
-    const auto inputs = menuBarLabelInputs(model_);
-    const bool first = !tray_ || tray_->icon().isNull();
-    if (inputs == label_ && !first) return;
-    label_ = inputs;
+    label_->setInputs(menuBarLabelInputs(model_));
+}
+
+// Each frame of a turn redraws the icon; the tooltip carries what a screen reader would say.
+void MenuBarExtra::showLabel()
+{
     if (!tray_) return;
-    tray_->setIcon(menuBarIcon(inputs));
-    tray_->setToolTip(inputs.count > 0 ? QStringLiteral("Kestrove \u2013 %1").arg(inputs.count) : QStringLiteral("Kestrove"));
+    tray_->setIcon(menuBarIcon(label_->frame()));
+    tray_->setToolTip(qt(label_->accessibilityLabel()));
 }
 
 } // namespace kestrove::app

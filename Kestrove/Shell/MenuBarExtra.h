@@ -1,58 +1,30 @@
 #pragma once
 
-// The app's item in the desktop's tray: its icon carries the count of what waits on the user,
-// and a click opens the panel that brings the main window back (and offers a pending update).
-// Desktops without a tray reach the same panel from the app's menu.
+// The app's item in the desktop's tray: its icon is the menu-bar label (the mark and the count of
+// what waits on the user, turning over as it changes), and a click opens the panel. Desktops
+// without a tray reach the same panel from the app's menu.
 
-#include "Platform/Time.h"
+#include "Kestrove/Brief/MenuBarLabel.h"
 
 #include <QObject>
-#include <QWidget>
 
-#include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QSystemTrayIcon;
-class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class MenuBarPanel;
 
-// What the tray icon shows.
-struct MenuBarLabelInputs {
-    std::int64_t count = 0;
-    std::optional<platform::Instant> handedOffAt;
-    bool animates = false;
-    friend bool operator==(const MenuBarLabelInputs&, const MenuBarLabelInputs&) = default;
-};
 // Nothing counts outside the workspace, whatever the store still holds.
 MenuBarLabelInputs menuBarLabelInputs(const AppModel& model);
 
-// The icon of the label: the brand bullet, with the count when there is one.
-QIcon menuBarIcon(const MenuBarLabelInputs& inputs);
-
-class MenuBarPanel final : public QWidget {
-    Q_OBJECT
-
-public:
-    // `openMainWindow` opens the window "main" and brings the app forward.
-    MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<void()> openMainWindow,
-                 QWidget* parent = nullptr);
-
-    // Opens the panel under `anchor` (a point on the screen).
-    void popUp(const QPoint& anchor);
-
-private:
-    void showPending();
-
-    AppModel& model_;
-    AppUpdater& updater_;
-    QVBoxLayout* layout_ = nullptr;
-    QWidget* updateRow_ = nullptr;
-};
+// The tray has no template tint of its own: the label is drawn in the light ink that reads on
+// the dark panels desktops draw their trays on.
+QIcon menuBarIcon(const MenuBarLabelFrame& frame);
 
 class MenuBarExtra final : public QObject {
     Q_OBJECT
@@ -65,15 +37,16 @@ public:
     // Whether the desktop shows the tray item; without one the app menu opens the panel.
     bool inTray() const noexcept { return tray_ != nullptr; }
     MenuBarPanel& panel() const noexcept { return *panel_; }
-    const MenuBarLabelInputs& label() const noexcept { return label_; }
+    const MenuBarLabel& label() const noexcept { return *label_; }
 
 private:
     void refreshLabel();
+    void showLabel();
 
     AppModel& model_;
     MenuBarPanel* panel_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
-    MenuBarLabelInputs label_;
+    std::unique_ptr<MenuBarLabel> label_;
     bool refreshScheduled_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/KestroveCommands.h"
+#include "Kestrove/Brief/MenuBarPanel.h"
 #include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Navigation/CommandBar.h"
 #include "Kestrove/Shell/RootView.h"

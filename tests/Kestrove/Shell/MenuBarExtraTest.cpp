@@ -1,15 +1,12 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Shell/UpdateCard.h"
-#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 
-#include <QAbstractButton>
-#include <QLabel>
+#include <QIcon>
 
 namespace kestrove::test {
 namespace {
@@ -36,50 +33,30 @@ TEST_F(MenuBarExtraTest, TheLabelCountsOnlyInTheWorkspace)
     EXPECT_EQ(inputs.handedOffAt, at("2026-03-05T09:00:00Z"));
 }
 
-TEST_F(MenuBarExtraTest, ThePanelOffersTheNewestPendingUpdate)
+// The label follows the store as the model announces it, and its icon carries the number.
+TEST_F(MenuBarExtraTest, TheLabelFollowsTheStoreAndItsIconTheNumber)
 {
     app::FakeFramework::Log log;
     app::AppUpdater updater(std::make_unique<app::FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
-    int opened = 0;
-    app::MenuBarPanel panel(*model, updater, [&] { ++opened; });
-    EXPECT_EQ(panel.findChild<QWidget*>("updateRow"), nullptr);
-    panel.findChild<QAbstractButton*>("openMainWindow")->click();
-    EXPECT_EQ(opened, 1);
+    app::MenuBarExtra extra(*model, updater, [] {});
+    EXPECT_EQ(extra.label().inputs().count, 0);
+    enterWorkspace();
+    Inbox inbox;
+    inbox.items.resize(3);
+    model->store()->setReceivedInbox(inbox);
+    run();
+    EXPECT_EQ(extra.label().inputs().count, 3);
+    EXPECT_EQ(extra.label().accessibilityLabel(), "Kestrove, 3 decisions waiting");
+    model->setPhase(app::AppPhase::signedOut);
+    run();
+    EXPECT_EQ(extra.label().inputs().count, 0);
 
-    std::vector<std::string> installed;
-    updater.updateWillInstallOnQuit("2.0", [&] { installed.push_back("2.0"); });
-    updater.updateWillInstallOnQuit("2.1", [&] { installed.push_back("2.1"); });
-    auto* row = panel.findChild<app::UpdateRow*>("updateRow");
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
-    row->findChild<QAbstractButton*>("restart")->click();
-    EXPECT_EQ(installed, std::vector<std::string>{"2.1"});
-}
-
-// The wordmark reads on the panel in either appearance, and the buttons are the app's own.
-TEST_F(MenuBarExtraTest, ThePanelDrawsItsWordmarkAndButtonsInTheAppearanceShown)
-{
-    app::FakeFramework::Log log;
-    app::AppUpdater updater(std::make_unique<app::FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
-    app::MenuBarPanel panel(*model, updater, [] {});
-    auto* name = panel.findChild<QLabel*>("wordmarkName");
-    ASSERT_NE(name, nullptr);
-    for (const auto appearance : {Appearance::dark, Appearance::light}) {
-        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
-                                                            : app::AppearancePreference::light);
-        panel.grab();
-        EXPECT_EQ(app::appearanceOf(panel), appearance);
-        EXPECT_EQ(name->palette().color(QPalette::WindowText),
-                  app::toQColor(Tokens::Palette::text1.resolved(appearance)));
-    }
-    app::applyAppearance(app::AppearancePreference::system);
-
-    auto* open = panel.findChild<app::StyledButton*>("openMainWindow");
-    auto* quit = panel.findChild<app::StyledButton*>("quit");
-    ASSERT_NE(open, nullptr);
-    ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(open->body().colors, &app::PrimaryButtonStyle::colors);
-    EXPECT_EQ(quit->body().colors, &app::SecondaryButtonStyle::colors);
+    const auto markOnly = app::menuBarIcon({0, 1, 1}).availableSizes();
+    const auto withNumber = app::menuBarIcon({3, 1, 1}).availableSizes();
+    ASSERT_FALSE(markOnly.empty());
+    ASSERT_FALSE(withNumber.empty());
+    EXPECT_GT(withNumber.front().width(), markOnly.front().width());
+    EXPECT_EQ(withNumber.front().height(), markOnly.front().height());
 }
 
 } // namespace

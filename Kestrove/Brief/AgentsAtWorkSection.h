@@ -1,0 +1,57 @@
+#pragma once
+
+// The menu-bar panel's list of the user's agents that did something in the last ten minutes:
+// one row per agent with its mark, the Task's identifier, its step and the step's time.
+
+#include "KestroveKit/Records/AgentAtWork.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrove {
+enum class TimeReference;
+}
+
+namespace kestrove::app {
+
+class AgentStepLine;
+class MenuBarRow;
+
+// What one agent's row shows.
+struct AgentAtWorkRowContent {
+    std::string agent;
+    std::string identifier;
+    AgentStep step;
+    std::string sentence;
+    std::string time;
+    // The Task's identifier and title joined by a middle dot.
+    std::string tooltip;
+    // The Task's identifier, a full stop and the sentence.
+    std::string accessibleName;
+
+    friend bool operator==(const AgentAtWorkRowContent&, const AgentAtWorkRowContent&) = default;
+};
+// Times in `time`: `zone` and `locale` give the local clock.
+AgentAtWorkRowContent agentAtWorkRowContent(const AgentAtWork& agent, std::string_view person, TimeReference time,
+                                            std::string_view zone, std::string_view locale);
+
+class AgentsAtWorkSection final : public QWidget {
+public:
+    using Open = std::function<void(const AgentAtWork&)>;
+
+    AgentsAtWorkSection(std::vector<AgentAtWork> agents, std::string person, TimeReference time, Open open,
+                        QWidget* parent = nullptr);
+
+    const std::vector<AgentAtWorkRowContent>& rows() const noexcept { return rows_; }
+    const std::vector<MenuBarRow*>& buttons() const noexcept { return buttons_; }
+
+private:
+    std::vector<AgentAtWorkRowContent> rows_;
+    std::vector<MenuBarRow*> buttons_;
+};
+
+} // namespace kestrove::app

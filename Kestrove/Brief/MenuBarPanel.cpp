@@ -1,0 +1,450 @@
+#include "Kestrove/Brief/MenuBarPanel.h"
+
+#include "Kestrove/Brief/AgentsAtWorkSection.h"
+#include "Kestrove/Brief/MenuBarRow.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/ConnectionLine.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Shell/UpdateCard.h"
+#include "Kestrove/Views/BodySwap.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Copy/CopyBoard.h"
+#include "KestroveKit/Copy/CopyMenuBar.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace kestrove::app {
+
+// ---- What the panel shows ------------------------------------------------------------------------
+
+std::string capitalisedTitle(std::string_view title)
+{
+    std::string out(title);
+    bool wordStart = true;
+    for (char& c : out) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (letter && !wordStart && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (letter && wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        wordStart = !letter;
+    }
+    return out;
+}
+
+FlapDisplayContent OverviewSignal::display() const
+{
+    FlapDisplayContent content;
+    content.value = std::to_string(count);
+    content.length = std::max<std::size_t>(content.value.size(), 2);
+    content.zeroPad = true;
+    content.size = FlapSize::small;
+    content.label = label;
+    return content;
+}
+
+std::vector<OverviewSignal> overviewSignals(const Board& board)
+{
+    using Kind = OverviewSignal::Kind;
+    const auto signal = [](Kind kind, std::int64_t count, std::string_view title) {
+        return OverviewSignal{kind, count, std::string(title), capitalisedTitle(title)};
+    };
+    return {signal(Kind::decisions, board.decisions, Copy::Board::decisions),
+            signal(Kind::inReview, board.inReview, Copy::Board::inReview),
+            signal(Kind::blocked, board.blocked, Copy::Board::blocked),
+            signal(Kind::unconfirmed, board.unconfirmed, Copy::Board::unconfirmed)};
+}
+
+MenuBarPanelContent menuBarPanelContent(AppPhase phase, const std::optional<Overview>& overview,
+                                        const std::optional<Inbox>& inbox, const std::optional<Account>& account,
+                                        TimeReference time, const std::optional<std::string>& update,
+                                        platform::Instant now)
+{
+    MenuBarPanelContent content;
+    content.update = update;
+    if (phase != AppPhase::workspace) return content;
+    content.connectionLine = true;
+    if (!overview) {
+        content.block = MenuBarPanelBlock::none;
+        return content;
+    }
+    content.block = MenuBarPanelBlock::workspace;
+    content.board = overviewSignals(overview->board);
+    content.agents = agentsAtWork(overview->yourAgents, now);
+    content.person = account ? account->name : std::string();
+    content.time = time;
+    if (inbox) {
+        const auto shown = std::min(inbox->items.size(), menuBarPanelWaitingShown);
+        content.waiting.assign(inbox->items.begin(), inbox->items.begin() + static_cast<std::ptrdiff_t>(shown));
+    }
+    return content;
+}
+
+// ---- Pieces ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The board's black ground: a rounded rectangle of radius 10.
+class MenuBarBoard final : public QWidget {
+public:
+    explicit MenuBarBoard(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("overviewBoard")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath ground;
+        ground.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.fillPath(ground, resolve(Tokens::Palette::signBoard, *this));
+    }
+};
+
+// A rectangle 1 point high across the width.
+class MenuBarRule final : public QWidget {
+public:
+    explicit MenuBarRule(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("rule"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(Tokens::Palette::line, *this));
+    }
+};
+
+QWidget* menuBarHeading(std::string_view text, QWidget* parent)
+{
+    auto* heading = new ThemedLabel(qt(text), Tokens::Palette::text3, parent);
+    heading->setFont(systemFont(11, QFont::DemiBold));
+    return heading;
+}
+
+QVBoxLayout* menuBarColumn(QWidget* holder, int spacing)
+{
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+// Sleeps until an agent at work leaves the ten-minute window, then has the panel ask again.
+Task<void> menuBarAgentWatch(QPointer<MenuBarPanel> panel, QPointer<AppModel> model,
+                             std::shared_ptr<const platform::WallClock> clock)
+{
+    if (!panel || !model) co_return;
+    panel->setAgentWentQuietAt(clock->now());
+    while (true) {
+        if (isCancelled() || !panel || !model || !model->store()) co_return;
+        const auto& overview = model->store()->overview();
+        if (!overview) co_return;
+        const auto now = clock->now();
+        const auto next = nextAgentsAtWorkChange(overview->yourAgents, now);
+        if (!next) co_return;
+        const auto wait = std::max<platform::Instant::duration>(*next - now, {}) + std::chrono::milliseconds(50);
+        co_await sleepIgnoringCancellation(std::chrono::duration_cast<Duration>(wait));
+        if (isCancelled() || !panel) co_return;
+        panel->setAgentWentQuietAt(clock->now());
+    }
+}
+
+} // namespace
+
+// ---- The panel ------------------------------------------------------------------------------------
+
+MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<void()> openMainWindow,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Popup), model_(model), updater_(updater), openMainWindow_(std::move(openMainWindow))
+{
+    setObjectName(QStringLiteral("menuBarPanel"));
+    setFixedWidth(panelWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new Wordmark(15, Tokens::Palette::text1, false, this), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    connectionLine_ = new ConnectionLine(model_, this);
+    header->addWidget(connectionLine_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* note = new ThemedLabel(qt(Copy::MenuBar::signInToSee), Tokens::Palette::text2, this);
+    note->setObjectName(QStringLiteral("signInNote"));
+    note->setFont(systemFont(12));
+    signInNote_ = note;
+    column->addWidget(signInNote_);
+
+    workspace_ = new QWidget(this);
+    workspace_->setObjectName(QStringLiteral("workspaceBlock"));
+    auto* block = menuBarColumn(workspace_, 14);
+    board_ = new MenuBarBoard(workspace_);
+    auto* cells = new QHBoxLayout(board_);
+    cells->setContentsMargins(12, 12, 12, 12);
+    cells->setSpacing(0);
+    for (const auto& signal : overviewSignals(Board{})) {
+        auto* cell = new QWidget(board_);
+        auto* stack = menuBarColumn(cell, 6);
+        auto* title = new QLabel(qt(signal.title), cell);
+        title->setObjectName(QStringLiteral("signalTitle"));
+        title->setFont(spacedBrandFont(BrandFace::medium, 8, 1.76));
+        setInk(*title, withOpacity(toQColor(Tokens::Palette::white.dark), 0.6));
+        stack->addWidget(title, 0, Qt::AlignLeading);
+        auto* display = new FlapDisplay(signal.display(), cell);
+        stack->addWidget(display, 0, Qt::AlignLeading);
+        cells->addWidget(cell, 1);
+        boardTitles_.push_back(title);
+        boardDisplays_.push_back(display);
+    }
+    block->addWidget(board_);
+    agentsHolder_ = new QWidget(workspace_);
+    menuBarColumn(agentsHolder_, 0);
+    block->addWidget(agentsHolder_);
+    waitingHolder_ = new QWidget(workspace_);
+    menuBarColumn(waitingHolder_, 2);
+    block->addWidget(waitingHolder_);
+    column->addWidget(workspace_);
+
+    updateHolder_ = new QWidget(this);
+    menuBarColumn(updateHolder_, 0);
+    column->addWidget(updateHolder_);
+
+    column->addWidget(new MenuBarRule(this));
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(4);
+    auto* open = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, this);
+    open->setObjectName(QStringLiteral("openMainWindow"));
+    open->setText(qt(Copy::MenuBar::openKestrove));
+    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    connect(open, &QAbstractButton::clicked, this, [this] { openThen({}); });
+    footer->addWidget(open, 0, Qt::AlignVCenter);
+    footer->addStretch(1);
+    auto* settings = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    settings->setObjectName(QStringLiteral("settings"));
+    settings->setText(qt(Copy::MenuBar::settings));
+    connect(settings, &QAbstractButton::clicked, this, [this] {
+        hide();
+        // The Settings item lives in the main window's menu, not in this popup's.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && KestroveApp::openSettingsFrom(*window)) return;
+    });
+    footer->addWidget(settings, 0, Qt::AlignVCenter);
+    auto* quit = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setText(qt(Copy::MenuBar::quit));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(quit, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    footer->addWidget(quit, 0, Qt::AlignVCenter);
+    column->addLayout(footer);
+
+    QPointer<MenuBarPanel> self(this);
+    QPointer<AppModel> watchedModel(&model_);
+    auto clock = model_.wallClock();
+    agentWatch_ = new KeyedTask<std::optional<std::vector<AgentAtWork>>>(
+        *this, model_.executor(), std::nullopt,
+        [self, watchedModel, clock](std::optional<std::vector<AgentAtWork>>) {
+            return menuBarAgentWatch(self, watchedModel, clock);
+        });
+
+    connect(&model_, &AppModel::changed, this, &MenuBarPanel::refresh);
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, &MenuBarPanel::refresh);
+    connect(&updater_, &AppUpdater::pendingChanged, this, &MenuBarPanel::refresh);
+    refresh();
+}
+
+MenuBarPanel::~MenuBarPanel() = default;
+
+void MenuBarPanel::setAgentWentQuietAt(platform::Instant at)
+{
+    agentWentQuietAt_ = at;
+    refresh();
+}
+
+// The panel fill of the appearance shown, also where one is forced on the panel.
+void MenuBarPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::surface, *this));
+}
+
+void MenuBarPanel::showEvent(QShowEvent* event)
+{
+    // The list of agents is of the moment the panel opens.
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void MenuBarPanel::refresh()
+{
+    const auto store = model_.store();
+    std::optional<Overview> overview;
+    std::optional<Inbox> inbox;
+    std::optional<Account> account;
+    if (store) {
+        overview = store->overview();
+        inbox = store->inbox();
+        account = store->account();
+    }
+    std::optional<std::string> update;
+    if (const auto& pending = updater_.pending()) update = pending->version;
+    auto next = menuBarPanelContent(model_.phase(), overview, inbox, account, model_.timeReference(), update,
+                                    model_.wallClock()->now());
+    agentWatch_->setKey(overview ? overview->yourAgents : std::nullopt);
+    if (built_ && next == content_) return;
+    const MenuBarPanelContent previous = std::exchange(content_, std::move(next));
+    const bool first = !built_;
+    built_ = true;
+
+    connectionLine_->setVisible(content_.connectionLine);
+    signInNote_->setVisible(content_.block == MenuBarPanelBlock::signIn);
+    workspace_->setVisible(content_.block == MenuBarPanelBlock::workspace);
+    if (first || previous.board != content_.board) showBoard();
+    if (first || previous.agents != content_.agents || previous.person != content_.person ||
+        previous.time != content_.time)
+        showAgents();
+    if (first || previous.waiting != content_.waiting || previous.block != content_.block) showWaiting();
+    if (first || previous.update != content_.update) showUpdate();
+    if (isVisible()) adjustSize();
+}
+
+void MenuBarPanel::showBoard()
+{
+    // The same tiles take the new counts, so that they flip to them.
+    if (content_.board.empty()) return;
+    for (std::size_t i = 0; i < boardDisplays_.size() && i < content_.board.size(); ++i)
+        boardDisplays_[i]->setContent(content_.board[i].display());
+}
+
+void MenuBarPanel::showAgents()
+{
+    agentsBody_ = dropBody(*agentsHolder_, agentsBody_);
+    agentsSection_ = nullptr;
+    agentsHolder_->setVisible(!content_.agents.empty());
+    if (content_.agents.empty()) return;
+    QPointer<MenuBarPanel> self(this);
+    agentsSection_ = new AgentsAtWorkSection(content_.agents, content_.person, content_.time,
+                                             [self](const AgentAtWork& agent) {
+                                                 if (!self) return;
+                                                 const auto taskId = agent.task.id;
+                                                 self->openThen([taskId](AppModel& model) { model.openTask(taskId); });
+                                             },
+                                             agentsBody_);
+    setFlapMotionEnabled(*agentsSection_, model_.flapMotion());
+    menuBarColumn(agentsBody_, 0)->addWidget(agentsSection_);
+    placeBody(*agentsHolder_, *agentsBody_);
+}
+
+void MenuBarPanel::showWaiting()
+{
+    waitingBody_ = dropBody(*waitingHolder_, waitingBody_);
+    waitingRows_.clear();
+    auto* column = menuBarColumn(waitingBody_, 2);
+    if (content_.waiting.empty()) {
+        auto* nothing = new ThemedLabel(qt(Copy::MenuBar::nothingWaits), Tokens::Palette::text3, waitingBody_);
+        nothing->setObjectName(QStringLiteral("nothingWaits"));
+        nothing->setFont(systemFont(12));
+        column->addWidget(nothing);
+        placeBody(*waitingHolder_, *waitingBody_);
+        return;
+    }
+    auto* heading = menuBarHeading(Copy::decisionNeeded, waitingBody_);
+    heading->setObjectName(QStringLiteral("waitingHeading"));
+    heading->setContentsMargins(0, 0, 0, 2);
+    column->addWidget(heading);
+    for (const InboxItem& item : content_.waiting) {
+        QPointer<MenuBarPanel> self(this);
+        auto* row = new MenuBarRow(
+            26,
+            [self, item] {
+                if (self) self->openThen([item](AppModel& model) { model.openInboxItem(item); });
+            },
+            waitingBody_);
+        row->setObjectName(QStringLiteral("waitingRow"));
+        row->setAccessibleName(qt(item.title));
+        auto& label = row->label();
+        auto* body = label.parentWidget();
+        auto* symbol = new SymbolView(std::string(inboxSymbol(item.kind)), 13, toneColor(inboxTone(item.kind)), body);
+        auto* symbolFrame = new QWidget(body);
+        symbolFrame->setFixedWidth(16);
+        auto* frameLayout = new QHBoxLayout(symbolFrame);
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        frameLayout->addWidget(symbol, 0, Qt::AlignCenter);
+        label.addWidget(symbolFrame, 0, Qt::AlignVCenter);
+        auto* title = new ThemedLabel(qt(item.title), Tokens::Palette::text1, body);
+        title->setFont(systemFont(12));
+        title->setElided(true);
+        label.addWidget(title, 1, Qt::AlignVCenter);
+        auto* action = new ThemedLabel(qt(item.actionLabel), Tokens::Palette::accentInk, body);
+        action->setObjectName(QStringLiteral("actionLabel"));
+        action->setFont(systemFont(12));
+        label.addWidget(action, 0, Qt::AlignVCenter);
+        column->addWidget(row);
+        waitingRows_.push_back(row);
+    }
+    placeBody(*waitingHolder_, *waitingBody_);
+}
+
+void MenuBarPanel::showUpdate()
+{
+    updateBody_ = dropBody(*updateHolder_, updateBody_);
+    updateHolder_->setVisible(content_.update.has_value());
+    if (!content_.update) return;
+    auto* row = new UpdateRow(updater_, *content_.update, updateBody_);
+    row->setObjectName(QStringLiteral("updateRow"));
+    menuBarColumn(updateBody_, 0)->addWidget(row);
+    placeBody(*updateHolder_, *updateBody_);
+}
+
+void MenuBarPanel::openThen(const std::function<void(AppModel&)>& then)
+{
+    hide();
+    if (openMainWindow_) openMainWindow_();
+    if (then) then(model_);
+}
+
+void MenuBarPanel::popUp(const QPoint& anchor)
+{
+    adjustSize();
+    QPoint at = anchor;
+    if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(anchor.x() - width() / 2, area.left(), std::max(area.left(), area.right() - width())));
+        at.setY(std::clamp(anchor.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(at);
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace kestrove::app

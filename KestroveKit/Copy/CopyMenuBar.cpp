@@ -1,0 +1,11 @@
+#include "KestroveKit/Copy/CopyMenuBar.h"
+
+namespace kestrove::Copy::MenuBar {
+
+std::string accessibilityLabel(std::int64_t count)
+{
+    if (count < 1) return "Kestrove";
+    return "Kestrove, " + std::to_string(count) + " decisions waiting";
+}
+
+} // namespace kestrove::Copy::MenuBar

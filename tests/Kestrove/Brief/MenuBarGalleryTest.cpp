@@ -1,0 +1,113 @@
+#include "Kestrove/Brief/AgentsAtWorkSection.h"
+#include "Kestrove/Brief/MenuBarLabel.h"
+#include "Kestrove/Brief/MenuBarPanel.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Brief/MenuBarTestSupport.h"
+#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QPainter>
+
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MenuBarGallery : public SampleGalleryTest {
+protected:
+    app::FakeFramework::Log updates;
+    app::AppUpdater updater{std::make_unique<app::FakeFramework>(updates),
+                            [] { return std::optional<std::filesystem::path>(); }};
+
+    void shoot(app::MenuBarPanel& panel, const char* name)
+    {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            app::forceAppearance(panel, appearance);
+            panel.show();
+            settle();
+            panel.adjustSize();
+            saveGalleryShot(panel.grab().toImage(), QStringLiteral("menubar-panel-"), QString::fromUtf8(name),
+                            appearance);
+            panel.hide();
+        }
+    }
+};
+
+// The panel signed out, then on the sample workspace with agents at work, its waiting items and a
+// downloaded update, in both appearances.
+TEST_F(MenuBarGallery, ThePanelSignedOutAndInTheWorkspace)
+{
+    ASSERT_TRUE(model->store()->overview());
+    ASSERT_TRUE(model->store()->inbox());
+    app::MenuBarPanel panel(*model, updater, [] {});
+    model->setPhase(app::AppPhase::signedOut);
+    shoot(panel, "signed-out");
+
+    model->setPhase(app::AppPhase::workspace);
+    // The sample overview lists no agents: two of them at work a few minutes ago.
+    auto overview = *model->store()->overview();
+    overview.yourAgents = std::vector<AgentAtWork>{
+        menuBarAgent("KV-17", "Claude Code", AgentStepWord::pushed, "2026-03-05T09:56:00Z"),
+        menuBarAgent("KV-24", "Codex", AgentStepWord::checks, "2026-03-05T09:58:00Z", "running")};
+    model->store()->setOverview(overview);
+    updater.updateWillInstallOnQuit("2.4.0", [] {});
+    run();
+    ASSERT_NE(panel.agentsSection(), nullptr);
+    EXPECT_EQ(panel.agentsSection()->rows().size(), 2u);
+    EXPECT_FALSE(panel.waitingRows().empty());
+    shoot(panel, "workspace");
+}
+
+// The label's frames as a turn from 2 to 5 shows them, then a hand-off's mark turn, each drawn
+// three times its size on a menu bar of either appearance.
+TEST_F(MenuBarGallery, TheLabelsFrames)
+{
+    const std::vector<app::MenuBarLabelFrame> frames{
+        {2, 1, 1},    {2, 1, 0.7},  {2, 1, 0.36}, {2, 1, 0.1},  {5, 1, 0.36},  {5, 1, 0.7},  {5, 1, 1},
+        {5, 0.7, 1},  {5, 0.36, 1}, {5, 0.1, 1},  {5, 0.36, 1}, {5, 0.7, 1},   {0, 1, 1},   {12, 1, 1}};
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        const QColor bar = app::toQColor(Tokens::Palette::surface.resolved(appearance));
+        const QColor ink = app::toQColor(Tokens::Palette::text1.resolved(appearance));
+        constexpr double scale = 3;
+        constexpr int cellWidth = 150;
+        constexpr int rowHeight = 110;
+        QImage sheet(QSize(cellWidth * 7 + 40, rowHeight * 2 + 40), QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(app::toQColor(Tokens::Palette::canvas.resolved(appearance)));
+        QPainter painter(&sheet);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const QImage image = app::menuBarLabelImage(frames[i], ink, scale);
+            const auto size = image.deviceIndependentSize();
+            const QRectF cell(20 + static_cast<int>(i % 7) * cellWidth, 20 + static_cast<int>(i / 7) * rowHeight,
+                              cellWidth - 12, rowHeight - 12);
+            QPainterPath ground;
+            ground.addRoundedRect(cell, 8, 8);
+            painter.fillPath(ground, bar);
+            painter.drawImage(QRectF(cell.center().x() - size.width() * scale / 2, cell.top() + 12,
+                                     size.width() * scale, size.height() * scale),
+                              image);
+            painter.setPen(app::toQColor(Tokens::Palette::text3.resolved(appearance)));
+            painter.setFont(app::systemFont(10, QFont::Medium, app::FontDesign::monospaced));
+            painter.drawText(cell.adjusted(0, 0, 0, -8), Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("k %1  n %2").arg(frames[i].kSquash).arg(frames[i].countSquash));
+        }
+        painter.end();
+        saveGalleryShot(sheet, QStringLiteral("menubar-"), QStringLiteral("label-frames"), appearance);
+        // Each frame is drawn: ink on every one.
+        for (const auto& frame : frames) {
+            const QImage image = app::menuBarLabelImage(frame, ink, 1);
+            bool inked = false;
+            for (int y = 0; y < image.height() && !inked; ++y)
+                for (int x = 0; x < image.width() && !inked; ++x) inked = image.pixelColor(x, y).alpha() > 0;
+            EXPECT_TRUE(inked);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,305 @@
+#include "Kestrove/Brief/MenuBarPanel.h"
+
+#include "Kestrove/Board/AgentStepSlot.h"
+#include "Kestrove/Brief/AgentsAtWorkSection.h"
+#include "Kestrove/Brief/MenuBarRow.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Navigation/ConnectionLine.h"
+#include "Kestrove/Shell/UpdateCard.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "tests/Kestrove/Brief/MenuBarTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+using app::MenuBarPanelBlock;
+
+TEST(MenuBarPanelRules, TheBoardShowsItsFourCountsZeroPaddedToTwoCells)
+{
+    Board board;
+    board.decisions = 7;
+    board.inReview = 123;
+    board.blocked = 0;
+    board.unconfirmed = 10;
+    board.agentsActive = 5;
+    const auto cells = app::overviewSignals(board);
+    const struct {
+        const char* title;
+        const char* label;
+        const char* value;
+        std::size_t length;
+    } expected[] = {{"DECISIONS", "Decisions", "7", 2},
+                    {"IN REVIEW", "In Review", "123", 3},
+                    {"BLOCKED", "Blocked", "0", 2},
+                    {"UNCONFIRMED", "Unconfirmed", "10", 2}};
+    ASSERT_EQ(cells.size(), std::size(expected));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto display = cells[i].display();
+        EXPECT_EQ(cells[i].title, expected[i].title);
+        EXPECT_EQ(cells[i].label, expected[i].label);
+        EXPECT_EQ(display.value, expected[i].value);
+        EXPECT_EQ(display.length, expected[i].length);
+        EXPECT_TRUE(display.zeroPad);
+        EXPECT_EQ(display.size, app::FlapSize::small);
+        EXPECT_EQ(display.label, expected[i].label);
+        EXPECT_FALSE(display.spoken);
+        EXPECT_FALSE(display.loading || display.dimmed || !display.accentCells.empty());
+    }
+}
+
+TEST(MenuBarPanelRules, WhatShowsByPhaseOverviewAndInbox)
+{
+    const auto now = at("2026-03-05T10:00:00Z");
+    const auto overview = menuBarOverview({menuBarAgent("KV-4", "Codex", AgentStepWord::pushed, "2026-03-05T09:50:01Z"),
+                                           menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:55:00Z"),
+                                           menuBarAgent("KV-3", "Codex", AgentStepWord::unknown, "2026-03-05T09:58:00Z"),
+                                           menuBarAgent("KV-9", "Codex", AgentStepWord::pushed, "2026-03-05T09:49:59Z")});
+    const auto inbox = menuBarInbox(7);
+    Account account;
+    account.name = "Ada";
+
+    const struct {
+        const char* name;
+        app::AppPhase phase;
+        bool overview;
+        bool inbox;
+        bool account;
+        bool connectionLine;
+        MenuBarPanelBlock block;
+        std::vector<std::string> agents;
+        std::size_t waiting;
+        std::string person;
+    } cases[] = {
+        {"launching", app::AppPhase::launching, true, true, true, false, MenuBarPanelBlock::signIn, {}, 0, ""},
+        {"signed out", app::AppPhase::signedOut, true, true, true, false, MenuBarPanelBlock::signIn, {}, 0, ""},
+        {"before the overview", app::AppPhase::workspace, false, true, true, true, MenuBarPanelBlock::none, {}, 0, ""},
+        // Fresh known steps only, by identifier; four of the seven waiting items.
+        {"workspace", app::AppPhase::workspace, true, true, true, true, MenuBarPanelBlock::workspace,
+         {"KV-2", "KV-4"}, 4, "Ada"},
+        {"no inbox, no account", app::AppPhase::workspace, true, false, false, true, MenuBarPanelBlock::workspace,
+         {"KV-2", "KV-4"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const auto content = app::menuBarPanelContent(
+            c.phase, c.overview ? std::optional(overview) : std::nullopt, c.inbox ? std::optional(inbox) : std::nullopt,
+            c.account ? std::optional(account) : std::nullopt, TimeReference::zulu, "2.1", now);
+        EXPECT_EQ(content.connectionLine, c.connectionLine) << c.name;
+        EXPECT_EQ(content.block, c.block) << c.name;
+        std::vector<std::string> agents;
+        for (const auto& agent : content.agents) agents.push_back(agent.task.identifier);
+        EXPECT_EQ(agents, c.agents) << c.name;
+        ASSERT_EQ(content.waiting.size(), c.waiting) << c.name;
+        for (std::size_t i = 0; i < c.waiting; ++i) EXPECT_EQ(content.waiting[i], inbox.items[i]) << c.name;
+        EXPECT_EQ(content.person, c.person) << c.name;
+        EXPECT_EQ(content.update, std::optional<std::string>("2.1")) << c.name;
+        EXPECT_EQ(content.board.size(), c.block == MenuBarPanelBlock::workspace ? 4u : 0u) << c.name;
+    }
+}
+
+TEST(MenuBarPanelRules, AnAgentsRowTellsItsStepInTheTimeReference)
+{
+    const auto checks = menuBarAgent("KV-12", "Codex", AgentStepWord::checks, "2026-03-05T09:05:00Z", "running");
+    const auto pushed = menuBarAgent("KV-7", "Claude Code", AgentStepWord::pushed, "2026-03-05T14:30:00Z");
+    const struct {
+        AgentAtWork agent;
+        TimeReference time;
+        const char* sentence;
+        const char* clock;
+    } cases[] = {
+        {checks, TimeReference::zulu, "Checks on work by Codex for Ada were running at 09:05Z.", "09:05Z"},
+        {pushed, TimeReference::zulu, "Claude Code for Ada pushed 3 commits at 14:30Z.", "14:30Z"},
+        {pushed, TimeReference::local, "Claude Code for Ada pushed 3 commits at 3:30 PM.", "3:30"},
+    };
+    for (const auto& c : cases) {
+        const auto row = app::agentAtWorkRowContent(c.agent, "Ada", c.time, "Europe/Paris", "en_US");
+        EXPECT_EQ(row.sentence, c.sentence);
+        EXPECT_EQ(row.time, c.clock);
+        EXPECT_EQ(row.tooltip, c.agent.task.identifier + " \u00B7 " + c.agent.task.title);
+        EXPECT_EQ(row.accessibleName, c.agent.task.identifier + ". " + c.sentence);
+        EXPECT_EQ(row.agent, c.agent.agent);
+    }
+}
+
+class MenuBarPanelTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    app::FakeFramework::Log updates;
+    app::AppUpdater updater{std::make_unique<app::FakeFramework>(updates),
+                            [] { return std::optional<std::filesystem::path>(); }};
+    int opened = 0;
+
+    // Wall clock and executor move together, as in the app.
+    void pass(Duration by)
+    {
+        wall->advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(by));
+        advance(by);
+    }
+    static bool shown(const QWidget* widget, const QWidget& panel) { return widget && widget->isVisibleTo(&panel); }
+};
+
+TEST_F(MenuBarPanelTest, SignedOutItAsksToSignInAndBeforeTheOverviewItShowsNothingBetween)
+{
+    app::MenuBarPanel panel(*model, updater, [this] { ++opened; });
+    panel.show();
+    run();
+    EXPECT_FALSE(shown(panel.connectionLine(), panel));
+    EXPECT_TRUE(shown(panel.findChild<QLabel*>("signInNote"), panel));
+    EXPECT_EQ(panel.findChild<QLabel*>("signInNote")->text(), "Sign in to see where work stands.");
+    EXPECT_FALSE(shown(panel.findChild<QWidget*>("workspaceBlock"), panel));
+    EXPECT_TRUE(shown(panel.findChild<QWidget*>("rule"), panel));
+    EXPECT_TRUE(shown(panel.findChild<QWidget*>("openMainWindow"), panel));
+
+    enterWorkspace();
+    run();
+    EXPECT_TRUE(shown(panel.connectionLine(), panel));
+    EXPECT_FALSE(shown(panel.findChild<QLabel*>("signInNote"), panel));
+    EXPECT_FALSE(shown(panel.findChild<QWidget*>("workspaceBlock"), panel));
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// The board, the agents and the first four waiting items; a row opens the main window, then its
+// item or Task.
+TEST_F(MenuBarPanelTest, TheWorkspaceBlockOpensItsRowsInTheMainWindow)
+{
+    enterWorkspace();
+    auto overview = menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:55:00Z")});
+    overview.board.decisions = 7;
+    overview.board.inReview = 123;
+    model->store()->setOverview(overview);
+    model->store()->setReceivedInbox(menuBarInbox(7));
+    model->setFlapMotion(false);
+    std::vector<std::string> log;
+    app::MenuBarPanel panel(*model, updater, [&] { log.push_back(model->path().empty() ? "open" : "open late"); });
+    panel.show();
+    run();
+
+    ASSERT_EQ(panel.boardDisplays().size(), 4u);
+    EXPECT_EQ(panel.boardDisplays()[0]->content().value, "7");
+    EXPECT_EQ(panel.boardDisplays()[1]->content().value, "123");
+    ASSERT_NE(panel.agentsSection(), nullptr);
+    EXPECT_FALSE(app::flapMotionEnabled(*panel.agentsSection()));
+    ASSERT_EQ(panel.agentsSection()->buttons().size(), 1u);
+    EXPECT_EQ(panel.agentsSection()->findChild<QLabel*>("agentsHeading")->text(), "Your agents, last ten minutes");
+    EXPECT_EQ(panel.waitingRows().size(), 4u);
+    EXPECT_EQ(panel.findChild<QLabel*>("waitingHeading")->text(), "Your decision is needed");
+    EXPECT_EQ(panel.findChild<QWidget*>("nothingWaits"), nullptr);
+
+    panel.agentsSection()->buttons()[0]->click();
+    EXPECT_EQ(log, std::vector<std::string>{"open"});
+    EXPECT_FALSE(panel.isVisible());
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 102);
+
+    // A decision request goes to the Decisions screen, focused on its item.
+    panel.show();
+    run();
+    panel.waitingRows()[1]->click();
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(model->focusedInboxKey(), std::optional<std::string>("item-2"));
+    EXPECT_EQ(model->destination(), app::Destination::decisions());
+
+    // The count on the board follows the overview on the same tiles.
+    auto* decisions = panel.boardDisplays()[0];
+    overview.board.decisions = 8;
+    model->store()->setOverview(overview);
+    model->store()->setReceivedInbox(Inbox{});
+    run();
+    EXPECT_EQ(panel.boardDisplays()[0], decisions);
+    EXPECT_EQ(decisions->content().value, "8");
+    EXPECT_TRUE(panel.waitingRows().empty());
+    EXPECT_EQ(panel.findChild<QLabel*>("nothingWaits")->text(), "Nothing waits on you.");
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// An agent whose step is 9 min 59 s old is listed and leaves the list about a second later, on the
+// task's own wake-up, with no request sent; the task ends when no agent is left.
+TEST_F(MenuBarPanelTest, AnAgentLeavesTheListTenMinutesAfterItsStep)
+{
+    enterWorkspace();
+    model->store()->setOverview(
+        menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:50:01Z"),
+                         menuBarAgent("KV-4", "Codex", AgentStepWord::pushed, "2026-03-05T09:58:00Z")}));
+    app::MenuBarPanel panel(*model, updater, [] {});
+    panel.show();
+    run();
+    const auto requests = transport->requests().size();
+    ASSERT_EQ(panel.content().agents.size(), 2u);
+    EXPECT_TRUE(panel.agentWatch().running());
+    EXPECT_EQ(panel.agentWentQuietAt(), at("2026-03-05T10:00:00Z"));
+
+    pass(1s);
+    EXPECT_EQ(panel.content().agents.size(), 2u);
+    pass(50ms);
+    ASSERT_EQ(panel.content().agents.size(), 1u);
+    EXPECT_EQ(panel.content().agents[0].task.identifier, "KV-4");
+    EXPECT_EQ(panel.agentsSection()->rows().size(), 1u);
+    EXPECT_EQ(panel.agentWentQuietAt(), at("2026-03-05T10:00:01.050Z"));
+
+    pass(std::chrono::minutes(7) + 58s);
+    EXPECT_EQ(panel.content().agents.size(), 1u);
+    pass(1s);
+    EXPECT_TRUE(panel.content().agents.empty());
+    EXPECT_EQ(panel.agentsSection(), nullptr);
+    EXPECT_FALSE(panel.agentWatch().running());
+    EXPECT_EQ(transport->requests().size(), requests);
+}
+
+TEST_F(MenuBarPanelTest, TheUpdateRowTheFooterAndTheWordmarkInEitherAppearance)
+{
+    app::MenuBarPanel panel(*model, updater, [this] { ++opened; });
+    EXPECT_EQ(panel.findChild<QWidget*>("updateRow"), nullptr);
+    std::vector<std::string> installed;
+    updater.updateWillInstallOnQuit("2.0", [&] { installed.push_back("2.0"); });
+    updater.updateWillInstallOnQuit("2.1", [&] { installed.push_back("2.1"); });
+    auto* row = shownChild<app::UpdateRow>(panel, "updateRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<QLabel*>("version")->text(), "Version 2.1 is ready.");
+    row->findChild<QAbstractButton*>("restart")->click();
+    EXPECT_EQ(installed, std::vector<std::string>{"2.1"});
+
+    auto* open = panel.findChild<app::StyledButton*>("openMainWindow");
+    auto* settings = panel.findChild<app::StyledButton*>("settings");
+    auto* quit = panel.findChild<app::StyledButton*>("quit");
+    ASSERT_TRUE(open && settings && quit);
+    EXPECT_EQ(open->text(), "Open Kestrove");
+    EXPECT_EQ(open->body().colors, &app::PrimaryButtonStyle::colors);
+    EXPECT_EQ(open->body().size, app::ControlSize::small);
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(settings->text(), "Settings");
+    EXPECT_EQ(settings->body().colors, &app::GhostButtonStyle::colors);
+    EXPECT_EQ(quit->text(), "Quit");
+    EXPECT_EQ(quit->body().colors, &app::GhostButtonStyle::colors);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    open->click();
+    EXPECT_EQ(opened, 1);
+
+    auto* name = panel.findChild<QLabel*>("wordmarkName");
+    ASSERT_NE(name, nullptr);
+    for (const auto appearance : {Appearance::dark, Appearance::light}) {
+        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
+                                                            : app::AppearancePreference::light);
+        panel.grab();
+        EXPECT_EQ(name->palette().color(QPalette::WindowText),
+                  app::toQColor(Tokens::Palette::text1.resolved(appearance)));
+    }
+    app::applyAppearance(app::AppearancePreference::system);
+}
+
+} // namespace
+} // namespace kestrove::test
