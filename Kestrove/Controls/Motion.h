@@ -34,16 +34,16 @@ struct Animation {
     static const Animation& quick();
     static const Animation& brisk();
     static const Animation& standard();
-    static const Animation& arrive();
-    static const Animation& settle();
+    static const Animation& measured();
+    static const Animation& gentle();
     static const Animation& travel();
     // The ease-in-out that takes every other one's place under Reduce Motion.
-    static const Animation& reduced();
+    static const Animation& reducedMotion();
 
     friend bool operator==(const Animation&, const Animation&) = default;
 };
 
-// What a change animates with: `reduced` in place of `animation` under Reduce Motion.
+// What a change animates with: `reducedMotion` in place of `animation` under Reduce Motion.
 const Animation& motion(const Animation& animation, bool reduceMotion);
 
 QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);

@@ -29,17 +29,17 @@ TEST(Motion, StandardAnimationsAndTheirReducedStandIn)
         {"quick", Animation::quick(), {0.25, 1, 0.5, 1}, 0.12},
         {"brisk", Animation::brisk(), {0.16, 1, 0.3, 1}, 0.16},
         {"standard", Animation::standard(), {0.16, 1, 0.3, 1}, 0.18},
-        {"arrive", Animation::arrive(), {0.16, 1, 0.3, 1}, 0.22},
-        {"settle", Animation::settle(), {0.16, 1, 0.3, 1}, 0.26},
+        {"measured", Animation::measured(), {0.16, 1, 0.3, 1}, 0.22},
+        {"gentle", Animation::gentle(), {0.16, 1, 0.3, 1}, 0.26},
         {"travel", Animation::travel(), {0.25, 1, 0.5, 1}, 0.32},
-        {"reduced", Animation::reduced(), {0.42, 0, 0.58, 1}, 0.12},
+        {"reducedMotion", Animation::reducedMotion(), {0.42, 0, 0.58, 1}, 0.12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.animation.curve, c.curve);
         EXPECT_DOUBLE_EQ(c.animation.duration, c.duration);
         EXPECT_EQ(&app::motion(c.animation, false), &c.animation) << "made once and shared";
-        EXPECT_EQ(&app::motion(c.animation, true), &Animation::reduced());
+        EXPECT_EQ(&app::motion(c.animation, true), &Animation::reducedMotion());
     }
 }
 
@@ -72,13 +72,13 @@ TEST(Motion, StaggeredRowsEnterOneAfterAnotherWithinAFreshArrival)
     for (const auto& c : cases) {
         const auto entrance = S::entrance(c.index, &arrival, t0, false);
         ASSERT_TRUE(entrance) << c.index;
-        EXPECT_EQ(entrance->animation, Animation::arrive());
+        EXPECT_EQ(entrance->animation, Animation::measured());
         EXPECT_NEAR(entrance->delay, c.delay, 1e-12) << c.index;
     }
 
     const auto reduced = S::entrance(6, &arrival, t0, true);
     ASSERT_TRUE(reduced);
-    EXPECT_EQ(*reduced, (S::Entrance{Animation::reduced(), 0}));
+    EXPECT_EQ(*reduced, (S::Entrance{Animation::reducedMotion(), 0}));
 
     EXPECT_FALSE(S::entrance(0, nullptr, t0, false)) << "no scope: shown at once";
     EXPECT_FALSE(S::entrance(0, &arrival, t0 + 350ms, false)) << "exactly 0.35 s later: shown at once";
