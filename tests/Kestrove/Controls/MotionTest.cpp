@@ -43,6 +43,37 @@ TEST(Motion, StandardAnimationsAndTheirReducedStandIn)
     }
 }
 
+TEST(Motion, CurvesAreSharedByPairsOfAnimations)
+{
+    EXPECT_EQ(Animation::standard().curve, Animation::measured().curve);
+    EXPECT_NE(Animation::standard().duration, Animation::measured().duration);
+    EXPECT_EQ(Animation::quick().curve, Animation::travel().curve);
+    EXPECT_NE(Animation::quick().curve, Animation::standard().curve);
+}
+
+TEST(Motion, TheModifierAnimatesChangesOfItsValueOnly)
+{
+    app::MotionModifier<int> modifier(Animation::measured(), 1);
+    struct Step {
+        int value;
+        bool reduceMotion;
+        const Animation* animates;
+    } steps[] = {
+        {1, false, nullptr},                            // unchanged: whatever else changed, no animation
+        {2, false, &Animation::measured()},              // the given animation
+        {2, true, nullptr},                             // Reduce Motion turning on is no change of the value
+        {3, true, &Animation::reducedMotion()},          // switched on while running: the next change is short
+        {4, false, &Animation::measured()},
+        {4, false, nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(modifier.render(steps[i].value, steps[i].reduceMotion), steps[i].animates);
+        EXPECT_EQ(modifier.value(), steps[i].value);
+    }
+    EXPECT_DOUBLE_EQ(Animation::reducedMotion().duration, 0.12);
+}
+
 TEST(Motion, ArrivalStartsOnEachNewKeyOnly)
 {
     const TimePoint t0{};
