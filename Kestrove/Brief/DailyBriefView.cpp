@@ -1,5 +1,7 @@
 #include "Kestrove/Brief/DailyBriefView.h"
 
+#include "Kestrove/Brief/DailyBriefModel.h"
+
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
@@ -71,7 +73,7 @@ std::optional<platform::Instant> briefInboxGeneratedAt(const AppModel& model)
     return inbox ? std::optional<platform::Instant>(inbox->generatedAt) : std::nullopt;
 }
 
-QWidget* briefBlock(const char* name, QWidget* parent)
+QWidget* dailyBriefBlock(const char* name, QWidget* parent)
 {
     auto* block = new QWidget(parent);
     block->setObjectName(QLatin1String(name));
@@ -84,7 +86,10 @@ QWidget* briefBlock(const char* name, QWidget* parent)
 } // namespace
 
 DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), player_(std::make_unique<MorningArrivalPlayer>(model.executor()))
+    : QWidget(parent)
+    , model_(model)
+    , page_(std::make_unique<DailyBriefPage>())
+    , player_(std::make_unique<MorningArrivalPlayer>(model.executor()))
 {
     setObjectName(QStringLiteral("dailyBriefView"));
     setAccessibleName(QString::fromUtf8(Copy::Brief::dailyBrief.data(), static_cast<qsizetype>(Copy::Brief::dailyBrief.size())));
@@ -118,10 +123,10 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 18, 48, 48);
     stack_->setSpacing(0);
-    top_ = briefBlock("dailyBriefTop", column_);
+    top_ = dailyBriefBlock("dailyBriefTop", column_);
     topStack_ = static_cast<QVBoxLayout*>(top_->layout());
     stack_->addWidget(top_);
-    body_ = briefBlock("dailyBriefBody", column_);
+    body_ = dailyBriefBlock("dailyBriefBody", column_);
     stack_->addWidget(body_);
     stack_->addStretch(1);
 
@@ -183,11 +188,12 @@ void DailyBriefView::recompute(bool rebuild)
     auto in = inputs();
     auto next = dailyBriefPage(in);
     // The lists show the brief's rows, which the page's decisions alone do not tell apart.
-    if (built_ && !rebuild && next == page_ && in.brief == shownBrief_) return;
-    shownBrief_ = std::move(in.brief);
-    const bool topChanged = !built_ || rebuild || next.state != page_.state || next.title != page_.title ||
-                            next.statement != page_.statement || next.note != page_.note;
-    page_ = std::move(next);
+    const bool sameBrief = shownBrief_ ? in.brief == *shownBrief_ : !in.brief;
+    if (built_ && !rebuild && next == *page_ && sameBrief) return;
+    shownBrief_ = in.brief ? std::make_unique<DailyBrief>(std::move(*in.brief)) : nullptr;
+    const bool topChanged = !built_ || rebuild || next.state != page_->state || next.title != page_->title ||
+                            next.statement != page_->statement || next.note != page_->note;
+    *page_ = std::move(next);
     built_ = true;
     if (shownBrief_) setBriefIdentifierLane(*column_, briefLaneWidth(*shownBrief_));
     if (topChanged) rebuildTop();
@@ -204,18 +210,18 @@ void DailyBriefView::rebuildTop()
     }
     SignContent content;
     content.label = std::string(Copy::Brief::dailyBrief);
-    content.title = page_.title;
-    content.statement = page_.statement;
+    content.title = page_->title;
+    content.statement = page_->statement;
     content.size = 52;
     content.stacked = true;
     content.sublined = false;
-    if (page_.followsArrival && frame_) content.ruleProgress = frame_->rule;
+    if (page_->followsArrival && frame_) content.ruleProgress = frame_->rule;
     content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
-    sign_ = new KestroveSign(content, new BriefSignNote(model_, page_.note), top_);
+    sign_ = new KestroveSign(content, new BriefSignNote(model_, page_->note), top_);
     sign_->setObjectName(QStringLiteral("dailyBriefSign"));
     topStack_->insertWidget(0, sign_);
     if (!movement_) replaceMovementLine();
-    movement_->setContentsMargins(0, 30, 0, page_.movementBottom);
+    movement_->setContentsMargins(0, 30, 0, page_->movementBottom);
 }
 
 void DailyBriefView::replaceMovementLine()
@@ -224,8 +230,8 @@ void DailyBriefView::replaceMovementLine()
     const int identity = player_->cuts();
     if (movement_ && identity == movementIdentity_) return;
     movementIdentity_ = identity;
-    auto* fresh = briefBlock("dailyBriefMovement", top_);
-    fresh->setContentsMargins(0, 30, 0, page_.movementBottom);
+    auto* fresh = dailyBriefBlock("dailyBriefMovement", top_);
+    fresh->setContentsMargins(0, 30, 0, page_->movementBottom);
     if (movement_) {
         delete topStack_->replaceWidget(movement_, fresh);
         movement_->hide();
@@ -244,15 +250,15 @@ void DailyBriefView::showMovement()
 
 void DailyBriefView::rebuildBody()
 {
-    auto* fresh = briefBlock("dailyBriefBody", column_);
+    auto* fresh = dailyBriefBlock("dailyBriefBody", column_);
     auto* column = static_cast<QVBoxLayout*>(fresh->layout());
-    if (page_.state == BriefPageState::brief) {
+    if (page_->state == BriefPageState::brief) {
         // The Work History step puts the week's sign line here.
-        auto* weekSign = briefBlock("weekSignSlot", fresh);
+        auto* weekSign = dailyBriefBlock("weekSignSlot", fresh);
         weekSign->hide();
         column->addWidget(weekSign);
     }
-    if (page_.dashboardButton) {
+    if (page_->dashboardButton) {
         auto* open = new StyledButton(GhostButtonStyle{ControlSize::small}, fresh);
         open->setObjectName(QStringLiteral("openDashboard"));
         open->setText(QString::fromUtf8(Copy::Brief::openDashboard.data(),
@@ -319,7 +325,7 @@ void DailyBriefView::followRun()
 void DailyBriefView::drawArrivalFrame()
 {
     frame_ = briefArrivalFrame(player_->run(), player_->arrival(), player_->now());
-    if (sign_ && page_.followsArrival)
+    if (sign_ && page_->followsArrival)
         sign_->setRuleProgress(frame_ ? std::optional<double>(frame_->rule) : std::nullopt);
     showMovement();
 }

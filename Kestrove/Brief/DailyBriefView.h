@@ -4,9 +4,9 @@
 // closing line, one scrolling departure board. It loads the brief itself when it appears and,
 // on the first appearance of a day, plays the morning arrival.
 
-#include "Kestrove/Brief/DailyBriefModel.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Design/MorningArrival.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,16 +19,20 @@ class QScrollArea;
 class QToolBar;
 class QVBoxLayout;
 
+namespace kestrove {
+struct DailyBrief;
+}
+
 namespace kestrove::app {
 
 class AppModel;
+struct DailyBriefInputs;
+struct DailyBriefPage;
 class KestroveSign;
 class KeyedTaskBase;
 class MorningArrivalPlayer;
 
 class DailyBriefView final : public QWidget {
-    Q_OBJECT
-
 public:
     // The five stage categories on the movement line.
     static constexpr int arrivalStops = 5;
@@ -43,7 +47,7 @@ public:
     // The refresh button, in the window's page toolbar.
     void addPageActions(QToolBar& toolbar);
 
-    const DailyBriefPage& page() const noexcept { return page_; }
+    const DailyBriefPage& page() const noexcept { return *page_; }
     MorningArrivalPlayer& player() const noexcept { return *player_; }
     const std::optional<std::string>& arrivalDay() const noexcept { return arrivalDay_; }
     bool pageShown() const noexcept { return pageShown_; }
@@ -89,8 +93,8 @@ private:
     QWidget* movement_ = nullptr;
     int movementIdentity_ = -1;
 
-    DailyBriefPage page_;
-    std::optional<DailyBrief> shownBrief_;
+    std::unique_ptr<DailyBriefPage> page_;
+    std::unique_ptr<DailyBrief> shownBrief_;
     bool built_ = false;
     std::unique_ptr<MorningArrivalPlayer> player_;
     std::optional<std::string> arrivalDay_;

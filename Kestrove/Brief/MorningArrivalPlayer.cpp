@@ -20,7 +20,7 @@ Task<void> morningArrivalDeadline(QPointer<MorningArrivalPlayer> player, Duratio
     if (player) player->end(false);
 }
 
-bool isModifierKey(int key)
+bool arrivalIgnoresKey(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -67,7 +67,7 @@ std::optional<MorningArrival::Input> EventWatch::inputFor(const QEvent& event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return MorningArrival::Input::click();
     case QEvent::KeyPress:
-        if (isModifierKey(static_cast<const QKeyEvent&>(event).key())) return std::nullopt;
+        if (arrivalIgnoresKey(static_cast<const QKeyEvent&>(event).key())) return std::nullopt;
         return MorningArrival::Input::key();
     case QEvent::Wheel: {
         const auto& wheel = static_cast<const QWheelEvent&>(event);

@@ -1,5 +1,7 @@
 #include "Kestrove/Brief/DailyBriefView.h"
 
+#include "Kestrove/Brief/DailyBriefModel.h"
+
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Controls/StyledButton.h"
