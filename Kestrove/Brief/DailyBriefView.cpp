@@ -220,6 +220,7 @@ void DailyBriefView::rebuildTop()
     sign_ = new KestroveSign(content, new BriefSignNote(model_, page_->note), top_);
     sign_->setObjectName(QStringLiteral("dailyBriefSign"));
     topStack_->insertWidget(0, sign_);
+    sign_->show();
     if (!movement_) replaceMovementLine();
     movement_->setContentsMargins(0, 30, 0, page_->movementBottom);
 }
@@ -240,6 +241,7 @@ void DailyBriefView::replaceMovementLine()
         topStack_->addWidget(fresh);
     }
     movement_ = fresh;
+    movement_->show();
     showMovement();
 }
 
@@ -271,6 +273,7 @@ void DailyBriefView::rebuildBody()
     body_->hide();
     body_->deleteLater();
     body_ = fresh;
+    body_->show();
 }
 
 void DailyBriefView::showEvent(QShowEvent* event)

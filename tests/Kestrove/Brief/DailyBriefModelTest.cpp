@@ -67,7 +67,7 @@ TEST(DailyBriefModel, TheStateFollowsTheStore)
     const auto unavailable = app::dailyBriefPage(inputs);
     EXPECT_EQ(unavailable.title, "This server has no brief yet.");
     EXPECT_EQ(unavailable.statement, "It arrives with the next Kestrove update.");
-    EXPECT_EQ(unavailable.note, "Thu 5 Mar \u00B7 Server update needed");
+    EXPECT_EQ(unavailable.note, "Thu, 5 Mar \u00B7 Server update needed") << "in the user's locale";
     EXPECT_FALSE(unavailable.followsArrival);
     EXPECT_TRUE(unavailable.legend);
     EXPECT_FALSE(unavailable.weekSign);

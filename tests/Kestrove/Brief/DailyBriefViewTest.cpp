@@ -189,6 +189,7 @@ TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
         SCOPED_TRACE(c.name);
         freshModel("case" + std::to_string(++made));
         c.prepare();
+        const auto settingsBefore = sent(HTTPMethod::get, "brief/settings");
         auto& page = open();
         EXPECT_EQ(arrivalRun().isPlaying(), c.plays);
         EXPECT_EQ(stored("briefShownOn"), "2026-03-05");
@@ -196,7 +197,7 @@ TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
         EXPECT_TRUE(page.pageShown()) << "the fade-in's task has run";
         EXPECT_EQ(page.content()->graphicsEffect() != nullptr, c.fades) << "still fading on the event loop's clock";
         ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 1, 1, 1, 1}));
-        EXPECT_EQ(sent(HTTPMethod::get, "brief/settings"), c.loadsSettings ? 1u : 0u);
+        EXPECT_EQ(sent(HTTPMethod::get, "brief/settings") - settingsBefore, c.loadsSettings ? 1u : 0u);
         close();
     }
 
