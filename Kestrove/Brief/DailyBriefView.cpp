@@ -14,6 +14,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyBrief.h"
@@ -126,8 +127,8 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     top_ = dailyBriefBlock("dailyBriefTop", column_);
     topStack_ = static_cast<QVBoxLayout*>(top_->layout());
     stack_->addWidget(top_);
-    body_ = dailyBriefBlock("dailyBriefBody", column_);
-    stack_->addWidget(body_);
+    bodyHost_ = dailyBriefBlock("dailyBriefBodyHost", column_);
+    stack_->addWidget(bodyHost_);
     stack_->addStretch(1);
 
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -252,8 +253,11 @@ void DailyBriefView::showMovement()
 
 void DailyBriefView::rebuildBody()
 {
-    auto* fresh = dailyBriefBlock("dailyBriefBody", column_);
-    auto* column = static_cast<QVBoxLayout*>(fresh->layout());
+    auto* fresh = dropBody(*bodyHost_, body_);
+    fresh->setObjectName(QStringLiteral("dailyBriefBody"));
+    auto* column = new QVBoxLayout(fresh);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     if (page_->state == BriefPageState::brief) {
         // The Work History step puts the week's sign line here.
         auto* weekSign = dailyBriefBlock("weekSignSlot", fresh);
@@ -269,11 +273,8 @@ void DailyBriefView::rebuildBody()
         connect(open, &QAbstractButton::clicked, this, [this] { model_.navigate(Destination::overview()); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
-    delete stack_->replaceWidget(body_, fresh);
-    body_->hide();
-    body_->deleteLater();
     body_ = fresh;
-    body_->show();
+    placeBody(*bodyHost_, *body_);
 }
 
 void DailyBriefView::showEvent(QShowEvent* event)

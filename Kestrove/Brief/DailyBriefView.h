@@ -88,6 +88,7 @@ private:
     QVBoxLayout* stack_ = nullptr;
     QWidget* top_ = nullptr;
     QVBoxLayout* topStack_ = nullptr;
+    QWidget* bodyHost_ = nullptr;
     QWidget* body_ = nullptr;
     KestroveSign* sign_ = nullptr;
     QWidget* movement_ = nullptr;

@@ -6,8 +6,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -31,7 +30,7 @@ class DailyBriefGalleryFrame final : public QWidget {
 public:
     DailyBriefGalleryFrame(app::AppModel& model, Appearance appearance)
     {
-        app::forceAppearance(*this, appearance);
+        paintGalleryCanvas(*this, appearance);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -43,56 +42,30 @@ public:
         page = new app::DailyBriefView(model, this);
         column->addWidget(page, 1);
         page->addPageActions(*toolbar);
-        setAutoFillBackground(true);
-        QPalette shown = palette();
-        shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, *this));
-        setPalette(shown);
     }
 
     app::DailyBriefView* page = nullptr;
 };
 
-class DailyBriefGallery : public AppModelTest {
+class DailyBriefGallery : public SampleGalleryTest {
 protected:
-    QtMessageGuard qtMessages;
-    QString folder = qEnvironmentVariable("KESTROVE_SCREENSHOTS_DIR");
-
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        // The morning the sample data describes.
+        // Half an hour after the sample brief was made.
         wall->set(at("2026-03-09T07:30:00Z"));
-        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
-        start(model->enterSampleData(false));
+        SampleGalleryTest::SetUp();
+        start(model->store()->loadBrief());
         run();
-        ASSERT_TRUE(model->store());
-    }
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
-    }
-
-    void settle()
-    {
-        run();
-        QTest::qWait(500);
-        run();
+        ASSERT_TRUE(model->store()->brief());
     }
 
     // The whole page: as tall as its content.
     void save(DailyBriefGalleryFrame& frame, const QString& name, Appearance appearance)
     {
-        auto* scroll = frame.page->scrollArea();
-        const int content = scroll->widget()->sizeHint().height();
+        const int content = frame.page->scrollArea()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
-        settle();
-        const QImage picture = frame.grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (folder.isEmpty()) return;
-        const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/daily-brief-") + name + QStringLiteral("-") + suffix));
+        settle(500);
+        saveGalleryShot(frame.grab().toImage(), QStringLiteral("daily-brief-"), name, appearance);
     }
 };
 
@@ -133,7 +106,7 @@ TEST_F(DailyBriefGallery, ThePageInEachStateInBothAppearances)
             frame.resize(1240, 900);
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-            settle();
+            settle(500);
             shown.state(*model->store());
             run();
             EXPECT_EQ(frame.page->page().state, shown.shows);
@@ -151,7 +124,7 @@ TEST_F(DailyBriefGallery, AFrameInTheMiddleOfTheArrival)
         frame.resize(1240, 900);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        settle();
+        settle(500);
         // Sample data never plays the arrival by itself: this one is started by hand.
         auto& player = frame.page->player();
         player.begin(app::DailyBriefView::arrivalStops);
@@ -162,12 +135,7 @@ TEST_F(DailyBriefGallery, AFrameInTheMiddleOfTheArrival)
                       "2026-03-09");
         advance(450ms);
         ASSERT_TRUE(frame.page->frame());
-        const QImage picture = frame.grab().toImage();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + QStringLiteral("/daily-brief-arrival-") +
-                                     QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png")));
-        }
+        saveGalleryShot(frame.grab().toImage(), QStringLiteral("daily-brief-"), QStringLiteral("arrival"), appearance);
         advance(2s);
     }
 }
