@@ -28,14 +28,22 @@ QFont briefClockGlyphFont(int pixels, QFont::Weight weight)
     return font;
 }
 
-FlapDisplayContent briefClockDigits(const char* label)
+FlapDisplayContent briefClockDigits(std::string value, const char* label)
 {
     FlapDisplayContent content;
+    content.value = std::move(value);
     content.length = 2;
     content.zeroPad = true;
     content.size = FlapSize::small;
     content.label = label;
     return content;
+}
+
+bool briefClockScreenshotMode(const AppModel& model)
+{
+    const auto& defaults = model.defaults();
+    const auto folder = defaults ? defaults->text(AppModel::screenshotsKey) : std::nullopt;
+    return folder && !folder->empty();
 }
 
 } // namespace
@@ -65,12 +73,15 @@ BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(paren
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 
-    hours_ = new FlapDisplay(briefClockDigits("Hours"), this);
+    // The first reading shows at once; only later ones flip.
+    const auto first = briefClockFace(model.wallClock()->now(), model.timeReference(), platform::currentZoneIdentifier(),
+                                      briefClockScreenshotMode(model));
+    hours_ = new FlapDisplay(briefClockDigits(first.hours, "Hours"), this);
     auto* colon = new ThemedLabel(QStringLiteral(":"), Tokens::Palette::text3, this);
     colon->setFont(briefClockGlyphFont(12, QFont::Medium));
     colon->setAlignment(Qt::AlignCenter);
     colon->setFixedWidth(8);
-    minutes_ = new FlapDisplay(briefClockDigits("Minutes"), this);
+    minutes_ = new FlapDisplay(briefClockDigits(first.minutes, "Minutes"), this);
     zulu_ = new ThemedLabel(QString(), Tokens::Palette::accentInk, this);
     zulu_->setObjectName(QStringLiteral("briefClockZulu"));
     zulu_->setFont(briefClockGlyphFont(11, QFont::DemiBold));
@@ -103,10 +114,8 @@ BriefClock::~BriefClock()
 
 void BriefClock::redraw()
 {
-    const auto& defaults = model_.defaults();
-    const auto folder = defaults ? defaults->text(AppModel::screenshotsKey) : std::nullopt;
     face_ = briefClockFace(model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
-                           folder && !folder->empty());
+                           briefClockScreenshotMode(model_));
     hours_->setValue(face_.hours);
     minutes_->setValue(face_.minutes);
     zulu_->setText(face_.zulu ? QStringLiteral("Z") : QString());

@@ -106,6 +106,10 @@ TEST_F(BriefClockTest, ScreenshotsReadSevenFortyTwoAndTheClickStillFlips)
     app::BriefSignNote note(*model, std::string("Thu 5 Mar"));
     EXPECT_EQ(note.clock().face().hours, "07");
     EXPECT_EQ(note.clock().face().minutes, "42");
+    // The first reading stands on the tiles at once: nothing flips to it.
+    for (auto* display : {&note.clock().hours(), &note.clock().minutes()})
+        for (const auto* cell : display->cells()) EXPECT_FALSE(cell->isFlipping());
+    EXPECT_EQ(note.clock().minutes().content().value, "42");
     EXPECT_NE(note.findChild<QWidget*>(QStringLiteral("briefSignNoteText")), nullptr);
     QTest::mouseClick(&note.clock(), Qt::LeftButton);
     EXPECT_EQ(model->timeReference(), TimeReference::zulu);
