@@ -5,6 +5,7 @@
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
@@ -234,6 +235,8 @@ void DailyBriefView::replaceMovementLine()
     movementIdentity_ = identity;
     auto* fresh = dailyBriefBlock("dailyBriefMovement", top_);
     fresh->setContentsMargins(0, 30, 0, page_->movementBottom);
+    line_ = new MovementLine(fresh);
+    fresh->layout()->addWidget(line_);
     if (movement_) {
         delete topStack_->replaceWidget(movement_, fresh);
         movement_->hide();
@@ -248,7 +251,20 @@ void DailyBriefView::replaceMovementLine()
 
 void DailyBriefView::showMovement()
 {
-    // The movement line itself arrives with its own view.
+    if (!line_) return;
+    MovementLine::Inputs in;
+    switch (page_->state) {
+    case BriefPageState::brief:
+        if (shownBrief_) in.moved = shownBrief_->moved;
+        in.frame = frame_;
+        break;
+    case BriefPageState::loading:
+        in.loading = !frame_;
+        in.frame = frame_;
+        break;
+    case BriefPageState::unavailable: break;
+    }
+    line_->setInputs(std::move(in));
 }
 
 void DailyBriefView::rebuildBody()

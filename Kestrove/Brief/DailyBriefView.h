@@ -31,6 +31,7 @@ struct DailyBriefPage;
 class KestroveSign;
 class KeyedTaskBase;
 class MorningArrivalPlayer;
+class MovementLine;
 
 class DailyBriefView final : public QWidget {
 public:
@@ -54,7 +55,9 @@ public:
     // The arrival's frame drawn last; none while it does not play.
     const std::optional<MorningArrival::Frame>& frame() const noexcept { return frame_; }
     KestroveSign* sign() const noexcept { return sign_; }
+    // The movement line's place; a cut of the arrival replaces it.
     QWidget* movementLine() const noexcept { return movement_; }
+    MovementLine* movement() const noexcept { return line_; }
     QWidget* content() const noexcept { return column_; }
     QScrollArea* scrollArea() const noexcept { return scroll_; }
 
@@ -92,6 +95,7 @@ private:
     QWidget* body_ = nullptr;
     KestroveSign* sign_ = nullptr;
     QWidget* movement_ = nullptr;
+    MovementLine* line_ = nullptr;
     int movementIdentity_ = -1;
 
     std::unique_ptr<DailyBriefPage> page_;

@@ -4,6 +4,7 @@
 
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -112,6 +113,10 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
     ASSERT_TRUE(arrivalRun().isPlaying()) << "a blank board while the brief loads";
     ASSERT_TRUE(page.frame());
     EXPECT_EQ(page.frame()->stops.size(), 5u);
+    // The line draws the blank board's frame rather than its loading riffle.
+    EXPECT_EQ(page.movement()->inputs().frame, page.frame());
+    EXPECT_FALSE(page.movement()->inputs().loading);
+    EXPECT_FALSE(page.movement()->inputs().moved);
     EXPECT_EQ(sent(HTTPMethod::get, "brief/settings"), 0u) << "the settings follow the brief";
 
     advance(300ms);
@@ -120,6 +125,8 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
     EXPECT_EQ(page.sign()->content().title, "10 Tasks moved since yesterday.");
     EXPECT_EQ(page.sign()->content().statement, "Nothing waits on you. Nothing is stuck.");
     EXPECT_TRUE(arrivalRun().departedAt()) << "the fresh brief's counts depart";
+    ASSERT_TRUE(page.movement()->inputs().moved);
+    EXPECT_EQ(page.movement()->inputs().moved->count, 10);
     EXPECT_EQ(page.player().arrival().stops,
               MorningArrival::makeStops({2, 0, 1, 3, 4}, MorningArrival::seed("2026-03-05")));
     EXPECT_EQ(sent(HTTPMethod::get, "brief/settings"), 1u);
@@ -140,6 +147,7 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
     EXPECT_FALSE(arrivalRun().isPlaying());
     EXPECT_FALSE(page.frame());
     EXPECT_FALSE(page.sign()->content().ruleProgress) << "the settled sign";
+    EXPECT_FALSE(page.movement()->inputs().frame);
     EXPECT_EQ(page.player().cuts(), 0);
 
     // Again the same day: shown at once, no arrival, and the brief and settings load again.
@@ -275,6 +283,7 @@ TEST_F(DailyBriefViewTest, FailuresKeepWhatTheStoreHolds)
     run();
     EXPECT_EQ(unavailable.page().state, BriefPageState::unavailable);
     EXPECT_EQ(unavailable.sign()->content().title, "This server has no brief yet.");
+    EXPECT_EQ(unavailable.movement()->inputs(), app::MovementLine::Inputs{}) << "every stop unlit";
     auto* dashboard = shownChild<app::StyledButton>(unavailable, "openDashboard");
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(dashboard->text(), QStringLiteral("Open the Dashboard"));
