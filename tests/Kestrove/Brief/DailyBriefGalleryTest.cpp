@@ -64,6 +64,8 @@ protected:
     {
         const int content = frame.page->scrollArea()->widget()->sizeHint().height();
         frame.resize(1240, std::max(700, content + 60));
+        // The split-flap counts flip on the executor's clock.
+        advance(std::chrono::seconds(2));
         settle(500);
         saveGalleryShot(frame.grab().toImage(), QStringLiteral("daily-brief-"), name, appearance);
     }
