@@ -5,7 +5,11 @@
 #include "Kestrove/Brief/BriefClock.h"
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/BriefSectionFrame.h"
+#include "Kestrove/Brief/BriefTaskLists.h"
+#include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
+#include "Kestrove/Brief/WaitingList.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
@@ -274,20 +278,49 @@ void DailyBriefView::rebuildBody()
     auto* column = new QVBoxLayout(fresh);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // A new brief is a new arrival: its sections come in one after another.
+    ArrivalScope::on(*column_).evaluate(
+        ArrivalKey(shownBrief_ ? platform::formatISO8601(shownBrief_->generatedAt) : std::string()));
+    if (shownBrief_) {
+        const auto& brief = *shownBrief_;
+        for (const auto& numbered : page_->sections) {
+            QWidget* content = nullptr;
+            switch (numbered.section) {
+            case BriefSection::moved: content = new MovedList(model_, brief.moved.people); break;
+            case BriefSection::waiting: content = new WaitingList(model_, brief.waiting); break;
+            case BriefSection::due: content = new DueList(model_, brief.dueItems()); break;
+            case BriefSection::stuck: content = new StuckList(model_, brief.stuck, brief.generatedAt); break;
+            case BriefSection::next: content = new NextList(model_, brief.next); break;
+            }
+            auto* frame = new BriefSectionFrame(numbered.number, numbered.section, content, fresh);
+            column->addWidget(frame);
+            StaggeredAppear::apply(*frame, numbered.number);
+        }
+    }
+    if (page_->legend) {
+        auto* legend = new BriefLegend(briefLegendStops(), fresh);
+        column->addWidget(legend);
+        StaggeredAppear::apply(*legend, 1);
+    }
     if (page_->state == BriefPageState::brief) {
         // The Work History step puts the week's sign line here.
         auto* weekSign = dailyBriefBlock("weekSignSlot", fresh);
         weekSign->hide();
         column->addWidget(weekSign);
     }
-    if (page_->dashboardButton) {
-        auto* open = new StyledButton(GhostButtonStyle{ControlSize::small}, fresh);
-        open->setObjectName(QStringLiteral("openDashboard"));
-        open->setText(QString::fromUtf8(Copy::Brief::openDashboard.data(),
-                                        static_cast<qsizetype>(Copy::Brief::openDashboard.size())));
-        open->setTrailingSymbol("chevron.right");
-        connect(open, &QAbstractButton::clicked, this, [this] { model_.navigate(Destination::overview()); });
-        column->addWidget(open, 0, Qt::AlignLeft);
+    if (page_->endText) {
+        QWidget* action = nullptr;
+        if (page_->settingsLink) action = new BriefSettingsLink(model_);
+        if (page_->dashboardButton) {
+            auto* open = new StyledButton(GhostButtonStyle{ControlSize::small});
+            open->setObjectName(QStringLiteral("openDashboard"));
+            open->setText(QString::fromUtf8(Copy::Brief::openDashboard.data(),
+                                            static_cast<qsizetype>(Copy::Brief::openDashboard.size())));
+            open->setTrailingSymbol("chevron.right");
+            connect(open, &QAbstractButton::clicked, this, [this] { model_.navigate(Destination::overview()); });
+            action = open;
+        }
+        column->addWidget(new BriefEnd(*page_->endText, action, fresh));
     }
     body_ = fresh;
     placeBody(*bodyHost_, *body_);
