@@ -87,7 +87,7 @@ void CodeChip::setConfirmation(std::optional<std::string> confirmation)
     const bool shows = confirmation.has_value();
     confirmation_ = std::move(confirmation);
     QPointer<CodeChip> self(this);
-    animate(this, motion(Animation::settle(), reducesMotion()), 0, confirmationLevel_, shows ? 1 : 0,
+    animate(this, motion(Animation::gentle(), reducesMotion()), 0, confirmationLevel_, shows ? 1 : 0,
             [self](double level) {
                 if (!self) return;
                 self->confirmationLevel_ = level;

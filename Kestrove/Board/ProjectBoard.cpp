@@ -783,7 +783,7 @@ void ProjectBoard::applyColumns()
                 if (arriving)
                     StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built.size()) + 2);
                 else if (!views.seenTasks.contains(task.id))
-                    ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::settle());
+                    ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::gentle());
                 const std::int64_t id = task.id;
                 new BoardCardInput(
                     *shownCard,
@@ -866,7 +866,7 @@ void ProjectBoard::applyColumns()
             leaving->setGeometry(frame);
             leaving->show();
             leaving->raise();
-            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::settle(), [leaving] {
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::gentle(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
         }

@@ -116,7 +116,7 @@ void FlapCell::setCharacter(Character character)
         settled_ = character_;
         incoming_.reset();
         QPointer<FlapCell> cell(this);
-        animate(this, Animation::reduced(), 0, 0, 1, [cell](double progress) {
+        animate(this, Animation::reducedMotion(), 0, 0, 1, [cell](double progress) {
             if (!cell) return;
             cell->fade_ = progress;
             if (progress >= 1) cell->fading_.reset();

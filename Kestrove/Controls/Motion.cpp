@@ -216,13 +216,13 @@ const Animation& Animation::standard()
     return animation;
 }
 
-const Animation& Animation::arrive()
+const Animation& Animation::measured()
 {
     static const Animation animation{M::easeOutStrong, M::ms220};
     return animation;
 }
 
-const Animation& Animation::settle()
+const Animation& Animation::gentle()
 {
     static const Animation animation{M::easeOutStrong, M::ms260};
     return animation;
@@ -234,7 +234,7 @@ const Animation& Animation::travel()
     return animation;
 }
 
-const Animation& Animation::reduced()
+const Animation& Animation::reducedMotion()
 {
     static const Animation animation{easeInOut, M::ms120};
     return animation;
@@ -242,7 +242,7 @@ const Animation& Animation::reduced()
 
 const Animation& motion(const Animation& animation, bool reduceMotion)
 {
-    return reduceMotion ? Animation::reduced() : animation;
+    return reduceMotion ? Animation::reducedMotion() : animation;
 }
 
 QEasingCurve easingCurve(const Tokens::Motion::Curve& curve)
@@ -390,8 +390,8 @@ MotionLook look(bool hidden, bool reduceMotion)
 std::optional<Entrance> entrance(int index, const Arrival* arrival, TimePoint now, bool reduceMotion)
 {
     if (!arrival || !arrival->isFresh(now)) return std::nullopt;
-    if (reduceMotion) return Entrance{Animation::reduced(), 0};
-    return Entrance{Animation::arrive(), std::min(M::appearStagger * std::max(0, index), M::appearStaggerLimit)};
+    if (reduceMotion) return Entrance{Animation::reducedMotion(), 0};
+    return Entrance{Animation::measured(), std::min(M::appearStagger * std::max(0, index), M::appearStaggerLimit)};
 }
 
 void apply(QWidget& row, int index)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 class QEasingCurve;
@@ -34,17 +35,38 @@ struct Animation {
     static const Animation& quick();
     static const Animation& brisk();
     static const Animation& standard();
-    static const Animation& arrive();
-    static const Animation& settle();
+    static const Animation& measured();
+    static const Animation& gentle();
     static const Animation& travel();
     // The ease-in-out that takes every other one's place under Reduce Motion.
-    static const Animation& reduced();
+    static const Animation& reducedMotion();
 
     friend bool operator==(const Animation&, const Animation&) = default;
 };
 
-// What a change animates with: `reduced` in place of `animation` under Reduce Motion.
+// What a change animates with: `reducedMotion` in place of `animation` under Reduce Motion.
 const Animation& motion(const Animation& animation, bool reduceMotion);
+
+// The motion modifier: a view keeps one per watched value and asks it at each rendering. A change
+// of the value animates with the given animation, or with `reducedMotion` while Reduce Motion is
+// on; a rendering with an unchanged value animates nothing, whatever else changed.
+template <class Value> class MotionModifier {
+public:
+    MotionModifier(const Animation& animation, Value value) : animation_(&animation), value_(std::move(value)) {}
+
+    // The animation for a rendering with `value`; none when it equals the last one.
+    const Animation* render(const Value& value, bool reduceMotion)
+    {
+        if (value == value_) return nullptr;
+        value_ = value;
+        return &motion(*animation_, reduceMotion);
+    }
+    const Value& value() const noexcept { return value_; }
+
+private:
+    const Animation* animation_;
+    Value value_;
+};
 
 QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);
 QEasingCurve easingCurve(const Animation& animation);

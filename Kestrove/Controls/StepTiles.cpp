@@ -107,7 +107,7 @@ void StepTiles::setShown(std::vector<Character> shown, bool fades)
     effect->setOpacity(0);
     setGraphicsEffect(effect);
     QPointer<StepTiles> self(this);
-    animate(this, Animation::reduced(), 0, 0, 1, [self](double opacity) {
+    animate(this, Animation::reducedMotion(), 0, 0, 1, [self](double opacity) {
         if (!self) return;
         if (opacity >= 1) self->setGraphicsEffect(nullptr);
         else if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(self->graphicsEffect())) fade->setOpacity(opacity);

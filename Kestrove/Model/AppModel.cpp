@@ -91,6 +91,11 @@ const std::shared_ptr<const platform::WallClock>& AppModel::wallClock() const no
     return state_->environment.wallClock;
 }
 
+platform::Calendar AppModel::calendar() const
+{
+    return state_->environment.calendar();
+}
+
 const std::string& AppModel::defaultServerURL() const noexcept
 {
     return state_->environment.defaultServerURL;

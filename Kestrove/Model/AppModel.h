@@ -153,6 +153,8 @@ public:
     const std::shared_ptr<QSettingsUserDefaults>& defaults() const noexcept;
     // The dates the model stamps (a reset request's sending, a held link's arrival).
     const std::shared_ptr<const platform::WallClock>& wallClock() const noexcept;
+    // The computer's calendar, in its current zone: the days of the day keys.
+    platform::Calendar calendar() const;
     // The server used while none is saved.
     const std::string& defaultServerURL() const noexcept;
 

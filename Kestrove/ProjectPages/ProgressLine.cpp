@@ -57,8 +57,8 @@ void ProgressLine::apply(ProgressLineInput input)
     glide_ = new QVariantAnimation(this);
     glide_->setStartValue(from);
     glide_->setEndValue(to);
-    glide_->setDuration(durationMs(Animation::settle()));
-    glide_->setEasingCurve(easingCurve(Animation::settle()));
+    glide_->setDuration(durationMs(Animation::gentle()));
+    glide_->setEasingCurve(easingCurve(Animation::gentle()));
     connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shown_ = value.toDouble();
         update();

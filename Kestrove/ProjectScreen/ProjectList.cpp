@@ -229,12 +229,12 @@ void ProjectList::applyEmpty(bool animated)
         auto* state = new EmptyState(std::string(Copy::ProjectList::noTasksHere), message, std::nullopt, canvas_);
         state->setObjectName(QStringLiteral("projectListEmpty"));
         views_->empty = state;
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*state, Animation::settle());
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*state, Animation::gentle());
     } else if (!empty && views_->empty) {
         QPointer<EmptyState> leaving = views_->empty;
         views_->empty = nullptr;
         if (animated)
-            ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, Animation::settle(), [leaving] {
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, Animation::gentle(), [leaving] {
                 if (leaving) leaving->deleteLater();
             });
         else
@@ -333,7 +333,7 @@ void ProjectList::applyRows(bool animated)
             views.rows.erase(found);
             row.view->setSelected(selected);
             if (animated && row.top != placed.top)
-                slideFrom(*row.view, QPointF(0, row.top - placed.top), Animation::settle());
+                slideFrom(*row.view, QPointF(0, row.top - placed.top), Animation::gentle());
         } else {
             if (found != views.rows.end()) {
                 retire(found->second.view, false);
@@ -346,7 +346,7 @@ void ProjectList::applyRows(bool animated)
             if (arriving)
                 StaggeredAppear::apply(*row.view, projectListStagger(positions_, entry.task.id));
             else if (animated && !views.listed.contains(entry.task.id))
-                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*row.view, Animation::settle());
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*row.view, Animation::gentle());
         }
         row.top = placed.top;
         row.view->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(std::lround(placed.top)),
@@ -458,7 +458,7 @@ void ProjectList::retire(ListRow* row, bool fade)
     if (fade) {
         QPointer<ListRow> leaving(row);
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*row, Animation::settle(), [leaving] {
+        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*row, Animation::gentle(), [leaving] {
             if (leaving) leaving->deleteLater();
         });
         return;

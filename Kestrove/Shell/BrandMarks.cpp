@@ -68,6 +68,12 @@ public:
         setFixedHeight(3);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    void setProgress(std::optional<double> progress)
+    {
+        if (progress == progress_) return;
+        progress_ = progress;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -335,7 +341,8 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     if (note != nullptr) labelRow->addWidget(note, 0, Qt::AlignBaseline);
     column->addLayout(labelRow);
     column->addSpacing(12);
-    column->addWidget(new SignRule(content_.ruleProgress, this));
+    rule_ = new SignRule(content_.ruleProgress, this);
+    column->addWidget(rule_);
 
     const auto titleFont = spacedBrandFont(BrandFace::bold, s, s * -0.035);
     const auto statementColor = content_.statementColor.value_or(grey);
@@ -365,6 +372,12 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
                                                                      qt(content_.statement).toHtmlEscaped()));
         column->addWidget(title);
     }
+}
+
+void KestroveSign::setRuleProgress(std::optional<double> progress)
+{
+    content_.ruleProgress = progress;
+    static_cast<SignRule*>(rule_)->setProgress(progress);
 }
 
 } // namespace kestrove::app

@@ -133,9 +133,12 @@ public:
     // `note` (may be null) sits at the trailing end of the label row; the sign takes it.
     explicit KestroveSign(SignContent content, QWidget* note = nullptr, QWidget* parent = nullptr);
     const SignContent& content() const noexcept { return content_; }
+    // Redraws the rule alone, as an animation steps it along.
+    void setRuleProgress(std::optional<double> progress);
 
 private:
     SignContent content_;
+    QWidget* rule_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
+#include "Kestrove/Brief/DailyBriefView.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -99,6 +100,12 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
         title_->hide();
         projectView_ = new ProjectView(model, *projectId, this);
         column->addWidget(projectView_, 1);
+    } else if (std::holds_alternative<Destination::Brief>(destination_.value)) {
+        // The brief names itself on its own sign.
+        column->setContentsMargins(0, 0, 0, 0);
+        title_->hide();
+        briefView_ = new DailyBriefView(model, this);
+        column->addWidget(briefView_, 1);
     } else {
         column->setContentsMargins(32, 28, 32, 28);
         column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -118,6 +125,7 @@ DestinationRoot::~DestinationRoot() = default;
 void DestinationRoot::addPageActions(QToolBar& toolbar)
 {
     if (projectView_) projectView_->addPageActions(toolbar);
+    if (briefView_) briefView_->addPageActions(toolbar);
 }
 
 QString DestinationRoot::title() const

@@ -24,6 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class DailyBriefView;
 class ProjectView;
 class Sidebar;
 class TaskDetailView;
@@ -44,6 +45,8 @@ public:
     QString title() const;
     // The Project screen of a Project destination; none for the others.
     ProjectView* projectView() const noexcept { return projectView_; }
+    // The Daily brief of the brief destination; none for the others.
+    DailyBriefView* briefView() const noexcept { return briefView_; }
     // Puts the page's actions into the window's page toolbar.
     void addPageActions(QToolBar& toolbar);
 
@@ -54,6 +57,7 @@ private:
     Destination destination_;
     QLabel* title_ = nullptr;
     ProjectView* projectView_ = nullptr;
+    DailyBriefView* briefView_ = nullptr;
 };
 
 class WorkspaceView final : public QWidget {

@@ -83,7 +83,7 @@ double springProgress(double seconds, double response, double damping)
 
 CheckMarkMotion checkMarkMotion(bool reduceMotion)
 {
-    if (reduceMotion) return {false, Animation::reduced().duration};
+    if (reduceMotion) return {false, Animation::reducedMotion().duration};
     return {true, checkSpringSettle};
 }
 
@@ -105,7 +105,7 @@ void CheckMark::setDone(bool done)
     motion_->setStartValue(0.0);
     motion_->setEndValue(1.0);
     motion_->setDuration(std::max(1, static_cast<int>(std::lround(motion.duration * 1000))));
-    QEasingCurve curve = motion.spring ? QEasingCurve(QEasingCurve::Linear) : easingCurve(Animation::reduced());
+    QEasingCurve curve = motion.spring ? QEasingCurve(QEasingCurve::Linear) : easingCurve(Animation::reducedMotion());
     if (motion.spring) curve.setCustomType(&checkSpringEase);
     motion_->setEasingCurve(curve);
     connect(motion_, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant& value) {

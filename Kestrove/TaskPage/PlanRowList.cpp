@@ -25,7 +25,7 @@ void PlanRowList::sync(const std::vector<std::int64_t>& keys, const Make& make, 
         }
         QWidget* made = make(key);
         next.emplace_back(key, made);
-        if (animated) fade_.insert(*made, Animation::settle());
+        if (animated) fade_.insert(*made, Animation::gentle());
     }
     // What went fades out where it stood; the rows after it close up once it is gone.
     for (auto& [key, view] : rows_) {
@@ -34,7 +34,7 @@ void PlanRowList::sync(const std::vector<std::int64_t>& keys, const Make& make, 
         leaving_.push_back(going);
         view->setEnabled(false);
         QPointer<QWidget> holder = layout_.parentWidget();
-        fade_.remove(*view, Animation::settle(), [this, going, holder] {
+        fade_.remove(*view, Animation::gentle(), [this, going, holder] {
             if (going) going->deleteLater();
             // The list lives as long as the widget that holds its rows.
             if (!holder) return;

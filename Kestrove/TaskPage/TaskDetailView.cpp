@@ -703,7 +703,7 @@ void TaskDetailView::applyPlan(const TaskDetail& task)
     QWidget* previous = criteria_;
     const auto place = [&](QWidget* section, bool made) {
         planColumn->insertWidget(planColumn->indexOf(previous) + 1, section);
-        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::settle());
+        if (made && settled) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*section, Animation::gentle());
         previous = section;
     };
     if (flags.showsBlockers) {
@@ -858,8 +858,8 @@ void TaskDetailView::playArrival()
     arrivalPlayed_ = true;
     // Screenshots show the page at rest.
     if (screenshotMode()) return;
-    if (bar_) arriveFrom(*bar_, QSizeF(0, -8), Animation::settle(), 0);
-    arriveFrom(*plan_, QSizeF(0, -8), Animation::settle(), 0.07);
+    if (bar_) arriveFrom(*bar_, QSizeF(0, -8), Animation::gentle(), 0);
+    arriveFrom(*plan_, QSizeF(0, -8), Animation::gentle(), 0.07);
 }
 
 void TaskDetailView::keepUnavailableInStep()

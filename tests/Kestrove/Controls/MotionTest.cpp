@@ -29,18 +29,49 @@ TEST(Motion, StandardAnimationsAndTheirReducedStandIn)
         {"quick", Animation::quick(), {0.25, 1, 0.5, 1}, 0.12},
         {"brisk", Animation::brisk(), {0.16, 1, 0.3, 1}, 0.16},
         {"standard", Animation::standard(), {0.16, 1, 0.3, 1}, 0.18},
-        {"arrive", Animation::arrive(), {0.16, 1, 0.3, 1}, 0.22},
-        {"settle", Animation::settle(), {0.16, 1, 0.3, 1}, 0.26},
+        {"measured", Animation::measured(), {0.16, 1, 0.3, 1}, 0.22},
+        {"gentle", Animation::gentle(), {0.16, 1, 0.3, 1}, 0.26},
         {"travel", Animation::travel(), {0.25, 1, 0.5, 1}, 0.32},
-        {"reduced", Animation::reduced(), {0.42, 0, 0.58, 1}, 0.12},
+        {"reducedMotion", Animation::reducedMotion(), {0.42, 0, 0.58, 1}, 0.12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.animation.curve, c.curve);
         EXPECT_DOUBLE_EQ(c.animation.duration, c.duration);
         EXPECT_EQ(&app::motion(c.animation, false), &c.animation) << "made once and shared";
-        EXPECT_EQ(&app::motion(c.animation, true), &Animation::reduced());
+        EXPECT_EQ(&app::motion(c.animation, true), &Animation::reducedMotion());
     }
+}
+
+TEST(Motion, CurvesAreSharedByPairsOfAnimations)
+{
+    EXPECT_EQ(Animation::standard().curve, Animation::measured().curve);
+    EXPECT_NE(Animation::standard().duration, Animation::measured().duration);
+    EXPECT_EQ(Animation::quick().curve, Animation::travel().curve);
+    EXPECT_NE(Animation::quick().curve, Animation::standard().curve);
+}
+
+TEST(Motion, TheModifierAnimatesChangesOfItsValueOnly)
+{
+    app::MotionModifier<int> modifier(Animation::measured(), 1);
+    struct Step {
+        int value;
+        bool reduceMotion;
+        const Animation* animates;
+    } steps[] = {
+        {1, false, nullptr},                            // unchanged: whatever else changed, no animation
+        {2, false, &Animation::measured()},              // the given animation
+        {2, true, nullptr},                             // Reduce Motion turning on is no change of the value
+        {3, true, &Animation::reducedMotion()},          // switched on while running: the next change is short
+        {4, false, &Animation::measured()},
+        {4, false, nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(modifier.render(steps[i].value, steps[i].reduceMotion), steps[i].animates);
+        EXPECT_EQ(modifier.value(), steps[i].value);
+    }
+    EXPECT_DOUBLE_EQ(Animation::reducedMotion().duration, 0.12);
 }
 
 TEST(Motion, ArrivalStartsOnEachNewKeyOnly)
@@ -72,13 +103,13 @@ TEST(Motion, StaggeredRowsEnterOneAfterAnotherWithinAFreshArrival)
     for (const auto& c : cases) {
         const auto entrance = S::entrance(c.index, &arrival, t0, false);
         ASSERT_TRUE(entrance) << c.index;
-        EXPECT_EQ(entrance->animation, Animation::arrive());
+        EXPECT_EQ(entrance->animation, Animation::measured());
         EXPECT_NEAR(entrance->delay, c.delay, 1e-12) << c.index;
     }
 
     const auto reduced = S::entrance(6, &arrival, t0, true);
     ASSERT_TRUE(reduced);
-    EXPECT_EQ(*reduced, (S::Entrance{Animation::reduced(), 0}));
+    EXPECT_EQ(*reduced, (S::Entrance{Animation::reducedMotion(), 0}));
 
     EXPECT_FALSE(S::entrance(0, nullptr, t0, false)) << "no scope: shown at once";
     EXPECT_FALSE(S::entrance(0, &arrival, t0 + 350ms, false)) << "exactly 0.35 s later: shown at once";

@@ -1,0 +1,155 @@
+#include "Kestrove/Brief/BriefClock.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+
+#include <tuple>
+
+namespace kestrove::app {
+namespace {
+
+QFont briefClockGlyphFont(int pixels, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("JetBrains Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+FlapDisplayContent briefClockDigits(std::string value, const char* label)
+{
+    FlapDisplayContent content;
+    content.value = std::move(value);
+    content.length = 2;
+    content.zeroPad = true;
+    content.size = FlapSize::small;
+    content.label = label;
+    return content;
+}
+
+bool briefClockScreenshotMode(const AppModel& model)
+{
+    const auto& defaults = model.defaults();
+    const auto folder = defaults ? defaults->text(AppModel::screenshotsKey) : std::nullopt;
+    return folder && !folder->empty();
+}
+
+} // namespace
+
+BriefClockFace briefClockFace(platform::Instant instant, TimeReference reference, std::string_view zoneId,
+                              bool screenshotMode)
+{
+    BriefClockFace face;
+    if (screenshotMode) {
+        face.hours = "07";
+        face.minutes = "42";
+    } else {
+        std::tie(face.hours, face.minutes) = KestroveTime::clockDigits(instant, reference, zoneId);
+    }
+    face.zulu = reference == TimeReference::zulu;
+    face.accessibleName = (face.zulu ? "Zulu time, " : "Local time, ") + face.hours + ":" + face.minutes;
+    face.accessibleHint = face.zulu ? "Shows every time in local time" : "Shows every time in Zulu time";
+    face.help = "Switch between local time and Zulu";
+    return face;
+}
+
+BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(parent), model_(model)
+{
+    setObjectName(QStringLiteral("briefClock"));
+    setMotionExecutor(*this, model.executor());
+    setFlapMotionEnabled(*this, model.flapMotion());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+
+    // The first reading shows at once; only later ones flip.
+    const auto first = briefClockFace(model.wallClock()->now(), model.timeReference(), platform::currentZoneIdentifier(),
+                                      briefClockScreenshotMode(model));
+    hours_ = new FlapDisplay(briefClockDigits(first.hours, "Hours"), this);
+    auto* colon = new ThemedLabel(QStringLiteral(":"), Tokens::Palette::text3, this);
+    colon->setFont(briefClockGlyphFont(12, QFont::Medium));
+    colon->setAlignment(Qt::AlignCenter);
+    colon->setFixedWidth(8);
+    minutes_ = new FlapDisplay(briefClockDigits(first.minutes, "Minutes"), this);
+    zulu_ = new ThemedLabel(QString(), Tokens::Palette::accentInk, this);
+    zulu_->setObjectName(QStringLiteral("briefClockZulu"));
+    zulu_->setFont(briefClockGlyphFont(11, QFont::DemiBold));
+    zulu_->setAlignment(Qt::AlignCenter);
+    zulu_->setFixedWidth(14);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (QWidget* part : {static_cast<QWidget*>(hours_), static_cast<QWidget*>(colon),
+                          static_cast<QWidget*>(minutes_), static_cast<QWidget*>(zulu_)}) {
+        // The button is the one element people point at and hear.
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(part, 0, Qt::AlignVCenter);
+    }
+
+    connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference) redraw();
+        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
+    });
+    redraw();
+    scheduleMinute();
+}
+
+BriefClock::~BriefClock()
+{
+    minute_.cancel();
+}
+
+void BriefClock::redraw()
+{
+    face_ = briefClockFace(model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
+                           briefClockScreenshotMode(model_));
+    hours_->setValue(face_.hours);
+    minutes_->setValue(face_.minutes);
+    zulu_->setText(face_.zulu ? QStringLiteral("Z") : QString());
+    setToolTip(QString::fromStdString(face_.help));
+    setAccessibleName(QString::fromStdString(face_.accessibleName));
+    setAccessibleDescription(QString::fromStdString(face_.accessibleHint));
+}
+
+void BriefClock::scheduleMinute()
+{
+    minute_ = model_.executor()->postAfter(untilNextMinute(model_.wallClock()->now()),
+                                           [clock = QPointer<BriefClock>(this)] {
+                                               if (!clock) return;
+                                               clock->redraw();
+                                               clock->scheduleMinute();
+                                           });
+}
+
+void BriefClock::paintEvent(QPaintEvent*) {}
+
+BriefSignNote::BriefSignNote(AppModel& model, std::optional<std::string> text, QWidget* parent)
+    : QWidget(parent), text_(std::move(text))
+{
+    setObjectName(QStringLiteral("briefSignNote"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    clock_ = new BriefClock(model, this);
+    row->addWidget(clock_, 0, Qt::AlignVCenter);
+    if (text_) {
+        auto* note = new SignNote(*text_, this);
+        note->setObjectName(QStringLiteral("briefSignNoteText"));
+        row->addWidget(note, 0, Qt::AlignVCenter);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,330 @@
+#include "Kestrove/Brief/DailyBriefView.h"
+
+#include "Kestrove/Brief/DailyBriefModel.h"
+
+#include "Kestrove/Brief/BriefClock.h"
+#include "Kestrove/Brief/MorningArrivalPlayer.h"
+#include "Kestrove/Brief/MovementLine.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+using app::BriefPageState;
+using app::DailyBriefView;
+
+nlohmann::json dailyBriefViewJSON(const std::string& generatedAt, std::vector<int> counts = {0, 0, 0, 0, 0})
+{
+    const nlohmann::json stages = {{"backlog", counts[0]}, {"ready", counts[1]}, {"in_progress", counts[2]},
+                                   {"review", counts[3]},  {"complete", counts[4]}};
+    const nlohmann::json none = {{"backlog", 0}, {"ready", 0}, {"in_progress", 0}, {"review", 0}, {"complete", 0}};
+    return {{"generated_at", generatedAt},
+            {"since", "2026-03-04T16:20:00Z"},
+            {"moved",
+             {{"count", counts[0] + counts[1] + counts[2] + counts[3] + counts[4]},
+              {"stage_counts", stages},
+              {"agent_stage_counts", none},
+              {"people", nlohmann::json::array()}}},
+            {"waiting",
+             {{"count", 0}, {"decisions", nlohmann::json::array()}, {"batches", nlohmann::json::array()}}},
+            {"stuck", nlohmann::json::array()},
+            {"next", nlohmann::json::array()}};
+}
+
+class DailyBriefViewTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<DailyBriefView> view;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    DailyBriefView& open()
+    {
+        view = std::make_unique<DailyBriefView>(*model);
+        view->resize(1100, 800);
+        view->show();
+        run();
+        return *view;
+    }
+    void close()
+    {
+        view->hide();
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        view.reset();
+    }
+    bool answerBrief(const std::string& generatedAt, std::vector<int> counts = {0, 0, 0, 0, 0})
+    {
+        const bool answered = transport->respond(HTTPMethod::get, "brief", 200,
+                                                 dailyBriefViewJSON(generatedAt, std::move(counts)).dump());
+        run();
+        return answered;
+    }
+    std::optional<std::string> stored(std::string_view name) const
+    {
+        const auto key = model->scopedDefaultsKey(name);
+        return key ? defaults->text(*key) : std::nullopt;
+    }
+    // A model over settings of its own, as on another computer.
+    void freshModel(const std::string& name)
+    {
+        defaults = std::make_shared<app::QSettingsUserDefaults>(folder.path() / (name + ".settings"));
+        makeModel();
+        enterWorkspace();
+    }
+    const MorningArrivalRun& arrivalRun() const { return view->player().run(); }
+};
+
+TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
+{
+    auto& page = open();
+    EXPECT_EQ(page.page().state, BriefPageState::loading);
+    EXPECT_EQ(page.sign()->content().title, "Daily brief");
+    EXPECT_EQ(page.sign()->content().statement, "Loading the brief.");
+    EXPECT_EQ(stored("briefShownOn"), "2026-03-05");
+    EXPECT_EQ(stored("briefArrivedOn"), "2026-03-05");
+    EXPECT_EQ(page.arrivalDay(), "2026-03-05");
+    ASSERT_TRUE(arrivalRun().isPlaying()) << "a blank board while the brief loads";
+    ASSERT_TRUE(page.frame());
+    EXPECT_EQ(page.frame()->stops.size(), 5u);
+    // The line draws the blank board's frame rather than its loading riffle.
+    EXPECT_EQ(page.movement()->inputs().frame, page.frame());
+    EXPECT_FALSE(page.movement()->inputs().loading);
+    EXPECT_FALSE(page.movement()->inputs().moved);
+    EXPECT_EQ(sent(HTTPMethod::get, "brief/settings"), 0u) << "the settings follow the brief";
+
+    advance(300ms);
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
+    EXPECT_EQ(page.page().state, BriefPageState::brief);
+    EXPECT_EQ(page.sign()->content().title, "10 Tasks moved since yesterday.");
+    EXPECT_EQ(page.sign()->content().statement, "Nothing waits on you. Nothing is stuck.");
+    EXPECT_TRUE(arrivalRun().departedAt()) << "the fresh brief's counts depart";
+    ASSERT_TRUE(page.movement()->inputs().moved);
+    EXPECT_EQ(page.movement()->inputs().moved->count, 10);
+    EXPECT_EQ(page.player().arrival().stops,
+              MorningArrival::makeStops({2, 0, 1, 3, 4}, MorningArrival::seed("2026-03-05")));
+    EXPECT_EQ(sent(HTTPMethod::get, "brief/settings"), 1u);
+    EXPECT_FALSE(page.page().settingsLink);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "brief/settings", 200,
+                                   R"({"email":true,"time":"07:30","quiet":"short","next_at":"2026-03-06T07:30:00Z"})"));
+    run();
+    EXPECT_TRUE(page.page().settingsLink);
+    EXPECT_EQ(page.page().endText, "That is everything since Wed 16:20. The next brief is ready at 07:30 tomorrow, "
+                                   "here and by email.");
+
+    // The frames step on the executor's clock and stop with the run: departed at 0.3 s, over 0.98 s later.
+    const double ruleBefore = page.frame()->rule;
+    advance(48ms);
+    ASSERT_TRUE(page.frame());
+    EXPECT_GT(page.frame()->line + page.frame()->rule, ruleBefore);
+    advance(1s);
+    EXPECT_FALSE(arrivalRun().isPlaying());
+    EXPECT_FALSE(page.frame());
+    EXPECT_FALSE(page.sign()->content().ruleProgress) << "the settled sign";
+    EXPECT_FALSE(page.movement()->inputs().frame);
+    EXPECT_EQ(page.player().cuts(), 0);
+
+    // Again the same day: shown at once, no arrival, and the brief and settings load again.
+    close();
+    auto& again = open();
+    EXPECT_FALSE(arrivalRun().openedAt());
+    EXPECT_EQ(again.page().state, BriefPageState::brief);
+    EXPECT_EQ(sent(HTTPMethod::get, "brief"), 2u);
+
+    // After midnight it plays again.
+    close();
+    wall->set(at("2026-03-06T00:01:00Z"));
+    open();
+    EXPECT_TRUE(arrivalRun().isPlaying());
+    EXPECT_EQ(stored("briefArrivedOn"), "2026-03-06");
+}
+
+TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool plays;
+        // The day counts as arrived afterwards.
+        bool marked;
+        bool fades;
+        bool loadsSettings;
+    } cases[] = {
+        {"a member of the company", [] {}, true, true, false, true},
+        {"a guest", [this] { enterWorkspace(9, 3, CompanyRole::guest); }, false, false, false,
+         true},
+        {"sample data", [this] { model->setIsSample(true); }, false, false, false, false},
+        {"a sheet on show",
+         [this] { model->setSheet(app::WorkspaceSheet{app::WorkspaceSheet::NewProject{}}); },
+         false, false, false, true},
+        {"without split-flap motion", [this] { model->setFlapMotion(false); }, false, true, true,
+         true},
+        {"another company the same day",
+         [this] {
+             if (const auto key = model->scopedDefaultsKey("briefArrivedOn")) defaults->setText(*key, "2026-03-05");
+             enterWorkspace(9, 4);
+         },
+         true, true, false, true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshModel("case" + std::to_string(++made));
+        c.prepare();
+        const auto settingsBefore = sent(HTTPMethod::get, "brief/settings");
+        auto& page = open();
+        EXPECT_EQ(arrivalRun().isPlaying(), c.plays);
+        EXPECT_EQ(stored("briefShownOn"), "2026-03-05");
+        EXPECT_EQ(stored("briefArrivedOn"), c.marked ? std::optional<std::string>("2026-03-05") : std::nullopt);
+        EXPECT_TRUE(page.pageShown()) << "the fade-in's task has run";
+        EXPECT_EQ(page.content()->graphicsEffect() != nullptr, c.fades) << "still fading on the event loop's clock";
+        ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 1, 1, 1, 1}));
+        EXPECT_EQ(sent(HTTPMethod::get, "brief/settings") - settingsBefore, c.loadsSettings ? 1u : 0u);
+        close();
+    }
+
+    // The day a sheet skipped stays due: the next appearance plays it.
+    freshModel("sheet");
+    model->setSheet(app::WorkspaceSheet{app::WorkspaceSheet::NewProject{}});
+    open();
+    EXPECT_FALSE(arrivalRun().openedAt());
+    close();
+    model->setSheet(std::nullopt);
+    open();
+    EXPECT_TRUE(arrivalRun().isPlaying());
+}
+
+TEST_F(DailyBriefViewTest, WithoutSplitFlapMotionThePageFadesInInstead)
+{
+    model->setFlapMotion(false);
+    view = std::make_unique<DailyBriefView>(*model);
+    view->resize(1100, 800);
+    view->show();
+    EXPECT_FALSE(view->pageShown());
+    EXPECT_FALSE(arrivalRun().openedAt());
+    run();
+    EXPECT_TRUE(view->pageShown());
+}
+
+TEST_F(DailyBriefViewTest, TheSameBriefAgainEndsTheArrivalWithoutPlayingIt)
+{
+    model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-05T06:30:00Z", {3, 0, 0, 0, 0}).dump()));
+    auto& page = open();
+    EXPECT_EQ(page.page().state, BriefPageState::brief) << "the held brief shows at once";
+    ASSERT_TRUE(arrivalRun().isPlaying());
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {3, 0, 0, 0, 0}));
+    EXPECT_FALSE(arrivalRun().isPlaying());
+    EXPECT_EQ(page.player().arrival().stops[0].count, 0) << "the blank board never departed";
+    EXPECT_EQ(page.player().cuts(), 0);
+    EXPECT_FALSE(page.frame());
+}
+
+TEST_F(DailyBriefViewTest, InputCutsTheArrivalShortAndLeavingEndsIt)
+{
+    auto& page = open();
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 2, 3, 4, 5}));
+    ASSERT_TRUE(arrivalRun().isPlaying());
+    QWidget* line = page.movementLine();
+    QTest::mouseClick(&page, Qt::LeftButton);
+    EXPECT_FALSE(arrivalRun().isPlaying());
+    EXPECT_EQ(page.player().cuts(), 1);
+    EXPECT_NE(page.movementLine(), line) << "a cut gives the line a fresh identity";
+    EXPECT_FALSE(page.frame());
+    close();
+
+    // Leaving the page while the arrival plays ends it, not as a cut.
+    wall->set(at("2026-03-06T08:00:00Z"));
+    auto& next = open();
+    ASSERT_TRUE(arrivalRun().isPlaying());
+    next.hide();
+    EXPECT_FALSE(arrivalRun().isPlaying());
+    EXPECT_EQ(next.player().cuts(), 0);
+}
+
+TEST_F(DailyBriefViewTest, FailuresKeepWhatTheStoreHolds)
+{
+    auto& page = open();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "brief", 503));
+    run();
+    EXPECT_EQ(page.page().state, BriefPageState::loading) << "a failed load is not an unavailable brief";
+    advance(2s);
+    EXPECT_FALSE(arrivalRun().isPlaying()) << "no counts came in time";
+    close();
+
+    // A server without a brief: the unavailable state and its way to the dashboard.
+    auto& unavailable = open();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "brief", 404));
+    run();
+    EXPECT_EQ(unavailable.page().state, BriefPageState::unavailable);
+    EXPECT_EQ(unavailable.sign()->content().title, "This server has no brief yet.");
+    EXPECT_EQ(unavailable.movement()->inputs(), app::MovementLine::Inputs{}) << "every stop unlit";
+    auto* dashboard = shownChild<app::StyledButton>(unavailable, "openDashboard");
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_EQ(dashboard->text(), QStringLiteral("Open the Dashboard"));
+    QTest::mouseClick(dashboard, Qt::LeftButton);
+    EXPECT_EQ(model->destination(), app::Destination::overview());
+}
+
+TEST_F(DailyBriefViewTest, ARegeneratedInboxReloadsTheBrief)
+{
+    Inbox inbox;
+    inbox.generatedAt = at("2026-03-05T06:00:00Z");
+    model->store()->setReceivedInbox(inbox);
+    auto& page = open();
+    ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z"));
+    advance(3s);
+    const auto loads = sent(HTTPMethod::get, "brief");
+    model->store()->setReceivedInbox(inbox);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "brief"), loads) << "the same inbox again";
+    inbox.generatedAt = at("2026-03-05T09:00:00Z");
+    model->store()->setReceivedInbox(inbox);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "brief"), loads + 1);
+    ASSERT_TRUE(answerBrief("2026-03-05T09:00:00Z", {0, 0, 0, 0, 1}));
+    EXPECT_EQ(page.sign()->content().title, "One Task moved since yesterday.");
+    EXPECT_FALSE(arrivalRun().isPlaying()) << "the reload leaves the arrival alone";
+}
+
+TEST_F(DailyBriefViewTest, TheClockFlipsTheTimeReference)
+{
+    auto& page = open();
+    auto* clock = shownChild<app::BriefClock>(page);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->face().zulu);
+    QTest::mouseClick(clock, Qt::LeftButton);
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+    clock = shownChild<app::BriefClock>(page);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->face().zulu);
+    EXPECT_EQ(clock->face().accessibleHint, "Shows every time in local time");
+}
+
+} // namespace
+} // namespace kestrove::test
