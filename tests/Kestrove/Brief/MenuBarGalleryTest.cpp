@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <chrono>
 
