@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
 
+#include "Kestrove/Controls/ToneDisc.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -23,33 +24,6 @@ namespace kestrove::app {
 namespace {
 
 namespace P = Tokens::Palette;
-
-// The kind's symbol on a disc of its tone.
-class DecisionRowBadge final : public QWidget {
-public:
-    DecisionRowBadge(std::string symbol, Tone tone, QWidget* parent) : QWidget(parent), symbol_(std::move(symbol)), tone_(tone)
-    {
-        setFixedSize(36, 36);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(toneFill(tone_), *this));
-        painter.drawEllipse(QRectF(rect()));
-        constexpr double side = 15;
-        drawSymbol(painter, symbol_, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
-                   resolve(toneColor(tone_), *this), 1.3);
-    }
-
-private:
-    std::string symbol_;
-    Tone tone_;
-};
 
 ThemedLabel* decisionRowText(const std::string& text, const ThemedColor& colour, const QFont& font, QWidget* parent)
 {
@@ -115,7 +89,10 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(bleed, 16, bleed, 16);
     row->setSpacing(16);
-    row->addWidget(new DecisionRowBadge(content_.symbol, content_.tone, this), 0, Qt::AlignVCenter);
+    auto* badge = new ToneDisc(36, 15, this);
+    badge->setLook(content_.symbol, content_.tone);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);

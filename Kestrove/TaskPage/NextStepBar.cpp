@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/NextStepBar.h"
 
+#include "Kestrove/Controls/ToneDisc.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -74,35 +75,6 @@ NextStepBar::Button nextStepPlain(Role role, std::string_view title, bool primar
     button.primary = primary;
     return button;
 }
-
-// The step's symbol in its tone on a circle of the tone's fill.
-class NextStepIcon final : public QWidget {
-public:
-    explicit NextStepIcon(QWidget* parent) : QWidget(parent) { setFixedSize(34, 34); }
-    void setLook(std::string symbol, Tone tone)
-    {
-        symbol_ = std::move(symbol);
-        tone_ = tone;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(toneFill(tone_), *this));
-        painter.drawEllipse(QRectF(rect()));
-        const double side = 17;
-        drawSymbol(painter, symbol_, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
-                   resolve(toneColor(tone_), *this), 1.3);
-    }
-
-private:
-    std::string symbol_;
-    Tone tone_ = Tone::info;
-};
 
 // The approval popover's own body: its words, the scope and the two buttons.
 class ApprovalForm final : public QWidget {
@@ -435,7 +407,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spacing);
-        icon_ = new NextStepIcon(this);
+        icon_ = new ToneDisc(34, 17, this);
         row->addWidget(icon_, 0, Qt::AlignVCenter);
         auto* words = new QVBoxLayout;
         words->setSpacing(3);
@@ -521,7 +493,7 @@ private:
     }
 
     NextStepBar& bar_;
-    NextStepIcon* icon_ = nullptr;
+    ToneDisc* icon_ = nullptr;
     ThemedLabel* title_ = nullptr;
     ThemedLabel* detail_ = nullptr;
     QWidget* actions_ = nullptr;
