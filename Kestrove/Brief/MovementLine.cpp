@@ -182,6 +182,12 @@ void MovementLine::setInputs(Inputs inputs)
     look_ = std::move(look);
 }
 
+void MovementLine::showEvent(QShowEvent* event)
+{
+    everShown_ = true;
+    QWidget::showEvent(event);
+}
+
 void MovementLine::apply(const MovementLineLook& look, bool first)
 {
     bool relayout = false;
@@ -204,8 +210,16 @@ void MovementLine::apply(const MovementLineLook& look, bool first)
                 const auto& now = stop.display->content();
                 if (first || now.value != content.value || now.length != content.length ||
                     now.loading != content.loading || now.dimmed != content.dimmed || now.label != content.label ||
-                    now.spoken != content.spoken)
-                    stop.display->setContent(std::move(content));
+                    now.spoken != content.spoken) {
+                    if (everShown_) {
+                        stop.display->setContent(std::move(content));
+                    } else {
+                        auto* fresh = new FlapDisplay(std::move(content), stop.cell);
+                        delete stop.cell->layout()->replaceWidget(stop.display, fresh);
+                        delete stop.display;
+                        stop.display = fresh;
+                    }
+                }
             }
             const bool displayShown = flap && want.count.visible;
             // A blank arrival cell keeps the tiles' place; an empty area stands in where there are none.

@@ -120,6 +120,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Stop {
@@ -137,6 +138,8 @@ private:
 
     Inputs inputs_;
     MovementLineLook look_;
+    // Until the line is first shown, counts are set without a flip: the page opens on them.
+    bool everShown_ = false;
     std::array<Stop, 5> stops_;
 };
 

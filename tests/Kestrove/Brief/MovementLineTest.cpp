@@ -204,6 +204,8 @@ TEST_F(MovementLineTest, ArrivalFramesUpdateTheStopsInPlace)
 
     app::MovementLine line;
     line.resize(860, line.sizeHint().height());
+    // The arrival plays on a page already on screen.
+    line.show();
     line.setInputs({std::nullopt, false, MorningArrival::frame(stops, std::nullopt, 0)});
     std::array<app::FlapDisplay*, 5> displays{};
     std::array<const app::MovementDot*, 5> dots{};
@@ -303,6 +305,23 @@ TEST_F(MovementLineTest, EqualInputsRedrawNothing)
     line.setInputs({movement, false, MorningArrival::frame(stops, 0.31, 0.61)});
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0) << "the lit line moved on";
+}
+
+// A page opens on its counts: a line given them before it is first shown flips no tile, while one
+// on screen flips to new counts.
+TEST_F(MovementLineTest, CountsSetBeforeTheLineIsShownDoNotFlip)
+{
+    const BriefMovement movement = movementOf(movementCounts(2, 0, 14, 0, 1));
+    app::MovementLine line;
+    line.setInputs({movement, false, std::nullopt});
+    line.resize(860, line.sizeHint().height());
+    line.show();
+    for (const std::size_t stop : {0u, 2u, 4u})
+        for (const auto* cell : line.countDisplay(stop).cells()) EXPECT_FALSE(cell->isFlipping()) << stop;
+    EXPECT_EQ(line.countDisplay(2).cells().size(), 2u);
+
+    line.setInputs({movementOf(movementCounts(3, 0, 14, 0, 1)), false, std::nullopt});
+    EXPECT_TRUE(line.countDisplay(0).cells().front()->isFlipping());
 }
 
 } // namespace
