@@ -6,6 +6,7 @@
 // to the store.
 
 #include "Kestrove/Company/InviteProjectsChecklist.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Records/CallTranscript.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "Platform/Time.h"

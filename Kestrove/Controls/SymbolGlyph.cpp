@@ -50,6 +50,7 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
     {"character.book.closed", "accessories-dictionary-symbolic"},
     {"checklist", "view-list-bullet-symbolic"},
     {"checkmark", "object-select-symbolic"},
+    {"checkmark.bubble", "selection-mode-symbolic"},
     {"checkmark.circle", "selection-mode-symbolic"},
     {"checkmark.circle.fill", "emblem-default-symbolic"},
     {"checkmark.seal", "emblem-default-symbolic"},

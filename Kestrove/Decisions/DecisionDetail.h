@@ -1,0 +1,115 @@
+#pragma once
+
+// The right-hand pane of the decisions inbox: one waiting item in full (its kind over a rule, the
+// title, status and meta line, the asker or the detail) and, below, the action that answers it,
+// chosen by its kind. The inbox makes a new pane for every item, so typed text and a send in
+// progress never carry over. The pane never sends anything itself: answers go through
+// AppModel.settleInboxItem.
+
+#include "Kestrove/Decisions/DecisionDetailModel.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QScrollArea;
+class QShortcut;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class CriteriaList;
+class KestroveTextField;
+class KnowledgeDecision;
+class NextStepBar;
+class StyledButton;
+class TaskDates;
+class ThemedLabel;
+
+class DecisionDetail final : public QWidget {
+public:
+    DecisionDetail(AppModel& model, InboxItem item, QWidget* parent = nullptr);
+    ~DecisionDetail() override;
+
+    const InboxItem& item() const noexcept { return item_; }
+    const DecisionHeaderLook& header() const noexcept { return header_; }
+    DecisionActionBlock block() const noexcept { return block_; }
+    bool working() const noexcept { return working_; }
+    std::string response() const;
+
+    QScrollArea* scrollArea() const noexcept { return scroll_; }
+    // The rule note when it opens a Task; null otherwise.
+    QWidget* ruleNoteButton() const noexcept { return ruleNoteButton_; }
+    QWidget* metaIdentifierButton() const noexcept { return metaIdentifier_; }
+    ThemedLabel* timeLabel() const noexcept { return time_; }
+    // Null unless the item's kind shows it.
+    KestroveTextField* responseField() const noexcept { return responseField_; }
+    StyledButton* recordButton() const noexcept { return record_; }
+    StyledButton* acknowledgeButton() const noexcept { return acknowledge_; }
+    StyledButton* openTaskButton() const noexcept { return openTask_; }
+    StyledButton* requestsButton() const noexcept { return requests_; }
+    KnowledgeDecision* knowledgeDecision() const noexcept { return knowledge_; }
+    QWidget* ownerCard() const noexcept { return ownerCard_; }
+    // The Task block's pieces, once the Task is in the store.
+    QWidget* taskProgress() const noexcept { return progress_; }
+    QWidget* taskBlock() const noexcept { return taskBlock_; }
+    NextStepBar* nextStepBar() const noexcept { return nextStep_; }
+    TaskDates* taskDates() const noexcept { return dates_; }
+    QWidget* confirmationComposer() const noexcept { return composer_; }
+    CriteriaList* criteriaList() const noexcept { return criteria_; }
+    QWidget* latestUpdate() const noexcept { return latest_; }
+
+    // The answers.
+    void recordDecision();
+    void acknowledge();
+    // Called by the send this pane started, while the pane lives.
+    void sendEnded();
+
+private:
+    void buildHeader(QVBoxLayout& header, QWidget& content);
+    QWidget* buildMetaLine(QWidget& parent);
+    void buildActions(QVBoxLayout& actions, QWidget& content);
+    void buildDecisionCard(QVBoxLayout& actions, QWidget& content);
+    void buildHandover(QVBoxLayout& actions, QWidget& content);
+    void buildTaskBlock(const TaskDetail& task);
+    void refreshHandoverOwner(const TaskDetail* task);
+    void refreshLatestUpdate(const TaskDetail& task);
+    const TaskDetail* storedTask() const;
+    void refresh();
+
+    AppModel& model_;
+    InboxItem item_;
+    bool working_ = false;
+    DecisionHeaderLook header_;
+    DecisionActionBlock block_ = DecisionActionBlock::none;
+    std::optional<HandoverLook> handover_;
+    std::optional<TaskBlockLook> taskLook_;
+
+    QScrollArea* scroll_ = nullptr;
+    QWidget* ruleNoteButton_ = nullptr;
+    QWidget* metaIdentifier_ = nullptr;
+    ThemedLabel* time_ = nullptr;
+    QVBoxLayout* actions_ = nullptr;
+    KestroveTextField* responseField_ = nullptr;
+    StyledButton* record_ = nullptr;
+    QShortcut* primaryKey_ = nullptr;
+    StyledButton* acknowledge_ = nullptr;
+    StyledButton* openTask_ = nullptr;
+    StyledButton* requests_ = nullptr;
+    KnowledgeDecision* knowledge_ = nullptr;
+    QVBoxLayout* handoverColumn_ = nullptr;
+    QWidget* ownerCard_ = nullptr;
+    QWidget* progress_ = nullptr;
+    QWidget* taskBlock_ = nullptr;
+    NextStepBar* nextStep_ = nullptr;
+    TaskDates* dates_ = nullptr;
+    QWidget* composer_ = nullptr;
+    CriteriaList* criteria_ = nullptr;
+    QVBoxLayout* latestPlace_ = nullptr;
+    QWidget* latest_ = nullptr;
+};
+
+} // namespace kestrove::app

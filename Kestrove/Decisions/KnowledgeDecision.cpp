@@ -1,0 +1,462 @@
+#include "Kestrove/Decisions/KnowledgeDecision.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Decisions/DecisionCard.h"
+#include "Kestrove/Decisions/DecisionsView.h"
+#include "Kestrove/Knowledge/CitationChip.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/RuledLabel.h"
+#include "Kestrove/TaskPage/PlanPlainButton.h"
+#include "Kestrove/Views/FlowLayout.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyDecisionDetail.h"
+#include "KestroveKit/Copy/CopySettle.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace S = Copy::Settle;
+
+namespace {
+
+std::vector<std::string> knowledgeWaitingNames(const InboxItem& item)
+{
+    std::vector<std::string> names;
+    for (const Person& person : item.alsoWaitingOn) names.push_back(person.name);
+    return names;
+}
+
+// The store's answer is not used: the store reloads the Knowledge and the inbox itself.
+Task<void> discardKnowledgeAnswer(Task<KnowledgeItem> answer)
+{
+    co_await std::move(answer);
+}
+
+Task<void> runKnowledgeSend(QPointer<AppModel> model, std::string key, AppModel::Operation operation,
+                            std::function<void()> succeeded, QPointer<KnowledgeDecision> view)
+{
+    bool settled = false;
+    if (model) settled = co_await model->settleInboxItem(std::move(key), std::nullopt, std::move(operation));
+    if (settled) {
+        if (succeeded) succeeded();
+    } else if (model) {
+        // The item is back (or another answer is on its way): show the workspace as the server has it.
+        if (const auto store = model->store()) co_await store->loadWorkspace();
+    }
+    if (view) view->sendEnded();
+}
+
+Task<void> loadKnowledgeProject(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, bool cites)
+{
+    if (!store || !cites || store->projectDetails().contains(projectId)) co_return;
+    co_await store->loadProject(projectId);
+}
+
+ThemedLabel* knowledgeBodyText(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text1, parent);
+    label->setFont(systemFont(14.5));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+// The 1-point hairline between the field and the controls of the decision box.
+class KnowledgeBoxRule final : public QWidget {
+public:
+    explicit KnowledgeBoxRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(P::line, *this));
+    }
+};
+
+// The answer field: a plain multi-line input whose colours follow the appearance it is shown in.
+class KnowledgeNoteField final : public QPlainTextEdit {
+public:
+    explicit KnowledgeNoteField(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("knowledgeDecisionField"));
+        setFrameShape(QFrame::NoFrame);
+        setFont(systemFont(13.5));
+        setTabChangesFocus(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        document()->setDocumentMargin(0);
+        viewport()->setAutoFillBackground(false);
+        restyle();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // A forced appearance reaches the field only as a repaint.
+        if (appearance_ != appearanceOf(*this)) restyle();
+        QPlainTextEdit::paintEvent(event);
+    }
+
+private:
+    void restyle()
+    {
+        appearance_ = appearanceOf(*this);
+        QPalette shown = palette();
+        shown.setColor(QPalette::Text, resolve(P::text1, *this));
+        shown.setColor(QPalette::PlaceholderText, resolve(P::text3, *this));
+        shown.setColor(QPalette::Base, Qt::transparent);
+        shown.setColor(QPalette::Window, Qt::transparent);
+        setPalette(shown);
+    }
+
+    Appearance appearance_ = Appearance::light;
+};
+
+} // namespace
+
+KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const KnowledgeItem& knowledge,
+                                            const std::string& text, bool working, bool projectLoaded)
+{
+    KnowledgeDecisionLook look;
+    const bool answer = knowledge.status == KnowledgeItemStatus::open;
+    look.mode = answer ? KnowledgeDecisionMode::answer : KnowledgeDecisionMode::decision;
+    look.showsConsequences = knowledge.status == KnowledgeItemStatus::proposed && knowledge.hasOutcomes();
+    if (look.showsConsequences) {
+        look.ifAccepted = knowledge.acceptedOutcome();
+        look.ifRejected = knowledge.rejectedOutcome();
+    }
+    if (knowledge.rationale && !knowledge.rationale->empty()) look.rationale = knowledge.rationale;
+    look.showsSources = !knowledge.citations.empty();
+    look.chipsEnabled = projectLoaded;
+    look.decisionLabel = std::string(answer ? S::yourAnswer : S::yourDecision);
+
+    const auto names = knowledgeWaitingNames(item);
+    if (const auto waiting = S::alsoWaitingOn(names)) {
+        look.trailing = KnowledgeDecisionTrailing::alsoWaiting;
+        look.alsoWaitingText = *waiting;
+        look.alsoWaitingHelp = S::whoeverDecides(names).value_or(std::string());
+    } else if (!look.rationale) {
+        look.trailing = KnowledgeDecisionTrailing::openInKnowledge;
+    }
+
+    look.prompt = std::string(answer ? S::answerField : S::addNote);
+    look.hint = std::string(answer ? S::answerStaysInRecord : S::agentsFollow);
+    const bool blank = platform::trimmed(text, platform::WhiteSpace::unicode).empty();
+    look.answerTitle = working ? "Saving" : "Record answer";
+    look.answerEnabled = !working && !blank;
+    look.rejectTitle = working ? "Saving" : "Reject";
+    look.acceptTitle = working ? "Saving" : "Accept";
+    look.decideEnabled = !working;
+    return look;
+}
+
+KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeItem knowledge, QWidget* parent)
+    : QWidget(parent), model_(model), item_(std::move(item)), knowledge_(std::move(knowledge))
+{
+    setObjectName(QStringLiteral("knowledgeDecision"));
+    const auto store = model_.store();
+    look_ = knowledgeDecisionLook(item_, knowledge_, {}, false,
+                                  store && store->projectDetails().contains(item_.project.id));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(44);
+
+    if (look_.showsConsequences) {
+        consequences_ = new QWidget(this);
+        consequences_->setObjectName(QStringLiteral("knowledgeConsequences"));
+        auto* row = new QHBoxLayout(consequences_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(32);
+        const auto addSide = [&](std::string_view label, const std::optional<std::string>& text) {
+            auto* side = new QWidget(consequences_);
+            if (text) {
+                auto* stack = new QVBoxLayout(side);
+                stack->setContentsMargins(0, 0, 0, 0);
+                stack->setSpacing(14);
+                stack->addWidget(new RuledLabel(std::string(label), false, nullptr, side));
+                stack->addWidget(knowledgeBodyText(*text, side));
+            } else {
+                // Keeps its half of the row.
+                side->setFixedHeight(0);
+            }
+            side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            row->addWidget(side, 1, Qt::AlignTop);
+        };
+        addSide(S::ifYouAccept, look_.ifAccepted);
+        addSide(S::ifYouReject, look_.ifRejected);
+        column->addWidget(consequences_);
+    }
+
+    if (look_.rationale) {
+        auto* why = new QVBoxLayout;
+        why->setSpacing(14);
+        openButton_ = makeOpenButton(this);
+        why->addWidget(new RuledLabel(std::string(S::why), false, openButton_, this));
+        auto* rationale = knowledgeBodyText(*look_.rationale, this);
+        rationale->setObjectName(QStringLiteral("knowledgeRationale"));
+        why->addWidget(rationale);
+        column->addLayout(why);
+    }
+
+    if (look_.showsSources) {
+        auto* sources = new QVBoxLayout;
+        sources->setSpacing(14);
+        sources->addWidget(new RuledLabel(std::string(S::sources), false, nullptr, this));
+        auto* chipsHolder = new QWidget(this);
+        auto* flow = new FlowLayout(chipsHolder, 5, 5);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const KnowledgeCitation& citation : knowledge_.citations) {
+            const SourceFocus focus{citation.sourceId, citation.passageId};
+            auto* chip = new CitationChip(citation, [this, focus] { openSource(focus); }, chipsHolder);
+            flow->addWidget(chip);
+            chips_.push_back(chip);
+        }
+        sources->addWidget(chipsHolder);
+        column->addLayout(sources);
+    }
+
+    // The decision.
+    auto* decision = new QVBoxLayout;
+    decision->setSpacing(14);
+    QWidget* trailing = nullptr;
+    if (look_.trailing == KnowledgeDecisionTrailing::alsoWaiting) {
+        alsoWaiting_ = new QWidget(this);
+        alsoWaiting_->setObjectName(QStringLiteral("knowledgeAlsoWaiting"));
+        auto* line = new QHBoxLayout(alsoWaiting_);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new Avatar(item_.alsoWaitingOn.front(), 18, AvatarRole::plain, alsoWaiting_), 0,
+                        Qt::AlignVCenter);
+        auto* text = new ThemedLabel(qt(look_.alsoWaitingText), P::text3, alsoWaiting_);
+        text->setFont(systemFont(12));
+        text->setElided(true);
+        line->addWidget(text, 0, Qt::AlignVCenter);
+        alsoWaiting_->setToolTip(qt(look_.alsoWaitingHelp));
+        trailing = alsoWaiting_;
+    } else if (look_.trailing == KnowledgeDecisionTrailing::openInKnowledge) {
+        openButton_ = makeOpenButton(this);
+        trailing = openButton_;
+    }
+    decision->addWidget(new RuledLabel(look_.decisionLabel, false, trailing, this));
+
+    auto* box = new DecisionCard(0, 12, this);
+    box->setObjectName(QStringLiteral("knowledgeDecisionBox"));
+    auto* fieldHolder = new QWidget(box);
+    auto* fieldInset = new QVBoxLayout(fieldHolder);
+    fieldInset->setContentsMargins(16, 14, 16, 14);
+    field_ = new KnowledgeNoteField(fieldHolder);
+    field_->setPlaceholderText(qt(look_.prompt));
+    fieldInset->addWidget(field_);
+    fieldHolder->setMinimumHeight(84);
+    box->content()->addWidget(fieldHolder);
+    box->content()->addWidget(new KnowledgeBoxRule(box));
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(16, 10, 10, 10);
+    controls->setSpacing(8);
+    auto* hint = new ThemedLabel(qt(look_.hint), P::text3, box);
+    hint->setObjectName(QStringLiteral("knowledgeDecisionHint"));
+    hint->setFont(systemFont(12));
+    hint->setWordWrap(true);
+    controls->addWidget(hint, 1, Qt::AlignVCenter);
+    controls->addSpacing(16);
+    if (look_.mode == KnowledgeDecisionMode::answer) {
+        answer_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
+        answer_->setObjectName(QStringLiteral("knowledgeRecordAnswer"));
+        connect(answer_, &QAbstractButton::clicked, this, [this] { recordAnswer(); });
+        controls->addWidget(answer_, 0, Qt::AlignVCenter);
+        answerKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+        answerKey_->setContext(Qt::WindowShortcut);
+        connect(answerKey_, &QShortcut::activated, this, [this] { recordAnswer(); });
+    } else {
+        reject_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, box);
+        reject_->setObjectName(QStringLiteral("knowledgeReject"));
+        connect(reject_, &QAbstractButton::clicked, this, [this] { rejectProposal(); });
+        controls->addWidget(reject_, 0, Qt::AlignVCenter);
+        accept_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, box);
+        accept_->setObjectName(QStringLiteral("knowledgeAccept"));
+        connect(accept_, &QAbstractButton::clicked, this, [this] { acceptProposal(); });
+        controls->addWidget(accept_, 0, Qt::AlignVCenter);
+    }
+    box->content()->addLayout(controls);
+    decision->addWidget(box);
+    column->addLayout(decision);
+
+    connect(field_, &QPlainTextEdit::textChanged, this, [this] {
+        fitField();
+        refresh();
+    });
+    connect(field_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitField(); });
+    auto* watch = new StoreWatch(model_, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::connection) refresh();
+    });
+    const bool cites = !knowledge_.citations.empty();
+    new KeyedTask<std::int64_t>(*this, model_.executor(), item_.project.id,
+                                [model = QPointer<AppModel>(&model_), cites](std::int64_t projectId) {
+                                    return loadKnowledgeProject(model ? model->store() : nullptr, projectId, cites);
+                                });
+    fitField();
+    refresh();
+}
+
+KnowledgeDecision::~KnowledgeDecision() = default;
+
+std::string KnowledgeDecision::text() const { return field_->toPlainText().toStdString(); }
+
+void KnowledgeDecision::setText(const std::string& text) { field_->setPlainText(qt(text)); }
+
+QWidget* KnowledgeDecision::makeOpenButton(QWidget* parent)
+{
+    auto* button = new PlanPlainButton(parent);
+    button->setObjectName(QStringLiteral("openInKnowledge"));
+    button->content()->setSpacing(5);
+    auto* label = new ThemedLabel(qt(S::openInKnowledge), P::text2, button);
+    label->setFont(systemFont(12, QFont::Medium));
+    button->addLabel(label);
+    button->addLabel(new SymbolView("arrow.right", 10, P::text2, button));
+    button->setText(qt(S::openInKnowledge));
+    button->setAccessibleName(qt(S::openInKnowledge));
+    connect(button, &QAbstractButton::clicked, this, [this] { openInKnowledge(); });
+    return button;
+}
+
+void KnowledgeDecision::fitField()
+{
+    const QFontMetricsF metrics(field_->font());
+    int lines = 0;
+    for (auto block = field_->document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout() != nullptr && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
+    field_->setFixedHeight(static_cast<int>(std::ceil(visibleLineCount(lines) * metrics.lineSpacing())));
+}
+
+void KnowledgeDecision::refresh()
+{
+    const auto store = model_.store();
+    look_ = knowledgeDecisionLook(item_, knowledge_, text(), working_,
+                                  store && store->projectDetails().contains(item_.project.id));
+    for (CitationChip* chip : chips_) chip->setEnabled(look_.chipsEnabled);
+    if (answer_) {
+        answer_->setText(qt(look_.answerTitle));
+        answer_->setEnabled(look_.answerEnabled);
+        answerKey_->setEnabled(look_.answerEnabled);
+    }
+    if (reject_) {
+        reject_->setText(qt(look_.rejectTitle));
+        reject_->setEnabled(look_.decideEnabled);
+        accept_->setText(qt(look_.acceptTitle));
+        accept_->setEnabled(look_.decideEnabled);
+    }
+}
+
+void KnowledgeDecision::submit(Send operation, std::function<void()> succeeded)
+{
+    const auto store = model_.store();
+    if (working_ || !store) return;
+    const std::string trimmedText = platform::trimmed(text(), platform::WhiteSpace::unicode);
+    working_ = true;
+    refresh();
+    AppModel::Operation send = [operation = std::move(operation), trimmedText] { return operation(trimmedText); };
+    spawn(model_.executor(), runKnowledgeSend(QPointer<AppModel>(&model_), item_.key, std::move(send),
+                                              std::move(succeeded), QPointer<KnowledgeDecision>(this)));
+}
+
+void KnowledgeDecision::recordAnswer()
+{
+    if (!look_.answerEnabled || look_.mode != KnowledgeDecisionMode::answer) return;
+    const auto store = model_.store();
+    const std::int64_t id = knowledge_.id;
+    submit([store, id](std::string answer) { return discardKnowledgeAnswer(store->resolveKnowledgeItem(id, answer)); },
+           [model = QPointer<AppModel>(&model_), reference = knowledge_.reference] {
+               if (model)
+                   model->showToast(Copy::DecisionDetail::knowledgeAnswered(reference), Tone::positive,
+                                    "checkmark.circle");
+           });
+}
+
+namespace {
+
+// "<reference> accepted." (or rejected) with an Undo that reopens the item.
+std::function<void()> knowledgeDecidedToast(QPointer<AppModel> model, std::string message, std::string key,
+                                            std::int64_t id, std::string reference)
+{
+    return [model, message = std::move(message), key = std::move(key), id, reference = std::move(reference)] {
+        if (!model) return;
+        ToastAction undo{std::string(S::undo), [model, key, id, reference]() -> Task<void> {
+                             return DecisionsView::undoAccepted(model, {SettledProposal{key, id}},
+                                                                S::waitsOnYouAgain(reference));
+                         }};
+        model->showToast(message, Tone::positive, "checkmark.circle", std::move(undo));
+    };
+}
+
+} // namespace
+
+void KnowledgeDecision::acceptProposal()
+{
+    if (!look_.decideEnabled || look_.mode != KnowledgeDecisionMode::decision) return;
+    const auto store = model_.store();
+    const std::int64_t id = knowledge_.id;
+    submit([store, id](std::string note) { return discardKnowledgeAnswer(store->acceptKnowledgeItem(id, note)); },
+           knowledgeDecidedToast(QPointer<AppModel>(&model_), S::accepted(knowledge_.reference), item_.key, id,
+                                 knowledge_.reference));
+}
+
+void KnowledgeDecision::rejectProposal()
+{
+    if (!look_.decideEnabled || look_.mode != KnowledgeDecisionMode::decision) return;
+    const auto store = model_.store();
+    const std::int64_t id = knowledge_.id;
+    submit([store, id](std::string note) { return discardKnowledgeAnswer(store->rejectKnowledgeItem(id, note)); },
+           knowledgeDecidedToast(QPointer<AppModel>(&model_), S::rejected(knowledge_.reference), item_.key, id,
+                                 knowledge_.reference));
+}
+
+void KnowledgeDecision::openInKnowledge()
+{
+    const std::int64_t projectId = item_.project.id;
+    model_.revealProject(projectId);
+    model_.editProjectModes([projectId](std::map<std::int64_t, ProjectMode>& modes) {
+        modes[projectId] = ProjectMode::knowledge;
+    });
+    model_.editBoardFocus([projectId](std::map<std::int64_t, StageCategory>& focus) { focus.erase(projectId); });
+    model_.navigate(Destination::project(projectId));
+}
+
+void KnowledgeDecision::openSource(SourceFocus focus)
+{
+    // The source reader's sheet is shown for this focus once the Knowledge views provide it.
+    focus_ = focus;
+}
+
+void KnowledgeDecision::sendEnded()
+{
+    working_ = false;
+    refresh();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,285 @@
+#include "Kestrove/Decisions/DecisionDetail.h"
+
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/TaskPage/CriteriaList.h"
+#include "Kestrove/TaskPage/NextStepBar.h"
+#include "Kestrove/TaskPage/TaskDates.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Records/DecisionRequest.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Decisions/DecisionDetailTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class DecisionDetailTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+
+    std::unique_ptr<app::DecisionDetail> showDetail(InboxItem item)
+    {
+        auto pane = std::make_unique<app::DecisionDetail>(*model, std::move(item));
+        pane->resize(900, 900);
+        pane->show();
+        run();
+        return pane;
+    }
+    void storeTask(const TaskDetail& task)
+    {
+        model->store()->editTaskDetails([&task](IdTable<TaskDetail>& tasks) { tasks[task.id] = task; });
+        run();
+    }
+    std::vector<std::string> toastMessages() const
+    {
+        std::vector<std::string> messages;
+        for (const auto& toast : model->toasts()) messages.push_back(toast.message);
+        return messages;
+    }
+    static void type(app::KestroveTextField& field, const QString& text)
+    {
+        field.textEdit()->setFocus();
+        // Key clicks know no line break: Return stands in for it.
+        const auto lines = text.split(QLatin1Char('\n'));
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            if (index > 0) QTest::keyClick(field.textEdit(), Qt::Key_Return);
+            QTest::keyClicks(field.textEdit(), lines[index]);
+        }
+    }
+};
+
+InboxItem decisionRequestItem()
+{
+    auto item = detailItem(InboxKind::decisionRequest, "decision_request-5", "Which file types may clients attach?");
+    item.detail = "Claude Code asks before it builds the upload.";
+    item.task = detailTaskReference();
+    item.decisionRequestId = 5;
+    return item;
+}
+
+TEST_F(DecisionDetailTest, RecordingADecisionSendsTheAnswerAsTypedAndSettlesTheItem)
+{
+    signIn();
+    auto pane = showDetail(decisionRequestItem());
+    ASSERT_NE(pane->responseField(), nullptr);
+    EXPECT_EQ(pane->header().eyebrow, "Decision Request");
+    EXPECT_FALSE(pane->recordButton()->isEnabled());
+    type(*pane->responseField(), "  \n ");
+    EXPECT_FALSE(pane->recordButton()->isEnabled()) << "blanks only";
+    type(*pane->responseField(), "PNG and JPEG ");
+    ASSERT_TRUE(pane->recordButton()->isEnabled());
+
+    pane->recordButton()->click();
+    EXPECT_TRUE(pane->working());
+    EXPECT_EQ(pane->recordButton()->text().toStdString(), "Sending");
+    EXPECT_FALSE(pane->recordButton()->isEnabled());
+    run();
+    EXPECT_EQ(model->settledInboxKeys(), std::set<std::string>{"decision_request-5"});
+    const auto sent = transport->heldRequest(HTTPMethod::post, "decision_requests/5/answer");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, R"({"response":"  \n PNG and JPEG "})");
+    pane->recordDecision();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "decision_requests/5/answer").size(), 1u);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "decision_requests/5/answer", 200,
+                                   "{\"decision_request\":" + encodeJSON(DecisionRequest{}) + "}"));
+    run();
+    EXPECT_FALSE(pane->working());
+    EXPECT_EQ(pane->recordButton()->text().toStdString(), "Record decision");
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Decision recorded."});
+    EXPECT_EQ(model->settledInboxKeys(), std::set<std::string>{"decision_request-5"});
+}
+
+TEST_F(DecisionDetailTest, ARefusedDecisionComesBackWithItsTextAndCanBeSentAgain)
+{
+    signIn();
+    auto pane = showDetail(decisionRequestItem());
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    type(*pane->responseField(), "PNG only");
+    // Ctrl+Return records it as the button does.
+    QTest::keyClick(pane->responseField()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "decision_requests/5/answer", 422,
+                                   R"({"error":{"code":"already_answered","message":"Someone answered it first."}})"));
+    run();
+    EXPECT_TRUE(model->settledInboxKeys().empty());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Someone answered it first."});
+    EXPECT_FALSE(pane->working());
+    EXPECT_EQ(pane->response(), "PNG only");
+    ASSERT_TRUE(pane->recordButton()->isEnabled());
+    pane->recordButton()->click();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "decision_requests/5/answer").size(), 2u);
+}
+
+TEST_F(DecisionDetailTest, WithoutARequestIdRecordDecisionChangesNothingAndASendOutlivesItsPane)
+{
+    signIn();
+    auto bare = decisionRequestItem();
+    bare.decisionRequestId.reset();
+    auto pane = showDetail(bare);
+    type(*pane->responseField(), "Anything");
+    ASSERT_TRUE(pane->recordButton()->isEnabled());
+    pane->recordButton()->click();
+    run();
+    EXPECT_FALSE(pane->working());
+    EXPECT_TRUE(model->settledInboxKeys().empty());
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, "decision_requests/5/answer").empty());
+
+    pane = showDetail(decisionRequestItem());
+    type(*pane->responseField(), "PNG");
+    pane->recordButton()->click();
+    run();
+    pane.reset();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "decision_requests/5/answer", 500));
+    run();
+    EXPECT_TRUE(model->settledInboxKeys().empty());
+    EXPECT_EQ(model->toasts().size(), 1u);
+}
+
+TEST_F(DecisionDetailTest, AHandOverShowsTheNewOwnerOnceTheTaskArrivesAndIsAcknowledged)
+{
+    signIn();
+    auto item = detailItem(InboxKind::executionHandover, "handover-5", "KV-17 was taken over");
+    item.task = detailTaskReference();
+    item.executionHandoverId = 5;
+    auto pane = showDetail(item);
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "tasks/17")) << "the pane loads its Task";
+    EXPECT_EQ(pane->ownerCard(), nullptr);
+    ASSERT_NE(pane->acknowledgeButton(), nullptr);
+    EXPECT_EQ(pane->acknowledgeButton()->text().toStdString(), "Acknowledge");
+    EXPECT_EQ(pane->openTaskButton()->text().toStdString(), "Open KV-17");
+
+    auto task = detailTask();
+    task.executionOwner = detailPerson(6, "Tomas Berg", "TB");
+    task.executionAgent = ExecutionAgent{.name = "Claude Code"};
+    storeTask(task);
+    ASSERT_NE(pane->ownerCard(), nullptr);
+    std::vector<std::string> texts;
+    for (auto* label : pane->ownerCard()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tomas Berg via Claude Code", "Execution Owner now \u00B7 In Progress"}));
+
+    pane->acknowledgeButton()->click();
+    EXPECT_EQ(pane->acknowledgeButton()->text().toStdString(), "Acknowledging");
+    run();
+    ExecutionHandoverAcknowledgement acknowledgement;
+    acknowledgement.id = 5;
+    acknowledgement.task = detailTaskReference();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "execution_handovers/5/acknowledge", 200,
+                                   "{\"execution_handover\":" + encodeJSON(acknowledgement) + "}"));
+    run();
+    EXPECT_EQ(toastMessages(),
+              std::vector<std::string>{"Acknowledged. The takeover stays in the Task's Work History."});
+    EXPECT_EQ(model->settledInboxKeys(), std::set<std::string>{"handover-5"});
+    EXPECT_EQ(pane->acknowledgeButton()->text().toStdString(), "Acknowledge");
+
+    item.executionHandoverId.reset();
+    auto withoutId = showDetail(item);
+    EXPECT_FALSE(withoutId->acknowledgeButton()->isEnabled());
+}
+
+TEST_F(DecisionDetailTest, ATaskItemWaitsForItsTaskThenShowsTheTaskPagesControlsAnsweringThisItem)
+{
+    signIn();
+    auto item = detailItem(InboxKind::pastDue, "past_due-17", "KV-17 is past due");
+    item.task = detailTaskReference();
+    auto pane = showDetail(item);
+    ASSERT_NE(pane->taskProgress(), nullptr);
+    EXPECT_TRUE(pane->taskProgress()->isVisible());
+    EXPECT_EQ(pane->taskBlock(), nullptr);
+
+    auto task = detailTask();
+    task.dueOn = CalendarDate{2026, 3, 1};
+    task.humanUpdates = {detailUpdate(2, HumanUpdateKind::progress, "Upload limits agreed", "2026-03-05T09:00:00Z"),
+                         detailUpdate(1, HumanUpdateKind::progress, "Started", "2026-03-04T09:00:00Z")};
+    storeTask(task);
+    EXPECT_EQ(pane->taskProgress(), nullptr);
+    ASSERT_NE(pane->taskBlock(), nullptr);
+    ASSERT_NE(pane->nextStepBar(), nullptr);
+    ASSERT_NE(pane->taskDates(), nullptr) << "past due shows the dates";
+    EXPECT_EQ(pane->confirmationComposer(), nullptr);
+    EXPECT_EQ(pane->criteriaList()->lines().size(), 2u);
+    ASSERT_NE(pane->latestUpdate(), nullptr);
+    auto* body = pane->latestUpdate()->findChild<QLabel*>(QStringLiteral("decisionLatestBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text().toStdString(), "Upload limits agreed");
+
+    // A change of the Task reaches the pieces in place.
+    auto* bar = pane->nextStepBar();
+    task.acceptanceCriteria = "- One line";
+    task.humanUpdates.clear();
+    storeTask(task);
+    EXPECT_EQ(pane->nextStepBar(), bar);
+    EXPECT_EQ(pane->criteriaList()->lines(), std::vector<std::string>{"One line"});
+    EXPECT_EQ(pane->latestUpdate(), nullptr);
+
+    pane->openTaskButton()->click();
+    run();
+    EXPECT_EQ(pane->openTaskButton()->text().toStdString(), "Open KV-17");
+
+    auto confirmation = detailItem(InboxKind::confirmation, "confirmation-17", "Is KV-17 still on track?");
+    confirmation.task = detailTaskReference();
+    auto confirm = showDetail(confirmation);
+    ASSERT_NE(confirm->confirmationComposer(), nullptr);
+    EXPECT_EQ(confirm->taskDates(), nullptr);
+
+    auto orphan = detailItem(InboxKind::review, "review-99", "A review of nothing");
+    auto waiting = showDetail(orphan);
+    EXPECT_NE(waiting->taskProgress(), nullptr) << "an item naming no Task keeps its indicator";
+}
+
+TEST_F(DecisionDetailTest, AProposalsRuleNoteOpensItsTaskAndItsKnowledgePaneIsEmbedded)
+{
+    signIn();
+    auto item = detailItem(InboxKind::proposal, "proposal-8", "Screenshots stay private to the request");
+    item.knowledgeItem = detailKnowledge(8, KnowledgeItemStatus::proposed);
+    item.knowledgeItem->task = detailTaskReference(24, "Share requests");
+    auto pane = showDetail(item);
+    ASSERT_NE(pane->knowledgeDecision(), nullptr);
+    EXPECT_EQ(pane->metaIdentifierButton(), nullptr) << "a proposal's meta line names no Task";
+    ASSERT_NE(pane->ruleNoteButton(), nullptr);
+    EXPECT_EQ(pane->ruleNoteButton()->toolTip().toStdString(), "Open KV-24 \u00B7 Share requests");
+    static_cast<QAbstractButton*>(pane->ruleNoteButton())->click();
+    run();
+    ASSERT_FALSE(model->path().empty());
+}
+
+TEST_F(DecisionDetailTest, ItemsWithoutTheirRecordsShowTheHeaderAndNoActions)
+{
+    signIn();
+    for (const InboxKind kind : {InboxKind::question, InboxKind::proposal, InboxKind::openQuestion,
+                                 InboxKind::clientRequest, InboxKind::unknown}) {
+        auto pane = showDetail(detailItem(kind, "bare", "A waiting item"));
+        EXPECT_EQ(pane->block(), app::DecisionActionBlock::none);
+        EXPECT_EQ(pane->knowledgeDecision(), nullptr);
+        EXPECT_EQ(pane->requestsButton(), nullptr);
+        EXPECT_NE(pane->timeLabel(), nullptr);
+    }
+    auto request = detailItem(InboxKind::clientRequest, "client_request-128", "A client asks for exports");
+    request.concourseRequestId = 128;
+    auto pane = showDetail(request);
+    ASSERT_NE(pane->requestsButton(), nullptr);
+    EXPECT_EQ(pane->requestsButton()->text().toStdString(), "Read it in Requests");
+}
+
+} // namespace
+} // namespace kestrove::test
