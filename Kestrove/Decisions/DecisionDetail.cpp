@@ -59,7 +59,6 @@ ThemedLabel* wrappingDetailText(const std::string& text, double size, const Them
 {
     auto* label = detailText(text, size, colour, parent);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
@@ -115,14 +114,14 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     frame->addWidget(scroll_);
 
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget(page);
     content->setObjectName(QStringLiteral("decisionDetailContent"));
     content->setMaximumWidth(800);
     // At most 800 points wide, kept at the leading edge.
-    pageRow->addWidget(content, 1, Qt::AlignLeft | Qt::AlignTop);
+    pageRow->addWidget(content, 1);
+    pageRow->addStretch(0);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(56, 28, 56, 40);
     column->setSpacing(0);
@@ -158,6 +157,8 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     column->addLayout(actions_);
     column->addStretch(1);
     scroll_->setWidget(page);
+    // The scroll area fills what it holds with the application's colour: the pane shows its page's.
+    page->setAutoFillBackground(false);
 
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -186,7 +187,6 @@ void DecisionDetail::buildHeader(QVBoxLayout& header, QWidget& content)
     title->setFont(spacedBrandFont(BrandFace::bold, header_.titleSize, header_.letterSpacing));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     header.addWidget(title);
 
     if (header_.statement) {

@@ -80,7 +80,6 @@ ThemedLabel* knowledgeBodyText(const std::string& text, QWidget* parent)
     label->setFont(systemFont(14.5));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
