@@ -3,9 +3,13 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -27,6 +31,17 @@ void DecisionCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+}
+
+void setLineSpacedText(QLabel& label, const std::string& text, double extra)
+{
+    const QString plain = QString::fromStdString(text);
+    const long lineHeight = std::lround(QFontMetricsF(label.font()).lineSpacing() + extra);
+    QString html = plain.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    label.setTextFormat(Qt::RichText);
+    label.setText(QStringLiteral("<p style=\"margin:0; line-height:%1px\">%2</p>").arg(lineHeight).arg(html));
+    label.setAccessibleName(plain);
 }
 
 } // namespace kestrove::app

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <string>
+
+class QLabel;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -24,5 +27,9 @@ private:
     QVBoxLayout* content_;
     double radius_;
 };
+
+// Sets `text` as the label's text with `extra` points between its lines (the label's font decides
+// the rest); what is read aloud stays the plain text.
+void setLineSpacedText(QLabel& label, const std::string& text, double extra);
 
 } // namespace kestrove::app

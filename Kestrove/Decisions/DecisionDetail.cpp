@@ -185,12 +185,14 @@ void DecisionDetail::buildHeader(QVBoxLayout& header, QWidget& content)
     auto* title = new ThemedLabel(qt(header_.title), P::text1, &content);
     title->setObjectName(QStringLiteral("decisionTitle"));
     title->setFont(spacedBrandFont(BrandFace::bold, header_.titleSize, header_.letterSpacing));
+    if (header_.lineSpacing > 0) setLineSpacedText(*title, header_.title, header_.lineSpacing);
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     header.addWidget(title);
 
     if (header_.statement) {
         auto* statement = wrappingDetailText(*header_.statement, 15, P::text2, &content);
+        setLineSpacedText(*statement, *header_.statement, 4);
         statement->setObjectName(QStringLiteral("decisionStatement"));
         statement->setTextInteractionFlags(Qt::TextSelectableByMouse);
         header.addWidget(statement);

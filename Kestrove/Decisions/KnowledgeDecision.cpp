@@ -76,8 +76,9 @@ Task<void> loadKnowledgeProject(std::shared_ptr<WorkspaceStore> store, std::int6
 
 ThemedLabel* knowledgeBodyText(const std::string& text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(text), P::text1, parent);
+    auto* label = new ThemedLabel(QString(), P::text1, parent);
     label->setFont(systemFont(14.5));
+    setLineSpacedText(*label, text, 4);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
