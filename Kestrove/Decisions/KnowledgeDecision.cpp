@@ -137,8 +137,23 @@ private:
 
 } // namespace
 
+SourceSheet& knowledgeSourceSheet()
+{
+    static SourceSheet sheet;
+    return sheet;
+}
+
+namespace {
+
+bool sourcesReadable(const std::shared_ptr<WorkspaceStore>& store, std::int64_t projectId)
+{
+    return knowledgeSourceSheet() && store && store->projectDetails().contains(projectId);
+}
+
+} // namespace
+
 KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const KnowledgeItem& knowledge,
-                                            const std::string& text, bool working, bool projectLoaded)
+                                            const std::string& text, bool working, bool sourcesReadable)
 {
     KnowledgeDecisionLook look;
     const bool answer = knowledge.status == KnowledgeItemStatus::open;
@@ -150,7 +165,7 @@ KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const Knowled
     }
     if (knowledge.rationale && !knowledge.rationale->empty()) look.rationale = knowledge.rationale;
     look.showsSources = !knowledge.citations.empty();
-    look.chipsEnabled = projectLoaded;
+    look.chipsEnabled = sourcesReadable;
     look.decisionLabel = std::string(answer ? S::yourAnswer : S::yourDecision);
 
     const auto names = knowledgeWaitingNames(item);
@@ -179,7 +194,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     setObjectName(QStringLiteral("knowledgeDecision"));
     const auto store = model_.store();
     look_ = knowledgeDecisionLook(item_, knowledge_, {}, false,
-                                  store && store->projectDetails().contains(item_.project.id));
+                                  sourcesReadable(store, item_.project.id));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -358,7 +373,7 @@ void KnowledgeDecision::refresh()
 {
     const auto store = model_.store();
     look_ = knowledgeDecisionLook(item_, knowledge_, text(), working_,
-                                  store && store->projectDetails().contains(item_.project.id));
+                                  sourcesReadable(store, item_.project.id));
     for (CitationChip* chip : chips_) chip->setEnabled(look_.chipsEnabled);
     if (answer_) {
         answer_->setText(qt(look_.answerTitle));
@@ -449,8 +464,11 @@ void KnowledgeDecision::openInKnowledge()
 
 void KnowledgeDecision::openSource(SourceFocus focus)
 {
-    // The source reader's sheet is shown for this focus once the Knowledge views provide it.
+    const auto store = model_.store();
+    if (!sourcesReadable(store, item_.project.id)) return;
     focus_ = focus;
+    const ProjectDetail project = store->projectDetails().at(item_.project.id);
+    knowledgeSourceSheet()(model_, project, focus, this);
 }
 
 void KnowledgeDecision::sendEnded()

@@ -22,6 +22,10 @@
 class QPlainTextEdit;
 class QShortcut;
 
+namespace kestrove {
+struct ProjectDetail;
+}
+
 namespace kestrove::app {
 
 class AppModel;
@@ -61,9 +65,15 @@ struct KnowledgeDecisionLook {
 
     friend bool operator==(const KnowledgeDecisionLook&, const KnowledgeDecisionLook&) = default;
 };
-// `projectLoaded`: the store holds the item's Project, which the citations' sources need.
+// `sourcesReadable`: the store holds the item's Project, which the citations' sources need, and a
+// source reader is installed.
 KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const KnowledgeItem& knowledge,
-                                            const std::string& text, bool working, bool projectLoaded);
+                                            const std::string& text, bool working, bool sourcesReadable);
+
+// Shows the sheet that reads one cited source of the Project over `host`; the Knowledge views
+// install it. Until then the chips show their citations and cannot be pressed.
+using SourceSheet = std::function<void(AppModel& model, const ProjectDetail& project, SourceFocus focus, QWidget* host)>;
+SourceSheet& knowledgeSourceSheet();
 
 class KnowledgeDecision final : public QWidget {
 public:

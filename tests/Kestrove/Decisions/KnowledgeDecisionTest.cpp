@@ -22,8 +22,20 @@ class KnowledgeDecisionTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
 
+    // What the installed source reader was asked to show.
+    std::vector<app::SourceFocus> readings;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        app::knowledgeSourceSheet() = [this](app::AppModel&, const ProjectDetail&, app::SourceFocus focus, QWidget*) {
+            readings.push_back(focus);
+        };
+    }
+
     void TearDown() override
     {
+        app::knowledgeSourceSheet() = nullptr;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
         AppModelTest::TearDown();
@@ -203,6 +215,12 @@ TEST_F(KnowledgeDecisionTest, CitationChipsWaitForTheirProjectWhichLoadsOnceForE
     for (auto* chip : pane->chips()) EXPECT_TRUE(chip->isEnabled());
     pane->chips()[1]->click();
     EXPECT_EQ(pane->focus(), (app::SourceFocus{5, 41}));
+    EXPECT_EQ(readings, (std::vector<app::SourceFocus>{{5, 41}}));
+
+    // Without a source reader the chips only show their citations.
+    app::knowledgeSourceSheet() = nullptr;
+    auto unreadable = showKnowledge(item);
+    for (auto* chip : unreadable->chips()) EXPECT_FALSE(chip->isEnabled());
 
     // A second pane of the same Project does not load it again; one of another Project does.
     auto again = showKnowledge(item);
