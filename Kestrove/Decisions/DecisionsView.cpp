@@ -27,6 +27,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -53,6 +55,70 @@ ThemedLabel* decisionsText(const std::string& text, const QFont& font, const The
     label->setFont(font);
     return label;
 }
+
+// A slim scroll indicator in the appearance shown: a rounded thumb on a clear track, dragged or
+// clicked to page, as the queue column scrolls.
+class DecisionsQueueScrollBar final : public QScrollBar {
+public:
+    explicit DecisionsQueueScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    QSize sizeHint() const override { return {10, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (maximum() <= minimum()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(resolve(P::lineStrong, *this), underMouse() || dragging_ ? 0.8 : 0.5));
+        const QRectF thumb = thumbRect();
+        painter.drawRoundedRect(thumb.adjusted(2, 0, -2, 0), 3, 3);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return;
+        const QRectF thumb = thumbRect();
+        if (thumb.contains(event->position())) {
+            dragging_ = true;
+            grab_ = event->position().y() - thumb.top();
+        } else {
+            setValue(value() + (event->position().y() < thumb.top() ? -pageStep() : pageStep()));
+        }
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!dragging_) return;
+        const QRectF thumb = thumbRect();
+        const double travel = height() - thumb.height();
+        if (travel <= 0) return;
+        const double share = std::clamp((event->position().y() - grab_) / travel, 0.0, 1.0);
+        setValue(minimum() + static_cast<int>(std::lround(share * (maximum() - minimum()))));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        dragging_ = false;
+        update();
+    }
+
+private:
+    QRectF thumbRect() const
+    {
+        const double range = maximum() - minimum();
+        const double whole = range + pageStep();
+        const double length = std::max(24.0, height() * pageStep() / std::max(1.0, whole));
+        const double top = range > 0 ? (height() - length) * (value() - minimum()) / range : 0;
+        return {0, top, static_cast<double>(width()), length};
+    }
+
+    bool dragging_ = false;
+    double grab_ = 0;
+};
 
 // The brand bullet in muted ink at 35 %, over the loading and empty states.
 class DecisionsMark final : public QWidget {
@@ -105,6 +171,7 @@ QWidget* decisionsEmptyState(QWidget* parent)
     words->setAlignment(Qt::AlignHCenter);
     words->setWordWrap(true);
     words->setFixedWidth(340);
+    words->setMinimumHeight(words->heightForWidth(340));
     stack->addWidget(words, 0, Qt::AlignHCenter);
     stack->addStretch(1);
     return state;
@@ -173,6 +240,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     queue_->setFrameShape(QFrame::NoFrame);
     queue_->setWidgetResizable(true);
     queue_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    queue_->setVerticalScrollBar(new DecisionsQueueScrollBar(queue_));
     queue_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     queue_->viewport()->setAutoFillBackground(false);
     queue_->setFixedWidth(queueWidth);
@@ -487,7 +555,7 @@ void DecisionsView::render()
             reviewEntry_ = entry(*reviewCount, [this] { startReview(); }, headerStack_->parentWidget());
             if (reviewEntry_) {
                 headerStack_->addWidget(reviewEntry_);
-                ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*reviewEntry_, Animation::standard());
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*reviewEntry_, Animation::standard());
             }
         }
     }

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -53,6 +55,18 @@ protected:
         std::vector<std::string> messages;
         for (const auto& toast : model->toasts()) messages.push_back(toast.message);
         return messages;
+    }
+    // The store's reloads after an answer end (unanswered here) before the answer counts as done.
+    void endReloads()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const auto held = transport->held();
+            const auto reload = std::find_if(held.begin(), held.end(),
+                                             [](const HTTPRequest& request) { return request.method == HTTPMethod::get; });
+            if (reload == held.end()) return;
+            transport->respondAt(static_cast<std::size_t>(reload - held.begin()), HTTPResponse{503, {}});
+            run();
+        }
     }
     static std::string acceptedAnswer(const InboxItem& item)
     {
@@ -198,6 +212,7 @@ TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAc
     EXPECT_FALSE(model->settledInboxKeys().contains("proposal-22")) << "a refused one comes back";
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/accept", 200, acceptedAnswer(p1)));
     run();
+    endReloads();
     EXPECT_EQ(toastMessages(), (std::vector<std::string>{"D-22 was already decided.", "2 proposals accepted."}));
     const auto& accepted = model->toasts().back();
     EXPECT_EQ(accepted.tone, app::Tone::positive);
@@ -211,8 +226,10 @@ TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAc
     EXPECT_FALSE(transport->isHeld(HTTPMethod::post, "knowledge/items/21/reopen"));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/23/reopen", 200, acceptedAnswer(p3)));
     run();
+    endReloads();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/reopen", 200, acceptedAnswer(p1)));
     run();
+    endReloads();
     EXPECT_EQ(toastMessages().back(), "2 proposals wait on you again.");
     EXPECT_TRUE(model->settledInboxKeys().empty());
     EXPECT_EQ(selected(), "proposal-23") << "the first reopened proposal is brought forward";
@@ -232,6 +249,7 @@ TEST_F(DecisionsViewTest, TheAcceptanceOutlivesTheScreen)
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/accept", 200, acceptedAnswer(p1)));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/22/accept", 200, acceptedAnswer(p2)));
     run();
+    endReloads();
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"2 proposals accepted."});
 }
 
