@@ -15,6 +15,8 @@
 #include "Platform/Text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -50,6 +52,53 @@ QHBoxLayout* queueMetaLine(RouteColour route, ThemedLabel* text, QWidget* parent
     text->setElided(true);
     line->addWidget(text, 1, Qt::AlignVCenter);
     return line;
+}
+
+// A queue row's button, told apart so that assistive technologies hear which row is selected.
+class QueueRowButton final : public RowButton {
+public:
+    using RowButton::RowButton;
+};
+
+// A bucket segment or a queue row read as a selectable button with its own name.
+class QueueSelectableAccessible final : public QAccessibleWidget {
+public:
+    QueueSelectableAccessible(QWidget* widget, std::function<bool()> selected)
+        : QAccessibleWidget(widget, QAccessible::Button), selected_(std::move(selected))
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = selected_();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) static_cast<QAbstractButton*>(widget())->click();
+    }
+
+private:
+    std::function<bool()> selected_;
+};
+
+QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object);
+
+void installQueueAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(queueAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 void paintContinuousRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill)
@@ -166,10 +215,26 @@ private:
     InboxBucket bucket_;
 };
 
+namespace {
+
+QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* row = dynamic_cast<QueueRowButton*>(object))
+        return new QueueSelectableAccessible(row, [row] { return row->selected(); });
+    if (auto* segment = dynamic_cast<BucketPicker::Segment*>(object)) {
+        auto* picker = static_cast<BucketPicker*>(segment->parentWidget());
+        return new QueueSelectableAccessible(segment, [picker, segment] { return picker->bucket() == segment->bucket(); });
+    }
+    return nullptr;
+}
+
+} // namespace
+
 BucketPicker::BucketPicker(InboxBucket bucket, std::function<std::int64_t(InboxBucket)> count,
                            std::function<void(InboxBucket)> select, QWidget* parent)
     : QWidget(parent), bucket_(bucket), count_(std::move(count)), select_(std::move(select))
 {
+    installQueueAccessibility();
     setObjectName(QStringLiteral("bucketPicker"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
@@ -283,7 +348,8 @@ QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::fu
     setObjectName(QStringLiteral("queueRow"));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    button_ = new RowButton(RowButtonStyle{selected, 9, glide}, this);
+    installQueueAccessibility();
+    button_ = new QueueRowButton(RowButtonStyle{selected, 9, glide}, this);
     button_->setObjectName(QStringLiteral("queueRowButton"));
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(button_, &QAbstractButton::clicked, this, [select = std::move(select)] {
@@ -330,6 +396,7 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
                      std::function<void(std::string)> select, std::function<void()> acceptAll, QWidget* parent)
     : QWidget(parent), batch_(std::move(batch))
 {
+    installQueueAccessibility();
     setObjectName(QStringLiteral("batchCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 4, 0, 4);
@@ -373,7 +440,7 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     rows->setSpacing(2);
     for (std::size_t index = 0; index < batch_.items.size(); ++index) {
         const InboxItem& item = batch_.items[index];
-        auto* row = new RowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
+        auto* row = new QueueRowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
         row->setObjectName(QStringLiteral("batchRow"));
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         connect(row, &QAbstractButton::clicked, this, [select, key = item.key] {

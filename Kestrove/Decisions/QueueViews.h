@@ -74,13 +74,13 @@ public:
     void setHovered(InboxBucket segment, bool entered);
     QAbstractButton* segment(InboxBucket bucket) const;
     BucketSegmentLook look(InboxBucket bucket) const;
+    // One segment's button.
+    class Segment;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class Segment;
-
     QRectF pillFrame() const;
 
     InboxBucket bucket_;

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Decisions/QueueViews.h"
+#include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -234,6 +236,32 @@ TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAc
     EXPECT_TRUE(model->settledInboxKeys().empty());
     EXPECT_EQ(selected(), "proposal-23") << "the first reopened proposal is brought forward";
     EXPECT_FALSE(model->focusedInboxKey());
+}
+
+TEST_F(DecisionsViewTest, AReviewRunStartsOverTheReviewBucketsItems)
+{
+    model->setDestination(app::Destination::decisions());
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("review-1");
+    showView();
+    ASSERT_EQ(view->page().reviewRunCount, 2);
+    view->startReview();
+    ASSERT_TRUE(model->reviewRun());
+    std::vector<std::string> stops;
+    for (const auto& stop : model->reviewRun()->run.stops) stops.push_back(stop.key);
+    EXPECT_EQ(stops, (Keys{"past-due-2", "review-1"})) << "the run walks the review bucket, oldest first";
+}
+
+TEST_F(DecisionsViewTest, TheWorkspaceShowsTheScreenForTheDecisionsDestination)
+{
+    model->store()->setReceivedInbox(viewInbox());
+    app::WorkspaceView workspace(*model);
+    model->setDestination(app::Destination::decisions());
+    auto* root = qobject_cast<app::DestinationRoot*>(workspace.detail());
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->decisionsView());
+    EXPECT_EQ(root->decisionsView()->page().total, "6");
+    EXPECT_FALSE(workspace.pageToolbar()->actions().isEmpty()) << "the refresh button";
 }
 
 TEST_F(DecisionsViewTest, TheAcceptanceOutlivesTheScreen)

@@ -8,6 +8,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,12 @@ TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
         << "the owner decides; the selected segment still reports";
     EXPECT_EQ(picker.bucket(), InboxBucket::decide);
     EXPECT_EQ(picker.segment(InboxBucket::answer)->accessibleName(), QStringLiteral("Answer, 3"));
+    const auto selectedToAssistance = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible && accessible->state().selected;
+    };
+    EXPECT_TRUE(selectedToAssistance(picker.segment(InboxBucket::decide)));
+    EXPECT_FALSE(selectedToAssistance(picker.segment(InboxBucket::answer)));
 
     picker.setHovered(InboxBucket::review, true);
     EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::wash);
@@ -176,6 +183,9 @@ TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)
     EXPECT_EQ(row.metaLabel()->colour(), P::text3);
     row.setSelected(true);
     EXPECT_TRUE(row.button()->selected());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.button());
+    ASSERT_TRUE(accessible);
+    EXPECT_TRUE(accessible->state().selected) << "the selected row is announced so";
     EXPECT_EQ(row.metaLabel()->colour(), P::text2);
     row.button()->click();
     row.button()->click();
