@@ -667,10 +667,15 @@ void DecisionsView::buildPane()
     remembered_->paneBuilt = true;
     auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());
     if (pane_) {
+        // The old pane fades where it stood while the new one rises into place.
         stack->removeWidget(pane_);
-        pane_->hide();
-        pane_->deleteLater();
+        QPointer<QWidget> leaving = pane_;
         pane_ = nullptr;
+        leaving->lower();
+        leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ShiftFade{}.remove(*leaving, Animation::quick(), [leaving] {
+            if (leaving) leaving->deleteLater();
+        });
     }
     const auto now = queue();
     QWidget* next = nullptr;
