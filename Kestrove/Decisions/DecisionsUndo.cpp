@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
 #include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Records/KnowledgeItem.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 namespace kestrove::app {

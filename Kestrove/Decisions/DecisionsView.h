@@ -1,34 +1,149 @@
 #pragma once
 
-// The decisions screen: everything that waits on the signed-in user.
+// The decisions screen: everything that waits on the signed-in user, as a queue in three buckets
+// on the left and the selected thing's pane on the right. It reads the store's inbox and never
+// requests it; answers go through the model.
 
+#include "Kestrove/Decisions/SettledProposal.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QScrollArea;
+class QToolBar;
+class QVBoxLayout;
+
+namespace kestrove {
+struct InboxBatch;
+struct InboxItem;
+enum class InboxBucket;
+} // namespace kestrove
 
 namespace kestrove::app {
 
 class AppModel;
+class BatchCard;
+class BucketPicker;
+class DecisionsQueue;
+class GlideNamespace;
+class MessageSheet;
+class QueueRow;
+class ThemedLabel;
+class TranscriptQueueRow;
+struct DecisionsPage;
+struct DecisionsSelection;
 
-// One accepted (or rejected) Knowledge proposal: its inbox key and its Knowledge item.
-struct SettledProposal {
-    std::string key;
-    std::int64_t knowledgeId = 0;
+// The panes other steps build, plugged in once they exist. Until then their places stay empty:
+// no pane beside a selected item, no Review run entry in the header, and the queue stays in place
+// of a running Review run.
+struct DecisionsSlots {
+    // The pane that answers one inbox item.
+    using Detail = std::function<QWidget*(AppModel& model, const InboxItem& item, QWidget* parent)>;
+    // The header's entry that starts a Review run over `count` items.
+    using ReviewRunEntry = std::function<QWidget*(std::int64_t count, std::function<void()> start, QWidget* parent)>;
+    // The full-window view of the running Review run.
+    using ReviewRunView = std::function<QWidget*(AppModel& model, QWidget* parent)>;
+    Detail detail;
+    ReviewRunEntry reviewRunEntry;
+    ReviewRunView reviewRunView;
 
-    friend bool operator==(const SettledProposal&, const SettledProposal&) = default;
+    static DecisionsSlots& installed();
 };
 
-class DecisionsView {
+class DecisionsView final : public QWidget {
 public:
+    static constexpr int queueWidth = 380;
+
+    explicit DecisionsView(AppModel& model, QWidget* parent = nullptr);
+    ~DecisionsView() override;
+
+    // The refresh button, in the window's page toolbar.
+    void addPageActions(QToolBar& toolbar);
+
+    const DecisionsSelection& selection() const noexcept { return *selection_; }
+    const DecisionsPage& page() const noexcept { return *page_; }
+    // The batch whose acceptance waits for confirmation.
+    const std::optional<InboxBatch>& confirming() const noexcept;
+    MessageSheet* confirmation() const noexcept;
+
+    QScrollArea* queueColumn() const noexcept { return queue_; }
+    BucketPicker* bucketPicker() const noexcept { return picker_; }
+    ThemedLabel* countLine() const noexcept { return countLine_; }
+    ThemedLabel* totalLabel() const noexcept { return total_; }
+    // The shown pane: a transcript's, an item's, the loading or the empty state.
+    QWidget* pane() const noexcept { return pane_; }
+    std::vector<QueueRow*> queueRows() const;
+    std::vector<BatchCard*> batchCards() const;
+    std::vector<TranscriptQueueRow*> transcriptRows() const;
+
+    // What clicks and keys do.
+    void choose(const std::string& key);
+    void pickBucket(InboxBucket bucket);
+    // False when the key is not handled.
+    bool moveSelection(int delta);
+    bool openSelectedTask();
+    void askToAcceptAll(const InboxBatch& batch);
+    void startReview();
+
+    // Accepts the proposals side by side; those accepted are counted in one toast with an Undo.
+    // Failures are reported by the model. Outlives every view: it holds the model weakly.
+    static Task<void> acceptAll(QPointer<AppModel> model, std::vector<SettledProposal> proposals);
     // Reopens the proposals one after another, reporting each failure and going on; the reopened
     // ones return to the queue, the first of them is brought forward and `closingMessage` confirms.
     // Failed ones stay settled. Outlives every view: it holds the model weakly.
     static Task<void> undoAccepted(QPointer<AppModel> model, std::vector<SettledProposal> proposals,
                                    std::string closingMessage);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DecisionsQueue queue() const;
+    void arrive();
+    void focusRequested();
+    void storeChanged();
+    void setSelection(const DecisionsSelection& next);
+    void render();
+    void buildRows();
+    void showSelection();
+    void buildPane();
+    void showReviewRun();
+    void scrollToSelection();
+
+    AppModel& model_;
+    std::unique_ptr<DecisionsSelection> selection_;
+    std::unique_ptr<DecisionsPage> page_;
+    std::unique_ptr<std::optional<InboxBatch>> confirming_;
+    struct Remembered;
+    std::unique_ptr<Remembered> remembered_;
+    bool appeared_ = false;
+
+    QWidget* columns_ = nullptr;
+    QWidget* reviewRun_ = nullptr;
+    QScrollArea* queue_ = nullptr;
+    QWidget* queueContent_ = nullptr;
+    ThemedLabel* total_ = nullptr;
+    ThemedLabel* countLine_ = nullptr;
+    BucketPicker* picker_ = nullptr;
+    QWidget* reviewEntry_ = nullptr;
+    QVBoxLayout* headerStack_ = nullptr;
+    QWidget* rows_ = nullptr;
+    QVBoxLayout* rowStack_ = nullptr;
+    GlideNamespace* glide_ = nullptr;
+    QWidget* paneHost_ = nullptr;
+    QWidget* pane_ = nullptr;
+    QPointer<MessageSheet> confirmation_;
 };
 
 } // namespace kestrove::app

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/HairlineSplitter.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/ToastStack.h"
+#include "Kestrove/Decisions/DecisionsView.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
@@ -106,6 +107,12 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
         title_->hide();
         briefView_ = new DailyBriefView(model, this);
         column->addWidget(briefView_, 1);
+    } else if (std::holds_alternative<Destination::Decisions>(destination_.value)) {
+        // The decisions screen heads its queue with its own title.
+        column->setContentsMargins(0, 0, 0, 0);
+        title_->hide();
+        decisionsView_ = new DecisionsView(model, this);
+        column->addWidget(decisionsView_, 1);
     } else {
         column->setContentsMargins(32, 28, 32, 28);
         column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -126,6 +133,7 @@ void DestinationRoot::addPageActions(QToolBar& toolbar)
 {
     if (projectView_) projectView_->addPageActions(toolbar);
     if (briefView_) briefView_->addPageActions(toolbar);
+    if (decisionsView_) decisionsView_->addPageActions(toolbar);
 }
 
 QString DestinationRoot::title() const

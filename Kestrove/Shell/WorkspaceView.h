@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class AppUpdater;
 class DailyBriefView;
+class DecisionsView;
 class ProjectView;
 class Sidebar;
 class TaskDetailView;
@@ -47,6 +48,8 @@ public:
     ProjectView* projectView() const noexcept { return projectView_; }
     // The Daily brief of the brief destination; none for the others.
     DailyBriefView* briefView() const noexcept { return briefView_; }
+    // The decisions screen of the decisions destination; none for the others.
+    DecisionsView* decisionsView() const noexcept { return decisionsView_; }
     // Puts the page's actions into the window's page toolbar.
     void addPageActions(QToolBar& toolbar);
 
@@ -58,6 +61,7 @@ private:
     QLabel* title_ = nullptr;
     ProjectView* projectView_ = nullptr;
     DailyBriefView* briefView_ = nullptr;
+    DecisionsView* decisionsView_ = nullptr;
 };
 
 class WorkspaceView final : public QWidget {

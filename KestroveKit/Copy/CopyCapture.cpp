@@ -43,6 +43,11 @@ std::string Copy::Waiting::bucketCount(InboxBucket bucket, std::int64_t count)
     return out;
 }
 
+std::string Copy::Waiting::itemCount(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " item" : " items");
+}
+
 std::string Copy::Waiting::dayTitle(InboxDay day)
 {
     switch (day) {

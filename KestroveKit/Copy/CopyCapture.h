@@ -28,6 +28,16 @@ std::string notCapturedLine(std::string_view title, std::string_view reason);
 namespace Copy::Waiting {
 
 inline constexpr std::string_view loading = "Loading";
+inline constexpr std::string_view loadingWhatWaits = "Loading what waits on you";
+inline constexpr std::string_view nothingWaiting = "Nothing waiting";
+inline constexpr std::string_view nothingWaitsOnYou = "Nothing waits on you";
+inline constexpr std::string_view appearAsTheyArrive =
+    "Decision Requests, reviews and confirmations assigned to you appear here as they arrive.";
+inline constexpr std::string_view callTranscripts = "Call transcripts";
+inline constexpr std::string_view totalWhileLoading = "\u2013";
+
+// "1 item", "3 items".
+std::string itemCount(std::int64_t count);
 
 std::string bucketTitle(InboxBucket bucket);
 // "Nothing to review", "3 to decide".

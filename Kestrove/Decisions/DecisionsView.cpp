@@ -1,0 +1,730 @@
+#include "Kestrove/Decisions/DecisionsView.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Brief/TranscriptQueue.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/PageActions.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Dashboard/RefreshButton.h"
+#include "Kestrove/Decisions/DecisionsQueue.h"
+#include "Kestrove/Decisions/QueueViews.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/RuledLabel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopyCapture.h"
+#include "KestroveKit/Copy/CopySettle.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Async/WhenAll.h"
+#include "Platform/Time.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// The transitions of the queue's entries and of the pane.
+const ShiftFade decisionsEntryMotion{QSizeF(0, -6), QSizeF(24, 0)};
+const ShiftFade decisionsPaneMotion{QSizeF(0, 6), QSizeF(0, 0)};
+
+ThemedLabel* decisionsText(const std::string& text, const QFont& font, const ThemedColor& colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    return label;
+}
+
+// A slim scroll indicator in the appearance shown: a rounded thumb on a clear track, dragged or
+// clicked to page, as the queue column scrolls.
+class DecisionsQueueScrollBar final : public QScrollBar {
+public:
+    explicit DecisionsQueueScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    QSize sizeHint() const override { return {10, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (maximum() <= minimum()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(resolve(P::lineStrong, *this), underMouse() || dragging_ ? 0.8 : 0.5));
+        const QRectF thumb = thumbRect();
+        painter.drawRoundedRect(thumb.adjusted(2, 0, -2, 0), 3, 3);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return;
+        const QRectF thumb = thumbRect();
+        if (thumb.contains(event->position())) {
+            dragging_ = true;
+            grab_ = event->position().y() - thumb.top();
+        } else {
+            setValue(value() + (event->position().y() < thumb.top() ? -pageStep() : pageStep()));
+        }
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!dragging_) return;
+        const QRectF thumb = thumbRect();
+        const double travel = height() - thumb.height();
+        if (travel <= 0) return;
+        const double share = std::clamp((event->position().y() - grab_) / travel, 0.0, 1.0);
+        setValue(minimum() + static_cast<int>(std::lround(share * (maximum() - minimum()))));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        dragging_ = false;
+        update();
+    }
+
+private:
+    QRectF thumbRect() const
+    {
+        const double range = maximum() - minimum();
+        const double whole = range + pageStep();
+        const double length = std::max(24.0, height() * pageStep() / std::max(1.0, whole));
+        const double top = range > 0 ? (height() - length) * (value() - minimum()) / range : 0;
+        return {0, top, static_cast<double>(width()), length};
+    }
+
+    bool dragging_ = false;
+    double grab_ = 0;
+};
+
+// The brand bullet in muted ink at 35 %, over the loading and empty states.
+class DecisionsMark final : public QWidget {
+public:
+    explicit DecisionsMark(QWidget* parent) : QWidget(parent)
+    {
+        const int size = static_cast<int>(DecisionsEmptyTexts::markSize);
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintKBullet(painter, QRectF(rect()), withOpacity(resolve(P::text3, *this), DecisionsEmptyTexts::markOpacity));
+    }
+};
+
+QWidget* decisionsLoadingState(QWidget* parent)
+{
+    auto* state = new QWidget(parent);
+    state->setObjectName(QStringLiteral("decisionsLoading"));
+    auto* stack = new QVBoxLayout(state);
+    stack->setSpacing(22);
+    stack->addStretch(1);
+    stack->addWidget(new DecisionsMark(state), 0, Qt::AlignHCenter);
+    FlapDisplayContent flaps;
+    flaps.length = DecisionsEmptyTexts::loadingCells;
+    flaps.size = FlapSize::small;
+    flaps.loading = true;
+    flaps.label = std::string(Copy::Waiting::loadingWhatWaits);
+    stack->addWidget(new FlapDisplay(std::move(flaps), state), 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    return state;
+}
+
+QWidget* decisionsEmptyState(QWidget* parent)
+{
+    auto* state = new QWidget(parent);
+    state->setObjectName(QStringLiteral("decisionsEmpty"));
+    auto* stack = new QVBoxLayout(state);
+    stack->setSpacing(16);
+    stack->addStretch(1);
+    stack->addWidget(new DecisionsMark(state), 0, Qt::AlignHCenter);
+    stack->addWidget(decisionsText(std::string(Copy::Waiting::nothingWaitsOnYou),
+                                   spacedBrandFont(BrandFace::bold, 24, -0.84), P::text1, state),
+                     0, Qt::AlignHCenter);
+    auto* words = decisionsText(std::string(Copy::Waiting::appearAsTheyArrive), systemFont(13), P::text2, state);
+    words->setAlignment(Qt::AlignHCenter);
+    words->setWordWrap(true);
+    words->setFixedWidth(340);
+    words->setMinimumHeight(words->heightForWidth(340));
+    stack->addWidget(words, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    return state;
+}
+
+// The store's answer is not read here: the store reloads the queue and the inbox itself.
+Task<void> acceptProposalQuietly(std::shared_ptr<WorkspaceStore> store, std::int64_t knowledgeId)
+{
+    co_await store->acceptKnowledgeItem(knowledgeId, std::nullopt);
+}
+
+Task<void> acceptOneOfBatch(QPointer<AppModel> model, SettledProposal proposal,
+                            std::shared_ptr<std::vector<SettledProposal>> accepted)
+{
+    if (!model) co_return;
+    const auto store = model->store();
+    AppModel::Operation accept = [store, id = proposal.knowledgeId] { return acceptProposalQuietly(store, id); };
+    const bool ok = co_await model->settleInboxItem(proposal.key, std::nullopt, std::move(accept));
+    // In the order the answers arrive.
+    if (ok) accepted->push_back(std::move(proposal));
+}
+
+} // namespace
+
+DecisionsSlots& DecisionsSlots::installed()
+{
+    static DecisionsSlots installedSlots;
+    return installedSlots;
+}
+
+struct DecisionsView::Remembered {
+    // The shown bucket's queue keys as last seen; a change is a change of the queue.
+    std::vector<std::string> keys;
+    ShownItems shown;
+    bool rowsBuilt = false;
+    bool paneBuilt = false;
+    std::set<std::string> entryIds;
+    std::vector<QPointer<QueueRow>> rows;
+    std::vector<QPointer<BatchCard>> cards;
+    std::vector<std::pair<std::string, QPointer<TranscriptQueueRow>>> transcripts;
+    // The widget of each key, to scroll to.
+    std::map<std::string, QPointer<QWidget>> places;
+    std::optional<std::int64_t> reviewCount;
+};
+
+DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , selection_(std::make_unique<DecisionsSelection>())
+    , page_(std::make_unique<DecisionsPage>())
+    , confirming_(std::make_unique<std::optional<InboxBatch>>())
+    , remembered_(std::make_unique<Remembered>())
+{
+    setObjectName(QStringLiteral("decisionsView"));
+    auto* frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    columns_ = new QWidget(this);
+    frame->addWidget(columns_, 1);
+    auto* columns = new QHBoxLayout(columns_);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    queue_ = new QScrollArea(columns_);
+    queue_->setObjectName(QStringLiteral("decisionsQueue"));
+    queue_->setFrameShape(QFrame::NoFrame);
+    queue_->setWidgetResizable(true);
+    queue_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    queue_->setVerticalScrollBar(new DecisionsQueueScrollBar(queue_));
+    queue_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    queue_->viewport()->setAutoFillBackground(false);
+    queue_->setFixedWidth(queueWidth);
+    queue_->setFocusPolicy(Qt::StrongFocus);
+    queue_->installEventFilter(this);
+    columns->addWidget(queue_);
+    // The rule between the columns is painted by the screen.
+    columns->addSpacing(1);
+
+    queueContent_ = new QWidget;
+    queueContent_->setObjectName(QStringLiteral("decisionsQueueContent"));
+    queueContent_->setAutoFillBackground(false);
+    auto* content = new QVBoxLayout(queueContent_);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+
+    auto* header = new QWidget(queueContent_);
+    header->setObjectName(QStringLiteral("decisionsHeader"));
+    headerStack_ = new QVBoxLayout(header);
+    headerStack_->setContentsMargins(24, 28, 24, 12);
+    headerStack_->setSpacing(18);
+    total_ = decisionsText(std::string(Copy::Waiting::totalWhileLoading),
+                           systemFont(11, QFont::Medium, FontDesign::monospaced), P::text3, nullptr);
+    total_->setObjectName(QStringLiteral("decisionsTotal"));
+    headerStack_->addWidget(new RuledLabel(std::string(Copy::waitingOnYou), true, total_, header));
+    countLine_ = decisionsText(std::string(Copy::Waiting::loading), spacedBrandFont(BrandFace::bold, 26, -0.91),
+                               P::text1, header);
+    countLine_->setObjectName(QStringLiteral("decisionsCountLine"));
+    headerStack_->addWidget(countLine_);
+    picker_ = new BucketPicker(
+        selection_->bucket,
+        [this](InboxBucket bucket) {
+            const auto index = static_cast<std::size_t>(
+                std::find(InboxQueue::buckets.begin(), InboxQueue::buckets.end(), bucket) - InboxQueue::buckets.begin());
+            return index < page_->counts.size() ? page_->counts[index] : 0;
+        },
+        [this](InboxBucket bucket) { pickBucket(bucket); }, header);
+    headerStack_->addWidget(picker_, 0, Qt::AlignLeft);
+    content->addWidget(header);
+
+    rows_ = new QWidget(queueContent_);
+    rows_->setObjectName(QStringLiteral("decisionsRows"));
+    rowStack_ = new QVBoxLayout(rows_);
+    rowStack_->setContentsMargins(0, 0, 0, 20);
+    rowStack_->setSpacing(0);
+    content->addWidget(rows_);
+    content->addStretch(1);
+    queue_->setWidget(queueContent_);
+    glide_ = new GlideNamespace(*rows_);
+
+    paneHost_ = new QWidget(columns_);
+    paneHost_->setObjectName(QStringLiteral("decisionsPaneHost"));
+    auto* paneStack = new QVBoxLayout(paneHost_);
+    paneStack->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(paneHost_, 1);
+
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::receivedInbox || property == StoreProperty::sendingInboxKeys ||
+            property == StoreProperty::answeredInboxKeys || property == StoreProperty::connection)
+            storeChanged();
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::focusedInboxKey) focusRequested();
+        if (property == AppProperty::reviewRun) showReviewRun();
+    });
+
+    remembered_->keys = queue().keys(selection_->bucket);
+    remembered_->shown = rememberShown(queue().inbox());
+    render();
+    showReviewRun();
+}
+
+DecisionsView::~DecisionsView() = default;
+
+const std::optional<InboxBatch>& DecisionsView::confirming() const noexcept
+{
+    return *confirming_;
+}
+
+MessageSheet* DecisionsView::confirmation() const noexcept
+{
+    return confirmation_;
+}
+
+void DecisionsView::addPageActions(QToolBar& toolbar)
+{
+    PageActions({new RefreshButton(model_, &toolbar)}).addTo(toolbar);
+}
+
+DecisionsQueue DecisionsView::queue() const
+{
+    const auto& store = model_.store();
+    return DecisionsQueue(store ? store->inbox() : std::nullopt, model_.wallClock()->now(), model_.calendar());
+}
+
+std::vector<QueueRow*> DecisionsView::queueRows() const
+{
+    std::vector<QueueRow*> rows;
+    for (const auto& row : remembered_->rows)
+        if (row) rows.push_back(row);
+    return rows;
+}
+
+std::vector<BatchCard*> DecisionsView::batchCards() const
+{
+    std::vector<BatchCard*> cards;
+    for (const auto& card : remembered_->cards)
+        if (card) cards.push_back(card);
+    return cards;
+}
+
+std::vector<TranscriptQueueRow*> DecisionsView::transcriptRows() const
+{
+    std::vector<TranscriptQueueRow*> rows;
+    for (const auto& [key, row] : remembered_->transcripts)
+        if (row) rows.push_back(row);
+    return rows;
+}
+
+// ---- Events --------------------------------------------------------------------------------------
+
+void DecisionsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!appeared_) arrive();
+}
+
+void DecisionsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A window minimised keeps the screen; only the screen itself going counts as leaving.
+    if (!event->spontaneous()) appeared_ = false;
+}
+
+void DecisionsView::arrive()
+{
+    appeared_ = true;
+    const auto now = queue();
+    const auto focused = model_.focusedInboxKey();
+    *selection_ = decisionsArrive(*selection_, now, focused);
+    remembered_->keys = now.keys(selection_->bucket);
+    if (focused) model_.setFocusedInboxKey(std::nullopt);
+    queue_->setFocus(Qt::OtherFocusReason);
+    remembered_->shown = rememberShown(now.inbox());
+    render();
+    // Once laid out, so the selected row has its place.
+    QMetaObject::invokeMethod(this, [guarded = QPointer<DecisionsView>(this)] {
+        if (guarded) guarded->scrollToSelection();
+    }, Qt::QueuedConnection);
+}
+
+void DecisionsView::focusRequested()
+{
+    if (!appeared_) return;
+    const auto key = model_.focusedInboxKey();
+    const auto next = decisionsFocus(*selection_, queue(), key);
+    if (!next) return;
+    setSelection(*next);
+    model_.setFocusedInboxKey(std::nullopt);
+    scrollToSelection();
+}
+
+void DecisionsView::storeChanged()
+{
+    const auto now = queue();
+    const auto keys = now.keys(selection_->bucket);
+    if (keys != remembered_->keys) {
+        const auto change = decisionsQueueDidChange(*selection_, remembered_->keys, keys, now, remembered_->shown,
+                                                    model_.settledInboxKeys());
+        if (change.toast) model_.showToast(*change.toast, Tone::neutral, "circle.dashed");
+        *selection_ = change.selection;
+        remembered_->keys = now.keys(selection_->bucket);
+        remembered_->shown = rememberShown(now.inbox());
+    }
+    render();
+}
+
+void DecisionsView::setSelection(const DecisionsSelection& next)
+{
+    *selection_ = next;
+    remembered_->keys = queue().keys(selection_->bucket);
+    render();
+}
+
+bool DecisionsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == queue_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        switch (key->key()) {
+        case Qt::Key_Down: return moveSelection(1);
+        case Qt::Key_Up: return moveSelection(-1);
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return openSelectedTask();
+        default: return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DecisionsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(P::canvas, *this));
+    if (columns_->isVisible()) {
+        const QPoint corner = queue_->mapTo(this, QPoint(queue_->width(), 0));
+        painter.fillRect(QRect(corner.x(), 0, 1, height()), resolve(P::line, *this));
+    }
+}
+
+// ---- Actions -------------------------------------------------------------------------------------
+
+void DecisionsView::choose(const std::string& key)
+{
+    DecisionsSelection next = *selection_;
+    next.selectedKey = key;
+    setSelection(next);
+}
+
+void DecisionsView::pickBucket(InboxBucket bucket)
+{
+    if (bucket == selection_->bucket) return;
+    setSelection(decisionsSelectBucket(queue(), bucket));
+}
+
+bool DecisionsView::moveSelection(int delta)
+{
+    const auto target = decisionsMoveSelection(selection_->selectedKey, queue().keys(selection_->bucket), delta);
+    if (!target) return false;
+    choose(*target);
+    scrollToSelection();
+    return true;
+}
+
+bool DecisionsView::openSelectedTask()
+{
+    const auto task = decisionsTaskToOpen(selection_->selectedKey, queue());
+    if (!task) return false;
+    model_.openTask(*task);
+    return true;
+}
+
+void DecisionsView::askToAcceptAll(const InboxBatch& batch)
+{
+    if (confirmation_) {
+        disconnect(confirmation_, nullptr, this, nullptr);
+        confirmation_->reject();
+    }
+    *confirming_ = batch;
+    const auto count = static_cast<std::int64_t>(batch.items.size());
+    confirmation_ = showConfirmationSheet(this, Copy::Settle::acceptCountQuestion(count),
+                                          std::string(Copy::Settle::acceptAllDetail),
+                                          SheetChoice{std::string(Copy::Settle::acceptAll), false, "Cancel"});
+    connect(confirmation_, &QDialog::finished, this, [this](int result) {
+        auto presented = std::move(*confirming_);
+        confirming_->reset();
+        confirmation_ = nullptr;
+        // The acceptance outlives the screen; its outcome is the model's to report.
+        if (result == QDialog::Accepted && presented)
+            spawn(model_.executor(), acceptAll(QPointer<AppModel>(&model_), batchProposals(*presented)));
+    });
+}
+
+void DecisionsView::startReview()
+{
+    model_.startReviewRun(reviewRunItems(queue(), selection_->bucket));
+}
+
+Task<void> DecisionsView::acceptAll(QPointer<AppModel> model, std::vector<SettledProposal> proposals)
+{
+    auto accepted = std::make_shared<std::vector<SettledProposal>>();
+    std::vector<Task<void>> answers;
+    for (SettledProposal& proposal : proposals) answers.push_back(acceptOneOfBatch(model, std::move(proposal), accepted));
+    co_await whenAll(std::move(answers));
+    if (!model || accepted->empty()) co_return;
+    const auto count = static_cast<std::int64_t>(accepted->size());
+    ToastAction undo{std::string(Copy::Settle::undo),
+                     [model, proposals = *accepted, closing = Copy::Settle::proposalsWaitAgain(count)] {
+                         return DecisionsView::undoAccepted(model, proposals, closing);
+                     }};
+    model->showToast(Copy::Settle::proposalsAccepted(count), Tone::positive, "checkmark.circle", std::move(undo));
+}
+
+// ---- Rendering -----------------------------------------------------------------------------------
+
+void DecisionsView::render()
+{
+    const auto now = queue();
+    DecisionsPage next = decisionsPage(now, *selection_);
+    const bool rowsChanged = !remembered_->rowsBuilt || next.transcripts != page_->transcripts ||
+                             next.sections != page_->sections;
+    const bool paneChanged = !remembered_->paneBuilt || next.pane != page_->pane || next.paneKey != page_->paneKey;
+    *page_ = std::move(next);
+
+    total_->setText(qt(page_->total));
+    countLine_->setText(qt(page_->countLine));
+    picker_->setBucket(selection_->bucket);
+    picker_->refresh();
+    setWindowTitle(qt(page_->title));
+    setAccessibleDescription(qt(page_->subtitle));
+
+    const auto& entry = DecisionsSlots::installed().reviewRunEntry;
+    const auto reviewCount = entry ? page_->reviewRunCount : std::nullopt;
+    if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
+        remembered_->reviewCount = reviewCount;
+        if (reviewEntry_) {
+            headerStack_->removeWidget(reviewEntry_);
+            reviewEntry_->deleteLater();
+            reviewEntry_ = nullptr;
+        }
+        if (reviewCount) {
+            reviewEntry_ = entry(*reviewCount, [this] { startReview(); }, headerStack_->parentWidget());
+            if (reviewEntry_) {
+                headerStack_->addWidget(reviewEntry_);
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*reviewEntry_, Animation::standard());
+            }
+        }
+    }
+
+    if (rowsChanged)
+        buildRows();
+    else
+        showSelection();
+    if (paneChanged) buildPane();
+    update();
+}
+
+void DecisionsView::buildRows()
+{
+    const bool first = !remembered_->rowsBuilt;
+    remembered_->rowsBuilt = true;
+    if (first) ArrivalScope::on(*queueContent_).evaluate(ArrivalKey(std::string("queue")));
+    StaggeredAppear::apply(*headerStack_->parentWidget(), 0);
+
+    while (QLayoutItem* item = rowStack_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    remembered_->rows.clear();
+    remembered_->cards.clear();
+    remembered_->transcripts.clear();
+    remembered_->places.clear();
+    std::set<std::string> ids;
+    const auto& selected = selection_->selectedKey;
+    const auto enter = [&](QWidget& view, const std::string& id) {
+        ids.insert(id);
+        // A new entry drops in, unless the whole queue is arriving.
+        if (!first && !remembered_->entryIds.contains(id)) decisionsEntryMotion.insert(view, Animation::gentle());
+    };
+
+    if (!page_->transcripts.empty()) {
+        auto* section = new QWidget(rows_);
+        section->setObjectName(QStringLiteral("decisionsTranscripts"));
+        auto* stack = new QVBoxLayout(section);
+        // The transcript rows carry an inset of 6 of their own.
+        stack->setContentsMargins(4, 0, 4, 0);
+        stack->setSpacing(2);
+        auto* heading = new DayLabel(page_->transcriptsLabel, section);
+        heading->setContentsMargins(20, 22, 20, 6);
+        stack->addWidget(heading);
+        for (const CallTranscript& transcript : page_->transcripts) {
+            const std::string key = transcriptInboxKey(transcript.id);
+            auto* row = new TranscriptQueueRow(transcript, selected == key, glide_, [this, key] { choose(key); }, section);
+            row->setNow(model_.wallClock()->now());
+            row->button()->setFocusPolicy(Qt::NoFocus);
+            stack->addWidget(row);
+            remembered_->transcripts.emplace_back(key, row);
+            remembered_->places[key] = row;
+            enter(*row, key);
+        }
+        rowStack_->addWidget(section);
+    }
+
+    for (const DecisionsSection& group : page_->sections) {
+        auto* section = new QWidget(rows_);
+        section->setObjectName(QStringLiteral("decisionsDay"));
+        auto* stack = new QVBoxLayout(section);
+        stack->setContentsMargins(10, 0, 10, 0);
+        stack->setSpacing(2);
+        stack->addWidget(new DayLabel(group.label, section));
+        for (const InboxEntry& entry : group.entries) {
+            if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
+                const std::string key = item->key;
+                auto* row = new QueueRow(*item, selected == key, glide_, [this, key] { choose(key); }, section);
+                row->button()->setFocusPolicy(Qt::NoFocus);
+                stack->addWidget(row);
+                remembered_->rows.emplace_back(row);
+                remembered_->places[key] = row;
+                enter(*row, key);
+            } else {
+                const auto& batch = std::get<InboxBatch>(entry.value);
+                auto* card = new BatchCard(
+                    batch, selected, glide_, [this](const std::string& key) { choose(key); },
+                    [this, batch] { askToAcceptAll(batch); }, section);
+                for (RowButton* row : card->rows()) row->setFocusPolicy(Qt::NoFocus);
+                stack->addWidget(card);
+                remembered_->cards.emplace_back(card);
+                for (const InboxItem& item : batch.items) remembered_->places[item.key] = card->row(item.key);
+                enter(*card, batch.id);
+            }
+        }
+        rowStack_->addWidget(section);
+        StaggeredAppear::apply(*section, group.stagger);
+    }
+    remembered_->entryIds = std::move(ids);
+}
+
+void DecisionsView::showSelection()
+{
+    const auto& selected = selection_->selectedKey;
+    for (const auto& row : remembered_->rows)
+        if (row) row->setSelected(selected == row->item().key);
+    for (const auto& card : remembered_->cards)
+        if (card) card->setSelectedKey(selected);
+    for (const auto& [key, row] : remembered_->transcripts)
+        if (row) row->button()->setSelected(selected == key);
+}
+
+void DecisionsView::buildPane()
+{
+    remembered_->paneBuilt = true;
+    auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());
+    if (pane_) {
+        // The old pane fades where it stood while the new one rises into place.
+        stack->removeWidget(pane_);
+        QPointer<QWidget> leaving = pane_;
+        pane_ = nullptr;
+        leaving->lower();
+        leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ShiftFade{}.remove(*leaving, Animation::quick(), [leaving] {
+            if (leaving) leaving->deleteLater();
+        });
+    }
+    const auto now = queue();
+    QWidget* next = nullptr;
+    switch (page_->pane) {
+    case DecisionsPane::transcript:
+        if (const auto transcript = now.transcript(*page_->paneKey))
+            next = new TranscriptDecision(model_, *transcript, paneHost_);
+        break;
+    case DecisionsPane::item:
+        if (const auto& detail = DecisionsSlots::installed().detail)
+            if (const InboxItem* item = now.item(*page_->paneKey)) next = detail(model_, *item, paneHost_);
+        break;
+    case DecisionsPane::loading: next = decisionsLoadingState(paneHost_); break;
+    case DecisionsPane::empty: next = decisionsEmptyState(paneHost_); break;
+    }
+    // The pane's place stays empty while no pane of that kind is installed.
+    if (!next) next = new QWidget(paneHost_);
+    pane_ = next;
+    stack->addWidget(pane_, 1);
+    pane_->show();
+    decisionsPaneMotion.insert(*pane_, Animation::measured());
+}
+
+void DecisionsView::showReviewRun()
+{
+    const auto& view = DecisionsSlots::installed().reviewRunView;
+    const bool running = model_.reviewRun() && view;
+    if (reviewRun_ && !running) {
+        layout()->removeWidget(reviewRun_);
+        reviewRun_->deleteLater();
+        reviewRun_ = nullptr;
+    }
+    if (running && !reviewRun_) {
+        reviewRun_ = view(model_, this);
+        if (reviewRun_) layout()->addWidget(reviewRun_);
+    }
+    columns_->setVisible(!reviewRun_);
+    update();
+}
+
+void DecisionsView::scrollToSelection()
+{
+    if (!selection_->selectedKey) return;
+    const auto place = remembered_->places.find(*selection_->selectedKey);
+    if (place == remembered_->places.end() || !place->second) return;
+    queueContent_->layout()->activate();
+    // In the middle of the column.
+    const int half = queue_->viewport()->height() / 2;
+    queue_->ensureWidgetVisible(place->second, 0, std::max(0, half - place->second->height() / 2));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,503 @@
+#include "Kestrove/Decisions/QueueViews.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopyCapture.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/CopySettle.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr std::string_view queueMetaDot = " \u00b7 ";
+
+ThemedLabel* queueText(const std::string& text, const QFont& font, const ThemedColor& colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(font);
+    return label;
+}
+
+// The Project's dot and a line of text beside it, vertically centred.
+QHBoxLayout* queueMetaLine(RouteColour route, ThemedLabel* text, QWidget* parent)
+{
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    line->addWidget(new RouteDot(route, 6, parent), 0, Qt::AlignVCenter);
+    text->setElided(true);
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    return line;
+}
+
+// A queue row's button, told apart so that assistive technologies hear which row is selected.
+class QueueRowButton final : public RowButton {
+public:
+    using RowButton::RowButton;
+};
+
+// A bucket segment or a queue row read as a selectable button with its own name.
+class QueueSelectableAccessible final : public QAccessibleWidget {
+public:
+    QueueSelectableAccessible(QWidget* widget, std::function<bool()> selected)
+        : QAccessibleWidget(widget, QAccessible::Button), selected_(std::move(selected))
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = selected_();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) static_cast<QAbstractButton*>(widget())->click();
+    }
+
+private:
+    std::function<bool()> selected_;
+};
+
+QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object);
+
+void installQueueAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(queueAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void paintContinuousRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, radius, radius);
+}
+
+} // namespace
+
+// ---- What they show -----------------------------------------------------------------------------
+
+std::string queueRowKindLabel(const InboxItem& item)
+{
+    if (item.knowledgeItem) return std::string(Copy::knowledgeItemKindName(item.knowledgeItem->kind));
+    if (item.question) return item.question->agentName ? *item.question->agentName : item.question->askedBy.name;
+    return std::string(inboxTitle(item.kind));
+}
+
+int queueRowTitleLines(const InboxItem& item)
+{
+    return item.knowledgeItem && item.knowledgeItem->hasTitle() ? 1 : 2;
+}
+
+std::string queueRowMeta(const InboxItem& item)
+{
+    return item.project.name + std::string(queueMetaDot) + queueRowKindLabel(item);
+}
+
+BucketSegmentLook bucketSegmentLook(InboxBucket bucket, std::int64_t count, bool selected, bool hovered)
+{
+    BucketSegmentLook look;
+    look.title = Copy::Waiting::bucketTitle(bucket);
+    look.count = std::to_string(count);
+    look.semibold = selected;
+    look.titleColour = selected || hovered ? P::text1 : P::text2;
+    look.countColour = selected ? P::text2 : P::text3;
+    look.backing = selected ? SegmentBacking::raised : hovered ? SegmentBacking::wash : SegmentBacking::none;
+    look.accessibleName = look.title + ", " + look.count;
+    return look;
+}
+
+std::optional<InboxBucket> bucketPickerHover(std::optional<InboxBucket> hovered, InboxBucket segment, bool entered)
+{
+    if (entered) return segment;
+    if (hovered == segment) return std::nullopt;
+    return hovered;
+}
+
+// ---- Bucket picker ------------------------------------------------------------------------------
+
+class BucketPicker::Segment final : public QAbstractButton {
+public:
+    Segment(BucketPicker& picker, InboxBucket bucket) : QAbstractButton(&picker), picker_(picker), bucket_(bucket)
+    {
+        setObjectName(QStringLiteral("bucketSegment"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setCheckable(false);
+    }
+
+    InboxBucket bucket() const noexcept { return bucket_; }
+
+    QSize sizeHint() const override
+    {
+        const auto look = picker_.look(bucket_);
+        const QFontMetricsF title(titleFont(look));
+        const QFontMetricsF count(countFont());
+        const double width = 11 + title.horizontalAdvance(qt(look.title)) + 6 + count.horizontalAdvance(qt(look.count)) + 11;
+        return {static_cast<int>(std::ceil(width)), 26};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        picker_.setHovered(bucket_, true);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        picker_.setHovered(bucket_, false);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto look = picker_.look(bucket_);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (look.backing == SegmentBacking::wash) paintContinuousRect(painter, QRectF(rect()), 6, resolve(P::hover, *this));
+        const QFont titleFace = titleFont(look);
+        const QFont countFace = countFont();
+        const QFontMetricsF titleMetrics(titleFace);
+        const QFontMetricsF countMetrics(countFace);
+        // Both texts sit on the title's baseline.
+        const double baseline = (height() + titleMetrics.ascent() - titleMetrics.descent()) / 2.0;
+        painter.setFont(titleFace);
+        painter.setPen(resolve(look.titleColour, *this));
+        painter.drawText(QPointF(11, baseline), qt(look.title));
+        painter.setFont(countFace);
+        painter.setPen(resolve(look.countColour, *this));
+        painter.drawText(QPointF(11 + titleMetrics.horizontalAdvance(qt(look.title)) + 6, baseline), qt(look.count));
+    }
+
+private:
+    static QFont titleFont(const BucketSegmentLook& look)
+    {
+        return systemFont(12.5, look.semibold ? QFont::DemiBold : QFont::Medium);
+    }
+    static QFont countFont() { return systemFont(10.5, QFont::Medium, FontDesign::monospaced); }
+
+    BucketPicker& picker_;
+    InboxBucket bucket_;
+};
+
+namespace {
+
+QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* row = dynamic_cast<QueueRowButton*>(object))
+        return new QueueSelectableAccessible(row, [row] { return row->selected(); });
+    if (auto* segment = dynamic_cast<BucketPicker::Segment*>(object)) {
+        auto* picker = static_cast<BucketPicker*>(segment->parentWidget());
+        return new QueueSelectableAccessible(segment, [picker, segment] { return picker->bucket() == segment->bucket(); });
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BucketPicker::BucketPicker(InboxBucket bucket, std::function<std::int64_t(InboxBucket)> count,
+                           std::function<void(InboxBucket)> select, QWidget* parent)
+    : QWidget(parent), bucket_(bucket), count_(std::move(count)), select_(std::move(select))
+{
+    installQueueAccessibility();
+    setObjectName(QStringLiteral("bucketPicker"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (const InboxBucket each : InboxQueue::buckets) {
+        auto* segment = new Segment(*this, each);
+        connect(segment, &QAbstractButton::clicked, this, [this, each] {
+            if (select_) select_(each);
+        });
+        segments_.push_back(segment);
+        row->addWidget(segment, 0, Qt::AlignVCenter);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refresh();
+}
+
+QAbstractButton* BucketPicker::segment(InboxBucket bucket) const
+{
+    for (Segment* segment : segments_)
+        if (segment->bucket() == bucket) return segment;
+    return nullptr;
+}
+
+BucketSegmentLook BucketPicker::look(InboxBucket bucket) const
+{
+    return bucketSegmentLook(bucket, count_ ? count_(bucket) : 0, bucket == bucket_, hovered_ == bucket);
+}
+
+void BucketPicker::refresh()
+{
+    for (Segment* segment : segments_) {
+        segment->setAccessibleName(qt(look(segment->bucket()).accessibleName));
+        segment->updateGeometry();
+        segment->update();
+    }
+    update();
+}
+
+void BucketPicker::setHovered(InboxBucket segment, bool entered)
+{
+    const auto next = bucketPickerHover(hovered_, segment, entered);
+    if (next == hovered_) return;
+    hovered_ = next;
+    for (Segment* each : segments_) each->update();
+}
+
+QRectF BucketPicker::pillFrame() const
+{
+    const QAbstractButton* selected = segment(bucket_);
+    return selected ? QRectF(selected->geometry()) : QRectF();
+}
+
+void BucketPicker::setBucket(InboxBucket bucket)
+{
+    if (bucket == bucket_) return;
+    const QRectF from = sliding_.value_or(pillFrame());
+    bucket_ = bucket;
+    refresh();
+    layout()->activate();
+    const QRectF to = pillFrame();
+    if (reducesMotion() || from.isEmpty() || !isVisible()) {
+        sliding_.reset();
+        update();
+        return;
+    }
+    QPointer<BucketPicker> guarded(this);
+    animate(this, Animation::brisk(), 0, 0, 1, [guarded, from, to, bucket](double t) {
+        if (!guarded || guarded->bucket_ != bucket) return;
+        const auto between = [t](double a, double b) { return a + (b - a) * t; };
+        if (t >= 1)
+            guarded->sliding_.reset();
+        else
+            guarded->sliding_ = QRectF(QPointF(between(from.left(), to.left()), between(from.top(), to.top())),
+                                       QSizeF(between(from.width(), to.width()), between(from.height(), to.height())));
+        guarded->update();
+    });
+}
+
+void BucketPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintContinuousRect(painter, QRectF(rect()), 8, resolve(P::hover, *this));
+    const QRectF pill = sliding_.value_or(pillFrame());
+    if (pill.isEmpty()) return;
+    // The pill's shadow: black at 12 %, one point down, slightly soft.
+    QColor shadow(0, 0, 0);
+    shadow.setAlphaF(0.06);
+    paintContinuousRect(painter, pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), 6.5, shadow);
+    shadow.setAlphaF(0.12);
+    paintContinuousRect(painter, pill.translated(0, 1), 6, shadow);
+    paintContinuousRect(painter, pill, 6, resolve(P::raised, *this));
+}
+
+// ---- Day label ----------------------------------------------------------------------------------
+
+DayLabel::DayLabel(const std::string& text, QWidget* parent)
+    : ThemedLabel(qt(platform::uppercased(text)), P::text3, parent)
+{
+    setObjectName(QStringLiteral("dayLabel"));
+    setFont(spacedBrandFont(BrandFace::medium, 10.5, 2.31));
+    setContentsMargins(14, 22, 14, 6);
+    setAccessibleName(qt(text));
+}
+
+// ---- Queue row ----------------------------------------------------------------------------------
+
+QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::function<void()> select, QWidget* parent)
+    : QWidget(parent), item_(std::move(item))
+{
+    setObjectName(QStringLiteral("queueRow"));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    installQueueAccessibility();
+    button_ = new QueueRowButton(RowButtonStyle{selected, 9, glide}, this);
+    button_->setObjectName(QStringLiteral("queueRowButton"));
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(button_, &QAbstractButton::clicked, this, [select = std::move(select)] {
+        if (select) select();
+    });
+    frame->addWidget(button_);
+    showContent(selected);
+}
+
+bool QueueRow::selected() const noexcept
+{
+    return button_->selected();
+}
+
+void QueueRow::setSelected(bool selected)
+{
+    if (selected == button_->selected()) return;
+    showContent(selected);
+    button_->setSelected(selected);
+}
+
+void QueueRow::showContent(bool selected)
+{
+    auto* label = new QWidget;
+    auto* stack = new QVBoxLayout(label);
+    stack->setContentsMargins(14, 11, 14, 11);
+    stack->setSpacing(5);
+    title_ = new LimitedLines(qt(item_.title), systemFont(13.5, selected ? QFont::DemiBold : QFont::Medium), P::text1,
+                              queueRowTitleLines(item_), label, 340);
+    title_->setObjectName(QStringLiteral("queueRowTitle"));
+    stack->addWidget(title_);
+    meta_ = queueText(queueRowMeta(item_), systemFont(11.5), selected ? P::text2 : P::text3, label);
+    meta_->setObjectName(QStringLiteral("queueRowMeta"));
+    stack->addLayout(queueMetaLine(item_.project.routeColour, meta_, label));
+    button_->setContent(label);
+    // The label fills the row, its parts at the leading edge.
+    button_->layout()->setAlignment(label, Qt::Alignment());
+    button_->setAccessibleName(qt(item_.title + ", " + queueRowMeta(item_)));
+}
+
+// ---- Batch card ---------------------------------------------------------------------------------
+
+BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, GlideNamespace* glide,
+                     std::function<void(std::string)> select, std::function<void()> acceptAll, QWidget* parent)
+    : QWidget(parent), batch_(std::move(batch))
+{
+    installQueueAccessibility();
+    setObjectName(QStringLiteral("batchCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 4, 0, 4);
+    frame_ = new QWidget(this);
+    outer->addWidget(frame_);
+    auto* card = new QVBoxLayout(frame_);
+    card->setContentsMargins(0, 0, 0, 0);
+    card->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 14, 16, 12);
+    header->setSpacing(16);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(6);
+    auto* title = new LimitedLines(qt(batch_.title), systemFont(13.5, QFont::DemiBold), P::text1, 2, frame_, 300);
+    title->setObjectName(QStringLiteral("batchTitle"));
+    heading->addWidget(title);
+    auto* summary = queueText(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size())),
+                              systemFont(11.5), P::text3, frame_);
+    summary->setObjectName(QStringLiteral("batchSummary"));
+    heading->addLayout(queueMetaLine(batch_.project.routeColour, summary, frame_));
+    header->addLayout(heading, 1);
+    acceptAll_ = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, frame_);
+    acceptAll_->setObjectName(QStringLiteral("batchAcceptAll"));
+    acceptAll_->setText(qt(Copy::Settle::acceptAll));
+    acceptAll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(acceptAll_, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
+        if (acceptAll) acceptAll();
+    });
+    header->addWidget(acceptAll_, 0, Qt::AlignTop);
+    card->addLayout(header);
+
+    auto* divider = new QWidget(frame_);
+    divider->setObjectName(QStringLiteral("batchDivider"));
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground, false);
+    card->addWidget(divider);
+
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(2);
+    for (std::size_t index = 0; index < batch_.items.size(); ++index) {
+        const InboxItem& item = batch_.items[index];
+        auto* row = new QueueRowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
+        row->setObjectName(QStringLiteral("batchRow"));
+        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        connect(row, &QAbstractButton::clicked, this, [select, key = item.key] {
+            if (select) select(key);
+        });
+        rows_.push_back(row);
+        rows->addWidget(row);
+        showRow(index, selectedKey == item.key);
+    }
+    card->addLayout(rows);
+}
+
+RowButton* BatchCard::row(const std::string& key) const
+{
+    for (std::size_t index = 0; index < batch_.items.size(); ++index)
+        if (batch_.items[index].key == key) return rows_[index];
+    return nullptr;
+}
+
+void BatchCard::showRow(std::size_t index, bool selected)
+{
+    const InboxItem& item = batch_.items[index];
+    auto* label = new QWidget;
+    auto* stack = new QVBoxLayout(label);
+    stack->setContentsMargins(10, 9, 10, 9);
+    auto* title = new LimitedLines(qt(item.title), systemFont(13, selected ? QFont::DemiBold : QFont::Normal),
+                                   selected ? P::text1 : P::text2, queueRowTitleLines(item), label, 320);
+    title->setObjectName(QStringLiteral("batchRowTitle"));
+    stack->addWidget(title);
+    rows_[index]->setContent(label);
+    rows_[index]->layout()->setAlignment(label, Qt::Alignment());
+    rows_[index]->setAccessibleName(qt(item.title));
+}
+
+void BatchCard::setSelectedKey(const std::optional<std::string>& selectedKey)
+{
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        const bool selected = selectedKey == batch_.items[index].key;
+        if (rows_[index]->selected() == selected) continue;
+        showRow(index, selected);
+        rows_[index]->setSelected(selected);
+    }
+}
+
+void BatchCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(frame_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(resolve(P::line, *this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card, 12, 12);
+    // The line under the header.
+    if (auto* divider = frame_->findChild<QWidget*>(QStringLiteral("batchDivider"))) {
+        const QRect line(frame_->mapTo(this, divider->pos()), divider->size());
+        painter.fillRect(line, resolve(P::lineSoft, *this));
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,285 @@
+#include "Kestrove/Decisions/DecisionsView.h"
+
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/DecisionsQueue.h"
+#include "Kestrove/Decisions/QueueViews.h"
+#include "Kestrove/Shell/WorkspaceView.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+class DecisionsViewTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<app::DecisionsView> view;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+    app::DecisionsView& showView()
+    {
+        view = std::make_unique<app::DecisionsView>(*model);
+        view->resize(1100, 760);
+        view->show();
+        run();
+        return *view;
+    }
+    std::optional<std::string> selected() const { return view->selection().selectedKey; }
+    std::vector<std::string> toastMessages() const
+    {
+        std::vector<std::string> messages;
+        for (const auto& toast : model->toasts()) messages.push_back(toast.message);
+        return messages;
+    }
+    // The store's reloads after an answer end (unanswered here) before the answer counts as done.
+    void endReloads()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const auto held = transport->held();
+            const auto reload = std::find_if(held.begin(), held.end(),
+                                             [](const HTTPRequest& request) { return request.method == HTTPMethod::get; });
+            if (reload == held.end()) return;
+            transport->respondAt(static_cast<std::size_t>(reload - held.begin()), HTTPResponse{503, {}});
+            run();
+        }
+    }
+    static std::string acceptedAnswer(const InboxItem& item)
+    {
+        KnowledgeItem answered = *item.knowledgeItem;
+        answered.status = KnowledgeItemStatus::accepted;
+        return "{\"item\":" + encodeJSON(answered) + "}";
+    }
+};
+
+Inbox viewInbox()
+{
+    return waitingInbox(
+        {
+            waitingItem("review-1", InboxKind::review, "2026-03-05T07:00:00Z", 18),
+            waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-04T14:00:00Z", 17),
+            waitingQuestion("question-88", 88, std::nullopt, "2026-03-04T10:00:00Z"),
+            waitingItem("past-due-2", InboxKind::pastDue, "2026-02-20T09:00:00Z", 24),
+            waitingItem("client-9", InboxKind::clientRequest, "2026-03-05T09:00:00Z"),
+        },
+        {waitingTranscript(41)});
+}
+
+TEST_F(DecisionsViewTest, ArrivingOnAFocusedItemThenKeysClicksAndBuckets)
+{
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("past-due-2");
+    showView();
+    EXPECT_EQ(view->selection().bucket, InboxBucket::review);
+    EXPECT_EQ(selected(), "past-due-2");
+    EXPECT_FALSE(model->focusedInboxKey()) << "the request is consumed";
+    EXPECT_EQ(view->countLine()->text(), QStringLiteral("2 to review"));
+    EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("6"));
+
+    QTest::keyClick(view->queueColumn(), Qt::Key_Down);
+    EXPECT_EQ(selected(), "past-due-2") << "down on the last key stays there";
+    QTest::keyClick(view->queueColumn(), Qt::Key_Up);
+    EXPECT_EQ(selected(), "review-1");
+    QTest::keyClick(view->queueColumn(), Qt::Key_Return);
+    ASSERT_FALSE(model->path().empty());
+    EXPECT_EQ(model->path().back().id, 18) << "Return opens the selected item's Task";
+
+    view->bucketPicker()->segment(InboxBucket::decide)->click();
+    EXPECT_EQ(view->selection().bucket, InboxBucket::decide);
+    EXPECT_EQ(selected(), "transcript-41") << "a bucket opens on its first key, transcripts first";
+    ASSERT_EQ(view->transcriptRows().size(), 1u);
+    EXPECT_EQ(view->pane()->objectName(), QStringLiteral("transcriptDecision"));
+    EXPECT_FALSE(view->openSelectedTask()) << "Return on a transcript is not handled";
+
+    const auto rows = view->queueRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->item().key, "client-9");
+    rows[0]->button()->click();
+    EXPECT_EQ(selected(), "client-9");
+    EXPECT_TRUE(rows[0]->selected());
+    EXPECT_FALSE(view->openSelectedTask()) << "an item without a Task has nothing to open";
+
+    // A request from elsewhere while the screen shows.
+    model->setFocusedInboxKey("question-88");
+    EXPECT_EQ(view->selection().bucket, InboxBucket::answer);
+    EXPECT_EQ(selected(), "question-88");
+    EXPECT_FALSE(model->focusedInboxKey());
+}
+
+TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
+{
+    showView();
+    EXPECT_EQ(view->countLine()->text(), QStringLiteral("Loading"));
+    EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("\u2013"));
+    EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Loading"));
+    EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsLoading"));
+    EXPECT_FALSE(view->moveSelection(1)) << "arrows on an empty queue are not handled";
+    EXPECT_EQ(view->bucketPicker()->look(InboxBucket::answer).count, "0");
+
+    model->store()->setReceivedInbox(waitingInbox({}));
+    EXPECT_EQ(view->countLine()->text(), QStringLiteral("Nothing to decide"));
+    EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Nothing waiting"));
+    EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsEmpty"));
+
+    // The first items arrive: the first one is selected.
+    model->store()->setReceivedInbox(viewInbox());
+    EXPECT_EQ(selected(), "transcript-41");
+}
+
+TEST_F(DecisionsViewTest, AnItemSettledElsewhereIsToldAndTheSelectionMovesOn)
+{
+    const auto question = [](const char* key, std::int64_t id, const char* when) {
+        return waitingQuestion(key, id, std::nullopt, when);
+    };
+    const Inbox before = waitingInbox({question("q1", 1, "2026-03-05T09:00:00Z"), question("q2", 2, "2026-03-05T08:00:00Z"),
+                                       question("q3", 3, "2026-03-05T07:00:00Z")});
+    model->store()->setReceivedInbox(before);
+    showView();
+    ASSERT_EQ(view->selection().bucket, InboxBucket::answer);
+    view->choose("q2");
+
+    Inbox after = before;
+    after.items.erase(after.items.begin() + 1);
+    model->store()->setReceivedInbox(after);
+    EXPECT_EQ(selected(), "q3");
+    ASSERT_EQ(model->toasts().size(), 1u);
+    EXPECT_EQ(model->toasts()[0].message, "Someone else answered this question, or it was withdrawn.");
+    EXPECT_EQ(model->toasts()[0].tone, app::Tone::neutral);
+    EXPECT_EQ(model->toasts()[0].symbol, "circle.dashed");
+}
+
+TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAccepted)
+{
+    const auto p1 = waitingProposal("proposal-21", 21, 17, "2026-03-05T07:00:00Z");
+    const auto p2 = waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z");
+    const auto p3 = waitingProposal("proposal-23", 23, 17, "2026-03-05T09:00:00Z");
+    model->store()->setReceivedInbox(waitingInbox({p1, p2, p3}));
+    showView();
+    ASSERT_EQ(view->batchCards().size(), 1u);
+    EXPECT_EQ(view->queueColumn()->findChildren<app::RowButton*>(QStringLiteral("batchRow")).size(), 3u);
+
+    // Cancelling sends nothing.
+    view->batchCards()[0]->acceptAllButton()->click();
+    ASSERT_TRUE(view->confirmation());
+    ASSERT_TRUE(view->confirming());
+    EXPECT_EQ(view->confirming()->items.size(), 3u);
+    view->confirmation()->reject();
+    run();
+    EXPECT_FALSE(view->confirming());
+    EXPECT_TRUE(transport->requests().empty());
+
+    view->batchCards()[0]->acceptAllButton()->click();
+    view->confirmation()->accept();
+    run();
+    EXPECT_FALSE(view->confirming());
+    EXPECT_EQ(model->settledInboxKeys(), (std::set<std::string>{"proposal-21", "proposal-22", "proposal-23"}));
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::post, "knowledge/items/21/accept"));
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::post, "knowledge/items/22/accept"));
+    ASSERT_TRUE(transport->isHeld(HTTPMethod::post, "knowledge/items/23/accept"));
+    EXPECT_TRUE(view->batchCards().empty()) << "the settled proposals leave the queue at once";
+
+    // 23 answers first, then 22 is refused, then 21.
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/23/accept", 200, acceptedAnswer(p3)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/22/accept", 422,
+                                   R"({"error":{"code":"already_decided","message":"D-22 was already decided."}})"));
+    run();
+    EXPECT_FALSE(model->settledInboxKeys().contains("proposal-22")) << "a refused one comes back";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/accept", 200, acceptedAnswer(p1)));
+    run();
+    endReloads();
+    EXPECT_EQ(toastMessages(), (std::vector<std::string>{"D-22 was already decided.", "2 proposals accepted."}));
+    const auto& accepted = model->toasts().back();
+    EXPECT_EQ(accepted.tone, app::Tone::positive);
+    ASSERT_TRUE(accepted.action);
+    EXPECT_EQ(accepted.action->title, "Undo");
+
+    // Undo reopens strictly one after another, in the order the acceptances arrived.
+    start(accepted.action->run());
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::post, "knowledge/items/23/reopen"));
+    EXPECT_FALSE(transport->isHeld(HTTPMethod::post, "knowledge/items/21/reopen"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/23/reopen", 200, acceptedAnswer(p3)));
+    run();
+    endReloads();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/reopen", 200, acceptedAnswer(p1)));
+    run();
+    endReloads();
+    EXPECT_EQ(toastMessages().back(), "2 proposals wait on you again.");
+    EXPECT_TRUE(model->settledInboxKeys().empty());
+    EXPECT_EQ(selected(), "proposal-23") << "the first reopened proposal is brought forward";
+    EXPECT_FALSE(model->focusedInboxKey());
+}
+
+TEST_F(DecisionsViewTest, AReviewRunStartsOverTheReviewBucketsItems)
+{
+    model->setDestination(app::Destination::decisions());
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("review-1");
+    showView();
+    ASSERT_EQ(view->page().reviewRunCount, 2);
+    view->startReview();
+    ASSERT_TRUE(model->reviewRun());
+    std::vector<std::string> stops;
+    for (const auto& stop : model->reviewRun()->run.stops) stops.push_back(stop.key);
+    EXPECT_EQ(stops, (Keys{"past-due-2", "review-1"})) << "the run walks the review bucket, oldest first";
+}
+
+TEST_F(DecisionsViewTest, TheWorkspaceShowsTheScreenForTheDecisionsDestination)
+{
+    model->store()->setReceivedInbox(viewInbox());
+    app::WorkspaceView workspace(*model);
+    model->setDestination(app::Destination::decisions());
+    auto* root = qobject_cast<app::DestinationRoot*>(workspace.detail());
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->decisionsView());
+    EXPECT_EQ(root->decisionsView()->page().total, "6");
+    EXPECT_FALSE(workspace.pageToolbar()->actions().isEmpty()) << "the refresh button";
+}
+
+TEST_F(DecisionsViewTest, TheAcceptanceOutlivesTheScreen)
+{
+    const auto p1 = waitingProposal("proposal-21", 21, 17, "2026-03-05T07:00:00Z");
+    const auto p2 = waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z");
+    model->store()->setReceivedInbox(waitingInbox({p1, p2}));
+    showView();
+    view->batchCards()[0]->acceptAllButton()->click();
+    view->confirmation()->accept();
+    run();
+    view.reset();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/21/accept", 200, acceptedAnswer(p1)));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/22/accept", 200, acceptedAnswer(p2)));
+    run();
+    endReloads();
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"2 proposals accepted."});
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,196 @@
+#include "Kestrove/Decisions/QueueViews.h"
+
+#include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+namespace P = Tokens::Palette;
+using app::SegmentBacking;
+
+TEST(QueueRowLook, TheKindLabelNamesTheKnowledgeKindThenTheAskerThenTheInboxKind)
+{
+    auto both = waitingQuestion("both", 1, "Claude Code");
+    both.knowledgeItem = waitingProposal("x", 3, 17).knowledgeItem;
+    auto unknownKnowledge = waitingProposal("u", 4, 17);
+    unknownKnowledge.knowledgeItem->kind = KnowledgeItemKind::unknown;
+    auto openQuestion = waitingProposal("o", 5, 17);
+    openQuestion.knowledgeItem->kind = KnowledgeItemKind::openQuestion;
+    struct Case {
+        InboxItem item;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {both, "Decision"},
+        {unknownKnowledge, "Record entry"},
+        {openQuestion, "Open question"},
+        {waitingQuestion("agent", 2, "Claude Code"), "Claude Code"},
+        {waitingQuestion("person", 3, std::nullopt), "Priya Nair"},
+        {waitingItem("u", InboxKind::unknown), "Waiting on you"},
+        {waitingItem("h", InboxKind::executionHandover), "Taken over"},
+        {waitingItem("r", InboxKind::readinessReassessment), "Readiness"},
+        {waitingItem("c", InboxKind::confirmation), "Confirmation"},
+        {waitingItem("a", InboxKind::assignExecutionOwner), "Execution Owner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.key);
+        EXPECT_EQ(app::queueRowKindLabel(c.item), c.label);
+    }
+    EXPECT_EQ(app::queueRowMeta(waitingQuestion("agent", 2, "Claude Code")), "Kestrel Vista \u00b7 Claude Code");
+}
+
+TEST(QueueRowLook, OnlyAKnowledgeItemWithARealTitleKeepsTheTitleToOneLine)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> title;
+        bool knowledge;
+        int lines;
+    };
+    for (const auto& c : std::vector<Case>{{"a title", "Keep screenshots", true, 1},
+                                           {"no title", std::nullopt, true, 2},
+                                           {"an empty title", "", true, 2},
+                                           {"spaces and newlines", " \n\t ", true, 2},
+                                           {"no Knowledge item", std::nullopt, false, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto item = c.knowledge ? waitingProposal("p", 1, 17) : waitingItem("r", InboxKind::review);
+        if (item.knowledgeItem) item.knowledgeItem->title = c.title;
+        EXPECT_EQ(app::queueRowTitleLines(item), c.lines);
+    }
+}
+
+TEST(BucketPickerLook, TheSelectedSegmentKeepsItsPillAndInkUnderThePointer)
+{
+    struct Case {
+        bool selected, hovered;
+        bool semibold;
+        ThemedColor title, count;
+        SegmentBacking backing;
+    };
+    for (const auto& c : std::vector<Case>{{true, true, true, P::text1, P::text2, SegmentBacking::raised},
+                                           {true, false, true, P::text1, P::text2, SegmentBacking::raised},
+                                           {false, true, false, P::text1, P::text3, SegmentBacking::wash},
+                                           {false, false, false, P::text2, P::text3, SegmentBacking::none}}) {
+        SCOPED_TRACE(std::to_string(c.selected) + std::to_string(c.hovered));
+        const auto look = app::bucketSegmentLook(InboxBucket::review, 0, c.selected, c.hovered);
+        EXPECT_EQ(look.semibold, c.semibold);
+        EXPECT_EQ(look.titleColour, c.title);
+        EXPECT_EQ(look.countColour, c.count);
+        EXPECT_EQ(look.backing, c.backing);
+        EXPECT_EQ(look.title, "Review");
+        EXPECT_EQ(look.count, "0") << "an empty bucket still shows its 0";
+        EXPECT_EQ(look.accessibleName, "Review, 0");
+    }
+}
+
+TEST(BucketPickerLook, AMoveBetweenNeighboursEndsOnTheNewSegmentInEitherOrder)
+{
+    using B = InboxBucket;
+    const auto hover = app::bucketPickerHover;
+    EXPECT_EQ(hover(std::nullopt, B::decide, true), B::decide);
+    EXPECT_EQ(hover(B::decide, B::decide, false), std::nullopt);
+    // Leave first, then enter.
+    EXPECT_EQ(hover(hover(B::decide, B::decide, false), B::review, true), B::review);
+    // Enter first, then the late leave of the old segment.
+    EXPECT_EQ(hover(hover(B::decide, B::review, true), B::decide, false), B::review);
+}
+
+class QueueViewsTest : public ::testing::Test {
+protected:
+    QtMessageGuard qtMessages;
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
+{
+    std::vector<InboxBucket> picked;
+    app::BucketPicker picker(
+        InboxBucket::decide, [](InboxBucket bucket) { return bucket == InboxBucket::answer ? 3 : 0; },
+        [&picked](InboxBucket bucket) { picked.push_back(bucket); });
+    picker.show();
+    picker.segment(InboxBucket::decide)->click();
+    picker.segment(InboxBucket::answer)->click();
+    EXPECT_EQ(picked, (std::vector<InboxBucket>{InboxBucket::decide, InboxBucket::answer}))
+        << "the owner decides; the selected segment still reports";
+    EXPECT_EQ(picker.bucket(), InboxBucket::decide);
+    EXPECT_EQ(picker.segment(InboxBucket::answer)->accessibleName(), QStringLiteral("Answer, 3"));
+    const auto selectedToAssistance = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible && accessible->state().selected;
+    };
+    EXPECT_TRUE(selectedToAssistance(picker.segment(InboxBucket::decide)));
+    EXPECT_FALSE(selectedToAssistance(picker.segment(InboxBucket::answer)));
+
+    picker.setHovered(InboxBucket::review, true);
+    EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::wash);
+    picker.setBucket(InboxBucket::review);
+    EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::raised);
+    EXPECT_EQ(picker.look(InboxBucket::decide).backing, SegmentBacking::none);
+}
+
+TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
+{
+    InboxBatch batch;
+    batch.id = "batch-p1-task-17";
+    batch.title = "Let clients attach screenshots";
+    batch.project = decisionsProject();
+    batch.items = {waitingProposal("p2", 22, 17), waitingProposal("p1", 21, 17)};
+    std::vector<std::string> chosen;
+    int accepts = 0;
+    app::BatchCard card(
+        batch, std::string("nobody"), nullptr, [&chosen](std::string key) { chosen.push_back(std::move(key)); },
+        [&accepts] { ++accepts; });
+    card.show();
+    ASSERT_EQ(card.rows().size(), 2u);
+    EXPECT_FALSE(card.rows()[0]->selected()) << "a key that names no item selects no row";
+    EXPECT_FALSE(card.rows()[1]->selected());
+
+    card.rows()[1]->click();
+    card.setSelectedKey("p1");
+    EXPECT_TRUE(card.row("p1")->selected());
+    card.rows()[1]->click();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"p1", "p1"})) << "the selected row still reports its click";
+
+    card.acceptAllButton()->click();
+    EXPECT_EQ(accepts, 1);
+    EXPECT_EQ(card.acceptAllButton()->text(), QStringLiteral("Accept all"));
+    EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
+              QStringLiteral("Kestrel Vista \u00b7 2 decisions"));
+}
+
+TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)
+{
+    int clicks = 0;
+    app::QueueRow row(waitingQuestion("q", 4, "Claude Code"), false, nullptr, [&clicks] { ++clicks; });
+    row.resize(360, row.sizeHint().height());
+    row.show();
+    EXPECT_EQ(row.metaLabel()->text(), QStringLiteral("Kestrel Vista \u00b7 Claude Code"));
+    EXPECT_EQ(row.metaLabel()->colour(), P::text3);
+    row.setSelected(true);
+    EXPECT_TRUE(row.button()->selected());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.button());
+    ASSERT_TRUE(accessible);
+    EXPECT_TRUE(accessible->state().selected) << "the selected row is announced so";
+    EXPECT_EQ(row.metaLabel()->colour(), P::text2);
+    row.button()->click();
+    row.button()->click();
+    EXPECT_EQ(clicks, 2);
+}
+
+} // namespace
+} // namespace kestrove::test
