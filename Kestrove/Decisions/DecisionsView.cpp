@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Model/AppModel.h"
@@ -685,13 +686,12 @@ void DecisionsView::buildPane()
             next = new TranscriptDecision(model_, *transcript, paneHost_);
         break;
     case DecisionsPane::item:
-        if (const auto& detail = DecisionsSlots::installed().detail)
-            if (const InboxItem* item = now.item(*page_->paneKey)) next = detail(model_, *item, paneHost_);
+        if (const InboxItem* item = now.item(*page_->paneKey)) next = new DecisionDetail(model_, *item, paneHost_);
         break;
     case DecisionsPane::loading: next = decisionsLoadingState(paneHost_); break;
     case DecisionsPane::empty: next = decisionsEmptyState(paneHost_); break;
     }
-    // The pane's place stays empty while no pane of that kind is installed.
+    // A key that names nothing any more keeps the pane's place until the queue moves on.
     if (!next) next = new QWidget(paneHost_);
     pane_ = next;
     stack->addWidget(pane_, 1);

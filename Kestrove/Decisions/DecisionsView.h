@@ -41,17 +41,13 @@ class TranscriptQueueRow;
 struct DecisionsPage;
 struct DecisionsSelection;
 
-// The panes other steps build, plugged in once they exist. Until then their places stay empty:
-// no pane beside a selected item, no Review run entry in the header, and the queue stays in place
-// of a running Review run.
+// The review run's views, plugged in once they exist. Until then the header shows no Review run
+// entry and the queue stays in place of a running Review run.
 struct DecisionsSlots {
-    // The pane that answers one inbox item.
-    using Detail = std::function<QWidget*(AppModel& model, const InboxItem& item, QWidget* parent)>;
     // The header's entry that starts a Review run over `count` items.
     using ReviewRunEntry = std::function<QWidget*(std::int64_t count, std::function<void()> start, QWidget* parent)>;
     // The full-window view of the running Review run.
     using ReviewRunView = std::function<QWidget*(AppModel& model, QWidget* parent)>;
-    Detail detail;
     ReviewRunEntry reviewRunEntry;
     ReviewRunView reviewRunView;
 

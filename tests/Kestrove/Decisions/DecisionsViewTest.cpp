@@ -193,7 +193,8 @@ TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAc
     view->confirmation()->reject();
     run();
     EXPECT_FALSE(view->confirming());
-    EXPECT_TRUE(transport->requests().empty());
+    // Only the selected item's Task was loaded for its pane.
+    for (const auto& request : transport->requests()) EXPECT_EQ(request.method, HTTPMethod::get);
 
     view->batchCards()[0]->acceptAllButton()->click();
     view->confirmation()->accept();
