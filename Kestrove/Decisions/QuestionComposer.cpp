@@ -19,6 +19,7 @@
 #include "Kestrove/Views/FlowLayout.h"
 #include "KestroveKit/Copy/CopyAskFiles.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
+#include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
@@ -281,12 +282,12 @@ void QuestionComposer::buildEditor()
     auto* first = new QHBoxLayout;
     first->setSpacing(10);
     first->setAlignment(Qt::AlignTop);
-    auto* avatarColumn = new QWidget(editor_);
-    avatarColumn->setObjectName(QStringLiteral("questionComposerAvatarColumn"));
-    avatarColumn->setFixedWidth(24);
-    new QVBoxLayout(avatarColumn);
-    avatarColumn->layout()->setContentsMargins(0, 0, 0, 0);
-    first->addWidget(avatarColumn, 0, Qt::AlignTop);
+    avatarColumn_ = new QWidget(editor_);
+    avatarColumn_->setObjectName(QStringLiteral("questionComposerAvatarColumn"));
+    avatarColumn_->setFixedWidth(24);
+    new QVBoxLayout(avatarColumn_);
+    avatarColumn_->layout()->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(avatarColumn_, 0, Qt::AlignTop);
     auto* textColumn = new QVBoxLayout;
     textColumn->setContentsMargins(0, 2, 0, 0);
     textColumn->setSpacing(6);
@@ -349,6 +350,16 @@ void QuestionComposer::buildEditor()
     connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
     bar->addWidget(send_, 0, Qt::AlignVCenter);
     column->addLayout(bar);
+}
+
+QWidget* QuestionComposer::promptRow() const noexcept
+{
+    return promptRow_;
+}
+
+QWidget* QuestionComposer::editor() const noexcept
+{
+    return editor_;
 }
 
 const TaskDetail& QuestionComposer::currentTask() const
@@ -506,23 +517,9 @@ void QuestionComposer::refresh()
                         shown.open ? 1 : shown.borderWidth);
     editor_->setLook(shown.fill, shown.border, shown.borderWidth);
     static_cast<QVBoxLayout*>(editor_->layout())->setSpacing(shown.spacing);
-    field_->recolour();
+    static_cast<Field*>(field_)->recolour();
 
-    // The avatars follow the account.
-    const auto person = composerAccountPerson(model_);
-    auto* avatarColumn = editor_->findChild<QWidget*>(QStringLiteral("questionComposerAvatarColumn"));
-    const auto accountKey = person ? qt(person->initials) + QString::number(person->id) : QString();
-    if (avatarColumn->property("accountKey").toString() != accountKey || !avatarColumn->property("accountKey").isValid()) {
-        avatarColumn->setProperty("accountKey", accountKey);
-        for (auto* old : findChildren<Avatar*>()) old->deleteLater();
-        if (person) {
-            avatarColumn->layout()->addWidget(new Avatar(*person, 24, AvatarRole::plain, avatarColumn));
-            auto* inner = static_cast<QHBoxLayout*>(promptButton_->layout());
-            inner->insertWidget(0, new Avatar(*person, 24, AvatarRole::plain, promptButton_), 0, Qt::AlignVCenter);
-        }
-        avatarColumn->setVisible(person.has_value());
-    }
-
+    refreshAvatars();
     editorAttach_->setVisible(shown.showsAttach);
     promptAttach_->setVisible(shown.showsAttach);
     send_->setText(qt(shown.sendTitle));
@@ -534,6 +531,26 @@ void QuestionComposer::refresh()
     refreshFiles();
     refreshPicker();
     if (opened) focusField();
+}
+
+void QuestionComposer::refreshAvatars()
+{
+    const auto person = composerAccountPerson(model_);
+    std::optional<std::pair<std::int64_t, std::string>> key;
+    if (person) key.emplace(person->id, person->initials);
+    if (avatarsMade_ && key == avatarFor_) return;
+    avatarsMade_ = true;
+    avatarFor_ = key;
+    delete promptAvatar_;
+    delete editorAvatar_;
+    promptAvatar_ = editorAvatar_ = nullptr;
+    if (person) {
+        editorAvatar_ = new Avatar(*person, 24, AvatarRole::plain, avatarColumn_);
+        avatarColumn_->layout()->addWidget(editorAvatar_);
+        promptAvatar_ = new Avatar(*person, 24, AvatarRole::plain, promptButton_);
+        static_cast<QHBoxLayout*>(promptButton_->layout())->insertWidget(0, promptAvatar_, 0, Qt::AlignVCenter);
+    }
+    avatarColumn_->setVisible(person.has_value());
 }
 
 void QuestionComposer::refreshFiles()
@@ -653,7 +670,7 @@ bool QuestionComposer::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::PaletteChange:
-    case QEvent::StyleChange: field_->recolour(); break;
+    case QEvent::StyleChange: static_cast<Field*>(field_)->recolour(); break;
     default: break;
     }
     return QWidget::event(event);

@@ -17,10 +17,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -91,8 +93,8 @@ public:
     std::vector<MentionCandidate> knownCandidates() const;
     bool fieldFocused() const;
 
-    QWidget* promptRow() const noexcept { return promptRow_; }
-    QWidget* editor() const noexcept { return editor_; }
+    QWidget* promptRow() const noexcept;
+    QWidget* editor() const noexcept;
     QAbstractButton* promptButton() const noexcept { return promptButton_; }
     // The paperclip of the face shown.
     QAbstractButton* attachButton() const;
@@ -125,6 +127,7 @@ private:
     void buildPrompt();
     void buildEditor();
     void refresh();
+    void refreshAvatars();
     void refreshFiles();
     void refreshPicker();
     void placePicker();
@@ -144,6 +147,11 @@ private:
     bool settingText_ = false;
     bool wasOpen_ = false;
 
+    QWidget* promptAvatar_ = nullptr;
+    QWidget* editorAvatar_ = nullptr;
+    QWidget* avatarColumn_ = nullptr;
+    std::optional<std::pair<std::int64_t, std::string>> avatarFor_;
+    bool avatarsMade_ = false;
     Face* promptRow_ = nullptr;
     QAbstractButton* promptButton_ = nullptr;
     QAbstractButton* promptAttach_ = nullptr;

@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/Person.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
+#include "KestroveKit/Records/TaskQuestion.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "Platform/Text.h"
 

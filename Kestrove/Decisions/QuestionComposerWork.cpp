@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
 #include <utility>
 
@@ -153,10 +154,10 @@ Task<void> sendQuestionWork(QPointer<AppModel> model, std::shared_ptr<QuestionCo
     }
     try {
         if (request.questionId)
-            co_await store->editQuestion(request.taskId, *request.questionId, request.body,
+            (void)co_await store->editQuestion(request.taskId, *request.questionId, request.body,
                                          request.mentions.personIds, request.mentions.everyone);
         else
-            co_await store->askQuestion(request.taskId, request.body, request.mentions.personIds, request.signedIds,
+            (void)co_await store->askQuestion(request.taskId, request.body, request.mentions.personIds, request.signedIds,
                                         request.mentions.agent, request.mentions.everyone);
     } catch (...) {
         failure = std::current_exception();

@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/QuestionComposerModel.h"
 
 #include "KestroveKit/Copy/CopyAskFiles.h"
+#include "KestroveKit/Copy/CopyQuestions.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
@@ -28,13 +29,6 @@ AskFile askFile(std::string id, std::string name, State state = State::uploaded)
     file.state = state;
     if (state == State::uploaded) file.signedId = "signed-" + file.id;
     return file;
-}
-
-std::vector<std::string> askNames(const std::vector<AskFile>& files)
-{
-    std::vector<std::string> names;
-    for (const auto& file : files) names.push_back(file.filename);
-    return names;
 }
 
 // Fresh ids "n1", "n2", ... in order of making.
@@ -194,7 +188,7 @@ TaskDetail mentionTask(bool inProgress)
     TaskDetail task;
     task.id = 4201;
     task.projectId = 17;
-    task.stage.category = inProgress ? StageCategory::inProgress : StageCategory::planned;
+    task.stage.category = inProgress ? StageCategory::inProgress : StageCategory::ready;
     task.primaryOwner = mentionPerson(7, "Ada Lovelace");
     task.coOwners = {mentionPerson(8, "Grace Hopper"), mentionPerson(9, "Lin Wei")};
     task.executionOwner = mentionPerson(7, "Ada Lovelace");
@@ -230,7 +224,7 @@ TEST(QuestionMentionTest, TheTasksPeopleComeFirstThenTheTeamAndGuestsByNameNever
     const auto project = mentionProject();
     const auto lists = app::questionCandidateLists(mentionTask(true), &project, {}, 9);
     EXPECT_EQ(mentionNames(lists.lead),
-              (std::vector<std::string>{"everyone", "Claude Code (Execution Owner)", "Ada Lovelace (Primary Owner)",
+              (std::vector<std::string>{"everyone (Everyone on the Project, guests included)", "Claude Code (Execution Owner)", "Ada Lovelace (Primary Owner)",
                                         "Grace Hopper (Co-owner)"}));
     EXPECT_EQ(mentionNames(lists.other),
               (std::vector<std::string>{"Björn Ek", "Mara Quint (Guest)", "Zoë Ørsted"}));
@@ -240,7 +234,7 @@ TEST(QuestionMentionTest, TheTasksPeopleComeFirstThenTheTeamAndGuestsByNameNever
         mentionTask(false), nullptr,
         {mentionPerson(30, "Quinn"), mentionPerson(31, "Robo", ActorKind::agent), mentionPerson(9, "Lin Wei")},
         std::nullopt);
-    EXPECT_EQ(mentionNames(company.lead), (std::vector<std::string>{"everyone", "Ada Lovelace (Primary Owner)",
+    EXPECT_EQ(mentionNames(company.lead), (std::vector<std::string>{"everyone (Everyone on the Project, guests included)", "Ada Lovelace (Primary Owner)",
                                                                     "Grace Hopper (Co-owner)", "Lin Wei (Co-owner)"}));
     EXPECT_EQ(mentionNames(company.other), std::vector<std::string>{"Quinn"});
 }
@@ -308,7 +302,11 @@ TEST(QuestionMentionTest, ChoosingCompletesTheNameAndTheFinalTextDecidesWhoIsMen
 
     // A person chosen earlier resolves even when no longer listed; one deleted from the text does not.
     auto chosen = choice->chosen;
-    chosen.push_back(MentionCandidate{.personId = 55, .name = "Old Hand", .role = {}, .initials = "OH"});
+    MentionCandidate oldHand;
+    oldHand.personId = 55;
+    oldHand.name = "Old Hand";
+    oldHand.initials = "OH";
+    chosen.push_back(oldHand);
     const auto known = app::knownMentionCandidates(chosen, lists);
     EXPECT_EQ(known.front().mentionName(), "Claude Code");
     EXPECT_EQ(std::count_if(known.begin(), known.end(),
@@ -330,6 +328,17 @@ TEST(QuestionMentionTest, ChoosingCompletesTheNameAndTheFinalTextDecidesWhoIsMen
 
 // ---- Looks ----
 
+// The composer's state as the look reads it; `files` must outlive the look's computing.
+app::QuestionComposerInputs lookInputs(bool open, const std::vector<AskFile>& files,
+                                       const std::function<void(app::QuestionComposerInputs&)>& bend = {})
+{
+    app::QuestionComposerInputs inputs;
+    inputs.open = open;
+    inputs.files = &files;
+    if (bend) bend(inputs);
+    return inputs;
+}
+
 TEST(QuestionComposerLookTest, EachFaceShowsItsStateInFillBorderAndButtons)
 {
     struct Case {
@@ -341,12 +350,13 @@ TEST(QuestionComposerLookTest, EachFaceShowsItsStateInFillBorderAndButtons)
     };
     const std::vector<AskFile> none;
     const Case cases[] = {
-        {"prompt at rest", {.open = false, .files = &none}, P::surface, P::line, 1},
-        {"prompt hovered", {.open = false, .files = &none, .hovered = true}, P::raised, P::line, 1},
-        {"prompt under a drag", {.open = false, .files = &none, .dropping = true}, P::surface, P::focus, 2},
-        {"editor at rest", {.open = true, .files = &none}, P::surface, P::line, 1},
-        {"editor focused", {.open = true, .files = &none, .focused = true}, P::surface, P::focus, 2},
-        {"editor under a drag", {.open = true, .files = &none, .dropping = true}, P::accentWash, P::focus, 2},
+        {"prompt at rest", lookInputs(false, none), P::surface, P::line, 1},
+        {"prompt hovered", lookInputs(false, none, [](auto& i) { i.hovered = true; }), P::raised, P::line, 1},
+        {"prompt under a drag", lookInputs(false, none, [](auto& i) { i.dropping = true; }), P::surface, P::focus, 2},
+        {"editor at rest", lookInputs(true, none), P::surface, P::line, 1},
+        {"editor focused", lookInputs(true, none, [](auto& i) { i.focused = true; }), P::surface, P::focus, 2},
+        {"editor under a drag", lookInputs(true, none, [](auto& i) { i.dropping = true; }), P::accentWash, P::focus,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,8 +367,11 @@ TEST(QuestionComposerLookTest, EachFaceShowsItsStateInFillBorderAndButtons)
     }
 
     const std::vector<AskFile> uploading{askFile("1", "a.png", State::uploading)};
-    auto asking = app::questionComposerLook(
-        {.open = true, .draft = "Ready?", .files = &uploading, .problem = "Say who", .hasAccount = true});
+    auto asking = app::questionComposerLook(lookInputs(true, uploading, [](auto& i) {
+        i.draft = "Ready?";
+        i.problem = "Say who";
+        i.hasAccount = true;
+    }));
     EXPECT_TRUE(asking.showsAttach);
     EXPECT_TRUE(asking.showsFiles);
     EXPECT_TRUE(asking.showsAvatar);
@@ -368,8 +381,10 @@ TEST(QuestionComposerLookTest, EachFaceShowsItsStateInFillBorderAndButtons)
     EXPECT_EQ(asking.status, std::string(Copy::Questions::askWaitsForUpload));
     EXPECT_EQ(asking.problem, "Say who");
 
-    const auto editing =
-        app::questionComposerLook({.open = true, .editedBody = "Ready?", .draft = "Ready now?", .files = &none});
+    const auto editing = app::questionComposerLook(lookInputs(true, none, [](auto& i) {
+        i.editedBody = "Ready?";
+        i.draft = "Ready now?";
+    }));
     EXPECT_FALSE(editing.showsAttach);
     EXPECT_FALSE(editing.showsAvatar);
     EXPECT_EQ(editing.spacing, 10);
@@ -377,7 +392,7 @@ TEST(QuestionComposerLookTest, EachFaceShowsItsStateInFillBorderAndButtons)
     EXPECT_TRUE(editing.sendEnabled);
 
     // The prompt row's button never sends.
-    EXPECT_FALSE(app::questionComposerLook({.open = false, .draft = "Ready?", .files = &none}).sendEnabled);
+    EXPECT_FALSE(app::questionComposerLook(lookInputs(false, none, [](auto& i) { i.draft = "Ready?"; })).sendEnabled);
 }
 
 TEST(AskFileChipLookTest, EachStateReadsAndSpeaksItsOwnWay)

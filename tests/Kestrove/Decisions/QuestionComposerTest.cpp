@@ -184,14 +184,11 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
     run();
     const auto request = transport->heldRequest(HTTPMethod::post, askPath);
     ASSERT_TRUE(request);
-    const auto body = jsonBody(*request);
-    ASSERT_TRUE(body);
-    EXPECT_EQ(body->dump(), JSONValue::object({{"body", "Can @Grace Hopper check?"},
-                                               {"mentionIds", JSONValue(JSONValue::Array{JSONValue(8)})},
-                                               {"mentionAgent", false},
-                                               {"files", JSONValue(JSONValue::Array{})},
-                                               {"everyone", false}})
-                                .dump());
+    EXPECT_EQ(jsonBody(*request), JSONValue::object({{"body", "Can @Grace Hopper check?"},
+                                                     {"mentionIds", JSONValue::array({8})},
+                                                     {"mentionAgent", false},
+                                                     {"files", JSONValue::array()},
+                                                     {"everyone", false}}));
     EXPECT_TRUE(view->state().sending);
     EXPECT_FALSE(view->sendButton()->isEnabled());
 
@@ -245,7 +242,7 @@ TEST_F(QuestionComposerTest, AnEditSavesOnlyAChangeSendsNoFilesAndFinishesOnce)
     EXPECT_EQ(view->sendButton()->text(), "Save");
     EXPECT_FALSE(view->sendButton()->isEnabled());
     view->field()->moveCursor(QTextCursor::End);
-    type(*view, "\n");
+    QTest::keyClick(view->field(), Qt::Key_Return);
     EXPECT_FALSE(view->sendButton()->isEnabled()) << "a trailing line break is no change";
 
     QMimeData dropped;
@@ -261,11 +258,9 @@ TEST_F(QuestionComposerTest, AnEditSavesOnlyAChangeSendsNoFilesAndFinishesOnce)
     run();
     const auto request = transport->heldRequest(HTTPMethod::patch, "tasks/4201/questions/88");
     ASSERT_TRUE(request);
-    EXPECT_EQ(jsonBody(*request)->dump(),
-              JSONValue::object({{"body", "Ready for @Grace Hopper today?"},
-                                 {"mentionIds", JSONValue(JSONValue::Array{JSONValue(8)})},
-                                 {"everyone", false}})
-                  .dump());
+    EXPECT_EQ(jsonBody(*request), JSONValue::object({{"body", "Ready for @Grace Hopper today?"},
+                                                     {"mentionIds", JSONValue::array({8})},
+                                                     {"everyone", false}}));
     transport->respond(HTTPMethod::patch, "tasks/4201/questions/88", 200, askedTaskBody());
     run();
     EXPECT_EQ(finishedCount, 1);
@@ -305,8 +300,9 @@ TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTh
     run();
     const auto request = transport->heldRequest(HTTPMethod::post, askPath);
     ASSERT_TRUE(request);
-    EXPECT_EQ(jsonBody(*request)->at("files").dump(),
-              JSONValue(JSONValue::Array{JSONValue("sig-board"), JSONValue("sig-notes")}).dump());
+    const auto body = jsonBody(*request);
+    ASSERT_TRUE(body && body->member("files"));
+    EXPECT_EQ(*body->member("files"), JSONValue::array({"sig-board", "sig-notes"}));
     transport->respond(HTTPMethod::post, askPath, 200, askedTaskBody());
     run();
     EXPECT_TRUE(view->state().files.empty());
