@@ -144,7 +144,8 @@ void AskFileChip::resizeEvent(QResizeEvent*)
 void AskFileChip::placeParts()
 {
     const QRect chip = body();
-    remove_->move(chip.right() + 1 - 24 + overhang, chip.top() - overhang);
+    // 10 points right and up from the corner, as a 24-point button with a 16-point circle.
+    remove_->move(chip.right() + 1 - 24 + 10, chip.top() - 10);
     remove_->raise();
     if (look_.picture) {
         // The spinner over "Uploading", the pair centred in the chip.

@@ -17,8 +17,9 @@ class ProgressSpinner;
 
 class AskFileChip final : public QWidget {
 public:
-    // The remove button stands this far beyond the chip's top and trailing edges.
-    static constexpr int overhang = 10;
+    // The remove button's circle stands this far beyond the chip's top and trailing edges; the
+    // chip keeps that much room for it.
+    static constexpr int overhang = 6;
     static constexpr int pictureWidth = 72;
     static constexpr int chipHeight = 52;
     static constexpr int fileMaxWidth = 240;

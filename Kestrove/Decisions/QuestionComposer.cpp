@@ -163,7 +163,7 @@ QuestionComposer::QuestionComposer(AppModel& model, TaskDetail task, std::option
 {
     setObjectName(QStringLiteral("questionComposer"));
     setAcceptDrops(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     state_->taskId = task_.id;
     const auto start = QuestionComposerStart::make(editing_);
     state_->open = start.open;
@@ -319,10 +319,11 @@ void QuestionComposer::buildEditor()
 
     filesRow_ = new QWidget(editor_);
     filesRow_->setObjectName(QStringLiteral("questionComposerFiles"));
-    // Each chip keeps room for its remove button above and after it: those 10 points are the gaps.
-    filesFlow_ = new FlowLayout(filesRow_, 0, 0);
-    filesFlow_->setContentsMargins(34, -AskFileChip::overhang + 2, 0, 0);
+    // Each chip keeps room for its remove button above and after it: with it the gaps are 10.
+    filesFlow_ = new FlowLayout(filesRow_, 10 - AskFileChip::overhang, 10 - AskFileChip::overhang);
+    filesFlow_->setContentsMargins(34, 0, 0, 0);
     filesRow_->hide();
+    filesRow_->installEventFilter(this);
     column->addWidget(filesRow_);
 
     auto* bar = new QHBoxLayout;
@@ -593,6 +594,16 @@ void QuestionComposer::refreshFiles()
         chips_ = std::move(ordered);
     }
     filesRow_->setVisible(state_->open && !chips_.empty());
+    fitFilesRow();
+}
+
+void QuestionComposer::fitFilesRow()
+{
+    // The rows of chips as high as they wrap at the row's width, whatever the host's layout does
+    // with heights that follow widths.
+    const int width = filesRow_->width() > 0 ? filesRow_->width() : editor_->contentsRect().width() - 22;
+    const int height = filesFlow_->heightForWidth(std::max(width, 1));
+    if (filesRow_->minimumHeight() != height || filesRow_->maximumHeight() != height) filesRow_->setFixedHeight(height);
 }
 
 void QuestionComposer::refreshPicker()
@@ -646,6 +657,8 @@ void QuestionComposer::refreshPicker()
         },
         host == this ? window() : host);
     picker_->setObjectName(QStringLiteral("questionMentionPicker"));
+    // Its host may lay out its own children; the panel is sized by itself.
+    picker_->adjustSize();
     placePicker();
     picker_->show();
     picker_->raise();
@@ -723,6 +736,10 @@ bool QuestionComposer::eventFilter(QObject* watched, QEvent* event)
         } else if (type == QEvent::DragLeave) {
             setDropping(false);
         }
+        return false;
+    }
+    if (watched == filesRow_) {
+        if (type == QEvent::Resize) fitFilesRow();
         return false;
     }
     if (type == QEvent::Move || type == QEvent::Resize) placePicker();

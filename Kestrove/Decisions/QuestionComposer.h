@@ -129,6 +129,7 @@ private:
     void refresh();
     void refreshAvatars();
     void refreshFiles();
+    void fitFilesRow();
     void refreshPicker();
     void placePicker();
     void expandAnimated();

@@ -48,6 +48,10 @@ protected:
     void SetUp() override
     {
         TaskSectionsTest::SetUp();
+        auto account = *model->store()->account();
+        account.name = "Lin Wei";
+        account.initials = "LW";
+        model->store()->setAccount(account);
         showTask(sectionsTask());
     }
     void TearDown() override

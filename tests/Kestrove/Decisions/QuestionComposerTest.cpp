@@ -165,7 +165,12 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
     view->expand();
     type(*view, "Can @gr");
     ASSERT_NE(view->mentionPicker(), nullptr);
-    EXPECT_TRUE(view->mentionPicker()->isVisible());
+    auto* panel = view->mentionPicker();
+    EXPECT_TRUE(panel->isVisible());
+    // Under the editor, lined up with the text, as tall as its rows even in a laid-out window.
+    EXPECT_GE(panel->height(), app::mentionListHeight(1, 0));
+    const QPoint editorCorner = view->editor()->mapTo(&window, QPoint(0, view->editor()->height()));
+    EXPECT_EQ(panel->mapTo(&window, QPoint(0, 0)), editorCorner + QPoint(46, 6));
     // Only Grace Hopper matches: Return picks her and the panel goes.
     QTest::keyClick(view->field(), Qt::Key_Down);
     QTest::keyClick(view->field(), Qt::Key_Return);
