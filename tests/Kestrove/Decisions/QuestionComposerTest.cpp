@@ -20,6 +20,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace kestrove::test {
 namespace {
 
@@ -375,6 +377,18 @@ TEST_F(QuestionComposerTest, DroppedFilesAreCheckedTogetherAndAnUnreadableOneFai
     EXPECT_EQ(messages[0], "Files can be up to 20 MB.");
     EXPECT_TRUE(messages[1].starts_with("gone.txt could not be read. ")) << messages[1];
     EXPECT_EQ(transport->requests(HTTPMethod::post, filePath).size(), 1u) << "nothing unread is uploaded";
+}
+
+TEST_F(QuestionComposerTest, APipeOrAFileGrownPastTheLimitIsNeverReadWhole)
+{
+    auto* view = composer();
+    const auto pipe = files.path() / "stream.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    view->addFiles({QUrl::fromLocalFile(QString::fromStdString(pipe.string()))});
+    ASSERT_EQ(view->state().files.size(), 1u) << "a size that cannot be read lets the file in";
+    ASSERT_TRUE(executor->runUntil([&] { return view->state().files[0].state == AskFile::State::failed; }));
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"stream.txt could not be read. It is not a regular file."});
+    EXPECT_EQ(transport->requests(HTTPMethod::post, filePath).size(), 0u);
 }
 
 TEST_F(QuestionComposerTest, TheDiscussionShowsTheInstalledComposerAboveItsQuestions)
