@@ -25,11 +25,6 @@ std::string couldNotRead(std::string_view filename, std::string_view reason)
     return std::string(filename) + " could not be read. " + std::string(reason);
 }
 
-std::string couldNotOpen(std::string_view reason)
-{
-    return "Those files could not be opened. " + std::string(reason);
-}
-
 namespace {
 
 // Rounds to `digits` fraction digits and drops trailing zeros: 2.40 -> "2.4", 3.00 -> "3".

@@ -27,8 +27,6 @@ inline constexpr std::string_view attachedWord = "attached";
 inline constexpr std::string_view notUploadedWord = "not uploaded";
 // "<name> could not be read. <reason>"
 std::string couldNotRead(std::string_view filename, std::string_view reason);
-// "Those files could not be opened. <reason>"
-std::string couldNotOpen(std::string_view reason);
 inline constexpr std::string_view notARegularFile = "It is not a regular file.";
 inline constexpr std::string_view grewTooLarge = "It is now larger than 20 MB.";
 // A file size as the file browser writes it: "512 bytes", "14 KB", "2.4 MB", "1.25 GB" (powers of

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
@@ -195,6 +196,48 @@ TEST_F(QuestionComposerGallery, RefusalUnderTheField)
         run();
         ASSERT_TRUE(shown.composer->problemLine()->isVisibleTo(shown.composer));
         shoot(shown, "refusal", appearance);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The Task page's discussion of KV-17 on sample data, with the composer put in its place.
+class QuestionComposerGallerySample : public SampleGalleryTest {
+protected:
+    void TearDown() override
+    {
+        app::DiscussionSlots::installed() = {};
+        SampleGalleryTest::TearDown();
+    }
+};
+
+TEST_F(QuestionComposerGallerySample, InTheDiscussion)
+{
+    app::installQuestionComposer();
+    start(model->store()->loadTask(17));
+    run();
+    ASSERT_TRUE(model->store()->taskDetails().contains(17));
+    const auto task = model->store()->taskDetails().at(17);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto* discussion = new app::TaskDiscussion(*model, task, &canvas);
+        column->addWidget(discussion);
+        canvas.setFixedWidth(680);
+        canvas.show();
+        settle(100);
+        auto* composer = discussion->composerSlot()->findChild<QuestionComposer*>();
+        ASSERT_NE(composer, nullptr);
+        canvas.adjustSize();
+        settle(100);
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("question-composer-"), QStringLiteral("discussion"),
+                        appearance);
     }
 }
 
