@@ -10,6 +10,7 @@
 #include "KestroveKit/Records/Person.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrove::app {
 namespace {
@@ -128,8 +130,9 @@ protected:
         } else {
             name = QString::fromStdString(candidate_.name);
         }
-        const int nameWidth = nameMetrics.horizontalAdvance(name + suffix);
-        int roleWidth = roleMetrics.horizontalAdvance(role);
+        // Whole pixels rounded up: a width rounded down makes elidedText cut a text that fits.
+        const int nameWidth = int(std::ceil(QFontMetricsF(nameFont).horizontalAdvance(name + suffix)));
+        int roleWidth = int(std::ceil(QFontMetricsF(roleFont).horizontalAdvance(role)));
         int nameRoom = 0;
         if (candidate_.isEveryone) {
             // "@everyone" keeps its full size; the role gives way.

@@ -1,0 +1,833 @@
+#include "Kestrove/Decisions/QuestionComposer.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/MentionPicker.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextEntry.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Decisions/AskFileChip.h"
+#include "Kestrove/Decisions/QuestionComposerStart.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "Kestrove/Views/FlowLayout.h"
+#include "KestroveKit/Copy/CopyAskFiles.h"
+#include "KestroveKit/Copy/CopyQuestions.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/Person.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+constexpr double composerRadius = 10;
+constexpr int composerFieldLines = 12;
+constexpr double composerTextSize = 13;
+
+std::optional<Person> composerAccountPerson(const AppModel& model)
+{
+    const auto store = model.store();
+    if (!store || !store->account()) return std::nullopt;
+    const auto& account = *store->account();
+    return Person{account.id, account.name, account.initials, account.kind};
+}
+
+// The plain button of the prompt row: the account's avatar, the prompt and a flexible space.
+class ComposerPromptButton final : public QAbstractButton {
+public:
+    explicit ComposerPromptButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return QSize(200, 28); }
+    QSize minimumSizeHint() const override { return QSize(60, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+} // namespace
+
+AskFile* QuestionComposerState::file(const std::string& id)
+{
+    const auto found = std::find_if(files.begin(), files.end(), [&](const AskFile& held) { return held.id == id; });
+    return found == files.end() ? nullptr : &*found;
+}
+
+// A rounded body in the look's fill and border.
+class QuestionComposer::Face final : public QWidget {
+public:
+    explicit Face(QWidget* parent) : QWidget(parent) {}
+    void setLook(ThemedColor fill, ThemedColor border, double width)
+    {
+        if (fill == fill_ && border == border_ && width == width_) return;
+        fill_ = fill;
+        border_ = border;
+        width_ = width;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintRoundedBody(painter, QRectF(rect()), composerRadius, *this, fill_, border_, width_);
+    }
+
+private:
+    ThemedColor fill_ = P::surface;
+    ThemedColor border_ = P::line;
+    double width_ = 1;
+};
+
+// The plain text field: no frame, no background, from 1 to 12 lines high, then it scrolls.
+class QuestionComposer::Field final : public QPlainTextEdit {
+public:
+    explicit Field(QWidget* parent) : QPlainTextEdit(parent), mark_(*this)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFont(systemFont(composerTextSize));
+        setTabChangesFocus(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setAccessibleName(qt(Copy::AskFiles::fieldLabel));
+        connect(this, &QPlainTextEdit::textChanged, this, &Field::fit);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &Field::fit);
+        fit();
+    }
+    TextEntryMark& mark() noexcept { return mark_; }
+    void recolour()
+    {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, resolve(P::text1, *this));
+        colours.setColor(QPalette::PlaceholderText, resolve(P::text3, *this));
+        if (colours != palette()) setPalette(colours);
+    }
+    void fit()
+    {
+        const int lines =
+            std::clamp(static_cast<int>(std::lround(document()->documentLayout()->documentSize().height())), 1,
+                       composerFieldLines);
+        const int height = lines * fontMetrics().lineSpacing() + 4;
+        if (height != this->height() || minimumHeight() != height) setFixedHeight(height);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
+    }
+
+private:
+    TextEntryMark mark_;
+};
+
+QuestionComposer::QuestionComposer(AppModel& model, TaskDetail task, std::optional<TaskQuestion> editing,
+                                   std::function<void()> finished, QWidget* parent)
+    : QWidget(parent), model_(model), task_(std::move(task)), editing_(std::move(editing)),
+      finished_(std::move(finished)), state_(std::make_shared<QuestionComposerState>())
+{
+    setObjectName(QStringLiteral("questionComposer"));
+    setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    state_->taskId = task_.id;
+    const auto start = QuestionComposerStart::make(editing_);
+    state_->open = start.open;
+    state_->draft = start.draft;
+    state_->chosen = start.chosen;
+    state_->picker = start.picker;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildPrompt();
+    buildEditor();
+    column->addWidget(promptRow_);
+    column->addWidget(editor_);
+
+    // After the composer's own key filter, so that the panel sees its keys first.
+    keys_ = new MentionKeyFilter(
+        *field_, state_->picker,
+        {[this] { return pickerRows_ ? static_cast<int>(mentionRowCount(*pickerRows_)) : 0; },
+         [this] { return state_->draft; },
+         [this](int selection) {
+             if (!pickerRows_) return;
+             const auto joined = joinedMentionRows(*pickerRows_);
+             if (selection >= 0 && selection < static_cast<int>(joined.size()))
+                 choose(joined[static_cast<std::size_t>(selection)]);
+         },
+         [this] { refresh(); }});
+
+    watch_ = new StoreWatch(model_, this);
+    connect(watch_, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        switch (property) {
+        case StoreProperty::account:
+        case StoreProperty::people:
+        case StoreProperty::projectDetails:
+        case StoreProperty::taskDetails:
+        case StoreProperty::connection: refresh(); break;
+        default: break;
+        }
+    });
+    state_->changed = [self = QPointer<QuestionComposer>(this)] {
+        if (self) self->refresh();
+    };
+    settingText_ = true;
+    field_->setPlainText(qt(state_->draft));
+    field_->moveCursor(QTextCursor::End);
+    settingText_ = false;
+    refresh();
+}
+
+QuestionComposer::~QuestionComposer()
+{
+    state_->changed = nullptr;
+    // The key filter holds the picker state by reference: it goes before the state can.
+    delete keys_;
+    keys_ = nullptr;
+    if (picker_) picker_->deleteLater();
+}
+
+void QuestionComposer::buildPrompt()
+{
+    promptRow_ = new Face(this);
+    promptRow_->setObjectName(QStringLiteral("questionComposerPrompt"));
+    promptRow_->setFixedHeight(44);
+    promptRow_->setAttribute(Qt::WA_Hover);
+    promptRow_->installEventFilter(this);
+    auto* row = new QHBoxLayout(promptRow_);
+    row->setContentsMargins(10, 0, 6, 0);
+    row->setSpacing(10);
+
+    promptButton_ = new ComposerPromptButton(promptRow_);
+    promptButton_->setAccessibleName(qt(Copy::Questions::askPlaceholder));
+    auto* inner = new QHBoxLayout(promptButton_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(10);
+    auto* prompt = new ThemedLabel(qt(Copy::Questions::askPlaceholder), P::text3, promptButton_);
+    prompt->setObjectName(QStringLiteral("questionComposerPromptText"));
+    prompt->setFont(systemFont(composerTextSize));
+    prompt->setElided(true);
+    prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(prompt, 1);
+    inner->addSpacing(8);
+    connect(promptButton_, &QAbstractButton::clicked, this, [this] { expandAnimated(); });
+    row->addWidget(promptButton_, 1);
+
+    const auto makeAttach = [this](QWidget* parent) {
+        auto* attach = new IconButton(IconButtonStyle{28}, parent);
+        attach->setObjectName(QStringLiteral("questionComposerAttach"));
+        attach->setGlyph([attach](QPainter& painter, const QRectF& box, const QColor&) {
+            const QRectF glyph(box.center().x() - 6.5, box.center().y() - 6.5, 13, 13);
+            drawSymbol(painter, "paperclip", glyph, resolve(P::text2, *attach), 1.15);
+        });
+        attach->setToolTip(qt(Copy::AskFiles::attachHelp));
+        attach->setAccessibleName(qt(Copy::AskFiles::attachLabel));
+        connect(attach, &QAbstractButton::clicked, this, [this] { openFilePanel(); });
+        return attach;
+    };
+    promptAttach_ = makeAttach(promptRow_);
+    row->addWidget(promptAttach_, 0, Qt::AlignVCenter);
+    promptSend_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, promptRow_);
+    promptSend_->setText(qt(editing_ ? Copy::AskFiles::save : Copy::AskFiles::ask));
+    promptSend_->setEnabled(false);
+    row->addWidget(promptSend_, 0, Qt::AlignVCenter);
+
+    editorAttach_ = makeAttach(nullptr);
+}
+
+void QuestionComposer::buildEditor()
+{
+    editor_ = new Face(this);
+    editor_->setObjectName(QStringLiteral("questionComposerEditor"));
+    auto* column = new QVBoxLayout(editor_);
+    column->setContentsMargins(12, 10, 10, 8);
+    column->setSpacing(10);
+
+    // The account's avatar beside the field and the problem line.
+    auto* first = new QHBoxLayout;
+    first->setSpacing(10);
+    first->setAlignment(Qt::AlignTop);
+    avatarColumn_ = new QWidget(editor_);
+    avatarColumn_->setObjectName(QStringLiteral("questionComposerAvatarColumn"));
+    avatarColumn_->setFixedWidth(24);
+    new QVBoxLayout(avatarColumn_);
+    avatarColumn_->layout()->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(avatarColumn_, 0, Qt::AlignTop);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->setContentsMargins(0, 2, 0, 0);
+    textColumn->setSpacing(6);
+    field_ = new Field(editor_);
+    field_->setObjectName(QStringLiteral("questionComposerField"));
+    field_->setPlaceholderText(qt(Copy::Questions::askPlaceholder));
+    field_->installEventFilter(this);
+    field_->viewport()->installEventFilter(this);
+    connect(field_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingText_) fieldEdited();
+    });
+    textColumn->addWidget(field_);
+
+    problemLine_ = new QWidget(editor_);
+    problemLine_->setObjectName(QStringLiteral("questionComposerProblem"));
+    auto* problemRow = new QHBoxLayout(problemLine_);
+    problemRow->setContentsMargins(0, 0, 0, 0);
+    problemRow->setSpacing(7);
+    auto* mark = new SymbolView("exclamationmark.circle", 12, P::attention, problemLine_);
+    problemRow->addWidget(mark, 0, Qt::AlignTop);
+    problemText_ = new ThemedLabel(QString(), P::text1, problemLine_);
+    problemText_->setFont(systemFont(12));
+    problemText_->setWordWrap(true);
+    problemRow->addWidget(problemText_, 1);
+    problemLine_->hide();
+    textColumn->addWidget(problemLine_);
+    first->addLayout(textColumn, 1);
+    column->addLayout(first);
+
+    filesRow_ = new QWidget(editor_);
+    filesRow_->setObjectName(QStringLiteral("questionComposerFiles"));
+    // Each chip keeps room for its remove button above and after it: with it the gaps are 10.
+    filesFlow_ = new FlowLayout(filesRow_, 10 - AskFileChip::overhang, 10 - AskFileChip::overhang);
+    filesFlow_->setContentsMargins(34, 0, 0, 0);
+    filesRow_->hide();
+    filesRow_->installEventFilter(this);
+    column->addWidget(filesRow_);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(8);
+    editorAttach_->setParent(editor_);
+    bar->addWidget(editorAttach_, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    bar->addSpacing(8);
+    status_ = new ThemedLabel(QString(), P::text3, editor_);
+    status_->setObjectName(QStringLiteral("questionComposerStatus"));
+    status_->setFont(systemFont(12));
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->setMaximumHeight(QFontMetrics(status_->font()).lineSpacing() * 2 + 2);
+    status_->hide();
+    bar->addWidget(status_, 0, Qt::AlignVCenter);
+    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::small}, editor_);
+    cancel_->setText(qt(Copy::AskFiles::cancel));
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { cancel(); });
+    bar->addWidget(cancel_, 0, Qt::AlignVCenter);
+    bar->addWidget(new KeyHint("\u2318\u21A9", editor_), 0, Qt::AlignVCenter);
+    send_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, editor_);
+    send_->setObjectName(QStringLiteral("questionComposerSend"));
+    send_->setText(qt(editing_ ? Copy::AskFiles::save : Copy::AskFiles::ask));
+    connect(send_, &QAbstractButton::clicked, this, [this] { send(); });
+    bar->addWidget(send_, 0, Qt::AlignVCenter);
+    column->addLayout(bar);
+}
+
+QWidget* QuestionComposer::promptRow() const noexcept
+{
+    return promptRow_;
+}
+
+QWidget* QuestionComposer::editor() const noexcept
+{
+    return editor_;
+}
+
+const TaskDetail& QuestionComposer::currentTask() const
+{
+    // The host hands over the Task once; the store holds its latest state.
+    if (const auto store = model_.store()) {
+        const auto& details = store->taskDetails();
+        const auto found = details.find(task_.id);
+        if (found != details.end()) return found->second;
+    }
+    return task_;
+}
+
+bool QuestionComposer::fieldFocused() const
+{
+    return field_->hasFocus();
+}
+
+QuestionComposerLook QuestionComposer::look() const
+{
+    QuestionComposerInputs inputs;
+    inputs.open = state_->open;
+    if (editing_) inputs.editedBody = editing_->body;
+    inputs.draft = state_->draft;
+    inputs.files = &state_->files;
+    inputs.sending = state_->sending;
+    inputs.problem = state_->problem;
+    inputs.focused = fieldFocused();
+    inputs.dropping = state_->dropping;
+    inputs.hovered = state_->hovered;
+    inputs.hasAccount = composerAccountPerson(model_).has_value();
+    return questionComposerLook(inputs);
+}
+
+MentionCandidates::Lists QuestionComposer::candidateLists() const
+{
+    const auto store = model_.store();
+    const auto& task = currentTask();
+    if (!store) return questionCandidateLists(task, nullptr, {}, std::nullopt);
+    std::optional<std::int64_t> accountId;
+    if (store->account()) accountId = store->account()->id;
+    return questionCandidateLists(task, store->projectDetail(task), store->people(), accountId);
+}
+
+std::optional<MentionCandidates::Lists> QuestionComposer::shownRows() const
+{
+    return shownMentionRows(state_->picker, state_->draft, candidateLists());
+}
+
+std::vector<MentionCandidate> QuestionComposer::knownCandidates() const
+{
+    return knownMentionCandidates(state_->chosen, candidateLists());
+}
+
+QAbstractButton* QuestionComposer::attachButton() const
+{
+    return state_->open ? editorAttach_ : promptAttach_;
+}
+
+bool QuestionComposer::canSend() const
+{
+    return questionCanSend(state_->draft, state_->files, state_->sending,
+                           editing_ ? std::optional<std::string>(editing_->body) : std::nullopt);
+}
+
+void QuestionComposer::expand()
+{
+    state_->problem.reset();
+    state_->open = true;
+    refresh();
+}
+
+void QuestionComposer::expandAnimated()
+{
+    if (!state_->open) expand();
+}
+
+void QuestionComposer::reset()
+{
+    auto& state = *state_;
+    state.draft.clear();
+    state.chosen.clear();
+    state.files.clear();
+    state.picker = {};
+    state.problem.reset();
+    state.open = false;
+    settingText_ = true;
+    field_->clear();
+    settingText_ = false;
+    refresh();
+}
+
+void QuestionComposer::cancel()
+{
+    if (editing_) {
+        if (finished_) finished_();
+        return;
+    }
+    reset();
+}
+
+bool QuestionComposer::escapePressed()
+{
+    if (!escapeCancelsComposer(state_->draft, state_->files)) return false;
+    cancel();
+    return true;
+}
+
+void QuestionComposer::setDraft(const std::string& draft)
+{
+    field_->setPlainText(qt(draft));
+    field_->moveCursor(QTextCursor::End);
+}
+
+void QuestionComposer::fieldEdited()
+{
+    state_->draft = field_->toPlainText().toStdString();
+    state_->picker.textChanged(state_->draft);
+    state_->problem.reset();
+    refresh();
+}
+
+void QuestionComposer::choose(const MentionCandidate& candidate)
+{
+    auto choice = chooseQuestionMention(state_->draft, state_->chosen, candidate);
+    if (!choice) return;
+    state_->chosen = std::move(choice->chosen);
+    // The new text goes through the field like typing: the selection goes back to the first row
+    // and a problem shown goes.
+    setDraft(choice->draft);
+    focusField();
+}
+
+void QuestionComposer::focusField()
+{
+    if (!field_->isVisible()) return;
+    field_->setFocus(Qt::OtherFocusReason);
+}
+
+void QuestionComposer::setDropping(bool dropping)
+{
+    if (state_->dropping == dropping) return;
+    state_->dropping = dropping;
+    refresh();
+}
+
+void QuestionComposer::refresh()
+{
+    const auto shown = look();
+    const bool opened = shown.open && !wasOpen_;
+    wasOpen_ = shown.open;
+    promptRow_->setVisible(!shown.open);
+    editor_->setVisible(shown.open);
+    promptRow_->setLook(shown.open ? P::surface : shown.fill, shown.open ? P::line : shown.border,
+                        shown.open ? 1 : shown.borderWidth);
+    editor_->setLook(shown.fill, shown.border, shown.borderWidth);
+    static_cast<QVBoxLayout*>(editor_->layout())->setSpacing(shown.spacing);
+    static_cast<Field*>(field_)->recolour();
+
+    refreshAvatars();
+    editorAttach_->setVisible(shown.showsAttach);
+    promptAttach_->setVisible(shown.showsAttach);
+    send_->setText(qt(shown.sendTitle));
+    send_->setEnabled(shown.sendEnabled);
+    status_->setVisible(shown.status.has_value());
+    status_->setText(shown.status ? qt(*shown.status) : QString());
+    problemLine_->setVisible(shown.problem.has_value());
+    problemText_->setText(shown.problem ? qt(*shown.problem) : QString());
+    refreshFiles();
+    refreshPicker();
+    if (opened) focusField();
+}
+
+void QuestionComposer::refreshAvatars()
+{
+    const auto person = composerAccountPerson(model_);
+    std::optional<std::pair<std::int64_t, std::string>> key;
+    if (person) key.emplace(person->id, person->initials);
+    if (avatarsMade_ && key == avatarFor_) return;
+    avatarsMade_ = true;
+    avatarFor_ = key;
+    delete promptAvatar_;
+    delete editorAvatar_;
+    promptAvatar_ = editorAvatar_ = nullptr;
+    if (person) {
+        editorAvatar_ = new Avatar(*person, 24, AvatarRole::plain, avatarColumn_);
+        avatarColumn_->layout()->addWidget(editorAvatar_);
+        promptAvatar_ = new Avatar(*person, 24, AvatarRole::plain, promptButton_);
+        static_cast<QHBoxLayout*>(promptButton_->layout())->insertWidget(0, promptAvatar_, 0, Qt::AlignVCenter);
+    }
+    avatarColumn_->setVisible(person.has_value());
+}
+
+void QuestionComposer::refreshFiles()
+{
+    const auto& files = state_->files;
+    // Chips follow the files by id: a chip stays with its file, however the list moves.
+    std::vector<AskFileChip*> kept;
+    for (auto* chip : chips_) {
+        const auto found = std::find_if(files.begin(), files.end(),
+                                        [&](const AskFile& file) { return file.id == chip->file().id; });
+        if (found == files.end()) {
+            filesFlow_->removeWidget(chip);
+            chip->hide();
+            chip->deleteLater();
+        } else {
+            kept.push_back(chip);
+        }
+    }
+    std::vector<AskFileChip*> ordered;
+    for (const auto& file : files) {
+        const auto found = std::find_if(kept.begin(), kept.end(),
+                                        [&](AskFileChip* chip) { return chip->file().id == file.id; });
+        if (found != kept.end()) {
+            (*found)->setFile(file);
+            ordered.push_back(*found);
+        } else {
+            ordered.push_back(new AskFileChip(
+                file, [self = QPointer<QuestionComposer>(this), id = file.id] {
+                    if (self) self->removeFile(id);
+                },
+                filesRow_));
+        }
+    }
+    if (ordered != chips_) {
+        for (auto* chip : ordered) filesFlow_->removeWidget(chip);
+        for (auto* chip : ordered) {
+            filesFlow_->addWidget(chip);
+            chip->show();
+        }
+        chips_ = std::move(ordered);
+    }
+    filesRow_->setVisible(state_->open && !chips_.empty());
+    fitFilesRow();
+}
+
+void QuestionComposer::fitFilesRow()
+{
+    // The rows of chips as high as they wrap at the row's width, whatever the host's layout does
+    // with heights that follow widths.
+    const int width = filesRow_->width() > 0 ? filesRow_->width() : editor_->contentsRect().width() - 22;
+    const int height = filesFlow_->heightForWidth(std::max(width, 1));
+    if (filesRow_->minimumHeight() != height || filesRow_->maximumHeight() != height) filesRow_->setFixedHeight(height);
+}
+
+void QuestionComposer::refreshPicker()
+{
+    const bool wanted = state_->open && isVisible();
+    auto rows = wanted ? shownRows() : std::nullopt;
+    const auto same = [](const std::optional<MentionCandidates::Lists>& a,
+                         const std::optional<MentionCandidates::Lists>& b) {
+        if (a.has_value() != b.has_value()) return false;
+        return !a || (a->lead == b->lead && a->other == b->other);
+    };
+    if (picker_ && same(rows, pickerRows_)) {
+        picker_->setSelection(state_->picker.selection);
+        placePicker();
+        return;
+    }
+    if (picker_) {
+        picker_->hide();
+        picker_->deleteLater();
+        picker_ = nullptr;
+    }
+    for (auto& ancestor : watchedAncestors_)
+        if (ancestor) ancestor->removeEventFilter(this);
+    watchedAncestors_.clear();
+    pickerRows_ = rows;
+    if (!rows) return;
+
+    // The panel floats over what follows the composer: it belongs to the scrolled page (or the
+    // window) that holds it.
+    QWidget* host = this;
+    while (host->parentWidget()) {
+        if (host->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport")) break;
+        host = host->parentWidget();
+    }
+    for (auto* ancestor = parentWidget(); ancestor && ancestor != host->parentWidget();
+         ancestor = ancestor->parentWidget()) {
+        if (ancestor == host) break;
+        ancestor->installEventFilter(this);
+        watchedAncestors_.emplace_back(ancestor);
+    }
+    const auto joined = joinedMentionRows(*rows);
+    picker_ = new MentionPicker(
+        rows->lead, rows->other, state_->picker.selection,
+        [self = QPointer<QuestionComposer>(this)](int index) {
+            if (!self) return;
+            self->state_->picker.selection = index;
+            if (self->picker_) self->picker_->setSelection(index);
+        },
+        [self = QPointer<QuestionComposer>(this)](const MentionCandidate& candidate) {
+            if (self) self->choose(candidate);
+        },
+        host == this ? window() : host);
+    picker_->setObjectName(QStringLiteral("questionMentionPicker"));
+    // Its host may lay out its own children; the panel is sized by itself.
+    picker_->adjustSize();
+    placePicker();
+    picker_->show();
+    picker_->raise();
+}
+
+void QuestionComposer::placePicker()
+{
+    if (!picker_) return;
+    // Under the editor, lined up with the text: the 12-point inset and the 34-point avatar column.
+    const QPoint anchor = editor_->mapTo(window(), QPoint(46, editor_->height() + 6));
+    picker_->move(picker_->parentWidget()->mapFrom(window(), anchor));
+    picker_->raise();
+}
+
+void QuestionComposer::removeFile(const std::string& fileId)
+{
+    std::erase_if(state_->files, [&](const AskFile& file) { return file.id == fileId; });
+    refresh();
+}
+
+bool QuestionComposer::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange: static_cast<Field*>(field_)->recolour(); break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+bool QuestionComposer::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (watched == promptRow_) {
+        if (type == QEvent::HoverEnter || type == QEvent::HoverLeave) {
+            state_->hovered = type == QEvent::HoverEnter;
+            refresh();
+        }
+        return false;
+    }
+    if (watched == field_) {
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+            static_cast<Field*>(field_)->mark().update(type == QEvent::FocusIn);
+            refresh();
+            return false;
+        }
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool ret = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool command = key->modifiers() & Qt::ControlModifier;
+            if (ret && command) {
+                if (type == QEvent::KeyPress) send();
+                event->accept();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                escapeCancelsComposer(state_->draft, state_->files)) {
+                event->accept();
+                if (type == QEvent::KeyPress) escapePressed();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (field_ && watched == field_->viewport()) {
+        // A drag of files over the field is the composer's, not the text's.
+        if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData() && drag->mimeData()->hasUrls()) {
+                if (type == QEvent::DragEnter) dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+                else if (type == QEvent::DragMove) dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+                else dropEvent(drag);
+                return true;
+            }
+        } else if (type == QEvent::DragLeave) {
+            setDropping(false);
+        }
+        return false;
+    }
+    if (watched == filesRow_) {
+        if (type == QEvent::Resize) fitFilesRow();
+        return false;
+    }
+    if (type == QEvent::Move || type == QEvent::Resize) placePicker();
+    return false;
+}
+
+bool QuestionComposer::acceptsDrop(const QMimeData* data) const
+{
+    if (editing_ || !data) return false;
+    const auto urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void QuestionComposer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    // Files over an edit are refused; the drag still marks the composer as a target it passes.
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setDropping(true);
+}
+
+void QuestionComposer::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QuestionComposer::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setDropping(false);
+}
+
+void QuestionComposer::dropEvent(QDropEvent* event)
+{
+    setDropping(false);
+    if (!acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    std::vector<QUrl> urls;
+    for (const auto& url : event->mimeData()->urls())
+        if (url.isLocalFile()) urls.push_back(url);
+    event->acceptProposedAction();
+    addFiles(urls);
+}
+
+void QuestionComposer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (state_->open) focusField();
+    refreshPicker();
+}
+
+void QuestionComposer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    static_cast<Field*>(field_)->mark().disappeared();
+    refreshPicker();
+}
+
+void QuestionComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePicker();
+}
+
+void QuestionComposer::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placePicker();
+}
+
+void installQuestionComposer()
+{
+    DiscussionSlots::installed().composer = [](AppModel& model, const TaskDetail& task,
+                                               const std::optional<TaskQuestion>& editing,
+                                               std::function<void()> finished, QWidget* parent) -> QWidget* {
+        return new QuestionComposer(model, task, editing, std::move(finished), parent);
+    };
+}
+
+} // namespace kestrove::app

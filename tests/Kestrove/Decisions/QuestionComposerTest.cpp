@@ -1,0 +1,407 @@
+#include "Kestrove/Decisions/QuestionComposer.h"
+
+#include "Kestrove/Controls/MentionPicker.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/AskFileChip.h"
+#include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::AskFile;
+using app::QuestionComposer;
+
+constexpr const char* askPath = "tasks/4201/questions";
+constexpr const char* filePath = "tasks/4201/question_files";
+
+std::string composerPngBytes()
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string uploadedFileBody(const std::string& signedId, std::int64_t size)
+{
+    return nlohmann::json{{"file",
+                           {{"signed_id", signedId},
+                            {"filename", "x"},
+                            {"content_type", "application/octet-stream"},
+                            {"byte_size", size}}}}
+        .dump();
+}
+
+std::string askedTaskBody()
+{
+    return nlohmann::json{{"task", taskDetailFixture()}}.dump();
+}
+
+class QuestionComposerTest : public TaskSectionsTest {
+protected:
+    QWidget window;
+    TemporaryFolder files;
+    int finishedCount = 0;
+
+    void SetUp() override
+    {
+        TaskSectionsTest::SetUp();
+        window.resize(640, 520);
+        (new QVBoxLayout(&window))->setAlignment(Qt::AlignTop);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        showTask(sectionsTask());
+    }
+    void TearDown() override
+    {
+        for (auto* child : window.findChildren<QuestionComposer*>(Qt::FindDirectChildrenOnly)) delete child;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app::DiscussionSlots::installed() = {};
+        TaskSectionsTest::TearDown();
+    }
+
+    QuestionComposer* composer(std::optional<TaskQuestion> editing = std::nullopt)
+    {
+        auto* made = new QuestionComposer(*model, sectionsTask(), std::move(editing), [this] { ++finishedCount; },
+                                          &window);
+        window.layout()->addWidget(made);
+        made->show();
+        QApplication::processEvents();
+        return made;
+    }
+    QUrl file(const std::string& name, const std::string& bytes)
+    {
+        const auto path = files.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
+    void type(QuestionComposer& view, const QString& text) { QTest::keyClicks(view.field(), text); }
+    // Until every read and preview off the main thread came back.
+    void settleFiles(QuestionComposer& view, std::size_t uploads)
+    {
+        ASSERT_TRUE(executor->runUntil([&] {
+            return transport->requests(HTTPMethod::post, filePath).size() >= uploads ||
+                   std::none_of(view.state().files.begin(), view.state().files.end(),
+                                [](const AskFile& f) { return f.state == AskFile::State::uploading; });
+        }));
+        run();
+    }
+    // Answers the held upload of the file named so (uploads reach the server in any order).
+    bool answerUpload(const std::string& name, int status, std::string body)
+    {
+        const auto held = transport->held();
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            if (apiPath(held[index]) != filePath) continue;
+            const auto query = queryItems(held[index]);
+            if (std::none_of(query.begin(), query.end(),
+                             [&](const QueryItem& item) { return item.name == "filename" && item.value == name; }))
+                continue;
+            HTTPResponse response;
+            response.status = status;
+            response.body = std::move(body);
+            const bool answered = transport->respondAt(index, response);
+            run();
+            return answered;
+        }
+        return false;
+    }
+    std::vector<AskFile::State> states(const QuestionComposer& view) const
+    {
+        std::vector<AskFile::State> shown;
+        for (const auto& f : view.state().files) shown.push_back(f.state);
+        return shown;
+    }
+};
+
+TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileItIsEmpty)
+{
+    auto* view = composer();
+    EXPECT_TRUE(view->promptRow()->isVisible());
+    EXPECT_FALSE(view->editor()->isVisible());
+    EXPECT_FALSE(view->findChildren<app::StyledButton*>().front()->isEnabled());
+
+    QTest::mouseClick(view->promptButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->editor()->isVisible());
+    EXPECT_TRUE(view->field()->hasFocus());
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+    EXPECT_EQ(view->sendButton()->text(), "Ask");
+
+    type(*view, "  ");
+    QTest::keyClick(view->field(), Qt::Key_Escape);
+    EXPECT_FALSE(view->state().open) << "blanks only: Escape collapses";
+    EXPECT_EQ(view->field()->toPlainText(), "");
+
+    view->expand();
+    type(*view, "Ready?");
+    QTest::keyClick(view->field(), Qt::Key_Escape);
+    EXPECT_TRUE(view->state().open);
+    EXPECT_EQ(view->state().draft, "Ready?");
+    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->state().open);
+    EXPECT_EQ(view->state().draft, "");
+}
+
+TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsksAndCollapses)
+{
+    auto* view = composer();
+    view->expand();
+    type(*view, "Can @gr");
+    ASSERT_NE(view->mentionPicker(), nullptr);
+    auto* panel = view->mentionPicker();
+    EXPECT_TRUE(panel->isVisible());
+    // Under the editor, lined up with the text, as tall as its rows even in a laid-out window.
+    EXPECT_GE(panel->height(), app::mentionListHeight(1, 0));
+    const QPoint editorCorner = view->editor()->mapTo(&window, QPoint(0, view->editor()->height()));
+    EXPECT_EQ(panel->mapTo(&window, QPoint(0, 0)), editorCorner + QPoint(46, 6));
+    // Only Grace Hopper matches: Return picks her and the panel goes.
+    QTest::keyClick(view->field(), Qt::Key_Down);
+    QTest::keyClick(view->field(), Qt::Key_Return);
+    EXPECT_EQ(view->state().draft, "Can @Grace Hopper ");
+    EXPECT_EQ(view->mentionPicker(), nullptr);
+    ASSERT_EQ(view->state().chosen.size(), 1u);
+    type(*view, "check?");
+
+    // Ctrl+Return sends only while the field has focus.
+    view->sendButton()->setFocus();
+    QTest::keyClick(view->sendButton(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_FALSE(transport->isHeld(HTTPMethod::post, askPath));
+    view->field()->setFocus();
+    QTest::keyClick(view->field(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::post, askPath);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(jsonBody(*request), JSONValue::object({{"body", "Can @Grace Hopper check?"},
+                                                     {"mentionIds", JSONValue::array({8})},
+                                                     {"mentionAgent", false},
+                                                     {"files", JSONValue::array()},
+                                                     {"everyone", false}}));
+    EXPECT_TRUE(view->state().sending);
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+
+    transport->respond(HTTPMethod::post, askPath, 200, askedTaskBody());
+    run();
+    EXPECT_FALSE(view->state().open);
+    EXPECT_EQ(view->state().draft, "");
+    EXPECT_TRUE(view->state().chosen.empty());
+    EXPECT_EQ(view->field()->toPlainText(), "");
+    EXPECT_TRUE(toastMessages().empty());
+}
+
+TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeystroke)
+{
+    auto* view = composer();
+    view->expand();
+    type(*view, "Anyone?");
+    view->send();
+    run();
+    transport->respond(HTTPMethod::post, askPath, 422,
+                       R"({"error":{"code":"mention_needed","message":"Say who should answer with @."}})");
+    run();
+    EXPECT_TRUE(view->problemLine()->isVisible());
+    EXPECT_EQ(view->problemLabel()->text(), "Say who should answer with @.");
+    EXPECT_TRUE(view->field()->hasFocus());
+    EXPECT_EQ(view->state().draft, "Anyone?");
+    EXPECT_TRUE(view->sendButton()->isEnabled());
+    EXPECT_TRUE(toastMessages().empty());
+    type(*view, " ");
+    EXPECT_FALSE(view->problemLine()->isVisible());
+
+    // Any other refusal is the model's toast; everything typed stays.
+    view->send();
+    run();
+    transport->respond(HTTPMethod::post, askPath, 403, R"({"error":{"code":"forbidden","message":"Not yours"}})");
+    run();
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Not yours"});
+    EXPECT_FALSE(view->problemLine()->isVisible());
+    EXPECT_EQ(view->state().draft, "Anyone? ");
+    EXPECT_TRUE(view->state().open);
+}
+
+TEST_F(QuestionComposerTest, AnEditSavesOnlyAChangeSendsNoFilesAndFinishesOnce)
+{
+    auto question = sectionsQuestion(88, QuestionStatus::open, "2026-03-05T09:58:00Z", 9);
+    question.body = "Ready for @Grace Hopper?";
+    question.mentions = {personParty(8, "Grace Hopper")};
+    auto* view = composer(question);
+    EXPECT_TRUE(view->editor()->isVisible());
+    EXPECT_FALSE(view->attachButton()->isVisible());
+    EXPECT_EQ(view->sendButton()->text(), "Save");
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+    view->field()->moveCursor(QTextCursor::End);
+    QTest::keyClick(view->field(), Qt::Key_Return);
+    EXPECT_FALSE(view->sendButton()->isEnabled()) << "a trailing line break is no change";
+
+    QMimeData dropped;
+    dropped.setUrls({file("a.txt", "text")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    view->addFiles({file("b.txt", "text")});
+    EXPECT_TRUE(view->state().files.empty());
+
+    view->setDraft("Ready for @Grace Hopper today?");
+    view->send();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "tasks/4201/questions/88");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(jsonBody(*request), JSONValue::object({{"body", "Ready for @Grace Hopper today?"},
+                                                     {"mentionIds", JSONValue::array({8})},
+                                                     {"everyone", false}}));
+    transport->respond(HTTPMethod::patch, "tasks/4201/questions/88", 200, askedTaskBody());
+    run();
+    EXPECT_EQ(finishedCount, 1);
+
+    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(finishedCount, 2);
+}
+
+TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTheQuestion)
+{
+    auto* view = composer();
+    view->addFiles({file("board.png", composerPngBytes()), file("notes.txt", "notes")});
+    EXPECT_TRUE(view->state().open) << "adding files opens the editor";
+    ASSERT_EQ(view->chips().size(), 2u);
+    EXPECT_TRUE(view->chips()[0]->look().picture);
+    settleFiles(*view, 2);
+    ASSERT_EQ(transport->held().size(), 2u);
+    // The preview came before the upload ends.
+    ASSERT_TRUE(view->state().files[0].preview);
+    EXPECT_LE(std::max(view->state().files[0].preview->width(), view->state().files[0].preview->height()), 420);
+
+    view->setDraft("See the sketch");
+    EXPECT_EQ(view->statusLabel()->text(), "Ask waits for the upload");
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+
+    // They end in any order; each finds its own file.
+    ASSERT_TRUE(answerUpload("notes.txt", 200, uploadedFileBody("sig-notes", 5)));
+    EXPECT_EQ(states(*view), (std::vector{AskFile::State::uploading, AskFile::State::uploaded}));
+    ASSERT_TRUE(answerUpload("board.png", 200, uploadedFileBody("sig-board", 1200)));
+    EXPECT_EQ(states(*view), (std::vector{AskFile::State::uploaded, AskFile::State::uploaded}));
+    EXPECT_EQ(view->state().files[0].byteSize, 1200);
+    EXPECT_EQ(view->state().files[0].filename, "board.png");
+    EXPECT_FALSE(view->statusLabel()->isVisible());
+    ASSERT_TRUE(view->sendButton()->isEnabled());
+
+    view->send();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::post, askPath);
+    ASSERT_TRUE(request);
+    const auto body = jsonBody(*request);
+    ASSERT_TRUE(body && body->member("files"));
+    EXPECT_EQ(*body->member("files"), JSONValue::array({"sig-board", "sig-notes"}));
+    transport->respond(HTTPMethod::post, askPath, 200, askedTaskBody());
+    run();
+    EXPECT_TRUE(view->state().files.empty());
+    EXPECT_TRUE(view->chips().empty());
+}
+
+TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFileIsForgotten)
+{
+    auto* view = composer();
+    view->setDraft("Files?");
+    view->addFiles({file("a.txt", "a"), file("b.txt", "b")});
+    settleFiles(*view, 2);
+    ASSERT_TRUE(answerUpload("a.txt", 422, R"({"error":{"code":"invalid","message":"Broken"}})"));
+    EXPECT_EQ(states(*view), (std::vector{AskFile::State::failed, AskFile::State::uploading}));
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"Broken"});
+    EXPECT_EQ(view->statusLabel()->text(), "A file didn't upload. Remove it or attach it again.");
+    EXPECT_EQ(view->chips()[0]->toolTip(), "a.txt didn't upload. Remove it or attach it again.");
+
+    // Removing the uploading file: its failure then reports nothing and changes nothing.
+    QTest::mouseClick(view->chips()[1]->removeButton(), Qt::LeftButton, {}, QPoint(12, 12));
+    ASSERT_EQ(view->state().files.size(), 1u);
+    ASSERT_TRUE(answerUpload("b.txt", 422, R"({"error":{"code":"invalid","message":"Broken"}})"));
+    EXPECT_EQ(toastMessages().size(), 1u);
+    EXPECT_EQ(view->state().files.size(), 1u);
+    EXPECT_FALSE(view->sendButton()->isEnabled());
+
+    // Attaching the failed file again replaces it in place.
+    const auto failedId = view->state().files[0].id;
+    view->addFiles({file("a.txt", "a")});
+    ASSERT_EQ(view->state().files.size(), 1u);
+    EXPECT_NE(view->state().files[0].id, failedId);
+    EXPECT_EQ(states(*view), std::vector{AskFile::State::uploading});
+    view->removeFile(view->state().files[0].id);
+    EXPECT_TRUE(view->sendButton()->isEnabled());
+}
+
+TEST_F(QuestionComposerTest, DroppedFilesAreCheckedTogetherAndAnUnreadableOneFails)
+{
+    auto* view = composer();
+    const auto big = files.path() / "huge.bin";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(20 * 1024 * 1024);
+        out.put('x');
+    }
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(big.string())), file("ok.txt", "fine"),
+                     QUrl::fromLocalFile(QString::fromStdString((files.path() / "gone.txt").string())),
+                     QUrl(QStringLiteral("https://example.test/page"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(view->state().dropping);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_FALSE(view->state().dropping);
+    EXPECT_TRUE(view->state().open);
+    std::vector<std::string> names;
+    for (const auto& f : view->state().files) names.push_back(f.filename);
+    EXPECT_EQ(names, (std::vector<std::string>{"ok.txt", "gone.txt"}));
+    settleFiles(*view, 1);
+    ASSERT_TRUE(executor->runUntil([&] { return view->state().files[1].state == AskFile::State::failed; }));
+    const auto messages = toastMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Files can be up to 20 MB.");
+    EXPECT_TRUE(messages[1].starts_with("gone.txt could not be read. ")) << messages[1];
+    EXPECT_EQ(transport->requests(HTTPMethod::post, filePath).size(), 1u) << "nothing unread is uploaded";
+}
+
+TEST_F(QuestionComposerTest, APipeOrAFileGrownPastTheLimitIsNeverReadWhole)
+{
+    auto* view = composer();
+    const auto pipe = files.path() / "stream.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    view->addFiles({QUrl::fromLocalFile(QString::fromStdString(pipe.string()))});
+    ASSERT_EQ(view->state().files.size(), 1u) << "a size that cannot be read lets the file in";
+    ASSERT_TRUE(executor->runUntil([&] { return view->state().files[0].state == AskFile::State::failed; }));
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"stream.txt could not be read. It is not a regular file."});
+    EXPECT_EQ(transport->requests(HTTPMethod::post, filePath).size(), 0u);
+}
+
+TEST_F(QuestionComposerTest, TheDiscussionShowsTheInstalledComposerAboveItsQuestions)
+{
+    app::installQuestionComposer();
+    auto task = sectionsTask();
+    task.permissions.canAsk = true;
+    auto* discussion = new app::TaskDiscussion(*model, task, &window);
+    window.layout()->addWidget(discussion);
+    QApplication::processEvents();
+    EXPECT_NE(discussion->composerSlot()->findChild<QuestionComposer*>(), nullptr);
+    delete discussion;
+}
+
+} // namespace
+} // namespace kestrove::test
