@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Decisions/QuestionComposer.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -44,6 +45,8 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
 {
     registerAppFonts(appFontsFolder());
     applyAppFont();
+    // The Task page's discussion takes its question views from the decisions module.
+    installQuestionComposer();
     // A style sheet would otherwise pin the palette of what it styles, so that it no longer
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
