@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -17,7 +18,6 @@
 #include "Platform/Text.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -59,32 +59,10 @@ public:
     using RowButton::RowButton;
 };
 
-class TranscriptRowAccessible final : public QAccessibleWidget {
-public:
-    explicit TranscriptRowAccessible(TranscriptRowButton* row) : QAccessibleWidget(row, QAccessible::Button) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = static_cast<const TranscriptRowButton*>(widget())->selected();
-        return state;
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) return widget()->accessibleName();
-        return QAccessibleWidget::text(kind);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction()) static_cast<TranscriptRowButton*>(widget())->click();
-    }
-};
-
 QAccessibleInterface* transcriptRowAccessibleFactory(const QString&, QObject* object)
 {
-    if (auto* row = dynamic_cast<TranscriptRowButton*>(object)) return new TranscriptRowAccessible(row);
+    if (auto* row = dynamic_cast<TranscriptRowButton*>(object))
+        return selectableButtonAccessible(row, [row] { return row->selected(); });
     return nullptr;
 }
 

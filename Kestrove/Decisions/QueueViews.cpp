@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopySettle.h"
@@ -16,7 +17,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -58,36 +58,6 @@ QHBoxLayout* queueMetaLine(RouteColour route, ThemedLabel* text, QWidget* parent
 class QueueRowButton final : public RowButton {
 public:
     using RowButton::RowButton;
-};
-
-// A bucket segment or a queue row read as a selectable button with its own name.
-class QueueSelectableAccessible final : public QAccessibleWidget {
-public:
-    QueueSelectableAccessible(QWidget* widget, std::function<bool()> selected)
-        : QAccessibleWidget(widget, QAccessible::Button), selected_(std::move(selected))
-    {
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = selected_();
-        return state;
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) return widget()->accessibleName();
-        return QAccessibleWidget::text(kind);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction()) static_cast<QAbstractButton*>(widget())->click();
-    }
-
-private:
-    std::function<bool()> selected_;
 };
 
 QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object);
@@ -220,10 +190,11 @@ namespace {
 QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object)
 {
     if (auto* row = dynamic_cast<QueueRowButton*>(object))
-        return new QueueSelectableAccessible(row, [row] { return row->selected(); });
+        return selectableButtonAccessible(row, [row] { return row->selected(); });
     if (auto* segment = dynamic_cast<BucketPicker::Segment*>(object)) {
         auto* picker = static_cast<BucketPicker*>(segment->parentWidget());
-        return new QueueSelectableAccessible(segment, [picker, segment] { return picker->bucket() == segment->bucket(); });
+        return selectableButtonAccessible(segment,
+                                          [picker, segment] { return picker->bucket() == segment->bucket(); });
     }
     return nullptr;
 }
