@@ -11,6 +11,7 @@
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
