@@ -84,6 +84,8 @@ protected:
     }
     void shoot(QuestionGalleryPage& page, const char* name, Appearance appearance)
     {
+        // Twice: a thumbnail decoded off the main thread arrives after the first round, then fades in.
+        settle();
         settle();
         page.adjustSize();
         QTest::qWait(50);
