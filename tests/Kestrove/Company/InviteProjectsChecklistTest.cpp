@@ -4,6 +4,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
