@@ -350,7 +350,7 @@ void QuestionRow::refresh()
     filesSlot_->setVisible(false);
     if (look_.showsFiles && plugged.files && filesSlot_->layout()->count() == 0) {
         filesSlot_->layout()->addWidget(
-            plugged.files(task_.id, question_.id, question_.files, look_.compactFiles, filesSlot_));
+            plugged.files(model_, task_.id, question_.id, question_.files, look_.compactFiles, filesSlot_));
     }
     filesSlot_->setVisible(look_.showsFiles && filesSlot_->layout()->count() > 0);
 

@@ -28,7 +28,7 @@ struct DiscussionSlots {
     using Composer = std::function<QWidget*(AppModel& model, const TaskDetail& task,
                                             const std::optional<TaskQuestion>& editing,
                                             std::function<void()> finished, QWidget* parent)>;
-    using Files = std::function<QWidget*(std::int64_t taskId, std::int64_t questionId,
+    using Files = std::function<QWidget*(AppModel& model, std::int64_t taskId, std::int64_t questionId,
                                          const std::vector<QuestionFile>& files, bool compact, QWidget* parent)>;
     Composer composer;
     Files files;

@@ -197,9 +197,9 @@ void writeEverything(int fd, std::string_view bytes, const fs::path& path)
     }
 }
 
-fs::path writeReceivedOffMain(fs::path folder, std::string name, std::string bytes)
+fs::path writeReceivedOffMain(fs::path folder, std::string name, std::string bytes, ReceivedFileWrite write)
 {
-    return writeReceivedFile(folder, name, bytes);
+    return writeReceivedFile(folder, name, bytes, write);
 }
 
 void writeChosenOffMain(fs::path path, std::string bytes) { writeChosenFile(path, bytes); }
@@ -312,12 +312,16 @@ std::string safeFileName(std::string_view suggested)
 
 fs::path receivedFilesFolder() { return platform::cacheFolder() / "Kestrove" / "Received Files"; }
 
-fs::path writeReceivedFile(const fs::path& folder, std::string_view name, std::string_view bytes)
+fs::path writeReceivedFile(const fs::path& folder, std::string_view name, std::string_view bytes, ReceivedFileWrite write)
 {
     const OwnedDescriptor directory = openPrivateFolder(folder);
     const std::string safe = safeFileName(name);
+    const bool replacing = write == ReceivedFileWrite::replacing;
     for (int number = 1;; ++number) {
-        const std::string candidate = numberedName(safe, number);
+        // Replacing writes a hidden partial file first and renames it over the name, so a reader
+        // sees the old copy or the new one, never half of one.
+        const std::string candidate = replacing ? ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(number)
+                                                : numberedName(safe, number);
         const int raw = ::openat(directory.get(), candidate.c_str(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (raw < 0) {
@@ -334,11 +338,13 @@ fs::path writeReceivedFile(const fs::path& folder, std::string_view name, std::s
             writeEverything(file.get(), bytes, path);
             if (::fsync(file.get()) != 0) refuseWith(path);
             if (::close(file.release()) != 0) refuseWith(path);
+            if (replacing && ::renameat(directory.get(), candidate.c_str(), directory.get(), safe.c_str()) != 0)
+                refuseWith(folder / safe);
         } catch (...) {
             ::unlinkat(directory.get(), candidate.c_str(), 0);
             throw;
         }
-        return path;
+        return replacing ? folder / safe : path;
     }
 }
 
@@ -348,12 +354,12 @@ void writeChosenFile(const fs::path& path, std::string_view bytes)
 }
 
 Task<ReceivedFileOpening> openReceivedFile(std::string name, std::string mimeType, std::string bytes,
-                                           OpenableKinds kinds, fs::path folder)
+                                           OpenableKinds kinds, fs::path folder, ReceivedFileWrite write)
 {
     ReceivedFileOpening opening;
     if (!kindOpens(receivedFileKind(name, mimeType, bytes), kinds)) co_return opening;
     try {
-        opening.path = co_await offMain(&writeReceivedOffMain, std::move(folder), std::move(name), std::move(bytes));
+        opening.path = co_await offMain(&writeReceivedOffMain, std::move(folder), std::move(name), std::move(bytes), write);
     } catch (const std::runtime_error& error) {
         opening.outcome = ReceivedFileOpening::Outcome::writeFailed;
         opening.error = error.what();

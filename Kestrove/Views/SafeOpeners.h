@@ -45,11 +45,21 @@ std::string safeFileName(std::string_view suggested);
 // The per-user folder received files are written to: "Kestrove/Received Files" in the cache folder.
 std::filesystem::path receivedFilesFolder();
 
-// Creates a new file in `folder` (made 0700 when missing) under the safe form of `name`, numbered
-// ("name 2.pdf") when taken, with mode 0600, never through a symbolic link. Refuses, with
-// platform::FileError, a folder that is a symbolic link or not the user's; one the user owns but
-// others may enter is closed to them first. Blocking: call it off the main thread.
-std::filesystem::path writeReceivedFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+// What a received file does to one already in its folder under the same name.
+enum class ReceivedFileWrite {
+    // Stands beside it, numbered ("name 2.pdf").
+    numbered,
+    // Takes its place at once (a symbolic link there is replaced, never followed): a folder kept
+    // for one file holds its latest copy.
+    replacing,
+};
+
+// Creates a file in `folder` (made 0700 when missing) under the safe form of `name`, with mode
+// 0600, never through a symbolic link; a name already taken is numbered or replaced as `write`
+// says. Refuses, with platform::FileError, a folder that is a symbolic link or not the user's; one
+// the user owns but others may enter is closed to them first. Blocking: call it off the main thread.
+std::filesystem::path writeReceivedFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes,
+                                        ReceivedFileWrite write = ReceivedFileWrite::numbered);
 
 // Replaces the file at `path`, a place the user chose, atomically; 0600 and never executable, and a
 // symbolic link there is replaced rather than followed. Throws platform::FileError. Blocking.
@@ -75,7 +85,8 @@ struct ReceivedFileOpening {
 // main thread) and opens it with the desktop. Anything else is not written (saveOnly).
 Task<ReceivedFileOpening> openReceivedFile(std::string name, std::string mimeType, std::string bytes,
                                            OpenableKinds kinds,
-                                           std::filesystem::path folder = receivedFilesFolder());
+                                           std::filesystem::path folder = receivedFilesFolder(),
+                                           ReceivedFileWrite write = ReceivedFileWrite::numbered);
 
 // Asks where to save with the desktop's save dialog, a sheet over `parent` starting in the
 // Downloads folder with the safe name, and writes the file there (off the main thread). Nothing

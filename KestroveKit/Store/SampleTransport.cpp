@@ -301,6 +301,14 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         auto image = files_.resourceData("task_image_" + std::to_string(*number) + ".png");
         return image ? ok(std::move(*image)) : notFound();
     }
+    if (matches(segments, {"tasks", any, "questions", any, "files", any})) {
+        const auto number = decimalInteger(segments[5]);
+        if (!number) return notFound();
+        for (const std::string_view extension : {".png", ".pdf"})
+            if (auto file = files_.resourceData("question_file_" + std::to_string(*number) + std::string(extension)))
+                return ok(std::move(*file));
+        return notFound();
+    }
     return notFound();
 }
 

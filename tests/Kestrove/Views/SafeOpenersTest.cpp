@@ -198,6 +198,26 @@ TEST_F(SafeOpenersTest, ReceivedFilesAreWrittenPrivatelyUnderUniqueNamesWithoutF
     EXPECT_EQ(fileModeOf(folder), 0700u);
 }
 
+TEST_F(SafeOpenersTest, AReplacingWriteKeepsOneCopyAndReplacesALinkWithoutFollowingIt)
+{
+    const fs::path first = writeReceivedFile(folder, "../Plan.pdf", "one", ReceivedFileWrite::replacing);
+    EXPECT_EQ(first, folder / "Plan.pdf");
+    const fs::path target = temporary.path() / "elsewhere";
+    platform::writeFileAtomically(target, "keep");
+    ::chmod(first.c_str(), 0755);
+    EXPECT_EQ(writeReceivedFile(folder, "Plan.pdf", "two", ReceivedFileWrite::replacing), first);
+    EXPECT_EQ(writtenContentsOf(first), "two");
+    EXPECT_EQ(fileModeOf(first), 0600u) << "a replacement is never executable";
+
+    fs::remove(first);
+    fs::create_symlink(target, first);
+    EXPECT_EQ(writeReceivedFile(folder, "Plan.pdf", "three", ReceivedFileWrite::replacing), first);
+    EXPECT_FALSE(fs::is_symlink(first));
+    EXPECT_EQ(writtenContentsOf(first), "three");
+    EXPECT_EQ(writtenContentsOf(target), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no partial file left";
+}
+
 TEST_F(SafeOpenersTest, AFolderThatIsALinkOrSomeoneElsesIsRefused)
 {
     const fs::path real = temporary.path() / "real";

@@ -96,6 +96,10 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(response.body, SampleData::boardChangesData(sampleNow, route.asGuest));
     } else if (kind == "image") {
         EXPECT_EQ(response.body, SampleData::files().resourceData("task_image_702.png"));
+    } else if (kind.rfind("resource:", 0) == 0) {
+        const auto bytes = SampleData::files().resourceData(kind.substr(9));
+        ASSERT_TRUE(bytes.has_value()) << kind;
+        EXPECT_EQ(response.body, *bytes);
     } else if (kind == "read_at" || kind == "since") {
         EXPECT_EQ(json::parse(response.body), json({{kind, "2030-01-10T12:00:00.000Z"}}));
     } else {
@@ -160,6 +164,10 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/tasks/24/images/x", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/24/images/3", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/24/images/99999999999999999999", 404, "error:not_found"},
+        {false, M::get, "/api/v1/tasks/17/questions/88/files/901", 200, "resource:question_file_901.png"},
+        {false, M::get, "/api/v1/tasks/17/questions/301/files/902", 200, "resource:question_file_902.pdf"},
+        {false, M::get, "/api/v1/tasks/17/questions/88/files/903", 404, "error:not_found"},
+        {false, M::get, "/api/v1/tasks/17/questions/88/files/x", 404, "error:not_found"},
         // Writes: a few harmless ones are acknowledged, every other change refused.
         {false, M::post, "/api/v1/tasks/60/concourse_share/draft", 200, "file:concourse_share"},
         {false, M::patch, "/api/v1/projects/1/timeline", 200, "read_at"},
