@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -208,7 +209,7 @@ void DecisionDetail::buildHeader(QVBoxLayout& header, QWidget& content)
     header.addLayout(status);
 
     if (header_.body == DecisionHeaderBody::askedBy) {
-        // The asker of a question stands here once the question views provide it.
+        header.addWidget(new QuestionAskedBy(item_, *item_.question, &content));
     } else if (header_.body == DecisionHeaderBody::detail && !item_.detail.empty()) {
         auto* detail = wrappingDetailText(item_.detail, 13, P::text2, &content);
         detail->setObjectName(QStringLiteral("decisionItemDetail"));
@@ -270,7 +271,8 @@ void DecisionDetail::buildActions(QVBoxLayout& actions, QWidget& content)
         actions.addWidget(knowledge_);
         break;
     case DecisionActionBlock::question:
-        // The question's answer pane stands here once the question views provide it.
+        question_ = new QuestionDecision(model_, item_, *item_.question, &content);
+        actions.addWidget(question_);
         break;
     case DecisionActionBlock::handover: buildHandover(actions, content); break;
     case DecisionActionBlock::requests: {

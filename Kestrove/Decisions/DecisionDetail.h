@@ -24,6 +24,7 @@ class AppModel;
 class CriteriaList;
 class KestroveTextField;
 class KnowledgeDecision;
+class QuestionDecision;
 class NextStepBar;
 class StyledButton;
 class TaskDates;
@@ -52,6 +53,7 @@ public:
     StyledButton* openTaskButton() const noexcept { return openTask_; }
     StyledButton* requestsButton() const noexcept { return requests_; }
     KnowledgeDecision* knowledgeDecision() const noexcept { return knowledge_; }
+    QuestionDecision* questionDecision() const noexcept { return question_; }
     QWidget* ownerCard() const noexcept { return ownerCard_; }
     // The Task block's pieces, once the Task is in the store.
     QWidget* taskProgress() const noexcept { return progress_; }
@@ -100,6 +102,7 @@ private:
     StyledButton* openTask_ = nullptr;
     StyledButton* requests_ = nullptr;
     KnowledgeDecision* knowledge_ = nullptr;
+    QuestionDecision* question_ = nullptr;
     QVBoxLayout* handoverColumn_ = nullptr;
     QWidget* ownerCard_ = nullptr;
     QWidget* progress_ = nullptr;

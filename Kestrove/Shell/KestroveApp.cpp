@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
+#include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -47,6 +48,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     applyAppFont();
     // The Task page's discussion takes its question views from the decisions module.
     installQuestionComposer();
+    installQuestionFiles();
     // A style sheet would otherwise pin the palette of what it styles, so that it no longer
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);

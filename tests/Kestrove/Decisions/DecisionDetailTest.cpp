@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/TaskPage/CriteriaList.h"
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/TaskPage/TaskDates.h"
@@ -271,9 +272,18 @@ TEST_F(DecisionDetailTest, ItemsWithoutTheirRecordsShowTheHeaderAndNoActions)
         auto pane = showDetail(detailItem(kind, "bare", "A waiting item"));
         EXPECT_EQ(pane->block(), app::DecisionActionBlock::none);
         EXPECT_EQ(pane->knowledgeDecision(), nullptr);
+        EXPECT_EQ(pane->questionDecision(), nullptr);
+        EXPECT_EQ(pane->findChild<QWidget*>(QStringLiteral("questionAskedBy")), nullptr);
         EXPECT_EQ(pane->requestsButton(), nullptr);
         EXPECT_NE(pane->timeLabel(), nullptr);
     }
+    auto asked = detailItem(InboxKind::question, "question-301", "Which layout should the form follow?");
+    asked.question = TaskQuestion{};
+    asked.question->id = 301;
+    auto questionPane = showDetail(asked);
+    EXPECT_NE(questionPane->questionDecision(), nullptr);
+    EXPECT_NE(questionPane->findChild<QWidget*>(QStringLiteral("questionAskedBy")), nullptr) << "the asker stands in the header";
+
     auto request = detailItem(InboxKind::clientRequest, "client_request-128", "A client asks for exports");
     request.concourseRequestId = 128;
     auto pane = showDetail(request);
