@@ -52,6 +52,8 @@ protected:
     }
     void save(QWidget& widget, const QString& name, Appearance appearance)
     {
+        // Twice: a question's thumbnail is decoded off the main thread after the first round, then fades in.
+        settle(500);
         settle(500);
         saveGalleryShot(widget.grab().toImage(), QStringLiteral("decisions-"), name, appearance);
     }
