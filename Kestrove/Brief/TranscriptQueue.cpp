@@ -10,6 +10,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/LeadingPage.h"
 #include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -201,25 +202,10 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     : QWidget(parent), model_(model), transcript_(std::move(transcript))
 {
     setObjectName(QStringLiteral("transcriptDecision"));
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("transcriptDecisionScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->viewport()->setAutoFillBackground(false);
-    frame->addWidget(scroll_);
-
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(page);
-    content->setObjectName(QStringLiteral("transcriptDecisionContent"));
-    content->setMaximumWidth(760);
     // Up to 760 points wide, kept at the leading edge.
-    pageRow->addWidget(content, 1);
+    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("transcriptDecision"), 760);
+    scroll_ = leading.scroll;
+    QWidget* content = leading.content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(22);
@@ -282,9 +268,6 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(1);
-    scroll_->setWidget(page);
-    // The scroll area fills what it holds with the application's colour: the pane shows its page's.
-    page->setAutoFillBackground(false);
 
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {

@@ -22,6 +22,7 @@
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/TaskDates.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Views/LeadingPage.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyDates.h"
 #include "KestroveKit/Copy/CopyDecisionDetail.h"
@@ -104,25 +105,10 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     header_ = decisionHeaderLook(item_, clock);
     block_ = decisionActionBlock(item_);
 
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("decisionDetailScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    frame->addWidget(scroll_);
-
-    auto* page = new QWidget;
-    auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(page);
-    content->setObjectName(QStringLiteral("decisionDetailContent"));
-    content->setMaximumWidth(800);
     // At most 800 points wide, kept at the leading edge.
-    pageRow->addWidget(content, 1);
-    pageRow->addStretch(0);
+    const LeadingPage leading = makeLeadingPage(*this, QStringLiteral("decisionDetail"), 800);
+    scroll_ = leading.scroll;
+    QWidget* content = leading.content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(56, 28, 56, 40);
     column->setSpacing(0);
@@ -157,9 +143,6 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     buildActions(*actions_, *content);
     column->addLayout(actions_);
     column->addStretch(1);
-    scroll_->setWidget(page);
-    // The scroll area fills what it holds with the application's colour: the pane shows its page's.
-    page->setAutoFillBackground(false);
 
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
