@@ -106,18 +106,16 @@ protected:
     }
 };
 
-// A header that is clickable over its whole area, washed while open or hovered.
-class CodeRowHeader final : public QWidget {
+// A place of the card that reacts to the pointer: it knows when it is hovered and runs `activate`
+// on a left click released over it.
+class CodeHoverTarget : public QWidget {
 public:
-    CodeRowHeader(bool open, bool washes, std::function<void()> toggle, QWidget* parent)
-        : QWidget(parent), open_(open), washes_(washes), toggle_(std::move(toggle))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
-    }
+    using QWidget::QWidget;
 
 protected:
+    bool hovering() const noexcept { return hovering_; }
+    virtual void activate() = 0;
+
     void enterEvent(QEnterEvent*) override
     {
         hovering_ = true;
@@ -130,15 +128,35 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && toggle_) {
-            // The toggle rebuilds the card, this header with it.
-            auto toggle = toggle_;
-            toggle();
-        }
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) activate();
+    }
+
+private:
+    bool hovering_ = false;
+};
+
+// A header that is clickable over its whole area, washed while open or hovered.
+class CodeRowHeader final : public CodeHoverTarget {
+public:
+    CodeRowHeader(bool open, bool washes, std::function<void()> toggle, QWidget* parent)
+        : CodeHoverTarget(parent), open_(open), washes_(washes), toggle_(std::move(toggle))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
+    }
+
+protected:
+    void activate() override
+    {
+        if (!toggle_) return;
+        // The toggle rebuilds the card, this header with it.
+        auto toggle = toggle_;
+        toggle();
     }
     void paintEvent(QPaintEvent*) override
     {
-        if (!washes_ || (!open_ && !hovering_)) return;
+        if (!washes_ || (!open_ && !hovering())) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -149,15 +167,14 @@ protected:
 private:
     bool open_;
     bool washes_;
-    bool hovering_ = false;
     std::function<void()> toggle_;
 };
 
 // A link to a server address, opened only through the safe link opener.
-class CodeLinkButton final : public QWidget {
+class CodeLinkButton final : public CodeHoverTarget {
 public:
     CodeLinkButton(const CodeLinkFacts& link, ThemedColor ink, QWidget* parent)
-        : QWidget(parent), link_(link), ink_(ink)
+        : CodeHoverTarget(parent), link_(link), ink_(ink)
     {
         setObjectName(QStringLiteral("codeLink"));
         setCursor(Qt::PointingHandCursor);
@@ -174,27 +191,14 @@ public:
     const CodeLinkFacts& link() const noexcept { return link_; }
 
 protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        hovering_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        hovering_ = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openLink(link_.url);
-    }
+    void activate() override { openLink(link_.url); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = resolve(hovering_ ? P::text1 : ink_, *this);
+        const QColor colour = resolve(hovering() ? P::text1 : ink_, *this);
         QFont font = this->font();
-        font.setUnderline(hovering_);
+        font.setUnderline(hovering());
         painter.setFont(font);
         painter.setPen(colour);
         const int textWidth = fontMetrics().horizontalAdvance(qt(link_.label));
@@ -209,7 +213,6 @@ protected:
 private:
     CodeLinkFacts link_;
     ThemedColor ink_;
-    bool hovering_ = false;
 };
 
 QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
