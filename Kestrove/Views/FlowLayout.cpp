@@ -110,7 +110,9 @@ QSize FlowLayout::arrange(const QRect& area, bool place) const
         const QSize ideal = item->sizeHint();
         Row* row = &rows.back();
         const int x = row->children.empty() ? 0 : row->width + spacing_;
-        if (!row->children.empty() && x + ideal.width() > area.width()) {
+        // Only a row already advanced past its leading edge breaks: children of no width with no
+        // gap leave the next one at the edge, where it stays even when it overflows.
+        if (x > 0 && x + ideal.width() > area.width()) {
             rows.emplace_back();
             row = &rows.back();
         }

@@ -88,5 +88,34 @@ TEST_F(FlowLayoutTest, HiddenChildrenTakeNoRoomAndMarginsAlignmentAndSpacingAppl
     EXPECT_EQ(placedAt(100), (std::vector<QPoint>{{14, 0}, {56, 5}, {14, 30}, {66, 35}}));
 }
 
+TEST(FlowLayoutEdges, NoChildrenTakeNoRoomAndAnOverflowingChildNeverBreaksARowAtItsStart)
+{
+    test::QtMessageGuard messages;
+    QWidget empty;
+    auto* none = new FlowLayout(&empty, 6, 4);
+    EXPECT_EQ(none->sizeHint(), QSize(0, 0));
+    EXPECT_EQ(none->heightForWidth(100), 0);
+
+    // A child of no width with no gap leaves the row at its leading edge: the wide child after it
+    // overflows that row rather than opening a new one; the next child does wrap.
+    QWidget container;
+    auto* flow = new FlowLayout(&container, 0, 4);
+    std::vector<QWidget*> children;
+    for (const QSize size : {QSize(0, 10), QSize(60, 20), QSize(10, 10)}) {
+        auto* child = new QWidget(&container);
+        child->setFixedSize(size);
+        flow->addWidget(child);
+        children.push_back(child);
+    }
+    EXPECT_EQ(flow->heightForWidth(50), 20 + 4 + 10);
+    flow->setGeometry(QRect(0, 0, 50, 34));
+    EXPECT_EQ(children[0]->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(children[1]->geometry(), QRect(0, 0, 60, 20)) << "sticks out past the right edge";
+    EXPECT_EQ(children[2]->geometry().topLeft(), QPoint(0, 24));
+    // With no width offered it is one row as wide as its children.
+    EXPECT_EQ(flow->sizeHint(), QSize(70, 20));
+    EXPECT_TRUE(messages.takeMessages().empty());
+}
+
 } // namespace
 } // namespace kestrove::app
