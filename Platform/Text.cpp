@@ -233,6 +233,18 @@ std::string prefixCharacters(std::string_view text, std::size_t n)
     return std::string(valid.substr(0, static_cast<std::size_t>(end)));
 }
 
+std::vector<std::string> characters(std::string_view text)
+{
+    std::string storage;
+    const std::string_view valid = wellFormed(text, storage);
+    icu::BreakIterator& iterator = characterBreaks(valid);
+    std::vector<std::string> pieces;
+    int32_t start = iterator.first();
+    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
+        pieces.emplace_back(valid.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    return pieces;
+}
+
 void appendUTF8(std::string& out, char32_t c)
 {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))

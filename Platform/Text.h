@@ -30,6 +30,8 @@ std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
 std::size_t characterCount(std::string_view text);
 // The first n user-perceived characters; never splits one.
 std::string prefixCharacters(std::string_view text, std::size_t n);
+// The text cut into its user-perceived characters, in order.
+std::vector<std::string> characters(std::string_view text);
 
 // True when both read the same after canonical decomposition.
 bool canonicallyEqual(std::string_view a, std::string_view b);

@@ -113,4 +113,14 @@ std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale)
            platform::formatNumber(static_cast<double>(estimatedTokens), locale) + " tokens";
 }
 
+std::string appliesToTask(std::string_view identifier, std::string_view title)
+{
+    return "Applies to " + std::string(identifier) + " \u00B7 " + std::string(title);
+}
+
+std::string appliesToDeliverable(std::string_view letter, std::string_view title)
+{
+    return "Applies to Deliverable " + std::string(letter) + " \u00B7 " + std::string(title);
+}
+
 } // namespace kestrove::Copy::Knowledge

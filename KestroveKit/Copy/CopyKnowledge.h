@@ -58,6 +58,10 @@ inline constexpr std::string_view whatItSays = "What it says";
 inline constexpr std::string_view linkTextHint = "Paste the text or a summary, so agents can read it";
 inline constexpr std::string_view unreadableFile = "Kestrove can't read the text in this file.";
 inline constexpr std::string_view claudeIsReading = "Claude is reading it";
+inline constexpr std::string_view answerPrompt = "The answer";
+inline constexpr std::string_view noteOptional = "Note (optional)";
+inline constexpr std::string_view notePrompt = "Why";
+inline constexpr std::string_view saving = "Saving";
 
 struct SourceExample {
     std::string_view title;
@@ -86,6 +90,9 @@ std::string acceptedBy(std::string_view name, std::optional<std::string_view> fu
 std::string raisedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
 std::string newVersionOf(std::string_view sourceTitle);
 std::string addedCount(int count);
+// "Applies to <identifier> · <title>" for a Task, "Applies to Deliverable <letter> · <title>".
+std::string appliesToTask(std::string_view identifier, std::string_view title);
+std::string appliesToDeliverable(std::string_view letter, std::string_view title);
 // "Context copied · ~12,345 tokens": the estimate grouped as the locale groups digits.
 std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale);
 

@@ -1,3 +1,4 @@
+#include "Kestrove/Inspector/TaskImagePicture.h"
 #include "Kestrove/Inspector/TaskImageViewer.h"
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
