@@ -6,7 +6,7 @@ std::string_view symbol(SourceKind kind) noexcept
 {
     switch (kind) {
     case SourceKind::brief: return "doc.richtext";
-    case SourceKind::spec: return "doc.text";
+    case SourceKind::requirements: return "doc.text";
     case SourceKind::design: return "paintpalette";
     case SourceKind::brandGuidelines: return "paintbrush.pointed";
     case SourceKind::meetingTranscript: return "waveform";

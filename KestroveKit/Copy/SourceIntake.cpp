@@ -95,7 +95,7 @@ SourceKind guessKind(std::string_view name)
     if (containsAny(m, {"brand", "style guide", "styleguide", "tone of voice"}))
         return SourceKind::brandGuidelines;
     if (containsAny(m, {"spec", "requirement", "prd"}))
-        return SourceKind::spec;
+        return SourceKind::requirements;
     if (containsAny(m, {"brief"}))
         return SourceKind::brief;
     if (containsAny(m, {"design", "mockup", "wireframe"}))

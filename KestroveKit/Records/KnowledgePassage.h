@@ -11,7 +11,7 @@
 
 namespace kestrove {
 
-KESTROVE_FORWARD_COMPATIBLE_ENUM(SourceKind, (brief, "brief"), (spec, "spec"), (design, "design"),
+KESTROVE_FORWARD_COMPATIBLE_ENUM(SourceKind, (brief, "brief"), (requirements, "spec"), (design, "design"),
                                  (brandGuidelines, "brand_guidelines"), (meetingTranscript, "meeting_transcript"),
                                  (decisionLog, "decision_log"), (companyDocument, "company_document"),
                                  (glossary, "glossary"), (reference, "reference"), (note, "note"), (link, "link"),
@@ -25,7 +25,7 @@ KESTROVE_STRING_ENUM(SourceFormat, (text, "text"), (markdown, "markdown"), (tran
 
 // The kinds the add-source sheet offers: meeting transcripts first.
 inline constexpr std::array<SourceKind, 11> sourceKindChoices{
-    SourceKind::meetingTranscript, SourceKind::spec,           SourceKind::brief,
+    SourceKind::meetingTranscript, SourceKind::requirements,           SourceKind::brief,
     SourceKind::design,            SourceKind::brandGuidelines, SourceKind::decisionLog,
     SourceKind::companyDocument,   SourceKind::glossary,        SourceKind::reference,
     SourceKind::note,              SourceKind::link};

@@ -74,7 +74,7 @@ protected:
                                                               "Boards refresh every twenty seconds"),
                                               {}, chips));
         flow->addWidget(new app::CitationChip(galleryCitation("S2 \u00B6 1", "Terminal brand rules"), {}, chips));
-        flow->addWidget(new app::CitationChip(galleryCitation("S3 \u00B6 12", "Gate display spec v3"), {}, chips));
+        flow->addWidget(new app::CitationChip(galleryCitation("S3 \u00B6 12", "Gate display rules v3"), {}, chips));
         flow->addWidget(new app::CitationChip(galleryCitation("S4 \u00B6 2", "Glossary"), {}, chips));
         column->addWidget(chips);
 

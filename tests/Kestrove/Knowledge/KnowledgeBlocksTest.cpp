@@ -31,7 +31,7 @@ TEST(SourceKindSymbol, EveryKindHasItsOwnSymbolThatTheViewsCanDraw)
     };
     const Case cases[] = {
         {SourceKind::brief, "doc.richtext"},
-        {SourceKind::spec, "doc.text"},
+        {SourceKind::requirements, "doc.text"},
         {SourceKind::design, "paintpalette"},
         {SourceKind::brandGuidelines, "paintbrush.pointed"},
         {SourceKind::meetingTranscript, "waveform"},

@@ -81,7 +81,7 @@ TEST(SourceIntake, GuessKindTakesTheFirstRuleThatHolds)
         {"Recall plan.docx", SourceKind::meetingTranscript},
         {"Brand spec.pdf", SourceKind::brandGuidelines},
         {"Style guide.pdf", SourceKind::brandGuidelines},
-        {"PRD v2.docx", SourceKind::spec},
+        {"PRD v2.docx", SourceKind::requirements},
         {"design-brief.pdf", SourceKind::brief},
         {"Mockup.png", SourceKind::design},
         {"Glossary.doc", SourceKind::glossary},
@@ -105,10 +105,10 @@ TEST(SourceIntake, FormatBadge)
         const char* badge;
     } cases[] = {
         {"brief.pdf", SourceKind::brief, std::nullopt, "PDF"},
-        {"Plan.Docx", SourceKind::spec, "text", "DOCX"},
+        {"Plan.Docx", SourceKind::requirements, "text", "DOCX"},
         {"index.html", SourceKind::reference, std::nullopt, "HTML"},
         {"Overview", SourceKind::link, "markdown", "LINK"},
-        {"spec.markdown", SourceKind::spec, "markdown", "MD"},
+        {"spec.markdown", SourceKind::requirements, "markdown", "MD"},
         {"Call", SourceKind::meetingTranscript, std::nullopt, "TXT"},
         {"Call", SourceKind::meetingTranscript, "transcript", "VTT"},
         {"Call", SourceKind::note, "text", "TXT"},

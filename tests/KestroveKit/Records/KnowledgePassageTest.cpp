@@ -62,13 +62,13 @@ TEST(SourceFormats, ForFileAndDefaults)
     };
     const std::vector<Case> cases = {
         {"VTT", SourceKind::note, SourceFormat::transcript},
-        {"srt", SourceKind::spec, SourceFormat::transcript},
+        {"srt", SourceKind::requirements, SourceFormat::transcript},
         {"Md", SourceKind::meetingTranscript, SourceFormat::transcript},
         {"markdown", SourceKind::note, SourceFormat::markdown},
         {"txt", SourceKind::note, SourceFormat::text},
         {"TXT", SourceKind::meetingTranscript, SourceFormat::transcript},
-        {"txt", SourceKind::spec, SourceFormat::text},
-        {"pdf", SourceKind::spec, SourceFormat::markdown},
+        {"txt", SourceKind::requirements, SourceFormat::text},
+        {"pdf", SourceKind::requirements, SourceFormat::markdown},
         {"pdf", SourceKind::link, SourceFormat::text},
         {std::nullopt, SourceKind::meetingTranscript, SourceFormat::transcript},
         {"", SourceKind::unknown, SourceFormat::markdown},
