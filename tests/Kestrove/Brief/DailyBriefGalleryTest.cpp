@@ -30,15 +30,7 @@ class DailyBriefGalleryFrame final : public QWidget {
 public:
     DailyBriefGalleryFrame(app::AppModel& model, Appearance appearance)
     {
-        paintGalleryCanvas(*this, appearance);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* toolbar = new QToolBar(this);
-        toolbar->setIconSize(QSize(16, 16));
-        toolbar->setContentsMargins(12, 6, 16, 0);
-        toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
-        column->addWidget(toolbar);
+        const auto [column, toolbar] = galleryColumnWithToolbar(*this, appearance);
         page = new app::DailyBriefView(model, this);
         column->addWidget(page, 1);
         page->addPageActions(*toolbar);

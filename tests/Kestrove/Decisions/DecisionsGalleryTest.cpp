@@ -23,15 +23,7 @@ class DecisionsGalleryFrame final : public QWidget {
 public:
     DecisionsGalleryFrame(app::AppModel& model, Appearance appearance)
     {
-        paintGalleryCanvas(*this, appearance);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* toolbar = new QToolBar(this);
-        toolbar->setIconSize(QSize(16, 16));
-        toolbar->setContentsMargins(12, 6, 16, 0);
-        toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
-        column->addWidget(toolbar);
+        const auto [column, toolbar] = galleryColumnWithToolbar(*this, appearance);
         screen = new app::DecisionsView(model, this);
         column->addWidget(screen, 1);
         screen->addPageActions(*toolbar);

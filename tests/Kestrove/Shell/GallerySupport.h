@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPalette>
 #include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,26 @@ inline void paintGalleryCanvas(QWidget& widget, Appearance appearance)
     QPalette shown = widget.palette();
     shown.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, widget));
     widget.setPalette(shown);
+}
+
+// A frame laid out as the workspace's detail column: the page's toolbar over the page, on the
+// canvas of `appearance`. Add the page to `column` with stretch 1.
+struct GalleryColumn {
+    QVBoxLayout* column = nullptr;
+    QToolBar* toolbar = nullptr;
+};
+inline GalleryColumn galleryColumnWithToolbar(QWidget& frame, Appearance appearance)
+{
+    paintGalleryCanvas(frame, appearance);
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* toolbar = new QToolBar(&frame);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setContentsMargins(12, 6, 16, 0);
+    toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
+    column->addWidget(toolbar);
+    return {column, toolbar};
 }
 
 // The sample workspace in screenshot mode with Project 1 loaded; a Qt warning fails the test.

@@ -25,15 +25,9 @@ class TaskPageGalleryFrame final : public QWidget {
 public:
     TaskPageGalleryFrame(app::AppModel& model, std::int64_t taskId, Appearance appearance)
     {
-        paintGalleryCanvas(*this, appearance);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        toolbar = new QToolBar(this);
-        toolbar->setIconSize(QSize(16, 16));
-        toolbar->setContentsMargins(12, 6, 16, 0);
-        toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
-        column->addWidget(toolbar);
+        const auto laid = galleryColumnWithToolbar(*this, appearance);
+        auto* column = laid.column;
+        toolbar = laid.toolbar;
         page = new app::TaskDetailView(model, taskId, this);
         column->addWidget(page, 1);
         page->addPageActions(*toolbar);
