@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +257,8 @@ struct ChildPlan {
     bool ownSession = false;
     // A session of its own without a terminal.
     bool newSession = false;
+    // The lowest CPU priority: background work that must leave the processor to the rest.
+    bool background = false;
     int highestDescriptor = 1024;
 };
 
@@ -299,6 +302,8 @@ void closeDescriptorsExcept(int kept, int highest)
     sigemptyset(&noSignals);
     ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
 
+    // Best effort: a child that keeps its priority still does its work.
+    if (plan.background) ::setpriority(PRIO_PROCESS, 0, 19);
     if (plan.ownSession || plan.newSession) {
         if (::setsid() < 0) {
             report(reportFd, ChildStep::session, errno);
@@ -754,6 +759,8 @@ int spawnDetachedChild(const std::vector<std::string>& argv, const ProcessEnviro
     const ChildTexts texts(program, argv, std::move(environmentEntries), workingFolder);
     ChildPlan plan = texts.plan();
     plan.newSession = true;
+    // It starts while the process it leaves behind (git, for the hook) still has work to do.
+    plan.background = true;
     // One vfork instead of spawnDetached's two forks: this process is not copied, and it goes on
     // as soon as the program's exec has begun.
     Pipe reports = makePipe(name);

@@ -76,6 +76,7 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
 {
     fillDefaults();
     FlushResult result;
+    if (!awaitNewestPush(ctx)) return result;
     std::vector<Entry> claimed;
     try {
         claimed = store.Claim();
@@ -122,6 +123,25 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
         }
     }
     return result;
+}
+
+// The hook starts a flusher while git still pushes, and claiming renames every waiting entry: the
+// queue is left alone while the push of its newest entry runs. False when the context ended.
+bool Flusher::awaitNewestPush(const gitx::Context& ctx)
+{
+    std::optional<Entry> newest;
+    try {
+        newest = store.Newest();
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (!newest || newest->Kind != "push" || !newest->Push || newest->Push->GitPID == 0) return true;
+    const std::int64_t git = newest->Push->GitPID;
+    const Instant deadline = std::min(Now() + Wait, newest->Push->HookedAt.value_or(Now()) + Wait);
+    while (Now() < deadline && Alive(git)) {
+        if (!Sleep(Poll, ctx)) return false;
+    }
+    return true;
 }
 
 // The hook starts a flusher while git still pushes: what waits is sent once those pushes have

@@ -59,6 +59,7 @@ private:
     enum class Read { dropped, putBack, report };
 
     void fillDefaults();
+    bool awaitNewestPush(const gitx::Context& ctx);
     void awaitRunningPushes(const gitx::Context& ctx, const std::vector<Entry>& claimed);
     Read readPush(const gitx::Context& ctx, Entry& entry);
     bool waitForPush(const gitx::Context& ctx, const gitx::Repo& repo, const PendingPush& snapshot);

@@ -339,6 +339,21 @@ void Store::Enqueue(const Entry& entry, bool durable) const
     }
 }
 
+std::optional<Entry> Store::Newest() const
+{
+    const std::vector<std::string> names = unclaimed(queueDir());
+    if (names.empty()) return std::nullopt;
+    try {
+        const auto value = readJSON(queueDir() / names.back());
+        if (!value) return std::nullopt;
+        Entry entry = entryFromJSON(*value);
+        entry.Name = names.back();
+        return entry;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<Entry> Store::Claim() const
 {
     const fs::path queue = queueDir();

@@ -79,6 +79,8 @@ public:
     // own entry, written while git waits for the hook.
     void Enqueue(const Entry& entry, bool durable = true) const;
     std::vector<Entry> Claim() const;
+    // The newest waiting entry, read and left in place; none when nothing waits or it can't be read.
+    std::optional<Entry> Newest() const;
     void Finish(const Entry& entry) const;
     void Release(const Entry& entry) const;
     int Waiting() const;

@@ -929,14 +929,18 @@ TEST_F(FlusherTest, WaitingReportsGoOutAfterTheRunningPush)
 
     auto clock = std::chrono::system_clock::now();
     flusher.Now = [&clock] { return clock; };
+    flusher.Alive = [&polls](std::int64_t pid) { return pid == 4242 && polls < 3; };
+    // While git pushes, nothing of the queue is claimed.
+    std::vector<int> waitingAtPolls;
     flusher.Sleep = [&](std::chrono::milliseconds step, const gitx::Context&) {
+        waitingAtPolls.push_back(store.Waiting());
         ++polls;
         clock += step;
         return true;
     };
-    flusher.Alive = [&polls](std::int64_t pid) { return pid == 4242 && polls < 3; };
     const auto result = flusher.Flush(ctx);
     EXPECT_EQ(result.sent, 2);
+    EXPECT_EQ(waitingAtPolls, (std::vector<int>{2, 2, 2}));
     std::lock_guard guard(sentLock);
     EXPECT_EQ(sentAt, (std::vector<int>{3, 3}));
 }
