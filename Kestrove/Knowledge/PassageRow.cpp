@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/PassageRow.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/ReadingText.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -147,14 +147,9 @@ void PassageRow::paintEvent(QPaintEvent*)
 {
     if (!marked_) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(rect()), 9, 9);
-    painter.fillPath(body, resolve(P::accentFill, *this));
-    const QRectF bar(0, 9, 3, std::max(0.0, height() - 18.0));
-    QPainterPath capsule;
-    capsule.addRoundedRect(bar, 1.5, 1.5);
-    painter.fillPath(capsule, resolve(P::accent, *this));
+    paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
+    paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
+                     ControlPalette::clear, 0);
 }
 
 } // namespace kestrove::app

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySourceReader.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -14,7 +15,6 @@
 #include "Platform/Text.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -134,11 +134,7 @@ void ReviseSourcePopover::refresh()
 
 void ReviseSourcePopover::paintEvent(QPaintEvent*)
 {
-    // A popup window is square: its body fills it, edged by a hairline.
-    QPainter painter(this);
-    painter.fillRect(rect(), resolve(P::raised, *this));
-    painter.setPen(resolve(P::line, *this));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    paintPopoverBody(*this);
 }
 
 } // namespace kestrove::app

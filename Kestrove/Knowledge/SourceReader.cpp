@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/SourceReader.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/EmptyState.h"
@@ -31,7 +32,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -71,10 +71,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath body;
-        body.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(body, resolve(fill_, *this));
+        paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, ControlPalette::clear, 0);
     }
 
 private:
@@ -105,6 +102,14 @@ QScrollArea* readerScroll(const char* name, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     return scroll;
+}
+
+// The scroll area would fill what it holds with the application's window colour, which is not
+// the sheet's in a forced appearance.
+void setScrolled(QScrollArea& scroll, QWidget* content)
+{
+    scroll.setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 ThemedLabel* identityText(const std::string& text, QWidget* parent)
@@ -432,7 +437,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         passageScroll_ = readerScroll("sourcePassageScroll", body_);
-        passageScroll_->setWidget(makePassages(detail, passageScroll_));
+        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
         row->addWidget(passageScroll_, 1);
         row->addWidget(new Hairline(Qt::Vertical, body_));
         auto* side = readerScroll("sourceSideScroll", body_);
@@ -442,7 +447,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         groundColumn->setContentsMargins(0, 0, 0, 0);
         settings_ = new SourceSettings(model_, *this, ground);
         groundColumn->addWidget(settings_);
-        side->setWidget(ground);
+        setScrolled(*side, ground);
         row->addWidget(side);
         readingColumn_->addLayout(row, 1);
         column_->addWidget(body_);
@@ -470,7 +475,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
             old->hide();
             old->deleteLater();
         }
-        passageScroll_->setWidget(makePassages(detail, passageScroll_));
+        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
         if (passageScroll_->widget()->layout()) passageScroll_->widget()->layout()->activate();
         bar->setValue(at);
     }

@@ -140,16 +140,19 @@ void SourceSettings::setDetail(const KnowledgeSourceDetail& detail)
     rebuild();
 }
 
-QWidget* SourceSettings::section(const std::string& title, QWidget* content)
+SourceSettings::Section SourceSettings::addSection(QVBoxLayout& column, std::string_view title, int spacing)
 {
     auto* block = new QWidget(content_);
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    stack->addWidget(new SignLabel(title, false, P::text3, 9.5, block));
-    content->setParent(block);
-    stack->addWidget(content);
-    return block;
+    stack->addWidget(new SignLabel(std::string(title), false, P::text3, 9.5, block));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(spacing);
+    stack->addLayout(body);
+    column.addWidget(block);
+    return {block, body};
 }
 
 void SourceSettings::rebuild()
@@ -172,11 +175,7 @@ void SourceSettings::rebuild()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(22);
 
-    // Authority.
-    auto* authority = new QWidget;
-    auto* authorityStack = new QVBoxLayout(authority);
-    authorityStack->setContentsMargins(0, 0, 0, 0);
-    authorityStack->setSpacing(6);
+    const auto [authority, authorityStack] = addSection(*column, SR::authority, 6);
     authority_ = new AuthorityMenuButton(face_.authority, authority);
     connect(authority_, &QAbstractButton::clicked, this, [this] {
         auto* menu = new QMenu(this);
@@ -193,14 +192,10 @@ void SourceSettings::rebuild()
     auto* meaning = columnText(face_.authorityMeaning, 11, P::text3, authority);
     meaning->setObjectName(QStringLiteral("sourceAuthorityMeaning"));
     authorityStack->addWidget(meaning);
-    column->addWidget(section(std::string(SR::authority), authority));
 
     // Who may read it. The switches show the stored record: a flip goes back until the server's
     // answer is stored.
-    auto* access = new QWidget;
-    auto* accessStack = new QVBoxLayout(access);
-    accessStack->setContentsMargins(0, 0, 0, 0);
-    accessStack->setSpacing(8);
+    const auto [access, accessStack] = addSection(*column, SR::whoMayRead, 8);
     const auto switchRow = [&](std::string_view label, bool on, const char* name) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -221,13 +216,9 @@ void SourceSettings::rebuild()
     auto* accessNote = columnText(face_.accessNote, 11, P::text3, access);
     accessNote->setObjectName(QStringLiteral("sourceAccessNote"));
     accessStack->addWidget(accessNote);
-    column->addWidget(section(std::string(SR::whoMayRead), access));
 
     // About.
-    auto* about = new QWidget;
-    auto* aboutStack = new QVBoxLayout(about);
-    aboutStack->setContentsMargins(0, 0, 0, 0);
-    aboutStack->setSpacing(6);
+    const auto [about, aboutStack] = addSection(*column, SR::about, 6);
     for (const SourceFact& fact : face_.facts) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -261,14 +252,10 @@ void SourceSettings::rebuild()
         aboutStack->addSpacing(2);
         aboutStack->addWidget(text);
     }
-    column->addWidget(section(std::string(SR::about), about));
 
     // Versions; they only inform, the reader always shows the current text.
     const Copy::Dates::FormatStyle dates{platform::userLocale(), timeZone(model_.timeReference())};
-    auto* versions = new QWidget;
-    auto* versionStack = new QVBoxLayout(versions);
-    versionStack->setContentsMargins(0, 0, 0, 0);
-    versionStack->setSpacing(10);
+    const auto [versions, versionStack] = addSection(*column, SR::versions, 10);
     for (const SourceVersionLine& line : face_.versions) {
         auto* row = new VersionRow(line.version, line.current, dates, versions);
         versionRows_.push_back(row);
@@ -280,7 +267,6 @@ void SourceSettings::rebuild()
     connect(addVersion_, &QAbstractButton::clicked, this, [this] { addVersion(); });
     if (!face_.versions.empty()) versionStack->addSpacing(2);
     versionStack->addWidget(addVersion_, 0, Qt::AlignLeft);
-    column->addWidget(section(std::string(SR::versions), versions));
 
     archive_ = new StyledButton(GhostButtonStyle{ControlSize::small}, content_);
     archive_->setObjectName(QStringLiteral("sourceArchive"));

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
 class QAbstractButton;
@@ -55,7 +56,12 @@ public:
 
 private:
     void rebuild();
-    QWidget* section(const std::string& title, QWidget* content);
+    // A heading over a column of its own, `spacing` apart, added to `column`.
+    struct Section {
+        QWidget* owner;
+        QVBoxLayout* stack;
+    };
+    Section addSection(QVBoxLayout& column, std::string_view title, int spacing);
     void apply(SourceSettingChange change);
 
     AppModel& model_;

@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/VersionRow.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Copy/CopyDates.h"
 #include "KestroveKit/Copy/CopySourceReader.h"
@@ -8,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +20,8 @@ namespace SR = Copy::SourceReader;
 
 namespace {
 
-// The number on its badge: white on near-black for the current version in both appearances.
+// The number on its badge: white on near-black (the sign's colours) for the current version in
+// both appearances.
 class VersionBadge final : public QWidget {
 public:
     VersionBadge(QString text, bool current, QWidget* parent) : QWidget(parent), text_(std::move(text)), current_(current)
@@ -33,11 +34,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath body;
-        body.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.fillPath(body, current_ ? QColor(0x14, 0x14, 0x14) : resolve(P::hover, *this));
-        painter.setPen(current_ ? QColor(Qt::white) : resolve(P::text2, *this));
+        paintRoundedBody(painter, QRectF(rect()), 5, *this, current_ ? P::signBoard : P::hover, ControlPalette::clear, 0);
+        painter.setPen(resolve(current_ ? P::signText : P::text2, *this));
         painter.setFont(systemFont(10.5, QFont::Bold, FontDesign::monospaced));
         painter.drawText(rect(), Qt::AlignCenter, text_);
     }
@@ -80,16 +78,22 @@ VersionRow::VersionRow(SourceVersionSummary version, bool current, const Copy::D
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    const auto text = [this, column](const std::string& words, double size, ThemedColor colour, const char* name) {
+    // The two fact lines keep to one line each, cut at the end; the note wraps.
+    const auto text = [this, column](const std::string& words, double size, ThemedColor colour, const char* name,
+                                     bool wraps) {
         auto* label = new ThemedLabel(qt(words), colour, this);
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(systemFont(size));
-        label->setWordWrap(true);
+        if (wraps)
+            label->setWordWrap(true);
+        else
+            label->setElided(true);
+        label->setToolTip(wraps ? QString() : qt(words));
         column->addWidget(label);
     };
-    text(lines_.byLine, 11.5, P::text1, "versionByLine");
-    text(lines_.facts, 11, P::text3, "versionFacts");
-    if (lines_.note) text(*lines_.note, 11, P::text2, "versionNote");
+    text(lines_.byLine, 11.5, P::text1, "versionByLine", false);
+    text(lines_.facts, 11, P::text3, "versionFacts", false);
+    if (lines_.note) text(*lines_.note, 11, P::text2, "versionNote", true);
     row->addLayout(column, 1);
 
     QString spoken = qt(lines_.badge) + QStringLiteral(", ") + qt(lines_.byLine) + QStringLiteral(", ") + qt(lines_.facts);

@@ -102,6 +102,7 @@ TEST_F(SourceReaderGallery, StatesSideColumnAndRevising)
     archived.passages.clear();
     archived.versions = {readerVersion(1, "2026-02-10T09:00:00Z", std::nullopt, "gate-rules.docx", 0)};
     archived.versions.front().format = "markdown";
+    archived.versions.front().reference = "S-13 v1";
     archived.currentVersion = archived.versions.front();
     archived.content = "Gate numbers in the display face at 96 points, the destination below at 48.\n\n"
                        "Departure times in the tabular figures; never italic, never condensed.";
