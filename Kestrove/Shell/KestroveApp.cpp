@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
+#include "Kestrove/Knowledge/SourceReader.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -49,6 +50,8 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     // The Task page's discussion takes its question views from the decisions module.
     installQuestionComposer();
     installQuestionFiles();
+    // Citation chips in the decisions open the source reader.
+    installSourceReader();
     // A style sheet would otherwise pin the palette of what it styles, so that it no longer
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);

@@ -1,0 +1,155 @@
+#include "Kestrove/Knowledge/PassageRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Knowledge/ReadingText.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Copy/CopySourceReader.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace SR = Copy::SourceReader;
+
+namespace {
+
+constexpr std::string_view middleDot = "\u00B7";
+
+} // namespace
+
+std::string passageShortLabel(const KnowledgePassage& passage)
+{
+    const std::string_view reference = passage.reference;
+    std::optional<std::string_view> last;
+    std::size_t start = 0;
+    while (start <= reference.size()) {
+        const std::size_t dot = reference.find(middleDot, start);
+        const std::size_t end = dot == std::string_view::npos ? reference.size() : dot;
+        if (end > start) last = reference.substr(start, end - start);
+        if (dot == std::string_view::npos) break;
+        start = dot + middleDot.size();
+    }
+    if (!last) return "p" + std::to_string(passage.position);
+    return std::string(*last);
+}
+
+std::optional<PassageHeader> passageHeader(const KnowledgePassage& passage)
+{
+    const std::optional<std::string>& text = passage.locator ? passage.locator : passage.heading;
+    if (!text || text->empty()) return std::nullopt;
+    return PassageHeader{*text, passage.speaker.has_value()};
+}
+
+std::string passageAccessibleName(const KnowledgePassage& passage)
+{
+    return SR::passageAccessibleName(passage.reference, passage.locator.value_or(std::string()));
+}
+
+std::array<PassageCopyCommand, 2> passageCopyCommands(const KnowledgePassage& passage)
+{
+    return {{
+        {SR::copyReference(passage.reference), passage.reference},
+        {std::string(SR::copyPassageWithReference), passage.content + "\n\u2014 " + passage.reference},
+    }};
+}
+
+PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
+    : QWidget(parent), passage_(std::move(passage)), marked_(marked)
+{
+    setObjectName(QStringLiteral("passageRow"));
+    setAccessibleName(qt(passageAccessibleName(passage_)));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(padding, padding, padding, padding);
+    row->setSpacing(12);
+
+    label_ = new ThemedLabel(qt(passageShortLabel(passage_)), marked_ ? P::accentInk : P::text3, this);
+    label_->setObjectName(QStringLiteral("passageLabel"));
+    label_->setFont(systemFont(10, QFont::DemiBold, FontDesign::monospaced));
+    label_->setFixedWidth(labelWidth);
+    label_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Two points lower, so the label sits on the first line of the text.
+    label_->setContentsMargins(0, 2, 0, 0);
+    row->addWidget(label_, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    if (const auto header = passageHeader(passage_)) {
+        header_ = new QWidget(this);
+        header_->setObjectName(QStringLiteral("passageHeader"));
+        auto* line = new QHBoxLayout(header_);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(5);
+        if (header->speaker) {
+            auto* speaker = new SymbolView("person.wave.2", 10, P::text2, header_);
+            speaker->setObjectName(QStringLiteral("passageSpeaker"));
+            speaker->setWeight(1.3);
+            line->addWidget(speaker, 0, Qt::AlignVCenter);
+        }
+        auto* text = new ThemedLabel(qt(header->text), P::text2, header_);
+        text->setFont(systemFont(12, QFont::DemiBold));
+        text->setWordWrap(true);
+        line->addWidget(text, 1, Qt::AlignVCenter);
+        column->addWidget(header_);
+    }
+    content_ = new ReadingText(passage_.content, systemFont(13), P::text1, 3, this);
+    content_->setObjectName(QStringLiteral("passageContent"));
+    // The row's own menu, not the label's, answers a right click on the text.
+    content_->setContextMenuPolicy(Qt::NoContextMenu);
+    column->addWidget(content_);
+    row->addLayout(column, 1);
+}
+
+void PassageRow::setMarked(bool marked)
+{
+    if (marked_ == marked) return;
+    marked_ = marked;
+    label_->setColour(marked_ ? P::accentInk : P::text3);
+    update();
+}
+
+QMenu* PassageRow::makeContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("passageMenu"));
+    const auto commands = passageCopyCommands(passage_);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        auto* action = menu->addAction(qt(commands[i].title));
+        connect(action, &QAction::triggered, this, [this, i] { copy(i); });
+    }
+    return menu;
+}
+
+void PassageRow::copy(std::size_t index) const
+{
+    const auto commands = passageCopyCommands(passage_);
+    if (index < commands.size()) Clipboard::copyPlainText(commands[index].text);
+}
+
+void PassageRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void PassageRow::paintEvent(QPaintEvent*)
+{
+    if (!marked_) return;
+    QPainter painter(this);
+    paintRoundedBody(painter, QRectF(rect()), 9, *this, P::accentFill, ControlPalette::clear, 0);
+    paintRoundedBody(painter, QRectF(0, 9, 3, std::max(0.0, height() - 18.0)), 1.5, *this, P::accent,
+                     ControlPalette::clear, 0);
+}
+
+} // namespace kestrove::app

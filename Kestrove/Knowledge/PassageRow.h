@@ -1,0 +1,79 @@
+#pragma once
+
+// One passage of a source in the reader: its short label, the heading or locator it starts at,
+// and its text. The passage the reader marks is drawn on the accent wash with a bar at its edge.
+// Its context menu copies the passage's reference, or its text with the reference.
+
+#include "KestroveKit/Records/KnowledgePassage.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QMenu;
+
+namespace kestrove::app {
+
+class ThemedLabel;
+
+// The last "·"-separated piece of the reference, blanks kept; "p<position>" when there is none.
+std::string passageShortLabel(const KnowledgePassage& passage);
+
+// The line above the text: the locator when the passage has one (even an empty one), else the
+// heading; none when that is absent or empty. The speaker's symbol shows whenever there is a
+// speaker, though the name itself is not shown.
+struct PassageHeader {
+    std::string text;
+    bool speaker = false;
+
+    friend bool operator==(const PassageHeader&, const PassageHeader&) = default;
+};
+std::optional<PassageHeader> passageHeader(const KnowledgePassage& passage);
+
+std::string passageAccessibleName(const KnowledgePassage& passage);
+
+// The context menu's commands in order: the title and the text each one puts on the clipboard.
+struct PassageCopyCommand {
+    std::string title;
+    std::string text;
+
+    friend bool operator==(const PassageCopyCommand&, const PassageCopyCommand&) = default;
+};
+std::array<PassageCopyCommand, 2> passageCopyCommands(const KnowledgePassage& passage);
+
+class PassageRow final : public QWidget {
+public:
+    PassageRow(KnowledgePassage passage, bool marked, QWidget* parent = nullptr);
+
+    const KnowledgePassage& passage() const noexcept { return passage_; }
+    bool marked() const noexcept { return marked_; }
+    void setMarked(bool marked);
+
+    // The context menu, made on request (the caller owns it).
+    QMenu* makeContextMenu(QWidget* parent);
+    // Runs the command at `index` of passageCopyCommands.
+    void copy(std::size_t index) const;
+
+    ThemedLabel* shortLabel() const noexcept { return label_; }
+    // Null without a header.
+    QWidget* headerLine() const noexcept { return header_; }
+    QWidget* contentText() const noexcept { return content_; }
+
+    static constexpr int padding = 10;
+    static constexpr int labelWidth = 30;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    KnowledgePassage passage_;
+    bool marked_ = false;
+    ThemedLabel* label_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,529 @@
+#include "Kestrove/Knowledge/SourceReader.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/Knowledge/PassageRow.h"
+#include "Kestrove/Knowledge/ReadingText.h"
+#include "Kestrove/Knowledge/SourceSettings.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyDates.h"
+#include "KestroveKit/Copy/CopySourceReader.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/KnowledgeSource.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace SR = Copy::SourceReader;
+
+namespace {
+
+// A rule one point thick in the hairline colour, across or along its parent.
+class Hairline final : public QWidget {
+public:
+    Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+};
+
+// A rounded fill behind what it holds.
+class FilledBox final : public QWidget {
+public:
+    FilledBox(ThemedColor fill, double radius, QWidget* parent) : QWidget(parent), fill_(fill), radius_(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, ControlPalette::clear, 0);
+    }
+
+private:
+    ThemedColor fill_;
+    double radius_;
+};
+
+// The side column's ground: the sunken colour at half strength over the sheet.
+class SideGround final : public QWidget {
+public:
+    explicit SideGround(QWidget* parent = nullptr) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), withOpacity(resolve(P::canvas, *this), 0.5));
+    }
+};
+
+QScrollArea* readerScroll(const char* name, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QString::fromLatin1(name));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    return scroll;
+}
+
+// The scroll area would fill what it holds with the application's window colour, which is not
+// the sheet's in a forced appearance.
+void setScrolled(QScrollArea& scroll, QWidget* content)
+{
+    scroll.setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
+ThemedLabel* identityText(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text3, parent);
+    label->setFont(systemFont(12));
+    return label;
+}
+
+// What the header shows; the passage column's fields are compared apart.
+bool sameHeader(const SourceReadingFace& a, const SourceReadingFace& b)
+{
+    return a.title == b.title && a.symbol == b.symbol && a.reference == b.reference && a.kindName == b.kindName &&
+           a.occurred == b.occurred && a.archived == b.archived;
+}
+
+bool samePassageColumn(const SourceReadingFace& a, const SourceReadingFace& b)
+{
+    return a.earlierVersionNote == b.earlierVersionNote && a.summary == b.summary &&
+           a.showsPassages == b.showsPassages && a.text == b.text;
+}
+
+} // namespace
+
+SourceReader::SourceReader(AppModel& model, ProjectDetail project, SourceFocus focus, QWidget* parent)
+    : QDialog(parent), model_(model), project_(std::move(project)), focus_(focus)
+{
+    setObjectName(QStringLiteral("sourceReader"));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(width, height);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto* watch = new StoreWatch(model_, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::sourceDetails || property == StoreProperty::connection) refresh();
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::isSample || property == AppProperty::timeReference) refresh();
+    });
+    refresh();
+    load_ = new KeyedTask<std::int64_t>(*this, model_.executor(), focus_.sourceId, [this](std::int64_t sourceId) {
+        return loadRecord(QPointer<SourceReader>(this), model_.store(), sourceId);
+    });
+    scroll_ = new KeyedTask<std::vector<std::int64_t>>(*this, model_.executor(), passageIds(),
+                                                       [this](const std::vector<std::int64_t>&) {
+                                                           return scrollToCited(QPointer<SourceReader>(this));
+                                                       });
+}
+
+SourceReader::~SourceReader() = default;
+
+const KnowledgeSourceDetail* SourceReader::detail() const
+{
+    const auto store = model_.store();
+    if (!store) return nullptr;
+    const auto& details = store->sourceDetails();
+    const auto found = details.find(focus_.sourceId);
+    return found == details.end() ? nullptr : &found->second;
+}
+
+std::vector<std::int64_t> SourceReader::passageIds() const
+{
+    std::vector<std::int64_t> ids;
+    if (const auto* held = detail())
+        for (const auto& passage : held->passages) ids.push_back(passage.id);
+    return ids;
+}
+
+PassageRow* SourceReader::passageRow(std::int64_t passageId) const
+{
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [passageId](const PassageRow* row) { return row->passage().id == passageId; });
+    return found == rows_.end() ? nullptr : *found;
+}
+
+Task<void> SourceReader::loadRecord(QPointer<SourceReader> reader, std::shared_ptr<WorkspaceStore> store,
+                                    std::int64_t sourceId)
+{
+    // The store's loading rules handle a failure; whatever the outcome, the first load has ended.
+    if (store) co_await store->loadSourceDetail(sourceId);
+    if (!reader) co_return;
+    reader->loaded_ = true;
+    reader->refresh();
+}
+
+Task<void> SourceReader::scrollToCited(QPointer<SourceReader> reader)
+{
+    if (!reader) co_return;
+    const auto* held = reader->detail();
+    if (!held) co_return;
+    const auto passageId = passageToMark(*held, reader->focus_);
+    if (!passageId) co_return;
+    // The sheet settles first, so the passage is seen arriving in the middle.
+    co_await sleepFor(std::chrono::milliseconds(180));
+    if (reader) reader->scrollToPassage(*passageId);
+}
+
+void SourceReader::scrollToPassage(std::int64_t passageId)
+{
+    PassageRow* row = passageRow(passageId);
+    if (!row || !passageScroll_ || !passageScroll_->widget()) return;
+    marked_ = passageId;
+    for (PassageRow* each : rows_) each->setMarked(each->passage().id == passageId);
+
+    QWidget* content = passageScroll_->widget();
+    if (content->layout()) content->layout()->activate();
+    const int viewport = passageScroll_->viewport()->height();
+    const int centre = row->mapTo(content, QPoint(0, 0)).y() + row->height() / 2 - viewport / 2;
+    QScrollBar* bar = passageScroll_->verticalScrollBar();
+    const int most = std::max({0, bar->maximum(), content->height() - viewport});
+    const int target = std::clamp(centre, 0, most);
+    scrollTarget_ = target;
+    QPointer<QScrollBar> guarded(bar);
+    animate(passageScroll_, motion(Animation::standard(), reducesMotion()), 0, bar->value(), target,
+            [guarded](double value) {
+                if (guarded) guarded->setValue(static_cast<int>(std::lround(value)));
+            });
+}
+
+void SourceReader::refresh()
+{
+    const KnowledgeSourceDetail* held = detail();
+    const SourceReaderState state = sourceReaderState(held != nullptr, loaded_);
+    if (held)
+        showReading(*held);
+    else
+        showWaiting(state);
+    state_ = state;
+    built_ = true;
+    // A new list of passages (a version just added) runs the scroll again.
+    if (scroll_) scroll_->setKey(passageIds());
+}
+
+void SourceReader::clearBody()
+{
+    if (body_) {
+        body_->hide();
+        column_->removeWidget(body_);
+        body_->deleteLater();
+    }
+    body_ = nullptr;
+    header_ = nullptr;
+    readingColumn_ = nullptr;
+    done_ = nullptr;
+    settings_ = nullptr;
+    passageScroll_ = nullptr;
+    passages_ = nullptr;
+    rows_.clear();
+    note_ = nullptr;
+    summary_ = nullptr;
+    wholeText_ = nullptr;
+    archivedPill_ = nullptr;
+    spinner_ = nullptr;
+    unavailable_ = nullptr;
+    shownPassages_.clear();
+}
+
+QWidget* SourceReader::makeDoneRow(QWidget* parent)
+{
+    done_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, parent);
+    done_->setObjectName(QStringLiteral("sourceReaderDone"));
+    done_->setText(qt(SR::done));
+    connect(done_, &QAbstractButton::clicked, this, [this] { dismiss(); });
+    return done_;
+}
+
+void SourceReader::showWaiting(SourceReaderState state)
+{
+    const bool unavailableShown = unavailable_ != nullptr;
+    const bool spinnerShown = spinner_ != nullptr;
+    const bool unavailable = state == SourceReaderState::unavailable;
+    const std::string message(sourceUnavailableMessage(model_.isSample()));
+    if (unavailable && unavailableShown && unavailable_->messageLabel() &&
+        unavailable_->messageLabel()->text() == qt(message))
+        return;
+    if (!unavailable && spinnerShown) return;
+
+    clearBody();
+    setWindowTitle(unavailable ? qt(SR::unavailableTitle) : QString());
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addStretch(1);
+    top->addWidget(makeDoneRow(body_));
+    column->addLayout(top);
+    column->addStretch(1);
+    if (unavailable) {
+        unavailable_ = new EmptyState(std::string(SR::unavailableTitle), message, std::string("doc.questionmark"), body_);
+        unavailable_->setObjectName(QStringLiteral("sourceUnavailable"));
+        column->addWidget(unavailable_, 0, Qt::AlignHCenter);
+    } else {
+        spinner_ = new ProgressSpinner(16, body_);
+        spinner_->setObjectName(QStringLiteral("sourceLoading"));
+        column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    column_->addWidget(body_);
+}
+
+QWidget* SourceReader::makeHeader(QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("sourceReaderHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 16, 20, 16);
+    row->setSpacing(14);
+
+    auto* tile = new FilledBox(P::hover, 10, header);
+    tile->setObjectName(QStringLiteral("sourceKindTile"));
+    tile->setFixedSize(40, 40);
+    auto* tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    auto* kind = new SymbolView(reading_.symbol, 17, P::text1, tile);
+    kind->setWeight(1.15);
+    tileLayout->addWidget(kind, 0, Qt::AlignCenter);
+    row->addWidget(tile, 0, Qt::AlignTop);
+
+    auto* titles = new QVBoxLayout;
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(5);
+    auto* title = new LimitedLines(qt(reading_.title), brandFont(BrandFace::bold, 20), P::text1, 2, header, 560);
+    title->setObjectName(QStringLiteral("sourceReaderTitle"));
+    title->setToolTip(qt(reading_.title));
+    titles->addWidget(title);
+
+    auto* identity = new QHBoxLayout;
+    identity->setContentsMargins(0, 0, 0, 0);
+    identity->setSpacing(6);
+    auto* reference = new IdentifierText(reading_.reference, P::text3, header);
+    reference->setObjectName(QStringLiteral("sourceReaderReference"));
+    identity->addWidget(reference, 0, Qt::AlignVCenter);
+    identity->addWidget(identityText("\u00B7", header), 0, Qt::AlignVCenter);
+    identity->addWidget(identityText(reading_.kindName, header), 0, Qt::AlignVCenter);
+    if (reading_.occurred) {
+        identity->addWidget(identityText("\u00B7", header), 0, Qt::AlignVCenter);
+        identity->addWidget(identityText(*reading_.occurred, header), 0, Qt::AlignVCenter);
+    }
+    if (reading_.archived) {
+        archivedPill_ = new StatusPill(std::string(SR::archived), std::string("archivebox"), Tone::neutral, false, true,
+                                       header);
+        archivedPill_->setObjectName(QStringLiteral("sourceArchivedPill"));
+        identity->addWidget(archivedPill_, 0, Qt::AlignVCenter);
+    }
+    identity->addStretch(1);
+    titles->addLayout(identity);
+    row->addLayout(titles, 1);
+    row->addSpacing(8);
+    row->addWidget(makeDoneRow(header), 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* SourceReader::makePassages(const KnowledgeSourceDetail& detail, QWidget* parent)
+{
+    auto* content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("sourcePassages"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 14, 12, 14);
+    column->setSpacing(2);
+
+    if (reading_.earlierVersionNote) {
+        auto* note = new FilledBox(P::attentionFill, 8, content);
+        note->setObjectName(QStringLiteral("sourceEarlierVersionNote"));
+        auto* line = new QHBoxLayout(note);
+        line->setContentsMargins(10, 10, 10, 10);
+        line->setSpacing(6);
+        line->addWidget(new SymbolView("clock.arrow.circlepath", 12, P::attention, note), 0, Qt::AlignTop);
+        auto* words = new ThemedLabel(qt(*reading_.earlierVersionNote), P::attention, note);
+        words->setFont(systemFont(12));
+        words->setWordWrap(true);
+        line->addWidget(words, 1);
+        note_ = note;
+        column->addWidget(note);
+        column->addSpacing(8);
+    }
+    if (reading_.summary) {
+        auto* summary = new ReadingText(*reading_.summary, brandFont(BrandFace::roman, 14), P::text2, 3, content);
+        summary->setObjectName(QStringLiteral("sourceSummary"));
+        summary->setContentsMargins(10, 0, 10, 10);
+        summary_ = summary;
+        column->addWidget(summary);
+    }
+    if (reading_.showsPassages) {
+        for (const KnowledgePassage& passage : detail.passages) {
+            auto* row = new PassageRow(passage, marked_ == passage.id, content);
+            rows_.push_back(row);
+            column->addWidget(row);
+        }
+    } else {
+        auto* text = new ReadingText(reading_.text, systemFont(13), P::text1, 3, content);
+        text->setObjectName(QStringLiteral("sourceWholeText"));
+        text->setContentsMargins(10, 10, 10, 10);
+        wholeText_ = text;
+        column->addWidget(text);
+    }
+    column->addStretch(1);
+    shownPassages_ = detail.passages;
+    return content;
+}
+
+void SourceReader::showReading(const KnowledgeSourceDetail& detail)
+{
+    const Copy::Dates::FormatStyle dates{platform::userLocale(), timeZone(model_.timeReference())};
+    const SourceReadingFace face = sourceReadingFace(detail, focus_, dates);
+    setWindowTitle(qt(face.title));
+    const bool fresh = !built_ || state_ != SourceReaderState::reading || !body_;
+    const SourceReadingFace previous = std::exchange(reading_, face);
+
+    if (fresh) {
+        clearBody();
+        body_ = new QWidget(this);
+        body_->setObjectName(QStringLiteral("sourceReading"));
+        readingColumn_ = new QVBoxLayout(body_);
+        readingColumn_->setContentsMargins(0, 0, 0, 0);
+        readingColumn_->setSpacing(0);
+        header_ = makeHeader(body_);
+        readingColumn_->addWidget(header_);
+        readingColumn_->addWidget(new Hairline(Qt::Horizontal, body_));
+
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        passageScroll_ = readerScroll("sourcePassageScroll", body_);
+        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
+        row->addWidget(passageScroll_, 1);
+        row->addWidget(new Hairline(Qt::Vertical, body_));
+        auto* side = readerScroll("sourceSideScroll", body_);
+        side->setFixedWidth(SourceSettings::width);
+        auto* ground = new SideGround;
+        auto* groundColumn = new QVBoxLayout(ground);
+        groundColumn->setContentsMargins(0, 0, 0, 0);
+        settings_ = new SourceSettings(model_, *this, ground);
+        groundColumn->addWidget(settings_);
+        setScrolled(*side, ground);
+        row->addWidget(side);
+        readingColumn_->addLayout(row, 1);
+        column_->addWidget(body_);
+        settings_->setDetail(detail);
+        return;
+    }
+
+    if (!sameHeader(previous, face)) {
+        QWidget* old = header_;
+        archivedPill_ = nullptr;
+        header_ = makeHeader(body_);
+        delete readingColumn_->replaceWidget(old, header_);
+        old->hide();
+        old->deleteLater();
+    }
+    if (!samePassageColumn(previous, face) || detail.passages != shownPassages_) {
+        // The place read so far stays where it was.
+        QScrollBar* bar = passageScroll_->verticalScrollBar();
+        const int at = bar->value();
+        rows_.clear();
+        note_ = nullptr;
+        summary_ = nullptr;
+        wholeText_ = nullptr;
+        if (QWidget* old = passageScroll_->takeWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        setScrolled(*passageScroll_, makePassages(detail, passageScroll_));
+        if (passageScroll_->widget()->layout()) passageScroll_->widget()->layout()->activate();
+        bar->setValue(at);
+    }
+    settings_->setDetail(detail);
+}
+
+void SourceReader::dismiss()
+{
+    reject();
+}
+
+void SourceReader::beginRevising(QWidget* anchor, ReviseSourcePopover::Save save)
+{
+    const KnowledgeSourceDetail* held = detail();
+    if (revising_ || !held) return;
+    revising_ = true;
+    auto* popover = new ReviseSourcePopover(*held, std::move(save), model_.executor(), this);
+    popover_ = popover;
+    spawn(model_.executor(), presentRevising(QPointer<SourceReader>(this), QPointer<ReviseSourcePopover>(popover),
+                                             QPointer<QWidget>(anchor)));
+}
+
+void SourceReader::endRevising()
+{
+    revising_ = false;
+    if (popover_) popover_->hide();
+}
+
+Task<void> SourceReader::presentRevising(QPointer<SourceReader> reader, QPointer<ReviseSourcePopover> popover,
+                                         QPointer<QWidget> anchor)
+{
+    // However it goes (saved, dismissed with Escape or a click outside), the reader stops revising.
+    co_await presentPopover(popover.data(), anchor.data(), PopoverEdge::leading);
+    if (reader) reader->revising_ = false;
+}
+
+void SourceReader::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(P::surface, *this));
+}
+
+void installSourceReader()
+{
+    knowledgeSourceSheet() = [](AppModel& model, const ProjectDetail& project, SourceFocus focus, QWidget* host) {
+        // Over the host's window, so that the sheet outlives a pane rebuilt beneath it.
+        auto* reader = new SourceReader(model, project, focus, host ? host->window() : nullptr);
+        spawn(model.executor(), presentSheet(reader));
+    };
+}
+
+} // namespace kestrove::app

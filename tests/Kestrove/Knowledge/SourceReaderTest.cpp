@@ -1,0 +1,453 @@
+#include "Kestrove/Knowledge/SourceReader.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/Knowledge/CitationChip.h"
+#include "Kestrove/Knowledge/PassageRow.h"
+#include "Kestrove/Knowledge/SourceSettings.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
+#include "Kestrove/Knowledge/VersionRow.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The cited passage sits far enough down a long transcript for the column to scroll to it.
+KnowledgeSourceDetail longDetail()
+{
+    auto detail = readerDetail();
+    for (std::int64_t position = 5; position <= 24; ++position)
+        detail.passages.push_back(readerPassage(120 + position, position,
+                                                "The arrivals hall opens in stages; this part of the call went "
+                                                "through stage " + std::to_string(position) + " at length.",
+                                                "00:" + std::to_string(10 + position) + ":00", "Elena Marsh"));
+    return detail;
+}
+
+std::string sourceAnswer(const KnowledgeSourceDetail& detail)
+{
+    return "{\"source\":" + encodeJSON(detail) + "}";
+}
+
+class SourceReaderTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::vector<QUrl> opened;
+    std::unique_ptr<app::ScopedDesktopActions> desktop;
+    ProjectDetail project;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        signIn();
+        project.id = 1;
+        project.name = "Harbour Air";
+        app::DesktopActions actions;
+        actions.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        actions.reveal = [](const std::filesystem::path&) {};
+        desktop = std::make_unique<app::ScopedDesktopActions>(std::move(actions));
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        desktop.reset();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    void hold(const KnowledgeSourceDetail& detail) { model->store()->storeSourceDetail(detail); }
+
+    std::unique_ptr<app::SourceReader> open(app::SourceFocus focus)
+    {
+        auto reader = std::make_unique<app::SourceReader>(*model, project, focus);
+        reader->show();
+        QApplication::processEvents();
+        run();
+        return reader;
+    }
+    // An edit ends once the store has reloaded the Project's knowledge; those loads may fail.
+    void answerReloads()
+    {
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> toastMessages() const
+    {
+        std::vector<std::string> messages;
+        for (const auto& toast : model->toasts()) messages.push_back(toast.message);
+        return messages;
+    }
+    static HTTPResponse refusal(std::string message)
+    {
+        return jsonAnswer(422, JSONValue::object({{"error", JSONValue::object({{"code", "invalid"},
+                                                                               {"message", std::move(message)},
+                                                                               {"details", JSONValue::object()}})}}));
+    }
+};
+
+TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMarkedAfterTheSheetSettles)
+{
+    hold(longDetail());
+    auto reader = open({12, 140});
+    EXPECT_EQ(reader->state(), app::SourceReaderState::reading);
+    EXPECT_EQ(reader->spinner(), nullptr) << "no progress indicator for a record already held";
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "knowledge/sources/12"));
+    EXPECT_EQ(reader->passageRows().size(), 24u);
+    EXPECT_EQ(reader->earlierVersionNote(), nullptr);
+
+    advance(170ms);
+    EXPECT_EQ(reader->marked(), std::nullopt);
+    advance(20ms);
+    ASSERT_EQ(reader->marked(), 140);
+    app::PassageRow* row = reader->passageRow(140);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->marked());
+    EXPECT_FALSE(reader->passageRow(139)->marked());
+    QWidget* content = reader->passageScroll()->widget();
+    const int centre = row->mapTo(content, QPoint(0, 0)).y() + row->height() / 2 -
+                       reader->passageScroll()->viewport()->height() / 2;
+    ASSERT_GT(centre, 0) << "the passage lies below the first screen";
+    EXPECT_EQ(reader->scrollTarget(), centre);
+
+    // The server's answer replaces what was held; the mark stays.
+    auto answered = longDetail();
+    answered.title = "Kickoff call with Harbour Air (corrected)";
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "knowledge/sources/12", 200, sourceAnswer(answered)));
+    run();
+    EXPECT_TRUE(reader->loaded());
+    EXPECT_EQ(reader->readingFace().title, "Kickoff call with Harbour Air (corrected)");
+    EXPECT_EQ(reader->marked(), 140);
+    ASSERT_NE(reader->passageRow(140), nullptr);
+    EXPECT_TRUE(reader->passageRow(140)->marked());
+}
+
+TEST_F(SourceReaderTest, ASourceTheServerDoesNotReturnIsUnavailableAndEscapeClosesTheReaderInEveryState)
+{
+    auto reader = open({44, std::nullopt});
+    EXPECT_EQ(reader->state(), app::SourceReaderState::loading);
+    ASSERT_NE(reader->spinner(), nullptr);
+    EXPECT_TRUE(reader->spinner()->isVisible());
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "knowledge/sources/44", 404));
+    run();
+    EXPECT_EQ(reader->state(), app::SourceReaderState::unavailable);
+    ASSERT_NE(reader->unavailable(), nullptr);
+    EXPECT_EQ(reader->unavailable()->titleLabel()->text().toStdString(), "This source is not available");
+    EXPECT_EQ(reader->unavailable()->messageLabel()->text().toStdString(),
+              "It may have been archived, or it is not in the last synced view.");
+    model->setIsSample(true);
+    EXPECT_EQ(reader->unavailable()->messageLabel()->text().toStdString(),
+              "The sample data includes one source in full.");
+
+    // A record stored later switches the layout at once.
+    auto detail = readerDetail();
+    detail.id = 44;
+    hold(detail);
+    EXPECT_EQ(reader->state(), app::SourceReaderState::reading);
+
+    QTest::keyClick(reader.get(), Qt::Key_Escape);
+    EXPECT_FALSE(reader->isVisible());
+    auto loading = open({45, std::nullopt});
+    QTest::keyClick(loading.get(), Qt::Key_Escape);
+    EXPECT_FALSE(loading->isVisible());
+}
+
+TEST_F(SourceReaderTest, ACitationOfAnEarlierVersionIsExplainedAndNeverMarked)
+{
+    hold(readerDetail());
+    auto reader = open({12, 77});
+    ASSERT_NE(reader->earlierVersionNote(), nullptr);
+    const auto labels = reader->earlierVersionNote()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text().toStdString(),
+              "The cited passage is in an earlier version. This is v3, the current text.");
+    advance(1s);
+    EXPECT_EQ(reader->marked(), std::nullopt);
+    EXPECT_EQ(reader->scrollTarget(), std::nullopt);
+    for (auto* row : reader->passageRows()) EXPECT_FALSE(row->marked());
+}
+
+TEST_F(SourceReaderTest, ASwitchShowsTheStoredRecordUntilTheServersAnswerIsStored)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    app::KestroveSwitch* access = reader->settings()->aiAccessSwitch();
+    ASSERT_TRUE(access->isChecked());
+    QTest::mouseClick(access, Qt::LeftButton);
+    EXPECT_TRUE(access->isChecked()) << "nothing changes ahead of the server";
+    run();
+    const auto sent = transport->heldRequest(HTTPMethod::patch, "knowledge/sources/12");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, R"({"source":{"ai_access":false}})");
+
+    auto answered = readerDetail();
+    answered.aiAccess = false;
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", 200, sourceAnswer(answered)));
+    answerReloads();
+    EXPECT_FALSE(reader->settings()->aiAccessSwitch()->isChecked());
+    EXPECT_EQ(reader->settings()->face().accessNote,
+              "Agents and AI providers never see it. Its passages are left out of every context.");
+    ASSERT_EQ(toastMessages(), std::vector<std::string>{"S-12 is excluded from AI."});
+    EXPECT_EQ(model->toasts().front().tone, app::Tone::positive);
+}
+
+TEST_F(SourceReaderTest, ARefusedEditLeavesTheColumnOnTheStoredRecordAndAFailedArchiveLeavesTheReaderOpen)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    QTest::mouseClick(reader->settings()->shareableSwitch(), Qt::LeftButton);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", refusal("Only leads may share sources.")));
+    answerReloads();
+    EXPECT_FALSE(reader->settings()->shareableSwitch()->isChecked());
+    EXPECT_FALSE(model->store()->sourceDetails().at(12).shareable);
+    ASSERT_EQ(model->toasts().size(), 1u);
+    EXPECT_NE(model->toasts().front().tone, app::Tone::positive);
+    EXPECT_NE(model->toasts().front().message.find("Only leads may share sources."), std::string::npos);
+
+    QTest::mouseClick(reader->settings()->archiveButton(), Qt::LeftButton);
+    run();
+    const auto sent = transport->heldRequest(HTTPMethod::patch, "knowledge/sources/12");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, R"({"source":{"archived_at":"2026-03-05T10:00:00.000Z"}})");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", refusal("Archiving is off.")));
+    answerReloads();
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->settings()->archiveButton()->text().toStdString(), "Archive source");
+    EXPECT_EQ(reader->archivedPill(), nullptr);
+}
+
+TEST_F(SourceReaderTest, ArchivingClosesTheReaderOnlyOnceTheServerTookItAndRestoringKeepsItOpen)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    reader->settings()->archiveOrRestore();
+    run();
+    EXPECT_TRUE(reader->isVisible());
+    auto archived = readerDetail();
+    archived.archivedAt = at("2026-03-05T10:00:00Z");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", 200, sourceAnswer(archived)));
+    answerReloads();
+    EXPECT_FALSE(reader->isVisible());
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{"S-12 archived. Citations to it still open."});
+
+    auto again = open({12, std::nullopt});
+    ASSERT_NE(again->archivedPill(), nullptr);
+    EXPECT_EQ(again->settings()->archiveButton()->text().toStdString(), "Restore source");
+    again->settings()->archiveOrRestore();
+    run();
+    EXPECT_EQ(transport->heldRequest(HTTPMethod::patch, "knowledge/sources/12")->body,
+              R"({"source":{"archived_at":null}})");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", 200, sourceAnswer(readerDetail())));
+    answerReloads();
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->archivedPill(), nullptr);
+    EXPECT_EQ(again->settings()->archiveButton()->text().toStdString(), "Archive source");
+}
+
+TEST_F(SourceReaderTest, ChoosingTheCurrentAuthorityStillSendsItAndTheMenuOffersTheFourSettableOnes)
+{
+    auto unrated = readerDetail();
+    unrated.authority = SourceAuthority::unknown;
+    hold(unrated);
+    auto reader = open({12, std::nullopt});
+    EXPECT_EQ(reader->settings()->face().authority.label, "Unrated");
+    QTest::mouseClick(reader->settings()->authorityButton(), Qt::LeftButton);
+    auto* menu = reader->settings()->findChild<QMenu*>(QStringLiteral("sourceAuthorityChoices"));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> entries;
+    for (const QAction* action : menu->actions()) entries.push_back(action->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Authoritative", "Supporting", "Reference", "Superseded"}));
+    menu->actions().at(1)->trigger();
+    menu->close();
+    run();
+    EXPECT_EQ(transport->heldRequest(HTTPMethod::patch, "knowledge/sources/12")->body,
+              R"({"source":{"authority":"supporting"}})");
+    auto supporting = unrated;
+    supporting.authority = SourceAuthority::supporting;
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", 200, sourceAnswer(supporting)));
+    answerReloads();
+
+    reader->settings()->chooseAuthority(SourceAuthority::supporting);
+    run();
+    EXPECT_EQ(transport->heldRequest(HTTPMethod::patch, "knowledge/sources/12")->body,
+              R"({"source":{"authority":"supporting"}})");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "knowledge/sources/12", 200, sourceAnswer(supporting)));
+    answerReloads();
+    EXPECT_EQ(toastMessages(), (std::vector<std::string>{"S-12 is now supporting.", "S-12 is now supporting."}));
+}
+
+TEST_F(SourceReaderTest, AddingAVersionWaitsForANewTextSendsItAsTypedAndClosesOnlyOnSuccess)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    QTest::mouseClick(reader->settings()->addVersionButton(), Qt::LeftButton);
+    run();
+    ASSERT_TRUE(reader->revising());
+    QPointer<app::ReviseSourcePopover> popover = reader->revisePopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->content(), *readerDetail().content) << "it starts from the current text";
+    app::StyledButton* save = popover->saveButton();
+    EXPECT_FALSE(save->isEnabled()) << "the current text adds nothing";
+
+    QPlainTextEdit* editor = popover->editor()->editor();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_TRUE(popover->editor()->promptShown());
+    EXPECT_FALSE(save->isEnabled()) << "an empty text adds nothing";
+    QTest::keyClick(editor, Qt::Key_Space);
+    EXPECT_FALSE(popover->editor()->promptShown()) << "a blank is already text";
+    EXPECT_FALSE(save->isEnabled()) << "but blanks add nothing";
+    QTest::keyClicks(editor, QStringLiteral("Gates open at six."));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(save->isEnabled());
+    QTest::keyClicks(popover->noteField()->lineEdit(), QStringLiteral("  After the call  "));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(save->text().toStdString(), "Adding");
+    EXPECT_FALSE(save->isEnabled());
+    run();
+    const auto sent = transport->heldRequest(HTTPMethod::post, "knowledge/sources/12/revise");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, R"({"content":" Gates open at six.\n","note":"After the call"})");
+
+    // Refused: the popover stays with what was typed.
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/sources/12/revise", refusal("Too long.")));
+    answerReloads();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(reader->revising());
+    EXPECT_EQ(popover->content(), " Gates open at six.\n");
+    EXPECT_EQ(save->text().toStdString(), "Add version");
+    EXPECT_TRUE(save->isEnabled());
+
+    popover->press();
+    run();
+    auto revised = readerDetail();
+    revised.currentVersion->number = 4;
+    revised.content = " Gates open at six.\n";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/sources/12/revise", 200, sourceAnswer(revised)));
+    answerReloads();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(popover) << "a saved version closes the popover";
+    EXPECT_FALSE(reader->revising());
+    EXPECT_EQ(toastMessages().back(), "Version added. Earlier citations still point at what was read.");
+}
+
+TEST_F(SourceReaderTest, TheOriginalOpensOnlyAsAnHttpLinkAnyOtherAddressIsShownAsText)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    ASSERT_NE(reader->settings()->originalLink(), nullptr);
+    EXPECT_EQ(reader->settings()->originalText(), nullptr);
+    QTest::mouseClick(reader->settings()->originalLink(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), QUrl(QStringLiteral("https://drive.example.com/calls/kickoff")));
+
+    for (const char* unsafe : {"javascript:alert(document.cookie)", "file:///home/user/.ssh/id_rsa", "smb://share/x"}) {
+        SCOPED_TRACE(unsafe);
+        auto detail = readerDetail();
+        detail.originUrl = unsafe;
+        hold(detail);
+        ASSERT_EQ(reader->settings()->originalLink(), nullptr);
+        ASSERT_NE(reader->settings()->originalText(), nullptr);
+        EXPECT_EQ(reader->settings()->originalText()->text().toStdString(), unsafe);
+        reader->settings()->openOriginal();
+    }
+    EXPECT_EQ(opened.size(), 1u) << "nothing else is handed to the desktop";
+}
+
+TEST_F(SourceReaderTest, APassageCopiesItsReferenceOrItsTextWithTheReference)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    app::PassageRow* row = reader->passageRow(122);
+    ASSERT_NE(row, nullptr);
+    std::unique_ptr<QMenu> menu(row->makeContextMenu(nullptr));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text().toStdString(), "Copy reference S-12 v3 \u00B7 \u00B62");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(app::Clipboard::plainText(),
+              "Departures stay in yellow on black. Nobody sets the clock in italics.\n\u2014 S-12 v3 \u00B7 \u00B62");
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(app::Clipboard::plainText(), "S-12 v3 \u00B7 \u00B62");
+}
+
+// The decisions pane's citation chips open the installed reader on the sample data.
+class SourceReaderSampleTest : public SampleGalleryTest {
+protected:
+    void TearDown() override
+    {
+        app::knowledgeSourceSheet() = nullptr;
+        SampleGalleryTest::TearDown();
+    }
+};
+
+TEST_F(SourceReaderSampleTest, ACitationChipOpensTheReaderOnTheCitedPassageOnceTheReaderIsInstalled)
+{
+    const auto found = citingInboxItem(*model->store());
+    ASSERT_TRUE(found);
+    const KnowledgeCitation citation = found->knowledgeItem->citations.front();
+
+    app::knowledgeSourceSheet() = nullptr;
+    auto before = std::make_unique<app::KnowledgeDecision>(*model, *found, *found->knowledgeItem);
+    ASSERT_FALSE(before->chips().empty());
+    EXPECT_FALSE(before->chips().front()->isEnabled()) << "no reader, no press";
+
+    app::installSourceReader();
+    QWidget window;
+    window.resize(720, 720);
+    auto* pane = new app::KnowledgeDecision(*model, *found, *found->knowledgeItem, &window);
+    pane->resize(700, 700);
+    window.show();
+    run();
+    app::CitationChip* chip = pane->chips().front();
+    ASSERT_TRUE(chip->isEnabled());
+    QTest::mouseClick(chip, Qt::LeftButton);
+    run();
+    auto* reader = window.findChild<app::SourceReader*>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->focus(), (app::SourceFocus{citation.sourceId, citation.passageId}));
+    EXPECT_EQ(reader->state(), app::SourceReaderState::reading);
+    advance(200ms);
+    EXPECT_EQ(reader->marked(), citation.passageId);
+    EXPECT_GE(reader->settings()->versionRows().size(), 2u);
+    EXPECT_NE(reader->settings()->originalLink(), nullptr);
+    reader->dismiss();
+    run();
+}
+
+} // namespace
+} // namespace kestrove::test
