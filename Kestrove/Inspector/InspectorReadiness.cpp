@@ -25,6 +25,8 @@
 
 namespace kestrove::app {
 
+MessageSheet* InspectorReadiness::revokeSheet() const noexcept { return sheet_; }
+
 namespace {
 
 Task<void> withdrawReadinessOnStore(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
