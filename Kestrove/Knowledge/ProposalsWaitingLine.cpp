@@ -3,15 +3,12 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -29,22 +26,28 @@ QFont linkFont() { return systemFont(13, QFont::Medium); }
 } // namespace
 
 ProposalsWaitingLine::ProposalsWaitingLine(int count, std::function<void()> open, QWidget* parent)
-    : QAbstractButton(parent), waiting_(K::proposalsWaiting(count))
+    : ControlButton(parent), waiting_(K::proposalsWaiting(count))
 {
     setObjectName(QStringLiteral("proposalsWaitingLine"));
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setText(qt(waiting_));
     setAccessibleName(qt(waiting_ + ". " + std::string(K::reviewInWaitingOnYou)));
-    fade_ = new HoverFade(this, [this] { update(); });
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open) open();
     });
+    followState();
 }
 
-double ProposalsWaitingLine::hoverLevel() const noexcept { return fade_->level(); }
+ControlLook ProposalsWaitingLine::lookNow() const
+{
+    ControlLook look;
+    look.fill = hovered() ? P::raised : P::surface;
+    look.border = P::line;
+    look.ink = hovered() ? P::text1 : P::text2;
+    return look;
+}
 
 double ProposalsWaitingLine::linkWidth() const
 {
@@ -68,38 +71,12 @@ QSize ProposalsWaitingLine::minimumSizeHint() const
     return {static_cast<int>(std::ceil(width)), ideal.height()};
 }
 
-void ProposalsWaitingLine::setHovered(bool hovered)
-{
-    if (hovered == hovered_) return;
-    hovered_ = hovered;
-    fade_->setOn(hovered);
-}
-
-void ProposalsWaitingLine::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void ProposalsWaitingLine::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
-}
-
-bool ProposalsWaitingLine::hitButton(const QPoint& pos) const
-{
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
-    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
 void ProposalsWaitingLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double level = fade_->level();
-    paintRoundedBody(painter, QRectF(rect()), radius, *this, mix(P::surface, P::raised, level), P::line, 1);
+    const ControlLook& shown = fade().current();
+    paintRoundedBody(painter, QRectF(rect()), radius, *this, shown.fill, shown.border, 1);
 
     const double middle = height() / 2.0;
     double x = sideInset;
@@ -108,7 +85,7 @@ void ProposalsWaitingLine::paintEvent(QPaintEvent*)
     x += iconSize + spacing;
 
     // The way there sits at the trailing edge; the count takes what is left before it.
-    const QColor linkInk = resolve(mix(P::text2, P::text1, level), *this);
+    const QColor linkInk = resolve(shown.ink, *this);
     const double arrowLeft = width() - sideInset - arrowSize;
     drawSymbol(painter, "arrow.right", QRectF(arrowLeft, middle - arrowSize / 2, arrowSize, arrowSize), linkInk,
                1.3);

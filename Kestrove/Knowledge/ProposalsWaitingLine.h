@@ -4,23 +4,18 @@
 // leads to "Waiting on you": a dashed circle, the count, and the way there at the right edge,
 // which darkens while the pointer is over the line.
 
-#include <QAbstractButton>
+#include "Kestrove/Controls/ControlButton.h"
 
 #include <functional>
 #include <string>
 
 namespace kestrove::app {
 
-class HoverFade;
-
-class ProposalsWaitingLine final : public QAbstractButton {
+class ProposalsWaitingLine final : public ControlButton<QAbstractButton> {
 public:
     ProposalsWaitingLine(int count, std::function<void()> open, QWidget* parent = nullptr);
 
     const std::string& waitingText() const noexcept { return waiting_; }
-    bool hovered() const noexcept { return hovered_; }
-    // 0 at rest ... 1 hovered, eased.
-    double hoverLevel() const noexcept;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,18 +30,15 @@ public:
     static constexpr double radius = 8;
 
 protected:
+    // A raised card, and the way there in the primary ink, while the pointer is over it.
+    ControlLook lookNow() const override;
+    double cornerRadius() const override { return radius; }
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
 
 private:
-    void setHovered(bool hovered);
     double linkWidth() const;
 
     std::string waiting_;
-    bool hovered_ = false;
-    HoverFade* fade_ = nullptr;
 };
 
 } // namespace kestrove::app

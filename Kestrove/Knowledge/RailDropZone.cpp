@@ -3,13 +3,11 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/KnowledgeRailModel.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -33,17 +31,14 @@ ThemedLabel* centredLine(std::string_view text, ThemedColor colour, const QFont&
 
 } // namespace
 
-RailDropZone::RailDropZone(std::function<void()> add, QWidget* parent) : QAbstractButton(parent)
+RailDropZone::RailDropZone(std::function<void()> add, QWidget* parent) : ControlButton(parent)
 {
     setObjectName(QStringLiteral("railDropZone"));
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setText(qt(K::dropFilesHere));
     setAccessibleName(qt(railDropZoneAccessibleName()));
-    fade_ = new HoverFade(this, [this] { update(); });
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(sideInset, verticalInset, sideInset, verticalInset);
     column->setSpacing(spacing);
@@ -65,48 +60,28 @@ RailDropZone::RailDropZone(std::function<void()> add, QWidget* parent) : QAbstra
     connect(this, &QAbstractButton::clicked, this, [add = std::move(add)] {
         if (add) add();
     });
+    followState();
 }
 
-double RailDropZone::hoverLevel() const noexcept { return fade_->level(); }
-
-void RailDropZone::setHovered(bool hovered)
+ControlLook RailDropZone::lookNow() const
 {
-    if (hovered == hovered_) return;
-    hovered_ = hovered;
-    fade_->setOn(hovered);
-    update();
-}
-
-void RailDropZone::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void RailDropZone::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
-}
-
-bool RailDropZone::hitButton(const QPoint& pos) const
-{
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
-    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+    ControlLook look;
+    look.fill = hovered() ? P::hover : P::sunken;
+    look.border = hovered() ? P::lineStrong : P::line;
+    return look;
 }
 
 void RailDropZone::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double level = fade_->level();
+    const ControlLook& shown = fade().current();
     QPainterPath body;
     body.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(body, resolve(mix(P::sunken, P::hover, level), *this));
+    painter.fillPath(body, resolve(shown.fill, *this));
 
     // Stroked inside the edge; Qt counts dashes in line widths.
-    QPen dashed(resolve(mix(P::line, P::lineStrong, level), *this), borderWidth, Qt::CustomDashLine);
+    QPen dashed(resolve(shown.border, *this), borderWidth, Qt::CustomDashLine);
     dashed.setDashPattern({dash / borderWidth, gap / borderWidth});
     painter.setPen(dashed);
     painter.setBrush(Qt::NoBrush);

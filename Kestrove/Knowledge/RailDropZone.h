@@ -3,21 +3,15 @@
 // The dashed panel at the top of the knowledge rail that invites new sources: a click asks for
 // files. It takes no drop itself; files dropped anywhere on the page are the page's.
 
-#include <QAbstractButton>
+#include "Kestrove/Controls/ControlButton.h"
 
 #include <functional>
 
 namespace kestrove::app {
 
-class HoverFade;
-
-class RailDropZone final : public QAbstractButton {
+class RailDropZone final : public ControlButton<QAbstractButton> {
 public:
     explicit RailDropZone(std::function<void()> add, QWidget* parent = nullptr);
-
-    bool hovered() const noexcept { return hovered_; }
-    // 0 at rest ... 1 hovered, eased.
-    double hoverLevel() const noexcept;
 
     static constexpr int verticalInset = 22;
     static constexpr int sideInset = 16;
@@ -29,16 +23,10 @@ public:
     static constexpr double gap = 4;
 
 protected:
+    // The hover wash and the stronger dashes while the pointer is over it.
+    ControlLook lookNow() const override;
+    double cornerRadius() const override { return radius; }
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-
-private:
-    void setHovered(bool hovered);
-
-    bool hovered_ = false;
-    HoverFade* fade_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -47,13 +47,6 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 
-    static app::ThemedLabel* caption(const char* text, QWidget* parent)
-    {
-        auto* label = new app::ThemedLabel(QString::fromUtf8(text), Tokens::Palette::text3, parent);
-        label->setFont(app::systemFont(11, QFont::DemiBold));
-        return label;
-    }
-
     // The rail as the sources column lists the sample Project's sources: the drop zone, the cards of
     // what is being read or fresh with proposals, then a row for every other source.
     QWidget* rail(QWidget* parent, bool hoverRows)
@@ -129,7 +122,7 @@ protected:
         const auto titled = [&](const char* title, QWidget* body) {
             auto* column = new QVBoxLayout;
             column->setSpacing(10);
-            column->addWidget(caption(title, canvas.get()));
+            column->addWidget(galleryCaption(title, canvas.get()));
             column->addWidget(body);
             column->addStretch(1);
             across->addLayout(column);

@@ -1,6 +1,5 @@
 #include "Kestrove/Knowledge/KnowledgeRailModel.h"
-#include "KestroveKit/Records/KnowledgeSource.h"
-#include "tests/support/TestTime.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +9,7 @@
 namespace kestrove::app {
 namespace {
 
-KnowledgeSource railSource(SourceKind kind, std::string title, bool aiAccess = true,
-                           std::optional<Instant> occurredAt = std::nullopt,
-                           std::optional<std::string> format = std::nullopt)
-{
-    KnowledgeSource source;
-    source.id = 6;
-    source.kind = kind;
-    source.title = std::move(title);
-    source.aiAccess = aiAccess;
-    source.occurredAt = occurredAt;
-    if (format) {
-        source.currentVersion = SourceVersionSummary{};
-        source.currentVersion->format = *format;
-    }
-    return source;
-}
+constexpr auto source = [](auto&&... fields) { return test::knowledgeTestSource(fields...); };
 
 TEST(SourceRowContent, FactsLineNamesKindDateCitationsAndWhatWaits)
 {
@@ -38,15 +22,15 @@ TEST(SourceRowContent, FactsLineNamesKindDateCitationsAndWhatWaits)
         std::string facts;
     };
     const Case cases[] = {
-        {"transcript in full", railSource(SourceKind::meetingTranscript, "Kickoff", true, march14), 3, 2,
+        {"transcript in full", source(SourceKind::meetingTranscript, "Kickoff", true, march14), 3, 2,
          "Transcript \u00B7 14 Mar \u00B7 cited by 3 \u00B7 2 waiting"},
-        {"cited once, nothing waits", railSource(SourceKind::brief, "Brief"), 1, 0, "Project Brief \u00B7 cited by 1"},
-        {"not cited yet", railSource(SourceKind::requirements, "Spec"), 0, 0, "Spec \u00B7 not cited yet"},
-        {"one waiting", railSource(SourceKind::design, "Boards"), 0, 1, "Design \u00B7 not cited yet \u00B7 1 waiting"},
-        {"excluded though cited", railSource(SourceKind::companyDocument, "SOW", false, march14), 4, 0,
+        {"cited once, nothing waits", source(SourceKind::brief, "Brief"), 1, 0, "Project Brief \u00B7 cited by 1"},
+        {"not cited yet", source(SourceKind::requirements, "Spec"), 0, 0, "Spec \u00B7 not cited yet"},
+        {"one waiting", source(SourceKind::design, "Boards"), 0, 1, "Design \u00B7 not cited yet \u00B7 1 waiting"},
+        {"excluded though cited", source(SourceKind::companyDocument, "SOW", false, march14), 4, 0,
          "Document \u00B7 14 Mar \u00B7 excluded from AI"},
-        {"unknown kind", railSource(SourceKind::unknown, "Photo"), 0, 0, "Source \u00B7 not cited yet"},
-        {"other kinds by full name", railSource(SourceKind::brandGuidelines, "Rules"), 2, 12,
+        {"unknown kind", source(SourceKind::unknown, "Photo"), 0, 0, "Source \u00B7 not cited yet"},
+        {"other kinds by full name", source(SourceKind::brandGuidelines, "Rules"), 2, 12,
          "Brand guidelines \u00B7 cited by 2 \u00B7 12 waiting"},
     };
     for (const Case& c : cases) {
@@ -57,21 +41,21 @@ TEST(SourceRowContent, FactsLineNamesKindDateCitationsAndWhatWaits)
 
 TEST(SourceRowContent, TheDateFollowsTheLocaleAndZone)
 {
-    const auto source = railSource(SourceKind::meetingTranscript, "Call", true, at("2026-03-14T23:30:00Z"));
-    EXPECT_EQ(sourceRowContent(source, 0, 0, "en_US", "UTC").facts, "Transcript \u00B7 Mar 14 \u00B7 not cited yet");
-    EXPECT_EQ(sourceRowContent(source, 0, 0, "en_GB", "Asia/Tokyo").facts,
+    const auto call = source(SourceKind::meetingTranscript, "Call", true, at("2026-03-14T23:30:00Z"));
+    EXPECT_EQ(sourceRowContent(call, 0, 0, "en_US", "UTC").facts, "Transcript \u00B7 Mar 14 \u00B7 not cited yet");
+    EXPECT_EQ(sourceRowContent(call, 0, 0, "en_GB", "Asia/Tokyo").facts,
               "Transcript \u00B7 15 Mar \u00B7 not cited yet");
 }
 
 TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
 {
-    const auto open = sourceRowContent(railSource(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, "en_GB",
+    const auto open = sourceRowContent(source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, "en_GB",
                                        "UTC");
     EXPECT_FALSE(open.locked);
     EXPECT_EQ(open.accessibleName, "Kickoff call.vtt, Meeting transcript");
-    const auto excluded = sourceRowContent(railSource(SourceKind::note, "Pricing"), 0, 0, "en_GB", "UTC");
+    const auto excluded = sourceRowContent(source(SourceKind::note, "Pricing"), 0, 0, "en_GB", "UTC");
     EXPECT_FALSE(excluded.locked) << "AI access is on";
-    const auto locked = sourceRowContent(railSource(SourceKind::companyDocument, "SOW.docx", false), 3, 0, "en_GB",
+    const auto locked = sourceRowContent(source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, "en_GB",
                                          "UTC");
     EXPECT_TRUE(locked.locked);
     EXPECT_EQ(locked.accessibleName, "SOW.docx, Company document, excluded from AI");
@@ -84,20 +68,20 @@ TEST(SourceBadgeLabel, FromTheTitleTheKindAndTheCurrentFormat)
         const char* badge;
     };
     const Case cases[] = {
-        {railSource(SourceKind::requirements, "Card states v3.pdf", true, std::nullopt, "markdown"), "PDF"},
-        {railSource(SourceKind::link, "Departure boards teardown", true, std::nullopt, "text"), "LINK"},
-        {railSource(SourceKind::brief, "Kestrel Vista brief", true, std::nullopt, "markdown"), "MD"},
-        {railSource(SourceKind::meetingTranscript, "Board review", true, std::nullopt, "transcript"), "VTT"},
-        {railSource(SourceKind::note, "Pricing thoughts", true, std::nullopt, "text"), "TXT"},
+        {source(SourceKind::requirements, "Card states v3.pdf", true, std::nullopt, "markdown"), "PDF"},
+        {source(SourceKind::link, "Departure boards teardown", true, std::nullopt, "text"), "LINK"},
+        {source(SourceKind::brief, "Kestrel Vista brief", true, std::nullopt, "markdown"), "MD"},
+        {source(SourceKind::meetingTranscript, "Board review", true, std::nullopt, "transcript"), "VTT"},
+        {source(SourceKind::note, "Pricing thoughts", true, std::nullopt, "text"), "TXT"},
         // Without a version and a known extension only the plain tile is left.
-        {railSource(SourceKind::meetingTranscript, "Board review"), "TXT"},
+        {source(SourceKind::meetingTranscript, "Board review"), "TXT"},
     };
     for (const Case& c : cases) EXPECT_EQ(sourceBadgeLabel(c.source), c.badge) << c.source.title;
 }
 
 TEST(InFlightCardContent, ReadingUntilProposalsThenReadWithTheirCount)
 {
-    const auto source = railSource(SourceKind::requirements, "Card states v3.pdf");
+    const auto card = source(SourceKind::requirements, "Card states v3.pdf");
     struct Case {
         int proposals;
         bool reading;
@@ -112,7 +96,7 @@ TEST(InFlightCardContent, ReadingUntilProposalsThenReadWithTheirCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proposals);
-        const auto content = inFlightCardContent(source, c.proposals);
+        const auto content = inFlightCardContent(card, c.proposals);
         EXPECT_EQ(content.badge, "PDF");
         EXPECT_EQ(content.title, "Card states v3.pdf");
         EXPECT_EQ(content.reading, c.reading);

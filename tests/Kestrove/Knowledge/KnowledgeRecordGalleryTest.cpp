@@ -155,8 +155,9 @@ TEST_F(KnowledgeRecordGallery, AnsweringAnOpenQuestion)
         const QImage page = canvas->grab().toImage();
         const QImage popover = row->popover()->grab().toImage();
         const QPoint at = row->popover()->geometry().topLeft() - canvas->geometry().topLeft();
-        QImage picture(std::max(page.width(), at.x() + popover.width()), std::max(page.height(), at.y() + popover.height()) + 24,
-                       QImage::Format_ARGB32_Premultiplied);
+        const QSize size(std::max(page.width(), at.x() + popover.width()),
+                         std::max(page.height(), at.y() + popover.height()) + 24);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(page.devicePixelRatio());
         picture.fill(app::resolve(Tokens::Palette::canvas, *canvas));
         QPainter painter(&picture);

@@ -1,6 +1,5 @@
 #include "Kestrove/Knowledge/KnowledgeRecordModel.h"
-#include "KestroveKit/Records/KnowledgeItem.h"
-#include "tests/support/TestTime.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +9,9 @@
 namespace kestrove::app {
 namespace {
 
-KnowledgeItem recordItem(KnowledgeItemStatus status, KnowledgeItemKind kind = KnowledgeItemKind::decision)
+KnowledgeItem entry(KnowledgeItemStatus status, KnowledgeItemKind kind = KnowledgeItemKind::decision)
 {
-    KnowledgeItem item;
-    item.id = 12;
-    item.reference = "D-1";
-    item.kind = kind;
-    item.status = status;
-    item.statement = "A card in Review names its reviewer.";
-    item.proposerName = "Theo Lindqvist";
-    item.createdAt = at("2026-02-28T09:00:00Z");
-    return item;
+    return test::knowledgeTestItem(12, "D-1", status, kind);
 }
 
 KnowledgeItem decided(KnowledgeItem item, std::optional<Instant> when, std::optional<std::string> note = {})
@@ -41,25 +32,25 @@ TEST(RecordEntryProvenance, WhoDecidedOrRaisedTheItemAndWhen)
         std::string provenance;
     };
     const Case cases[] = {
-        {"accepted with a date", decided(recordItem(S::accepted), march1), "Accepted by Maya Okafor \u00B7 1 Mar"},
-        {"accepted without a date", decided(recordItem(S::accepted), std::nullopt), "Accepted by Maya Okafor"},
-        {"accepted by nobody named", recordItem(S::accepted), "Accepted by a project lead"},
-        {"rejected with a date", decided(recordItem(S::rejected), march1), "Rejected by Maya Okafor \u00B7 1 Mar"},
-        {"rejected by nobody named", recordItem(S::rejected), "Rejected by a project lead"},
-        {"replaced names nobody", decided(recordItem(S::superseded), march1), "Replaced"},
-        {"answered with its answer", decided(recordItem(S::resolved), march1, "Thirty days."),
+        {"accepted with a date", decided(entry(S::accepted), march1), "Accepted by Maya Okafor \u00B7 1 Mar"},
+        {"accepted without a date", decided(entry(S::accepted), std::nullopt), "Accepted by Maya Okafor"},
+        {"accepted by nobody named", entry(S::accepted), "Accepted by a project lead"},
+        {"rejected with a date", decided(entry(S::rejected), march1), "Rejected by Maya Okafor \u00B7 1 Mar"},
+        {"rejected by nobody named", entry(S::rejected), "Rejected by a project lead"},
+        {"replaced names nobody", decided(entry(S::superseded), march1), "Replaced"},
+        {"answered with its answer", decided(entry(S::resolved), march1, "Thirty days."),
          "Answered by Maya Okafor: Thirty days."},
-        {"answered without a note", decided(recordItem(S::resolved), march1), "Answered by Maya Okafor: "},
-        {"proposed", recordItem(S::proposed), "Raised by Theo Lindqvist \u00B7 28 Feb"},
-        {"open", recordItem(S::open), "Raised by Theo Lindqvist \u00B7 28 Feb"},
-        {"a status the app does not know", decided(recordItem(S::unknown), march1),
+        {"answered without a note", decided(entry(S::resolved), march1), "Answered by Maya Okafor: "},
+        {"proposed", entry(S::proposed), "Raised by Theo Lindqvist \u00B7 28 Feb"},
+        {"open", entry(S::open), "Raised by Theo Lindqvist \u00B7 28 Feb"},
+        {"a status the app does not know", decided(entry(S::unknown), march1),
          "Raised by Theo Lindqvist \u00B7 28 Feb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(recordEntryProvenance(c.item, "en_GB", "UTC"), c.provenance);
     }
-    EXPECT_EQ(recordEntryProvenance(decided(recordItem(S::accepted), march1), "en_US", "UTC"),
+    EXPECT_EQ(recordEntryProvenance(decided(entry(S::accepted), march1), "en_US", "UTC"),
               "Accepted by Maya Okafor \u00B7 Mar 1");
 }
 
@@ -80,7 +71,7 @@ TEST(RecordEntryContent, ClosedItemsAreMutedAndOnlyRejectedOrReplacedOnesStruckT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statusLabel);
-        const auto content = recordEntryContent(recordItem(c.status), "en_GB", "UTC");
+        const auto content = recordEntryContent(entry(c.status), "en_GB", "UTC");
         EXPECT_EQ(content.muted, c.muted);
         EXPECT_EQ(content.struckThrough, c.struck);
         EXPECT_EQ(content.accessibleName,
@@ -102,12 +93,12 @@ TEST(RecordEntryContent, KindInCapitalsAndARationaleOnlyWhenItSaysSomething)
         {K::openQuestion, "OPEN QUESTION", "Open question"}, {K::unknown, "RECORD ENTRY", "Record entry"},
     };
     for (const Case& c : cases) {
-        const auto content = recordEntryContent(recordItem(KnowledgeItemStatus::accepted, c.kind), "en_GB", "UTC");
+        const auto content = recordEntryContent(entry(KnowledgeItemStatus::accepted, c.kind), "en_GB", "UTC");
         EXPECT_EQ(content.kindLabel, c.label);
         EXPECT_EQ(content.accessibleName.rfind(std::string(c.spoken) + " D-1, Agreed: ", 0), 0u) << c.label;
     }
 
-    auto item = recordItem(KnowledgeItemStatus::accepted);
+    auto item = entry(KnowledgeItemStatus::accepted);
     EXPECT_EQ(recordEntryContent(item, "en_GB", "UTC").rationale, std::nullopt);
     item.rationale = "";
     EXPECT_EQ(recordEntryContent(item, "en_GB", "UTC").rationale, std::nullopt);
@@ -149,7 +140,7 @@ TEST(SourceCitationContent, LabelAddsALocatorThatSaysMoreAndTheTooltipQuotes)
 
 TEST(OpenQuestionContent, RaisedByAndThePopoversTitle)
 {
-    auto item = recordItem(KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    auto item = entry(KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
     item.reference = "Q-1";
     item.statement = "How long do screenshots stay?";
     EXPECT_EQ(openQuestionContent(item, "en_GB", "UTC"),

@@ -5,9 +5,10 @@
 #include "Kestrove/Knowledge/ProposalsWaitingLine.h"
 #include "Kestrove/Knowledge/RecordEntryRow.h"
 #include "Kestrove/Knowledge/SourceCitation.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Model/SampleAnswers.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -20,31 +21,6 @@
 
 namespace kestrove::test {
 namespace {
-
-KnowledgeCitation rowCitation(std::string reference, std::int64_t sourceId, std::string title)
-{
-    KnowledgeCitation citation;
-    citation.reference = std::move(reference);
-    citation.sourceId = sourceId;
-    citation.sourceTitle = std::move(title);
-    citation.passageId = sourceId * 10;
-    return citation;
-}
-
-KnowledgeItem rowItem(std::int64_t id, std::string reference, KnowledgeItemStatus status,
-                      KnowledgeItemKind kind = KnowledgeItemKind::decision)
-{
-    KnowledgeItem item;
-    item.id = id;
-    item.reference = std::move(reference);
-    item.projectId = 1;
-    item.kind = kind;
-    item.status = status;
-    item.statement = "How long do request screenshots stay after the request closes?";
-    item.proposerName = "Theo Lindqvist";
-    item.createdAt = at("2026-03-04T14:30:00Z");
-    return item;
-}
 
 class KnowledgeRecordRowsTest : public ::testing::Test {
 protected:
@@ -88,9 +64,9 @@ TEST_F(KnowledgeRecordRowsTest, TheWaitingLineCountsProposalsAndLeadsToWaitingOn
 
 TEST_F(KnowledgeRecordRowsTest, ARecordRowOpensTheCitationThatWasClickedInTheItemsOrder)
 {
-    auto item = rowItem(12, "D-1", KnowledgeItemStatus::accepted);
-    item.citations = {rowCitation("S-3 v2 \u00B62", 6, "Board review notes"),
-                      rowCitation("S-6 v3 \u00B64", 9, "Card states spec v3.pdf")};
+    auto item = knowledgeTestItem(12, "D-1", KnowledgeItemStatus::accepted);
+    item.citations = {knowledgeTestCitation("S-3 v2 \u00B62", 6, "Board review notes"),
+                      knowledgeTestCitation("S-6 v3 \u00B64", 9, "Card states spec v3.pdf")};
     std::vector<KnowledgeCitation> opened;
     app::RecordEntryRow row(item, RouteColour::blue, [&opened](const KnowledgeCitation& c) { opened.push_back(c); });
     row.resize(560, row.heightForWidth(560));
@@ -110,10 +86,10 @@ TEST_F(KnowledgeRecordRowsTest, ARecordRowOpensTheCitationThatWasClickedInTheIte
 
 TEST_F(KnowledgeRecordRowsTest, ManyCitationsWrapAndTheLongestProvenanceStaysInsideTheRow)
 {
-    auto item = rowItem(24, "Q-2", KnowledgeItemStatus::resolved, KnowledgeItemKind::openQuestion);
+    auto item = knowledgeTestItem(24, "Q-2", KnowledgeItemStatus::resolved, KnowledgeItemKind::openQuestion);
     item.decisionNote = std::string(400, 'x');
     for (int n = 1; n <= 6; ++n)
-        item.citations.push_back(rowCitation("S-" + std::to_string(n), n, "Departure boards teardown " +
+        item.citations.push_back(knowledgeTestCitation("S-" + std::to_string(n), n, "Departure boards teardown " +
                                                                                std::to_string(n)));
     app::RecordEntryRow row(item, RouteColour::blue, {});
     row.resize(520, row.heightForWidth(520));
@@ -132,7 +108,7 @@ TEST_F(KnowledgeRecordRowsTest, OnlyRejectedAndReplacedStatementsAreStruckThroug
     using S = KnowledgeItemStatus;
     for (const auto& [status, struck] : {std::pair{S::rejected, true}, std::pair{S::superseded, true},
                                          std::pair{S::resolved, false}, std::pair{S::accepted, false}}) {
-        auto item = rowItem(3, "D-3", status);
+        auto item = knowledgeTestItem(3, "D-3", status);
         item.rationale = "";
         app::RecordEntryRow row(item, RouteColour::blue, {});
         EXPECT_EQ(row.statementLabel()->font().strikeOut(), struck);
@@ -156,7 +132,7 @@ Task<void> noteAnswer(std::shared_ptr<AnswerSeen> seen, QPointer<app::OpenQuesti
 
 TEST_F(KnowledgeRecordRowsTest, AnsweringClosesThePopoverBeforeTheAnswerIsHandedOn)
 {
-    const auto item = rowItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    const auto item = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
     app::OpenQuestionRow withheld(item, false, {}, executor);
     EXPECT_EQ(withheld.answerButton(), nullptr);
 
@@ -217,18 +193,6 @@ protected:
         for (const auto& toast : model->toasts()) messages.push_back(toast.message);
         return messages;
     }
-    // The store reloads the Project's knowledge and the overview once an answer is recorded.
-    void answerStoreReloads()
-    {
-        run();
-        const SampleTransport samples;
-        for (int round = 0; round < 20 && transport->heldCount() > 0; ++round) {
-            const auto request = transport->held().front();
-            ASSERT_EQ(request.method, HTTPMethod::get) << request.url;
-            transport->respondAt(0, samples.answer(request.method, request.url));
-            run();
-        }
-    }
     std::unique_ptr<app::OpenQuestionRow> answeredRow(const KnowledgeItem& item, const char* answer)
     {
         auto row = std::make_unique<app::OpenQuestionRow>(item, true, app::recordKnowledgeAnswer(*model, item),
@@ -247,7 +211,7 @@ protected:
 TEST_F(KnowledgeAnswerTest, ARecordedAnswerIsSentAsTypedTrimmedAndToastedByItsReference)
 {
     signIn();
-    const auto item = rowItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    const auto item = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
     auto row = answeredRow(item, " Thirty days after it closes. ");
     const auto sent = transport->heldRequest(HTTPMethod::post, "knowledge/items/14/resolve");
     ASSERT_TRUE(sent);
@@ -257,7 +221,9 @@ TEST_F(KnowledgeAnswerTest, ARecordedAnswerIsSentAsTypedTrimmedAndToastedByItsRe
     answered.decisionNote = "Thirty days after it closes.";
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "knowledge/items/14/resolve", 200,
                                    "{\"item\":" + encodeJSON(answered) + "}"));
-    answerStoreReloads();
+    // The store reloads the Project's knowledge and the overview once an answer is recorded.
+    for (const auto& request : answerFromSamples(*transport, *executor))
+        EXPECT_EQ(request.method, HTTPMethod::get) << request.url;
     ASSERT_EQ(model->toasts().size(), 1u);
     EXPECT_EQ(model->toasts().front().message, "Q-1 answered.");
     EXPECT_EQ(model->toasts().front().tone, app::Tone::positive);
@@ -266,7 +232,7 @@ TEST_F(KnowledgeAnswerTest, ARecordedAnswerIsSentAsTypedTrimmedAndToastedByItsRe
 TEST_F(KnowledgeAnswerTest, ARefusedAnswerShowsTheServersWordsAndLeavesTheRecordAlone)
 {
     signIn();
-    const auto item = rowItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    const auto item = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
     model->store()->editKnowledgeItems(
         [&](IdTable<std::vector<KnowledgeItem>>& items) { items.insert_or_assign(1, std::vector{item}); });
     auto row = answeredRow(item, "Thirty days.");

@@ -4,6 +4,7 @@
 // scripts/screenshots, and a canvas to lay a view on.
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -61,6 +62,14 @@ inline void hoverInGallery(QWidget& widget)
 {
     QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), widget.mapToGlobal(QPointF(6, 6)));
     QApplication::sendEvent(&widget, &enter);
+}
+
+// A small muted caption naming what a gallery shows below it.
+inline app::ThemedLabel* galleryCaption(const char* text, QWidget* parent)
+{
+    auto* label = new app::ThemedLabel(QString::fromUtf8(text), Tokens::Palette::text3, parent);
+    label->setFont(app::systemFont(11, QFont::DemiBold));
+    return label;
 }
 
 // Shows `widget` in `appearance` on the page's canvas colour.
