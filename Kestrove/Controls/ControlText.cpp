@@ -73,15 +73,16 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    const QString shown = fontMetrics().elidedText(text(), elideMode_, area.width());
     style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                           isEnabled(), shown, foregroundRole());
 }
 
-void ThemedLabel::setElided(bool elided)
+void ThemedLabel::setElided(bool elided, Qt::TextElideMode mode)
 {
-    if (elided_ == elided) return;
+    if (elided_ == elided && elideMode_ == mode) return;
     elided_ = elided;
+    elideMode_ = mode;
     if (elided) setWordWrap(false);
     updateGeometry();
     update();

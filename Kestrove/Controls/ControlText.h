@@ -38,9 +38,9 @@ public:
     ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent = nullptr);
     void setColour(ThemedColor colour);
     const ThemedColor& colour() const noexcept { return colour_; }
-    // One line cut off at the end with an ellipsis where it does not fit; it then asks for no
-    // width of its own.
-    void setElided(bool elided);
+    // One line cut off with an ellipsis where it does not fit (at the end, or where `mode` says);
+    // it then asks for no width of its own.
+    void setElided(bool elided, Qt::TextElideMode mode = Qt::ElideRight);
     bool elided() const noexcept { return elided_; }
 
     QSize minimumSizeHint() const override;
@@ -53,6 +53,7 @@ private:
 
     ThemedColor colour_;
     bool elided_ = false;
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 } // namespace kestrove::app

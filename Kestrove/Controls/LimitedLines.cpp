@@ -21,6 +21,12 @@ LimitedLines::LimitedLines(QString text, QFont font, ThemedColor colour, int max
     setAccessibleName(text_);
 }
 
+void LimitedLines::setColour(ThemedColor colour)
+{
+    colour_ = colour;
+    update();
+}
+
 void LimitedLines::setText(QString text)
 {
     if (text == text_) return;

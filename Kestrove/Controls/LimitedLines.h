@@ -21,6 +21,8 @@ public:
 
     const QString& text() const noexcept { return text_; }
     void setText(QString text);
+    const ThemedColor& colour() const noexcept { return colour_; }
+    void setColour(ThemedColor colour);
     // The lines drawn at `width`, the last one cut where the text goes on.
     std::vector<QString> layOut(int width) const;
 

@@ -17,14 +17,17 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-// The quote mark stands in for the symbol the desktop's icon themes lack.
-const QString citationQuoteMark = QStringLiteral("\u201C");
-
 QFont citationMarkFont() { return systemFont(9, QFont::DemiBold); }
 QFont citationReferenceFont() { return systemFont(10, QFont::DemiBold, FontDesign::monospaced); }
 QFont citationTitleFont() { return systemFont(11); }
 
 } // namespace
+
+const QString& citationQuoteMark()
+{
+    static const QString mark = QStringLiteral("\u201C");
+    return mark;
+}
 
 std::string citationChipHelp(const KnowledgeCitation& citation)
 {
@@ -56,7 +59,7 @@ CitationChip::CitationChip(KnowledgeCitation citation, std::function<void()> ope
 
 QSize CitationChip::sizeHint() const
 {
-    const double mark = QFontMetricsF(citationMarkFont()).horizontalAdvance(citationQuoteMark);
+    const double mark = QFontMetricsF(citationMarkFont()).horizontalAdvance(citationQuoteMark());
     const double reference = QFontMetricsF(citationReferenceFont()).horizontalAdvance(qt(citation_.reference));
     const double title = QFontMetricsF(citationTitleFont()).horizontalAdvance(qt(citation_.sourceTitle));
     const double width = padding * 2 + mark + spacing + reference + spacing + title;
@@ -84,7 +87,7 @@ void CitationChip::paintEvent(QPaintEvent*)
         painter.drawText(QPointF(x, baseline), text);
         x += metrics.horizontalAdvance(text) + spacing;
     };
-    drawPart(citationQuoteMark, citationMarkFont());
+    drawPart(citationQuoteMark(), citationMarkFont());
     drawPart(qt(citation_.reference), citationReferenceFont());
     // The title takes what is left and is cut at the end.
     painter.setFont(citationTitleFont());

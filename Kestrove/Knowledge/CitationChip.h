@@ -7,11 +7,16 @@
 #include "KestroveKit/Records/KnowledgeItem.h"
 
 #include <QAbstractButton>
+#include <QString>
 
 #include <functional>
 #include <string>
 
 namespace kestrove::app {
+
+// The mark that opens every citation, standing in for the quote symbol the desktop's icon themes
+// lack.
+const QString& citationQuoteMark();
 
 // The tooltip: “quote” · locator (else source title) with a quote; the locator, else the source
 // title, without one.

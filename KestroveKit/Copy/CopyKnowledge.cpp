@@ -55,7 +55,7 @@ std::string sourceLine(std::string_view kindWord, std::optional<std::string_view
         line += std::string(separator) + std::string(*dateText);
     line += separator;
     if (!aiMayRead)
-        line += "excluded from AI";
+        line += excludedFromAi;
     else if (citations == 0)
         line += "not cited yet";
     else
@@ -93,6 +93,36 @@ std::string acceptedBy(std::string_view name, std::optional<std::string_view> fu
 std::string raisedBy(std::string_view name, std::optional<std::string_view> further)
 {
     return byLine("Raised by ", name, further);
+}
+
+std::string rejectedBy(std::string_view name, std::optional<std::string_view> further)
+{
+    return byLine("Rejected by ", name, further);
+}
+
+std::string answeredBy(std::string_view name, std::optional<std::string_view> answer)
+{
+    return "Answered by " + std::string(name) + ": " + std::string(answer.value_or(""));
+}
+
+std::string waitingCount(int count)
+{
+    return std::to_string(count) + " waiting";
+}
+
+std::string answerTitle(std::string_view reference)
+{
+    return "Answer " + std::string(reference);
+}
+
+std::string citedSourceName(std::string_view label)
+{
+    return "Source: " + std::string(label);
+}
+
+std::string shortKnowledgeDate(platform::Instant instant, std::string_view locale, std::string_view zoneId)
+{
+    return platform::formatDateSkeleton(instant, "dMMM", locale, zoneId);
 }
 
 std::string newVersionOf(std::string_view sourceTitle)

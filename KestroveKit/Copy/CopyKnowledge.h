@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Time.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -62,6 +64,12 @@ inline constexpr std::string_view answerPrompt = "The answer";
 inline constexpr std::string_view noteOptional = "Note (optional)";
 inline constexpr std::string_view notePrompt = "Why";
 inline constexpr std::string_view saving = "Saving";
+inline constexpr std::string_view recordAnswer = "Record answer";
+inline constexpr std::string_view replaced = "Replaced";
+// Who decided an item the record does not name.
+inline constexpr std::string_view aProjectLead = "a project lead";
+// A source agents never read, inside a line.
+inline constexpr std::string_view excludedFromAi = "excluded from AI";
 
 struct SourceExample {
     std::string_view title;
@@ -88,6 +96,17 @@ std::string reviewProposals(int count);
 std::string byLine(std::string_view prefix, std::string_view name, std::optional<std::string_view> further);
 std::string acceptedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
 std::string raisedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
+std::string rejectedBy(std::string_view name, std::optional<std::string_view> further = std::nullopt);
+// "Answered by <name>: " and the answer, when there is one.
+std::string answeredBy(std::string_view name, std::optional<std::string_view> answer);
+// "<n> waiting": the proposals drawn from a source.
+std::string waitingCount(int count);
+// "Answer <reference>".
+std::string answerTitle(std::string_view reference);
+// "Source: <label>".
+std::string citedSourceName(std::string_view label);
+// The day and the abbreviated month in the locale's order ("14 Mar", "Mar 14"), in `zoneId`.
+std::string shortKnowledgeDate(platform::Instant instant, std::string_view locale, std::string_view zoneId);
 std::string newVersionOf(std::string_view sourceTitle);
 std::string addedCount(int count);
 // "Applies to <identifier> · <title>" for a Task, "Applies to Deliverable <letter> · <title>".

@@ -102,6 +102,16 @@ std::string_view sourceKindName(SourceKind value)
     return caseName(value, names);
 }
 
+std::string_view sourceKindShortName(SourceKind value)
+{
+    switch (value) {
+    case SourceKind::companyDocument: return "Document";
+    case SourceKind::meetingTranscript: return "Transcript";
+    case SourceKind::requirements: return "Spec";
+    default: return sourceKindName(value);
+    }
+}
+
 std::string_view sourceAuthorityName(SourceAuthority value)
 {
     static constexpr std::array<std::string_view, 5> names{"Authoritative", "Supporting", "Reference", "Superseded",

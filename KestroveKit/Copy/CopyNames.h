@@ -38,6 +38,9 @@ std::string_view decisionRequestStatusName(DecisionRequestStatus value);
 std::string_view projectRoleName(ProjectRole value);
 std::string_view companyRoleName(CompanyRole value);
 std::string_view sourceKindName(SourceKind value);
+// The kind as a source row names it: "Document", "Transcript" and "Spec" for the three long
+// names, every other kind by its full name.
+std::string_view sourceKindShortName(SourceKind value);
 std::string_view sourceAuthorityName(SourceAuthority value);
 std::string_view knowledgeItemKindName(KnowledgeItemKind value);
 std::string_view knowledgeItemStatusName(KnowledgeItemStatus value);

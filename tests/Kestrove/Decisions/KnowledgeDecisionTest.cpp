@@ -3,10 +3,10 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionsView.h"
 #include "Kestrove/Knowledge/CitationChip.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Decisions/DecisionDetailTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Model/SampleAnswers.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -60,14 +60,8 @@ protected:
     // sample data answers those loads.
     void answerStoreReloads()
     {
-        run();
-        const SampleTransport samples;
-        for (int round = 0; round < 20 && transport->heldCount() > 0; ++round) {
-            const auto request = transport->held().front();
-            ASSERT_EQ(request.method, HTTPMethod::get) << request.url;
-            transport->respondAt(0, samples.answer(request.method, request.url));
-            run();
-        }
+        for (const auto& request : answerFromSamples(*transport, *executor))
+            EXPECT_EQ(request.method, HTTPMethod::get) << request.url;
     }
     static std::string knowledgeAnswer(std::int64_t id, KnowledgeItemStatus status)
     {

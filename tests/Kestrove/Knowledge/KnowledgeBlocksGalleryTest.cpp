@@ -51,13 +51,6 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 
-    static app::ThemedLabel* caption(const char* text, QWidget* parent)
-    {
-        auto* label = new app::ThemedLabel(QString::fromUtf8(text), Tokens::Palette::text3, parent);
-        label->setFont(app::systemFont(11, QFont::DemiBold));
-        return label;
-    }
-
     std::unique_ptr<QWidget> blocks(Appearance appearance)
     {
         auto canvas = std::make_unique<QWidget>();
@@ -66,7 +59,7 @@ protected:
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(10);
 
-        column->addWidget(caption("Citations", canvas.get()));
+        column->addWidget(galleryCaption("Citations", canvas.get()));
         auto* chips = new QWidget(canvas.get());
         chips->setFixedWidth(420);
         auto* flow = new app::FlowLayout(chips, 6, 6);
@@ -78,7 +71,7 @@ protected:
         flow->addWidget(new app::CitationChip(galleryCitation("S4 \u00B6 2", "Glossary"), {}, chips));
         column->addWidget(chips);
 
-        column->addWidget(caption("Sources", canvas.get()));
+        column->addWidget(galleryCaption("Sources", canvas.get()));
         auto* badges = new QHBoxLayout;
         badges->setSpacing(10);
         for (const char* label : {"PDF", "MD", "VTT", "LINK", "DOCX", "TXT", ""})
@@ -95,7 +88,7 @@ protected:
         kinds->addStretch(1);
         column->addLayout(kinds);
 
-        column->addWidget(caption("Applies to", canvas.get()));
+        column->addWidget(galleryCaption("Applies to", canvas.get()));
         auto* scopes = new QHBoxLayout;
         scopes->setSpacing(16);
         KnowledgeItem forTask;
@@ -108,7 +101,7 @@ protected:
         scopes->addStretch(1);
         column->addLayout(scopes);
 
-        column->addWidget(caption("Search results", canvas.get()));
+        column->addWidget(galleryCaption("Search results", canvas.get()));
         for (const char* snippet :
              {"\u2026the [arrivals] board refreshes every twenty seconds, and the gate screens follow the same "
               "[arrivals] feed\u2026",

@@ -4,12 +4,14 @@
 // scripts/screenshots, and a canvas to lay a view on.
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPalette>
 #include <QTest>
@@ -44,6 +46,30 @@ inline void settleGallery(ManualExecutor& executor, int milliseconds = 400)
     executor.runUntilIdle();
     QTest::qWait(milliseconds);
     executor.runUntilIdle();
+}
+
+// Lets the shown view settle, then gives it the whole height it asks for at its width, which may be
+// more than a window is given at first.
+inline void fitGalleryHeight(QWidget& shown, ManualExecutor& executor)
+{
+    settleGallery(executor, 50);
+    const int width = shown.width();
+    shown.resize(width, shown.hasHeightForWidth() ? shown.heightForWidth(width) : shown.sizeHint().height());
+}
+
+// The pointer enters `widget`, as for its hovered look.
+inline void hoverInGallery(QWidget& widget)
+{
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), widget.mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(&widget, &enter);
+}
+
+// A small muted caption naming what a gallery shows below it.
+inline app::ThemedLabel* galleryCaption(const char* text, QWidget* parent)
+{
+    auto* label = new app::ThemedLabel(QString::fromUtf8(text), Tokens::Palette::text3, parent);
+    label->setFont(app::systemFont(11, QFont::DemiBold));
+    return label;
 }
 
 // Shows `widget` in `appearance` on the page's canvas colour.

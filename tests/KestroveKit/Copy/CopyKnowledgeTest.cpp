@@ -50,6 +50,24 @@ TEST(CopyKnowledge, SourceAndByLines)
     EXPECT_EQ(raisedBy("Ana"), "Raised by Ana");
     EXPECT_EQ(raisedBy("Ana", "3 Mar"), "Raised by Ana \u00B7 3 Mar");
     EXPECT_EQ(acceptedBy("Ben", "from the kickoff"), "Accepted by Ben \u00B7 from the kickoff");
+    EXPECT_EQ(rejectedBy("Ben", "3 Mar"), "Rejected by Ben \u00B7 3 Mar");
+    EXPECT_EQ(rejectedBy("a project lead"), "Rejected by a project lead");
+    EXPECT_EQ(answeredBy("Ana", "Thirty days"), "Answered by Ana: Thirty days");
+    EXPECT_EQ(answeredBy("Ana", std::nullopt), "Answered by Ana: ");
+    EXPECT_EQ(waitingCount(1), "1 waiting");
+    EXPECT_EQ(waitingCount(12), "12 waiting");
+}
+
+// Day and abbreviated month only, ordered by the locale, on the day of the given zone.
+TEST(CopyKnowledge, ShortKnowledgeDateFollowsLocaleAndZone)
+{
+    const auto at = [](std::int64_t seconds) { return platform::Instant(std::chrono::seconds(seconds)); };
+    // 2026-03-14T23:30:00Z
+    const platform::Instant lateOnThe14th = at(1773531000);
+    EXPECT_EQ(Copy::Knowledge::shortKnowledgeDate(lateOnThe14th, "en_GB", "UTC"), "14 Mar");
+    EXPECT_EQ(Copy::Knowledge::shortKnowledgeDate(lateOnThe14th, "en_US", "UTC"), "Mar 14");
+    EXPECT_EQ(Copy::Knowledge::shortKnowledgeDate(lateOnThe14th, "en_GB", "Europe/Berlin"), "15 Mar");
+    EXPECT_EQ(Copy::Knowledge::shortKnowledgeDate(lateOnThe14th, "en_US", "America/New_York"), "Mar 14");
 }
 
 TEST(SourceIntake, ExtensionsAndReadability)

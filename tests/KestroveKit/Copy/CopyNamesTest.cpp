@@ -32,6 +32,11 @@ TEST(CopyNames, EveryCaseHasItsOwnName)
     EXPECT_EQ(Copy::sourceKindName(SourceKind::companyDocument), "Company document");
     EXPECT_EQ(Copy::sourceKindName(SourceKind::link), "Link");
     EXPECT_EQ(Copy::sourceKindName(SourceKind::unknown), "Source");
+    EXPECT_EQ(Copy::sourceKindShortName(SourceKind::companyDocument), "Document");
+    EXPECT_EQ(Copy::sourceKindShortName(SourceKind::meetingTranscript), "Transcript");
+    EXPECT_EQ(Copy::sourceKindShortName(SourceKind::requirements), "Spec");
+    EXPECT_EQ(Copy::sourceKindShortName(SourceKind::brief), "Project Brief");
+    EXPECT_EQ(Copy::sourceKindShortName(SourceKind::unknown), "Source");
     EXPECT_EQ(Copy::sourceAuthorityName(SourceAuthority::unknown), "Unrated");
     EXPECT_EQ(Copy::knowledgeItemKindName(KnowledgeItemKind::openQuestion), "Open question");
     EXPECT_EQ(Copy::knowledgeItemStatusName(KnowledgeItemStatus::resolved), "Answered");

@@ -1,0 +1,147 @@
+#include "Kestrove/Knowledge/InFlightSourceCard.h"
+
+#include "Kestrove/Controls/ActivityBar.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Knowledge/SourceButton.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr double reviewArrowSize = 9.5;
+constexpr int reviewArrowSpacing = 5;
+constexpr double signalEdgeOpacity = 0.35;
+
+QFont reviewFont() { return systemFont(12, QFont::DemiBold); }
+
+ThemedColor statusColour(bool reading) { return reading ? P::text3 : P::text2; }
+
+// "Review <n> proposals →" in the signal colour.
+class ReviewLink final : public QAbstractButton {
+public:
+    ReviewLink(const std::string& label, QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("reviewProposals"));
+        setText(qt(label));
+        setAccessibleName(text());
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(reviewFont());
+        const double width = metrics.horizontalAdvance(text()) + reviewArrowSpacing + reviewArrowSize;
+        return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = resolve(P::accentInk, *this);
+        const QFont font = reviewFont();
+        const QFontMetricsF metrics(font);
+        const double words = metrics.horizontalAdvance(text());
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(0, 0, words + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QRectF arrow(words + reviewArrowSpacing, (height() - reviewArrowSize) / 2, reviewArrowSize,
+                           reviewArrowSize);
+        drawSymbol(painter, "arrow.right", arrow, ink, 1.6);
+    }
+};
+
+} // namespace
+
+InFlightSourceCard::InFlightSourceCard(KnowledgeSource source, int proposals, std::function<void()> open,
+                                       std::function<void()> review, QWidget* parent)
+    : QWidget(parent)
+    , source_(std::move(source))
+    , content_(inFlightCardContent(source_, proposals))
+    , review_(std::move(review))
+{
+    setObjectName(QStringLiteral("inFlightSourceCard"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(spacing);
+    face_ = new SourceButton(content_.badge, content_.title, false, content_.status, statusColour(content_.reading),
+                             QMargins(), this);
+    face_->setObjectName(QStringLiteral("inFlightOpen"));
+    face_->setAccessibleName(qt(content_.title));
+    connect(face_, &QAbstractButton::clicked, this, [open = std::move(open)] {
+        if (open) open();
+    });
+    column->addWidget(face_);
+    showLook();
+}
+
+QAbstractButton* InFlightSourceCard::openButton() const noexcept { return face_; }
+
+QAbstractButton* InFlightSourceCard::reviewButton() const noexcept { return reviewButton_; }
+
+void InFlightSourceCard::setProposals(int proposals)
+{
+    InFlightCardContent next = inFlightCardContent(source_, proposals);
+    if (next == content_) return;
+    content_ = std::move(next);
+    face_->setDetail(content_.status, statusColour(content_.reading));
+    showLook();
+    update();
+}
+
+void InFlightSourceCard::showLook()
+{
+    delete reviewRow_;
+    reviewRow_ = nullptr;
+    reviewButton_ = nullptr;
+    delete progress_;
+    progress_ = nullptr;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (content_.reading) {
+        progress_ = new ActivityBar(P::text2, this);
+        progress_->setObjectName(QStringLiteral("readingProgress"));
+        column->addWidget(progress_);
+        return;
+    }
+    reviewRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(reviewRow_);
+    row->setContentsMargins(reviewIndent, 0, 0, 0);
+    row->setSpacing(0);
+    auto* link = new ReviewLink(content_.reviewLabel.value_or(std::string()), reviewRow_);
+    connect(link, &QAbstractButton::clicked, this, [this] {
+        if (review_) review_();
+    });
+    row->addWidget(link);
+    row->addStretch(1);
+    reviewButton_ = link;
+    column->addWidget(reviewRow_);
+}
+
+void InFlightSourceCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ThemedColor fill = content_.reading ? P::surface : P::accentWash;
+    const ThemedColor edge = content_.reading ? P::line : withOpacity(P::accent, signalEdgeOpacity);
+    paintRoundedBody(painter, QRectF(rect()), radius, *this, fill, edge, 1);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,59 @@
+#pragma once
+
+// The knowledge rail's card for a source the server is still reading, or read recently and drew
+// proposals from: the source's face over either a progress bar (still reading) or a link to
+// review what it found. The face opens the source; the link goes to the proposals.
+
+#include "Kestrove/Knowledge/KnowledgeRailModel.h"
+#include "KestroveKit/Records/KnowledgeSource.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace kestrove::app {
+
+class ActivityBar;
+class SourceButton;
+
+class InFlightSourceCard final : public QWidget {
+public:
+    // `proposals`: those drawn from the source that wait for a decision.
+    InFlightSourceCard(KnowledgeSource source, int proposals, std::function<void()> open,
+                       std::function<void()> review, QWidget* parent = nullptr);
+
+    // The card takes the look of the new count.
+    void setProposals(int proposals);
+
+    const KnowledgeSource& source() const noexcept { return source_; }
+    const InFlightCardContent& content() const noexcept { return content_; }
+    QAbstractButton* openButton() const noexcept;
+    // Null while the source is being read.
+    QAbstractButton* reviewButton() const noexcept;
+    // Null once proposals exist.
+    ActivityBar* progressBar() const noexcept { return progress_; }
+
+    static constexpr int inset = 12;
+    static constexpr int spacing = 10;
+    static constexpr double radius = 8;
+    // The review link starts under the title: the tile's width and the gap after it.
+    static constexpr int reviewIndent = 46;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showLook();
+
+    KnowledgeSource source_;
+    InFlightCardContent content_;
+    std::function<void()> review_;
+    SourceButton* face_ = nullptr;
+    QWidget* reviewRow_ = nullptr;
+    QAbstractButton* reviewButton_ = nullptr;
+    ActivityBar* progress_ = nullptr;
+};
+
+} // namespace kestrove::app

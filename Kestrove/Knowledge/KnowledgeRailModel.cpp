@@ -1,0 +1,55 @@
+#include "Kestrove/Knowledge/KnowledgeRailModel.h"
+
+#include "KestroveKit/Copy/CopyKnowledge.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/SourceIntake.h"
+#include "KestroveKit/Records/KnowledgeSource.h"
+
+namespace kestrove::app {
+
+namespace K = Copy::Knowledge;
+
+std::string sourceBadgeLabel(const KnowledgeSource& source)
+{
+    std::optional<std::string_view> format;
+    if (source.currentVersion) format = source.currentVersion->format;
+    return SourceIntake::formatBadge(source.title, source.kind, format);
+}
+
+SourceRowContent sourceRowContent(const KnowledgeSource& source, int cited, int waiting, std::string_view locale,
+                                  std::string_view zoneId)
+{
+    SourceRowContent content;
+    content.badge = sourceBadgeLabel(source);
+    content.title = source.title;
+    std::optional<std::string> date;
+    if (source.occurredAt) date = K::shortKnowledgeDate(*source.occurredAt, locale, zoneId);
+    content.facts = K::sourceLine(Copy::sourceKindShortName(source.kind), date, cited, source.aiAccess);
+    if (waiting >= 1) content.facts += " \u00B7 " + K::waitingCount(waiting);
+    content.locked = !source.aiAccess;
+    content.accessibleName = source.title + ", " + std::string(Copy::sourceKindName(source.kind));
+    if (!source.aiAccess) content.accessibleName += ", " + std::string(K::excludedFromAi);
+    return content;
+}
+
+InFlightCardContent inFlightCardContent(const KnowledgeSource& source, int proposals)
+{
+    InFlightCardContent content;
+    content.badge = sourceBadgeLabel(source);
+    content.title = source.title;
+    content.reading = proposals < 1;
+    if (content.reading) {
+        content.status = std::string(K::claudeIsReading);
+    } else {
+        content.status = K::readFound(proposals);
+        content.reviewLabel = K::reviewProposals(proposals);
+    }
+    return content;
+}
+
+std::string railDropZoneAccessibleName()
+{
+    return std::string(K::addSource) + ". " + std::string(K::sourceExamples);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,114 @@
+#include "Kestrove/Knowledge/KnowledgeRailModel.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace kestrove::app {
+namespace {
+
+constexpr auto source = [](auto&&... fields) { return test::knowledgeTestSource(fields...); };
+
+TEST(SourceRowContent, FactsLineNamesKindDateCitationsAndWhatWaits)
+{
+    const Instant march14 = at("2026-03-14T10:00:00Z");
+    struct Case {
+        const char* name;
+        KnowledgeSource source;
+        int cited;
+        int waiting;
+        std::string facts;
+    };
+    const Case cases[] = {
+        {"transcript in full", source(SourceKind::meetingTranscript, "Kickoff", true, march14), 3, 2,
+         "Transcript \u00B7 14 Mar \u00B7 cited by 3 \u00B7 2 waiting"},
+        {"cited once, nothing waits", source(SourceKind::brief, "Brief"), 1, 0, "Project Brief \u00B7 cited by 1"},
+        {"not cited yet", source(SourceKind::requirements, "Spec"), 0, 0, "Spec \u00B7 not cited yet"},
+        {"one waiting", source(SourceKind::design, "Boards"), 0, 1, "Design \u00B7 not cited yet \u00B7 1 waiting"},
+        {"excluded though cited", source(SourceKind::companyDocument, "SOW", false, march14), 4, 0,
+         "Document \u00B7 14 Mar \u00B7 excluded from AI"},
+        {"unknown kind", source(SourceKind::unknown, "Photo"), 0, 0, "Source \u00B7 not cited yet"},
+        {"other kinds by full name", source(SourceKind::brandGuidelines, "Rules"), 2, 12,
+         "Brand guidelines \u00B7 cited by 2 \u00B7 12 waiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sourceRowContent(c.source, c.cited, c.waiting, "en_GB", "UTC").facts, c.facts);
+    }
+}
+
+TEST(SourceRowContent, TheDateFollowsTheLocaleAndZone)
+{
+    const auto call = source(SourceKind::meetingTranscript, "Call", true, at("2026-03-14T23:30:00Z"));
+    EXPECT_EQ(sourceRowContent(call, 0, 0, "en_US", "UTC").facts, "Transcript \u00B7 Mar 14 \u00B7 not cited yet");
+    EXPECT_EQ(sourceRowContent(call, 0, 0, "en_GB", "Asia/Tokyo").facts,
+              "Transcript \u00B7 15 Mar \u00B7 not cited yet");
+}
+
+TEST(SourceRowContent, AnExcludedSourceIsLockedAndSaysSoAloud)
+{
+    const auto open = sourceRowContent(source(SourceKind::meetingTranscript, "Kickoff call.vtt"), 0, 0, "en_GB",
+                                       "UTC");
+    EXPECT_FALSE(open.locked);
+    EXPECT_EQ(open.accessibleName, "Kickoff call.vtt, Meeting transcript");
+    const auto excluded = sourceRowContent(source(SourceKind::note, "Pricing"), 0, 0, "en_GB", "UTC");
+    EXPECT_FALSE(excluded.locked) << "AI access is on";
+    const auto locked = sourceRowContent(source(SourceKind::companyDocument, "SOW.docx", false), 3, 0, "en_GB",
+                                         "UTC");
+    EXPECT_TRUE(locked.locked);
+    EXPECT_EQ(locked.accessibleName, "SOW.docx, Company document, excluded from AI");
+}
+
+TEST(SourceBadgeLabel, FromTheTitleTheKindAndTheCurrentFormat)
+{
+    struct Case {
+        KnowledgeSource source;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {source(SourceKind::requirements, "Card states v3.pdf", true, std::nullopt, "markdown"), "PDF"},
+        {source(SourceKind::link, "Departure boards teardown", true, std::nullopt, "text"), "LINK"},
+        {source(SourceKind::brief, "Kestrel Vista brief", true, std::nullopt, "markdown"), "MD"},
+        {source(SourceKind::meetingTranscript, "Board review", true, std::nullopt, "transcript"), "VTT"},
+        {source(SourceKind::note, "Pricing thoughts", true, std::nullopt, "text"), "TXT"},
+        // Without a version and a known extension only the plain tile is left.
+        {source(SourceKind::meetingTranscript, "Board review"), "TXT"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sourceBadgeLabel(c.source), c.badge) << c.source.title;
+}
+
+TEST(InFlightCardContent, ReadingUntilProposalsThenReadWithTheirCount)
+{
+    const auto card = source(SourceKind::requirements, "Card states v3.pdf");
+    struct Case {
+        int proposals;
+        bool reading;
+        const char* status;
+        std::optional<std::string> review;
+    };
+    const Case cases[] = {
+        {0, true, "Claude is reading it", std::nullopt},
+        {-1, true, "Claude is reading it", std::nullopt},
+        {1, false, "Read \u00B7 1 possible decision found", "Review 1 proposal"},
+        {4, false, "Read \u00B7 4 possible decisions found", "Review 4 proposals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposals);
+        const auto content = inFlightCardContent(card, c.proposals);
+        EXPECT_EQ(content.badge, "PDF");
+        EXPECT_EQ(content.title, "Card states v3.pdf");
+        EXPECT_EQ(content.reading, c.reading);
+        EXPECT_EQ(content.status, c.status);
+        EXPECT_EQ(content.reviewLabel, c.review);
+    }
+}
+
+TEST(RailDropZone, ItsSpokenLabelLeavesOutTheVisibleInvitation)
+{
+    EXPECT_EQ(railDropZoneAccessibleName(), "Add source. Call transcripts, PDFs, specs, designs");
+}
+
+} // namespace
+} // namespace kestrove::app

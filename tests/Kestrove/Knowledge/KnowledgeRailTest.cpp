@@ -1,0 +1,138 @@
+#include "Kestrove/Controls/ActivityBar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Knowledge/InFlightSourceCard.h"
+#include "Kestrove/Knowledge/RailDropZone.h"
+#include "Kestrove/Knowledge/SourceRow.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::app {
+namespace {
+
+KnowledgeSource spec(std::string title, bool aiAccess = true)
+{
+    return test::knowledgeTestSource(SourceKind::requirements, std::move(title), aiAccess);
+}
+
+class KnowledgeRailTest : public ::testing::Test {
+protected:
+    test::QtMessageGuard qtMessages;
+    int opened = 0;
+    int reviewed = 0;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+    std::function<void()> countOpen()
+    {
+        return [this] { ++opened; };
+    }
+    std::function<void()> countReview()
+    {
+        return [this] { ++reviewed; };
+    }
+    static void hover(QWidget& widget, bool on)
+    {
+        if (on) {
+            QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), widget.mapToGlobal(QPointF(4, 4)));
+            QApplication::sendEvent(&widget, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&widget, &leave);
+        }
+    }
+};
+
+TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
+{
+    SourceRow shared(spec("Card states v3.pdf"), 2, 1, countOpen());
+    shared.resize(290, shared.sizeHint().height());
+    shared.show();
+    EXPECT_EQ(shared.lock(), nullptr);
+    EXPECT_EQ(shared.accessibleName().toStdString(), "Card states v3.pdf, Specification");
+    QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
+    EXPECT_EQ(opened, 1);
+
+    SourceRow excluded(spec("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
+    ASSERT_NE(excluded.lock(), nullptr);
+    EXPECT_EQ(excluded.accessibleName().toStdString(),
+              "Harbour Hotels statement of work.docx, Specification, excluded from AI");
+    EXPECT_EQ(excluded.content().facts, "Spec \u00B7 excluded from AI");
+}
+
+TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)
+{
+    const std::string title = "Harbour Hotels departure and arrival board card states, second review, final v3.pdf";
+    SourceRow row(spec(title), 0, 0, countOpen());
+    EXPECT_LT(row.minimumSizeHint().width(), 200);
+    row.resize(260, row.heightForWidth(260));
+    row.show();
+    QLabel& label = *row.titleLabel();
+    const QString shown = label.fontMetrics().elidedText(label.text(), Qt::ElideMiddle, label.contentsRect().width());
+    EXPECT_LT(shown.size(), label.text().size()) << "the title is shortened";
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("v3.pdf"))) << shown.toStdString();
+}
+
+TEST_F(KnowledgeRailTest, ASourceRowWashesWhileThePointerIsOverIt)
+{
+    SourceRow row(spec("Card states v3.pdf"), 0, 0, countOpen());
+    row.show();
+    hover(row, true);
+    EXPECT_TRUE(row.hovered());
+    hover(row, false);
+    EXPECT_FALSE(row.hovered());
+}
+
+TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActionsNeverMix)
+{
+    InFlightSourceCard card(spec("Card states v3.pdf"), 0, countOpen(), countReview());
+    card.resize(290, card.sizeHint().height());
+    card.show();
+    ASSERT_NE(card.progressBar(), nullptr);
+    EXPECT_TRUE(card.progressBar()->isVisible());
+    EXPECT_EQ(card.reviewButton(), nullptr);
+    card.openButton()->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reviewed, 0);
+
+    card.setProposals(4);
+    EXPECT_EQ(card.progressBar(), nullptr);
+    ASSERT_NE(card.reviewButton(), nullptr);
+    EXPECT_EQ(card.reviewButton()->text().toStdString(), "Review 4 proposals");
+    EXPECT_EQ(card.content().status, "Read \u00B7 4 possible decisions found");
+    card.resize(290, card.sizeHint().height());
+    QTest::mouseClick(card.reviewButton(), Qt::LeftButton);
+    EXPECT_EQ(reviewed, 1);
+    EXPECT_EQ(opened, 1) << "the review link does not open the source";
+
+    card.setProposals(0);
+    EXPECT_NE(card.progressBar(), nullptr) << "a new count brings its own look back";
+    EXPECT_EQ(card.reviewButton(), nullptr);
+}
+
+TEST_F(KnowledgeRailTest, TheDropZoneAsksForFilesAndFollowsThePointer)
+{
+    int added = 0;
+    RailDropZone zone([&added] { ++added; });
+    zone.resize(290, zone.heightForWidth(290));
+    zone.show();
+    EXPECT_EQ(zone.accessibleName().toStdString(), "Add source. Call transcripts, PDFs, specs, designs");
+    EXPECT_FALSE(zone.acceptDrops()) << "drops are the page's";
+    QTest::mouseClick(&zone, Qt::LeftButton, {}, zone.rect().center());
+    EXPECT_EQ(added, 1);
+    hover(zone, true);
+    EXPECT_TRUE(zone.hovered());
+    hover(zone, false);
+    EXPECT_FALSE(zone.hovered());
+}
+
+} // namespace
+} // namespace kestrove::app
