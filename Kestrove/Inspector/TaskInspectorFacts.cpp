@@ -3,6 +3,7 @@
 #include "Kestrove/Board/CardMarkers.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorCode.h"
