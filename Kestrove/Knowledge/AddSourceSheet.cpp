@@ -23,6 +23,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -37,7 +38,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -410,6 +410,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     aiSwitch_->setObjectName(QStringLiteral("aiSwitch"));
     aiSwitch_->setChecked(fields_.aiAccess);
     connect(aiSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on == fields_.aiAccess) return;
         fields_.aiAccess = on;
         refresh();
     });
@@ -670,10 +671,8 @@ void AddSourceSheet::refresh()
     linkAddress_->setText(qt(fields_.link));
     pasteKind_->setText(qt(Copy::sourceKindName(fields_.kind)));
 
-    {
-        const QSignalBlocker quiet(aiSwitch_);
-        aiSwitch_->setChecked(fields_.aiAccess);
-    }
+    // The switch draws from its own toggles; telling it here comes back as an unchanged value.
+    if (aiSwitch_->isChecked() != fields_.aiAccess) aiSwitch_->setChecked(fields_.aiAccess);
     const QString help = qt(aiSwitchHelp(fields_.aiAccess));
     aiSwitch_->setToolTip(help);
     aiLabel_->setToolTip(help);
@@ -681,7 +680,9 @@ void AddSourceSheet::refresh()
     add_->setText(qt(addButtonTitle(fields_, files())));
     add_->setEnabled(canAdd());
 
-    // The sheet is 560 points wide and as tall as what its mode shows.
+    // The sheet is 560 points wide and as tall as what its mode shows. Parts that changed tell
+    // their layouts on a later turn of the event loop; that news is delivered before measuring.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     column_->activate();
     const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
     setFixedSize(sheetWidth, height);

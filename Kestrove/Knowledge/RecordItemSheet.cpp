@@ -20,12 +20,12 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -288,10 +288,8 @@ void RecordItemSheet::refresh()
     scopePicker_->setToolTip(qt(shown.scopeLabel));
 
     agreedRow_->setVisible(shown.showsAgreedSwitch);
-    {
-        const QSignalBlocker quiet(agreedSwitch_);
-        agreedSwitch_->setChecked(fields_.agreed);
-    }
+    // The switch draws from its own toggles; telling it here comes back as an unchanged value.
+    if (agreedSwitch_->isChecked() != fields_.agreed) agreedSwitch_->setChecked(fields_.agreed);
     agreedSymbol_->setVisible(shown.consequenceSymbol == agreedSymbol_->name());
     proposalSymbol_->setVisible(shown.consequenceSymbol == proposalSymbol_->name());
     consequence_->setText(qt(shown.consequence));
@@ -299,7 +297,9 @@ void RecordItemSheet::refresh()
     action_->setText(qt(shown.actionTitle));
     action_->setEnabled(shown.actionEnabled);
 
-    // The sheet is 580 points wide and as tall as what it shows.
+    // The sheet is 580 points wide and as tall as what it shows. Parts that changed tell their
+    // layouts on a later turn of the event loop; that news is delivered before measuring.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     column_->activate();
     const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
     setFixedSize(sheetWidth, height);

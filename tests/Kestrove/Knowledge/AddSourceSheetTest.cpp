@@ -361,5 +361,22 @@ TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)
     EXPECT_TRUE(transport->requests(HTTPMethod::post, addPath).empty());
 }
 
+TEST_F(AddSourceSheetTest, ThePageShowsTheSheetOverItselfUntilItCloses)
+{
+    files->append({pendingFile("a.md")});
+    auto presented = start(app::presentAddSourceSheet(*model, addSheetProject(), files, AddSourceMode::files, window.get()));
+    run();
+    auto* shown = window->findChild<AddSourceSheet*>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->files().size(), 1u) << "the page's pending files";
+    EXPECT_FALSE(presented.done());
+    shown->cancelButton()->click();
+    run();
+    ASSERT_TRUE(presented.done());
+    EXPECT_EQ(presented.result(), QDialog::Rejected);
+    EXPECT_EQ(files->files().size(), 1u) << "closing keeps the page's files";
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -176,5 +176,23 @@ TEST_F(RecordItemSheetTest, ALeadRaisesAQuestionForATaskChosenFromTheStart)
     EXPECT_FALSE(sheet->isVisible());
 }
 
+TEST_F(RecordItemSheetTest, ThePageShowsTheSheetOverItselfUntilItCloses)
+{
+    ProjectDetail project;
+    project.id = 7;
+    project.name = "Website";
+    auto presented = start(app::presentRecordItemSheet(*model, project, 70, window.get()));
+    run();
+    auto* shown = window->findChild<RecordItemSheet*>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->fields().scope, 70);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    run();
+    ASSERT_TRUE(presented.done());
+    EXPECT_EQ(presented.result(), QDialog::Rejected);
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, itemsPath).empty());
+}
+
 } // namespace
 } // namespace kestrove::test
