@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
@@ -48,16 +49,6 @@ namespace P = Tokens::Palette;
 namespace Words = Copy::Knowledge;
 
 namespace {
-
-ThemedLabel* sheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
-                        QWidget* parent, bool wraps = false)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setWordWrap(wraps);
-    return label;
-}
 
 // A symbol as a menu entry's image, in the secondary ink of `widget`'s appearance.
 QIcon symbolIcon(std::string_view symbol, const QWidget& widget)
@@ -146,6 +137,8 @@ public:
     {
         setObjectName(QStringLiteral("chooseFiles"));
         setCursor(Qt::PointingHandCursor);
+        // Repainted as the pointer comes and goes.
+        setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setListed(false);
@@ -164,12 +157,7 @@ public:
     bool listed() const noexcept { return listed_; }
 
 protected:
-    bool hitButton(const QPoint& pos) const override
-    {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-    }
+    bool hitButton(const QPoint& pos) const override { return withinRoundedRect(rect(), 8, pos); }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -200,17 +188,6 @@ protected:
         painter.setPen(ink);
         painter.drawText(QRectF(left + symbolSize + 8, 0, words + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          text());
-    }
-
-    void enterEvent(QEnterEvent* event) override
-    {
-        QAbstractButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QAbstractButton::leaveEvent(event);
-        update();
     }
 
 private:
@@ -417,16 +394,9 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     ai->addWidget(aiSwitch_, 0, Qt::AlignVCenter);
     footer->addLayout(ai);
     footer->addStretch(1);
-    cancel_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setText(qt(Words::cancel));
-    cancel_->setAutoDefault(false);
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    cancel_ = sheetCancelButton(*this, SecondaryButtonStyle{ControlSize::regular, false}.body(), qt(Words::cancel));
     footer->addWidget(cancel_);
-    add_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
-    add_->setObjectName(QStringLiteral("add"));
-    add_->setAutoDefault(false);
-    add_->setDefault(true);
+    add_ = sheetActionButton(*this, "add");
     connect(add_, &QAbstractButton::clicked, this, &AddSourceSheet::add);
     footer->addWidget(add_);
     column_->addLayout(footer);

@@ -35,16 +35,6 @@ namespace Words = Copy::RecordItem;
 
 namespace {
 
-ThemedLabel* recordLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
-                         QWidget* parent, bool wraps = false)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setWordWrap(wraps);
-    return label;
-}
-
 constexpr int padding = 24;
 
 } // namespace
@@ -96,10 +86,10 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
     auto* title =
-        recordLabel(Words::recordFor(projectName_), "title", brandFont(BrandFace::bold, 20), P::text1, this);
+        sheetLabel(Words::recordFor(projectName_), "title", brandFont(BrandFace::bold, 20), P::text1, this);
     title->setElided(true);
     heading->addWidget(title);
-    heading->addWidget(recordLabel(Words::intro, "intro", systemFont(12), P::text2, this, true));
+    heading->addWidget(sheetLabel(Words::intro, "intro", systemFont(12), P::text2, this, true));
     column_->addLayout(heading);
 
     std::vector<QString> kinds;
@@ -135,7 +125,7 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 
     auto* scope = new QVBoxLayout;
     scope->setSpacing(6);
-    scope->addWidget(recordLabel(Words::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this));
+    scope->addWidget(sheetLabel(Words::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this));
     scopePicker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
     scopePicker_->setObjectName(QStringLiteral("scopePicker"));
     scopePicker_->setAccessibleName(qt(Words::appliesTo));
@@ -156,9 +146,9 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     agreed->addWidget(agreedSwitch_, 0, Qt::AlignTop);
     auto* agreedWords = new QVBoxLayout;
     agreedWords->setSpacing(1);
-    agreedWords->addWidget(recordLabel(Words::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1,
+    agreedWords->addWidget(sheetLabel(Words::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1,
                                        agreedRow_));
-    agreedWords->addWidget(recordLabel(Words::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
+    agreedWords->addWidget(sheetLabel(Words::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
     agreed->addLayout(agreedWords, 1);
     column_->addWidget(agreedRow_);
 
@@ -167,23 +157,16 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     agreedSymbol_ = new SymbolView("checkmark.seal", 12, P::text2, this);
     proposalSymbol_ = new SymbolView("circle.dashed", 12, P::text2, this);
     for (auto* symbol : {agreedSymbol_, proposalSymbol_}) consequence->addWidget(symbol, 0, Qt::AlignTop);
-    consequence_ = recordLabel(start.consequence, "consequence", systemFont(12), P::text2, this, true);
+    consequence_ = sheetLabel(start.consequence, "consequence", systemFont(12), P::text2, this, true);
     consequence->addWidget(consequence_, 1);
     column_->addLayout(consequence);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setText(qt(Words::cancel));
-    cancel_->setAutoDefault(false);
-    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Words::cancel));
     buttons->addWidget(cancel_);
-    action_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
-    action_->setObjectName(QStringLiteral("record"));
-    action_->setAutoDefault(false);
-    action_->setDefault(true);
+    action_ = sheetActionButton(*this, "record");
     connect(action_, &QAbstractButton::clicked, this, &RecordItemSheet::record);
     buttons->addWidget(action_);
     column_->addLayout(buttons);

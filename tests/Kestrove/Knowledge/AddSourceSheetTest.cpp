@@ -116,19 +116,6 @@ protected:
         ASSERT_TRUE(transport->respond(method, path, status, body.dump())) << path;
         run();
     }
-    // A write waits for the Project's knowledge to reload; the reloads fail here.
-    void answerReloads()
-    {
-        for (const auto& request : transport->held())
-            if (request.method == HTTPMethod::get) transport->respond(HTTPMethod::get, apiPath(request), 503);
-        run();
-    }
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
-        return texts;
-    }
     std::vector<std::string> listedNames() const
     {
         std::vector<std::string> names;
@@ -157,7 +144,7 @@ TEST_F(AddSourceSheetTest, ASecondFileThatFailsStaysListedWithTheFailureSaid)
     EXPECT_EQ(bodies(HTTPMethod::post, addPath)[0]["format"], "transcript");
 
     answer(HTTPMethod::post, addPath, 201, addedSourceJSON(61, "Kickoff call.vtt"));
-    answerReloads();
+    answerHeldReads();
     ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 2u);
     EXPECT_EQ(bodies(HTTPMethod::post, addPath)[1]["source"]["title"], "notes.md");
     answer(HTTPMethod::post, addPath, 422, refusal);
@@ -175,7 +162,7 @@ TEST_F(AddSourceSheetTest, ASecondFileThatFailsStaysListedWithTheFailureSaid)
     ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 3u);
     EXPECT_EQ(bodies(HTTPMethod::post, addPath)[2]["source"]["title"], "notes.md");
     answer(HTTPMethod::post, addPath, 201, addedSourceJSON(62, "notes.md"));
-    answerReloads();
+    answerHeldReads();
     EXPECT_EQ(toastTexts().back(), "Added. Claude will suggest what was agreed.");
     EXPECT_EQ(added, std::vector<std::int64_t>{62});
     EXPECT_TRUE(files->files().empty());
@@ -211,14 +198,14 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     EXPECT_EQ(first["source"]["ai_access"], false);
     EXPECT_EQ(first["source"]["origin"], "upload");
     answer(HTTPMethod::post, addPath, 201, addedSourceJSON(61, "brief.md"));
-    answerReloads();
+    answerHeldReads();
 
     const auto revisions = bodies(HTTPMethod::post, "knowledge/sources/40/revise");
     ASSERT_EQ(revisions.size(), 1u);
     EXPECT_EQ(revisions[0], (json{{"content", "Text of the file"}, {"format", "markdown"},
                                   {"note", "Added from gate rules v2.docx"}}));
     answer(HTTPMethod::post, "knowledge/sources/40/revise", 200, addedSourceJSON(40, "Gate rules"));
-    answerReloads();
+    answerHeldReads();
 
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"2 sources added. Claude will suggest what was agreed."});
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
@@ -267,7 +254,7 @@ TEST_F(AddSourceSheetTest, ARefusalKeepsTheSheetOpenWithWhatWasTyped)
     sheet->addButton()->click();
     run();
     answer(HTTPMethod::post, addPath, 201, addedSourceJSON(63, "Kick-off call"));
-    answerReloads();
+    answerHeldReads();
     EXPECT_EQ(added, std::vector<std::int64_t>{63});
     EXPECT_FALSE(sheet->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "Platform/Uuid.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -116,6 +117,13 @@ TEST(PendingSourceFiles, TheLentListChangesOnlyWhatItHolds)
 class PendingSourceLoadTest : public AppModelTest {
 protected:
     TemporaryFolder folder;
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
 
     std::filesystem::path file(const std::string& name, const std::string& bytes)
     {
@@ -130,12 +138,6 @@ protected:
         EXPECT_TRUE(executor->runUntil([&] { return loading.done(); }));
         return loading.done() ? loading.result() : std::vector<PendingSourceFile>{};
     }
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
-        return texts;
-    }
 };
 
 TEST_F(PendingSourceLoadTest, ReadableFilesComeBackInOrderAndTheRestAreNamedOnce)
@@ -145,9 +147,10 @@ TEST_F(PendingSourceLoadTest, ReadableFilesComeBackInOrderAndTheRestAreNamedOnce
 
     const auto read = load({folder.path() / "slides.key", file("notes.md", "# Notes\n"), folder.path() / "scan.png",
                             file("blank.txt", " \n \n"), file("Kickoff call.vtt", "00:47:12.000 --> 00:47:13.000\nBye"),
-                            file("spec-v2.rtf", "{\\rtf1 The spec\\par}")},
+                            file("spec-v2.rtf", "{\\rtf1 The spec\\par}"),
+                            file("gates.htm", "<p>Gates <b>follow</b> the board.</p>")},
                            {titled(3, "Spec")});
-    ASSERT_EQ(read.size(), 3u);
+    ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(read[0].fileName, "notes.md");
     EXPECT_EQ(read[0].measure, "8 characters");
     EXPECT_EQ(read[1].fileName, "Kickoff call.vtt");
@@ -157,6 +160,9 @@ TEST_F(PendingSourceLoadTest, ReadableFilesComeBackInOrderAndTheRestAreNamedOnce
     EXPECT_EQ(read[2].content, "The spec\n");
     ASSERT_TRUE(read[2].replaces);
     EXPECT_EQ(read[2].replaces->id, 3);
+    // Rich text is converted off the main thread too.
+    EXPECT_EQ(read[3].content, "Gates follow the board.");
+    EXPECT_EQ(read[3].measure, "23 characters");
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"slides.key, scan.png, blank.txt: Kestrove can't read the text "
                                                      "in this file."});
     ASSERT_EQ(model->toasts().size(), 1u);
