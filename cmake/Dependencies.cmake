@@ -12,6 +12,9 @@ pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # HEIC and HEIF Task images, which Qt's own image plugins do not read on Linux.
 pkg_check_modules(LIBHEIF REQUIRED IMPORTED_TARGET libheif)
+# The text of PDF knowledge sources, and of Word and OpenDocument ones from their zip containers.
+pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The desktop app. Qt's imported targets put its headers on the system include path, so its
 # headers stay out of our warnings-as-errors.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network)

@@ -11,6 +11,15 @@
 
 namespace kestrove::app {
 
+// Whether a press at `pos` falls inside `rect` with corners of `radius`: the whole rounded shape
+// is a button's hit area, its corners outside it are not.
+inline bool withinRoundedRect(const QRect& rect, double radius, const QPoint& pos)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect), radius, radius);
+    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
 template <class Button>
 class ControlButton : public Button {
 public:
@@ -36,13 +45,7 @@ protected:
         if (fade_ != nullptr) fade_->moveTo(lookNow(), transitionFor(change));
     }
 
-    bool hitButton(const QPoint& pos) const override
-    {
-        const double radius = cornerRadius();
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(this->rect()), radius, radius);
-        return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-    }
+    bool hitButton(const QPoint& pos) const override { return withinRoundedRect(this->rect(), cornerRadius(), pos); }
     void enterEvent(QEnterEvent* event) override
     {
         Button::enterEvent(event);

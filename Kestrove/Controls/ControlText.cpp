@@ -105,4 +105,14 @@ void ThemedLabel::applyColour()
     setPalette(changed);
 }
 
+ThemedLabel* sheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
+                        QWidget* parent, bool wraps)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    return label;
+}
+
 } // namespace kestrove::app

@@ -56,4 +56,9 @@ private:
     Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
+// A label of a sheet: the text in `font` and `colour`, named `name` for tests, wrapping onto as
+// many lines as it needs when `wraps`.
+ThemedLabel* sheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
+                        QWidget* parent, bool wraps = false);
+
 } // namespace kestrove::app

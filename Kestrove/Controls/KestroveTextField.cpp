@@ -236,6 +236,14 @@ void KestroveTextField::setPrompt(const QString& prompt)
         lines_->setPlaceholderText(prompt);
 }
 
+void KestroveTextField::setTitle(const QString& title)
+{
+    if (title_ == nullptr || title == options_.title) return;
+    options_.title = title;
+    title_->setText(title);
+    input()->setAccessibleName(title);
+}
+
 void KestroveTextField::focusInput()
 {
     input()->setFocus(Qt::OtherFocusReason);

@@ -62,6 +62,8 @@ public:
     QString text() const;
     void setText(const QString& text);
     void setPrompt(const QString& prompt);
+    // Only a field made with a title has one to change.
+    void setTitle(const QString& title);
 
     bool focused() const noexcept { return focused_; }
     // Moves keyboard focus into the input.

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 
+#include <QDialog>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -185,6 +186,25 @@ void StyledButton::changeEvent(QEvent* event)
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) refresh(ControlChange::enabled);
     if (event->type() == QEvent::FontChange) updateGeometry();
+}
+
+StyledButton* sheetCancelButton(QDialog& sheet, const StyledButtonBody& body, const QString& text)
+{
+    auto* cancel = new StyledButton(body, &sheet);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setText(text);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
+    return cancel;
+}
+
+StyledButton* sheetActionButton(QDialog& sheet, const char* name)
+{
+    auto* action = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, &sheet);
+    action->setObjectName(QLatin1String(name));
+    action->setAutoDefault(false);
+    action->setDefault(true);
+    return action;
 }
 
 } // namespace kestrove::app

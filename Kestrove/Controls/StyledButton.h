@@ -9,6 +9,8 @@
 
 #include <string>
 
+class QDialog;
+
 namespace kestrove::app {
 
 enum class ControlSize { small, regular, large };
@@ -119,5 +121,11 @@ private:
     double trailingGap_ = 4;
     double trailingOpacity_ = 1;
 };
+
+// A sheet's cancel button, named "cancel": it closes the sheet as Escape does, and Return never
+// presses it.
+StyledButton* sheetCancelButton(QDialog& sheet, const StyledButtonBody& body, const QString& text);
+// A sheet's primary action, pressed by Return while it is enabled.
+StyledButton* sheetActionButton(QDialog& sheet, const char* name);
 
 } // namespace kestrove::app

@@ -19,6 +19,8 @@ constexpr std::array<char32_t, 32> windows1252High{
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+} // namespace
+
 std::optional<std::string> windows1252Text(std::string_view bytes)
 {
     std::string text;
@@ -34,6 +36,8 @@ std::optional<std::string> windows1252Text(std::string_view bytes)
     }
     return text;
 }
+
+namespace {
 
 bool isImportableType(const QMimeType& type)
 {
@@ -62,23 +66,30 @@ std::optional<std::string> importText(std::string_view bytes)
     return windows1252Text(bytes);
 }
 
-ImportFileText readImportFile(const std::string& path)
+std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path, std::int64_t limit)
 {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (!info.exists()) return ImportReadFailure{ImportReadFailure::Reason::unreadable, "No such file or directory."};
     // A folder, a pipe or a device has no text to send, and reading a pipe could wait forever.
     if (!info.isFile()) return ImportReadFailure{ImportReadFailure::Reason::unreadable, "It is not a file."};
-    if (info.size() > importFileSizeLimit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
+    if (info.size() > limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return ImportReadFailure{ImportReadFailure::Reason::unreadable, importErrorSentence(file.errorString())};
     // One byte past the limit tells a file that grew since it was measured.
-    const QByteArray bytes = file.read(importFileSizeLimit + 1);
+    const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return ImportReadFailure{ImportReadFailure::Reason::unreadable, importErrorSentence(file.errorString())};
-    if (bytes.size() > importFileSizeLimit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
-    auto text = importText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (bytes.size() > limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+ImportFileText readImportFile(const std::string& path)
+{
+    auto read = readRegularFile(path, importFileSizeLimit);
+    if (auto* failure = std::get_if<ImportReadFailure>(&read)) return std::move(*failure);
+    auto text = importText(std::get<std::string>(read));
     if (!text) return ImportReadFailure{ImportReadFailure::Reason::notText, {}};
     return std::move(*text);
 }

@@ -33,6 +33,12 @@ using ImportFileText = std::variant<std::string, ImportReadFailure>;
 // UTF-8 (a leading byte-order mark dropped), else Windows-1252; none when neither reads the
 // bytes or they hold a NUL, which no text file does.
 std::optional<std::string> importText(std::string_view bytes);
+// The bytes as Windows-1252; none when one is a byte the code page leaves undefined.
+std::optional<std::string> windows1252Text(std::string_view bytes);
+
+// The bytes of a regular file of at most `limit` bytes; a folder, a pipe or a device is refused
+// unopened. Blocking.
+std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path, std::int64_t limit);
 
 // Reads a regular file of at most importFileSizeLimit bytes as text. Blocking.
 ImportFileText readImportFile(const std::string& path);

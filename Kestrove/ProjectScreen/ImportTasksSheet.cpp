@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
@@ -96,16 +97,6 @@ ImportTasksFace importTasksFace(const ImportTasksState& state, const ProjectDeta
 // ---- Pieces of the sheet --------------------------------------------------------------------------
 
 namespace {
-
-ThemedLabel* importSheetLabel(std::string_view text, const char* name, const QFont& font, ThemedColor colour,
-                         QWidget* parent, bool wraps = false)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setWordWrap(wraps);
-    return label;
-}
 
 // A layout shows the widgets added to a shown parent only on a later turn of the event loop; the
 // sheet measures its height now, so they are shown at once.
@@ -323,12 +314,7 @@ protected:
         QAbstractButton::focusInEvent(event);
     }
 
-    bool hitButton(const QPoint& pos) const override
-    {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 9, 9);
-        return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
-    }
+    bool hitButton(const QPoint& pos) const override { return withinRoundedRect(rect(), 9, pos); }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -538,7 +524,7 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     header->setSpacing(6);
     titleRow_ = new QWidget(this);
     header->addWidget(titleRow_);
-    header->addWidget(importSheetLabel(ImportCopy::importExplanation, "introduction", systemFont(12), ImportPalette::text2, this,
+    header->addWidget(sheetLabel(ImportCopy::importExplanation, "introduction", systemFont(12), ImportPalette::text2, this,
                                        true));
     column_->addLayout(header);
 
@@ -560,9 +546,9 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     sectionsRow->addWidget(sectionsSwitch_, 0, Qt::AlignTop);
     auto* sectionsText = new QVBoxLayout;
     sectionsText->setSpacing(1);
-    sectionsText->addWidget(importSheetLabel(ImportCopy::sectionsAsDeliverables, "sectionsLabel",
+    sectionsText->addWidget(sheetLabel(ImportCopy::sectionsAsDeliverables, "sectionsLabel",
                                              systemFont(12.5, QFont::Medium), ImportPalette::text1, sections_));
-    sectionsText->addWidget(importSheetLabel(ImportCopy::sectionsAsDeliverablesNote, "sectionsNote",
+    sectionsText->addWidget(sheetLabel(ImportCopy::sectionsAsDeliverablesNote, "sectionsNote",
                                              systemFont(11.5), ImportPalette::text3, sections_, true));
     sectionsRow->addLayout(sectionsText, 1);
     column_->addWidget(sections_);
@@ -573,16 +559,8 @@ ImportTasksSheet::ImportTasksSheet(AppModel& model, std::int64_t projectId, QWid
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
     footer->addStretch();
-    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::regular}, this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setText(qt(ImportCopy::cancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    importButton_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, this);
-    importButton_->setObjectName(QStringLiteral("import"));
-    importButton_->setAutoDefault(false);
-    importButton_->setDefault(true);
+    footer->addWidget(sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(ImportCopy::cancel)));
+    importButton_ = sheetActionButton(*this, "import");
     connect(importButton_, &QAbstractButton::clicked, this, &ImportTasksSheet::startImport);
     footer->addWidget(importButton_);
     column_->addLayout(footer);
@@ -705,7 +683,7 @@ void ImportTasksSheet::showFace()
         row->setSpacing(10);
         if (face.routeDot) row->addWidget(new RouteDot(*face.routeDot, 9, titleRow_), 0, Qt::AlignVCenter);
         auto* title = (
-            importSheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_));
+            sheetLabel(face.title, "title", brandFont(BrandFace::bold, 20), ImportPalette::text1, titleRow_));
         title->setElided(true);
         row->addWidget(title, 1, Qt::AlignVCenter);
         showMadeChildren(*titleRow_);
@@ -731,27 +709,27 @@ void ImportTasksSheet::showFace()
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
             row->addWidget(new ImportSpinner(result_), 0, Qt::AlignVCenter);
-            row->addWidget(importSheetLabel(ImportCopy::reading, "reading", systemFont(12), ImportPalette::text2, result_), 1,
+            row->addWidget(sheetLabel(ImportCopy::reading, "reading", systemFont(12), ImportPalette::text2, result_), 1,
                            Qt::AlignVCenter);
             area->addLayout(row);
         } else if (face.preview) {
             const auto& preview = *face.preview;
             auto* summary = new QHBoxLayout;
-            summary->addWidget(importSheetLabel(preview.summary, "summary", brandFont(BrandFace::medium, 15), ImportPalette::text1,
+            summary->addWidget(sheetLabel(preview.summary, "summary", brandFont(BrandFace::medium, 15), ImportPalette::text1,
                                                 result_),
                                0, Qt::AlignBaseline);
             summary->setSpacing(12);
             auto* source = (
-                importSheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_));
+                sheetLabel(preview.sourceLine, "sourceLine", systemFont(11.5), ImportPalette::text3, result_));
             source->setElided(true);
             source->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             summary->addWidget(source, 1, Qt::AlignBaseline);
             area->addLayout(summary);
             if (preview.alreadyHere)
-                area->addWidget(importSheetLabel(*preview.alreadyHere, "alreadyHere", systemFont(12), ImportPalette::text2,
+                area->addWidget(sheetLabel(*preview.alreadyHere, "alreadyHere", systemFont(12), ImportPalette::text2,
                                                  result_, true));
             if (preview.newDeliverables)
-                area->addWidget(importSheetLabel(*preview.newDeliverables, "newDeliverables", systemFont(12), ImportPalette::text2,
+                area->addWidget(sheetLabel(*preview.newDeliverables, "newDeliverables", systemFont(12), ImportPalette::text2,
                                                  result_, true));
             if (!preview.rows.empty()) area->addWidget(new ImportRowsWell(preview.rows, result_));
             for (const auto& warning : preview.warnings) {
@@ -759,7 +737,7 @@ void ImportTasksSheet::showFace()
                 row->setSpacing(6);
                 auto* symbol = new SymbolView("exclamationmark.circle", 12, ImportPalette::attention, result_);
                 row->addWidget(symbol, 0, Qt::AlignTop);
-                row->addWidget(importSheetLabel(warning, "warning", systemFont(12), ImportPalette::text2, result_, true), 1);
+                row->addWidget(sheetLabel(warning, "warning", systemFont(12), ImportPalette::text2, result_, true), 1);
                 area->addLayout(row);
             }
         }

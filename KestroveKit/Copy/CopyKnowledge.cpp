@@ -137,6 +137,21 @@ std::string addedCount(int count)
     return std::to_string(count) + " sources added. Claude will suggest what was agreed.";
 }
 
+std::string addedFrom(std::string_view fileName)
+{
+    return "Added from " + std::string(fileName);
+}
+
+std::string removeFile(std::string_view fileName)
+{
+    return "Remove " + std::string(fileName);
+}
+
+std::string filesNotOpened(std::string_view description)
+{
+    return "Those files could not be opened. " + std::string(description);
+}
+
 std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale)
 {
     return "Context copied" + std::string(separator) + "~" +
@@ -154,3 +169,17 @@ std::string appliesToDeliverable(std::string_view letter, std::string_view title
 }
 
 } // namespace kestrove::Copy::Knowledge
+
+namespace kestrove::Copy::RecordItem {
+
+std::string recordFor(std::string_view projectName)
+{
+    return "Record for " + std::string(projectName);
+}
+
+std::string taskChoice(std::string_view identifier, std::string_view title)
+{
+    return std::string(identifier) + " \u00B7 " + std::string(title);
+}
+
+} // namespace kestrove::Copy::RecordItem

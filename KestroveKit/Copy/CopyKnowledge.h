@@ -70,6 +70,16 @@ inline constexpr std::string_view replaced = "Replaced";
 inline constexpr std::string_view aProjectLead = "a project lead";
 // A source agents never read, inside a line.
 inline constexpr std::string_view excludedFromAi = "excluded from AI";
+inline constexpr std::string_view adding = "Adding";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view sourcePicker = "Source";
+inline constexpr std::string_view kindPicker = "Kind";
+inline constexpr std::string_view aiMayRead = "Agents and AI providers may read these with a person's access.";
+inline constexpr std::string_view aiNeverReads = "Agents and AI providers never see these. People still can.";
+inline constexpr std::string_view kindMenuHelp = "What kind of source this is";
+inline constexpr std::string_view pasteTitlePrompt = "For example, Kick-off call with the client";
+inline constexpr std::string_view linkTitlePrompt = "For example, Pricing page";
+inline constexpr std::string_view addressPrompt = "https://";
 
 struct SourceExample {
     std::string_view title;
@@ -109,6 +119,11 @@ std::string citedSourceName(std::string_view label);
 std::string shortKnowledgeDate(platform::Instant instant, std::string_view locale, std::string_view zoneId);
 std::string newVersionOf(std::string_view sourceTitle);
 std::string addedCount(int count);
+// The note of a new version sent from a file: "Added from <file name>".
+std::string addedFrom(std::string_view fileName);
+std::string removeFile(std::string_view fileName);
+// The file chooser failed: "Those files could not be opened. " and what the system said.
+std::string filesNotOpened(std::string_view description);
 // "Applies to <identifier> · <title>" for a Task, "Applies to Deliverable <letter> · <title>".
 std::string appliesToTask(std::string_view identifier, std::string_view title);
 std::string appliesToDeliverable(std::string_view letter, std::string_view title);
@@ -116,3 +131,42 @@ std::string appliesToDeliverable(std::string_view letter, std::string_view title
 std::string contextCopied(std::int64_t estimatedTokens, std::string_view locale);
 
 } // namespace kestrove::Copy::Knowledge
+
+// Texts of the sheet that records a knowledge item.
+namespace kestrove::Copy::RecordItem {
+
+inline constexpr std::string_view intro =
+    "Say it once, plainly. Cite sources from the reader afterwards if it rests on one.";
+inline constexpr std::string_view kind = "Kind";
+inline constexpr std::string_view question = "Question";
+inline constexpr std::string_view statement = "Statement";
+inline constexpr std::string_view whyItMatters = "Why it matters (optional)";
+inline constexpr std::string_view rationale = "Rationale (optional)";
+inline constexpr std::string_view rationalePrompt = "The reasoning, so it survives the people who were there";
+inline constexpr std::string_view appliesTo = "Applies to";
+inline constexpr std::string_view wholeProject = "The whole Project";
+inline constexpr std::string_view agreedNow = "Record as agreed now";
+inline constexpr std::string_view agreedNowNote = "Attributed to you. People and agents treat it as binding.";
+inline constexpr std::string_view questionStaysOpen =
+    "Open questions stay open until someone who may decide answers them. Agents are told not to assume an answer.";
+inline constexpr std::string_view recordedAsAgreedNote = "Recorded as agreed, attributed to you.";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view recording = "Recording";
+inline constexpr std::string_view raiseQuestion = "Raise question";
+inline constexpr std::string_view recordAsAgreed = "Record as agreed";
+inline constexpr std::string_view propose = "Propose";
+inline constexpr std::string_view questionRaised = "Question raised.";
+inline constexpr std::string_view recordedAsAgreed = "Recorded as agreed.";
+inline constexpr std::string_view proposed = "Proposed. It waits for a person to accept it.";
+inline constexpr std::string_view decisionPrompt = "What was decided";
+inline constexpr std::string_view requirementPrompt = "What must be true";
+inline constexpr std::string_view constraintPrompt = "What limits the work";
+inline constexpr std::string_view assumptionPrompt = "What is being taken as true";
+inline constexpr std::string_view openQuestionPrompt = "What still needs an answer";
+
+// "Record for <Project name>".
+std::string recordFor(std::string_view projectName);
+// A Task of the scope picker: "<identifier> · <title>".
+std::string taskChoice(std::string_view identifier, std::string_view title);
+
+} // namespace kestrove::Copy::RecordItem

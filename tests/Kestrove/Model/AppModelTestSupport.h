@@ -133,6 +133,20 @@ protected:
     {
         return transport->requests(method, path).size();
     }
+    // The messages of the toasts shown, oldest first.
+    std::vector<std::string> toastTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
+        return texts;
+    }
+    // Answers every held read with `status`: a write that reloads afterwards then ends.
+    void answerHeldReads(int status = 503)
+    {
+        for (const auto& request : transport->held())
+            if (request.method == HTTPMethod::get) transport->respond(HTTPMethod::get, apiPath(request), status);
+        run();
+    }
 };
 
 // ---- Session: sign-in, launch and companies ----------------------------------------------------

@@ -259,19 +259,6 @@ protected:
         run();
         return answered;
     }
-    // An import waits for the Project's Tasks to reload; the reloads fail here.
-    void answerReloads()
-    {
-        for (const auto& request : transport->held())
-            if (request.method == HTTPMethod::get) transport->respond(HTTPMethod::get, apiPath(request), 503);
-        run();
-    }
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : model->toasts()) texts.push_back(toast.message);
-        return texts;
-    }
     app::StyledButton* importButton() const { return shownChild<app::StyledButton>(*sheet, "import"); }
 
     void TearDown() override
@@ -323,7 +310,7 @@ TEST_F(ImportTasksSheetTest, AFileIsPreviewedThenImportedAndTheSheetCloses)
 
     ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-12", "Lobby board"), importSheetTaskJSON("WEB-13", "Arrivals")},
                                     1, false)));
-    answerReloads();
+    answerHeldReads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 2 Tasks into Website."});
     ASSERT_FALSE(model->toasts().empty());
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
@@ -538,7 +525,7 @@ TEST_F(ImportTasksSheetTest, AnImportOutlivesItsSheetAndNamesTheProjectItKnows)
     EXPECT_FALSE(sheet->isVisible());
     delete sheet.data();
     ASSERT_TRUE(answer(importSheetAnswer({importSheetTaskJSON("WEB-1", "Board")}, 0, false)));
-    answerReloads();
+    answerHeldReads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Imported 1 Task into the Project."});
 }
 

@@ -1,0 +1,171 @@
+#include "Kestrove/Controls/SegmentedControl.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr double segmentPadding = 12;
+constexpr double segmentSpacing = 2;
+
+QFont segmentFont(bool selected)
+{
+    return systemFont(12, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+// One segment's title; the control draws the track and the raised body behind it.
+class Segment final : public QAbstractButton {
+public:
+    explicit Segment(const QString& label, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(label);
+        setAccessibleName(label);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    QSize sizeHint() const override
+    {
+        const double width = QFontMetricsF(segmentFont(true)).horizontalAdvance(text()) + segmentPadding * 2;
+        return {static_cast<int>(std::ceil(width)), static_cast<int>(SegmentedControl::segmentHeight)};
+    }
+
+protected:
+    // The control decides what is chosen.
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const bool selected = isChecked();
+        painter.setFont(segmentFont(selected));
+        painter.setPen(resolve(selected || underMouse() ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+SegmentedControl::SegmentedControl(QString accessibleLabel, std::vector<QString> labels, int selected,
+                                   std::function<void(int)> choose, QWidget* parent)
+    : QWidget(parent), choose_(std::move(choose)), selected_(selected)
+{
+    setAccessibleName(accessibleLabel);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        auto* segment = new Segment(labels[index], this);
+        connect(segment, &QAbstractButton::clicked, this, [this, index] {
+            if (choose_) choose_(static_cast<int>(index));
+        });
+        segments_.push_back(segment);
+    }
+    glide_ = new QVariantAnimation(this);
+    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        selection_ = value.toRectF();
+        update();
+    });
+    place();
+    restyle();
+    selection_ = selectionTarget();
+}
+
+QAbstractButton* SegmentedControl::segment(int index) const
+{
+    if (index < 0 || index >= count()) return nullptr;
+    return segments_[static_cast<std::size_t>(index)];
+}
+
+void SegmentedControl::setExpanding(bool expanding)
+{
+    if (expanding == expanding_) return;
+    expanding_ = expanding;
+    setSizePolicy(expanding ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    place();
+}
+
+void SegmentedControl::setSelected(int index)
+{
+    if (index == selected_) return;
+    selected_ = index;
+    restyle();
+    const auto& animation = motion(Animation::brisk(), reducesMotion());
+    glide_->stop();
+    glide_->setStartValue(selection_);
+    glide_->setEndValue(selectionTarget());
+    glide_->setDuration(durationMs(animation));
+    glide_->setEasingCurve(easingCurve(animation));
+    glide_->start();
+}
+
+QSize SegmentedControl::sizeHint() const
+{
+    double width = inset * 2;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        width += segments_[i]->sizeHint().width() + (i > 0 ? segmentSpacing : 0);
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentHeight + inset * 2)};
+}
+
+QSize SegmentedControl::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void SegmentedControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+    glide_->stop();
+    selection_ = selectionTarget();
+}
+
+void SegmentedControl::place()
+{
+    const double spare = expanding_ ? std::max(0, width() - sizeHint().width()) : 0;
+    const double extra = segments_.empty() ? 0 : spare / static_cast<double>(segments_.size());
+    double x = inset;
+    for (auto* segment : segments_) {
+        const double width = segment->sizeHint().width() + extra;
+        segment->setGeometry(static_cast<int>(std::round(x)), static_cast<int>(inset),
+                             static_cast<int>(std::round(x + width) - std::round(x)), static_cast<int>(segmentHeight));
+        x += width + segmentSpacing;
+    }
+}
+
+void SegmentedControl::restyle()
+{
+    for (int index = 0; index < count(); ++index) segments_[static_cast<std::size_t>(index)]->setChecked(index == selected_);
+    update();
+}
+
+QRectF SegmentedControl::selectionTarget() const
+{
+    if (auto* chosen = segment(selected_)) return QRectF(chosen->geometry());
+    return {};
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), 7, *this, Tokens::Palette::sunken, ControlPalette::clear, 0);
+    if (!selection_.isEmpty())
+        paintRoundedBody(painter, selection_.adjusted(0.5, 0.5, -0.5, -0.5), 5, *this, Tokens::Palette::raised,
+                         Tokens::Palette::line, 1);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,778 @@
+#include "Kestrove/Knowledge/AddSourceSheet.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Knowledge/PastedTextBox.h"
+#include "Kestrove/Knowledge/SourceBadge.h"
+#include "Kestrove/Knowledge/SourceKindSymbol.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyKnowledge.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace Words = Copy::Knowledge;
+
+namespace {
+
+// A symbol as a menu entry's image, in the secondary ink of `widget`'s appearance.
+QIcon symbolIcon(std::string_view symbol, const QWidget& widget)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, symbol, QRectF(2, 2, 12, 12), resolve(P::text2, widget));
+    return QIcon(pixmap);
+}
+
+// A one-line text cut in the middle where it does not fit, so a file's extension stays in view.
+class MiddleElidedLabel final : public QWidget {
+public:
+    MiddleElidedLabel(QString text, QFont font, ThemedColor colour, QWidget* parent)
+        : QWidget(parent), text_(std::move(text)), colour_(colour)
+    {
+        setFont(font);
+        setAccessibleName(text_);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(font).height())));
+    }
+    QSize sizeHint() const override
+    {
+        return {static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_))), height()};
+    }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+    const QString& text() const noexcept { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(resolve(colour_, *this));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text_, Qt::ElideMiddle, width()));
+    }
+
+private:
+    QString text_;
+    ThemedColor colour_;
+};
+
+// A horizontal line a point high in the hairline colour.
+class Hairline final : public QWidget {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+};
+
+// The list of pending files: rows framed by one rounded outline, hairlines between them.
+class FileListFrame final : public QWidget {
+public:
+    explicit FileListFrame(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("fileList")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(P::line, *this), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+    }
+};
+
+constexpr double outlineInset = 6;
+
+} // namespace
+
+// ---- The choose-files box ------------------------------------------------------------------------
+
+class AddSourceSheet::ChooseBox final : public QAbstractButton {
+public:
+    explicit ChooseBox(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("chooseFiles"));
+        setCursor(Qt::PointingHandCursor);
+        // Repainted as the pointer comes and goes.
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setListed(false);
+    }
+
+    // Files are listed above: a slim box; none: the tall recessed one.
+    void setListed(bool listed)
+    {
+        listed_ = listed;
+        const auto text = listed ? Words::dropMore : Words::dropOrChoose;
+        setText(qt(text));
+        setAccessibleName(qt(text));
+        setFixedHeight(listed ? 42 : 120);
+        update();
+    }
+    bool listed() const noexcept { return listed_; }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return withinRoundedRect(rect(), 8, pos); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF area(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(area, 8, 8);
+        if (!listed_) painter.fillPath(shape, resolve(P::sunken, *this));
+        if (underMouse() || isDown()) painter.fillPath(shape, resolve(isDown() ? P::pressed : P::hover, *this));
+        // Dashes 5 long with gaps of 4, 1.5 wide, drawn inside the edge.
+        QPen dashed(resolve(hasFocus() ? P::focus : P::line, *this), 1.5);
+        dashed.setDashPattern({5 / 1.5, 4 / 1.5});
+        painter.setPen(dashed);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(0.75, 0.75, -0.75, -0.75), 7.25, 7.25);
+
+        const double symbolSize = listed_ ? 11 : 18;
+        const QFont font = systemFont(12, QFont::Medium);
+        const double words = QFontMetricsF(font).horizontalAdvance(text());
+        const double total = symbolSize + 8 + words;
+        const double left = (width() - total) / 2;
+        const QColor ink = resolve(P::text2, *this);
+        drawSymbol(painter, listed_ ? "plus" : "arrow.up.doc",
+                   QRectF(left, (height() - symbolSize) / 2, symbolSize, symbolSize), ink, 1.15);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left + symbolSize + 8, 0, words + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
+    }
+
+private:
+    bool listed_ = false;
+};
+
+// ---- The drop outline ----------------------------------------------------------------------------
+
+// Drawn over everything while files hover over the sheet; it never takes the pointer.
+class AddSourceSheet::DropOutline final : public QWidget {
+public:
+    explicit DropOutline(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dropOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    double shown() const noexcept { return shown_; }
+    void setShown(bool shown)
+    {
+        const double target = shown ? 1 : 0;
+        if (target == target_) return;
+        target_ = target;
+        QPointer<DropOutline> guarded(this);
+        // The hover curve, Reduce Motion or not.
+        animate(this, Animation::quick(), 0, shown_, target, [guarded](double value) {
+            if (!guarded) return;
+            guarded->shown_ = value;
+            guarded->update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (shown_ <= 0) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(shown_);
+        QPen dashed(resolve(P::accentInk, *this), 1.5);
+        dashed.setDashPattern({6 / 1.5, 4 / 1.5});
+        painter.setPen(dashed);
+        painter.setBrush(Qt::NoBrush);
+        const double inset = outlineInset + 0.75;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 9.25, 9.25);
+    }
+
+private:
+    double shown_ = 0;
+    double target_ = 0;
+};
+
+// ---- Work that outlives the sheet ----------------------------------------------------------------
+
+struct AddSourceSheet::Flows {
+    struct Progress {
+        int added = 0;
+        std::optional<std::int64_t> lastId;
+        // The pending files the server has taken, in order.
+        std::vector<std::string> sentFiles;
+    };
+
+    static Task<void> sendAll(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
+                              std::vector<AddSourceSend> sends, std::shared_ptr<Progress> progress)
+    {
+        for (auto& send : sends) {
+            KnowledgeSourceDetail answer;
+            if (send.reviseId)
+                answer = co_await store->reviseKnowledgeSource(*send.reviseId, send.content, send.format, send.note);
+            else
+                answer = co_await store->addKnowledgeSource(projectId, *send.source);
+            ++progress->added;
+            progress->lastId = answer.id;
+            if (send.fileId) progress->sentFiles.push_back(*send.fileId);
+        }
+    }
+
+    static Task<void> add(QPointer<AddSourceSheet> sheet, QPointer<AppModel> model,
+                          std::shared_ptr<PendingSourceFiles> files, std::int64_t projectId,
+                          std::vector<AddSourceSend> sends, std::function<void(std::int64_t)> onAdded)
+    {
+        auto progress = std::make_shared<Progress>();
+        bool succeeded = false;
+        if (model && model->store()) {
+            // Made apart from the co_await: GCC 12 destroys a capturing lambda inside one twice.
+            AppModel::Operation operation = [store = model->store(), projectId, sends, progress] {
+                return sendAll(store, projectId, sends, progress);
+            };
+            succeeded = co_await model->perform(std::nullopt, std::move(operation));
+        }
+        if (sheet) {
+            sheet->fields_.saving = false;
+            sheet->refresh();
+        }
+        if (!succeeded) {
+            // What the server already took leaves the list, so that sending again adds none twice.
+            for (const auto& id : progress->sentFiles) files->remove(id);
+            co_return;
+        }
+        if (model)
+            model->showToast(Words::addedCount(progress->added), Tone::positive, std::string("checkmark.circle"));
+        files->clear();
+        if (sheet && sheet->isVisible()) sheet->accept();
+        if (progress->added == 1 && progress->lastId && onAdded) onAdded(*progress->lastId);
+    }
+
+    static Task<void> take(QPointer<AddSourceSheet> sheet, QPointer<AppModel> model,
+                           std::shared_ptr<PendingSourceFiles> files, std::int64_t projectId,
+                           std::vector<std::filesystem::path> paths)
+    {
+        std::vector<KnowledgeSource> sources;
+        if (model && model->store()) {
+            const auto& known = model->store()->knowledgeSources();
+            if (const auto found = known.find(projectId); found != known.end()) sources = found->second;
+        }
+        auto read = co_await PendingSourceFile::load(std::move(paths), std::move(sources), model);
+        if (sheet) sheet->setMode(AddSourceMode::files);
+        files->append(std::move(read));
+    }
+
+    static Task<void> choose(QPointer<AddSourceSheet> sheet)
+    {
+        auto* dialog = new QFileDialog(sheet);
+        dialog->setObjectName(QStringLiteral("sourceFileChooser"));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setNameFilter(PendingSourceFile::chooserFilter());
+        Answer<QStringList> chosen;
+        QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
+                         [chosen](const QStringList& files) { chosen.give(files); });
+        const auto files = co_await presentSheet(dialog, chosen);
+        if (!sheet) co_return;
+        sheet->fields_.importing = false;
+        if (!files || files->isEmpty()) co_return;
+        std::vector<std::filesystem::path> paths;
+        for (const QString& file : *files) paths.emplace_back(file.toStdString());
+        sheet->takeFiles(std::move(paths));
+    }
+};
+
+// ---- The sheet -----------------------------------------------------------------------------------
+
+AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
+                               std::shared_ptr<PendingSourceFiles> files, AddSourceMode mode, QWidget* parent)
+    : QDialog(parent)
+    , model_(model)
+    , projectId_(project.id)
+    , projectName_(project.name)
+    , files_(files ? std::move(files) : std::make_shared<PendingSourceFiles>())
+{
+    setObjectName(QStringLiteral("addSourceSheet"));
+    setWindowModality(Qt::WindowModal);
+    setAcceptDrops(true);
+    fields_.mode = mode;
+    setWindowTitle(qt(Words::addTo(projectName_)));
+
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(24, 22, 24, 18);
+    header->setSpacing(4);
+    auto* title = sheetLabel(Words::addTo(projectName_), "title", systemFont(18, QFont::DemiBold), P::text1, this);
+    title->setElided(true);
+    header->addWidget(title);
+    header->addWidget(sheetLabel(Words::addSheetNote, "explainer", systemFont(13), P::text2, this, true));
+    column_->addLayout(header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 0, 24, 20);
+    body->setSpacing(14);
+    std::vector<QString> modeLabels;
+    for (const AddSourceMode each : addSourceModes) modeLabels.push_back(qt(addSourceModeLabel(each)));
+    modePicker_ = new SegmentedControl(qt(Words::sourcePicker), std::move(modeLabels), static_cast<int>(mode),
+                                       [this](int index) { setMode(addSourceModes[index]); }, this);
+    modePicker_->setObjectName(QStringLiteral("modePicker"));
+    body->addWidget(modePicker_, 0, Qt::AlignLeft);
+    filesPanel_ = buildFilesPanel();
+    pastePanel_ = buildPastePanel();
+    linkPanel_ = buildLinkPanel();
+    for (auto* panel : {filesPanel_, pastePanel_, linkPanel_}) body->addWidget(panel);
+    column_->addLayout(body);
+
+    column_->addWidget(new Hairline(this));
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(24, 14, 24, 14);
+    footer->setSpacing(12);
+    auto* ai = new QHBoxLayout;
+    ai->setSpacing(8);
+    aiLabel_ = sheetLabel(Words::agentsCanRead, "aiLabel", systemFont(12), P::text2, this);
+    ai->addWidget(aiLabel_, 0, Qt::AlignVCenter);
+    aiSwitch_ = new KestroveSwitch(qt(Words::agentsCanRead), this);
+    aiSwitch_->setObjectName(QStringLiteral("aiSwitch"));
+    aiSwitch_->setChecked(fields_.aiAccess);
+    connect(aiSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on == fields_.aiAccess) return;
+        fields_.aiAccess = on;
+        refresh();
+    });
+    ai->addWidget(aiSwitch_, 0, Qt::AlignVCenter);
+    footer->addLayout(ai);
+    footer->addStretch(1);
+    cancel_ = sheetCancelButton(*this, SecondaryButtonStyle{ControlSize::regular, false}.body(), qt(Words::cancel));
+    footer->addWidget(cancel_);
+    add_ = sheetActionButton(*this, "add");
+    connect(add_, &QAbstractButton::clicked, this, &AddSourceSheet::add);
+    footer->addWidget(add_);
+    column_->addLayout(footer);
+
+    outline_ = new DropOutline(this);
+
+    connect(files_.get(), &PendingSourceFiles::changed, this, [this] {
+        rebuildFileRows();
+        refresh();
+    });
+    rebuildFileRows();
+    refresh();
+}
+
+AddSourceSheet::~AddSourceSheet() = default;
+
+const std::vector<PendingSourceFile>& AddSourceSheet::files() const noexcept
+{
+    return files_->files();
+}
+
+bool AddSourceSheet::canAdd() const
+{
+    return app::canAdd(fields_, files());
+}
+
+QAbstractButton* AddSourceSheet::chooseBox() const noexcept
+{
+    return chooseBox_;
+}
+
+double AddSourceSheet::dropOutline() const noexcept
+{
+    return outline_->shown();
+}
+
+QWidget* AddSourceSheet::buildFilesPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("filesPanel"));
+    auto* stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(14);
+    fileList_ = new FileListFrame(panel);
+    auto* rows = new QVBoxLayout(fileList_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    stack->addWidget(fileList_);
+    chooseBox_ = new ChooseBox(panel);
+    connect(chooseBox_, &QAbstractButton::clicked, this, &AddSourceSheet::chooseFiles);
+    stack->addWidget(chooseBox_);
+    return panel;
+}
+
+QWidget* AddSourceSheet::buildPastePanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pastePanel"));
+    auto* stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    KestroveTextField::Options titleOptions;
+    titleOptions.title = qt(Words::title);
+    titleOptions.prompt = qt(Words::pasteTitlePrompt);
+    titleOptions.autofocus = true;
+    pasteTitle_ = new KestroveTextField(titleOptions, panel);
+    pasteTitle_->setObjectName(QStringLiteral("pasteTitle"));
+    connect(pasteTitle_, &KestroveTextField::textEdited, this, [this](const QString& text) {
+        fields_.title = text.toStdString();
+        refresh();
+    });
+    row->addWidget(pasteTitle_, 1, Qt::AlignBottom);
+    pasteKind_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, panel);
+    pasteKind_->setObjectName(QStringLiteral("pasteKind"));
+    pasteKind_->setAccessibleName(qt(Words::kindPicker));
+    pasteKind_->setTrailingSymbol("chevron.up.chevron.down");
+    pasteKind_->setAutoDefault(false);
+    connect(pasteKind_, &QAbstractButton::clicked, this, [this] {
+        showKindMenu(pasteKind_, fields_.kind, [this](SourceKind kind) {
+            fields_.kind = kind;
+            refresh();
+        });
+    });
+    row->addWidget(pasteKind_, 0, Qt::AlignBottom);
+    stack->addLayout(row);
+    pasteContent_ = new PastedTextBox(qt(Words::pasteHint), 180, panel);
+    pasteContent_->setObjectName(QStringLiteral("pasteContent"));
+    connect(pasteContent_, &PastedTextBox::textEdited, this, [this](const QString& text) {
+        fields_.content = text.toStdString();
+        refresh();
+    });
+    stack->addWidget(pasteContent_);
+    return panel;
+}
+
+QWidget* AddSourceSheet::buildLinkPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("linkPanel"));
+    auto* stack = new QVBoxLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    KestroveTextField::Options titleOptions;
+    titleOptions.title = qt(Words::title);
+    titleOptions.prompt = qt(Words::linkTitlePrompt);
+    titleOptions.autofocus = true;
+    linkTitle_ = new KestroveTextField(titleOptions, panel);
+    linkTitle_->setObjectName(QStringLiteral("linkTitle"));
+    connect(linkTitle_, &KestroveTextField::textEdited, this, [this](const QString& text) {
+        fields_.title = text.toStdString();
+        refresh();
+    });
+    stack->addWidget(linkTitle_);
+    KestroveTextField::Options addressOptions;
+    addressOptions.title = qt(Words::address);
+    addressOptions.prompt = qt(Words::addressPrompt);
+    linkAddress_ = new KestroveTextField(addressOptions, panel);
+    linkAddress_->setObjectName(QStringLiteral("linkAddress"));
+    connect(linkAddress_, &KestroveTextField::textEdited, this, [this](const QString& text) {
+        fields_.link = text.toStdString();
+        refresh();
+    });
+    stack->addWidget(linkAddress_);
+    auto* says = new QVBoxLayout;
+    says->setSpacing(6);
+    says->addWidget(sheetLabel(Words::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel));
+    linkContent_ = new PastedTextBox(qt(Words::linkTextHint), 110, panel);
+    linkContent_->setObjectName(QStringLiteral("linkContent"));
+    connect(linkContent_, &PastedTextBox::textEdited, this, [this](const QString& text) {
+        fields_.content = text.toStdString();
+        refresh();
+    });
+    says->addWidget(linkContent_);
+    stack->addLayout(says);
+    return panel;
+}
+
+void AddSourceSheet::showKindMenu(QWidget* anchor, SourceKind current, std::function<void(SourceKind)> choose)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("kindMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const SourceKind kind : sourceKindChoices) {
+        auto* action = menu->addAction(symbolIcon(symbol(kind), *this), qt(Copy::sourceKindName(kind)));
+        action->setCheckable(true);
+        action->setChecked(kind == current);
+        connect(action, &QAction::triggered, this, [choose, kind] { choose(kind); });
+    }
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void AddSourceSheet::rebuildFileRows()
+{
+    std::vector<PendingFileRowFace> faces;
+    for (const auto& file : files()) faces.push_back(pendingFileRowFace(file));
+    if (faces == shownRows_ && fileList_->layout()->count() > 0) return;
+    shownRows_ = faces;
+
+    auto* rows = fileList_->layout();
+    while (auto* item = rows->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const auto& listed = files();
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        const PendingSourceFile& file = listed[index];
+        const PendingFileRowFace& face = faces[index];
+        auto* row = new QWidget(fileList_);
+        row->setObjectName(QStringLiteral("fileRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(14, 11, 14, 11);
+        line->setSpacing(12);
+        line->addWidget(new SourceBadge(face.badge, row), 0, Qt::AlignVCenter);
+        auto* words = new QVBoxLayout;
+        words->setSpacing(2);
+        auto* name = new MiddleElidedLabel(qt(face.name), systemFont(13, QFont::Medium), P::text1, row);
+        name->setObjectName(QStringLiteral("fileName"));
+        words->addWidget(name);
+        auto* detail = sheetLabel(face.detail, "fileDetail", systemFont(12), P::text3, row);
+        detail->setElided(true);
+        words->addWidget(detail);
+        line->addLayout(words, 1);
+        line->addSpacing(8);
+        if (face.offersKind) {
+            auto* kind = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, row);
+            kind->setObjectName(QStringLiteral("fileKind"));
+            kind->setText(qt(face.kindLabel));
+            kind->setFont(systemFont(12, QFont::Medium));
+            kind->setTrailingSymbol("chevron.down");
+            kind->setToolTip(qt(Words::kindMenuHelp));
+            kind->setAccessibleName(qt(Words::kindMenuHelp));
+            kind->setAutoDefault(false);
+            const std::string id = file.id;
+            const SourceKind current = file.kind;
+            connect(kind, &QAbstractButton::clicked, this, [this, kind, id, current] {
+                showKindMenu(kind, current, [this, id](SourceKind chosen) { chooseKind(id, chosen); });
+            });
+            line->addWidget(kind, 0, Qt::AlignVCenter);
+        }
+        auto* remove = new IconButton(IconButtonStyle{22}, row);
+        remove->setObjectName(QStringLiteral("removeFile"));
+        remove->setAccessibleName(qt(face.removeLabel));
+        remove->setToolTip(qt(face.removeLabel));
+        remove->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+            const QPointF centre = box.center();
+            drawSymbol(painter, "xmark", QRectF(centre.x() - 5, centre.y() - 5, 10, 10), ink, 1.3);
+        });
+        const std::string id = file.id;
+        connect(remove, &QAbstractButton::clicked, this, [this, id] { removeFile(id); });
+        line->addWidget(remove, 0, Qt::AlignVCenter);
+        rows->addWidget(row);
+        if (index + 1 < listed.size()) rows->addWidget(new Hairline(fileList_));
+    }
+    // A layout shows what it is given only on a later turn of the event loop; the sheet measures
+    // its height now.
+    for (int index = 0; index < rows->count(); ++index)
+        if (auto* widget = rows->itemAt(index)->widget()) widget->show();
+}
+
+void AddSourceSheet::refresh()
+{
+    const bool listed = !files().empty();
+    filesPanel_->setVisible(fields_.mode == AddSourceMode::files);
+    pastePanel_->setVisible(fields_.mode == AddSourceMode::paste);
+    linkPanel_->setVisible(fields_.mode == AddSourceMode::link);
+    fileList_->setVisible(listed);
+    if (chooseBox_->listed() != listed) chooseBox_->setListed(listed);
+    modePicker_->setSelected(static_cast<int>(fields_.mode));
+
+    // The two title fields and the two text boxes show the one title and text of the sheet.
+    const QString title = qt(fields_.title);
+    const QString content = qt(fields_.content);
+    pasteTitle_->setText(title);
+    linkTitle_->setText(title);
+    pasteContent_->setText(content);
+    linkContent_->setText(content);
+    linkAddress_->setText(qt(fields_.link));
+    pasteKind_->setText(qt(Copy::sourceKindName(fields_.kind)));
+
+    // The switch draws from its own toggles; telling it here comes back as an unchanged value.
+    if (aiSwitch_->isChecked() != fields_.aiAccess) aiSwitch_->setChecked(fields_.aiAccess);
+    const QString help = qt(aiSwitchHelp(fields_.aiAccess));
+    aiSwitch_->setToolTip(help);
+    aiLabel_->setToolTip(help);
+
+    add_->setText(qt(addButtonTitle(fields_, files())));
+    add_->setEnabled(canAdd());
+
+    // The sheet is 560 points wide and as tall as what its mode shows. Parts that changed tell
+    // their layouts on a later turn of the event loop; that news is delivered before measuring.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    column_->activate();
+    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
+    setFixedSize(sheetWidth, height);
+}
+
+void AddSourceSheet::setMode(AddSourceMode mode)
+{
+    if (mode == fields_.mode) return;
+    fields_.mode = mode;
+    refresh();
+    QWidget* shown = mode == AddSourceMode::files ? filesPanel_ : mode == AddSourceMode::paste ? pastePanel_ : linkPanel_;
+    // The new mode's fields fade in on the toggle motion.
+    auto* fade = new QGraphicsOpacityEffect(shown);
+    fade->setOpacity(0);
+    shown->setGraphicsEffect(fade);
+    QPointer<QWidget> guarded(shown);
+    animate(shown, motion(Animation::brisk(), reducesMotion()), 0, 0, 1, [guarded](double value) {
+        if (!guarded) return;
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(guarded->graphicsEffect())) {
+            effect->setOpacity(value);
+            if (value >= 1) guarded->setGraphicsEffect(nullptr);
+        }
+    });
+}
+
+void AddSourceSheet::takeFiles(std::vector<std::filesystem::path> files)
+{
+    spawn(model_.executor(), Flows::take(QPointer<AddSourceSheet>(this), QPointer<AppModel>(&model_), files_,
+                                         projectId_, std::move(files)));
+}
+
+void AddSourceSheet::removeFile(const std::string& id)
+{
+    files_->remove(id);
+}
+
+void AddSourceSheet::chooseKind(const std::string& fileId, SourceKind kind)
+{
+    const auto* file = files_->file(fileId);
+    if (file == nullptr || file->replaces) return;
+    files_->setKind(fileId, kind);
+}
+
+void AddSourceSheet::add()
+{
+    if (!canAdd()) return;
+    auto sends = addSourceSends(fields_, files());
+    fields_.saving = true;
+    refresh();
+    spawn(model_.executor(), Flows::add(QPointer<AddSourceSheet>(this), QPointer<AppModel>(&model_), files_,
+                                        projectId_, std::move(sends), onAdded));
+}
+
+void AddSourceSheet::chooseFiles()
+{
+    if (fields_.importing) return;
+    fields_.importing = true;
+    spawn(model_.executor(), Flows::choose(QPointer<AddSourceSheet>(this)));
+}
+
+bool AddSourceSheet::takeDrop(const QMimeData& dropped)
+{
+    QPointer<AddSourceSheet> sheet(this);
+    return PendingSourceFile::acceptDrop(dropped, model_.executor(), [sheet](std::vector<std::filesystem::path> files) {
+        if (sheet) sheet->takeFiles(std::move(files));
+    });
+}
+
+void AddSourceSheet::setDropping(bool dropping)
+{
+    fields_.dropping = dropping;
+    outline_->raise();
+    outline_->setShown(dropping);
+}
+
+void AddSourceSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(P::surface, *this));
+}
+
+void AddSourceSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    outline_->setGeometry(rect());
+    outline_->raise();
+}
+
+void AddSourceSheet::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!PendingSourceFile::carriesFiles(*event->mimeData())) return event->ignore();
+    event->acceptProposedAction();
+    setDropping(true);
+}
+
+void AddSourceSheet::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!PendingSourceFile::carriesFiles(*event->mimeData())) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void AddSourceSheet::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+    setDropping(false);
+}
+
+void AddSourceSheet::dropEvent(QDropEvent* event)
+{
+    setDropping(false);
+    if (takeDrop(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+Task<int> presentAddSourceSheet(AppModel& model, const ProjectDetail& project,
+                                std::shared_ptr<PendingSourceFiles> files, AddSourceMode mode, QWidget* host)
+{
+    // Made now, while the Project it is given is alive; the task only awaits its closing.
+    return presentSheet(new AddSourceSheet(model, project, std::move(files), mode, host));
+}
+
+} // namespace kestrove::app

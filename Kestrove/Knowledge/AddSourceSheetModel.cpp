@@ -1,0 +1,119 @@
+#include "Kestrove/Knowledge/AddSourceSheetModel.h"
+
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Copy/CopyKnowledge.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/SourceIntake.h"
+#include "Platform/Text.h"
+
+namespace kestrove::app {
+
+namespace Words = Copy::Knowledge;
+
+namespace {
+
+bool isBlank(std::string_view text)
+{
+    return platform::trimmed(text).empty();
+}
+
+NewSource typedSource(const AddSourceFields& fields, SourceKind kind, std::string_view origin,
+                      std::optional<std::string> originUrl, std::optional<SourceFormat> format)
+{
+    return NewSource(platform::trimmed(fields.title), kind, SourceAuthority::supporting, fields.aiAccess, false,
+                     std::nullopt, std::nullopt, std::string(origin), std::move(originUrl), fields.content, format);
+}
+
+} // namespace
+
+std::string_view addSourceModeLabel(AddSourceMode mode)
+{
+    switch (mode) {
+    case AddSourceMode::files: return Words::modeFiles;
+    case AddSourceMode::paste: return Words::pasteText;
+    case AddSourceMode::link: return Words::modeLink;
+    }
+    return Words::modeFiles;
+}
+
+bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
+{
+    if (fields.saving) return false;
+    switch (fields.mode) {
+    case AddSourceMode::files: return !files.empty();
+    case AddSourceMode::paste: return !isBlank(fields.title) && !isBlank(fields.content);
+    case AddSourceMode::link:
+        return !isBlank(fields.title) && isOpenableLink(fields.link) && !isBlank(fields.content);
+    }
+    return false;
+}
+
+std::string addLabel(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
+{
+    if (fields.mode != AddSourceMode::files) return std::string(Words::addSource);
+    int newSources = 0;
+    int newVersions = 0;
+    for (const auto& file : files) ++(file.replaces ? newVersions : newSources);
+    return Words::addButton(newSources, newVersions);
+}
+
+std::string addButtonTitle(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
+{
+    return fields.saving ? std::string(Words::adding) : addLabel(fields, files);
+}
+
+std::string_view aiSwitchHelp(bool aiAccess)
+{
+    return aiAccess ? Words::aiMayRead : Words::aiNeverReads;
+}
+
+PendingFileRowFace pendingFileRowFace(const PendingSourceFile& file)
+{
+    PendingFileRowFace face;
+    face.badge = SourceIntake::formatBadge(file.fileName, file.kind, rawValue(file.format));
+    face.name = file.fileName;
+    face.detail = file.measure;
+    if (file.replaces) face.detail += std::string(Copy::dot) + Words::newVersionOf(file.replaces->title);
+    face.offersKind = !file.replaces;
+    face.kindLabel = std::string(Copy::sourceKindName(file.kind));
+    face.removeLabel = Words::removeFile(file.fileName);
+    return face;
+}
+
+NewSource fileSource(const PendingSourceFile& file, bool aiAccess)
+{
+    return NewSource(file.fileName, file.kind, SourceAuthority::supporting, aiAccess, false, std::nullopt,
+                     std::nullopt, std::string("upload"), std::nullopt, file.content, file.format);
+}
+
+NewSource pastedSource(const AddSourceFields& fields)
+{
+    return typedSource(fields, fields.kind, "paste", std::nullopt, defaultFormat(fields.kind));
+}
+
+NewSource linkSource(const AddSourceFields& fields)
+{
+    return typedSource(fields, SourceKind::link, "link", platform::trimmed(fields.link), std::nullopt);
+}
+
+std::vector<AddSourceSend> addSourceSends(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
+{
+    std::vector<AddSourceSend> sends;
+    switch (fields.mode) {
+    case AddSourceMode::paste: sends.push_back({std::nullopt, pastedSource(fields), std::nullopt, {}, {}, {}}); break;
+    case AddSourceMode::link: sends.push_back({std::nullopt, linkSource(fields), std::nullopt, {}, {}, {}}); break;
+    case AddSourceMode::files:
+        for (const auto& file : files) {
+            if (file.replaces)
+                sends.push_back({file.id, std::nullopt, file.replaces->id, file.content, file.format,
+                                 Words::addedFrom(file.fileName)});
+            else
+                sends.push_back({file.id, fileSource(file, fields.aiAccess), std::nullopt, {}, {}, {}});
+        }
+        break;
+    }
+    return sends;
+}
+
+} // namespace kestrove::app

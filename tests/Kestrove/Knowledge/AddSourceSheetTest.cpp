@@ -1,0 +1,369 @@
+#include "Kestrove/Knowledge/AddSourceSheet.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Knowledge/PastedTextBox.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Knowledge/SourceFixtures.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/support/kit/TaskFixtures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+
+namespace kestrove::test {
+namespace {
+
+using app::AddSourceMode;
+using app::AddSourceSheet;
+using app::PendingSourceFile;
+
+constexpr const char* addPath = "projects/7/knowledge/sources";
+
+ProjectDetail addSheetProject()
+{
+    ProjectDetail project;
+    project.id = 7;
+    project.name = "Website";
+    return project;
+}
+
+json addedSourceJSON(std::int64_t id, std::string title)
+{
+    return {{"source",
+             {{"id", id},
+              {"reference", "S-" + std::to_string(id)},
+              {"project_id", 7},
+              {"kind", "note"},
+              {"title", title},
+              {"authority", "supporting"},
+              {"ai_access", true},
+              {"shareable", false},
+              {"origin", "upload"},
+              {"added_by", personJSON(9, "Ada Lovelace", "AL")},
+              {"created_at", "2026-03-05T10:00:00Z"},
+              {"updated_at", "2026-03-05T10:00:00Z"},
+              {"versions", json::array()},
+              {"passages", json::array()}}}};
+}
+
+const json refusal = {{"error", {{"code", "invalid_source"}, {"message", "That source is too long."}}}};
+
+PendingSourceFile pendingFile(std::string name, std::optional<std::int64_t> replaces = std::nullopt)
+{
+    std::vector<KnowledgeSource> sources;
+    if (replaces) {
+        KnowledgeSource source;
+        source.id = *replaces;
+        source.title = "Gate rules";
+        sources.push_back(source);
+    }
+    return *app::pendingSourceFile(std::move(name), {"Text of the file", "16 characters"}, sources);
+}
+
+class AddSourceSheetTest : public AppModelTest {
+protected:
+    TemporaryFolder folder;
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::shared_ptr<app::PendingSourceFiles> files = std::make_shared<app::PendingSourceFiles>();
+    QPointer<AddSourceSheet> sheet;
+    std::vector<std::int64_t> added;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        delete sheet.data();
+        window.reset();
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    AddSourceSheet& show(AddSourceMode mode, std::vector<PendingSourceFile> pending = {})
+    {
+        files->append(std::move(pending));
+        sheet = new AddSourceSheet(*model, addSheetProject(), files, mode, window.get());
+        sheet->onAdded = [this](std::int64_t id) { added.push_back(id); };
+        sheet->open();
+        run();
+        return *sheet;
+    }
+
+    std::vector<json> bodies(HTTPMethod method, std::string_view path) const
+    {
+        std::vector<json> sent;
+        for (const auto& request : transport->requests(method, path)) sent.push_back(json::parse(request.body.value_or("")));
+        return sent;
+    }
+    void answer(HTTPMethod method, std::string_view path, int status, const json& body)
+    {
+        ASSERT_TRUE(transport->respond(method, path, status, body.dump())) << path;
+        run();
+    }
+    std::vector<std::string> listedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& file : files->files()) names.push_back(file.fileName);
+        return names;
+    }
+};
+
+TEST_F(AddSourceSheetTest, ASecondFileThatFailsStaysListedWithTheFailureSaid)
+{
+    show(AddSourceMode::files, {pendingFile("Kickoff call.vtt"), pendingFile("notes.md")});
+    EXPECT_EQ(sheet->width(), AddSourceSheet::sheetWidth);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add 2 sources"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    EXPECT_EQ(shownChild<QWidget>(*sheet, "fileList")->findChildren<QWidget*>(QStringLiteral("fileRow")).size(), 2);
+
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Adding"));
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    EXPECT_TRUE(sheet->cancelButton()->isEnabled());
+    // One at a time: the second waits for the first.
+    ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 1u);
+    EXPECT_EQ(bodies(HTTPMethod::post, addPath)[0]["source"]["title"], "Kickoff call.vtt");
+    EXPECT_EQ(bodies(HTTPMethod::post, addPath)[0]["format"], "transcript");
+
+    answer(HTTPMethod::post, addPath, 201, addedSourceJSON(61, "Kickoff call.vtt"));
+    answerHeldReads();
+    ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 2u);
+    EXPECT_EQ(bodies(HTTPMethod::post, addPath)[1]["source"]["title"], "notes.md");
+    answer(HTTPMethod::post, addPath, 422, refusal);
+
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"That source is too long."});
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(added.empty());
+    // The file the server took leaves the list, so that sending again does not add it twice.
+    EXPECT_EQ(listedNames(), std::vector<std::string>{"notes.md"});
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add source"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+
+    sheet->addButton()->click();
+    run();
+    ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 3u);
+    EXPECT_EQ(bodies(HTTPMethod::post, addPath)[2]["source"]["title"], "notes.md");
+    answer(HTTPMethod::post, addPath, 201, addedSourceJSON(62, "notes.md"));
+    answerHeldReads();
+    EXPECT_EQ(toastTexts().back(), "Added. Claude will suggest what was agreed.");
+    EXPECT_EQ(added, std::vector<std::int64_t>{62});
+    EXPECT_TRUE(files->files().empty());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties)
+{
+    show(AddSourceMode::files, {pendingFile("brief.md"), pendingFile("gate rules v2.docx", 40)});
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add 2 files"));
+    // Only the new source offers its kind; the new version says what it revises.
+    const auto kinds = sheet->fileList()->findChildren<app::StyledButton*>(QStringLiteral("fileKind"));
+    ASSERT_EQ(kinds.size(), 1);
+    EXPECT_EQ(kinds.front()->text(), QStringLiteral("Project Brief"));
+    const auto details = sheet->fileList()->findChildren<app::ThemedLabel*>(QStringLiteral("fileDetail"));
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[1]->text(), QStringLiteral("16 characters \u00B7 new version of Gate rules"));
+
+    sheet->chooseKind(files->files()[0].id, SourceKind::glossary);
+    sheet->chooseKind(files->files()[1].id, SourceKind::glossary);
+    EXPECT_EQ(files->files()[0].kind, SourceKind::glossary);
+    EXPECT_EQ(files->files()[1].kind, SourceKind::reference) << "a new version keeps its kind";
+
+    sheet->aiSwitch()->click();
+    EXPECT_FALSE(sheet->fields().aiAccess);
+    EXPECT_EQ(sheet->aiSwitch()->toolTip(), QStringLiteral("Agents and AI providers never see these. People still can."));
+    sheet->addButton()->click();
+    run();
+    ASSERT_EQ(bodies(HTTPMethod::post, addPath).size(), 1u);
+    const json first = bodies(HTTPMethod::post, addPath)[0];
+    EXPECT_EQ(first["source"]["kind"], "glossary");
+    EXPECT_EQ(first["source"]["ai_access"], false);
+    EXPECT_EQ(first["source"]["origin"], "upload");
+    answer(HTTPMethod::post, addPath, 201, addedSourceJSON(61, "brief.md"));
+    answerHeldReads();
+
+    const auto revisions = bodies(HTTPMethod::post, "knowledge/sources/40/revise");
+    ASSERT_EQ(revisions.size(), 1u);
+    EXPECT_EQ(revisions[0], (json{{"content", "Text of the file"}, {"format", "markdown"},
+                                  {"note", "Added from gate rules v2.docx"}}));
+    answer(HTTPMethod::post, "knowledge/sources/40/revise", 200, addedSourceJSON(40, "Gate rules"));
+    answerHeldReads();
+
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"2 sources added. Claude will suggest what was agreed."});
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
+    EXPECT_EQ(model->toasts().back().symbol, "checkmark.circle");
+    EXPECT_TRUE(added.empty()) << "only a single source is told";
+    EXPECT_TRUE(files->files().empty());
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(AddSourceSheetTest, ARefusalKeepsTheSheetOpenWithWhatWasTyped)
+{
+    show(AddSourceMode::paste);
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    QTest::keyClicks(sheet->pasteTitle()->lineEdit(), QStringLiteral("  Kick-off call  "));
+    EXPECT_FALSE(sheet->addButton()->isEnabled()) << "no text yet";
+    QTest::keyClicks(sheet->pasteContent()->editor(), QStringLiteral("Mara: we ship in May."));
+    // Return in the text box is a line break, not the add.
+    QTest::keyClick(sheet->pasteContent()->editor(), Qt::Key_Return);
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, addPath).empty());
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add source"));
+
+    sheet->addButton()->click();
+    run();
+    const auto sent = bodies(HTTPMethod::post, addPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (json{{"content", "Mara: we ship in May.\n"},
+                             {"format", "transcript"},
+                             {"source",
+                              {{"title", "Kick-off call"},
+                               {"kind", "meeting_transcript"},
+                               {"authority", "supporting"},
+                               {"ai_access", true},
+                               {"shareable", false},
+                               {"origin", "paste"}}}}));
+    answer(HTTPMethod::post, addPath, 422, refusal);
+
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"That source is too long."});
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->pasteTitle()->text(), QStringLiteral("  Kick-off call  "));
+    EXPECT_EQ(sheet->pasteContent()->text(), QStringLiteral("Mara: we ship in May.\n"));
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add source"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+
+    sheet->addButton()->click();
+    run();
+    answer(HTTPMethod::post, addPath, 201, addedSourceJSON(63, "Kick-off call"));
+    answerHeldReads();
+    EXPECT_EQ(added, std::vector<std::int64_t>{63});
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(AddSourceSheetTest, ALinkNeedsAnOpenableAddressAndWhatItSays)
+{
+    show(AddSourceMode::link);
+    QTest::keyClicks(sheet->linkTitle()->lineEdit(), QStringLiteral("Pricing page"));
+    QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral("example.com/pricing"));
+    QTest::keyClicks(sheet->linkContent()->editor(), QStringLiteral("Plans start at ten."));
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    sheet->linkAddress()->lineEdit()->clear();
+    QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral("javascript:alert(1)"));
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    sheet->linkAddress()->lineEdit()->clear();
+    QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral(" https://example.com/pricing "));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    QTest::keyClick(sheet->linkAddress()->lineEdit(), Qt::Key_Return);
+    run();
+    const auto sent = bodies(HTTPMethod::post, addPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["source"]["kind"], "link");
+    EXPECT_EQ(sent[0]["source"]["origin_url"], "https://example.com/pricing");
+    EXPECT_EQ(sent[0]["format"], "text");
+}
+
+TEST_F(AddSourceSheetTest, FilesDroppedInPasteModeShowFilesModeAndTheTypedTextStays)
+{
+    show(AddSourceMode::paste);
+    QTest::keyClicks(sheet->pasteTitle()->lineEdit(), QStringLiteral("Kick-off"));
+    const auto readable = writeSourceFile(folder.path() / "standup notes.md", "# Standup\n");
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(readable.string())),
+                     QUrl::fromLocalFile(QString::fromStdString((folder.path() / "slides.key").string()))});
+
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(sheet->fields().dropping);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(sheet->fields().dropping);
+    // Each file is read by itself: the unreadable one is told while the other is still read.
+    ASSERT_TRUE(executor->runUntil([&] { return !model->toasts().empty() && !files->files().empty(); }));
+    run();
+
+    EXPECT_EQ(sheet->fields().mode, AddSourceMode::files);
+    ASSERT_EQ(listedNames(), std::vector<std::string>{"standup notes.md"});
+    EXPECT_EQ(files->files()[0].kind, SourceKind::meetingTranscript);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"slides.key: Kestrove can't read the text in this file."});
+    EXPECT_EQ(sheet->fields().title, "Kick-off");
+    sheet->modePicker()->segment(1)->click();
+    EXPECT_EQ(sheet->fields().mode, AddSourceMode::paste);
+    EXPECT_EQ(sheet->pasteTitle()->text(), QStringLiteral("Kick-off"));
+
+    // Dragged text is no drop of files.
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent words(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &words);
+    EXPECT_FALSE(words.isAccepted());
+    EXPECT_FALSE(sheet->fields().dropping);
+}
+
+TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)
+{
+    show(AddSourceMode::files, {pendingFile("a.md"), pendingFile("b.md")});
+    EXPECT_EQ(sheet->chooseBox()->height(), 42);
+    EXPECT_EQ(sheet->chooseBox()->text(), QStringLiteral("Drop more, or choose files"));
+    const auto removes = sheet->fileList()->findChildren<QAbstractButton*>(QStringLiteral("removeFile"));
+    ASSERT_EQ(removes.size(), 2);
+    EXPECT_EQ(removes[0]->accessibleName(), QStringLiteral("Remove a.md"));
+    removes[0]->click();
+    EXPECT_EQ(listedNames(), std::vector<std::string>{"b.md"});
+    sheet->removeFile(files->files()[0].id);
+    run();
+    EXPECT_TRUE(files->files().empty());
+    EXPECT_FALSE(sheet->fileList()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->chooseBox()->height(), 120);
+    EXPECT_EQ(sheet->chooseBox()->text(), QStringLiteral("Drop files here, or choose"));
+    EXPECT_EQ(sheet->addButton()->text(), QStringLiteral("Add source"));
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    EXPECT_EQ(sheet->fields().mode, AddSourceMode::files);
+
+    // Escape closes the sheet and sends nothing.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    run();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, addPath).empty());
+}
+
+TEST_F(AddSourceSheetTest, ThePageShowsTheSheetOverItselfUntilItCloses)
+{
+    files->append({pendingFile("a.md")});
+    auto presented = start(app::presentAddSourceSheet(*model, addSheetProject(), files, AddSourceMode::files, window.get()));
+    run();
+    auto* shown = window->findChild<AddSourceSheet*>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->files().size(), 1u) << "the page's pending files";
+    EXPECT_FALSE(presented.done());
+    shown->cancelButton()->click();
+    run();
+    ASSERT_TRUE(presented.done());
+    EXPECT_EQ(presented.result(), QDialog::Rejected);
+    EXPECT_EQ(files->files().size(), 1u) << "closing keeps the page's files";
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,331 @@
+#include "Kestrove/Knowledge/RecordItemSheet.h"
+
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Wire/KestroveJSON.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Records/KnowledgeFixtures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::RecordItemContext;
+using app::RecordItemFields;
+using app::RecordItemSheet;
+
+constexpr const char* itemsPath = "projects/7/knowledge/items";
+
+TaskSummary sheetTask(std::int64_t id, std::int64_t number, std::int64_t owner, std::string title)
+{
+    TaskSummary task;
+    task.id = id;
+    task.number = number;
+    task.identifier = "WEB-" + std::to_string(number);
+    task.title = std::move(title);
+    task.primaryOwner.id = owner;
+    return task;
+}
+
+RecordItemContext memberContext()
+{
+    RecordItemContext context;
+    context.accountId = 9;
+    context.tasks = {sheetTask(70, 3, 9, "Lobby board"), sheetTask(71, 5, 4, "Arrivals feed")};
+    return context;
+}
+
+RecordItemFields fieldsFor(KnowledgeItemKind kind, std::optional<std::int64_t> scope = std::nullopt, bool agreed = false)
+{
+    RecordItemFields fields;
+    fields.kind = kind;
+    fields.scope = scope;
+    fields.agreed = agreed;
+    fields.statement = "Boards refresh every twenty seconds";
+    return fields;
+}
+
+TEST(RecordItemSheetModel, OnlyALeadOrTheTasksOwnerMayRecordAsAgreed)
+{
+    RecordItemContext lead = memberContext();
+    lead.leadOrAdmin = true;
+    RecordItemContext signedOut = memberContext();
+    signedOut.accountId.reset();
+    RecordItemContext noTasks = memberContext();
+    noTasks.tasks.clear();
+    const struct {
+        const char* name;
+        RecordItemContext context;
+        std::optional<std::int64_t> scope;
+        bool may;
+    } cases[] = {
+        {"a lead, the whole Project", lead, std::nullopt, true},
+        {"a lead, another's Task", lead, 71, true},
+        {"the owner of the Task", memberContext(), 70, true},
+        {"another person's Task", memberContext(), 71, false},
+        {"the whole Project", memberContext(), std::nullopt, false},
+        {"a Task not in the list", memberContext(), 99, false},
+        {"nobody signed in", signedOut, 70, false},
+        {"no Task list loaded", noTasks, 70, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const KnowledgeItemKind kind : knowledgeItemKindChoices) {
+            const auto on = fieldsFor(kind, c.scope, true);
+            const bool question = kind == KnowledgeItemKind::openQuestion;
+            EXPECT_EQ(app::canRecordAgreed(on, c.context), c.may);
+            EXPECT_EQ(app::recordItemFace(on, c.context).showsAgreedSwitch, c.may && !question);
+            EXPECT_EQ(app::recordsAgreed(on, c.context), c.may && !question);
+            // Sent agreed only when it may be, whatever the switch says.
+            EXPECT_EQ(app::recordedItem(on, c.context).agreed, c.may && !question);
+            EXPECT_FALSE(app::recordsAgreed(fieldsFor(kind, c.scope, false), c.context));
+        }
+    }
+}
+
+TEST(RecordItemSheetModel, TheKindAndTheSwitchChooseEveryText)
+{
+    RecordItemContext lead = memberContext();
+    lead.leadOrAdmin = true;
+    const std::string proposals = "Proposals wait for a person to accept or reject them. Nothing an agent writes is agreed.";
+    const struct {
+        KnowledgeItemKind kind;
+        bool agreed;
+        std::string statementTitle;
+        std::string prompt;
+        std::string rationaleTitle;
+        std::string symbol;
+        std::string consequence;
+        std::string action;
+        std::string toast;
+    } cases[] = {
+        {KnowledgeItemKind::decision, false, "Statement", "What was decided", "Rationale (optional)", "circle.dashed",
+         proposals, "Propose", "Proposed. It waits for a person to accept it."},
+        {KnowledgeItemKind::decision, true, "Statement", "What was decided", "Rationale (optional)", "checkmark.seal",
+         "Recorded as agreed, attributed to you.", "Record as agreed", "Recorded as agreed."},
+        {KnowledgeItemKind::requirement, false, "Statement", "What must be true", "Rationale (optional)",
+         "circle.dashed", proposals, "Propose", "Proposed. It waits for a person to accept it."},
+        {KnowledgeItemKind::constraint, true, "Statement", "What limits the work", "Rationale (optional)",
+         "checkmark.seal", "Recorded as agreed, attributed to you.", "Record as agreed", "Recorded as agreed."},
+        {KnowledgeItemKind::assumption, false, "Statement", "What is being taken as true", "Rationale (optional)",
+         "circle.dashed", proposals, "Propose", "Proposed. It waits for a person to accept it."},
+        {KnowledgeItemKind::openQuestion, true, "Question", "What still needs an answer", "Why it matters (optional)",
+         "circle.dashed",
+         "Open questions stay open until someone who may decide answers them. Agents are told not to assume an answer.",
+         "Raise question", "Question raised."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.kind)) + (c.agreed ? " agreed" : ""));
+        const auto fields = fieldsFor(c.kind, std::nullopt, c.agreed);
+        const auto face = app::recordItemFace(fields, lead);
+        EXPECT_EQ(face.statementTitle, c.statementTitle);
+        EXPECT_EQ(face.statementPrompt, c.prompt);
+        EXPECT_EQ(face.rationaleTitle, c.rationaleTitle);
+        EXPECT_EQ(face.consequenceSymbol, c.symbol);
+        EXPECT_EQ(face.consequence, c.consequence);
+        EXPECT_EQ(face.actionTitle, c.action);
+        EXPECT_TRUE(face.actionEnabled);
+        EXPECT_EQ(app::recordSuccessMessage(fields, lead), c.toast);
+        auto saving = fields;
+        saving.saving = true;
+        EXPECT_EQ(app::recordItemFace(saving, lead).actionTitle, "Recording");
+        EXPECT_FALSE(app::recordItemFace(saving, lead).actionEnabled);
+    }
+}
+
+TEST(RecordItemSheetModel, TheItemIsSentTrimmedWithItsScope)
+{
+    auto fields = fieldsFor(KnowledgeItemKind::constraint, 70);
+    fields.statement = " \n Boards stay yellow on black\t\n";
+    fields.rationale = "  Brand rules  ";
+    EXPECT_EQ(writeJSON(app::recordedItem(fields, memberContext()).body()),
+              "{\"agreed\":false,\"citations\":[],\"item\":{\"kind\":\"constraint\",\"rationale\":\"Brand rules\","
+              "\"statement\":\"Boards stay yellow on black\",\"task_id\":70}}");
+    fields.rationale = " \n ";
+    fields.scope.reset();
+    const auto item = app::recordedItem(fields, memberContext());
+    EXPECT_EQ(item.rationale, std::nullopt);
+    EXPECT_EQ(item.taskId, std::nullopt);
+
+    fields.statement = " \n\t ";
+    EXPECT_FALSE(app::recordItemFace(fields, memberContext()).actionEnabled);
+}
+
+TEST(RecordItemSheetModel, TheScopePickerListsTheTasksByNumber)
+{
+    const std::vector<TaskSummary> listed = {sheetTask(72, 12, 9, "Gate screens"), sheetTask(70, 3, 9, "Lobby board"),
+                                             sheetTask(71, 5, 4, "Arrivals feed")};
+    RecordItemContext context;
+    context.tasks = app::recordItemTasks(&listed);
+    const std::vector<app::ScopeChoice> expected = {{std::nullopt, "The whole Project"},
+                                                    {70, "WEB-3 \u00B7 Lobby board"},
+                                                    {71, "WEB-5 \u00B7 Arrivals feed"},
+                                                    {72, "WEB-12 \u00B7 Gate screens"}};
+    EXPECT_EQ(app::scopeChoices(context), expected);
+    EXPECT_EQ(app::recordItemFace(fieldsFor(KnowledgeItemKind::decision, 71), context).scopeLabel,
+              "WEB-5 \u00B7 Arrivals feed");
+    EXPECT_EQ(app::recordItemFace(fieldsFor(KnowledgeItemKind::decision), context).scopeLabel, "The whole Project");
+    EXPECT_TRUE(app::recordItemTasks(nullptr).empty());
+    EXPECT_EQ(app::scopeChoices({}), (std::vector<app::ScopeChoice>{{std::nullopt, "The whole Project"}}));
+}
+
+class RecordItemSheetTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPointer<RecordItemSheet> sheet;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace(9);
+        model->store()->setTaskLists(
+            {{7, {sheetTask(71, 5, 4, "Arrivals feed"), sheetTask(70, 3, 9, "Lobby board")}}});
+    }
+    void TearDown() override
+    {
+        delete sheet.data();
+        window.reset();
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    RecordItemSheet& show(std::optional<ProjectRole> role, std::optional<std::int64_t> taskId = std::nullopt)
+    {
+        ProjectDetail project;
+        project.id = 7;
+        project.name = "Website";
+        project.role = role;
+        sheet = new RecordItemSheet(*model, project, taskId, window.get());
+        sheet->open();
+        run();
+        return *sheet;
+    }
+    std::vector<json> sentItems() const
+    {
+        std::vector<json> sent;
+        for (const auto& request : transport->requests(HTTPMethod::post, itemsPath))
+            sent.push_back(json::parse(request.body.value_or("")));
+        return sent;
+    }
+};
+
+TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
+{
+    show(ProjectRole::member);
+    EXPECT_EQ(sheet->width(), RecordItemSheet::sheetWidth);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // Complete Tasks are asked for so that a finished one can be chosen.
+    bool askedForTasks = false;
+    for (const auto& request : transport->requests())
+        askedForTasks = askedForTasks || (request.method == HTTPMethod::get && apiPath(request) == "projects/7/tasks");
+    EXPECT_TRUE(askedForTasks);
+    answerHeldReads();
+
+    EXPECT_FALSE(sheet->agreedRow()->isVisibleTo(sheet)) << "the whole Project needs a lead";
+    EXPECT_FALSE(sheet->actionButton()->isEnabled());
+    sheet->setScope(71);
+    EXPECT_FALSE(sheet->agreedRow()->isVisibleTo(sheet)) << "another person's Task";
+    sheet->setScope(70);
+    ASSERT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->scopePicker()->text(), QStringLiteral("WEB-3 \u00B7 Lobby board"));
+    sheet->agreedSwitch()->click();
+    EXPECT_TRUE(sheet->fields().agreed);
+    EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
+
+    // An open question hides the switch and keeps its position for the other kinds.
+    sheet->kindPicker()->segment(4)->click();
+    EXPECT_FALSE(sheet->agreedRow()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->statementField()->text(), QString());
+    EXPECT_EQ(sheet->consequenceSymbol(), "circle.dashed");
+    sheet->kindPicker()->segment(0)->click();
+    EXPECT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
+
+    QTest::keyClicks(sheet->statementField()->textEdit(), QStringLiteral("  Boards refresh every twenty seconds  "));
+    QTest::keyClicks(sheet->rationaleField()->textEdit(), QStringLiteral("   "));
+    ASSERT_TRUE(sheet->actionButton()->isEnabled());
+    EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Record as agreed"));
+    sheet->actionButton()->click();
+    run();
+    EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Recording"));
+    EXPECT_FALSE(sheet->actionButton()->isEnabled());
+    ASSERT_EQ(sentItems().size(), 1u);
+    EXPECT_EQ(sentItems()[0], (json{{"item", {{"kind", "decision"},
+                                              {"statement", "Boards refresh every twenty seconds"},
+                                              {"task_id", 70}}},
+                                    {"agreed", true},
+                                    {"citations", json::array()}}));
+
+    const json refusal = {{"error", {{"code", "forbidden"}, {"message", "Only the Primary Owner may agree."}}}};
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, itemsPath, 403, refusal.dump()));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only the Primary Owner may agree."});
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->statementField()->text(), QStringLiteral("  Boards refresh every twenty seconds  "));
+    EXPECT_EQ(sheet->fields().scope, 70);
+    ASSERT_TRUE(sheet->actionButton()->isEnabled());
+
+    QTest::keyClick(sheet, Qt::Key_Return);
+    run();
+    ASSERT_EQ(sentItems().size(), 2u);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, itemsPath, 201, json{{"item", knowledgeItemJSON()}}.dump()));
+    run();
+    answerHeldReads();
+    EXPECT_EQ(toastTexts().back(), "Recorded as agreed.");
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(RecordItemSheetTest, ALeadRaisesAQuestionForATaskChosenFromTheStart)
+{
+    show(ProjectRole::lead, 71);
+    answerHeldReads();
+    EXPECT_EQ(sheet->fields().scope, 71);
+    EXPECT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
+    sheet->agreedSwitch()->click();
+    sheet->setKind(KnowledgeItemKind::openQuestion);
+    EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Raise question"));
+    QTest::keyClicks(sheet->statementField()->textEdit(), QStringLiteral("Which feed do the gates read?"));
+    sheet->record();
+    run();
+    ASSERT_EQ(sentItems().size(), 1u);
+    EXPECT_EQ(sentItems()[0]["agreed"], false);
+    EXPECT_EQ(sentItems()[0]["item"]["kind"], "open_question");
+    EXPECT_EQ(sentItems()[0]["item"]["task_id"], 71);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, itemsPath, 201, json{{"item", knowledgeItemJSON()}}.dump()));
+    run();
+    answerHeldReads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Question raised."});
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(RecordItemSheetTest, ThePageShowsTheSheetOverItselfUntilItCloses)
+{
+    ProjectDetail project;
+    project.id = 7;
+    project.name = "Website";
+    auto presented = start(app::presentRecordItemSheet(*model, project, 70, window.get()));
+    run();
+    auto* shown = window->findChild<RecordItemSheet*>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->fields().scope, 70);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    run();
+    ASSERT_TRUE(presented.done());
+    EXPECT_EQ(presented.result(), QDialog::Rejected);
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, itemsPath).empty());
+}
+
+} // namespace
+} // namespace kestrove::test
