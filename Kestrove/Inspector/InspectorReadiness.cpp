@@ -87,6 +87,10 @@ RevokeQuestion revokeQuestion(const TaskDetail& task)
             std::string(Copy::InspectorFacts::revokeReadiness)};
 }
 
+bool InspectorReadiness::confirmingRevoke() const noexcept { return sheet_ != nullptr; }
+
+MessageSheet* InspectorReadiness::revokeSheet() const noexcept { return sheet_; }
+
 InspectorReadiness::InspectorReadiness(AppModel& model, TaskDetail task, std::optional<ProjectDetail> project,
                                        QWidget* parent)
     : QWidget(parent), model_(model), task_(std::move(task)), project_(std::move(project))

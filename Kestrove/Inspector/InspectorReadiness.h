@@ -75,8 +75,8 @@ public:
 
     const ReadinessContent& content() const noexcept { return content_; }
     // The confirmation is open.
-    bool confirmingRevoke() const noexcept { return sheet_ != nullptr; }
-    MessageSheet* revokeSheet() const noexcept { return sheet_; }
+    bool confirmingRevoke() const noexcept;
+    MessageSheet* revokeSheet() const noexcept;
     // Hidden unless offered.
     QAbstractButton* revokeButton() const noexcept { return revoke_; }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QPointer>
