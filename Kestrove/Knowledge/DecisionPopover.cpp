@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -137,11 +137,7 @@ bool DecisionPopover::eventFilter(QObject* watched, QEvent* event)
 
 void DecisionPopover::paintEvent(QPaintEvent*)
 {
-    // A popup window is square: its body fills it, edged by a hairline.
-    QPainter painter(this);
-    painter.fillRect(rect(), resolve(Tokens::Palette::raised, *this));
-    painter.setPen(resolve(Tokens::Palette::line, *this));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    paintPopoverBody(*this);
 }
 
 } // namespace kestrove::app

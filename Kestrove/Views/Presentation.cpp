@@ -1,9 +1,12 @@
 #include "Kestrove/Views/Presentation.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QDialog>
 #include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -222,6 +225,14 @@ Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string m
 Task<void> presentPopover(QWidget* popover, QWidget* anchor, PopoverEdge edge)
 {
     return awaitPopover(QPointer<QWidget>(popover), QPointer<QWidget>(anchor), edge);
+}
+
+void paintPopoverBody(QWidget& popover)
+{
+    QPainter painter(&popover);
+    painter.fillRect(popover.rect(), resolve(Tokens::Palette::raised, popover));
+    painter.setPen(resolve(Tokens::Palette::line, popover));
+    painter.drawRect(QRectF(popover.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)

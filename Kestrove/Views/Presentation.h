@@ -63,6 +63,10 @@ template<class R> Task<std::optional<R>> presentPopover(QWidget* popover, QWidge
     co_return answer.take();
 }
 
+// Draws a popover's body: a popup window is square, so the raised colour fills it, edged by a
+// hairline. Call it from the popover's paintEvent.
+void paintPopoverBody(QWidget& popover);
+
 // Where a popover of `size` goes, in global coordinates: below the anchor with its leading edges
 // aligned, above it when there is no room below and more above, moved sideways and then clamped
 // to stay on the screen's available area.
