@@ -148,7 +148,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        row->addSpacing(AgentAppTile::side);
+        // Where the tiles stand above; the chevron is drawn there.
+        auto* place = new QWidget(this);
+        place->setFixedSize(AgentAppTile::side, AgentAppTile::side);
+        place->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(place, 0, Qt::AlignVCenter);
         label_ = new ThemedLabel({}, P::text3, this);
         label_->setFont(systemFont(12));
         label_->setWordWrap(true);

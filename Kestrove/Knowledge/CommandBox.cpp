@@ -11,11 +11,11 @@
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::app {
@@ -27,6 +27,7 @@ namespace {
 constexpr int boxPadding = 10;
 constexpr double boxRadius = 8;
 constexpr int buttonSide = 18;
+constexpr int buttonGap = 8;
 
 } // namespace
 
@@ -41,19 +42,19 @@ CommandBox::CommandBox(std::string text, bool copyable, std::shared_ptr<Executor
     : QWidget(parent), text_(std::move(text)), executor_(std::move(executor))
 {
     setObjectName(QStringLiteral("commandBox"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(boxPadding, boxPadding, boxPadding, boxPadding);
-    row->setSpacing(8);
     // Shown as written: a command is never translated.
     auto* label = new ThemedLabel(qt(text_), P::text1, this);
     label->setObjectName(QStringLiteral("commandText"));
     label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     label_ = label;
-    row->addWidget(label, 1, Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (!copyable) return;
 
     auto* button = new IconButton(IconButtonStyle{buttonSide}, this);
@@ -71,7 +72,42 @@ CommandBox::CommandBox(std::string text, bool copyable, std::shared_ptr<Executor
     connect(button, &QAbstractButton::clicked, this, [this] { copy(); });
     button_ = button;
     setCopied(false);
-    row->addWidget(button, 0, Qt::AlignTop);
+}
+
+// Laid out by hand: a wrapping label measured by a layout asks for the height of a narrower one.
+int CommandBox::textWidth(int width) const
+{
+    return std::max(1, width - 2 * boxPadding - (button_ ? buttonSide + buttonGap : 0));
+}
+
+bool CommandBox::hasHeightForWidth() const
+{
+    return true;
+}
+
+int CommandBox::heightForWidth(int width) const
+{
+    return 2 * boxPadding + std::max(label_->heightForWidth(textWidth(width)), button_ ? buttonSide : 0);
+}
+
+QSize CommandBox::sizeHint() const
+{
+    constexpr int idealWidth = 360;
+    return {idealWidth, heightForWidth(idealWidth)};
+}
+
+QSize CommandBox::minimumSizeHint() const
+{
+    // One line: the height a width gives comes from heightForWidth.
+    constexpr int narrowest = 120;
+    return {narrowest, 2 * boxPadding + std::max(label_->fontMetrics().height(), button_ ? buttonSide : 0)};
+}
+
+void CommandBox::resizeEvent(QResizeEvent*)
+{
+    const int text = textWidth(width());
+    label_->setGeometry(boxPadding, boxPadding, text, std::max(1, height() - 2 * boxPadding));
+    if (button_) button_->setGeometry(width() - boxPadding - buttonSide, boxPadding, buttonSide, buttonSide);
 }
 
 void CommandBox::copy()

@@ -47,12 +47,19 @@ public:
     // Puts the text on the clipboard and shows the check mark; every copy starts its own reset.
     void copy();
 
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static Task<void> resetLater(QPointer<CommandBox> box);
     void setCopied(bool copied);
+    int textWidth(int width) const;
 
     std::string text_;
     std::shared_ptr<Executor> executor_;

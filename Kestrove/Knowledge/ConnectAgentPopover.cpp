@@ -12,13 +12,14 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
 
-ConnectAgentFace connectAgentPopoverFace(std::string_view server, bool isSample)
+ConnectAgentPopoverFace connectAgentPopoverFace(std::string_view server, bool isSample)
 {
     namespace C = Copy::AgentContext;
     return {std::string(C::connectAgent), C::connectExplanation(), Copy::mcpAddCommand(server),
@@ -44,6 +45,7 @@ ConnectAgentPopover::ConnectAgentPopover(std::string server, bool isSample, std:
     explanation->setObjectName(QStringLiteral("connectExplanation"));
     explanation->setFont(systemFont(12));
     explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(explanation);
 
     box_ = new CommandBox(face_.command, true, std::move(executor), this);
@@ -58,9 +60,15 @@ ConnectAgentPopover::ConnectAgentPopover(std::string server, bool isSample, std:
     note->setObjectName(QStringLiteral("connectNote"));
     note->setFont(systemFont(11.5));
     note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note_ = note;
-    noteRow->addWidget(note, 1);
+    noteRow->addWidget(note, 1, Qt::AlignTop);
     column->addLayout(noteRow);
+}
+
+QSize ConnectAgentPopover::sizeHint() const
+{
+    return {width, layout()->totalHeightForWidth(width)};
 }
 
 void ConnectAgentPopover::paintEvent(QPaintEvent*)

@@ -19,16 +19,16 @@ namespace kestrove::app {
 
 class CommandBox;
 
-struct ConnectAgentFace {
+struct ConnectAgentPopoverFace {
     std::string title;
     std::string explanation;
     std::string command;
     std::string note;
 
-    friend bool operator==(const ConnectAgentFace&, const ConnectAgentFace&) = default;
+    friend bool operator==(const ConnectAgentPopoverFace&, const ConnectAgentPopoverFace&) = default;
 };
 // The sample data has no server an agent could reach: the note says so, the command stays.
-ConnectAgentFace connectAgentPopoverFace(std::string_view server, bool isSample);
+ConnectAgentPopoverFace connectAgentPopoverFace(std::string_view server, bool isSample);
 
 class ConnectAgentPopover final : public QWidget {
 public:
@@ -38,15 +38,17 @@ public:
     ConnectAgentPopover(std::string server, bool isSample, std::shared_ptr<Executor> executor,
                         QWidget* parent = nullptr);
 
-    const ConnectAgentFace& face() const noexcept { return face_; }
+    const ConnectAgentPopoverFace& face() const noexcept { return face_; }
     CommandBox* commandBox() const noexcept { return box_; }
     QLabel* noteLabel() const noexcept { return note_; }
+    // As tall as its content at its fixed width.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ConnectAgentFace face_;
+    ConnectAgentPopoverFace face_;
     CommandBox* box_ = nullptr;
     QLabel* note_ = nullptr;
 };

@@ -53,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.fillRect(rect(), resolve(P::surface, *this));
         painter.fillRect(rect(), withOpacity(resolve(P::canvas, *this), 0.5));
     }
 };

@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"

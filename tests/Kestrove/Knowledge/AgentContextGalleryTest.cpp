@@ -6,6 +6,8 @@
 #include "Kestrove/Knowledge/ConnectAgentPopover.h"
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 #include "Kestrove/Controls/SegmentedPicker.h"
+#include "Kestrove/Inspector/TaskInspector.h"
+#include "Kestrove/Inspector/TaskInspectorFacts.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Records/ContextPack.h"
 #include "KestroveKit/Store/SampleData.h"
@@ -15,6 +17,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -97,15 +101,27 @@ TEST_F(AgentContextGallery, CardStatesPopoverAndPreview)
             executor->advance(2s);
         }
 
-        for (const bool markdown : {false, true}) {
+        const struct {
+            const char* name;
+            bool markdown;
+            bool end;
+        } previews[] = {{"preview-formatted", false, false}, {"preview-formatted-end", false, true},
+                        {"preview-markdown", true, false}};
+        for (const auto& preview : previews) {
             app::ContextPreviewSheet sheet(*model, 1, "KV-17");
             app::forceAppearance(sheet, appearance);
-            if (markdown) sheet.picker()->segment(1)->click();
+            if (preview.markdown) sheet.picker()->segment(1)->click();
             sheet.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
             settleGallery(*executor, 100);
-            saveGalleryShot(sheet.grab().toImage(), QStringLiteral("agent-context-"),
-                            QString::fromUtf8(markdown ? "preview-markdown" : "preview-formatted"), appearance);
+            if (preview.end) {
+                auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("previewScroll"));
+                ASSERT_NE(scroll, nullptr);
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                settleGallery(*executor, 50);
+            }
+            saveGalleryShot(sheet.grab().toImage(), QStringLiteral("agent-context-"), QString::fromUtf8(preview.name),
+                            appearance);
         }
         app::ContextPreviewSheet waiting(*model, 3, "KV-3");
         app::forceAppearance(waiting, appearance);
@@ -113,6 +129,31 @@ TEST_F(AgentContextGallery, CardStatesPopoverAndPreview)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&waiting));
         settleGallery(*executor, 100);
         saveGalleryShot(waiting.grab().toImage(), QStringLiteral("agent-context-"), QStringLiteral("preview-waiting"),
+                        appearance);
+    }
+}
+
+// The inspector of a sample Task, scrolled to its Agent context section.
+class AgentContextInspectorGallery : public SampleGalleryTest {};
+
+TEST_F(AgentContextInspectorGallery, TheSampleTaskInspectorEndsWithTheCard)
+{
+    start(model->store()->loadTask(17));
+    run();
+    ASSERT_TRUE(model->store()->taskDetails().contains(17));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const TaskDetail task = model->store()->taskDetails().at(17);
+        const ProjectDetail* project = model->store()->projectDetail(task);
+        app::TaskInspector inspector(*model, task, project ? std::optional(*project) : std::nullopt);
+        app::forceAppearance(inspector, appearance);
+        inspector.resize(300, 640);
+        inspector.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+        settle();
+        auto* bar = inspector.scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle(100);
+        saveGalleryShot(inspector.grab().toImage(), QStringLiteral("agent-context-"), QStringLiteral("inspector"),
                         appearance);
     }
 }
@@ -186,8 +227,6 @@ TEST_F(AgentAppsCardGallery, LeadAndMemberFoldedAndUnfolded)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
         settleGallery(*executor);
         saveGalleryShot(canvas.grab().toImage(), QStringLiteral("agent-apps-"), QStringLiteral("card"), appearance);
-        for (auto* card : canvas.findChildren<app::AgentAppsCard*>()) delete card;
-        run();
     }
 }
 

@@ -65,6 +65,7 @@ TEST_F(CommandBoxTest, ABoxThatGoesBeforeItsResetIsLeftAlone)
 {
     auto* box = new CommandBox("ls", true, executor);
     box->copy();
+    executor->runUntilIdle();
     EXPECT_TRUE(executor->hasPendingTimers());
     delete box;
     advance(2s);

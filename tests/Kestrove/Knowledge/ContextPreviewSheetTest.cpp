@@ -5,7 +5,9 @@
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Records/ContextPack.h"
+#include "Platform/DateFormatting.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -105,7 +107,7 @@ TEST_F(ContextPreviewSheetTest, FollowsTheStoreAndCopiesThePackHeldAtThePress)
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(app::Clipboard::plainText(), "# Newer\n");
     ASSERT_EQ(model->toasts().size(), 1u);
-    EXPECT_EQ(model->toasts()[0].message, "Context copied \u00B7 ~2,222 tokens");
+    EXPECT_EQ(model->toasts()[0].message, Copy::Knowledge::contextCopied(2222, platform::userLocale()));
     EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open";
 
     QTest::keyClick(&sheet, Qt::Key_Escape);
