@@ -324,7 +324,8 @@ Task<void> AgentContextCard::presentConnect(QPointer<AgentContextCard> card, QPo
 {
     if (!card) co_return;
     auto* popover = new ConnectAgentPopover(card->model_.serverURL(), card->model_.isSample(), card->model_.executor());
-    co_await presentPopover(popover, anchor.data());
+    // Over the control, its arrow at the popover's bottom edge.
+    co_await presentPopover(popover, anchor.data(), PopoverEdge::above);
     if (card) card->connecting_ = false;
 }
 

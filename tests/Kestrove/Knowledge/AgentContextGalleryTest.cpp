@@ -28,6 +28,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Views side by side on the canvas of `appearance`.
+QHBoxLayout* galleryRow(QWidget& canvas, Appearance appearance)
+{
+    paintGalleryCanvas(canvas, appearance);
+    auto* row = new QHBoxLayout(&canvas);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(32);
+    return row;
+}
+
 // The card as the inspector column holds it, in each of its states; the connect popover; the
 // preview sheet over the sample pack, formatted and as Markdown.
 class AgentContextGallery : public TaskSectionsTest {
@@ -61,10 +71,7 @@ TEST_F(AgentContextGallery, CardStatesPopoverAndPreview)
     model->store()->storeContextPack(pack(2, 9100), 2);
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         QWidget canvas;
-        paintGalleryCanvas(canvas, appearance);
-        auto* row = new QHBoxLayout(&canvas);
-        row->setContentsMargins(24, 24, 24, 24);
-        row->setSpacing(32);
+        auto* row = galleryRow(canvas, appearance);
         const struct {
             const char* title;
             std::int64_t taskId;
@@ -206,10 +213,7 @@ TEST_F(AgentAppsCardGallery, LeadAndMemberFoldedAndUnfolded)
     const auto now = wall->now();
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         QWidget canvas;
-        paintGalleryCanvas(canvas, appearance);
-        auto* row = new QHBoxLayout(&canvas);
-        row->setContentsMargins(24, 24, 24, 24);
-        row->setSpacing(32);
+        auto* row = galleryRow(canvas, appearance);
         const auto add = [&](bool lead, bool unfold, bool switching) {
             auto* card = new app::AgentAppsCard(galleryApps(now), lead, galleryNeverSwitches, now, executor, &canvas);
             card->setFixedWidth(400);
