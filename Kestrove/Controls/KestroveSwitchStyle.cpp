@@ -52,6 +52,7 @@ QSize KestroveSwitch::sizeHint() const
 
 void KestroveSwitch::nextCheckState()
 {
+    if (showsOwnerValue_) return;
     pressing_ = true;
     QAbstractButton::nextCheckState();
     pressing_ = false;

@@ -33,6 +33,9 @@ public:
 
     ControlFade& fade() const noexcept { return *fade_; }
     QSize sizeHint() const override;
+    // A switch that shows a record's value: a press only reports the value asked for (clicked,
+    // then the opposite of isChecked()) and the owner sets what it shows.
+    void setShowsOwnerValue(bool showsOwnerValue) { showsOwnerValue_ = showsOwnerValue; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +47,7 @@ private:
 
     ControlFade* fade_ = nullptr;
     bool pressing_ = false;
+    bool showsOwnerValue_ = false;
 };
 
 } // namespace kestrove::app

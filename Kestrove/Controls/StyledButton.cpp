@@ -18,8 +18,6 @@ namespace P = Tokens::Palette;
 namespace C = ControlPalette;
 
 constexpr double iconSpacing = 6;
-// A trailing symbol: 9 points, 4 after the label unless the button says otherwise.
-constexpr double trailingSide = 9;
 constexpr double disabledOpacity = 0.45;
 
 int whole(double points)
@@ -110,7 +108,7 @@ QSize StyledButton::sizeHint() const
     const QFontMetricsF text(font());
     double width = text.horizontalAdvance(this->text());
     if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
-    if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide;
+    if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide_;
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
 }
 
@@ -122,10 +120,11 @@ void StyledButton::setTrailingSymbol(std::string symbol)
     update();
 }
 
-void StyledButton::setTrailingSymbolLook(double spacing, double opacity)
+void StyledButton::setTrailingSymbolLook(double spacing, double opacity, double side)
 {
     trailingGap_ = spacing;
     trailingOpacity_ = opacity;
+    trailingSide_ = side;
     updateGeometry();
     update();
 }
@@ -149,7 +148,7 @@ void StyledButton::paintEvent(QPaintEvent*)
     const bool hasIcon = !icon().isNull();
     const double iconWidth = hasIcon ? iconSize().width() : 0;
     const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
-    const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide;
+    const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
     const QString label =
         text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
     const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
@@ -166,7 +165,7 @@ void StyledButton::paintEvent(QPaintEvent*)
     if (!trailingSymbol_.empty()) {
         const double after = x + text.horizontalAdvance(label) + trailingGap_;
         painter.setRenderHint(QPainter::Antialiasing);
-        drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide / 2, trailingSide, trailingSide),
+        drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
                    withOpacity(resolve(look.ink, *this), trailingOpacity_), 1.3);
     }
 }

@@ -103,8 +103,9 @@ public:
     // A symbol drawn after the label in its ink (a disclosure chevron); empty for none.
     void setTrailingSymbol(std::string symbol);
     const std::string& trailingSymbol() const noexcept { return trailingSymbol_; }
-    // The gap before the trailing symbol (4 unless set) and its opacity over the ink (1 unless set).
-    void setTrailingSymbolLook(double spacing, double opacity);
+    // The gap before the trailing symbol (4 unless set), its opacity over the ink (1 unless set)
+    // and its side (9 unless set). Without a label the symbol alone is centred.
+    void setTrailingSymbolLook(double spacing, double opacity, double side = 9);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -120,6 +121,7 @@ private:
     std::string trailingSymbol_;
     double trailingGap_ = 4;
     double trailingOpacity_ = 1;
+    double trailingSide_ = 9;
 };
 
 // A sheet's cancel button, named "cancel": it closes the sheet as Escape does, and Return never

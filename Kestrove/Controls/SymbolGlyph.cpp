@@ -157,10 +157,10 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 18> drawnSymbols{
+constexpr std::array<std::string_view, 19> drawnSymbols{
     "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
-    "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "return", "terminal", "ticket", "tray",
-    "xmark.circle.fill"};
+    "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted",
+    "return", "terminal", "ticket", "tray", "xmark.circle.fill"};
 
 // The icon theme as the symbols need it, set up once before the first lookup: Adwaita as the
 // fallback theme, and the system's icon folders searched even where the platform names none (the
@@ -340,6 +340,24 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         const double u = side;
         painter.drawRoundedRect(QRectF(-0.44 * u, -0.15 * u, 0.5 * u, 0.3 * u), 0.15 * u, 0.15 * u);
         painter.drawRoundedRect(QRectF(-0.06 * u, -0.15 * u, 0.5 * u, 0.3 * u), 0.15 * u, 0.15 * u);
+    } else if (name == "point.3.connected.trianglepath.dotted") {
+        // Three points at the corners of a triangle, joined by dotted lines.
+        const std::array<QPointF, 3> corners{at(0.5, 0.16), at(0.16, 0.8), at(0.84, 0.8)};
+        const double dot = side * 0.11;
+        QPen dotted = pen;
+        dotted.setWidthF(std::max(1.0, side * 0.08 * weight));
+        dotted.setDashPattern({0.01, 2.4});
+        painter.setPen(dotted);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const QPointF from = corners[i];
+            const QPointF to = corners[(i + 1) % corners.size()];
+            const QPointF along = to - from;
+            const double length = std::hypot(along.x(), along.y());
+            const QPointF step = along * ((dot * 1.8) / length);
+            painter.drawLine(from + step, to - step);
+        }
+        painter.setPen(pen);
+        for (const QPointF& corner : corners) painter.drawEllipse(corner, dot, dot);
     } else if (name == "return") {
         painter.drawPolyline(std::array{at(0.84, 0.2), at(0.84, 0.6), at(0.16, 0.6)}.data(), 3);
         painter.drawPolyline(std::array{at(0.36, 0.4), at(0.16, 0.6), at(0.36, 0.8)}.data(), 3);

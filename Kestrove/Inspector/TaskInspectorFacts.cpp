@@ -10,6 +10,8 @@
 #include "Kestrove/Inspector/InspectorDetails.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "Kestrove/Inspector/InspectorReadiness.h"
+#include "Kestrove/Knowledge/AgentContext.h"
+#include "Kestrove/Knowledge/AgentContextCard.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/ProgressLine.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -114,13 +116,17 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     const std::pair<K, std::string_view> kinds[] = {
         {K::ownership, Copy::Inspector::ownership},     {K::details, Copy::Inspector::details},
         {K::client, Copy::Inspector::client},           {K::maintenance, Copy::Inspector::maintenance},
-        {K::readiness, Copy::Inspector::readiness},     {K::code, Copy::Inspector::code}};
+        {K::readiness, Copy::Inspector::readiness},     {K::code, Copy::Inspector::code},
+        {K::agentContext, Copy::Inspector::agentContext}};
+    tokenLabel_ = new ThemedLabel({}, P::text3, nullptr);
+    tokenLabel_->setObjectName(QStringLiteral("contextTokenLabel"));
+    tokenLabel_->setFont(systemFont(10.5, QFont::Normal, FontDesign::monospaced));
     for (const auto& [kind, title] : kinds) {
         const bool first = kind == K::ownership;
         auto* frame = new InspectorSectionFrame(!first, first ? 16 : 20, 22, this);
         frame->setObjectName(QStringLiteral("inspectorSection-%1").arg(static_cast<int>(kind)));
-        frame->column()->addWidget(
-            inspectorHeaderRow(std::string(title), first ? ownership_->headerAccessory() : nullptr, frame));
+        QWidget* accessory = first ? ownership_->headerAccessory() : kind == K::agentContext ? tokenLabel_ : nullptr;
+        frame->column()->addWidget(inspectorHeaderRow(std::string(title), accessory, frame));
         auto* content = new QVBoxLayout;
         content->setContentsMargins(0, 0, 0, 0);
         content->setSpacing(kind == K::details ? 0 : kind == K::readiness ? 4 : kind == K::client ? 10 : 8);
@@ -140,6 +146,8 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     contents_[K::readiness]->addWidget(readiness_);
     code_ = new InspectorCode(model_, task_, project_, frames_[K::code]);
     contents_[K::code]->addWidget(code_);
+    agentContext_ = new AgentContextCard(model_, AgentContextTask::of(task_), frames_[K::agentContext]);
+    contents_[K::agentContext]->addWidget(agentContext_);
 
     auto* footer = new InspectorSectionFrame(true, 20, 0, this);
     footer->setObjectName(QStringLiteral("inspectorFooter"));
@@ -185,6 +193,7 @@ void TaskInspectorFacts::setInputs(TaskDetail task, std::optional<ProjectDetail>
     details_->setInputs(task_, project_);
     readiness_->setInputs(task_, project_);
     code_->setInputs(task_, project_);
+    agentContext_->setTask(AgentContextTask::of(task_));
     recompute();
 }
 
@@ -202,11 +211,16 @@ QVBoxLayout* TaskInspectorFacts::contentStack(InspectorSectionKind kind) const
 
 void TaskInspectorFacts::recompute()
 {
-    const auto& store = model_.store();
     InspectorFrameInputs inputs;
     inputs.isGuest = model_.isGuest();
-    inputs.hasContextPack = store && store->contextPacks().contains(task_.id);
+    const ContextPack* held = heldContextPack(model_, task_.id);
+    inputs.hasContextPack = held != nullptr;
     sections_ = inspectorSections(task_, inputs);
+    const auto context = std::find_if(sections_.begin(), sections_.end(),
+                                      [](const InspectorSection& s) { return s.kind == InspectorSectionKind::agentContext; });
+    const bool tokenLabel = context != sections_.end() && context->tokenLabel;
+    tokenLabel_->setText(qt(tokenLabel ? contextBudgetLabel(held).value_or(std::string()) : std::string()));
+    tokenLabel_->setVisible(tokenLabel);
     for (const auto& [kind, frame] : frames_) {
         const bool listed = std::any_of(sections_.begin(), sections_.end(),
                                         [kind = kind](const InspectorSection& s) { return s.kind == kind; });

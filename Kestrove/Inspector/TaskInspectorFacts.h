@@ -18,12 +18,14 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class AgentContextCard;
 class AppModel;
 class InspectorClient;
 class InspectorCode;
 class InspectorDetails;
 class InspectorOwnership;
 class InspectorReadiness;
+class ThemedLabel;
 
 class TaskInspectorFacts final : public QWidget {
 public:
@@ -50,6 +52,9 @@ public:
     InspectorDetails* details() const noexcept { return details_; }
     InspectorReadiness* readiness() const noexcept { return readiness_; }
     InspectorCode* code() const noexcept { return code_; }
+    AgentContextCard* agentContext() const noexcept { return agentContext_; }
+    // The Agent context header's token figure, shown once the Task's pack is loaded.
+    ThemedLabel* tokenLabel() const noexcept { return tokenLabel_; }
     QLabel* createdLine() const noexcept { return created_; }
     QLabel* updatedLine() const noexcept { return updated_; }
 
@@ -74,6 +79,8 @@ private:
     InspectorDetails* details_ = nullptr;
     InspectorReadiness* readiness_ = nullptr;
     InspectorCode* code_ = nullptr;
+    AgentContextCard* agentContext_ = nullptr;
+    ThemedLabel* tokenLabel_ = nullptr;
     QWidget* maintenanceContent_ = nullptr;
     QLabel* created_ = nullptr;
     QLabel* updated_ = nullptr;

@@ -37,6 +37,13 @@ void GroupedFormSection::addRow(QWidget* row)
     rows_->addWidget(row);
 }
 
+void GroupedFormSection::setSeparators(int inset, bool strong)
+{
+    separatorInset_ = inset;
+    strongSeparators_ = strong;
+    update();
+}
+
 void GroupedFormSection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -45,15 +52,15 @@ void GroupedFormSection::paintEvent(QPaintEvent*)
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(resolve(P::surface, *this));
     painter.drawRoundedRect(frame, groupedPanelRadius, groupedPanelRadius);
-    // Hairlines between the rows shown, inset on the leading side as the rows' text is.
-    painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
+    // Hairlines between the rows shown.
+    painter.setPen(QPen(resolve(strongSeparators_ ? P::line : P::lineSoft, *this), 1));
     bool first = true;
     for (int i = 0; i < rows_->count(); ++i) {
         const QWidget* row = rows_->itemAt(i)->widget();
         if (!row || !row->isVisibleTo(this)) continue;
         if (!first) {
             const double y = row->geometry().top() + 0.5;
-            painter.drawLine(QPointF(groupedRowInset, y), QPointF(width() - groupedRowInset, y));
+            painter.drawLine(QPointF(separatorInset_, y), QPointF(width() - separatorInset_, y));
         }
         first = false;
     }

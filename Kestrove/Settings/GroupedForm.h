@@ -18,12 +18,17 @@ public:
     explicit GroupedFormSection(QWidget* parent = nullptr);
 
     void addRow(QWidget* row);
+    // The hairlines between rows: inset on the leading and trailing sides as the rows' text is
+    // (12 unless set), in the soft line colour unless `strong`.
+    void setSeparators(int inset, bool strong);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QVBoxLayout* rows_ = nullptr;
+    int separatorInset_ = 12;
+    bool strongSeparators_ = false;
 };
 
 // One choice of a radio group: a round mark, filled in the accent while `selected`, and its

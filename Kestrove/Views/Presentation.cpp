@@ -235,13 +235,18 @@ void paintPopoverBody(QWidget& popover)
     painter.drawRect(QRectF(popover.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
+namespace {
+
+// Below or above the anchor, leading edges aligned: on the side preferred unless only the other
+// has room or it has more; moved sideways and clamped to stay on the screen.
+QRect verticalPopoverGeometry(QSize size, const QRect& anchor, const QRect& screen, bool preferBelow)
 {
     const int belowTop = anchor.bottom() + 1 + popoverAnchorGap;
     const int aboveTop = anchor.top() - popoverAnchorGap - size.height();
     const int roomBelow = screen.bottom() + 1 - belowTop;
     const int roomAbove = anchor.top() - popoverAnchorGap - screen.top();
-    const bool below = size.height() <= roomBelow || roomBelow >= roomAbove;
+    const bool below = preferBelow ? size.height() <= roomBelow || roomBelow >= roomAbove
+                                   : !(size.height() <= roomAbove || roomAbove >= roomBelow);
     const auto clampInto = [](int start, int length, int low, int high) {
         return std::max(low, std::min(start, high - length));
     };
@@ -250,9 +255,17 @@ QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
     return {QPoint(x, y), size};
 }
 
+} // namespace
+
+QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen)
+{
+    return verticalPopoverGeometry(size, anchor, screen, true);
+}
+
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen, PopoverEdge edge)
 {
     if (edge == PopoverEdge::below) return popoverGeometry(size, anchor, screen);
+    if (edge == PopoverEdge::above) return verticalPopoverGeometry(size, anchor, screen, false);
     const int beforeLeft = anchor.left() - popoverAnchorGap - size.width();
     const int afterLeft = anchor.right() + 1 + popoverAnchorGap;
     const int roomBefore = anchor.left() - popoverAnchorGap - screen.left();

@@ -50,7 +50,7 @@ template<class R> Task<std::optional<R>> presentSheet(QDialog* dialog, Answer<R>
 Task<void> presentMessageSheet(QWidget* parent, std::string title, std::string message);
 
 // Which side of its anchor a popover stands on.
-enum class PopoverEdge { below, leading };
+enum class PopoverEdge { below, above, leading };
 
 // Shows `popover` as a Qt::Popup next to `anchor` (see popoverGeometry) and ends once it hides or
 // is destroyed. Takes the popover: it is deleted later once hidden.
@@ -71,6 +71,7 @@ void paintPopoverBody(QWidget& popover);
 // aligned, above it when there is no room below and more above, moved sideways and then clamped
 // to stay on the screen's available area.
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen);
+// `above`: the same with above and below changed round.
 // `leading`: before the anchor's leading edge, centred on it vertically; after its trailing edge
 // when there is no room before it and more after; then clamped to the screen.
 QRect popoverGeometry(QSize size, const QRect& anchor, const QRect& screen, PopoverEdge edge);

@@ -179,6 +179,10 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     } catch (...) {
         failure = std::current_exception();
     }
+    // A load cancelled meanwhile (its view left, or it was asked again for a new key) drops its
+    // late outcome, so an older answer never replaces a newer one; only an ended session counts.
+    if (isCancelled() && (answer || WorkspaceError::from(failure).kind() != WorkspaceError::Case::sessionEnded))
+        co_return;
     if (answer) {
         if (store->companyEpoch() != epoch) co_return;
         load.apply(std::move(answer->value));
@@ -247,7 +251,8 @@ Task<Answered<T>> WorkspaceStore::send(Endpoint<T> endpoint)
 // The cached loader: never throws; its caller learns the outcome from the store.
 //  1. Notes companyEpoch. With showCached, a key and a cache: applies the key's snapshot.
 //  2. Sends the endpoint as a counted request.
-//  3. Answer: dropped when the epoch moved; else applied, the body saved as the key's snapshot
+//  3. A load cancelled meanwhile: its answer and every failure but sessionEnded dropped.
+//     Answer: dropped when the epoch moved; else applied, the body saved as the key's snapshot
 //     (a failed save is ignored), connection online, all with one reading of the clock.
 //  4. Failure, as a WorkspaceError, first match:
 //     sessionEnded  resets the session and sets lastError, whatever the epoch and quietLoads,

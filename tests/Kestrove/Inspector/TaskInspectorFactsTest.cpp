@@ -1,8 +1,13 @@
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
+#include "Kestrove/Knowledge/AgentContext.h"
+#include "Kestrove/Knowledge/AgentContextCard.h"
+#include "KestroveKit/Records/ContextPack.h"
+#include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/ProjectPages/ProgressLine.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -137,6 +142,35 @@ TEST_F(TaskInspectorFactsTest, ALongTaskScrollsInsideTheColumn)
     EXPECT_EQ(margins.right(), 20);
     EXPECT_EQ(margins.bottom(), 24);
     EXPECT_EQ(margins.top(), 0);
+}
+
+// The Agent context section holds the card, which loads the Task's pack while shown and again for a
+// new `updatedAt`; the header's token figure comes once a pack is loaded.
+TEST_F(TaskInspectorFactsTest, TheAgentContextSectionLoadsTheCardAndShowsItsFigureOnceLoaded)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    run();
+    ASSERT_NE(facts->agentContext(), nullptr);
+    EXPECT_TRUE(facts->agentContext()->isVisibleTo(&host));
+    EXPECT_TRUE(facts->tokenLabel()->isHidden()) << "the title alone while no pack is loaded";
+    ASSERT_EQ(sent(HTTPMethod::get, "tasks/4201/context"), 1u);
+
+    ContextPack pack;
+    pack.context.estimatedTokens = 9100;
+    pack.context.budgetTokens = 12000;
+    pack.markdown = "# KV-42";
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "tasks/4201/context", 200, encodeJSON(pack)));
+    run();
+    EXPECT_FALSE(facts->tokenLabel()->isHidden());
+    EXPECT_EQ(facts->tokenLabel()->text().toStdString(), app::contextBudgetLabel(&pack));
+    EXPECT_FALSE(facts->agentContext()->content()->isHidden());
+
+    facts->setInputs(sectionsTask([](json& t) { t["updated_at"] = "2026-03-05T09:00:00Z"; }), std::nullopt);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "tasks/4201/context"), 2u);
 }
 
 } // namespace

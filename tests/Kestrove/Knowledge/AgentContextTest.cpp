@@ -53,5 +53,19 @@ TEST_F(AgentContextTest, CopiesTheMarkdownAloneAndConfirmsWithTheGroupedEstimate
     }
 }
 
+// The inspector's figure: none at all without a pack, both numbers grouped as the locale groups.
+TEST(AgentContextBudgetLabel, GroupsBothNumbersAndIsAbsentWithoutAPack)
+{
+    EXPECT_EQ(app::contextBudgetLabel(nullptr, "en_US"), std::nullopt);
+    ContextPack pack;
+    pack.context.estimatedTokens = 9100;
+    pack.context.budgetTokens = 12000;
+    EXPECT_EQ(app::contextBudgetLabel(&pack, "en_US"), "~9,100 / 12,000");
+    EXPECT_EQ(app::contextBudgetLabel(&pack, "de_DE"), "~9.100 / 12.000");
+    pack.context.estimatedTokens = 0;
+    pack.context.budgetTokens = 800;
+    EXPECT_EQ(app::contextBudgetLabel(&pack, "en_US"), "~0 / 800");
+}
+
 } // namespace
 } // namespace kestrove::test

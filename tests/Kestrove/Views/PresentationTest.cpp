@@ -270,6 +270,9 @@ TEST(PopoverGeometry, LeadingStandsBeforeTheAnchorCentredOnItUnlessOnlyAfterHasR
         SCOPED_TRACE(c.name);
         EXPECT_EQ(popoverGeometry(c.size, c.anchor, screen, PopoverEdge::leading), QRect(c.expected, c.size));
     }
+    // Above prefers the other side, and gives way the same.
+    EXPECT_EQ(popoverGeometry({200, 100}, {100, 300, 80, 20}, screen, PopoverEdge::above), QRect(QPoint(100, 196), QSize(200, 100)));
+    EXPECT_EQ(popoverGeometry({200, 100}, {100, 50, 80, 20}, screen, PopoverEdge::above), QRect(QPoint(100, 74), QSize(200, 100)));
     // Below is the plain placement.
     EXPECT_EQ(popoverGeometry({200, 100}, {100, 100, 80, 20}, screen, PopoverEdge::below),
               popoverGeometry({200, 100}, {100, 100, 80, 20}, screen));

@@ -113,6 +113,31 @@ TEST_F(CachedLoaderTest, AnAnswerForACompanyLeftBehindIsDropped)
     EXPECT_EQ(store->connection(), ConnectionState::connecting());
 }
 
+// A view cancels its load when it leaves or asks again for a new key; the cancelled load's late
+// outcome changes nothing, but an ended session still ends it.
+TEST_F(CachedLoaderTest, ACancelledLoadDropsItsLateOutcomeButNotAnEndedSession)
+{
+    storeSnapshot("earlier", "2026-03-01T09:00:00Z");
+    store->setConnection(ConnectionState::connecting());
+    for (const int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        auto loading = load();
+        run();
+        loading.cancel();
+        answer(status, status == 200 ? namedBody("late") : std::string());
+        EXPECT_TRUE(log->empty());
+        EXPECT_EQ(snapshot()->value.name, "earlier");
+        EXPECT_EQ(store->connection(), ConnectionState::connecting());
+        EXPECT_FALSE(store->lastError());
+    }
+    auto loading = load();
+    run();
+    loading.cancel();
+    answer(401);
+    EXPECT_EQ(store->lastError(), WorkspaceError::sessionEnded());
+    EXPECT_EQ(store->connection(), ConnectionState::signedOut());
+}
+
 TEST_F(CachedLoaderTest, WithoutAKeyOrWithAFailedSaveTheStoreStillGoesOnline)
 {
     store->setLastError(WorkspaceError::offline());

@@ -1,0 +1,419 @@
+#include "Kestrove/Knowledge/AgentAppsCard.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyAgentContext.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+// ---- Glyph and tile ----------------------------------------------------------------------------
+
+QPainterPath agentAppGlyph(AgentAppIcon icon, const QRectF& rect)
+{
+    QPainterPath path;
+    if (icon == AgentAppIcon::paper) {
+        const QRectF page = rect.adjusted(1.5, 1, -1.5, -1);
+        const double f = 0.36 * page.width();
+        path.moveTo(page.topLeft());
+        path.lineTo(page.right() - f, page.top());
+        path.lineTo(page.right(), page.top() + f);
+        path.lineTo(page.bottomRight());
+        path.lineTo(page.bottomLeft());
+        path.closeSubpath();
+        path.moveTo(page.right() - f, page.top());
+        path.lineTo(page.right() - f, page.top() + f);
+        path.lineTo(page.right(), page.top() + f);
+        return path;
+    }
+    const QRectF frame = rect.adjusted(1, 1, -1, -1);
+    path.addRoundedRect(frame, 2.5, 2.5);
+    if (icon == AgentAppIcon::claudeDesign) {
+        const double bar = frame.top() + 0.33 * frame.height();
+        path.moveTo(frame.left(), bar);
+        path.lineTo(frame.right(), bar);
+    }
+    return path;
+}
+
+AgentAppTile::AgentAppTile(AgentAppIcon icon, bool on, QWidget* parent) : QWidget(parent), icon_(icon), on_(on)
+{
+    setFixedSize(side, side);
+}
+
+QSize AgentAppTile::sizeHint() const
+{
+    return {side, side};
+}
+
+void AgentAppTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(0, 0, side, side);
+    QPainterPath body;
+    body.addRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    if (on_) {
+        painter.fillPath(body, resolve(P::raised, *this));
+    } else {
+        painter.setPen(QPen(resolve(P::line, *this), 1));
+        painter.drawPath(body);
+    }
+    constexpr double lineWidth = 1.8;
+    QPen pen(resolve(on_ ? P::text2 : P::text3, *this), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    // Qt measures dashes in line widths.
+    if (!on_) pen.setDashPattern({2.0 / lineWidth, 2.4 / lineWidth});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(agentAppGlyph(icon_, QRectF(5, 5, 14, 14)));
+}
+
+// ---- What the card shows -----------------------------------------------------------------------
+
+namespace {
+
+AgentAppRowFace agentAppRowFace(const ProjectAgentApp& app, bool isLead, platform::Instant now,
+                                const platform::Calendar& calendar, std::string_view locale,
+                                const std::set<std::string>& switching)
+{
+    AgentAppRowFace row;
+    row.key = app.key;
+    row.name = app.name;
+    row.icon = app.icon;
+    row.on = app.enabled;
+    row.nameColour = app.enabled ? P::text1 : P::text2;
+    row.meta = Copy::AgentApps::meta(app, now, calendar, locale);
+    row.metaColour = row.meta.kind == Copy::AgentApps::Meta::Kind::off ? P::text3 : P::text2;
+    row.switchEnabled = isLead && !switching.contains(app.key);
+    return row;
+}
+
+} // namespace
+
+AgentAppsCardFace agentAppsCardFace(const std::vector<ProjectAgentApp>& apps, bool isLead, platform::Instant now,
+                                    const platform::Calendar& calendar, std::string_view locale,
+                                    const std::set<std::string>& switching, bool showsDormant)
+{
+    namespace A = Copy::AgentApps;
+    AgentAppsCardFace face;
+    face.title = std::string(Copy::ProjectSettings::agentsRecordDesignIn);
+    face.footnote = std::string(Copy::ProjectSettings::designNote);
+    if (!isLead) face.footnote += " " + std::string(A::leadsChangeSwitches);
+    std::vector<std::string> dormantNames;
+    for (const auto& app : apps) {
+        auto row = agentAppRowFace(app, isLead, now, calendar, locale, switching);
+        if (app.dormant) {
+            dormantNames.push_back(app.name);
+            face.dormantRows.push_back(std::move(row));
+        } else {
+            face.rows.push_back(std::move(row));
+        }
+    }
+    if (!dormantNames.empty()) face.foldLine = A::notUsedLately(dormantNames);
+    face.foldHint = std::string(showsDormant ? A::hidesTheseApps : A::showsTheseApps);
+    face.dormantShown = showsDormant && !face.dormantRows.empty();
+    return face;
+}
+
+// ---- The card ----------------------------------------------------------------------------------
+
+namespace {
+
+// The row that folds the dormant apps away and brings them back; the chevron turns down while
+// they show.
+class FoldRow final : public QAbstractButton {
+public:
+    explicit FoldRow(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("agentAppsFold"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        // Where the tiles stand above; the chevron is drawn there.
+        auto* place = new QWidget(this);
+        place->setFixedSize(AgentAppTile::side, AgentAppTile::side);
+        place->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(place, 0, Qt::AlignVCenter);
+        label_ = new ThemedLabel({}, P::text3, this);
+        label_->setFont(systemFont(12));
+        label_->setWordWrap(true);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label_, 1, Qt::AlignVCenter);
+    }
+
+    void show(const std::string& line, const std::string& hint, bool turned)
+    {
+        label_->setText(qt(line));
+        setAccessibleName(qt(line));
+        setAccessibleDescription(qt(hint));
+        const double target = turned ? 90 : 0;
+        if (target == turnTarget_) return;
+        turnTarget_ = target;
+        animate(this, motion(Animation::brisk(), reducesMotion()), 0, turn_, target, [this](double turn) {
+            turn_ = turn;
+            update();
+        });
+    }
+    double turn() const noexcept { return turn_; }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The chevron in a 12-point frame, centred where the tiles stand above it.
+        const QPointF centre(14 + AgentAppTile::side / 2.0, height() / 2.0);
+        painter.translate(centre);
+        painter.rotate(turn_);
+        drawSymbol(painter, "chevron.right", QRectF(-6, -6, 12, 12), resolve(P::text3, *this), 1.3);
+    }
+
+private:
+    ThemedLabel* label_ = nullptr;
+    double turn_ = 0;
+    double turnTarget_ = 0;
+};
+
+class AppRow final : public QWidget {
+public:
+    AppRow(const AgentAppRowFace& face, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("agentAppRow-%1").arg(qt(face.key)));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        tile_ = new AgentAppTile(face.icon, face.on, this);
+        row->addWidget(tile_, 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(0);
+        name_ = new ThemedLabel(qt(face.name), face.nameColour, this);
+        name_->setObjectName(QStringLiteral("agentAppName"));
+        name_->setFont(systemFont(13, QFont::Medium));
+        name_->setMinimumHeight(18);
+        texts->addWidget(name_);
+        meta_ = new ThemedLabel({}, face.metaColour, this);
+        meta_->setObjectName(QStringLiteral("agentAppMeta"));
+        meta_->setFont(systemFont(12));
+        meta_->setMinimumHeight(16);
+        meta_->setWordWrap(true);
+        texts->addWidget(meta_);
+        row->addLayout(texts, 1);
+        toggle_ = new KestroveSwitch(qt(face.name), this);
+        toggle_->setObjectName(QStringLiteral("agentAppSwitch"));
+        toggle_->setShowsOwnerValue(true);
+        row->addWidget(toggle_, 0, Qt::AlignVCenter);
+        show(face);
+    }
+
+    void show(const AgentAppRowFace& face)
+    {
+        name_->setColour(face.nameColour);
+        meta_->setColour(face.metaColour);
+        if (face.meta.kind == Copy::AgentApps::Meta::Kind::recorded) {
+            QString lead = qt(face.meta.lead()).toHtmlEscaped();
+            QString identifier = qt(face.meta.identifier).toHtmlEscaped();
+            meta_->setTextFormat(Qt::RichText);
+            meta_->setText(QStringLiteral("%1<span style=\"font-family:'%2'; font-size:11px; font-weight:500\">%3</span>")
+                               .arg(lead, appFamily(true), identifier));
+        } else {
+            meta_->setTextFormat(Qt::PlainText);
+            meta_->setText(qt(face.meta.text));
+        }
+        toggle_->setChecked(face.on);
+        toggle_->setEnabled(face.switchEnabled);
+    }
+
+    KestroveSwitch* toggle() const noexcept { return toggle_; }
+
+private:
+    AgentAppTile* tile_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* meta_ = nullptr;
+    KestroveSwitch* toggle_ = nullptr;
+};
+
+} // namespace
+
+AgentAppsCard::AgentAppsCard(std::vector<ProjectAgentApp> apps, bool isLead, SetEnabled setEnabled,
+                             platform::Instant now, std::shared_ptr<Executor> executor, QWidget* parent)
+    : QWidget(parent),
+      apps_(std::move(apps)),
+      isLead_(isLead),
+      setEnabled_(std::move(setEnabled)),
+      now_(now),
+      calendar_(platform::Calendar::current()),
+      executor_(std::move(executor))
+{
+    setObjectName(QStringLiteral("agentAppsCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const AgentAppsCardFace start = face();
+    auto* title = groupedFormHeader(qt(start.title), this);
+    title->setObjectName(QStringLiteral("agentAppsTitle"));
+    column->addWidget(title);
+    box_ = new GroupedFormSection(this);
+    box_->setObjectName(QStringLiteral("agentAppsBox"));
+    box_->setSeparators(0, true);
+    column->addWidget(box_);
+    footnote_ = groupedFormFooter(qt(start.footnote), this);
+    footnote_->setObjectName(QStringLiteral("agentAppsFootnote"));
+    column->addWidget(footnote_);
+    rebuild();
+}
+
+AgentAppsCard::~AgentAppsCard() = default;
+
+AgentAppsCardFace AgentAppsCard::face() const
+{
+    return agentAppsCardFace(apps_, isLead_, now_, calendar_, platform::userLocale(), switching_, showsDormant_);
+}
+
+void AgentAppsCard::setApps(std::vector<ProjectAgentApp> apps)
+{
+    if (apps == apps_) return;
+    const auto keysOf = [](const std::vector<ProjectAgentApp>& list) {
+        std::vector<std::pair<std::string, bool>> keys;
+        for (const auto& app : list) keys.emplace_back(app.key, app.dormant);
+        return keys;
+    };
+    const bool sameRows = keysOf(apps) == keysOf(apps_);
+    apps_ = std::move(apps);
+    if (sameRows)
+        refresh();
+    else
+        rebuild();
+}
+
+void AgentAppsCard::rebuild()
+{
+    for (auto& [key, row] : rows_) delete row;
+    rows_.clear();
+    switches_.clear();
+    delete fold_;
+    fold_ = nullptr;
+    const AgentAppsCardFace now = face();
+    const auto add = [this](const AgentAppRowFace& rowFace) {
+        auto* row = new AppRow(rowFace, box_);
+        const std::string key = rowFace.key;
+        connect(row->toggle(), &QAbstractButton::clicked, this, [this, key, toggle = row->toggle()] {
+            flip(key, !toggle->isChecked());
+        });
+        box_->addRow(row);
+        rows_[key] = row;
+        switches_[key] = row->toggle();
+        return row;
+    };
+    for (const auto& row : now.rows) add(row);
+    if (now.foldLine) {
+        auto* fold = new FoldRow(box_);
+        connect(fold, &QAbstractButton::clicked, this, [this] { toggleDormant(); });
+        box_->addRow(fold);
+        fold_ = fold;
+        for (const auto& row : now.dormantRows) add(row)->setVisible(now.dormantShown);
+    }
+    box_->setVisible(!rows_.empty() || fold_);
+    refresh();
+}
+
+void AgentAppsCard::refresh()
+{
+    const AgentAppsCardFace now = face();
+    footnote_->setText(qt(now.footnote));
+    for (const auto* rows : {&now.rows, &now.dormantRows})
+        for (const auto& row : *rows)
+            if (auto* view = static_cast<AppRow*>(rowFor(row.key))) view->show(row);
+    if (auto* fold = static_cast<FoldRow*>(fold_)) fold->show(now.foldLine.value_or(std::string()), now.foldHint, now.dormantShown);
+}
+
+KestroveSwitch* AgentAppsCard::switchFor(const std::string& key) const
+{
+    const auto found = switches_.find(key);
+    return found == switches_.end() ? nullptr : found->second;
+}
+
+QWidget* AgentAppsCard::rowFor(const std::string& key) const
+{
+    const auto found = rows_.find(key);
+    return found == rows_.end() ? nullptr : found->second;
+}
+
+void AgentAppsCard::toggleDormant()
+{
+    showsDormant_ = !showsDormant_;
+    const Animation& animation = Animation::brisk();
+    for (const auto& app : apps_) {
+        if (!app.dormant) continue;
+        QWidget* row = rowFor(app.key);
+        if (!row) continue;
+        if (showsDormant_) {
+            ShiftFade{{0, -4}, {0, -4}}.insert(*row, animation);
+        } else {
+            ShiftFade{{0, -4}, {0, -4}}.remove(*row, animation, {});
+        }
+    }
+    refresh();
+}
+
+void AgentAppsCard::flip(const std::string& key, bool on)
+{
+    if (!setEnabled_ || switching_.contains(key)) return;
+    const auto app = std::find_if(apps_.begin(), apps_.end(), [&](const ProjectAgentApp& a) { return a.key == key; });
+    if (app == apps_.end()) return;
+    switching_.insert(key);
+    refresh();
+    spawn(executor_, runSwitch(QPointer<AgentAppsCard>(this), setEnabled_, *app, on));
+}
+
+Task<void> AgentAppsCard::runSwitch(QPointer<AgentAppsCard> card, SetEnabled setEnabled, ProjectAgentApp app, bool on)
+{
+    // However the action ends, a card still shown frees the switch; one that went is not touched.
+    struct Release {
+        QPointer<AgentAppsCard> card;
+        std::string key;
+        ~Release()
+        {
+            if (card) card->switchEnded(key);
+        }
+    } release{card, app.key};
+    try {
+        co_await setEnabled(app, on);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        // The action reports its own failures.
+    }
+}
+
+void AgentAppsCard::switchEnded(const std::string& key)
+{
+    switching_.erase(key);
+    refresh();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,215 @@
+#include "Kestrove/Knowledge/AgentAppsCard.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Records/ProjectFixtures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Copy::AgentApps::Meta;
+namespace P = Tokens::Palette;
+
+const platform::Instant appsNow = at("2026-03-12T15:00:00Z");
+
+ProjectAgentApp agentApp(std::string key, std::string name, AgentAppIcon icon, bool enabled, bool dormant = false)
+{
+    ProjectAgentApp app;
+    app.key = std::move(key);
+    app.name = std::move(name);
+    app.icon = icon;
+    app.enabled = enabled;
+    app.dormant = dormant;
+    return app;
+}
+
+std::vector<ProjectAgentApp> sampleApps()
+{
+    auto figma = agentApp("figma", "Figma", AgentAppIcon::figma, true);
+    figma.firstRecordedAt = at("2026-01-12T10:00:00Z");
+    figma.lastRecordedAt = at("2026-03-11T10:00:00Z");
+    figma.lastTask = ProjectAgentApp::TaskRef{"KV-24", "Order the Backlog"};
+    return {figma, agentApp("paper", "Paper", AgentAppIcon::paper, false, true),
+            agentApp("claude_design", "Claude Design", AgentAppIcon::claudeDesign, true),
+            agentApp("sketch", "Sketch", AgentAppIcon::unknown, true, true)};
+}
+
+TEST(AgentAppsCardFace, RowsFollowTheRecordAndTheDormantOnesFoldAway)
+{
+    const auto calendar = platform::Calendar::utc();
+    const auto lead = app::agentAppsCardFace(sampleApps(), true, appsNow, calendar, "en_US", {}, false);
+    EXPECT_EQ(lead.title, "Agents record design work in");
+    EXPECT_EQ(lead.footnote, "Design goes on a design Subtask, credited to whoever asked, and waits in Review there. "
+                             "The card stays with its developer. An app appears here the first time an agent works in "
+                             "it.");
+    ASSERT_EQ(lead.rows.size(), 2u);
+    EXPECT_EQ(lead.rows[0].key, "figma");
+    EXPECT_EQ(lead.rows[0].meta, Meta::recorded("Last recorded yesterday, on ", "KV-24"));
+    EXPECT_EQ(lead.rows[0].nameColour, P::text1);
+    EXPECT_EQ(lead.rows[0].metaColour, P::text2);
+    EXPECT_TRUE(lead.rows[0].switchEnabled);
+    EXPECT_EQ(lead.rows[1].meta, Meta::plain("Not used yet"));
+    EXPECT_EQ(lead.foldLine, "Not used lately: Paper, Sketch");
+    EXPECT_EQ(lead.foldHint, "Shows these apps");
+    ASSERT_EQ(lead.dormantRows.size(), 2u);
+    EXPECT_EQ(lead.dormantRows[0].meta, Meta::off("Off. Agents carry on without recording it."));
+    EXPECT_EQ(lead.dormantRows[0].nameColour, P::text2);
+    EXPECT_EQ(lead.dormantRows[0].metaColour, P::text3);
+    EXPECT_FALSE(lead.dormantShown);
+
+    const auto unfolded = app::agentAppsCardFace(sampleApps(), true, appsNow, calendar, "en_US", {"figma"}, true);
+    EXPECT_TRUE(unfolded.dormantShown);
+    EXPECT_EQ(unfolded.foldHint, "Hides these apps");
+    EXPECT_FALSE(unfolded.rows[0].switchEnabled) << "its action runs";
+    EXPECT_TRUE(unfolded.rows[1].switchEnabled) << "the other switches stay usable";
+
+    const auto member = app::agentAppsCardFace(sampleApps(), false, appsNow, calendar, "en_US", {}, false);
+    EXPECT_TRUE(member.footnote.ends_with("works in it. Project leads change these switches."));
+    for (const auto& row : member.rows) EXPECT_FALSE(row.switchEnabled);
+
+    auto allDormant = sampleApps();
+    for (auto& app : allDormant) app.dormant = true;
+    const auto folded = app::agentAppsCardFace(allDormant, true, appsNow, calendar, "en_US", {}, false);
+    EXPECT_TRUE(folded.rows.empty());
+    EXPECT_EQ(folded.foldLine, "Not used lately: Figma, Paper, Claude Design, Sketch");
+    auto none = sampleApps();
+    for (auto& app : none) app.dormant = false;
+    EXPECT_FALSE(app::agentAppsCardFace(none, true, appsNow, calendar, "en_US", {}, false).foldLine);
+}
+
+Task<void> setAgentAppOnly(std::shared_ptr<WorkspaceStore> store, std::string key, bool on)
+{
+    auto setting = store->setAgentApp(17, std::move(key), on);
+    co_await std::move(setting);
+}
+
+// The settings sheet's switch action: a Project edit through AppModel.perform without a message.
+Task<void> switchAgentApp(QPointer<app::AppModel> model, ProjectAgentApp app, bool on)
+{
+    if (!model) co_return;
+    app::AppModel::Operation operation = [store = model->store(), key = app.key, on] {
+        return setAgentAppOnly(store, key, on);
+    };
+    auto performing = model->perform(std::nullopt, std::move(operation));
+    co_await std::move(performing);
+}
+
+class AgentAppsCardTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+    app::AgentAppsCard::SetEnabled action()
+    {
+        QPointer<app::AppModel> owner(model.get());
+        return [owner](ProjectAgentApp app, bool on) { return switchAgentApp(owner, std::move(app), on); };
+    }
+    std::string projectAnswer(bool figmaOn)
+    {
+        auto project = projectDetailFixture();
+        project["id"] = 17;
+        project["agent_apps"] = nlohmann::json::array(
+            {{{"key", "figma"}, {"name", "Figma"}, {"icon", "figma"}, {"enabled", figmaOn}, {"dormant", false}}});
+        return nlohmann::json{{"project", project}}.dump();
+    }
+};
+
+// Flipping disables that switch alone until the action returns; the switch shows the record, so it
+// changes with the record the caller brings, and after a refusal it keeps the old value.
+TEST_F(AgentAppsCardTest, TheSwitchWaitsForItsActionAndShowsOnlyTheRecord)
+{
+    app::AgentAppsCard card(sampleApps(), true, action(), appsNow, executor);
+    card.show();
+    auto* figma = card.switchFor("figma");
+    auto* design = card.switchFor("claude_design");
+    ASSERT_NE(figma, nullptr);
+    ASSERT_TRUE(figma->isChecked());
+
+    figma->click();
+    run();
+    EXPECT_TRUE(figma->isChecked()) << "no value of its own";
+    EXPECT_FALSE(figma->isEnabled());
+    EXPECT_TRUE(design->isEnabled());
+    const auto sent = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, std::optional<std::string>(R"({"project":{"agent_apps":{"figma":false}}})"));
+    figma->click();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 1u) << "one action per app at a time";
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(false)));
+    run();
+    EXPECT_TRUE(figma->isEnabled());
+    auto apps = sampleApps();
+    apps[0].enabled = false;
+    card.setApps(apps);
+    EXPECT_FALSE(figma->isChecked()) << "the caller's new record";
+
+    figma->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422,
+                                   R"({"error":{"code":"forbidden","message":"Only leads change this."}})"));
+    run();
+    EXPECT_TRUE(figma->isEnabled());
+    EXPECT_FALSE(figma->isChecked()) << "a refusal leaves the record's value";
+    EXPECT_TRUE(card.switching().empty());
+    ASSERT_FALSE(model->toasts().empty()) << "the caller reports the refusal";
+    EXPECT_NE(model->toasts().back().tone, app::Tone::positive);
+}
+
+TEST_F(AgentAppsCardTest, WithoutAnActionOrForAMemberTheSwitchesChangeNothing)
+{
+    app::AgentAppsCard noAction(sampleApps(), true, {}, appsNow, executor);
+    noAction.switchFor("figma")->click();
+    run();
+    EXPECT_TRUE(noAction.switching().empty());
+    EXPECT_TRUE(noAction.switchFor("figma")->isChecked());
+
+    app::AgentAppsCard member(sampleApps(), false, action(), appsNow, executor);
+    EXPECT_FALSE(member.switchFor("figma")->isEnabled());
+    EXPECT_TRUE(member.footnoteLabel()->text().endsWith(QStringLiteral("Project leads change these switches.")));
+    EXPECT_TRUE(transport->requests().empty());
+}
+
+TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
+{
+    app::AgentAppsCard card(sampleApps(), true, action(), appsNow, executor);
+    card.show();
+    ASSERT_NE(card.foldRow(), nullptr);
+    EXPECT_EQ(card.foldRow()->accessibleDescription(), QStringLiteral("Shows these apps"));
+    EXPECT_FALSE(card.rowFor("paper")->isVisibleTo(&card));
+    EXPECT_TRUE(card.rowFor("figma")->isVisibleTo(&card));
+
+    card.foldRow()->click();
+    EXPECT_TRUE(card.showsDormant());
+    EXPECT_TRUE(card.rowFor("paper")->isVisibleTo(&card));
+    EXPECT_EQ(card.foldRow()->accessibleDescription(), QStringLiteral("Hides these apps"));
+
+    auto none = sampleApps();
+    for (auto& app : none) app.dormant = false;
+    card.setApps(none);
+    EXPECT_EQ(card.foldRow(), nullptr) << "no dormant app, no fold row";
+}
+
+} // namespace
+} // namespace kestrove::test

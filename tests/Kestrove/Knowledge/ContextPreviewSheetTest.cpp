@@ -1,0 +1,165 @@
+#include "Kestrove/Knowledge/ContextPreviewSheet.h"
+
+#include "Kestrove/Controls/SegmentedPicker.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Knowledge/MarkdownDocument.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Copy/CopyKnowledge.h"
+#include "KestroveKit/Records/ContextPack.h"
+#include "Platform/DateFormatting.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Body = app::ContextPreviewFace::Body;
+
+ContextPack previewPack(std::string markdown, std::int64_t estimated = 1240,
+                        std::string_view assembledAt = "2026-03-05T09:59:01Z")
+{
+    ContextPack pack;
+    pack.context.estimatedTokens = estimated;
+    pack.context.budgetTokens = 8000;
+    pack.context.assembledAt = sectionsAt(assembledAt);
+    pack.markdown = std::move(markdown);
+    return pack;
+}
+
+TEST(ContextPreviewFace, TheSizeAndAgeLineAndTheBodyFollowThePack)
+{
+    const auto now = sectionsAt("2026-03-05T10:00:00Z");
+    const auto none = app::contextPreviewFace(nullptr, "KV-42", true, now, "en_US");
+    EXPECT_EQ(none, (app::ContextPreviewFace{"Context for KV-42", std::nullopt, Body::spinner, false}));
+
+    const struct {
+        const char* assembledAt;
+        const char* line;
+    } ages[] = {
+        {"2026-03-05T09:59:01Z", "~1,240 tokens of 8,000 \u00B7 assembled just now"},
+        {"2026-03-05T09:59:00Z", "~1,240 tokens of 8,000 \u00B7 assembled 1 min. ago"},
+        {"2026-03-05T10:00:59Z", "~1,240 tokens of 8,000 \u00B7 assembled just now"},
+        {"2026-03-04T09:00:00Z", "~1,240 tokens of 8,000 \u00B7 assembled yesterday"},
+    };
+    for (const auto& age : ages) {
+        SCOPED_TRACE(age.assembledAt);
+        const auto pack = previewPack("# KV-42", 1240, age.assembledAt);
+        const auto face = app::contextPreviewFace(&pack, "KV-42", false, now, "en_US");
+        EXPECT_EQ(face.sizeAndAge, age.line);
+        EXPECT_EQ(face.body, Body::document);
+        EXPECT_TRUE(face.copyEnabled);
+    }
+    const auto pack = previewPack("");
+    EXPECT_EQ(app::contextPreviewFace(&pack, "KV-42", true, now, "en_US").body, Body::markdown);
+}
+
+class ContextPreviewSheetTest : public TaskSectionsTest {
+protected:
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+    void storePack(const ContextPack& pack)
+    {
+        model->store()->storeContextPack(pack, 4201);
+        run();
+    }
+};
+
+// Without a pack: a spinner, no size line and no copy. The pack's arrival, or a new one, shows at
+// once in the form chosen; copy takes the pack held at the press.
+TEST_F(ContextPreviewSheetTest, FollowsTheStoreAndCopiesThePackHeldAtThePress)
+{
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    sheet.show();
+    EXPECT_FALSE(sheet.spinner()->isHidden());
+    EXPECT_TRUE(sheet.sizeLine()->isHidden());
+    EXPECT_FALSE(sheet.copyButton()->isEnabled());
+    EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Context for KV-42"));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_TRUE(model->toasts().empty()) << "Return does nothing without a pack";
+
+    sheet.picker()->segment(1)->click();
+    EXPECT_TRUE(sheet.showsMarkdown());
+    storePack(previewPack("# KV-42\n\n- one\n"));
+    EXPECT_TRUE(sheet.spinner()->isHidden());
+    EXPECT_FALSE(sheet.rawMarkdown()->isHidden());
+    EXPECT_TRUE(sheet.document()->isHidden());
+    EXPECT_EQ(sheet.rawMarkdown()->text(), QStringLiteral("# KV-42\n\n- one\n"));
+    EXPECT_EQ(sheet.rawMarkdown()->font().family(), app::appFamily(true));
+    EXPECT_FALSE(sheet.sizeLine()->isHidden());
+    EXPECT_TRUE(sheet.copyButton()->isEnabled());
+
+    sheet.picker()->segment(0)->click();
+    EXPECT_FALSE(sheet.document()->isHidden());
+    EXPECT_EQ(sheet.document()->shownBlocks().size(), 2u);
+
+    storePack(previewPack("# Newer\n", 2222));
+    EXPECT_EQ(sheet.document()->shownBlocks().size(), 1u);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(app::Clipboard::plainText(), "# Newer\n");
+    ASSERT_EQ(model->toasts().size(), 1u);
+    EXPECT_EQ(model->toasts()[0].message, Copy::Knowledge::contextCopied(2222, platform::userLocale()));
+    EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open";
+
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(ContextPreviewSheetTest, AnEmptyTextGivesAnEmptyDocumentAndNoSpinner)
+{
+    storePack(previewPack(""));
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    EXPECT_TRUE(sheet.spinner()->isHidden());
+    EXPECT_FALSE(sheet.document()->isHidden());
+    EXPECT_TRUE(sheet.document()->shownBlocks().empty());
+    EXPECT_FALSE(sheet.showsMarkdown()) << "every sheet starts formatted";
+}
+
+TEST(MarkdownDocumentLook, HeadingsBulletsQuotesAndRules)
+{
+    using Face = app::MarkdownBlockLook::Face;
+    using Kind = app::MarkdownBlockKind;
+    const struct {
+        Kind kind;
+        app::MarkdownBlockLook look;
+    } cases[] = {
+        {Kind::heading(1), {Face::brandBold, 20, false, 0, 14, 0, true}},
+        {Kind::heading(2), {Face::brandMedium, 15, false, 0, 14, 0, true}},
+        {Kind::heading(3), {Face::system, 13, true, 0, 6, 0, true}},
+        {Kind::heading(6), {Face::system, 13, true, 0, 6, 0, true}},
+        {Kind::bullet(0), {Face::system, 13, false, 2, 0, 0, true}},
+        {Kind::bullet(2), {Face::system, 13, false, 2, 0, 32, true}},
+        {Kind::quote(), {Face::system, 12.5, false, 2, 0, 12, true}},
+        {Kind::rule(), {Face::system, 13, false, 0, 0, 0, false}},
+        {Kind::paragraph(), {Face::system, 13, false, 3, 0, 0, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind.which) * 10 + c.kind.level);
+        EXPECT_EQ(app::markdownBlockLook(c.kind), c.look);
+    }
+}
+
+TEST(MarkdownDocumentView, OneViewPerBlockAndRejectedMarkupShownAsTyped)
+{
+    app::MarkdownDocument document("# Title\nText with **strong\n\n---\n> quoted [link](javascript:x)");
+    ASSERT_EQ(document.shownBlocks().size(), 4u);
+    ASSERT_NE(document.blockView(3), nullptr);
+    EXPECT_EQ(document.blockView(4), nullptr);
+    EXPECT_EQ(document.blockText(2), nullptr) << "a rule draws no text";
+    ASSERT_NE(document.blockText(1), nullptr);
+    EXPECT_TRUE(document.blockText(1)->text().contains(QStringLiteral("Text with **strong")));
+    EXPECT_FALSE(document.blockText(3)->text().contains(QStringLiteral("<a "))) << "no anchor for a link that cannot open";
+    EXPECT_TRUE(document.blockText(1)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+} // namespace
+} // namespace kestrove::test
