@@ -11,7 +11,7 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
-#include "Kestrove/Knowledge/PastedTextBox.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Knowledge/SourceBadge.h"
 #include "Kestrove/Knowledge/SourceKindSymbol.h"
 #include "Kestrove/Model/AppModel.h"
@@ -484,9 +484,9 @@ QWidget* AddSourceSheet::buildPastePanel()
     });
     row->addWidget(pasteKind_, 0, Qt::AlignBottom);
     stack->addLayout(row);
-    pasteContent_ = new PastedTextBox(qt(Words::pasteHint), 180, panel);
+    pasteContent_ = new TextEditorBox(qt(Words::pasteHint), 180, panel);
     pasteContent_->setObjectName(QStringLiteral("pasteContent"));
-    connect(pasteContent_, &PastedTextBox::textEdited, this, [this](const QString& text) {
+    connect(pasteContent_, &TextEditorBox::textEdited, this, [this](const QString& text) {
         fields_.content = text.toStdString();
         refresh();
     });
@@ -525,9 +525,9 @@ QWidget* AddSourceSheet::buildLinkPanel()
     auto* says = new QVBoxLayout;
     says->setSpacing(6);
     says->addWidget(sheetLabel(Words::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel));
-    linkContent_ = new PastedTextBox(qt(Words::linkTextHint), 110, panel);
+    linkContent_ = new TextEditorBox(qt(Words::linkTextHint), 110, panel);
     linkContent_->setObjectName(QStringLiteral("linkContent"));
-    connect(linkContent_, &PastedTextBox::textEdited, this, [this](const QString& text) {
+    connect(linkContent_, &TextEditorBox::textEdited, this, [this](const QString& text) {
         fields_.content = text.toStdString();
         refresh();
     });

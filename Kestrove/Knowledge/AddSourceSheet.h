@@ -31,7 +31,7 @@ namespace kestrove::app {
 class AppModel;
 class KestroveSwitch;
 class KestroveTextField;
-class PastedTextBox;
+class TextEditorBox;
 class SegmentedControl;
 class StyledButton;
 class ThemedLabel;
@@ -70,10 +70,10 @@ public:
     SegmentedControl* modePicker() const noexcept { return modePicker_; }
     KestroveTextField* pasteTitle() const noexcept { return pasteTitle_; }
     StyledButton* pasteKind() const noexcept { return pasteKind_; }
-    PastedTextBox* pasteContent() const noexcept { return pasteContent_; }
+    TextEditorBox* pasteContent() const noexcept { return pasteContent_; }
     KestroveTextField* linkTitle() const noexcept { return linkTitle_; }
     KestroveTextField* linkAddress() const noexcept { return linkAddress_; }
-    PastedTextBox* linkContent() const noexcept { return linkContent_; }
+    TextEditorBox* linkContent() const noexcept { return linkContent_; }
     QWidget* fileList() const noexcept { return fileList_; }
     QAbstractButton* chooseBox() const noexcept;
     // How far the drop outline shows, 0 to 1.
@@ -118,10 +118,10 @@ private:
     ChooseBox* chooseBox_ = nullptr;
     KestroveTextField* pasteTitle_ = nullptr;
     StyledButton* pasteKind_ = nullptr;
-    PastedTextBox* pasteContent_ = nullptr;
+    TextEditorBox* pasteContent_ = nullptr;
     KestroveTextField* linkTitle_ = nullptr;
     KestroveTextField* linkAddress_ = nullptr;
-    PastedTextBox* linkContent_ = nullptr;
+    TextEditorBox* linkContent_ = nullptr;
     KestroveSwitch* aiSwitch_ = nullptr;
     ThemedLabel* aiLabel_ = nullptr;
     StyledButton* cancel_ = nullptr;

@@ -3,7 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
-#include "Kestrove/Controls/SegmentedPicker.h"
+#include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -99,9 +99,10 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     sizeLine_->setFont(systemFont(12));
     titles->addWidget(sizeLine_);
     header->addLayout(titles, 1);
-    picker_ = new SegmentedPicker(qt(C::show), {qt(C::formatted), qt(C::markdown)}, 0,
-                                  [this](int index) { setShowsMarkdown(index == 1); }, this);
+    picker_ = new SegmentedControl(qt(C::show), {qt(C::formatted), qt(C::markdown)}, 0,
+                                   [this](int index) { setShowsMarkdown(index == 1); }, this);
     picker_->setObjectName(QStringLiteral("previewPicker"));
+    picker_->setExpanding(true);
     picker_->setFixedWidth(190);
     header->addWidget(picker_, 0, Qt::AlignVCenter);
     column->addLayout(header);

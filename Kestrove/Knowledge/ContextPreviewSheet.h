@@ -24,7 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class MarkdownDocument;
-class SegmentedPicker;
+class SegmentedControl;
 class StyledButton;
 
 struct ContextPreviewFace {
@@ -59,7 +59,7 @@ public:
 
     QLabel* titleLabel() const noexcept { return title_; }
     QLabel* sizeLine() const noexcept { return sizeLine_; }
-    SegmentedPicker* picker() const noexcept { return picker_; }
+    SegmentedControl* picker() const noexcept { return picker_; }
     // The body's three faces; the one of face().body alone is shown.
     QWidget* spinner() const noexcept { return spinner_; }
     QLabel* rawMarkdown() const noexcept { return raw_; }
@@ -79,7 +79,7 @@ private:
     bool showsMarkdown_ = false;
     QLabel* title_ = nullptr;
     QLabel* sizeLine_ = nullptr;
-    SegmentedPicker* picker_ = nullptr;
+    SegmentedControl* picker_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* spinner_ = nullptr;
     QLabel* raw_ = nullptr;

@@ -4,7 +4,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
-#include "Kestrove/Knowledge/PastedTextBox.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"

@@ -5,7 +5,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Knowledge/PastedTextBox.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

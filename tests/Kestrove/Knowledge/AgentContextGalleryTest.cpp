@@ -5,7 +5,7 @@
 #include "Kestrove/Knowledge/CommandBox.h"
 #include "Kestrove/Knowledge/ConnectAgentPopover.h"
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
-#include "Kestrove/Controls/SegmentedPicker.h"
+#include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
 #include "KestroveKit/Async/Sleep.h"

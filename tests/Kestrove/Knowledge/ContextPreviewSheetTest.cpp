@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
-#include "Kestrove/Controls/SegmentedPicker.h"
+#include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 #include "Kestrove/Shell/AppFonts.h"
