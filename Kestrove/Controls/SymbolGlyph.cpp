@@ -428,4 +428,16 @@ QString symbolGlyph(std::string_view systemSymbol)
     return QStringLiteral("\u2022");
 }
 
+QIcon symbolMenuIcon(std::string_view symbol, const QWidget& widget, ThemedColor ink)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, symbol, QRectF(2, 2, 12, 12), resolve(ink, widget));
+    return QIcon(pixmap);
+}
+
 } // namespace kestrove::app

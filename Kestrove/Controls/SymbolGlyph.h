@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+class QIcon;
 class QPainter;
 
 namespace kestrove::app {
@@ -32,6 +33,9 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
 
 // The nearest Unicode character, for a label's text.
 QString symbolGlyph(std::string_view systemSymbol);
+
+// A symbol as a menu entry's image: 12 points in a 16-point icon, in `ink` as `widget` shows it.
+QIcon symbolMenuIcon(std::string_view symbol, const QWidget& widget, ThemedColor ink);
 
 // A symbol of `size` points in a palette colour.
 class SymbolView final : public QWidget {

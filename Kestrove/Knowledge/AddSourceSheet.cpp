@@ -50,52 +50,6 @@ namespace Words = Copy::Knowledge;
 
 namespace {
 
-// A symbol as a menu entry's image, in the secondary ink of `widget`'s appearance.
-QIcon symbolIcon(std::string_view symbol, const QWidget& widget)
-{
-    const qreal ratio = widget.devicePixelRatioF();
-    QPixmap pixmap(QSize(16, 16) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, symbol, QRectF(2, 2, 12, 12), resolve(P::text2, widget));
-    return QIcon(pixmap);
-}
-
-// A one-line text cut in the middle where it does not fit, so a file's extension stays in view.
-class MiddleElidedLabel final : public QWidget {
-public:
-    MiddleElidedLabel(QString text, QFont font, ThemedColor colour, QWidget* parent)
-        : QWidget(parent), text_(std::move(text)), colour_(colour)
-    {
-        setFont(font);
-        setAccessibleName(text_);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(font).height())));
-    }
-    QSize sizeHint() const override
-    {
-        return {static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_))), height()};
-    }
-    QSize minimumSizeHint() const override { return {0, height()}; }
-    const QString& text() const noexcept { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(resolve(colour_, *this));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text_, Qt::ElideMiddle, width()));
-    }
-
-private:
-    QString text_;
-    ThemedColor colour_;
-};
-
 // A horizontal line a point high in the hairline colour.
 class Hairline final : public QWidget {
 public:
@@ -542,7 +496,7 @@ void AddSourceSheet::showKindMenu(QWidget* anchor, SourceKind current, std::func
     menu->setObjectName(QStringLiteral("kindMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const SourceKind kind : sourceKindChoices) {
-        auto* action = menu->addAction(symbolIcon(symbol(kind), *this), qt(Copy::sourceKindName(kind)));
+        auto* action = menu->addAction(symbolMenuIcon(symbol(kind), *this, P::text2), qt(Copy::sourceKindName(kind)));
         action->setCheckable(true);
         action->setChecked(kind == current);
         connect(action, &QAction::triggered, this, [choose, kind] { choose(kind); });
@@ -577,8 +531,9 @@ void AddSourceSheet::rebuildFileRows()
         line->addWidget(new SourceBadge(face.badge, row), 0, Qt::AlignVCenter);
         auto* words = new QVBoxLayout;
         words->setSpacing(2);
-        auto* name = new MiddleElidedLabel(qt(face.name), systemFont(13, QFont::Medium), P::text1, row);
-        name->setObjectName(QStringLiteral("fileName"));
+        auto* name = sheetLabel(face.name, "fileName", systemFont(13, QFont::Medium), P::text1, row);
+        // Cut in the middle, so that a long file name keeps its extension in view.
+        name->setElided(true, Qt::ElideMiddle);
         words->addWidget(name);
         auto* detail = sheetLabel(face.detail, "fileDetail", systemFont(12), P::text3, row);
         detail->setElided(true);

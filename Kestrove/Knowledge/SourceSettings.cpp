@@ -68,18 +68,6 @@ Task<bool> addSourceVersion(QPointer<AppModel> model, QPointer<SourceReader> rea
     co_return succeeded;
 }
 
-QIcon symbolIcon(std::string_view symbol, const QWidget& widget)
-{
-    const qreal ratio = widget.devicePixelRatioF();
-    QPixmap pixmap(QSize(16, 16) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, symbol, QRectF(2, 2, 12, 12), resolve(P::text1, widget));
-    return QIcon(pixmap);
-}
-
 // The authority menu's label: the pill of the current authority with a small disclosure chevron,
 // sized to fit, without a border of its own.
 class AuthorityMenuButton final : public QAbstractButton {
@@ -183,7 +171,7 @@ void SourceSettings::rebuild()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const SourceAuthority choice : sourceAuthorityChoices) {
             const AuthorityPill pill = authorityPill(choice);
-            auto* action = menu->addAction(symbolIcon(pill.symbol, *this), qt(pill.label));
+            auto* action = menu->addAction(symbolMenuIcon(pill.symbol, *this, P::text1), qt(pill.label));
             connect(action, &QAction::triggered, this, [this, choice] { chooseAuthority(choice); });
         }
         menu->popup(authority_->mapToGlobal(QPoint(0, authority_->height())));
