@@ -38,8 +38,8 @@ std::string_view decisionRequestStatusName(DecisionRequestStatus value);
 std::string_view projectRoleName(ProjectRole value);
 std::string_view companyRoleName(CompanyRole value);
 std::string_view sourceKindName(SourceKind value);
-// The kind as a source row names it: "Document", "Transcript" and "Spec" for the three long
-// names, every other kind by its full name.
+// The kind as a source row names it: the three kinds with long names (company document, meeting
+// transcript, requirements document) shortened to one word, every other kind by its full name.
 std::string_view sourceKindShortName(SourceKind value);
 std::string_view sourceAuthorityName(SourceAuthority value);
 std::string_view knowledgeItemKindName(KnowledgeItemKind value);

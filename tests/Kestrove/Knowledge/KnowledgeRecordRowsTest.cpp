@@ -66,14 +66,14 @@ TEST_F(KnowledgeRecordRowsTest, ARecordRowOpensTheCitationThatWasClickedInTheIte
 {
     auto item = knowledgeTestItem(12, "D-1", KnowledgeItemStatus::accepted);
     item.citations = {knowledgeTestCitation("S-3 v2 \u00B62", 6, "Board review notes"),
-                      knowledgeTestCitation("S-6 v3 \u00B64", 9, "Card states spec v3.pdf")};
+                      knowledgeTestCitation("S-6 v3 \u00B64", 9, "Card states rules v3.pdf")};
     std::vector<KnowledgeCitation> opened;
     app::RecordEntryRow row(item, RouteColour::blue, [&opened](const KnowledgeCitation& c) { opened.push_back(c); });
     row.resize(560, row.heightForWidth(560));
     row.show();
     ASSERT_EQ(row.citations().size(), 2u);
     EXPECT_EQ(row.citations()[0]->content().label, "Board review notes");
-    EXPECT_EQ(row.citations()[1]->content().label, "Card states spec v3.pdf");
+    EXPECT_EQ(row.citations()[1]->content().label, "Card states rules v3.pdf");
     QTest::mouseClick(row.citations()[1], Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front(), item.citations[1]);
