@@ -9,6 +9,8 @@
 #include "KestroveKit/Store/WorkspaceStoreTypes.h"
 #include "tests/KestroveKit/Store/SampleTestSupport.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -67,7 +69,13 @@ TEST(SampleContentTest, DecodesAsTheServersRecords)
     EXPECT_EQ(hub.client->people.size(), 3u);
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "member");
-        EXPECT_EQ(decodeJSON<ProjectTimeline>(SampleData::timelineData(now, asGuest)).entries.size(), 6u);
+        const auto timeline = decodeJSON<ProjectTimeline>(SampleData::timelineData(now, asGuest));
+        EXPECT_EQ(timeline.entries.size(), 7u);
+        EXPECT_EQ(timeline.comingNext.size(), 3u);
+        // What is shared with the client stays out of a guest's timeline.
+        EXPECT_EQ(timeline.client.has_value(), !asGuest);
+        EXPECT_EQ(std::ranges::count_if(timeline.entries, [](const auto& entry) { return entry.share.has_value(); }),
+                  asGuest ? 0 : 4);
         EXPECT_FALSE(decodeJSON<BoardChanges>(SampleData::boardChangesData(now, asGuest)).isEmpty());
     }
 }
@@ -92,13 +100,13 @@ TEST(SampleContentTest, TheGuestTimelineHidesCreditsAndPaths)
 {
     const auto member = json::parse(SampleData::timelineData(now, false))["entries"];
     const auto guest = json::parse(SampleData::timelineData(now, true))["entries"];
-    ASSERT_EQ(member.size(), 6u);
-    ASSERT_EQ(guest.size(), 6u);
+    ASSERT_EQ(member.size(), 7u);
+    ASSERT_EQ(guest.size(), 7u);
     for (std::size_t i = 0; i < member.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(guest[i]["credit"].is_null());
-        EXPECT_EQ(member[i]["credit"]["pull_request"].is_null(), i >= 3);
-        EXPECT_EQ(member[i].size(), 12u);
+        EXPECT_TRUE(guest[i]["share"].is_null());
+        EXPECT_EQ(member[i]["credit"]["pull_request"].is_null(), member[i]["small"].get<bool>());
     }
     ASSERT_EQ(member[1]["code"]["top"].size(), 5u);
     for (std::size_t row = 0; row < 5; ++row) {
