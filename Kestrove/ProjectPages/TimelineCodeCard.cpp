@@ -374,7 +374,10 @@ public:
             stack->setSpacing(10);
             auto* tiles = new CodeCountTiles(counts[c].count, layout, faces[c], column);
             stack->addWidget(tiles, 0, Qt::AlignLeft);
-            stack->addWidget(inkLabel(counts[c].caption, CodeInk::caption, smallCapsFont(), column), 0, Qt::AlignLeft);
+            // Where the captions are wider than the tiles and the row is tight, they give way.
+            auto* caption = inkLabel(counts[c].caption, CodeInk::caption, smallCapsFont(), column);
+            caption->setElided(true);
+            stack->addWidget(caption, 0, Qt::AlignLeft);
             box_->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);
             tiles_.push_back(tiles);
         }
