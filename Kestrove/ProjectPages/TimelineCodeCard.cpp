@@ -437,8 +437,12 @@ void TimelineCodeCard::setInputs(TimelineCodeCardInputs inputs)
 void TimelineCodeCard::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
+    // New inputs may come while the old link's click is still being handled.
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) delete widget;
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     link_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineCodeCard.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kestrove::test {
@@ -115,6 +117,33 @@ TEST_F(TimelineCodeCardGallery, NarrowCardsTakeSmallerTilesAndStack)
                                  {"Every file listed", std::move(listed)},
                                  {"No rows", std::move(empty)}}),
                         "timeline-code-card-", "narrow", appearance);
+    }
+}
+
+class TimelineCodeCardSampleGallery : public SampleGalleryTest {};
+
+TEST_F(TimelineCodeCardSampleGallery, TheSampleTimelinesCodeCard)
+{
+    start(model->store()->loadTimeline(1));
+    run();
+    ASSERT_TRUE(model->store()->timelines().contains(1));
+    const ProjectTimeline& timeline = model->store()->timelines().at(1);
+    const auto withCode = std::ranges::find_if(timeline.entries, [](const TimelineEntry& entry) { return entry.code.has_value(); });
+    ASSERT_NE(withCode, timeline.entries.end()) << "the sample timeline shows a code card";
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        app::setMotionExecutor(canvas, executor);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(28, 24, 28, 28);
+        app::TimelineCodeCardInputs inputs{*withCode, *withCode->code, timeline.isNew(*withCode), std::nullopt};
+        auto* card = new app::TimelineCodeCard(*model, std::move(inputs), &canvas);
+        column->addWidget(card);
+        canvas.resize(820, canvas.sizeHint().height());
+        canvas.show();
+        settle(100);
+        EXPECT_EQ(card->content().rows.size(), withCode->code->top.size());
+        saveGalleryShot(canvas.grab().toImage(), "timeline-code-card-", "sample", appearance);
     }
 }
 
