@@ -10,6 +10,7 @@
 #include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
@@ -229,6 +230,7 @@ public:
         setFixedHeight(36);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setAccessibleName(qt(facts_.spoken));
+        readAsOneElement(*this);
     }
 
 protected:
@@ -368,7 +370,7 @@ public:
         for (std::size_t c = 0; c < counts.size() && c < faces.size(); ++c) {
             auto* column = new QWidget(this);
             column->setAccessibleName(qt(counts[c].spoken));
-            column->setAccessibleDescription(qt(spokenCountValue(counts[c].count.value, locale)));
+            readAsOneElement(*column, qt(spokenCountValue(counts[c].count.value, locale)));
             auto* stack = new QVBoxLayout(column);
             stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(10);
@@ -457,6 +459,7 @@ void TimelineCodeCard::rebuild()
 
     auto* header = new QWidget(panel_);
     header->setAccessibleName(qt(content.headerSpoken));
+    readAsOneElement(*header);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(0);

@@ -8,7 +8,9 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -117,6 +119,41 @@ TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilT
     page.verticalScrollBar()->setValue(card->y());
     measure();
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "it turns once";
+}
+
+TEST_F(TimelineCodeCardTest, AssistiveTechnologiesReadTheHeaderEachCountAndEachRowAsOneElement)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto inputs = cardInputs(18, false);
+    inputs.code.files = 1234567;
+    app::TimelineCodeCard card(*model, inputs);
+    card.show();
+    QApplication::sendPostedEvents();
+    QLocale::setDefault(before);
+    const auto element = [&](const char* name) -> QAccessibleInterface* {
+        for (QWidget* widget : card.findChildren<QWidget*>())
+            if (widget->isVisibleTo(&card) && widget->accessibleName() == QString::fromUtf8(name))
+                return QAccessible::queryAccessibleInterface(widget);
+        return nullptr;
+    };
+    struct Case {
+        const char* label;
+        const char* value;
+    };
+    const Case cases[] = {{"WHAT CHANGED IN THE CODE, 3 COMMITS", ""},
+                          {"Lines added", "120"},
+                          {"Lines removed", "8"},
+                          {"Files changed", "1,234,567"},
+                          {"Board, board/cards/README.md: 12 added, 3 removed", ""},
+                          {"API client: 4 added, 0 removed", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QAccessibleInterface* read = element(c.label);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->childCount(), 0) << "the tiles and texts inside are not read";
+        EXPECT_EQ(read->text(QAccessible::Value).toStdString(), c.value);
+    }
 }
 
 TEST_F(TimelineCodeCardTest, ANarrowCardTakesSmallerTilesThenStacksItsCounts)
