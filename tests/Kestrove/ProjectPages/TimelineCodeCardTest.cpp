@@ -5,6 +5,7 @@
 #include "Kestrove/ProjectPages/CodeCardTurn.h"
 #include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -17,6 +18,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -56,6 +59,37 @@ protected:
         AppModelTest::TearDown();
     }
     static void measure() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+    // A timeline page: a scroll view 400 points high whose cards start 900 points down and share
+    // one stagger.
+    struct Page {
+        std::unique_ptr<QScrollArea> area = std::make_unique<QScrollArea>();
+        QWidget* content = new QWidget;
+        QVBoxLayout* column = new QVBoxLayout(content);
+
+        void scrollTo(const QWidget& card) { area->verticalScrollBar()->setValue(card.y()); }
+    };
+    Page page()
+    {
+        Page made;
+        made.area->setFrameShape(QFrame::NoFrame);
+        made.area->resize(760, 400);
+        app::setMotionExecutor(*made.area, executor);
+        made.column->setContentsMargins(0, 0, 0, 0);
+        auto* spacer = new QWidget(made.content);
+        spacer->setFixedHeight(900);
+        made.column->addWidget(spacer);
+        made.area->setWidget(made.content);
+        made.area->setWidgetResizable(true);
+        app::TimelineCardMotion::on(*made.content);
+        return made;
+    }
+    app::TimelineCodeCard* addCard(Page& onto, std::int64_t taskId, bool isNew)
+    {
+        auto* card = new app::TimelineCodeCard(*model, cardInputs(taskId, isNew), onto.content);
+        onto.column->addWidget(card);
+        return card;
+    }
 };
 
 TEST_F(TimelineCodeCardTest, TheMoreFilesLinkOpensTheTaskAndSpeaksItsIdentifier)
@@ -76,35 +110,22 @@ TEST_F(TimelineCodeCardTest, TheMoreFilesLinkOpensTheTaskAndSpeaksItsIdentifier)
     EXPECT_EQ(card.allFilesLink(), nullptr) << "every file listed: no more-files row";
 }
 
-TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTapped)
+TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTappedOnce)
 {
-    QScrollArea page;
-    page.setFrameShape(QFrame::NoFrame);
-    page.resize(760, 400);
-    app::setMotionExecutor(page, executor);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* spacer = new QWidget(content);
-    spacer->setFixedHeight(900);
-    column->addWidget(spacer);
-    auto* card = new app::TimelineCodeCard(*model, cardInputs(18, true), content);
-    column->addWidget(card);
-    auto* plain = new app::TimelineCodeCard(*model, cardInputs(19, false), content);
-    column->addWidget(plain);
-    column->addStretch(1);
-    page.setWidget(content);
-    page.setWidgetResizable(true);
-    app::TimelineCardMotion::on(*content);
+    Page page = this->page();
+    auto* card = addCard(page, 18, true);
+    auto* plain = addCard(page, 19, false);
+    auto* linked = addCard(page, 20, true);
+    page.column->addStretch(1);
 
-    page.show();
+    page.area->show();
     measure();
     EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |") << "out of view the tiles wait blank";
     EXPECT_EQ(shown(plain->tileCharacters()), "+120|\u22128|12|") << "an entry that is not new never blanks";
     executor->advance(1s);
     EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |") << "a card that heard it is out of view keeps waiting";
 
-    page.verticalScrollBar()->setValue(card->y());
+    page.scrollTo(*card);
     measure();
     ASSERT_TRUE(card->turn().turnedAt().has_value());
     executor->advance(200ms);
@@ -114,11 +135,40 @@ TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilT
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt);
     EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|") << "a tap shows the values at once";
 
-    page.verticalScrollBar()->setValue(0);
+    page.scrollTo(*linked);
     measure();
-    page.verticalScrollBar()->setValue(card->y());
+    ASSERT_TRUE(linked->turn().turnedAt().has_value());
+    ASSERT_NE(linked->allFilesLink(), nullptr);
+    QTest::mouseClick(linked->allFilesLink(), Qt::LeftButton);
+    EXPECT_EQ(linked->turn().turnedAt(), std::nullopt) << "pressing the link ends the turn too";
+    EXPECT_EQ(model->path(), std::vector<app::TaskRoute>{{20}}) << "and the link still opens its Task";
+
+    page.area->verticalScrollBar()->setValue(0);
+    measure();
+    page.scrollTo(*card);
     measure();
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "it turns once";
+}
+
+TEST_F(TimelineCodeCardTest, WithoutSplitFlapMotionOrUnderReduceMotionANewCardShowsItsValuesOnceInView)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        Page page = this->page();
+        app::setFlapMotionEnabled(*page.area, reduce);
+        auto* card = addCard(page, reduce ? 30 : 31, true);
+        page.column->addStretch(1);
+        page.area->show();
+        measure();
+        EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |");
+        page.scrollTo(*card);
+        measure();
+        EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "no turn runs";
+        EXPECT_TRUE(card->turn().turnedOver());
+        EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
+        EXPECT_EQ(app::TimelineCardMotion::find(*card)->lastStart(), executor->now()) << "it still takes its place";
+    }
 }
 
 TEST_F(TimelineCodeCardTest, AssistiveTechnologiesReadTheHeaderEachCountAndEachRowAsOneElement)
