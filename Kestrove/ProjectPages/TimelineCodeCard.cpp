@@ -293,7 +293,9 @@ class CodeCountTiles final : public QWidget {
 public:
     CodeCountTiles(const CountRiffle::Count& count, const CodeTilesLayout& layout,
                    const std::vector<CodeTileFace>& faces, QWidget* parent)
-        : QWidget(parent), size_(layout.size)
+        : QWidget(parent)
+        , size_(layout.size)
+        , font_(systemFont(codeCountFontSize(layout.size), QFont::DemiBold, FontDesign::monospaced))
     {
         const std::vector<double> offsets = codeTileOffsets(count, layout.measure);
         const auto& tile = measures(layout.size);
@@ -334,11 +336,12 @@ private:
         options.dimmed = face.dimmed;
         options.flipDuration = face.flipDuration;
         if (face.tint) options.tint = ink(*face.tint);
-        options.font = systemFont(codeCountFontSize(size_), QFont::DemiBold, FontDesign::monospaced);
+        options.font = font_;
         return options;
     }
 
     FlapSize size_;
+    QFont font_;
     std::vector<FlapCell*> cells_;
 };
 
