@@ -472,7 +472,8 @@ void TimelineCodeCard::rebuild()
     auto* title = inkLabel(content.title, CodeInk::white, titleFont(), header);
     title->setElided(true);
     headerRow->addWidget(title, 1, Qt::AlignVCenter);
-    headerRow->addSpacing(12);
+    // The row's spacing on both sides of a space of at least 12.
+    headerRow->addSpacing(10 + 12 + 10);
     headerRow->addWidget(inkLabel(content.commits, CodeInk::muted, commitFont(), header), 0, Qt::AlignVCenter);
     inner->addWidget(header);
     inner->addSpacing(20);
@@ -493,6 +494,7 @@ void TimelineCodeCard::rebuild()
         auto* sentence = inkLabel(content.more->sentence, CodeInk::muted, systemFont(12), more);
         sentence->setElided(true);
         moreRow->addWidget(sentence, 1);
+        // With the row's spacing on both sides: a space of at least 12 between them.
         moreRow->addSpacing(12);
         link_ = new TimelineLink(content.more->link, std::nullopt, fixedInk(CodeInk::white), 12, more);
         link_->setToolTip(qt(content.more->help));
