@@ -4,11 +4,13 @@
 // split-flap tiles, the rows the server chose and a line for the files it leaves out.
 
 #ifndef Q_MOC_RUN
+#include "KestroveKit/Design/Character.h"
 #include "KestroveKit/Records/ProjectTimeline.h"
 #endif
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,11 @@
 namespace kestrove::app {
 
 class AppModel;
+class CodeCardTurn;
+class CodeCountsRow;
+class TimelineLink;
+struct TimelineCodeCardContent;
+struct CodeTilesLayout;
 
 struct TimelineCodeCardInputs {
     TimelineEntry entry;
@@ -36,9 +43,38 @@ public:
     void setInputs(TimelineCodeCardInputs inputs);
     const TimelineCodeCardInputs& inputs() const noexcept { return inputs_; }
 
+    const TimelineCodeCardContent& content() const noexcept { return *content_; }
+    CodeCardTurn& turn() const noexcept { return *turn_; }
+    // The measured width of the inner column.
+    double innerWidth() const noexcept { return innerWidth_; }
+    const CodeTilesLayout& tilesLayout() const noexcept { return *tilesLayout_; }
+    // The characters the count tiles are given now, row i for count i.
+    std::vector<std::vector<Character>> tileCharacters() const;
+    // The more-files link; none without that row.
+    TimelineLink* allFilesLink() const noexcept { return link_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void rebuild();
+    void setInnerWidth(double width);
+    // The count tiles anew, showing what they show now without a flip.
+    void buildCounts();
+    void refreshTiles();
+
     AppModel& model_;
     TimelineCodeCardInputs inputs_;
+    std::unique_ptr<TimelineCodeCardContent> content_;
+    std::unique_ptr<CodeTilesLayout> tilesLayout_;
+    double innerWidth_;
+    CodeCardTurn* turn_ = nullptr;
+    QWidget* panel_ = nullptr;
+    CodeCountsRow* counts_ = nullptr;
+    TimelineLink* link_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -1,0 +1,238 @@
+#include "Kestrove/ProjectPages/TimelineCodeCard.h"
+
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/ProjectPages/CodeCardTurn.h"
+#include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+app::TimelineCodeCardInputs cardInputs(std::int64_t taskId, bool isNew, std::int64_t files = 12)
+{
+    app::TimelineCodeCardInputs inputs;
+    inputs.entry.taskId = taskId;
+    inputs.entry.identifier = "WEB-" + std::to_string(taskId);
+    inputs.code.commits = 3;
+    inputs.code.files = files;
+    inputs.code.added = 120;
+    inputs.code.removed = 8;
+    inputs.code.top = {{std::string("board/cards/README.md"), "Board", 12, 3}, {std::nullopt, "API client", 4, 0}};
+    inputs.code.moreAreas = {"Settings panes"};
+    inputs.isNew = isNew;
+    return inputs;
+}
+
+std::string shown(const std::vector<std::vector<Character>>& rows)
+{
+    std::string text;
+    for (const auto& row : rows) text += joined(row) + "|";
+    return text;
+}
+
+class TimelineCodeCardTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+    static void measure() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+    // A timeline page: a scroll view 400 points high whose cards start 900 points down and share
+    // one stagger.
+    struct Page {
+        std::unique_ptr<QScrollArea> area = std::make_unique<QScrollArea>();
+        QWidget* content = new QWidget;
+        QVBoxLayout* column = new QVBoxLayout(content);
+
+        void scrollTo(const QWidget& card) { area->verticalScrollBar()->setValue(card.y()); }
+    };
+    Page page()
+    {
+        Page made;
+        made.area->setFrameShape(QFrame::NoFrame);
+        made.area->resize(760, 400);
+        app::setMotionExecutor(*made.area, executor);
+        made.column->setContentsMargins(0, 0, 0, 0);
+        auto* spacer = new QWidget(made.content);
+        spacer->setFixedHeight(900);
+        made.column->addWidget(spacer);
+        made.area->setWidget(made.content);
+        made.area->setWidgetResizable(true);
+        app::TimelineCardMotion::on(*made.content);
+        return made;
+    }
+    app::TimelineCodeCard* addCard(Page& onto, std::int64_t taskId, bool isNew)
+    {
+        auto* card = new app::TimelineCodeCard(*model, cardInputs(taskId, isNew), onto.content);
+        onto.column->addWidget(card);
+        return card;
+    }
+};
+
+TEST_F(TimelineCodeCardTest, TheMoreFilesLinkOpensTheTaskAndSpeaksItsIdentifier)
+{
+    app::TimelineCodeCard card(*model, cardInputs(18, false));
+    card.resize(720, card.sizeHint().height());
+    card.show();
+    app::TimelineLink* link = card.allFilesLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->label(), "All 12 files \u2192");
+    EXPECT_EQ(link->accessibleName().toStdString(), "All 12 files, WEB-18");
+    EXPECT_EQ(link->toolTip().toStdString(), "Open the Task at its code");
+    ASSERT_TRUE(link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(model->path(), std::vector<app::TaskRoute>{{18}});
+
+    card.setInputs(cardInputs(18, false, 2));
+    EXPECT_EQ(card.allFilesLink(), nullptr) << "every file listed: no more-files row";
+}
+
+TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTappedOnce)
+{
+    Page page = this->page();
+    auto* card = addCard(page, 18, true);
+    auto* plain = addCard(page, 19, false);
+    auto* linked = addCard(page, 20, true);
+    page.column->addStretch(1);
+
+    page.area->show();
+    measure();
+    EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |") << "out of view the tiles wait blank";
+    EXPECT_EQ(shown(plain->tileCharacters()), "+120|\u22128|12|") << "an entry that is not new never blanks";
+    executor->advance(1s);
+    EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |") << "a card that heard it is out of view keeps waiting";
+
+    page.scrollTo(*card);
+    measure();
+    ASSERT_TRUE(card->turn().turnedAt().has_value());
+    executor->advance(200ms);
+    EXPECT_NE(shown(card->tileCharacters()), "+120|\u22128|12|") << "mid-riffle";
+
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 40));
+    EXPECT_EQ(card->turn().turnedAt(), std::nullopt);
+    EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|") << "a tap shows the values at once";
+
+    page.scrollTo(*linked);
+    measure();
+    ASSERT_TRUE(linked->turn().turnedAt().has_value());
+    ASSERT_NE(linked->allFilesLink(), nullptr);
+    QTest::mouseClick(linked->allFilesLink(), Qt::LeftButton);
+    EXPECT_EQ(linked->turn().turnedAt(), std::nullopt) << "pressing the link ends the turn too";
+    EXPECT_EQ(model->path(), std::vector<app::TaskRoute>{{20}}) << "and the link still opens its Task";
+
+    page.area->verticalScrollBar()->setValue(0);
+    measure();
+    page.scrollTo(*card);
+    measure();
+    EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "it turns once";
+}
+
+TEST_F(TimelineCodeCardTest, WithoutSplitFlapMotionOrUnderReduceMotionANewCardShowsItsValuesOnceInView)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        Page page = this->page();
+        app::setFlapMotionEnabled(*page.area, reduce);
+        auto* card = addCard(page, reduce ? 30 : 31, true);
+        page.column->addStretch(1);
+        page.area->show();
+        measure();
+        EXPECT_EQ(shown(card->tileCharacters()), "    |  |  |");
+        page.scrollTo(*card);
+        measure();
+        EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "no turn runs";
+        EXPECT_TRUE(card->turn().turnedOver());
+        EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
+        EXPECT_EQ(app::TimelineCardMotion::find(*card)->lastStart(), executor->now()) << "it still takes its place";
+    }
+}
+
+TEST_F(TimelineCodeCardTest, AssistiveTechnologiesReadTheHeaderEachCountAndEachRowAsOneElement)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto inputs = cardInputs(18, false);
+    inputs.code.files = 1234567;
+    app::TimelineCodeCard card(*model, inputs);
+    card.show();
+    QApplication::sendPostedEvents();
+    QLocale::setDefault(before);
+    const auto element = [&](const char* name) -> QAccessibleInterface* {
+        for (QWidget* widget : card.findChildren<QWidget*>())
+            if (widget->isVisibleTo(&card) && widget->accessibleName() == QString::fromUtf8(name))
+                return QAccessible::queryAccessibleInterface(widget);
+        return nullptr;
+    };
+    struct Case {
+        const char* label;
+        const char* value;
+    };
+    const Case cases[] = {{"WHAT CHANGED IN THE CODE, 3 COMMITS", ""},
+                          {"Lines added", "120"},
+                          {"Lines removed", "8"},
+                          {"Files changed", "1,234,567"},
+                          {"Board, board/cards/README.md: 12 added, 3 removed", ""},
+                          {"API client: 4 added, 0 removed", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QAccessibleInterface* read = element(c.label);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->childCount(), 0) << "the tiles and texts inside are not read";
+        EXPECT_EQ(read->text(QAccessible::Value).toStdString(), c.value);
+    }
+}
+
+TEST_F(TimelineCodeCardTest, ANarrowCardTakesSmallerTilesThenStacksItsCounts)
+{
+    auto inputs = cardInputs(18, false);
+    inputs.code.added = 1234567;
+    inputs.code.removed = 7654321;
+    inputs.code.files = 1234;
+    app::TimelineCodeCard card(*model, inputs);
+    EXPECT_EQ(card.innerWidth(), 664) << "the widest inner column before anything is measured";
+    struct Case {
+        int width;
+        app::FlapSize size;
+        bool stacked;
+    };
+    // With these counts 32-point tiles need 777 points, 22-point 558.5, 15-point 405.
+    const Case cases[] = {{720, app::FlapSize::medium, false}, {520, app::FlapSize::small, false},
+                          {300, app::FlapSize::small, true}, {720, app::FlapSize::medium, false}};
+    card.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        card.resize(c.width, 600);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(card.innerWidth(), c.width - 56);
+        EXPECT_EQ(card.tilesLayout().size, c.size);
+        EXPECT_EQ(card.tilesLayout().stacked, c.stacked);
+        EXPECT_EQ(shown(card.tileCharacters()), "+1234567|\u22127654321|1234|");
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
