@@ -1,0 +1,70 @@
+#pragma once
+
+// The frame of an offer on a Project's overview page: a caption, the question, what a "yes"
+// gives, an accept and a decline button and, beside or below them, a small picture of the "yes".
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLabel;
+
+namespace kestrove::app {
+
+class StyledButton;
+
+// The small upper-case caption of an offer and of its picture.
+class OfferLabel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OfferLabel(std::string text, QWidget* parent = nullptr);
+    const std::string& text() const noexcept { return text_; }
+
+private:
+    std::string text_;
+    QLabel* label_ = nullptr;
+};
+
+class OfferPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        std::string label;
+        std::string headline;
+        std::string detail;
+        std::string accept;
+        std::string decline;
+        std::function<void()> onAccept;
+        std::function<void()> onDecline;
+        // Without it the panel shows no picture at all.
+        std::optional<std::string> pictureLabel;
+        // Makes the picture; called only when there is a picture label.
+        std::function<QWidget*()> picture;
+    };
+
+    static constexpr int pictureWidth = 320;
+
+    explicit OfferPanel(Inputs inputs, QWidget* parent = nullptr);
+    ~OfferPanel() override;
+
+    const Inputs& inputs() const noexcept { return inputs_; }
+    StyledButton* acceptButton() const noexcept { return accept_; }
+    StyledButton* declineButton() const noexcept { return decline_; }
+    // Null without a picture.
+    QWidget* picture() const noexcept { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Inputs inputs_;
+    StyledButton* accept_ = nullptr;
+    StyledButton* decline_ = nullptr;
+    QWidget* picture_ = nullptr;
+};
+
+} // namespace kestrove::app
