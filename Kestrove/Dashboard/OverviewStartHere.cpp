@@ -4,7 +4,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Dashboard/ProjectAnswer.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/OverviewHeading.h"
 #include "KestroveKit/API/RequestBodies.h"

@@ -1,8 +1,11 @@
-#include "Kestrove/Dashboard/ProjectAnswer.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
 
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/API/RequestBodies.h"
+#include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyConcourseSeeIt.h"
+#include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QPointer>
@@ -28,7 +31,31 @@ Task<void> runProjectAnswer(QPointer<AppModel> model, std::shared_ptr<WorkspaceS
     co_await model->perform(std::nullopt, std::move(operation));
 }
 
+Task<void> fetchPreviewLink(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
+                            std::shared_ptr<std::optional<std::string>> link)
+{
+    ConcoursePreviewLink preview = co_await store->concoursePreviewLink(projectId, std::nullopt);
+    *link = preview.url.text;
+}
+
+Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+{
+    if (!model || !store) co_return;
+    auto link = std::make_shared<std::optional<std::string>>();
+    AppModel::Operation operation = [store, projectId, link]() -> Task<void> {
+        return fetchPreviewLink(store, projectId, link);
+    };
+    const bool fetched = co_await model->perform(std::nullopt, std::move(operation));
+    if (!fetched || !model || !*link) co_return;
+    if (!openLink(**link)) model->showToast(std::string(Copy::Concourse::SeeIt::browserFailed), Tone::error);
+}
+
 } // namespace
+
+void openConcoursePreview(AppModel& model, std::int64_t projectId)
+{
+    spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId));
+}
 
 void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges& changes)
 {
