@@ -183,16 +183,15 @@ void OverviewNumbers::openWaiting()
 void OverviewNumbers::showBlocked()
 {
     const std::int64_t id = inputs_.project.id;
+    const std::optional<StageCategory> focus = inputs_.content.blockedFocus;
     model_.revealProject(id);
-    auto modes = model_.projectModes();
-    modes[id] = ProjectMode::board;
-    model_.setProjectModes(std::move(modes));
-    auto focus = model_.boardFocus();
-    if (inputs_.content.blockedFocus)
-        focus[id] = *inputs_.content.blockedFocus;
-    else
-        focus.erase(id);
-    model_.setBoardFocus(std::move(focus));
+    model_.editProjectModes([id](auto& modes) { modes[id] = ProjectMode::board; });
+    model_.editBoardFocus([id, focus](auto& foci) {
+        if (focus)
+            foci[id] = *focus;
+        else
+            foci.erase(id);
+    });
     model_.navigate(Destination::project(id));
 }
 
@@ -200,12 +199,8 @@ void OverviewNumbers::readRequests()
 {
     const std::int64_t id = inputs_.project.id;
     model_.revealProject(id);
-    auto modes = model_.projectModes();
-    modes[id] = ProjectMode::requests;
-    model_.setProjectModes(std::move(modes));
-    auto focus = model_.boardFocus();
-    focus.erase(id);
-    model_.setBoardFocus(std::move(focus));
+    model_.editProjectModes([id](auto& modes) { modes[id] = ProjectMode::requests; });
+    model_.editBoardFocus([id](auto& foci) { foci.erase(id); });
     model_.navigate(Destination::project(id));
 }
 

@@ -69,7 +69,6 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     texts->addWidget(sheetLabel(title, "startTitle", systemFont(15, QFont::DemiBold), P::text1, texts_));
     texts->addWidget(sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true));
     texts_->setAccessibleName(qt(title + ". " + detail));
-    texts_->setMinimumWidth(textsWidth);
 
     actions_->setParent(this);
     actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -125,6 +124,12 @@ int StartRow::heightForWidth(int width) const
     }
     const int textWidth = std::max(1, width - numberWidth - gap);
     return 2 * padding + heightAt(*texts_, textWidth) + narrowGap + actions.height();
+}
+
+QSize StartRow::minimumSizeHint() const
+{
+    const int width = numberWidth + gap + actions_->sizeHint().width();
+    return {width, heightForWidth(width)};
 }
 
 void StartRow::resizeEvent(QResizeEvent* event)

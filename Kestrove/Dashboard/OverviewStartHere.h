@@ -42,6 +42,8 @@ public:
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // As narrow as the buttons below the texts allow.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
