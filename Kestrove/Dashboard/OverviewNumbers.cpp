@@ -290,14 +290,12 @@ void OverviewNumbers::arrange(bool wide)
     updateGeometry();
 }
 
-bool OverviewNumbers::hasHeightForWidth() const { return true; }
-
-int OverviewNumbers::heightForWidth(int width) const
+QSize OverviewNumbers::minimumSizeHint() const
 {
-    if (quietLine_) return std::max(quietLine_->heightForWidth(std::max(1, width - 21)), 16);
-    if (wideWidth() <= width) return NumberCell::cellHeight;
-    const auto count = static_cast<int>(cells_.size());
-    return count * NumberCell::cellHeight + std::max(0, count - 1) * narrowSpacing;
+    if (quietLine_) return QWidget::minimumSizeHint();
+    int width = 0;
+    for (const NumberCell* cell : cells_) width = std::max(width, cell->sizeHint().width());
+    return {width, NumberCell::cellHeight};
 }
 
 void OverviewNumbers::resizeEvent(QResizeEvent* event)

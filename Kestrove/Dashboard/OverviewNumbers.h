@@ -80,8 +80,8 @@ public:
     // The cells stand in a row (else in a column).
     bool wide() const noexcept { return wide_; }
 
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
+    // As narrow as the widest cell: the cells stack when the row does not fit.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -180,12 +180,11 @@ TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)
     start.resize(900, 400);
     start.show();
     auto* link = start.rows().at(1);
+    QApplication::processEvents();
     EXPECT_TRUE(link->wide());
-    const int wideHeight = link->heightForWidth(900);
     start.resize(420, 800);
     QApplication::processEvents();
     EXPECT_FALSE(link->wide());
-    EXPECT_GT(link->heightForWidth(420), wideHeight);
     EXPECT_GT(link->actions()->geometry().top(), link->findChild<QLabel*>("startTitle")->geometry().top());
 }
 
