@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
@@ -198,13 +199,7 @@ void OverviewMoved::rebuild()
     heading_->setText(heading.text);
     heading_->setNote(heading.note);
 
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(*layout_);
 
     const auto message = [this](std::string_view text) {
         auto* label = sheetLabel(text, "movedMessage", systemFont(13), P::text3, body_, true);

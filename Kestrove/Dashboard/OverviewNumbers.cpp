@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -227,13 +228,7 @@ void OverviewNumbers::rebuild()
         return;
     }
 
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(*layout_);
     cells_.clear();
     dividers_.clear();
     quietLine_ = nullptr;
