@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -12,6 +13,8 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -229,6 +232,8 @@ void OverviewNumbers::rebuild()
     }
 
     discardItems(*layout_);
+    if (shownQuiet_ && *shownQuiet_ != quiet) fadeIn();
+    shownQuiet_ = quiet;
     cells_.clear();
     dividers_.clear();
     quietLine_ = nullptr;
@@ -252,6 +257,19 @@ void OverviewNumbers::rebuild()
         cells_.push_back(new NumberCell(contents[i], [this, action] { run(action); }, this));
     }
     arrange(wideWidth() <= width() || width() == 0);
+}
+
+void OverviewNumbers::fadeIn()
+{
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    QPointer<QGraphicsOpacityEffect> fading(effect);
+    animate(this, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [this, fading](double opacity) {
+        if (!fading) return;
+        fading->setOpacity(opacity);
+        if (opacity >= 1) setGraphicsEffect(nullptr);
+    });
 }
 
 int OverviewNumbers::wideWidth() const

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -91,6 +92,8 @@ private:
     void arrange(bool wide);
     int wideWidth() const;
     void run(NumberAction action);
+    // The quiet line and the cells replace each other with a fade.
+    void fadeIn();
 
     AppModel& model_;
     Inputs inputs_;
@@ -99,6 +102,7 @@ private:
     std::vector<NumberCell*> cells_;
     std::vector<QWidget*> dividers_;
     bool wide_ = true;
+    std::optional<bool> shownQuiet_;
 };
 
 } // namespace kestrove::app
