@@ -277,6 +277,19 @@ TEST_F(OverviewPanelsTest, ConcourseOfferShowsThePortalAsTheClientWould)
     EXPECT_EQ(shownTexts(offer, "portalTitle"), (std::vector<std::string>{"Task 2", "Task 1"}));
     EXPECT_EQ(shownTexts(offer, "portalNote"), (std::vector<std::string>{"Arrived today", "On the way"}));
 
+    // Too narrow for the picture beside the copy: it moves below.
+    offer.resize(900, 300);
+    offer.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(offer.panel()->wide());
+    offer.resize(520, 300);
+    QApplication::processEvents();
+    EXPECT_FALSE(offer.panel()->wide());
+    EXPECT_GT(offer.panel()->picture()->mapTo(offer.panel(), QPoint()).y(),
+              offer.panel()->acceptButton()->mapTo(offer.panel(), QPoint()).y());
+    EXPECT_GE(offer.panel()->heightForWidth(520), offer.panel()->picture()->mapTo(offer.panel(), QPoint()).y() +
+                                                      offer.panel()->picture()->height());
+
     offer.panel()->acceptButton()->click();
     EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
     offer.panel()->declineButton()->click();
