@@ -1,0 +1,103 @@
+#pragma once
+
+// "What moved" on a Project's overview page: the hub's lines, one row each in the server's order,
+// under a heading that says whether they are new since the user last looked or only the latest.
+
+#ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewMovedModel.h"
+#include "Kestrove/Controls/ControlButton.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#include "Platform/Calendar.h"
+#include "Platform/Time.h"
+#endif
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class OverviewHeading;
+
+// One move: the kind's badge, the headline with its detail, and how long ago. A click opens what
+// the line names; a line that names nothing is drawn disabled.
+class MovedRow final : public ControlButton<QAbstractButton> {
+    Q_OBJECT
+
+public:
+    // The wash reaches this far beyond the content on either side.
+    static constexpr int bleed = 8;
+    static constexpr int rowHeight = 58;
+
+    MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open,
+             QWidget* parent = nullptr);
+
+    const MovedRowContent& content() const noexcept { return content_; }
+    void setShowsHairline(bool shows);
+    bool showsHairline() const noexcept { return hairline_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MovedRowContent content_;
+    bool hairline_ = false;
+};
+
+class OverviewMoved final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        // Only its id is read.
+        ProjectDetail project;
+        // Absent while not loaded or when the server gives none.
+        std::optional<ProjectHub> hub;
+        // The server offers no hub for this Project.
+        bool unavailable = false;
+        // False only when the Project is known to have no Tasks.
+        bool hasTasks = true;
+        platform::Instant now;
+        platform::Calendar calendar = platform::Calendar::utc();
+        std::function<void()> showTimeline;
+    };
+
+    // The heading and texts stand this far in from the panel's edges, where the rows' washes
+    // reach; a host lines the panel up with its column by letting it out that much.
+    static constexpr int bleed = MovedRow::bleed;
+
+    OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
+    ~OverviewMoved() override;
+
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const noexcept { return inputs_; }
+
+    // Opens the Task the line names, else its client request in this Project; else nothing.
+    void openLine(const HubLine& line);
+
+    OverviewHeading* heading() const noexcept { return heading_; }
+    std::vector<MovedRow*> rows() const;
+
+private:
+    void rebuild();
+
+    AppModel& model_;
+    Inputs inputs_;
+    OverviewHeading* heading_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,108 @@
+#pragma once
+
+// The numbers at the top of a Project's overview: what waits on the user here, how many Tasks are
+// blocked and, for a Project open to a client, the unread client requests. Each non-zero cell
+// offers one button to the work behind it; with nothing to count the panel is one quiet line.
+
+#ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewNumbersModel.h"
+#endif
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class FlapDisplay;
+class StyledButton;
+class ThemedLabel;
+
+// One count: the number on split-flap tiles (an empty "0" slot at zero), its title and detail,
+// and at a count above zero the button to the work behind it.
+class NumberCell final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int cellHeight = 46;
+
+    NumberCell(NumberCellContent content, std::function<void()> action, QWidget* parent = nullptr);
+
+    // A count that stays above zero turns on the tiles; any other change redraws the cell.
+    void setContent(NumberCellContent content);
+    const NumberCellContent& content() const noexcept { return content_; }
+    // Null at a count of zero.
+    FlapDisplay* display() const noexcept { return display_; }
+    StyledButton* button() const noexcept { return button_; }
+
+private:
+    void rebuild();
+
+    NumberCellContent content_;
+    std::function<void()> action_;
+    FlapDisplay* display_ = nullptr;
+    QWidget* slot_ = nullptr;
+    StyledButton* button_ = nullptr;
+    QWidget* titles_ = nullptr;
+};
+
+class OverviewNumbers final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Content = OverviewNumbersContent;
+
+    struct Inputs {
+        // Only its id is read.
+        ProjectDetail project;
+        Content content;
+        platform::Instant now;
+        platform::Calendar calendar = platform::Calendar::utc();
+    };
+
+    OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
+    ~OverviewNumbers() override;
+
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const noexcept { return inputs_; }
+
+    // The cells' actions.
+    void openWaiting();
+    void showBlocked();
+    void readRequests();
+
+    bool quiet() const { return inputs_.content.quiet(); }
+    std::vector<NumberCell*> cells() const { return cells_; }
+    // The cells stand in a row (else in a column).
+    bool wide() const noexcept { return wide_; }
+
+    // As narrow as the widest cell: the cells stack when the row does not fit.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void arrange(bool wide);
+    int wideWidth() const;
+    void run(NumberAction action);
+    // The quiet line and the cells replace each other with a fade.
+    void fadeIn();
+
+    AppModel& model_;
+    Inputs inputs_;
+    QBoxLayout* layout_ = nullptr;
+    QWidget* quietLine_ = nullptr;
+    std::vector<NumberCell*> cells_;
+    std::vector<QWidget*> dividers_;
+    bool wide_ = true;
+    std::optional<bool> shownQuiet_;
+};
+
+} // namespace kestrove::app

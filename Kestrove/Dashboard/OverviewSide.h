@@ -1,0 +1,77 @@
+#pragma once
+
+// The side column of a Project's overview: who is on it and who can open it, whether a client
+// sees it in Concourse, and where its code lives, each with the action that changes it.
+
+#ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewSideModel.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#endif
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+
+// Whether the Project is open in Concourse: a capsule with a dot and the word in capitals.
+class ConcoursePill final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ConcoursePill(bool open, QWidget* parent = nullptr);
+    bool open() const noexcept { return open_; }
+    // "Open in Concourse" or "Not open", as a screen reader says it.
+    static std::string label(bool open);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool open_;
+};
+
+class OverviewSide final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        ProjectDetail project;
+        // When loaded.
+        std::optional<ProjectHub> hub;
+        // The user may manage the Project.
+        bool canEdit = false;
+        std::function<void(Copy::ProjectSettings::Section)> openSettings;
+    };
+
+    OverviewSide(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
+    ~OverviewSide() override;
+
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const noexcept { return inputs_; }
+
+    // What the panel shows now, from the inputs, the signed-in account and the current company.
+    OverviewSideContent content() const;
+
+private:
+    void rebuild();
+    QWidget* peopleSection(const OverviewSideContent& content);
+    QWidget* clientSection(const SideClient& client);
+    QWidget* workSection(const SideWork& work);
+
+    AppModel& model_;
+    Inputs inputs_;
+    QVBoxLayout* layout_ = nullptr;
+};
+
+} // namespace kestrove::app
