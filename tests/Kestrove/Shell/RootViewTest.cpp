@@ -204,8 +204,8 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     const std::vector<WorkspaceSheet> unbuilt = {
         {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
         {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
-        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::WeekSign{}},
-        {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
+        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::RecordThisMac{}},
+        {WorkspaceSheet::WhereWorkHappens{5}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
