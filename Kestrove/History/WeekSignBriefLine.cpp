@@ -66,11 +66,10 @@ Task<void> checkOffer(QPointer<WeekSignBriefLine> line, QPointer<AppModel> model
     try {
         const PersonalWeek week = co_await store->loadPersonalWeek(std::nullopt, calendar.identifier());
         answer = week.isFridayWithCompletions();
-    } catch (const Cancelled&) {
-        // A new brief or the line going away cancelled the run: remembering a no here would hide
-        // the line from the run that replaces it.
-        co_return;
     } catch (const std::exception&) {
+        // A run cut short by a new brief or the line going away learnt nothing: remembering a no
+        // would keep the line hidden for half an hour from the runs after it.
+        if (isCancelled()) co_return;
         answer = false;
     }
     WeekSignOffers::remember(answer, company, today, clock->now());

@@ -158,13 +158,16 @@ TEST_F(WeekSignBriefLineTest, EachCompanyIsAskedForItselfAndAYesIsReusedOnReturn
     EXPECT_EQ(weekRequests(), 2u);
 }
 
-TEST_F(WeekSignBriefLineTest, ANewBriefDuringALoadDoesNotHideTheLine)
+TEST_F(WeekSignBriefLineTest, ALoadCutShortByTheLineGoingAwayIsNotRememberedAsANo)
 {
     enterWorkspace();
     transport->setEndsOnCancel(true);
     auto& line = showLine();
-    // The run that was cancelled remembers nothing: the new one asks for itself.
-    newBrief("2026-03-06T09:01:00Z");
+    line.hide();
+    run();
+    // Shown again within the half hour: it asks again rather than staying hidden.
+    line.show();
+    run();
     EXPECT_EQ(weekRequests(), 2u);
     answerWeek({});
     EXPECT_TRUE(line.offered());
