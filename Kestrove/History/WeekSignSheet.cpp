@@ -19,10 +19,12 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Calendar.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,14 +59,6 @@ protected:
         painter.setPen(QPen(resolve(Palette::line, *this), 1));
         painter.setBrush(resolve(Palette::sunken, *this));
         painter.drawRoundedRect(card, 10, 10);
-        // A soft shadow 12 down: layered rounded rects fading out to a radius of 16.
-        const QRectF picture(24, 24, previewSize().width(), previewSize().height());
-        painter.setPen(Qt::NoPen);
-        for (int step = 16; step > 0; step -= 2) {
-            painter.setBrush(QColor(0, 0, 0, static_cast<int>(0.4 * 255 / 8.0 * (1 - step / 17.0))));
-            painter.drawRoundedRect(picture.translated(0, 12).adjusted(-step / 2.0, -step / 2.0, step / 2.0, step / 2.0),
-                                    4 + step / 2.0, 4 + step / 2.0);
-        }
     }
 };
 
@@ -218,6 +212,11 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     cardLayout->setContentsMargins(24, 24, 24, 24);
     preview_ = new QStackedWidget(card);
     preview_->setFixedSize(previewSize());
+    auto* shadow = new QGraphicsDropShadowEffect(preview_);
+    shadow->setColor(QColor(0, 0, 0, 102));
+    shadow->setBlurRadius(32);
+    shadow->setOffset(0, 12);
+    preview_->setGraphicsEffect(shadow);
     cardLayout->addWidget(preview_);
 
     placeholder_ = new PlaceholderBox(preview_);
@@ -488,6 +487,10 @@ void WeekSignSheet::showFace()
     stepperNote_->setText(qt(face_.stepperNote));
     stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
     warning_->setVisible(face_.noteWarns);
+    if (showNames_->isChecked() != state_.showNames) {
+        const QSignalBlocker quiet(showNames_);
+        showNames_->setChecked(state_.showNames);
+    }
     earlier_->setEnabled(face_.earlierEnabled);
     later_->setEnabled(face_.laterEnabled);
     exports_->setEnabled(face_.exportEnabled);
