@@ -121,6 +121,15 @@ IconButton* arrow(const char* name, std::string_view symbol, std::string_view la
     return button;
 }
 
+StyledButton* secondaryButton(std::string_view text, const char* name, ControlSize size, QWidget* parent)
+{
+    auto* button = new StyledButton(SecondaryButtonStyle{size}, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(qt(text));
+    button->setAutoDefault(false);
+    return button;
+}
+
 QLabel* placeholderText(std::string_view text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(qt(text), parent);
@@ -238,10 +247,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     problemColumn->setContentsMargins(0, 0, 0, 0);
     problemColumn->setSpacing(12);
     problemColumn->addWidget(placeholderText(WeekCopy::loadFailed, "problemText", problemBox_));
-    auto* retry = new StyledButton(SecondaryButtonStyle{ControlSize::small}, problemBox_);
-    retry->setObjectName(QStringLiteral("tryAgain"));
-    retry->setText(qt(WeekCopy::tryAgain));
-    retry->setAutoDefault(false);
+    auto* retry = secondaryButton(WeekCopy::tryAgain, "tryAgain", ControlSize::small, problemBox_);
     connect(retry, &QAbstractButton::clicked, this, &WeekSignSheet::tryAgain);
     problemColumn->addWidget(retry, 0, Qt::AlignHCenter);
     placeholderColumn->addWidget(problemBox_);
@@ -350,16 +356,10 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     auto* exportRow = new QHBoxLayout(exports_);
     exportRow->setContentsMargins(0, 0, 0, 0);
     exportRow->setSpacing(8);
-    auto* shareButton = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, exports_);
-    shareButton->setObjectName(QStringLiteral("share"));
-    shareButton->setText(qt(WeekCopy::share));
-    shareButton->setAutoDefault(false);
+    auto* shareButton = secondaryButton(WeekCopy::share, "share", ControlSize::regular, exports_);
     connect(shareButton, &QAbstractButton::clicked, this, &WeekSignSheet::share);
     exportRow->addWidget(shareButton);
-    auto* saveButton = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, exports_);
-    saveButton->setObjectName(QStringLiteral("save"));
-    saveButton->setText(qt(WeekCopy::save));
-    saveButton->setAutoDefault(false);
+    auto* saveButton = secondaryButton(WeekCopy::save, "save", ControlSize::regular, exports_);
     connect(saveButton, &QAbstractButton::clicked, this, &WeekSignSheet::save);
     exportRow->addWidget(saveButton);
     copy_ = sheetActionButton(*this, "copyImage");

@@ -1,5 +1,7 @@
 #include "Kestrove/History/WeekSignExport.h"
 
+#include "Kestrove/Views/SafeOpeners.h"
+
 #include "Platform/Files.h"
 #include "Platform/Uuid.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,17 @@ TEST_F(WeekSignExportTest, EachShareWritesAPrivateCopyInAFolderOfItsOwn)
         EXPECT_EQ(platform::readFile(file), Export::pngData(content));
     }
     EXPECT_NE(first->parent_path(), second->parent_path());
+}
+
+TEST_F(WeekSignExportTest, ShareShowsItsPrivateCopyInTheFileManager)
+{
+    std::vector<fs::path> revealed;
+    app::ScopedDesktopActions desktop({[](const QUrl&) { return false; },
+                                       [&revealed](const fs::path& path) { revealed.push_back(path); }});
+    Export::share(signContent(1));
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0].parent_path().parent_path(), Export::shareFolder());
+    EXPECT_TRUE(fs::is_regular_file(revealed[0]));
 }
 
 TEST_F(WeekSignExportTest, AShareFolderThatCannotBeMadeGivesNoFile)
