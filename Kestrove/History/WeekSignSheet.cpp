@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -487,10 +486,8 @@ void WeekSignSheet::showFace()
     stepperNote_->setText(qt(face_.stepperNote));
     stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
     warning_->setVisible(face_.noteWarns);
-    if (showNames_->isChecked() != state_.showNames) {
-        const QSignalBlocker quiet(showNames_);
-        showNames_->setChecked(state_.showNames);
-    }
+    // Its toggle comes back to setShowNames with the value the state already holds.
+    if (showNames_->isChecked() != state_.showNames) showNames_->setChecked(state_.showNames);
     earlier_->setEnabled(face_.earlierEnabled);
     later_->setEnabled(face_.laterEnabled);
     exports_->setEnabled(face_.exportEnabled);

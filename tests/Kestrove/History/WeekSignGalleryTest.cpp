@@ -29,6 +29,10 @@ TEST_F(WeekSignGallery, SheetInBothAppearances)
         app::WeekSignSheet sheet(*model);
         app::forceAppearance(sheet, appearance);
         sheet.show();
+        // The week is still on its way until the executor runs.
+        QTest::qWait(100);
+        saveGalleryShot(sheet.grab().toImage(), QStringLiteral("week-sign-"), QStringLiteral("sheet-loading"),
+                        appearance);
         settle(700);
         ASSERT_TRUE(sheet.face().content);
         saveGalleryShot(sheet.grab().toImage(), QStringLiteral("week-sign-"), QStringLiteral("sheet"), appearance);

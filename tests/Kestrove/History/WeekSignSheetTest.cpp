@@ -209,6 +209,10 @@ TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)
     EXPECT_TRUE(preview->content().rows.empty());
     EXPECT_EQ(preview->content().credit, "With two teammates, who reviewed.");
     EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 1u);
+    // Set from elsewhere, the switch follows.
+    sheet->setShowNames(true);
+    EXPECT_TRUE(child<QAbstractButton>("showNames")->isChecked());
+    EXPECT_FALSE(preview->content().rows.empty());
 }
 
 TEST_F(WeekSignSheetTest, AFailedFirstLoadOffersTryAgainAndKeepsSayingSoUntilALoadSucceeds)
