@@ -5,6 +5,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
 #include "KestroveKit/Records/PersonalWeek.h"
+#include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QCursor>
@@ -54,6 +55,11 @@ TEST_F(WeekSignGallery, PosterWithNamesAndWithout)
         saveGalleryPicture(app::renderWeekSign(content),
                            names ? QStringLiteral("week-sign-poster-names.png") : QStringLiteral("week-sign-poster-numbers.png"));
     }
+    // A busy week: more rows than fit end in the overflow line, a day of 12 shows two tiles.
+    auto busy = signContent(16, true);
+    busy.subline = "Four more in Review.";
+    busy.reviewed = "Reviewed three Tasks for others.";
+    saveGalleryPicture(app::renderWeekSign(busy), QStringLiteral("week-sign-poster-busy.png"));
 }
 
 TEST_F(WeekSignGallery, OfferLineInBothAppearances)
