@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -66,7 +67,8 @@ bool sheetHasView(const WorkspaceSheet& sheet)
 {
     return std::holds_alternative<WorkspaceSheet::ConnectAgent>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value) ||
-           std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value);
+           std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value);
 }
 
 RootView::RootView(AppModel& model, QWidget* parent)
@@ -248,6 +250,8 @@ void RootView::presentSheet()
     QDialog* dialog = nullptr;
     if (const auto* importing = std::get_if<WorkspaceSheet::ImportTasks>(&sheet->value))
         dialog = new ImportTasksSheet(model_, importing->projectId, this);
+    else if (std::holds_alternative<WorkspaceSheet::WeekSign>(sheet->value))
+        dialog = new WeekSignSheet(model_, this);
     else
         dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
     dialog_ = dialog;

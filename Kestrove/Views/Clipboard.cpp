@@ -1,5 +1,8 @@
 #include "Kestrove/Views/Clipboard.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -12,6 +15,21 @@ void copyPlainText(std::string_view text)
     auto* data = new QMimeData;
     data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+bool copyPNGImage(const std::string& png)
+{
+    QImage image;
+    if (png.empty() || !image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"))
+        return false;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), QByteArray(png.data(), static_cast<qsizetype>(png.size())));
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "TIFF") && !tiff.isEmpty())
+        data->setData(QStringLiteral("image/tiff"), tiff);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    return true;
 }
 
 std::string plainText()

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -204,8 +205,8 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     const std::vector<WorkspaceSheet> unbuilt = {
         {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
         {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
-        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::WeekSign{}},
-        {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
+        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::RecordThisMac{}},
+        {WorkspaceSheet::WhereWorkHappens{5}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
@@ -285,6 +286,28 @@ TEST_F(RootViewTest, TheImportSheetIsPresentedForItsProjectAndGoingClearsTheShee
     QTest::keyClick(other, Qt::Key_Escape);
     EXPECT_EQ(model->sheet(), std::nullopt);
     EXPECT_FALSE(view->sheetDialog());
+}
+
+TEST_F(RootViewTest, TheWeekSignSheetIsPresentedAndEachPresentationStartsAfresh)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::WeekSign{}});
+    auto* sheet = qobject_cast<app::WeekSignSheet*>(view->sheetDialog());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->setShowNames(false);
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
+
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::WeekSign{}});
+    auto* again = qobject_cast<app::WeekSignSheet*>(view->sheetDialog());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->state().showNames);
+    EXPECT_TRUE(again->state().loading);
 }
 
 using RootViewLaunchTest = RootViewFixture<AppSessionTest>;

@@ -1,0 +1,133 @@
+#include "Kestrove/History/WeekSignExport.h"
+
+#include "Kestrove/Views/SafeOpeners.h"
+
+#include "Platform/Files.h"
+#include "Platform/Uuid.h"
+#include "tests/Kestrove/History/WeekSignTestSupport.h"
+#include "tests/KestroveKit/Store/StoreTestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestrove::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Export = app::WeekSignExport;
+
+// A home of the test's own: the cache folder lies inside it.
+class WeekSignExportTest : public ::testing::Test {
+protected:
+    TemporaryFolder home;
+    std::optional<std::string> previous;
+
+    void SetUp() override
+    {
+        if (const char* value = std::getenv("XDG_CACHE_HOME")) previous = value;
+        ::setenv("XDG_CACHE_HOME", (home.path() / "cache").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (previous)
+            ::setenv("XDG_CACHE_HOME", previous->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    static fs::perms mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+};
+
+TEST_F(WeekSignExportTest, ThePNGIsTheFullOpaqueSign)
+{
+    const auto png = Export::pngData(signContent(3));
+    ASSERT_TRUE(png);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
+    EXPECT_EQ(decoded.size(), QSize(1080, 1350));
+    EXPECT_FALSE(decoded.hasAlphaChannel());
+}
+
+TEST_F(WeekSignExportTest, EachShareWritesAPrivateCopyInAFolderOfItsOwn)
+{
+    const auto content = signContent(3);
+    const auto first = Export::temporaryFile(content);
+    const auto second = Export::temporaryFile(content);
+    ASSERT_TRUE(first && second);
+    const fs::path shares = home.path() / "cache" / "Kestrove" / "Kestrove-week-sign";
+    EXPECT_EQ(Export::shareFolder(), shares);
+    for (const auto& file : {*first, *second}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(file.filename(), "Kestrove week of 2 Mar 2026.png");
+        EXPECT_EQ(file.parent_path().parent_path(), shares);
+        EXPECT_TRUE(platform::isUuid(file.parent_path().filename().string()));
+        EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(mode(file.parent_path()), fs::perms::owner_all);
+        EXPECT_EQ(platform::readFile(file), Export::pngData(content));
+    }
+    EXPECT_NE(first->parent_path(), second->parent_path());
+}
+
+TEST_F(WeekSignExportTest, ShareShowsItsPrivateCopyInTheFileManager)
+{
+    std::vector<fs::path> revealed;
+    app::ScopedDesktopActions desktop({[](const QUrl&) { return false; },
+                                       [&revealed](const fs::path& path) { revealed.push_back(path); }});
+    Export::share(signContent(1));
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0].parent_path().parent_path(), Export::shareFolder());
+    EXPECT_TRUE(fs::is_regular_file(revealed[0]));
+}
+
+TEST_F(WeekSignExportTest, AShareFolderThatCannotBeMadeGivesNoFile)
+{
+    // A file where the share folder should be.
+    platform::writeFileAtomically(home.path() / "blocked", "x");
+    EXPECT_EQ(Export::temporaryFile(signContent(1), home.path() / "blocked"), std::nullopt);
+}
+
+TEST_F(WeekSignExportTest, SavingReplacesTheFileAndAFailedWriteLeavesNothingBehind)
+{
+    const fs::path chosen = home.path() / "Pictures" / "week.png";
+    fs::create_directories(chosen.parent_path());
+    const auto png = *Export::pngData(signContent(2));
+    Export::writeTo(chosen, "old");
+    Export::writeTo(chosen, png);
+    EXPECT_EQ(platform::readFile(chosen), png);
+    EXPECT_EQ(std::distance(fs::directory_iterator(chosen.parent_path()), fs::directory_iterator()), 1);
+
+    // A folder stands where the file would go: the bytes are written, the move into place fails,
+    // and nothing half-written is left beside it.
+    const fs::path taken = home.path() / "Taken";
+    fs::create_directories(taken / "week.png");
+    EXPECT_THROW(Export::writeTo(taken / "week.png", png), std::exception);
+    EXPECT_EQ(std::distance(fs::directory_iterator(taken), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(taken / "week.png"));
+}
+
+TEST_F(WeekSignExportTest, CopyImageLeavesOnlyThePicture)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(Export::copyImage(signContent(2)));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    const QStringList formats = data->formats();
+    ASSERT_FALSE(formats.isEmpty());
+    EXPECT_EQ(formats.front(), QStringLiteral("image/png"));
+    EXPECT_LE(formats.size(), 2);
+    if (formats.size() == 2) {
+        EXPECT_EQ(formats[1], QStringLiteral("image/tiff"));
+    }
+    EXPECT_FALSE(data->hasText());
+    EXPECT_EQ(data->data(QStringLiteral("image/png")).toStdString(), *Export::pngData(signContent(2)));
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,288 @@
+#include "Kestrove/History/WeekSignSheet.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/History/WeekSignView.h"
+#include "Kestrove/Views/Announcements.h"
+#include "tests/Kestrove/History/WeekSignTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::WeekSignPlaceholder;
+using app::WeekSignSheet;
+using app::WeekSignSheetFace;
+using app::WeekSignSheetState;
+
+PersonalWeek week(std::int64_t weeksAgo, CalendarDate from, CalendarDate firstWeek)
+{
+    PersonalWeek made;
+    made.from = from;
+    made.to = from.addingDays(6);
+    made.today = from.addingDays(4);
+    made.weeksAgo = weeksAgo;
+    made.firstWeek = firstWeek;
+    made.person.name = "Maya Okafor";
+    made.company.name = "Larkfield Software";
+    PersonalWeek::Completed task;
+    task.id = 7;
+    task.identifier = "KV-7";
+    task.title = "Send the brief";
+    task.project.id = 1;
+    task.completedOn = from.addingDays(1);
+    made.completed = {task};
+    return made;
+}
+
+WeekSignSheetState sheetState(std::optional<PersonalWeek> week, bool loading = false,
+                              std::optional<std::string> problem = std::nullopt)
+{
+    WeekSignSheetState state;
+    state.week = std::move(week);
+    state.loading = loading;
+    state.problem = std::move(problem);
+    return state;
+}
+
+TEST(WeekSignSheetFaceTest, PlaceholderStepperArrowsAndButtonsFollowTheState)
+{
+    constexpr CalendarDate monday{2026, 3, 2};
+    constexpr CalendarDate earliest{2025, 9, 1};
+    struct Case {
+        const char* name;
+        WeekSignSheetState state;
+        WeekSignPlaceholder placeholder;
+        std::string title;
+        std::string note;
+        bool warns;
+        bool earlier;
+        bool later;
+        bool exports;
+    };
+    const std::string problem = "Your week could not be loaded.";
+    const std::vector<Case> cases{
+        {"loading the first week", sheetState(std::nullopt, true), WeekSignPlaceholder::loading, " ", " ", false, false, false, false},
+        {"first load failed", sheetState(std::nullopt, true, problem), WeekSignPlaceholder::problem, " ", " ", false, false, false, false},
+        {"the current week", sheetState(week(0, monday, earliest)), WeekSignPlaceholder::none, "Mon 2 – Fri 6 March",
+         "This week, so far", false, true, false, true},
+        {"the earliest week", sheetState(week(2, earliest, earliest)), WeekSignPlaceholder::none, "Mon 1 – Fri 5 September",
+         "Two weeks ago", false, false, true, true},
+        {"loading another week", sheetState(week(10, monday, earliest), true), WeekSignPlaceholder::none, "Mon 2 – Fri 6 March",
+         "10 weeks ago", false, false, false, true},
+        {"another week failed", sheetState(week(1, monday, earliest), false, problem), WeekSignPlaceholder::none,
+         "Mon 2 – Fri 6 March", problem, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WeekSignSheetFace face = app::weekSignSheetFace(c.state);
+        EXPECT_EQ(face.placeholder, c.placeholder);
+        EXPECT_EQ(face.content.has_value(), c.state.week.has_value());
+        EXPECT_EQ(face.stepperTitle, c.title);
+        EXPECT_EQ(face.stepperNote, c.note);
+        EXPECT_EQ(face.noteWarns, c.warns);
+        EXPECT_EQ(face.earlierEnabled, c.earlier);
+        EXPECT_EQ(face.laterEnabled, c.later);
+        EXPECT_EQ(face.exportEnabled, c.exports);
+        EXPECT_EQ(face.copyLabel, "Copy image");
+    }
+
+    WeekSignSheetState copied = sheetState(week(0, monday, earliest));
+    copied.copied = true;
+    EXPECT_EQ(app::weekSignSheetFace(copied).copyLabel, "Copied");
+    copied.showNames = false;
+    const auto hidden = app::weekSignSheetFace(copied).content;
+    EXPECT_TRUE(hidden->rows.empty());
+    EXPECT_EQ(hidden->listLabel, "In one Project");
+
+    EXPECT_EQ(app::steppedWeekDay(week(0, monday, earliest), true), (CalendarDate{2026, 2, 23}));
+    EXPECT_EQ(app::steppedWeekDay(week(1, monday, earliest), false), (CalendarDate{2026, 3, 9}));
+}
+
+class WeekSignSheetTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        AppModelTest::TearDown();
+    }
+
+    WeekSignSheet& open()
+    {
+        sheet = std::make_unique<WeekSignSheet>(*model);
+        sheet->show();
+        run();
+        return *sheet;
+    }
+    template <class W = QWidget> W* child(const char* name) const
+    {
+        return sheet->findChild<W*>(QLatin1String(name));
+    }
+    bool shows(const char* name) const { return child(name) && child(name)->isVisibleTo(sheet.get()); }
+    std::string text(const char* name) const { return child<QLabel>(name)->text().toStdString(); }
+    std::string lastWeekURL() const { return transport->requests(HTTPMethod::get, "week").back().url; }
+    void answer(const WeekFixture& fixture)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "week", 200, weekJSON(fixture)));
+        run();
+    }
+    void refuse()
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "week", 500));
+        run();
+    }
+
+    std::unique_ptr<WeekSignSheet> sheet;
+};
+
+TEST_F(WeekSignSheetTest, StepsBackAndForwardThroughTheWeeksAndKeepsTheWeekWhenAStepFails)
+{
+    open();
+    EXPECT_TRUE(shows("loadingText"));
+    EXPECT_FALSE(child("share")->isEnabled());
+    EXPECT_FALSE(child("copyImage")->isEnabled());
+    EXPECT_NE(lastWeekURL().find("time_zone=" + model->calendar().identifier()), std::string::npos);
+    EXPECT_EQ(lastWeekURL().find("on="), std::string::npos);
+
+    answer({});
+    ASSERT_TRUE(shows("weekSignView"));
+    EXPECT_EQ(text("stepperTitle"), "Mon 2 – Fri 6 March");
+    EXPECT_EQ(text("stepperNote"), "This week, so far");
+    EXPECT_TRUE(child("earlier")->isEnabled());
+    EXPECT_FALSE(child("later")->isEnabled());
+    EXPECT_TRUE(child("copyImage")->isEnabled());
+
+    sheet->stepEarlier();
+    run();
+    EXPECT_NE(lastWeekURL().find("on=2026-02-23"), std::string::npos);
+    EXPECT_FALSE(child("earlier")->isEnabled());
+    // A second press while loading starts nothing.
+    sheet->stepEarlier();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 2u);
+    refuse();
+    EXPECT_EQ(text("stepperTitle"), "Mon 2 – Fri 6 March");
+    EXPECT_EQ(text("stepperNote"), "Your week could not be loaded.");
+    EXPECT_TRUE(shows("warning"));
+    EXPECT_TRUE(shows("weekSignView"));
+
+    sheet->stepEarlier();
+    run();
+    EXPECT_NE(lastWeekURL().find("on=2026-02-23"), std::string::npos);
+    WeekFixture last;
+    last.from = "2026-02-23";
+    last.to = "2026-03-01";
+    last.today = "2026-03-06";
+    last.completedOn = "2026-02-24";
+    last.weeksAgo = 1;
+    answer(last);
+    EXPECT_EQ(text("stepperNote"), "Last week");
+    EXPECT_FALSE(shows("warning"));
+    EXPECT_TRUE(child("later")->isEnabled());
+    auto* preview = child<app::WeekSignView>("weekSignView");
+    EXPECT_EQ(preview->content().stops.front().date, (CalendarDate{2026, 2, 23}));
+
+    sheet->stepLater();
+    run();
+    EXPECT_NE(lastWeekURL().find("on=2026-03-02"), std::string::npos);
+}
+
+TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)
+{
+    open();
+    answer({});
+    auto* preview = child<app::WeekSignView>("weekSignView");
+    ASSERT_FALSE(preview->content().rows.empty());
+    child<QAbstractButton>("showNames")->click();
+    EXPECT_FALSE(sheet->state().showNames);
+    EXPECT_TRUE(preview->content().rows.empty());
+    EXPECT_EQ(preview->content().credit, "With two teammates, who reviewed.");
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 1u);
+    // Set from elsewhere, the switch follows.
+    sheet->setShowNames(true);
+    EXPECT_TRUE(child<QAbstractButton>("showNames")->isChecked());
+    EXPECT_FALSE(preview->content().rows.empty());
+}
+
+TEST_F(WeekSignSheetTest, AFailedFirstLoadOffersTryAgainAndKeepsSayingSoUntilALoadSucceeds)
+{
+    open();
+    refuse();
+    EXPECT_TRUE(shows("problemText"));
+    EXPECT_FALSE(shows("loadingText"));
+    EXPECT_EQ(text("stepperTitle"), " ");
+    EXPECT_FALSE(child("earlier")->isEnabled());
+    EXPECT_FALSE(child("save")->isEnabled());
+
+    child<QAbstractButton>("tryAgain")->click();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 2u);
+    EXPECT_EQ(lastWeekURL().find("on="), std::string::npos);
+    EXPECT_TRUE(shows("problemText"));
+    answer({});
+    EXPECT_TRUE(shows("weekSignView"));
+    EXPECT_TRUE(child("save")->isEnabled());
+}
+
+TEST_F(WeekSignSheetTest, CopiedShowsUntilOnePointSixSecondsAfterTheLastCopy)
+{
+    std::vector<QString> heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text); });
+    open();
+    answer({});
+    auto* copy = child<QAbstractButton>("copyImage");
+    // Return presses the copy button.
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_TRUE(sheet->state().copied);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    ASSERT_FALSE(copied->formats().isEmpty());
+    EXPECT_EQ(copied->formats().front(), QStringLiteral("image/png"));
+    EXPECT_FALSE(copied->hasText());
+
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(sheet->copyImage());
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(sheet->state().copied);
+    advance(std::chrono::milliseconds(600));
+    EXPECT_FALSE(sheet->state().copied);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy image"));
+    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("Copied"), QStringLiteral("Copied")}));
+
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(WeekSignSheetTest, WithoutSplitFlapMotionThePreviewShowsItsCountsAtOnce)
+{
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion);
+        sheet = std::make_unique<WeekSignSheet>(*model);
+        app::setFlapMotionEnabled(*sheet, motion);
+        app::setMotionExecutor(*sheet, executor);
+        sheet->show();
+        run();
+        answer({});
+        const auto revealed = child<app::WeekSignView>("weekSignView")->revealed();
+        ASSERT_TRUE(revealed);
+        if (motion)
+            EXPECT_DOUBLE_EQ(*revealed, 0);
+        else
+            EXPECT_GT(*revealed, 1);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
