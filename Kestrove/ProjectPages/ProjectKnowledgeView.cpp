@@ -69,11 +69,19 @@ ThemedLabel* pageText(std::string_view text, const QFont& font, ThemedColor colo
     return label;
 }
 
+// A wrapping label whose height follows the width it will really take: layouts ask at their own
+// width, which may be wider than the label may grow.
+class BoundedLabel final : public ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+    int heightForWidth(int width) const override { return ThemedLabel::heightForWidth(std::min(width, maximumWidth())); }
+};
+
 // A wrapping text with `spacing` points between its lines, at most `maxWidth` wide.
 ThemedLabel* spacedText(std::string_view text, double points, double spacing, ThemedColor colour, int maxWidth,
                         QWidget* parent)
 {
-    auto* label = new ThemedLabel(QString(), colour, parent);
+    auto* label = new BoundedLabel(QString(), colour, parent);
     label->setFont(systemFont(points));
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
@@ -147,6 +155,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { arrange(); }
+    bool event(QEvent* event) override
+    {
+        // A column's content asks for another height (a row drawn for the first time wraps anew).
+        if (event->type() == QEvent::LayoutRequest) contentChanged();
+        return QWidget::event(event);
+    }
 
 private:
     static int heightOf(const QWidget& column, int width)
