@@ -2,30 +2,14 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
-
-namespace {
-
-class Hairline final : public QWidget {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(Tokens::Palette::line, *this)); }
-};
-
-} // namespace
 
 QWidget* knowledgeHairline(QWidget* parent)
 {

@@ -8,6 +8,7 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 #include "Kestrove/ProjectPages/KnowledgeSearch.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -165,13 +166,7 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
     std::set<std::int64_t> before;
     for (auto* card : cards_) before.insert(card->source().id);
     for (auto* row : rows_) before.insert(row->source().id);
-    while (auto* item = listStack_->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLaidOut(*listStack_);
     cards_.clear();
     rows_.clear();
 
@@ -228,13 +223,7 @@ void KnowledgeSourcesColumn::rebuildResults(const std::vector<KnowledgePassage>&
 {
     if (shown_->results == results) return;
     shown_->results = results;
-    while (auto* item = resultStack_->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLaidOut(*resultStack_);
     results_.clear();
     ArrivalScope::on(*resultList_).evaluate(ArrivalKey(++shown_->answers));
     int index = 0;

@@ -20,6 +20,7 @@
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/LeadingPage.h"
 #include "Kestrove/Views/Presentation.h"
@@ -772,13 +773,7 @@ void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
     recordKey_ = std::move(key);
 
     auto* column = static_cast<QVBoxLayout*>(record_->layout());
-    while (auto* item = column->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    dropLaidOut(*column);
     agreedRows_.clear();
     openRows_.clear();
     closedRows_.clear();
