@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::test {
@@ -295,7 +296,12 @@ TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDrop
     run();
     EXPECT_EQ(page->adding(), AddSourceMode::paste);
     EXPECT_EQ(page->sheet(), sheet);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Kickoff call.md", "notes.txt", "more.txt"}));
+    // Each dropped file is read by itself: the first two land in the order their reads end.
+    auto listed = names();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2], "more.txt");
+    std::sort(listed.begin(), listed.begin() + 2);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Kickoff call.md", "notes.txt", "more.txt"}));
 
     sheet->reject();
     run();
