@@ -249,8 +249,10 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    // The chevron turns from the other state to `expanded`.
     void turnTo(bool expanded)
     {
+        turn_ = expanded ? 0 : 1;
         animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, expanded ? 1 : 0, [this](double value) {
             turn_ = value;
             update();
@@ -607,8 +609,9 @@ void ProjectKnowledgeView::setQuery(std::string query)
 void ProjectKnowledgeView::toggleHistory()
 {
     showsHistory_ = !showsHistory_;
-    if (auto* toggle = static_cast<HistoryToggle*>(historyToggle_)) toggle->turnTo(showsHistory_);
     render();
+    // The section was built anew; its chevron turns into place.
+    if (auto* toggle = static_cast<HistoryToggle*>(historyToggle_)) toggle->turnTo(showsHistory_);
 }
 
 void ProjectKnowledgeView::takeFiles(std::vector<std::filesystem::path> files)
