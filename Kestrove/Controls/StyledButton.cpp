@@ -108,8 +108,22 @@ QSize StyledButton::sizeHint() const
     const QFontMetricsF text(font());
     double width = text.horizontalAdvance(this->text());
     if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
+    if (!leadingSymbol_.empty()) width += leadingSide() + (this->text().isEmpty() ? 0 : iconSpacing);
     if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide_;
     return QSize(whole(width + 2 * metrics.padding), whole(metrics.height));
+}
+
+void StyledButton::setLeadingSymbol(std::string symbol)
+{
+    if (symbol == leadingSymbol_) return;
+    leadingSymbol_ = std::move(symbol);
+    updateGeometry();
+    update();
+}
+
+double StyledButton::leadingSide() const
+{
+    return std::round(controlMetrics(body_.size).fontSize * 0.85);
 }
 
 void StyledButton::setTrailingSymbol(std::string symbol)
@@ -145,8 +159,8 @@ void StyledButton::paintEvent(QPaintEvent*)
 
     const QFontMetricsF text(font());
     const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
-    const bool hasIcon = !icon().isNull();
-    const double iconWidth = hasIcon ? iconSize().width() : 0;
+    const bool hasIcon = !icon().isNull() || !leadingSymbol_.empty();
+    const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol_.empty() ? 0 : leadingSide();
     const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
     const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
     const QString label =
@@ -154,8 +168,16 @@ void StyledButton::paintEvent(QPaintEvent*)
     const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
     double x = inner.center().x() - contentWidth / 2;
     if (hasIcon) {
-        const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
-        icon().paint(&painter, iconBox.toAlignedRect());
+        if (!icon().isNull()) {
+            const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
+            icon().paint(&painter, iconBox.toAlignedRect());
+        } else {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawSymbol(painter, leadingSymbol_, QRectF(x, bounds.center().y() - iconWidth / 2, iconWidth, iconWidth),
+                       resolve(look.ink, *this), 1.3);
+            painter.restore();
+        }
         x += iconWidth + gap;
     }
     painter.setFont(font());

@@ -100,6 +100,10 @@ public:
         setBody(style.body());
     }
     void setBody(const StyledButtonBody& body);
+    // A symbol drawn before the label in its ink, at the label's cap size ("plus" of "Add"); empty
+    // for none. It follows the ink as the button is hovered and pressed, which an icon cannot.
+    void setLeadingSymbol(std::string symbol);
+    const std::string& leadingSymbol() const noexcept { return leadingSymbol_; }
     // A symbol drawn after the label in its ink (a disclosure chevron); empty for none.
     void setTrailingSymbol(std::string symbol);
     const std::string& trailingSymbol() const noexcept { return trailingSymbol_; }
@@ -117,7 +121,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    double leadingSide() const;
+
     StyledButtonBody body_;
+    std::string leadingSymbol_;
     std::string trailingSymbol_;
     double trailingGap_ = 4;
     double trailingOpacity_ = 1;

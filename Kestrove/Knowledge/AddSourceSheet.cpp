@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -49,19 +50,6 @@ namespace P = Tokens::Palette;
 namespace Words = Copy::Knowledge;
 
 namespace {
-
-// A horizontal line a point high in the hairline colour.
-class Hairline final : public QWidget {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
-};
 
 // The list of pending files: rows framed by one rounded outline, hairlines between them.
 class FileListFrame final : public QWidget {

@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
@@ -456,6 +457,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectBoard(model_, project, visible_, std::move(actions), contentHost_);
         } else if (mode_ == ProjectMode::list) {
             next = new ProjectList(model_, project, this->listed(), contentHost_);
+        } else if (mode_ == ProjectMode::knowledge) {
+            next = new ProjectKnowledgeView(model_, project, contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -477,6 +480,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
         if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
     }
     if (auto* shown = list()) shown->setInputs(project, this->listed());
+    if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()

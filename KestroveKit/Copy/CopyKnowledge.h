@@ -31,6 +31,12 @@ inline constexpr std::string_view dropToAdd = "Drop to add to this Project";
 inline constexpr std::string_view agentAccessNote =
     "Agents read sources with your access and never see ones excluded from AI.";
 inline constexpr std::string_view searchPlaceholder = "Search what the Project knows";
+inline constexpr std::string_view searchHelp = "Search what the Project knows (\u2318F)";
+inline constexpr std::string_view closeSearch = "Close search";
+inline constexpr std::string_view recordHelp =
+    "Record a decision, requirement, constraint, assumption or open question (\u21E7\u2318R)";
+// What a search result without a source is announced as.
+inline constexpr std::string_view resultWithoutSource = "Source";
 inline constexpr std::string_view noPassagesMatch = "No passages match.";
 inline constexpr std::string_view emptyTitle = "Start with what you already have.";
 inline constexpr std::string_view emptyBody = "Add a call transcript, the spec or your brand rules. Kestrove reads them "

@@ -37,7 +37,7 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
         ProjectMode paged;
     };
     const Case cases[] = {
-        {"not loaded: the stored mode", knowledge, overview, std::nullopt, knowledge, board},
+        {"not loaded: the stored mode", knowledge, overview, std::nullopt, knowledge, knowledge},
         {"not loaded, no entry: the default", std::nullopt, list, std::nullopt, list, list},
         {"offered mode", list, overview, modeProject(ProjectRole::member, false), list, list},
         {"requests without a client", requests, overview, modeProject(ProjectRole::member, false), overview, board},
@@ -58,7 +58,7 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
     }
     // The picker offers the available modes that have a page, in order.
     EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::guest, true)), (std::vector{board, list}));
-    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::admin, true)), (std::vector{board, list}));
+    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::admin, true)), (std::vector{board, list, knowledge}));
     EXPECT_EQ(app::projectModeTitle(overview), "Overview");
     EXPECT_EQ(app::projectModeTitle(requests), "Requests");
 }

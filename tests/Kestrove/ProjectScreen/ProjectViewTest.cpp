@@ -2,6 +2,7 @@
 
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
@@ -159,6 +160,19 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     EXPECT_EQ(screen->statusFilter(), nullptr);
     ASSERT_NE(screen->board(), nullptr);
     EXPECT_TRUE(screen->board()->tasks().empty()) << "Person 9 owns none of them";
+}
+
+TEST_F(ProjectViewTest, TheKnowledgeModeShowsTheProjectsKnowledgePage)
+{
+    show();
+    ASSERT_NE(screen->modePicker()->segment(app::ProjectMode::knowledge), nullptr);
+    screen->modePicker()->segment(app::ProjectMode::knowledge)->click();
+    settle();
+    auto* page = dynamic_cast<app::ProjectKnowledgeView*>(screen->content());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->project().id, 17);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/knowledge/items"), 1u);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/knowledge/sources"), 1u);
 }
 
 TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)

@@ -1,0 +1,39 @@
+#include "Kestrove/ProjectPages/KnowledgePageParts.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+QWidget* knowledgeHairline(QWidget* parent)
+{
+    return new Hairline(parent);
+}
+
+ThemedLabel* knowledgeCapitals(std::string_view text, ThemedColor colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(platform::uppercased(text)), colour, parent);
+    label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
+    label->setAccessibleName(qt(text));
+    return label;
+}
+
+QWidget* underHairline(QWidget* content, int padding, QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(padding);
+    column->addWidget(new Hairline(block));
+    content->setParent(block);
+    column->addWidget(content);
+    return block;
+}
+
+} // namespace kestrove::app

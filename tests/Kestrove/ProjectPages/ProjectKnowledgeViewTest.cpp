@@ -1,0 +1,464 @@
+#include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Knowledge/AddSourceSheet.h"
+#include "Kestrove/Knowledge/OpenQuestionRow.h"
+#include "Kestrove/Knowledge/PendingSourceFile.h"
+#include "Kestrove/Knowledge/RailDropZone.h"
+#include "Kestrove/Knowledge/RecordItemSheet.h"
+#include "Kestrove/Knowledge/SourceReader.h"
+#include "Kestrove/Knowledge/SourceRow.h"
+#include "Kestrove/ProjectPages/KnowledgeSearch.h"
+#include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
+#include "tests/KestroveKit/Records/KnowledgeFixtures.h"
+#include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
+#include "tests/Kestrove/Knowledge/SourceFixtures.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kestrove::test {
+namespace {
+
+using app::AddSourceMode;
+using app::KnowledgePageLayout;
+using app::ProjectKnowledgeView;
+using namespace std::chrono_literals;
+
+constexpr const char* sourcesPath = "projects/7/knowledge/sources";
+constexpr const char* itemsPath = "projects/7/knowledge/items";
+constexpr const char* searchPath = "projects/7/knowledge/search";
+
+ProjectDetail knowledgeProject()
+{
+    ProjectDetail project;
+    project.id = 7;
+    project.name = "Website";
+    project.routeColour = RouteColour::blue;
+    project.role = ProjectRole::member;
+    return project;
+}
+
+json passageFound(std::int64_t id, std::string title)
+{
+    auto passage = passageJSON();
+    passage["id"] = id;
+    passage["source"]["title"] = title;
+    return passage;
+}
+
+json searchAnswer(std::vector<json> passages)
+{
+    return {{"query", "q"}, {"terms", json::array()}, {"results", passages}};
+}
+
+class ProjectKnowledgeViewTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window;
+    ProjectKnowledgeView* page = nullptr;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    void hold(std::vector<KnowledgeSource> sources, std::vector<KnowledgeItem> items)
+    {
+        model->store()->editKnowledgeSources([&](auto& table) { table[7] = std::move(sources); });
+        model->store()->editKnowledgeItems([&](auto& table) { table[7] = std::move(items); });
+    }
+
+    ProjectKnowledgeView& show(int width = 1100)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(width, 800);
+        page = new ProjectKnowledgeView(*model, knowledgeProject(), window.get());
+        page->resize(width, 800);
+        window->show();
+        run();
+        return *page;
+    }
+    // The load's two reads end, with nothing new.
+    void endLoad()
+    {
+        transport->respond(HTTPMethod::get, sourcesPath, 503);
+        transport->respond(HTTPMethod::get, itemsPath, 503);
+        run();
+    }
+    // Types after what the field holds.
+    void type(const char* text)
+    {
+        auto* field = page->sourcesColumn()->searchField()->lineEdit();
+        field->end(false);
+        QTest::keyClicks(field, QString::fromUtf8(text));
+        run();
+    }
+    void retype(const char* text)
+    {
+        auto* field = page->sourcesColumn()->searchField()->lineEdit();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        type(text);
+    }
+    std::vector<std::string> searchedFor() const
+    {
+        std::vector<std::string> queries;
+        for (const auto& request : transport->requests(HTTPMethod::get, searchPath))
+            for (const auto& item : queryItems(request))
+                if (item.name == "q") queries.push_back(item.value);
+        return queries;
+    }
+};
+
+KnowledgeSource readSource(std::int64_t id, std::string title)
+{
+    auto source = knowledgeTestSource(SourceKind::reference, std::move(title));
+    source.id = id;
+    source.reading = SourceReading::read;
+    source.updatedAt = at("2026-01-05T10:00:00Z");
+    return source;
+}
+
+TEST_F(ProjectKnowledgeViewTest, NothingCachedShowsProgressUntilTheLoadThenTheEmptyStateOrWhatItFound)
+{
+    show();
+    EXPECT_EQ(page->layoutShown(), KnowledgePageLayout::progress);
+    EXPECT_TRUE(page->progress()->isVisibleTo(page));
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, sourcesPath));
+    endLoad();
+    EXPECT_TRUE(page->loaded());
+    EXPECT_TRUE(page->isEmpty());
+    EXPECT_TRUE(page->emptyState()->isVisibleTo(page));
+    EXPECT_FALSE(page->columns()->isVisibleTo(page));
+
+    // A later load that finds an agreed item shows the columns.
+    auto item = knowledgeItemJSON();
+    item["project_id"] = 7;
+    item["status"] = "accepted";
+    model->store()->editKnowledgeSources([](auto& table) { table.erase(7); });
+    start(model->store()->loadKnowledge(7));
+    run();
+    transport->respond(HTTPMethod::get, itemsPath, 200, (json{{"items", json::array({item})}}).dump());
+    transport->respond(HTTPMethod::get, sourcesPath, 200, (json{{"sources", json::array()}, {"excluded_from_ai", 0}}).dump());
+    run();
+    EXPECT_EQ(page->layoutShown(), KnowledgePageLayout::columns);
+    ASSERT_EQ(page->agreedRows().size(), 1u);
+    EXPECT_EQ(page->headline()->accessibleName(), QStringLiteral("1 thing agreed."));
+}
+
+TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSections)
+{
+    auto open = knowledgeTestItem(2, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    open.projectId = 7;
+    hold({readSource(6, "Board review notes")},
+         {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::proposed), open,
+          knowledgeTestItem(3, "D-2", KnowledgeItemStatus::rejected)});
+    show();
+    ASSERT_EQ(page->layoutShown(), KnowledgePageLayout::columns);
+    EXPECT_FALSE(page->loaded());
+    EXPECT_EQ(page->headline()->accessibleName(), QStringLiteral("0 things agreed. 1 still open."));
+    ASSERT_TRUE(page->nothingAgreed());
+    EXPECT_EQ(page->nothingAgreed()->text().toStdString(),
+              "Nothing agreed yet. Proposals from your sources wait in Waiting on you.");
+    ASSERT_TRUE(page->proposalsLine());
+    ASSERT_EQ(page->openRows().size(), 1u);
+    // A member who owns neither a Task nor a deliverable of it may not answer.
+    EXPECT_EQ(page->openRows()[0]->answerButton(), nullptr);
+    ASSERT_TRUE(page->closedSection());
+    EXPECT_TRUE(page->closedRows().empty());
+
+    QTest::mouseClick(page->historyToggle(), Qt::LeftButton);
+    run();
+    EXPECT_TRUE(page->showsHistory());
+    ASSERT_EQ(page->closedRows().size(), 1u);
+    EXPECT_TRUE(page->historyToggle()->isChecked());
+
+    QTest::mouseClick(page->proposalsLine(), Qt::LeftButton);
+    run();
+    EXPECT_EQ(model->destination(), app::Destination::decisions());
+    endLoad();
+}
+
+TEST_F(ProjectKnowledgeViewTest, EachButtonOpensItsSheetAndClosingItEndsThatState)
+{
+    struct Case {
+        const char* button;
+        bool empty;
+        std::optional<AddSourceMode> adding;
+    };
+    const std::vector<Case> cases{
+        {"chooseFilesButton", true, AddSourceMode::files}, {"pasteTextButton", true, AddSourceMode::paste},
+        {"addLinkButton", true, AddSourceMode::link},      {"recordItYourself", true, std::nullopt},
+        {"addSourceButton", false, AddSourceMode::files},  {"recordButton", false, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        if (!test.empty) hold({readSource(6, "Board review notes")}, {});
+        show();
+        endLoad();
+        ASSERT_EQ(page->isEmpty(), test.empty) << test.button;
+        auto* button = page->findChild<QAbstractButton*>(QLatin1String(test.button));
+        ASSERT_TRUE(button && button->isVisibleTo(page)) << test.button;
+        button->click();
+        run();
+        EXPECT_EQ(page->adding(), test.adding) << test.button;
+        EXPECT_EQ(page->recording(), !test.adding) << test.button;
+        ASSERT_TRUE(page->sheet()) << test.button;
+        EXPECT_TRUE(test.adding ? qobject_cast<app::AddSourceSheet*>(page->sheet()) != nullptr
+                                : qobject_cast<app::RecordItemSheet*>(page->sheet()) != nullptr)
+            << test.button;
+        static_cast<QDialog*>(page->sheet())->reject();
+        run();
+        EXPECT_FALSE(page->adding()) << test.button;
+        EXPECT_FALSE(page->recording()) << test.button;
+        answerEveryHeldRequest(*transport, *executor);
+    }
+}
+
+TEST_F(ProjectKnowledgeViewTest, TheRecordShortcutWorksOnTheEmptyStateAndOnTheColumns)
+{
+    for (const bool empty : {true, false}) {
+        if (!empty) hold({readSource(6, "Board review notes")}, {});
+        show();
+        endLoad();
+        ASSERT_EQ(page->isEmpty(), empty);
+        EXPECT_EQ(page->recordShortcut()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+        page->recordShortcut()->trigger();
+        run();
+        EXPECT_TRUE(page->recording());
+        ASSERT_TRUE(qobject_cast<app::RecordItemSheet*>(page->sheet()));
+        static_cast<QDialog*>(page->sheet())->reject();
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+    }
+}
+
+TEST_F(ProjectKnowledgeViewTest, DroppedFilesOpenTheAddSheetWithThemAndLaterDropsJoinIt)
+{
+    show();
+    endLoad();
+    const auto first = writeSourceFile(folder.path() / "Kickoff call.md", "# Kickoff\nWe agreed on the board.");
+    const auto second = writeSourceFile(folder.path() / "notes.txt", "The board shows departures.");
+    const auto third = writeSourceFile(folder.path() / "more.txt", "Another note.");
+    const auto drop = [&](std::vector<std::filesystem::path> files) {
+        QMimeData dropped;
+        QList<QUrl> urls;
+        for (const auto& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        dropped.setUrls(urls);
+        QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_TRUE(page->dropping());
+        EXPECT_TRUE(page->dropOverlay()->isVisible());
+        QDropEvent event(QPointF(40, 40), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &event);
+        EXPECT_TRUE(event.isAccepted());
+        EXPECT_FALSE(page->dropping());
+    };
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (const auto& file : page->pending()->files()) listed.push_back(file.fileName);
+        return listed;
+    };
+
+    drop({first, second});
+    ASSERT_TRUE(executor->runUntil([&] { return page->pending()->files().size() == 2; }));
+    run();
+    EXPECT_EQ(page->adding(), AddSourceMode::files);
+    auto* sheet = qobject_cast<app::AddSourceSheet*>(page->sheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->files().size(), 2u);
+
+    sheet->setMode(AddSourceMode::paste);
+    page->startAdding(AddSourceMode::paste);
+    drop({third});
+    ASSERT_TRUE(executor->runUntil([&] { return page->pending()->files().size() == 3; }));
+    run();
+    EXPECT_EQ(page->adding(), AddSourceMode::paste);
+    EXPECT_EQ(page->sheet(), sheet);
+    // Each dropped file is read by itself: the first two land in the order their reads end.
+    auto listed = names();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2], "more.txt");
+    std::sort(listed.begin(), listed.begin() + 2);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Kickoff call.md", "notes.txt", "more.txt"}));
+
+    sheet->reject();
+    run();
+    EXPECT_TRUE(page->pending()->files().empty());
+    EXPECT_FALSE(page->adding());
+
+    // A drag of text is no drop of files and changes nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_FALSE(page->dropping());
+}
+
+TEST_F(ProjectKnowledgeViewTest, TheSearchWaitsForAPauseAndDropsAnAnswerToAnOlderQuery)
+{
+    hold({readSource(61, "Lobby workshop notes")}, {});
+    show();
+    endLoad();
+    auto* column = page->sourcesColumn();
+    ASSERT_TRUE(column->searchButton());
+    column->searchButton()->click();
+    run();
+    ASSERT_TRUE(page->showsSearch());
+    EXPECT_FALSE(column->dropZone()->isVisibleTo(page));
+    EXPECT_TRUE(column->note()->isVisibleTo(page));
+    EXPECT_EQ(window->focusWidget(), column->searchField()->lineEdit());
+
+    // One character asks nothing.
+    type("b");
+    advance(1s);
+    EXPECT_TRUE(searchedFor().empty());
+    EXPECT_FALSE(page->searching());
+
+    // Quick typing restarts the pause; only the text after it is asked for.
+    type("o");
+    EXPECT_TRUE(page->searching());
+    EXPECT_EQ(column->searchField()->slotShown()->objectName(), QStringLiteral("searchSpinner"));
+    advance(200ms);
+    type("a");
+    advance(200ms);
+    EXPECT_TRUE(searchedFor().empty());
+    advance(60ms);
+    EXPECT_EQ(searchedFor(), (std::vector<std::string>{"boa"}));
+    const auto asked = transport->heldRequest(HTTPMethod::get, searchPath);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(queryItems(*asked), (std::vector<QueryItem>{{"q", "boa"}, {"limit", "20"}}));
+    transport->respond(HTTPMethod::get, searchPath, 200, (searchAnswer({passageFound(1, "First")})).dump());
+    run();
+    ASSERT_EQ(column->results().size(), 1u);
+    EXPECT_FALSE(page->searching());
+
+    // While the next search runs the earlier results stay; its answer is dropped once the query moved on.
+    type("r");
+    advance(260ms);
+    EXPECT_EQ(column->results().size(), 1u);
+    type("d");
+    transport->respond(HTTPMethod::get, searchPath, 200, (searchAnswer({passageFound(2, "Stale")})).dump());
+    run();
+    EXPECT_EQ(page->results().at(0).id, 1);
+    advance(260ms);
+    EXPECT_EQ(searchedFor(), (std::vector<std::string>{"boa", "boar", "board"}));
+    transport->respond(HTTPMethod::get, searchPath, 200, (searchAnswer({passageFound(3, "Fresh"), passageFound(4, "Also")})).dump());
+    run();
+    ASSERT_EQ(column->results().size(), 2u);
+    EXPECT_EQ(column->results()[0]->passage().id, 3);
+
+    // Choosing a result opens the reader on its passage.
+    QTest::mouseClick(column->results()[0], Qt::LeftButton);
+    run();
+    EXPECT_EQ(page->focus(), (app::SourceFocus{61, 3}));
+    ASSERT_TRUE(dynamic_cast<app::SourceReader*>(page->sheet()));
+    static_cast<QDialog*>(page->sheet())->reject();
+    run();
+    EXPECT_FALSE(page->focus());
+
+    // Closing the search empties it; reopening shows an empty field.
+    page->searchShortcut()->trigger();
+    run();
+    EXPECT_FALSE(page->showsSearch());
+    EXPECT_TRUE(page->query().empty());
+    EXPECT_TRUE(page->results().empty());
+    EXPECT_TRUE(column->dropZone()->isVisibleTo(page));
+    page->searchShortcut()->trigger();
+    run();
+    EXPECT_TRUE(column->searchField()->lineEdit()->text().isEmpty());
+    answerEveryHeldRequest(*transport, *executor);
+}
+
+TEST_F(ProjectKnowledgeViewTest, ARefusedOrEmptySearchSaysNoPassagesMatch)
+{
+    hold({readSource(61, "Lobby workshop notes")}, {});
+    show();
+    endLoad();
+    page->toggleSearch();
+    run();
+    for (const int status : {200, 500}) {
+        retype(status == 200 ? "kiosk" : "lobby");
+        advance(260ms);
+        ASSERT_TRUE(transport->isHeld(HTTPMethod::get, searchPath));
+        if (status == 200) transport->respond(HTTPMethod::get, searchPath, 200, (searchAnswer({})).dump());
+        else transport->respond(HTTPMethod::get, searchPath, 500);
+        run();
+        EXPECT_FALSE(page->searching()) << status;
+        EXPECT_TRUE(page->sourcesColumn()->noMatch()->isVisibleTo(page)) << status;
+        EXPECT_EQ(page->sourcesColumn()->noMatch()->text(), QStringLiteral("No passages match."));
+        EXPECT_TRUE(page->sourcesColumn()->results().empty());
+    }
+}
+
+TEST_F(ProjectKnowledgeViewTest, WithoutSourcesThereIsNoSearchAndNoList)
+{
+    hold({}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+    show();
+    endLoad();
+    auto* column = page->sourcesColumn();
+    EXPECT_EQ(column->countLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(column->searchButton(), nullptr);
+    EXPECT_FALSE(page->searchShortcut()->isEnabled());
+    page->toggleSearch();
+    EXPECT_FALSE(page->showsSearch());
+    EXPECT_TRUE(column->rows().empty());
+    EXPECT_TRUE(column->cards().empty());
+}
+
+TEST_F(ProjectKnowledgeViewTest, NarrowingThePageStacksTheColumns)
+{
+    hold({readSource(6, "Board review notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+    show(1100);
+    EXPECT_TRUE(page->columnsSideBySide());
+    page->resize(800, 800);
+    run();
+    EXPECT_FALSE(page->columnsSideBySide());
+    endLoad();
+}
+
+TEST_F(ProjectKnowledgeViewTest, TheOwnerOfTheQuestionsTaskMayAnswerIt)
+{
+    auto question = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    question.projectId = 7;
+    question.task = TaskReference{50, "KV-50", "Lobby board"};
+    hold({readSource(6, "Board review notes")}, {question});
+    show();
+    endLoad();
+    ASSERT_EQ(page->openRows().size(), 1u);
+    EXPECT_EQ(page->openRows()[0]->answerButton(), nullptr);
+
+    // The board's list arriving names the signed-in person as the Task's owner.
+    TaskSummary task;
+    task.id = 50;
+    task.primaryOwner.id = 9;
+    model->store()->editTaskLists([&](auto& table) { table[7] = {task}; });
+    run();
+    ASSERT_EQ(page->openRows().size(), 1u);
+    EXPECT_NE(page->openRows()[0]->answerButton(), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::test
