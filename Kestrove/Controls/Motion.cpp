@@ -196,6 +196,21 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
 
 } // namespace
 
+void setMotionLook(QWidget& view, const MotionLook& look)
+{
+    if (look == MotionLook{}) {
+        if (dynamic_cast<MotionEffect*>(view.graphicsEffect())) view.setGraphicsEffect(nullptr);
+        return;
+    }
+    MotionEffect::on(view).setLook(look);
+}
+
+MotionLook motionLookOf(const QWidget& view)
+{
+    const auto* effect = dynamic_cast<const MotionEffect*>(view.graphicsEffect());
+    return effect ? effect->look() : MotionLook{};
+}
+
 // ---- Standard animations ------------------------------------------------------------------------
 
 const Animation& Animation::quick()
@@ -459,21 +474,26 @@ bool glides(bool hasNamespace, bool reduceMotion)
     return hasNamespace && !reduceMotion;
 }
 
-void GlideScope::glide(QWidget& view, const ArrivalKey& id)
+void GlideScope::glide(QWidget& view, const ArrivalKey& id, const Animation& animation)
 {
     const QRectF frame(view.mapToGlobal(QPoint(0, 0)), view.size());
     const auto previous = frames_.find(id);
     if (previous != frames_.end() && previous->second != frame) {
         const QPointF from = previous->second.center() - frame.center();
-        animateLook(view, {1, from}, {}, Animation::standard(), 0);
+        animateLook(view, {1, from}, {}, animation, 0);
     }
     frames_[id] = frame;
 }
 
-void glide(QWidget& view, const ArrivalKey& id, GlideScope* space)
+void GlideScope::note(const QWidget& view, const ArrivalKey& id)
+{
+    frames_[id] = QRectF(view.mapToGlobal(QPoint(0, 0)), view.size());
+}
+
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space, const Animation& animation)
 {
     if (!glides(space != nullptr, reducesMotion())) return;
-    space->glide(view, id);
+    space->glide(view, id, animation);
 }
 
 } // namespace kestrove::app

@@ -160,6 +160,12 @@ struct MotionLook {
     friend bool operator==(const MotionLook&, const MotionLook&) = default;
 };
 
+// Draws `view` faded and shifted by `look` without moving it in its layout; the identity look
+// leaves it a plain view again.
+void setMotionLook(QWidget& view, const MotionLook& look);
+// The look `view` is drawn with now.
+MotionLook motionLookOf(const QWidget& view);
+
 namespace StaggeredAppear {
 
 inline constexpr double rise = 6;
@@ -217,7 +223,9 @@ public:
     explicit GlideScope(QObject* parent = nullptr) : QObject(parent) {}
 
     // Notes `view`'s frame under `id`; when another view held that id, `view` glides from there.
-    void glide(QWidget& view, const ArrivalKey& id);
+    void glide(QWidget& view, const ArrivalKey& id, const Animation& animation = Animation::standard());
+    // Notes `view`'s frame under `id` without moving it: where the next view of that id glides from.
+    void note(const QWidget& view, const ArrivalKey& id);
 
 private:
     std::map<ArrivalKey, QRectF> frames_;
@@ -226,6 +234,7 @@ private:
 // Whether a Glide moves its view: only inside a namespace and without Reduce Motion.
 bool glides(bool hasNamespace, bool reduceMotion);
 // The Glide view modifier: without a namespace, or under Reduce Motion, the view just jumps.
-void glide(QWidget& view, const ArrivalKey& id, GlideScope* space);
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space,
+           const Animation& animation = Animation::standard());
 
 } // namespace kestrove::app

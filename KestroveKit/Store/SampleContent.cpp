@@ -38,6 +38,7 @@ std::string_view taskTitle(std::int64_t id)
     switch (id) {
     case 17: return "Let clients attach screenshots to requests";
     case 18: return "Record work from the pushes to git";
+    case 45: return "Show the offline banner when the server is out of reach";
     case 24: return "Order the Backlog per person, newest first";
     case 30: return "Send the morning brief by e-mail";
     case 59: return "Show who reviewed a Task on its card";
@@ -151,6 +152,19 @@ JSONValue boardChange(platform::Instant now, std::int64_t taskId, std::string_vi
          {"arrived_at", arrived ? occurredAt : JSONValue()}});
 }
 
+JSONValue comingNextItem(std::int64_t id, std::string_view identifier, std::string_view stage, JSONValue since,
+                         const CastMember& who, bool reviewWaitsOnYou, bool questionForYou)
+{
+    return JSONValue::object({{"task_id", id},
+                              {"identifier", identifier},
+                              {"title", taskTitle(id)},
+                              {"stage", stage},
+                              {"since", std::move(since)},
+                              {"person", person(who)},
+                              {"review_waits_on_you", reviewWaitsOnYou},
+                              {"question_for_you", questionForYou}});
+}
+
 } // namespace
 
 std::string projectHubData(platform::Instant now)
@@ -226,11 +240,18 @@ std::string timelineData(platform::Instant now, bool asGuest)
         timelineEntry(now, 62, 270000, true, {"The server's log settings are tidied", std::nullopt, {}}, nullptr,
                       nullptr, credit({person(member3)}, false, std::nullopt)),
     });
+    // Longest in progress first, as the server orders them.
+    const JSONValue comingNext = JSONValue::array({
+        comingNextItem(18, "KV-18", "review", before(now, 18000), member1, true, false),
+        comingNextItem(17, "KV-17", "in_progress", before(now, 259200), member3, false, true),
+        comingNextItem(45, "KV-45", "in_progress", before(now, 72000), member2, false, false),
+    });
     return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
                                       {"read_at", before(now, 144000)},
                                       {"new_count", 2},
                                       {"in_progress_count", 2},
                                       {"in_review_count", 1},
+                                      {"coming_next", comingNext},
                                       {"entries", entries},
                                       {"next_before", nullptr}}));
 }
