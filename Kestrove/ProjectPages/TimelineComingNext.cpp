@@ -207,14 +207,14 @@ QWidget* TimelineComingNext::buildFolded()
         title->setObjectName(QStringLiteral("comingNextLeadTitle"));
         title->setFont(systemFont(14, QFont::Medium));
         title->setElided(true);
-        title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        leadLayout->addWidget(title, 1);
+        leadLayout->addWidget(title);
         std::vector<ComingNextRunsLabel::Run> runs{{line.leadStatus, P::text2}};
         if (line.others) runs.push_back({" \u00B7 " + *line.others, P::text3});
         auto* status = new ComingNextRunsLabel(std::move(runs), 14, leadRow);
         status->setObjectName(QStringLiteral("comingNextLeadStatus"));
         status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         leadLayout->addWidget(status, 0);
+        leadLayout->addStretch(1);
         groupRow->addWidget(leadRow, 1, Qt::AlignVCenter);
     } else {
         groupRow->addStretch(1);
