@@ -474,13 +474,13 @@ bool glides(bool hasNamespace, bool reduceMotion)
     return hasNamespace && !reduceMotion;
 }
 
-void GlideScope::glide(QWidget& view, const ArrivalKey& id, const Animation& animation)
+void GlideScope::glide(QWidget& view, const ArrivalKey& id)
 {
     const QRectF frame(view.mapToGlobal(QPoint(0, 0)), view.size());
     const auto previous = frames_.find(id);
     if (previous != frames_.end() && previous->second != frame) {
         const QPointF from = previous->second.center() - frame.center();
-        animateLook(view, {1, from}, {}, animation, 0);
+        animateLook(view, {1, from}, {}, Animation::standard(), 0);
     }
     frames_[id] = frame;
 }
@@ -490,10 +490,17 @@ void GlideScope::note(const QWidget& view, const ArrivalKey& id)
     frames_[id] = QRectF(view.mapToGlobal(QPoint(0, 0)), view.size());
 }
 
-void glide(QWidget& view, const ArrivalKey& id, GlideScope* space, const Animation& animation)
+std::optional<QRectF> GlideScope::noted(const ArrivalKey& id) const
+{
+    const auto found = frames_.find(id);
+    if (found == frames_.end()) return std::nullopt;
+    return found->second;
+}
+
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space)
 {
     if (!glides(space != nullptr, reducesMotion())) return;
-    space->glide(view, id, animation);
+    space->glide(view, id);
 }
 
 } // namespace kestrove::app

@@ -223,9 +223,11 @@ public:
     explicit GlideScope(QObject* parent = nullptr) : QObject(parent) {}
 
     // Notes `view`'s frame under `id`; when another view held that id, `view` glides from there.
-    void glide(QWidget& view, const ArrivalKey& id, const Animation& animation = Animation::standard());
-    // Notes `view`'s frame under `id` without moving it: where the next view of that id glides from.
+    void glide(QWidget& view, const ArrivalKey& id);
+    // Notes `view`'s frame under `id` without moving it, for a glide drawn elsewhere.
     void note(const QWidget& view, const ArrivalKey& id);
+    // The last frame noted under `id`, in global coordinates.
+    std::optional<QRectF> noted(const ArrivalKey& id) const;
 
 private:
     std::map<ArrivalKey, QRectF> frames_;
@@ -234,7 +236,6 @@ private:
 // Whether a Glide moves its view: only inside a namespace and without Reduce Motion.
 bool glides(bool hasNamespace, bool reduceMotion);
 // The Glide view modifier: without a namespace, or under Reduce Motion, the view just jumps.
-void glide(QWidget& view, const ArrivalKey& id, GlideScope* space,
-           const Animation& animation = Animation::standard());
+void glide(QWidget& view, const ArrivalKey& id, GlideScope* space);
 
 } // namespace kestrove::app

@@ -12,6 +12,8 @@
 namespace kestrove::app {
 
 class ComingNextMark final : public QWidget {
+    Q_OBJECT
+
 public:
     ComingNextMark(ComingNextItem item, double size, QWidget* parent = nullptr);
 

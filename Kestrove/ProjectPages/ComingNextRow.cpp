@@ -49,11 +49,30 @@ private:
     ComingNextRow* row() const { return static_cast<ComingNextRow*>(widget()); }
 };
 
-QAccessibleInterface* comingNextRowAccessibleFactory(const QString& className, QObject* object)
+class HeadingAccessible final : public QAccessibleWidget {
+public:
+    explicit HeadingAccessible(ComingNextHeading* heading) : QAccessibleWidget(heading, QAccessible::Heading) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return static_cast<ComingNextHeading*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* comingNextAccessibleFactory(const QString&, QObject* object)
 {
-    if (className == QLatin1String("kestrove::app::ComingNextRow") && object && object->isWidgetType())
-        return new ComingNextRowAccessible(static_cast<ComingNextRow*>(object));
+    if (auto* row = qobject_cast<ComingNextRow*>(object)) return new ComingNextRowAccessible(row);
+    if (auto* heading = qobject_cast<ComingNextHeading*>(object)) return new HeadingAccessible(heading);
     return nullptr;
+}
+
+void installComingNextAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(comingNextAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 QVBoxLayout* column(QWidget& owner, int spacing)
@@ -75,11 +94,7 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     , open_(std::move(open))
     , content_(comingNextRowContent(item_, now, static_cast<bool>(open_)))
 {
-    static const bool accessibleRows = [] {
-        QAccessible::installFactory(comingNextRowAccessibleFactory);
-        return true;
-    }();
-    (void)accessibleRows;
+    installComingNextAccessibility();
 
     setObjectName(QStringLiteral("comingNextRow"));
     setAttribute(Qt::WA_Hover);
@@ -196,6 +211,13 @@ void ComingNextRow::mouseReleaseEvent(QMouseEvent* event)
     pressing_ = false;
     event->accept();
     if (click) activate();
+}
+
+ComingNextHeading::ComingNextHeading(const QString& text, const QFont& font, QWidget* parent)
+    : ThemedLabel(text, Tokens::Palette::text1, parent)
+{
+    installComingNextAccessibility();
+    setFont(font);
 }
 
 // ---- Runs --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // a review waits on the user. A click anywhere on an openable row opens the Task.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/ProjectPages/TimelineComingNextModel.h"
 #endif
 
@@ -98,6 +99,14 @@ private:
     QString html() const;
 
     std::vector<Run> runs_;
+};
+
+// A title of the strip, read as a heading by assistive technologies.
+class ComingNextHeading final : public ThemedLabel {
+    Q_OBJECT
+
+public:
+    ComingNextHeading(const QString& text, const QFont& font, QWidget* parent = nullptr);
 };
 
 } // namespace kestrove::app

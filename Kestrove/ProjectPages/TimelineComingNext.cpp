@@ -17,6 +17,8 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -114,23 +116,67 @@ void TimelineComingNext::setInputs(TimelineComingNextInputs inputs)
 void TimelineComingNext::toggle()
 {
     const bool unfolding = !open_;
-    const Animation& animation = comingNextToggleAnimation(unfolding, reducesMotion());
+    const bool reduce = reducesMotion();
+    const Animation& animation = comingNextToggleAnimation(unfolding, reduce);
+    const bool animates = isVisible();
     std::set<std::int64_t> noted;
-    if (isVisible()) {
+    QLabel* outgoing = nullptr;
+    if (animates) {
         for (auto* mark : shownMarks()) {
             marks_->note(*mark, mark->item().taskId);
             noted.insert(mark->item().taskId);
         }
+        outgoing = new QLabel(this);
+        outgoing->setObjectName(QStringLiteral("comingNextOutgoing"));
+        outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        outgoing->setPixmap(content_->grab());
+        outgoing->setGeometry(content_->geometry());
     }
     open_ = unfolding;
     // Each unfolding rises afresh.
     risen_.clear();
     rebuild();
-    if (!isVisible()) return;
+    if (!animates) return;
     settleLayouts(*this);
-    for (auto* mark : shownMarks())
-        if (noted.count(mark->item().taskId)) glide(*mark, mark->item().taskId, marks_, animation);
+    // The two states replace each other with a fade.
     arriveFrom(*content_, QSizeF(), animation, 0);
+    outgoing->show();
+    outgoing->raise();
+    ShiftFade{}.remove(*outgoing, animation, [outgoing = QPointer<QLabel>(outgoing)] {
+        if (outgoing) outgoing->deleteLater();
+    });
+    if (!glides(true, reduce)) return;
+    for (auto* mark : shownMarks()) {
+        const auto from = marks_->noted(mark->item().taskId);
+        if (noted.count(mark->item().taskId) && from) glideMark(*mark, *from, animation);
+    }
+}
+
+void TimelineComingNext::glideMark(ComingNextMark& mark, const QRectF& from, const Animation& animation)
+{
+    // Drawn over the strip, so the mark is not cut off by the blocks it leaves and enters.
+    auto* flying = new ComingNextMark(mark.item(), mark.markSize(), this);
+    flying->setObjectName(QStringLiteral("comingNextGlide"));
+    const QPointF start = mapFromGlobal(from.center());
+    const QPointF half(flying->width() / 2.0, flying->height() / 2.0);
+    flying->move((start - half).toPoint());
+    flying->show();
+    flying->raise();
+    setMotionLook(mark, {0, QPointF()});
+    animate(flying, animation, 0, 0, 1,
+            [strip = QPointer<TimelineComingNext>(this), target = QPointer<ComingNextMark>(&mark),
+             flying = QPointer<ComingNextMark>(flying), start, half](double progress) {
+                if (!strip || !flying) return;
+                if (!target) {
+                    flying->deleteLater();
+                    return;
+                }
+                const QPointF end = strip->mapFromGlobal(target->mapToGlobal(QPointF(target->rect().center()) + QPointF(0.5, 0.5)));
+                flying->move((start + (end - start) * progress - half).toPoint());
+                if (progress < 1) return;
+                setMotionLook(*target, {});
+                flying->deleteLater();
+            });
 }
 
 std::vector<ComingNextMark*> TimelineComingNext::shownMarks() const
@@ -254,10 +300,8 @@ QWidget* TimelineComingNext::buildUnfolded()
     summary->setFixedWidth(static_cast<int>(kickerWidth));
     auto* summaryColumn = columnOf(*summary, 6);
     summaryColumn->addWidget(kicker(P::accentInk, summary));
-    auto* title = new ThemedLabel(qt(T::beingBuilt), P::text1, summary);
+    auto* title = new ComingNextHeading(qt(T::beingBuilt), spacedBrandFont(BrandFace::bold, 28, -0.98), summary);
     title->setObjectName(QStringLiteral("comingNextTitle"));
-    title->setFont(spacedBrandFont(BrandFace::bold, 28, -0.98));
-    title->setAccessibleDescription(QStringLiteral("heading"));
     summaryColumn->addWidget(title);
     summaryColumn->addWidget(note(unfolded.summary, "comingNextSummaryText", summary));
     row->addWidget(summary, 0, Qt::AlignTop);
@@ -297,10 +341,8 @@ QWidget* TimelineComingNext::buildSection(const ComingNextSection& section)
     auto* header = new QWidget(block);
     header->setObjectName(QStringLiteral("comingNextSectionHeader"));
     auto* headerRow = rowOf(*header, 16);
-    auto* title = new ThemedLabel(qt(section.title), P::text1, header);
+    auto* title = new ComingNextHeading(qt(section.title), spacedBrandFont(BrandFace::bold, 18, -0.18), header);
     title->setObjectName(QStringLiteral("comingNextSectionTitle"));
-    title->setFont(spacedBrandFont(BrandFace::bold, 18, -0.18));
-    title->setAccessibleDescription(QStringLiteral("heading"));
     headerRow->addWidget(title, 0, Qt::AlignTop);
     headerRow->addStretch(1);
     auto* sectionNote = new ThemedLabel(qt(section.note), P::text3, header);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QRectF;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -32,6 +33,7 @@ struct TimelineComingNextInputs {
 };
 
 class ComingNextMark;
+struct Animation;
 struct ComingNextSection;
 class ComingNextRow;
 class GlideScope;
@@ -75,6 +77,8 @@ private:
     QWidget* buildSection(const ComingNextSection& section);
     void rise(QWidget& block, const std::string& key, int index);
     std::vector<ComingNextMark*> shownMarks() const;
+    // Flies a copy of `mark` from `from` (global) to it, while the mark itself waits unseen.
+    void glideMark(ComingNextMark& mark, const QRectF& from, const Animation& animation);
 
     TimelineComingNextInputs inputs_;
     bool open_ = false;

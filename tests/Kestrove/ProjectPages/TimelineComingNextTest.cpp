@@ -15,12 +15,14 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -80,6 +82,13 @@ protected:
         for (auto* entrance : strip.content()->findChildren<app::RiseInTurn*>()) blocks.push_back(static_cast<QWidget*>(entrance->parent()));
         return blocks;
     }
+    static std::vector<app::ComingNextMark*> gliding(const app::TimelineComingNext& strip)
+    {
+        std::vector<app::ComingNextMark*> marks;
+        for (auto* mark : strip.findChildren<app::ComingNextMark*>(QStringLiteral("comingNextGlide"), Qt::FindDirectChildrenOnly))
+            if (!mark->isHidden()) marks.push_back(mark);
+        return marks;
+    }
     static app::RiseInTurn& entrance(QWidget& block) { return *app::RiseInTurn::of(block); }
     static QWidget* byName(const app::TimelineComingNext& strip, const char* name)
     {
@@ -105,6 +114,10 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     EXPECT_TRUE(byName(*strip, "comingNextSection-inProgress"));
     ASSERT_EQ(strip->moreLines().size(), 1u);
     EXPECT_EQ(strip->moreLines()[0]->findChild<QLabel*>()->text(), "Five more are on the Board.");
+    const auto titles = strip->content()->findChildren<QLabel*>(QRegularExpression("comingNext(Section)?Title"));
+    EXPECT_EQ(titles.size(), 3);
+    for (auto* title : titles)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading) << title->text().toStdString();
     ASSERT_TRUE(strip->hideLink());
     EXPECT_EQ(strip->hideLink()->label(), "Hide");
     EXPECT_EQ(strip->hideLink()->toolTip(), "Fold what is coming next back to one line");
@@ -218,6 +231,7 @@ TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlide
     auto strip = shown(inputs());
     strip->toggle();
     for (auto* row : strip->rows()) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
+    EXPECT_TRUE(gliding(*strip).empty());
     executor->advance(60ms);
     const auto first = entrance(*byName(*strip, "comingNextSummary")).lookNow();
     EXPECT_GT(first.opacity, 0);
@@ -239,15 +253,18 @@ TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
     strip->toggle();
     const auto& rows = strip->rows();
     ASSERT_EQ(rows.size(), 8u);
-    std::size_t gliding = 0;
-    for (auto* row : rows) {
-        const bool hadMark = row->item().taskId < 12;
-        EXPECT_EQ(!app::motionLookOf(*row->mark()).offset.isNull(), hadMark) << row->item().taskId;
-        gliding += hadMark ? 1 : 0;
-    }
-    EXPECT_EQ(gliding, 6u);
+    // A Task with a mark in the line flies from there; the seventh and later just appear.
+    std::set<std::int64_t> flying;
+    for (auto* glide : gliding(*strip)) flying.insert(glide->item().taskId);
+    EXPECT_EQ(flying, (std::set<std::int64_t>{1, 2, 3, 4, 10, 11}));
+    for (auto* row : rows)
+        EXPECT_EQ(app::motionLookOf(*row->mark()).opacity, flying.count(row->item().taskId) ? 0 : 1) << row->item().taskId;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gliding(*strip).empty(); }, 2000));
+    for (auto* row : rows) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
+
     strip->toggle();
-    for (auto* mark : strip->lineMarks()) EXPECT_FALSE(app::motionLookOf(*mark).offset.isNull());
+    EXPECT_EQ(gliding(*strip).size(), 6u);
+    for (auto* mark : strip->lineMarks()) EXPECT_EQ(app::motionLookOf(*mark).opacity, 0);
 }
 
 TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
