@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ProjectPages/TimelineComingNext.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QApplication>
@@ -22,28 +23,15 @@ const platform::Instant galleryNow = platform::Instant(std::chrono::hours(24 * 2
 ComingNextItem galleryItem(std::int64_t id, Stage stage, std::string title, std::string person,
                            platform::Instant::duration ago, bool reviewWaits = false, bool question = false)
 {
-    ComingNextItem made;
-    made.taskId = id;
-    made.identifier = "KV-" + std::to_string(id);
+    ComingNextItem made = comingNextItem(id, stage, reviewWaits, question);
     made.title = std::move(title);
-    made.stage = stage;
     made.since = galleryNow - ago;
     made.person = Person{id, std::move(person), "", ActorKind::unknown};
-    made.reviewWaitsOnYou = reviewWaits;
-    made.questionForYou = question;
     return made;
 }
 
-class TimelineComingNextGallery : public ::testing::Test {
+class TimelineComingNextGallery : public ManualClockViewTest {
 protected:
-    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
-    QtMessageGuard qtMessages;
-
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-    }
 
     static app::TimelineComingNextInputs bothSections(bool waiting)
     {

@@ -8,7 +8,8 @@
 #include "Kestrove/ProjectPages/RiseInTurn.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
 #include "KestroveKit/Async/ManualExecutor.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,35 +31,16 @@ namespace {
 using namespace std::chrono_literals;
 using Stage = ComingNextItem::Stage;
 
-ComingNextItem comingNext(std::int64_t id, Stage stage, bool reviewWaits = false)
-{
-    ComingNextItem made;
-    made.taskId = id;
-    made.identifier = "KV-" + std::to_string(id);
-    made.title = "Task " + std::to_string(id);
-    made.stage = stage;
-    made.reviewWaitsOnYou = reviewWaits;
-    return made;
-}
-
-class TimelineComingNextTest : public ::testing::Test {
+class TimelineComingNextTest : public ManualClockViewTest {
 protected:
-    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
-    QtMessageGuard qtMessages;
     std::vector<std::int64_t> opened;
-
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-    }
 
     // Two in Review (one waits on the user), five more on the Board, and two in progress.
     app::TimelineComingNextInputs inputs(bool guest = false)
     {
         app::TimelineComingNextInputs made;
-        made.items = {comingNext(1, Stage::review, true), comingNext(2, Stage::review), comingNext(3, Stage::inProgress),
-                      comingNext(4, Stage::inProgress)};
+        made.items = {comingNextItem(1, Stage::review, true), comingNextItem(2, Stage::review), comingNextItem(3, Stage::inProgress),
+                      comingNextItem(4, Stage::inProgress)};
         made.inReview = 7;
         made.inProgress = 2;
         made.now = platform::Instant(std::chrono::hours(24 * 20000));
@@ -246,7 +228,7 @@ TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlide
 TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
 {
     auto given = inputs();
-    for (int id = 10; id < 14; ++id) given.items.push_back(comingNext(id, Stage::inProgress));
+    for (int id = 10; id < 14; ++id) given.items.push_back(comingNextItem(id, Stage::inProgress));
     given.inProgress = 6;
     auto strip = shown(std::move(given));
     ASSERT_EQ(strip->lineMarks().size(), 6u);
@@ -274,7 +256,7 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     executor->advance(1s);
     auto next = inputs();
     next.now += 2h;
-    next.items.push_back(comingNext(9, Stage::inProgress));
+    next.items.push_back(comingNextItem(9, Stage::inProgress));
     next.inProgress = 3;
     strip->setInputs(std::move(next));
     EXPECT_TRUE(strip->isOpen());
