@@ -360,8 +360,11 @@ QWidget* TimelineComingNext::buildSection(const ComingNextSection& section)
     int turn = section.firstRowTurn;
     for (const auto& item : section.rows) {
         std::function<void()> open;
+        // Asks for the action at the click, so new inputs need not rebuild the rows to change it.
         if (inputs_.openTask)
-            open = [openTask = inputs_.openTask, taskId = item.taskId] { openTask(taskId); };
+            open = [strip = QPointer<TimelineComingNext>(this), taskId = item.taskId] {
+                if (strip && strip->inputs_.openTask) strip->inputs_.openTask(taskId);
+            };
         auto* row = new ComingNextRow(item, turn++, inputs_.now, marks_, std::move(open), list);
         // A row shown before keeps its place without rising again.
         if (!risen_.insert("row-" + std::to_string(item.taskId)).second) {

@@ -264,6 +264,14 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     for (auto* row : strip->rows())
         EXPECT_EQ(entrance(*row->textColumn()).shown(), row->item().taskId != 9) << row->item().taskId;
     EXPECT_TRUE(entrance(*byName(*strip, "comingNextSummary")).shown());
+    // The same Tasks with another action: the rows stay and open with it.
+    auto* first = strip->rows()[0];
+    auto same = strip->inputs();
+    same.openTask = [this](std::int64_t taskId) { opened.push_back(-taskId); };
+    strip->setInputs(std::move(same));
+    ASSERT_EQ(strip->rows()[0], first);
+    first->activate();
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{-1}));
 }
 
 } // namespace
