@@ -196,6 +196,21 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
 
 } // namespace
 
+void setMotionLook(QWidget& view, const MotionLook& look)
+{
+    if (look == MotionLook{}) {
+        if (dynamic_cast<MotionEffect*>(view.graphicsEffect())) view.setGraphicsEffect(nullptr);
+        return;
+    }
+    MotionEffect::on(view).setLook(look);
+}
+
+MotionLook motionLookOf(const QWidget& view)
+{
+    const auto* effect = dynamic_cast<const MotionEffect*>(view.graphicsEffect());
+    return effect ? effect->look() : MotionLook{};
+}
+
 // ---- Standard animations ------------------------------------------------------------------------
 
 const Animation& Animation::quick()
@@ -468,6 +483,18 @@ void GlideScope::glide(QWidget& view, const ArrivalKey& id)
         animateLook(view, {1, from}, {}, Animation::standard(), 0);
     }
     frames_[id] = frame;
+}
+
+void GlideScope::note(const QWidget& view, const ArrivalKey& id)
+{
+    frames_[id] = QRectF(view.mapToGlobal(QPoint(0, 0)), view.size());
+}
+
+std::optional<QRectF> GlideScope::noted(const ArrivalKey& id) const
+{
+    const auto found = frames_.find(id);
+    if (found == frames_.end()) return std::nullopt;
+    return found->second;
 }
 
 void glide(QWidget& view, const ArrivalKey& id, GlideScope* space)

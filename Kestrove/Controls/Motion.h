@@ -160,6 +160,12 @@ struct MotionLook {
     friend bool operator==(const MotionLook&, const MotionLook&) = default;
 };
 
+// Draws `view` faded and shifted by `look` without moving it in its layout; the identity look
+// leaves it a plain view again.
+void setMotionLook(QWidget& view, const MotionLook& look);
+// The look `view` is drawn with now.
+MotionLook motionLookOf(const QWidget& view);
+
 namespace StaggeredAppear {
 
 inline constexpr double rise = 6;
@@ -218,6 +224,10 @@ public:
 
     // Notes `view`'s frame under `id`; when another view held that id, `view` glides from there.
     void glide(QWidget& view, const ArrivalKey& id);
+    // Notes `view`'s frame under `id` without moving it, for a glide drawn elsewhere.
+    void note(const QWidget& view, const ArrivalKey& id);
+    // The last frame noted under `id`, in global coordinates.
+    std::optional<QRectF> noted(const ArrivalKey& id) const;
 
 private:
     std::map<ArrivalKey, QRectF> frames_;

@@ -12,7 +12,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
+
+class QAbstractButton;
+class QRectF;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
@@ -26,6 +32,13 @@ struct TimelineComingNextInputs {
     std::function<void(std::int64_t taskId)> openTask;
 };
 
+class ComingNextMark;
+struct Animation;
+struct ComingNextSection;
+class ComingNextRow;
+class GlideScope;
+class TimelineLink;
+
 class TimelineComingNext final : public QWidget {
     Q_OBJECT
 
@@ -37,8 +50,48 @@ public:
     void setInputs(TimelineComingNextInputs inputs);
     const TimelineComingNextInputs& inputs() const noexcept { return inputs_; }
 
+    bool isOpen() const noexcept { return open_; }
+    // Folds or unfolds, as the folded line and "Hide" do.
+    void toggle();
+
+    // What shows now: the folded line while folded; "Hide", the rows and the more lines unfolded.
+    QAbstractButton* foldedLine() const noexcept { return foldedLine_; }
+    TimelineLink* hideLink() const noexcept { return hideLink_; }
+    const std::vector<ComingNextRow*>& rows() const noexcept { return rows_; }
+    const std::vector<ComingNextMark*>& lineMarks() const noexcept { return lineMarks_; }
+    const std::vector<QWidget*>& moreLines() const noexcept { return moreLines_; }
+    QWidget* content() const noexcept { return content_; }
+
+    static constexpr double kickerWidth = 200;
+    static constexpr double columnGap = 40;
+    static constexpr double sectionsWidth = 720;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // Replaces what shows; a block whose key rose before stands still.
+    void rebuild();
+    QWidget* buildFolded();
+    QWidget* buildUnfolded();
+    QWidget* buildSection(const ComingNextSection& section);
+    void rise(QWidget& block, const std::string& key, int index);
+    std::vector<ComingNextMark*> shownMarks() const;
+    // Flies a copy of `mark` from `from` (global) to it, while the mark itself waits unseen.
+    void glideMark(ComingNextMark& mark, const QRectF& from, const Animation& animation);
+
     TimelineComingNextInputs inputs_;
+    bool open_ = false;
+    GlideScope* marks_ = nullptr;
+    QVBoxLayout* frame_ = nullptr;
+    QWidget* content_ = nullptr;
+    QAbstractButton* foldedLine_ = nullptr;
+    TimelineLink* hideLink_ = nullptr;
+    std::vector<ComingNextRow*> rows_;
+    std::vector<ComingNextMark*> lineMarks_;
+    std::vector<QWidget*> moreLines_;
+    // The blocks of the unfolded content shown so far; cleared when it folds.
+    std::set<std::string> risen_;
 };
 
 } // namespace kestrove::app

@@ -293,10 +293,11 @@ std::string timelineData(platform::Instant now, bool asGuest)
                        {}},
                       nullptr, nullptr, credit({person(member2)}, true, 104), {.status = "sent_back", .reviewWaitsOnYou = false, .share = JSONValue()}),
     });
+    // Longest in progress first, as the server orders them.
     const JSONValue comingNext = JSONValue::array({
-        comingNextItem(now, 18, "review", 23400, member2, !asGuest, false),
-        comingNextItem(now, 17, "in_progress", 190800, member3, false, false),
-        comingNextItem(now, 45, "in_progress", 86400, member2, false, false),
+        comingNextItem(now, 18, "review", 18000, member1, !asGuest, false),
+        comingNextItem(now, 17, "in_progress", 259200, member3, false, !asGuest),
+        comingNextItem(now, 45, "in_progress", 72000, member2, false, false),
     });
     const JSONValue client =
         asGuest ? JSONValue()

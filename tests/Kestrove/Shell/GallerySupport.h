@@ -102,6 +102,19 @@ inline GalleryColumn galleryColumnWithToolbar(QWidget& frame, Appearance appeara
     return {column, toolbar};
 }
 
+// Views on a virtual clock, without a workspace; a Qt warning fails the test.
+class ManualClockViewTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
 // The sample workspace in screenshot mode with Project 1 loaded; a Qt warning fails the test.
 class SampleGalleryTest : public AppModelTest {
 protected:

@@ -92,6 +92,9 @@ TEST(SampleContentTest, NamesTheSampleTasksByTheirTitles)
     const auto timeline = json::parse(SampleData::timelineData(now, false));
     for (const auto& entry : timeline["entries"])
         EXPECT_TRUE(titles.contains(entry["task_id"].get<std::int64_t>())) << entry["identifier"];
+    ASSERT_FALSE(timeline["coming_next"].empty());
+    for (const auto& item : timeline["coming_next"])
+        EXPECT_EQ(item["title"], titles[item["task_id"].get<std::int64_t>()]) << item["identifier"];
     for (std::int64_t id : changedTasks(json::parse(SampleData::boardChangesData(now, false))))
         EXPECT_TRUE(titles.contains(id)) << id;
 }

@@ -1,0 +1,260 @@
+#include "Kestrove/ProjectPages/ComingNextRow.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectPages/ComingNextMark.h"
+#include "Kestrove/ProjectPages/RiseInTurn.h"
+#include "KestroveKit/Copy/CopyTimeline.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// One element for assistive technologies: the row's texts, a button only when it opens.
+class ComingNextRowAccessible final : public QAccessibleWidget {
+public:
+    explicit ComingNextRowAccessible(ComingNextRow* row)
+        : QAccessibleWidget(row, row->openable() ? QAccessible::Button : QAccessible::StaticText)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return qt(row()->content().accessibleText);
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QStringList actionNames() const override
+    {
+        return row()->openable() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) row()->activate();
+    }
+
+private:
+    ComingNextRow* row() const { return static_cast<ComingNextRow*>(widget()); }
+};
+
+class HeadingAccessible final : public QAccessibleWidget {
+public:
+    explicit HeadingAccessible(ComingNextHeading* heading) : QAccessibleWidget(heading, QAccessible::Heading) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return static_cast<ComingNextHeading*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* comingNextAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* row = qobject_cast<ComingNextRow*>(object)) return new ComingNextRowAccessible(row);
+    if (auto* heading = qobject_cast<ComingNextHeading*>(object)) return new HeadingAccessible(heading);
+    return nullptr;
+}
+
+void installComingNextAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(comingNextAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+QVBoxLayout* column(QWidget& owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(&owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant now, GlideScope* marks,
+                             std::function<void()> open, QWidget* parent)
+    : QWidget(parent)
+    , item_(std::move(item))
+    , index_(index)
+    , marks_(marks)
+    , open_(std::move(open))
+    , content_(comingNextRowContent(item_, now, static_cast<bool>(open_)))
+{
+    installComingNextAccessibility();
+
+    setObjectName(QStringLiteral("comingNextRow"));
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (content_.tooltip) setToolTip(qt(*content_.tooltip));
+    if (openable()) setCursor(Qt::PointingHandCursor);
+    fade_ = new HoverFade(this, [this] { update(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, verticalInset, 0, verticalInset);
+    row->setSpacing(spacing);
+
+    auto* markFrame = new QWidget(this);
+    markFrame->setFixedSize(20, 22);
+    markFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark_ = new ComingNextMark(item_, 10, markFrame);
+    mark_->move(0, (22 - mark_->height()) / 2);
+    row->addWidget(markFrame, 0, Qt::AlignTop);
+
+    textColumn_ = new QWidget(this);
+    textColumn_->setObjectName(QStringLiteral("comingNextRowText"));
+    textColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* texts = column(*textColumn_, 6);
+    auto* title = new ThemedLabel(qt(content_.title), P::text1, textColumn_);
+    title->setObjectName(QStringLiteral("comingNextRowTitle"));
+    title->setFont(systemFont(15, QFont::Medium));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    std::vector<ComingNextRunsLabel::Run> meta;
+    if (!content_.meta.empty()) meta.push_back({content_.meta, P::text3});
+    if (content_.tagSeparated) meta.push_back({" \u00B7 ", P::text3});
+    if (content_.tag != ComingNextTag::none) meta.push_back({content_.tagText, comingNextTagColour(content_.tag), true});
+    if (!meta.empty()) {
+        auto* line = new ComingNextRunsLabel(std::move(meta), 13, textColumn_);
+        line->setObjectName(QStringLiteral("comingNextRowMeta"));
+        line->setWordWrap(true);
+        texts->addWidget(line);
+    }
+    row->addWidget(textColumn_, 1, Qt::AlignTop);
+    RiseInTurn::apply(*textColumn_, index_);
+
+    trailingColumn_ = new QWidget(this);
+    trailingColumn_->setObjectName(QStringLiteral("comingNextRowTrailing"));
+    trailingColumn_->setFixedWidth(trailingWidth);
+    auto* trailing = column(*trailingColumn_, 6);
+    if (content_.showsReview) {
+        auto* button = new StyledButton(PrimaryButtonStyle{ControlSize::small}, trailingColumn_);
+        button->setObjectName(QStringLiteral("comingNextReview"));
+        button->setText(qt(Copy::Timeline::review));
+        connect(button, &QAbstractButton::clicked, this, [this] { activate(); });
+        reviewButton_ = button;
+        trailing->addWidget(button, 0, Qt::AlignRight);
+    }
+    auto* identifier = new ThemedLabel(qt(content_.identifier), P::text3, trailingColumn_);
+    identifier->setObjectName(QStringLiteral("comingNextRowIdentifier"));
+    QFont mono = systemFont(11, QFont::Normal, FontDesign::monospaced);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    identifier->setFont(mono);
+    identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    identifier->setContentsMargins(0, content_.identifierInset, 0, 0);
+    identifier->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trailing->addWidget(identifier, 0, Qt::AlignRight);
+    row->addWidget(trailingColumn_, 0, Qt::AlignTop);
+    RiseInTurn::apply(*trailingColumn_, index_);
+}
+
+ComingNextRow::~ComingNextRow() = default;
+
+QColor ComingNextRow::washNow() const
+{
+    return withOpacity(resolve(P::hover, *this), fade_->level());
+}
+
+void ComingNextRow::activate()
+{
+    if (open_) open_();
+}
+
+void ComingNextRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (fade_->level() > 0) painter.fillRect(rect(), washNow());
+    painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
+}
+
+void ComingNextRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setHovering(true);
+}
+
+void ComingNextRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHovering(false);
+}
+
+void ComingNextRow::setHovering(bool hovering)
+{
+    hovering_ = hovering;
+    // Only an openable row answers the pointer.
+    fade_->setOn(hovering && openable());
+}
+
+void ComingNextRow::mousePressEvent(QMouseEvent* event)
+{
+    pressing_ = event->button() == Qt::LeftButton && openable();
+    event->accept();
+}
+
+void ComingNextRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressing_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressing_ = false;
+    event->accept();
+    if (click) activate();
+}
+
+ComingNextHeading::ComingNextHeading(const QString& text, const QFont& font, QWidget* parent)
+    : ThemedLabel(text, Tokens::Palette::text1, parent)
+{
+    installComingNextAccessibility();
+    setFont(font);
+}
+
+// ---- Runs --------------------------------------------------------------------------------------
+
+ComingNextRunsLabel::ComingNextRunsLabel(std::vector<Run> runs, double size, QWidget* parent)
+    : QLabel(parent), runs_(std::move(runs))
+{
+    setFont(systemFont(size));
+    setTextFormat(Qt::RichText);
+    setText(html());
+    setAccessibleName(plainText());
+}
+
+QString ComingNextRunsLabel::plainText() const
+{
+    QString text;
+    for (const auto& run : runs_) text += qt(run.text);
+    return text;
+}
+
+QString ComingNextRunsLabel::html() const
+{
+    QString html;
+    for (const auto& run : runs_) {
+        html += QStringLiteral("<span style=\"color:%1;%2\">%3</span>")
+                    .arg(resolve(run.colour, *this).name(QColor::HexArgb),
+                         run.medium ? QStringLiteral("font-weight:500") : QString(), qt(run.text).toHtmlEscaped());
+    }
+    return html;
+}
+
+void ComingNextRunsLabel::paintEvent(QPaintEvent* event)
+{
+    // The appearance is read as the label is drawn.
+    const QString shown = html();
+    if (text() != shown) setText(shown);
+    QLabel::paintEvent(event);
+}
+
+} // namespace kestrove::app

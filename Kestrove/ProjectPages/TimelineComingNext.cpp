@@ -1,0 +1,397 @@
+#include "Kestrove/ProjectPages/TimelineComingNext.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/ProjectPages/ComingNextMark.h"
+#include "Kestrove/ProjectPages/ComingNextRow.h"
+#include "Kestrove/ProjectPages/RiseInTurn.h"
+#include "Kestrove/ProjectPages/TimelineComingNextModel.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/CopyTimeline.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace T = Copy::Timeline;
+
+namespace {
+
+// A block with a 1-point divider along its top edge.
+class RuledBlock final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
+    }
+};
+
+QHBoxLayout* rowOf(QWidget& owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(&owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* columnOf(QWidget& owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(&owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+ThemedLabel* kicker(ThemedColor colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(platform::uppercased(T::onTheWay)), colour, parent);
+    label->setObjectName(QStringLiteral("comingNextKicker"));
+    QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    label->setFont(font);
+    return label;
+}
+
+ThemedLabel* note(std::string_view text, const char* name, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text3, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setFont(systemFont(13));
+    label->setWordWrap(true);
+    return label;
+}
+
+// Lays out `widget` and everything in it now, so frames can be read before the next event loop turn.
+void settleLayouts(QWidget& widget)
+{
+    if (auto* layout = widget.layout()) layout->activate();
+    for (auto* child : widget.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) settleLayouts(*child);
+}
+
+} // namespace
+
+TimelineComingNext::TimelineComingNext(TimelineComingNextInputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), marks_(new GlideScope(this))
+{
+    setObjectName(QStringLiteral("timelineComingNext"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    frame_ = new QVBoxLayout(this);
+    // Room for the divider along the top, in both states.
+    frame_->setContentsMargins(0, 1, 0, 0);
+    frame_->setSpacing(0);
+    rebuild();
+}
+
+TimelineComingNext::~TimelineComingNext() = default;
+
+void TimelineComingNext::setInputs(TimelineComingNextInputs inputs)
+{
+    const bool same = inputs.items == inputs_.items && inputs.inReview == inputs_.inReview &&
+                      inputs.inProgress == inputs_.inProgress && inputs.now == inputs_.now &&
+                      static_cast<bool>(inputs.openTask) == static_cast<bool>(inputs_.openTask);
+    inputs_ = std::move(inputs);
+    if (!same) rebuild();
+}
+
+void TimelineComingNext::toggle()
+{
+    const bool unfolding = !open_;
+    const bool reduce = reducesMotion();
+    const Animation& animation = comingNextToggleAnimation(unfolding, reduce);
+    const bool animates = isVisible();
+    std::set<std::int64_t> noted;
+    QLabel* outgoing = nullptr;
+    if (animates) {
+        for (auto* mark : shownMarks()) {
+            marks_->note(*mark, mark->item().taskId);
+            noted.insert(mark->item().taskId);
+        }
+        outgoing = new QLabel(this);
+        outgoing->setObjectName(QStringLiteral("comingNextOutgoing"));
+        outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        outgoing->setPixmap(content_->grab());
+        outgoing->setGeometry(content_->geometry());
+    }
+    open_ = unfolding;
+    // Each unfolding rises afresh.
+    risen_.clear();
+    rebuild();
+    if (!animates) return;
+    settleLayouts(*this);
+    // The two states replace each other with a fade.
+    arriveFrom(*content_, QSizeF(), animation, 0);
+    outgoing->show();
+    outgoing->raise();
+    ShiftFade{}.remove(*outgoing, animation, [outgoing = QPointer<QLabel>(outgoing)] {
+        if (outgoing) outgoing->deleteLater();
+    });
+    if (!glides(true, reduce)) return;
+    for (auto* mark : shownMarks()) {
+        const auto from = marks_->noted(mark->item().taskId);
+        if (noted.count(mark->item().taskId) && from) glideMark(*mark, *from, animation);
+    }
+}
+
+void TimelineComingNext::glideMark(ComingNextMark& mark, const QRectF& from, const Animation& animation)
+{
+    // Drawn over the strip, so the mark is not cut off by the blocks it leaves and enters.
+    auto* flying = new ComingNextMark(mark.item(), mark.markSize(), this);
+    flying->setObjectName(QStringLiteral("comingNextGlide"));
+    const QPointF start = mapFromGlobal(from.center());
+    const QPointF half(flying->width() / 2.0, flying->height() / 2.0);
+    flying->move((start - half).toPoint());
+    flying->show();
+    flying->raise();
+    setMotionLook(mark, {0, QPointF()});
+    animate(flying, animation, 0, 0, 1,
+            [strip = QPointer<TimelineComingNext>(this), target = QPointer<ComingNextMark>(&mark),
+             flying = QPointer<ComingNextMark>(flying), start, half](double progress) {
+                if (!strip || !flying) return;
+                if (!target) {
+                    flying->deleteLater();
+                    return;
+                }
+                const QPointF end = strip->mapFromGlobal(target->mapToGlobal(QPointF(target->rect().center()) + QPointF(0.5, 0.5)));
+                flying->move((start + (end - start) * progress - half).toPoint());
+                if (progress < 1) return;
+                setMotionLook(*target, {});
+                flying->deleteLater();
+            });
+}
+
+std::vector<ComingNextMark*> TimelineComingNext::shownMarks() const
+{
+    if (!open_) return lineMarks_;
+    std::vector<ComingNextMark*> marks;
+    for (auto* row : rows_) marks.push_back(row->mark());
+    return marks;
+}
+
+void TimelineComingNext::rebuild()
+{
+    rows_.clear();
+    lineMarks_.clear();
+    moreLines_.clear();
+    foldedLine_ = nullptr;
+    hideLink_ = nullptr;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = open_ ? buildUnfolded() : buildFolded();
+    frame_->addWidget(content_);
+    // Shown now rather than on the next turn of the event loop, so its blocks start rising together.
+    if (isVisible()) content_->show();
+    updateGeometry();
+}
+
+void TimelineComingNext::rise(QWidget& block, const std::string& key, int index)
+{
+    auto& entrance = RiseInTurn::apply(block, index);
+    if (!risen_.insert(key).second) entrance.settle();
+}
+
+QWidget* TimelineComingNext::buildFolded()
+{
+    const auto line = comingNextLine(inputs_.items, inputs_.inReview, inputs_.inProgress);
+    auto* button = new RowButton(RowButtonStyle{false, 0, nullptr}, this);
+    button->setObjectName(QStringLiteral("comingNextLine"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(qt(T::showComingNextHelp));
+    button->setAccessibleName(qt(line.accessibilityLabel));
+    button->setAccessibleDescription(qt(T::showComingNextHelp));
+    connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
+    foldedLine_ = button;
+
+    auto* label = new QWidget;
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = rowOf(*label, static_cast<int>(columnGap));
+    row->setContentsMargins(0, 16, 0, 16);
+    auto* lead = kicker(line.waitsOnYou ? P::accentInk : P::text3, label);
+    lead->setFixedWidth(static_cast<int>(kickerWidth));
+    row->addWidget(lead, 0, Qt::AlignVCenter);
+
+    auto* group = new QWidget(label);
+    group->setMaximumWidth(static_cast<int>(sectionsWidth));
+    auto* groupRow = rowOf(*group, 12);
+    if (!line.marks.empty()) {
+        auto* marks = new QWidget(group);
+        auto* marksRow = rowOf(*marks, 4);
+        for (const auto& item : line.marks) {
+            auto* mark = new ComingNextMark(item, 8, marks);
+            marksRow->addWidget(mark);
+            lineMarks_.push_back(mark);
+        }
+        groupRow->addWidget(marks, 0, Qt::AlignVCenter);
+    }
+    if (line.lead) {
+        auto* leadRow = new QWidget(group);
+        leadRow->setObjectName(QStringLiteral("comingNextLead"));
+        auto* leadLayout = rowOf(*leadRow, 4);
+        auto* title = new ThemedLabel(qt(line.lead->title), P::text1, leadRow);
+        title->setObjectName(QStringLiteral("comingNextLeadTitle"));
+        title->setFont(systemFont(14, QFont::Medium));
+        title->setElided(true);
+        leadLayout->addWidget(title);
+        std::vector<ComingNextRunsLabel::Run> runs{{line.leadStatus, P::text2}};
+        if (line.others) runs.push_back({" \u00B7 " + *line.others, P::text3});
+        auto* status = new ComingNextRunsLabel(std::move(runs), 14, leadRow);
+        status->setObjectName(QStringLiteral("comingNextLeadStatus"));
+        status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        leadLayout->addWidget(status, 0);
+        leadLayout->addStretch(1);
+        groupRow->addWidget(leadRow, 1, Qt::AlignVCenter);
+    } else {
+        groupRow->addStretch(1);
+    }
+    auto* opener = new QWidget(group);
+    auto* openerRow = rowOf(*opener, 4);
+    auto* words = new ThemedLabel(qt(line.opener), P::text2, opener);
+    words->setObjectName(QStringLiteral("comingNextOpener"));
+    words->setFont(systemFont(13, QFont::Medium));
+    openerRow->addWidget(words, 0, Qt::AlignVCenter);
+    auto* chevron = new SymbolView("chevron.down", 10, P::text2, opener);
+    chevron->setWeight(1.4);
+    openerRow->addWidget(chevron, 0, Qt::AlignVCenter);
+    opener->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    groupRow->addWidget(opener, 0, Qt::AlignVCenter);
+    row->addWidget(group, 1, Qt::AlignVCenter);
+    // The group is at most as wide as the sections below; the line's rest stays clickable.
+    row->addStretch(0);
+
+    button->setContent(label);
+    // The label spans the whole line rather than its own width.
+    button->layout()->setAlignment(label, Qt::Alignment());
+    return button;
+}
+
+QWidget* TimelineComingNext::buildUnfolded()
+{
+    const auto unfolded = comingNextUnfolded(inputs_.items, inputs_.inReview, inputs_.inProgress);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("comingNextUnfolded"));
+    auto* row = rowOf(*content, static_cast<int>(columnGap));
+    row->setContentsMargins(0, 24, 0, 48);
+    row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    auto* summary = new QWidget(content);
+    summary->setObjectName(QStringLiteral("comingNextSummary"));
+    summary->setFixedWidth(static_cast<int>(kickerWidth));
+    auto* summaryColumn = columnOf(*summary, 6);
+    summaryColumn->addWidget(kicker(P::accentInk, summary));
+    auto* title = new ComingNextHeading(qt(T::beingBuilt), spacedBrandFont(BrandFace::bold, 28, -0.98), summary);
+    title->setObjectName(QStringLiteral("comingNextTitle"));
+    summaryColumn->addWidget(title);
+    summaryColumn->addWidget(note(unfolded.summary, "comingNextSummaryText", summary));
+    row->addWidget(summary, 0, Qt::AlignTop);
+    rise(*summary, "summary", 0);
+
+    auto* sections = new QWidget(content);
+    sections->setObjectName(QStringLiteral("comingNextSections"));
+    sections->setMaximumWidth(static_cast<int>(sectionsWidth));
+    sections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* sectionsColumn = columnOf(*sections, 32);
+    for (const auto& section : unfolded.sections) sectionsColumn->addWidget(buildSection(section));
+
+    auto* footer = new RuledBlock(sections);
+    footer->setObjectName(QStringLiteral("comingNextFooter"));
+    auto* footerRow = rowOf(*footer, 16);
+    footerRow->setContentsMargins(0, 12, 0, 0);
+    footerRow->addWidget(note(T::writtenUpNote, "comingNextNote", footer), 1, Qt::AlignVCenter);
+    footerRow->addSpacing(0);
+    hideLink_ = new TimelineLink(std::string(T::hide), std::string("chevron.up"), P::text2, 13, footer);
+    hideLink_->setObjectName(QStringLiteral("comingNextHide"));
+    hideLink_->setToolTip(qt(T::foldComingNextHelp));
+    connect(hideLink_, &QAbstractButton::clicked, this, [this] { toggle(); });
+    footerRow->addWidget(hideLink_, 0, Qt::AlignVCenter);
+    sectionsColumn->addWidget(footer);
+    row->addWidget(sections, 1, Qt::AlignTop);
+    return content;
+}
+
+QWidget* TimelineComingNext::buildSection(const ComingNextSection& section)
+{
+    const bool review = section.stage == ComingNextItem::Stage::review;
+    const std::string name = review ? "review" : "inProgress";
+    auto* block = new QWidget;
+    block->setObjectName(QString::fromStdString("comingNextSection-" + name));
+    auto* column = columnOf(*block, 12);
+
+    auto* header = new QWidget(block);
+    header->setObjectName(QStringLiteral("comingNextSectionHeader"));
+    auto* headerRow = rowOf(*header, 16);
+    auto* title = new ComingNextHeading(qt(section.title), spacedBrandFont(BrandFace::bold, 18, -0.18), header);
+    title->setObjectName(QStringLiteral("comingNextSectionTitle"));
+    headerRow->addWidget(title, 0, Qt::AlignTop);
+    headerRow->addStretch(1);
+    auto* sectionNote = new ThemedLabel(qt(section.note), P::text3, header);
+    sectionNote->setObjectName(QStringLiteral("comingNextSectionNote"));
+    sectionNote->setFont(systemFont(13));
+    // On the title's first baseline.
+    const double drop = QFontMetricsF(title->font()).ascent() - QFontMetricsF(sectionNote->font()).ascent();
+    sectionNote->setContentsMargins(0, std::max(0, static_cast<int>(std::lround(drop))), 0, 0);
+    headerRow->addWidget(sectionNote, 0, Qt::AlignTop);
+    column->addWidget(header);
+    rise(*header, "header-" + name, section.headerTurn);
+
+    auto* list = new QWidget(block);
+    auto* listColumn = columnOf(*list, 0);
+    int turn = section.firstRowTurn;
+    for (const auto& item : section.rows) {
+        std::function<void()> open;
+        // Asks for the action at the click, so new inputs need not rebuild the rows to change it.
+        if (inputs_.openTask)
+            open = [strip = QPointer<TimelineComingNext>(this), taskId = item.taskId] {
+                if (strip && strip->inputs_.openTask) strip->inputs_.openTask(taskId);
+            };
+        auto* row = new ComingNextRow(item, turn++, inputs_.now, marks_, std::move(open), list);
+        // A row shown before keeps its place without rising again.
+        if (!risen_.insert("row-" + std::to_string(item.taskId)).second) {
+            for (auto* part : {row->textColumn(), row->trailingColumn()})
+                if (auto* entrance = RiseInTurn::of(*part)) entrance->settle();
+        }
+        listColumn->addWidget(row);
+        rows_.push_back(row);
+    }
+    if (section.more) {
+        auto* more = new RuledBlock(list);
+        more->setObjectName(QStringLiteral("comingNextMore"));
+        auto* moreRow = rowOf(*more, 0);
+        moreRow->setContentsMargins(0, 12, 0, 12);
+        moreRow->addWidget(note(*section.more, "comingNextMoreText", more));
+        listColumn->addWidget(more);
+        moreLines_.push_back(more);
+        rise(*more, "more-" + name, section.moreTurn);
+    }
+    column->addWidget(list);
+    return block;
+}
+
+void TimelineComingNext::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,278 @@
+#include "Kestrove/ProjectPages/TimelineComingNext.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/ProjectPages/ComingNextMark.h"
+#include "Kestrove/ProjectPages/ComingNextRow.h"
+#include "Kestrove/ProjectPages/RiseInTurn.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Stage = ComingNextItem::Stage;
+
+class TimelineComingNextTest : public ManualClockViewTest {
+protected:
+    std::vector<std::int64_t> opened;
+
+    // Two in Review (one waits on the user), five more on the Board, and two in progress.
+    app::TimelineComingNextInputs inputs(bool guest = false)
+    {
+        app::TimelineComingNextInputs made;
+        made.items = {comingNextItem(1, Stage::review, true), comingNextItem(2, Stage::review), comingNextItem(3, Stage::inProgress),
+                      comingNextItem(4, Stage::inProgress)};
+        made.inReview = 7;
+        made.inProgress = 2;
+        made.now = platform::Instant(std::chrono::hours(24 * 20000));
+        if (!guest) made.openTask = [this](std::int64_t taskId) { opened.push_back(taskId); };
+        return made;
+    }
+
+    std::unique_ptr<app::TimelineComingNext> shown(app::TimelineComingNextInputs given)
+    {
+        auto strip = std::make_unique<app::TimelineComingNext>(std::move(given));
+        app::setMotionExecutor(*strip, executor);
+        strip->resize(1100, 300);
+        strip->show();
+        return strip;
+    }
+
+    // The blocks that rise, in the strip's order.
+    static std::vector<QWidget*> risers(const app::TimelineComingNext& strip)
+    {
+        std::vector<QWidget*> blocks;
+        for (auto* entrance : strip.content()->findChildren<app::RiseInTurn*>()) blocks.push_back(static_cast<QWidget*>(entrance->parent()));
+        return blocks;
+    }
+    static std::vector<app::ComingNextMark*> gliding(const app::TimelineComingNext& strip)
+    {
+        std::vector<app::ComingNextMark*> marks;
+        for (auto* mark : strip.findChildren<app::ComingNextMark*>(QStringLiteral("comingNextGlide"), Qt::FindDirectChildrenOnly))
+            if (!mark->isHidden()) marks.push_back(mark);
+        return marks;
+    }
+    static app::RiseInTurn& entrance(QWidget& block) { return *app::RiseInTurn::of(block); }
+    static QWidget* byName(const app::TimelineComingNext& strip, const char* name)
+    {
+        return strip.findChild<QWidget*>(QString::fromUtf8(name));
+    }
+};
+
+TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
+{
+    auto strip = shown(inputs());
+    ASSERT_TRUE(strip->foldedLine());
+    EXPECT_FALSE(strip->isOpen());
+    EXPECT_EQ(strip->rows().size(), 0u);
+    EXPECT_EQ(strip->lineMarks().size(), 4u);
+    EXPECT_EQ(static_cast<QLabel*>(byName(*strip, "comingNextOpener"))->text(), "Show all 9");
+    EXPECT_EQ(strip->foldedLine()->toolTip(), "Show what is in Review and in progress");
+
+    QTest::mouseClick(strip->foldedLine(), Qt::LeftButton, {}, QPoint(strip->foldedLine()->width() - 4, 10));
+    EXPECT_TRUE(strip->isOpen());
+    EXPECT_EQ(strip->foldedLine(), nullptr);
+    ASSERT_EQ(strip->rows().size(), 4u);
+    EXPECT_TRUE(byName(*strip, "comingNextSection-review"));
+    EXPECT_TRUE(byName(*strip, "comingNextSection-inProgress"));
+    ASSERT_EQ(strip->moreLines().size(), 1u);
+    EXPECT_EQ(strip->moreLines()[0]->findChild<QLabel*>()->text(), "Five more are on the Board.");
+    const auto titles = strip->content()->findChildren<QLabel*>(QRegularExpression("comingNext(Section)?Title"));
+    EXPECT_EQ(titles.size(), 3);
+    for (auto* title : titles)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading) << title->text().toStdString();
+    ASSERT_TRUE(strip->hideLink());
+    EXPECT_EQ(strip->hideLink()->label(), "Hide");
+    EXPECT_EQ(strip->hideLink()->toolTip(), "Fold what is coming next back to one line");
+
+    QTest::mouseClick(strip->hideLink(), Qt::LeftButton);
+    EXPECT_FALSE(strip->isOpen());
+    EXPECT_TRUE(strip->foldedLine());
+    EXPECT_TRUE(strip->rows().empty());
+}
+
+TEST_F(TimelineComingNextTest, ARowOrItsReviewButtonOpensItsTask)
+{
+    auto strip = shown(inputs());
+    strip->toggle();
+    const auto& rows = strip->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_TRUE(rows[0]->reviewButton());
+    EXPECT_EQ(rows[0]->reviewButton()->text(), "Review");
+    EXPECT_EQ(rows[1]->reviewButton(), nullptr);
+    EXPECT_EQ(rows[0]->toolTip(), "Open Task KV-1");
+
+    QTest::mouseClick(rows[2], Qt::LeftButton, {}, QPoint(rows[2]->width() / 2, rows[2]->height() / 2));
+    QTest::mouseClick(rows[0]->reviewButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{3, 1}));
+    auto* accessible = QAccessible::queryAccessibleInterface(rows[3]);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Task 4, KV-4");
+}
+
+TEST_F(TimelineComingNextTest, AGuestSeesTheRowsButOpensNothing)
+{
+    auto strip = shown(inputs(true));
+    strip->toggle();
+    const auto& rows = strip->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (auto* row : rows) {
+        EXPECT_EQ(row->reviewButton(), nullptr);
+        EXPECT_TRUE(row->toolTip().isEmpty());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    }
+    EXPECT_TRUE(opened.empty());
+    // Still amber: the review waits on the user even where it cannot be opened.
+    EXPECT_EQ(rows[0]->content().tagText, "waiting on you");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[0])->role(), QAccessible::StaticText);
+
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), rows[0]->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(rows[0], &enter);
+    EXPECT_TRUE(rows[0]->hovering());
+    QTest::qWait(200);
+    EXPECT_EQ(rows[0]->washNow().alpha(), 0);
+
+    // The strip still folds.
+    strip->toggle();
+    EXPECT_FALSE(strip->isOpen());
+}
+
+TEST_F(TimelineComingNextTest, HoverWashesAnOpenableRow)
+{
+    auto strip = shown(inputs());
+    strip->toggle();
+    auto* row = strip->rows()[1];
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), row->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(row, &enter);
+    const QColor wash = app::resolve(Tokens::Palette::hover, *row);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->washNow() == wash; }, 2000));
+}
+
+TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
+{
+    auto strip = shown(inputs());
+    strip->toggle();
+    // Summary 0; Review header 0, rows 1 and 2, more line 3; in progress header 3, rows 4 and 5.
+    auto* summary = byName(*strip, "comingNextSummary");
+    const auto& rows = strip->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    QWidget* more = strip->moreLines().at(0);
+    EXPECT_EQ(entrance(*summary).index(), 0);
+    EXPECT_EQ(entrance(*rows[1]->textColumn()).index(), 2);
+    EXPECT_EQ(entrance(*more).index(), 3);
+    EXPECT_EQ(entrance(*rows[3]->trailingColumn()).index(), 5);
+    for (auto* block : risers(*strip)) EXPECT_EQ(entrance(*block).lookNow(), (app::MotionLook{0, QPointF(0, 6)}));
+
+    executor->advance(60ms);
+    EXPECT_GT(entrance(*summary).lookNow().opacity, 0);
+    EXPECT_GT(entrance(*rows[0]->textColumn()).lookNow().opacity, 0);
+    EXPECT_EQ(entrance(*rows[1]->textColumn()).lookNow().opacity, 0);
+
+    executor->advance(100ms);
+    // Turn 3 and every later turn start together.
+    const auto third = entrance(*more).lookNow();
+    EXPECT_GT(third.opacity, 0);
+    EXPECT_EQ(entrance(*rows[3]->trailingColumn()).lookNow(), third);
+    EXPECT_EQ(entrance(*rows[2]->textColumn()).lookNow(), third);
+
+    executor->advance(144ms + 220ms - 160ms);
+    for (auto* block : risers(*strip)) {
+        EXPECT_TRUE(entrance(*block).shown());
+        EXPECT_EQ(app::motionLookOf(*block), app::MotionLook{});
+    }
+
+    // Unfolding again rises afresh.
+    strip->toggle();
+    strip->toggle();
+    for (auto* block : risers(*strip)) EXPECT_FALSE(entrance(*block).shown());
+}
+
+TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlides)
+{
+    app::ManualReduceMotion reduce(true, QCoreApplication::instance());
+    auto strip = shown(inputs());
+    strip->toggle();
+    for (auto* row : strip->rows()) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
+    EXPECT_TRUE(gliding(*strip).empty());
+    executor->advance(60ms);
+    const auto first = entrance(*byName(*strip, "comingNextSummary")).lookNow();
+    EXPECT_GT(first.opacity, 0);
+    for (auto* block : risers(*strip)) {
+        EXPECT_EQ(entrance(*block).lookNow(), first);
+        EXPECT_EQ(entrance(*block).lookNow().offset, QPointF());
+    }
+    executor->advance(60ms);
+    for (auto* block : risers(*strip)) EXPECT_TRUE(entrance(*block).shown());
+}
+
+TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
+{
+    auto given = inputs();
+    for (int id = 10; id < 14; ++id) given.items.push_back(comingNextItem(id, Stage::inProgress));
+    given.inProgress = 6;
+    auto strip = shown(std::move(given));
+    ASSERT_EQ(strip->lineMarks().size(), 6u);
+    strip->toggle();
+    const auto& rows = strip->rows();
+    ASSERT_EQ(rows.size(), 8u);
+    // A Task with a mark in the line flies from there; the seventh and later just appear.
+    std::set<std::int64_t> flying;
+    for (auto* glide : gliding(*strip)) flying.insert(glide->item().taskId);
+    EXPECT_EQ(flying, (std::set<std::int64_t>{1, 2, 3, 4, 10, 11}));
+    for (auto* row : rows)
+        EXPECT_EQ(app::motionLookOf(*row->mark()).opacity, flying.count(row->item().taskId) ? 0 : 1) << row->item().taskId;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gliding(*strip).empty(); }, 2000));
+    for (auto* row : rows) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
+
+    strip->toggle();
+    EXPECT_EQ(gliding(*strip).size(), 6u);
+    for (auto* mark : strip->lineMarks()) EXPECT_EQ(app::motionLookOf(*mark).opacity, 0);
+}
+
+TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
+{
+    auto strip = shown(inputs());
+    strip->toggle();
+    executor->advance(1s);
+    auto next = inputs();
+    next.now += 2h;
+    next.items.push_back(comingNextItem(9, Stage::inProgress));
+    next.inProgress = 3;
+    strip->setInputs(std::move(next));
+    EXPECT_TRUE(strip->isOpen());
+    ASSERT_EQ(strip->rows().size(), 5u);
+    for (auto* row : strip->rows())
+        EXPECT_EQ(entrance(*row->textColumn()).shown(), row->item().taskId != 9) << row->item().taskId;
+    EXPECT_TRUE(entrance(*byName(*strip, "comingNextSummary")).shown());
+    // The same Tasks with another action: the rows stay and open with it.
+    auto* first = strip->rows()[0];
+    auto same = strip->inputs();
+    same.openTask = [this](std::int64_t taskId) { opened.push_back(-taskId); };
+    strip->setInputs(std::move(same));
+    ASSERT_EQ(strip->rows()[0], first);
+    first->activate();
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{-1}));
+}
+
+} // namespace
+} // namespace kestrove::test
