@@ -22,9 +22,13 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -51,17 +55,76 @@ public:
     static constexpr int overlap = 6;
 };
 
-// The credit row: a hairline across its top edge, 12 points above its content.
+// The credit row: a hairline across its top edge, 12 points above its content. The sharing
+// controls stand in the row while everything fits at its ideal width; otherwise they move to a
+// line of their own under it, so that nothing is cut.
 class TimelineCreditRow final : public QWidget {
 public:
-    explicit TimelineCreditRow(QWidget* parent) : QWidget(parent) {}
+    explicit TimelineCreditRow(QWidget* parent) : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 12, 0, 0);
+        column->setSpacing(10);
+        row_ = new QHBoxLayout;
+        row_->setSpacing(8);
+        column->addLayout(row_);
+        below_ = new QHBoxLayout;
+        below_->setSpacing(0);
+        column->addLayout(below_);
+    }
+
+    QHBoxLayout& row() const noexcept { return *row_; }
+    // The controls go before the row's last item (the "Open Task" link) while they fit.
+    void setShare(QWidget* share)
+    {
+        share_ = share;
+        below_->addWidget(share_, 0, Qt::AlignLeft);
+        below_->addStretch(1);
+        place(width());
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place(width());
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
     }
+
+private:
+    void place(int width)
+    {
+        if (!share_) return;
+        int ideal = 0;
+        for (int i = 0; i < row_->count(); ++i) {
+            QLayoutItem* item = row_->itemAt(i);
+            if (item->widget() == share_) continue;
+            // An elided label asks for no width: its whole text is what it would like.
+            if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+                ideal += static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+            else
+                ideal += item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width();
+        }
+        ideal += share_->sizeHint().width() + row_->spacing() * row_->count();
+        const bool inRow = ideal <= width;
+        if (inRow == (row_->indexOf(share_) >= 0)) return;
+        if (inRow) {
+            below_->removeWidget(share_);
+            row_->insertWidget(row_->count() - 1, share_, 0, Qt::AlignVCenter);
+        } else {
+            row_->removeWidget(share_);
+            below_->insertWidget(0, share_, 0, Qt::AlignLeft);
+        }
+        updateGeometry();
+    }
+
+    QHBoxLayout* row_ = nullptr;
+    QHBoxLayout* below_ = nullptr;
+    QWidget* share_ = nullptr;
 };
 
 QFont recordFont()
@@ -236,6 +299,7 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
         auto* headline = new ThemedLabel(qt(inputs_.entry.headline), P::text1, header);
         headline->setFont(timelineHeadlineFont());
         headline->setWordWrap(true);
+        headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         headline->setTextFormat(Qt::PlainText);
         headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
         headlineLabel_ = headline;
@@ -260,10 +324,11 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
         body->setFont(systemFont(16));
         setLineSpacedText(*body, *look_->body, 6);
         body->setWordWrap(true);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         body->setMaximumWidth(640);
         body_ = body;
-        column->addWidget(body_, 0, Qt::AlignLeft);
+        column->addWidget(body_);
     }
     return header;
 }
@@ -307,33 +372,32 @@ QWidget* TimelineEntryView::makeWorthKnowing(QWidget* parent)
 
 QWidget* TimelineEntryView::makeCredit(QWidget* parent)
 {
-    credit_ = new TimelineCreditRow(parent);
-    auto* row = new QHBoxLayout(credit_);
-    row->setContentsMargins(0, 12, 0, 0);
-    row->setSpacing(8);
+    auto* credit = new TimelineCreditRow(parent);
+    credit_ = credit;
+    QHBoxLayout& row = credit->row();
     if (!look_->avatars.empty()) {
         avatarCount_ = static_cast<int>(look_->avatars.size());
-        row->addWidget(new TimelineAvatarStack(look_->avatars, credit_), 0, Qt::AlignVCenter);
+        row.addWidget(new TimelineAvatarStack(look_->avatars, credit_), 0, Qt::AlignVCenter);
     }
     auto* names = new ThemedLabel(qt(look_->creditNames), P::text2, credit_);
     names->setFont(systemFont(13));
     names->setElided(true);
     names_ = names;
-    row->addWidget(names_, 0, Qt::AlignVCenter);
+    row.addWidget(names_, 0, Qt::AlignVCenter);
     auto* record = new ThemedLabel(qt(look_->creditRecord), P::text3, credit_);
     record->setFont(recordFont());
     record_ = record;
-    row->addWidget(record_, 0, Qt::AlignVCenter);
-    row->addItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    if (look_->share) {
-        share_ = new TimelineShareControls(*look_->share, inputs_.now, inputs_.calendar,
-                                           {[this] { requestShare(); }, [this] { stopSharing(); }}, credit_);
-        row->addWidget(share_, 0, Qt::AlignVCenter);
-    }
+    row.addWidget(record_, 0, Qt::AlignVCenter);
+    row.addItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     openTask_ = new TimelineLink(std::string(T::openTask), std::string("arrow.right"), P::text2, 13, credit_);
     openTask_->setAccessibleName(qt(look_->openTaskSpoken));
     connect(openTask_, &QAbstractButton::clicked, this, [this] { openTask(); });
-    row->addWidget(openTask_, 0, Qt::AlignVCenter);
+    row.addWidget(openTask_, 0, Qt::AlignVCenter);
+    if (look_->share) {
+        share_ = new TimelineShareControls(*look_->share, inputs_.now, inputs_.calendar,
+                                           {[this] { requestShare(); }, [this] { stopSharing(); }}, credit_);
+        credit->setShare(share_);
+    }
     return credit_;
 }
 

@@ -31,7 +31,9 @@ public:
         setTextFormat(Qt::RichText);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        wraps.setHeightForWidth(true);
+        setSizePolicy(wraps);
         const std::string spoken = look_.lead.empty() ? look_.rest
                                    : look_.rest.empty() ? look_.lead
                                                         : look_.lead + " " + look_.rest;

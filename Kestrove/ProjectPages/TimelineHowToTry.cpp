@@ -55,8 +55,10 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
     const QFont stepFont = systemFont(13);
     for (std::size_t i = 0; i < look.steps.size(); ++i) {
         const int row = static_cast<int>(i);
-        auto* number = new ThemedLabel(qt(look.numbers[i]), P::text1, this);
+        auto* number = new ThemedLabel(QString(), P::text1, this);
         number->setFont(stepFont);
+        // Spaced as the step, so both sit on one baseline.
+        setLineSpacedText(*number, look.numbers[i], 4);
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
         steps->addWidget(number, row, 0, Qt::AlignLeft | Qt::AlignTop);
         numbers_.push_back(number);
@@ -64,6 +66,7 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
         step->setFont(stepFont);
         setLineSpacedText(*step, look.steps[i], 4);
         step->setWordWrap(true);
+        step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         step->setTextInteractionFlags(Qt::TextSelectableByMouse);
         steps->addWidget(step, row, 1, Qt::AlignTop);
         steps_.push_back(step);

@@ -47,12 +47,12 @@ public:
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+constexpr double lineSpacing = 5;
 
 QFont smallFixesHeadingFont()
 {
@@ -152,8 +152,11 @@ void TimelineSmallFixes::rebuild()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The identifier's first line sits on the headline's first baseline.
-    const double drop = std::max(0.0, QFontMetricsF(systemFont(14)).ascent() - QFontMetricsF(identifierFont()).ascent());
+    // The identifier and the sharing controls sit on the headline's first baseline, which its line
+    // spacing lowers by the extra space.
+    const double headlineBaseline = QFontMetricsF(systemFont(14)).ascent() + lineSpacing;
+    const double drop = std::max(0.0, headlineBaseline - QFontMetricsF(identifierFont()).ascent());
+    const double shareDrop = std::max(0.0, headlineBaseline - QFontMetricsF(systemFont(13)).ascent());
     for (const SmallFixRowLook& rowLook : look_->rows) {
         SmallFixRowParts parts;
         parts.taskId = rowLook.taskId;
@@ -182,9 +185,12 @@ void TimelineSmallFixes::rebuild()
         lineLayout->setSpacing(16);
         auto* headline = new ThemedLabel(QString(), P::text2, line);
         headline->setFont(systemFont(14));
-        setLineSpacedText(*headline, rowLook.headline, 5);
+        setLineSpacedText(*headline, rowLook.headline, lineSpacing);
         headline->setWordWrap(true);
-        headline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wraps.setHeightForWidth(true);
+        headline->setSizePolicy(wraps);
         // Clicks reach the opener through the words.
         headline->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
         parts.headline = headline;
@@ -205,7 +211,7 @@ void TimelineSmallFixes::rebuild()
                 *rowLook.share, inputs_.now, inputs_.calendar,
                 {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, row);
             auto* shareColumn = new QVBoxLayout;
-            shareColumn->setContentsMargins(0, 12, 0, 12);
+            shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
             shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
             rowLayout->addLayout(shareColumn);
         }
