@@ -89,23 +89,59 @@ struct EntryText {
     std::vector<std::string_view> worthKnowing;
 };
 
+// Where an entry stands: its status, whether its review waits on the reader, whether its write-up
+// is being produced, and its share with the client.
+struct EntryState {
+    std::string_view status = "complete";
+    bool reviewWaitsOnYou = false;
+    bool writing = false;
+    JSONValue share = nullptr;
+};
+
 JSONValue timelineEntry(platform::Instant now, std::int64_t taskId, std::int64_t secondsAgo, bool small,
-                        const EntryText& text, JSONValue picture, JSONValue code, JSONValue credit)
+                        const EntryText& text, JSONValue picture, JSONValue code, JSONValue credit,
+                        EntryState state = {})
 {
     JSONValue::Array notes;
     for (auto note : text.worthKnowing) notes.emplace_back(note);
     return JSONValue::object({{"task_id", taskId},
                               {"identifier", taskIdentifier(taskId)},
                               {"completed_at", before(now, secondsAgo)},
+                              {"status", state.status},
+                              {"review_waits_on_you", state.reviewWaitsOnYou},
                               {"small", small},
                               {"headline", text.headline},
                               {"body", text.body ? JSONValue(*text.body) : JSONValue()},
-                              {"written", true},
-                              {"writing", false},
+                              {"written", !state.writing},
+                              {"writing", state.writing},
                               {"worth_knowing", JSONValue::array(std::move(notes))},
                               {"picture", std::move(picture)},
                               {"code", std::move(code)},
-                              {"credit", std::move(credit)}});
+                              {"credit", std::move(credit)},
+                              {"share", std::move(state.share)}});
+}
+
+// An entry's share with the client; none for a guest, who never shares.
+JSONValue entryShare(platform::Instant now, bool asGuest, std::optional<std::int64_t> sharedSecondsAgo,
+                     std::string_view shownAs, std::vector<std::string_view> steps,
+                     std::optional<std::string_view> tryUrl, std::vector<std::string_view> seenBy,
+                     std::vector<std::string_view> askedBy)
+{
+    if (asGuest) return nullptr;
+    const auto texts = [](const std::vector<std::string_view>& items) {
+        JSONValue::Array array;
+        for (auto item : items) array.emplace_back(item);
+        return JSONValue::array(std::move(array));
+    };
+    return JSONValue::object({{"shared", sharedSecondsAgo.has_value()},
+                              {"shared_at", sharedSecondsAgo ? before(now, *sharedSecondsAgo) : JSONValue()},
+                              {"shown_as", shownAs},
+                              {"steps", texts(steps)},
+                              {"try_url", tryUrl ? JSONValue(*tryUrl) : JSONValue()},
+                              {"wording", "claude"},
+                              {"writing", false},
+                              {"seen_by", texts(seenBy)},
+                              {"asked_by", texts(askedBy)}});
 }
 
 JSONValue codeSummary(bool asGuest)
@@ -205,34 +241,55 @@ std::string timelineData(platform::Instant now, bool asGuest)
                        "The Backlog now gathers each person's Tasks together and puts the newest at the top, so "
                        "what just came in is the first thing you see.",
                        {"Agents' Tasks keep a group of their own.", "The old order is one click away."}},
-                      picture, nullptr, credit({person(member1)}, true, 110)),
+                      picture, nullptr, credit({person(member1)}, true, 110),
+                      {.share = entryShare(now, asGuest, 5400, "entry",
+                                           {"Open the Backlog of the Website Project",
+                                            "Look for your own Tasks, gathered together",
+                                            "Check that the newest one is at the top"},
+                                           "https://test.harbourhotels.example/backlog", {contact1.name}, {})}),
         timelineEntry(now, 18, 23400, false,
                       {"Work is recorded from the pushes to git",
                        "Every push that names a Task now shows on it: the commits, the files touched and the "
                        "lines added and removed, never the code itself.",
                        {"Pushes without a Task name are kept for the Project.",
                         "Recording is set up once per computer."}},
-                      nullptr, codeSummary(asGuest), credit({person(member2)}, true, 109)),
+                      nullptr, codeSummary(asGuest), credit({person(member2)}, true, 109),
+                      {.status = "in_review", .reviewWaitsOnYou = !asGuest, .writing = true}),
+        timelineEntry(now, 45, 90000, false,
+                      {"The offline banner shows when the server is out of reach",
+                       "The banner came back too soon on a slow network, so the work went back to be built again.",
+                       {"Not tested on a slow network. It was checked with the server switched off."}},
+                      nullptr, nullptr, credit({person(member1)}, true, 104), {.status = "sent_back"}),
         timelineEntry(now, 30, 252000, false,
                       {"The morning brief comes by e-mail",
                        "Priya wanted the brief before opening her laptop. Now it waits in her inbox at eight: what "
                        "moved, what waits on her, and what is due.",
                        {"Each person chooses the hour."}},
-                      nullptr, nullptr, credit({person(member3), person(member1)}, false, 79)),
+                      nullptr, nullptr, credit({person(member3), person(member1)}, false, 79),
+                      {.share = entryShare(now, asGuest, std::nullopt, "entry", {}, std::nullopt, {},
+                                           {contact1.name})}),
         timelineEntry(now, 60, 255600, true, {"A typo in the sign-in error message is fixed", std::nullopt, {}},
-                      nullptr, nullptr, credit({person(member2)}, true, std::nullopt)),
+                      nullptr, nullptr, credit({person(member2)}, true, std::nullopt),
+                      {.share = entryShare(now, asGuest, 252000, "maintenance", {}, std::nullopt, {contact1.name},
+                                           {})}),
         timelineEntry(now, 61, 262800, true, {"The code style checker is up to date", std::nullopt, {}}, nullptr,
-                      nullptr, credit({person(member2)}, true, std::nullopt)),
+                      nullptr, credit({person(member2)}, true, std::nullopt),
+                      {.share = entryShare(now, asGuest, std::nullopt, "maintenance", {}, std::nullopt, {}, {})}),
         timelineEntry(now, 62, 270000, true, {"The server's log settings are tidied", std::nullopt, {}}, nullptr,
                       nullptr, credit({person(member3)}, false, std::nullopt)),
     });
+    const JSONValue client = asGuest ? JSONValue()
+                                     : JSONValue::object({{"company_name", clientCompany},
+                                                          {"title", "Harbour Hotels booking site"},
+                                                          {"test_site_url", "https://test.harbourhotels.example"}});
     return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
                                       {"read_at", before(now, 144000)},
                                       {"new_count", 2},
                                       {"in_progress_count", 2},
                                       {"in_review_count", 1},
                                       {"entries", entries},
-                                      {"next_before", nullptr}}));
+                                      {"next_before", nullptr},
+                                      {"client", client}}));
 }
 
 std::string boardChangesData(platform::Instant now, bool asGuest)

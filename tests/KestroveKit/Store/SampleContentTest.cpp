@@ -47,7 +47,7 @@ TEST(SampleContentTest, DatesAreFixedOffsetsFromTheInstant)
         {hub, "/client/people/2/invited_at", "2030-01-08T12:00:00.000Z"},
         {timeline, "/read_at", "2030-01-08T20:00:00.000Z"},
         {timeline, "/entries/1/completed_at", "2030-01-10T05:30:00.000Z"},
-        {timeline, "/entries/5/completed_at", "2030-01-07T09:00:00.000Z"},
+        {timeline, "/entries/6/completed_at", "2030-01-07T09:00:00.000Z"},
         {changes, "/since", "2030-01-09T23:00:00.000Z"},
         {changes, "/changes/4/occurred_at", "2030-01-10T10:30:00.000Z"},
     };
@@ -67,7 +67,7 @@ TEST(SampleContentTest, DecodesAsTheServersRecords)
     EXPECT_EQ(hub.client->people.size(), 3u);
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "member");
-        EXPECT_EQ(decodeJSON<ProjectTimeline>(SampleData::timelineData(now, asGuest)).entries.size(), 6u);
+        EXPECT_EQ(decodeJSON<ProjectTimeline>(SampleData::timelineData(now, asGuest)).entries.size(), 7u);
         EXPECT_FALSE(decodeJSON<BoardChanges>(SampleData::boardChangesData(now, asGuest)).isEmpty());
     }
 }
@@ -92,13 +92,14 @@ TEST(SampleContentTest, TheGuestTimelineHidesCreditsAndPaths)
 {
     const auto member = json::parse(SampleData::timelineData(now, false))["entries"];
     const auto guest = json::parse(SampleData::timelineData(now, true))["entries"];
-    ASSERT_EQ(member.size(), 6u);
-    ASSERT_EQ(guest.size(), 6u);
+    ASSERT_EQ(member.size(), 7u);
+    ASSERT_EQ(guest.size(), 7u);
     for (std::size_t i = 0; i < member.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(guest[i]["credit"].is_null());
-        EXPECT_EQ(member[i]["credit"]["pull_request"].is_null(), i >= 3);
-        EXPECT_EQ(member[i].size(), 12u);
+        EXPECT_EQ(member[i]["credit"]["pull_request"].is_null(), i >= 4);
+        EXPECT_TRUE(guest[i]["share"].is_null());
+        EXPECT_EQ(member[i].size(), 15u);
     }
     ASSERT_EQ(member[1]["code"]["top"].size(), 5u);
     for (std::size_t row = 0; row < 5; ++row) {
