@@ -108,13 +108,14 @@ TimelineEntryLook timelineEntryLook(const TimelineEntryInputs& inputs, bool stop
     look.clock = timelineClockText(entry, inputs.calendar, inputs.reference, locale);
     look.waitsOnYou = entry.reviewWaitsOnYou;
     look.reviewSpoken = spoken(T::review, entry.identifier);
+    look.headline = entry.headline;
     look.headlineOpensTask = entry.credit.has_value();
     look.openTaskSpoken = spoken(T::openTask, entry.identifier);
     look.writing = entry.writing;
     look.body = entry.body;
     look.visual = entry.picture ? TimelineVisual::picture : entry.code ? TimelineVisual::code : TimelineVisual::none;
     look.worthKnowing = entry.worthKnowing;
-    look.showsHowToTry = inputs.sharing && entry.share && !entry.share->steps.empty();
+    if (inputs.sharing && entry.share && !entry.share->steps.empty()) look.howToTry = howToTryLook(*entry.share);
     if (entry.credit) {
         look.showsCredit = true;
         const auto& people = entry.credit->people;

@@ -100,6 +100,7 @@ struct TimelineEntryLook {
     // "waiting on you" and the "Review" button.
     bool waitsOnYou = false;
     std::string reviewSpoken;
+    std::string headline;
     // A button that opens the Task when the entry is credited; selectable text otherwise.
     bool headlineOpensTask = false;
     std::string openTaskSpoken;
@@ -107,7 +108,7 @@ struct TimelineEntryLook {
     std::optional<std::string> body;
     TimelineVisual visual = TimelineVisual::none;
     std::vector<std::string> worthKnowing;
-    bool showsHowToTry = false;
+    std::optional<HowToTryLook> howToTry;
     bool showsCredit = false;
     // The first three people.
     std::vector<Person> avatars;

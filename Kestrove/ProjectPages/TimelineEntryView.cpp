@@ -96,10 +96,10 @@ protected:
     }
 
 private:
-    void place(int width)
+    // The row's ideal width with the controls in it.
+    int idealWidth() const
     {
-        if (!share_) return;
-        int ideal = 0;
+        int ideal = share_->sizeHint().width() + row_->spacing() * row_->count();
         for (int i = 0; i < row_->count(); ++i) {
             QLayoutItem* item = row_->itemAt(i);
             if (item->widget() == share_) continue;
@@ -109,10 +109,15 @@ private:
             else
                 ideal += item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width();
         }
-        ideal += share_->sizeHint().width() + row_->spacing() * row_->count();
-        const bool inRow = ideal <= width;
-        if (inRow == (row_->indexOf(share_) >= 0)) return;
-        if (inRow) {
+        return ideal;
+    }
+    bool inRow() const { return row_->indexOf(share_) >= 0; }
+    void place(int width)
+    {
+        if (!share_) return;
+        const bool fits = idealWidth() <= width;
+        if (fits == inRow()) return;
+        if (fits) {
             below_->removeWidget(share_);
             row_->insertWidget(row_->count() - 1, share_, 0, Qt::AlignVCenter);
         } else {
@@ -125,6 +130,13 @@ private:
     QHBoxLayout* row_ = nullptr;
     QHBoxLayout* below_ = nullptr;
     QWidget* share_ = nullptr;
+};
+
+// A wrapping label narrower than its room: its height is that of its lines at the width it gets.
+class TimelineBodyText final : public ThemedLabel {
+public:
+    explicit TimelineBodyText(QWidget* parent) : ThemedLabel(QString(), P::text2, parent) {}
+    int heightForWidth(int width) const override { return ThemedLabel::heightForWidth(std::min(width, maximumWidth())); }
 };
 
 QFont recordFont()
@@ -194,7 +206,7 @@ void TimelineEntryView::requestShare()
 
 void TimelineEntryView::stopSharing()
 {
-    if (stopping_ || !inputs_.sharing) return;
+    if (stopping_ || !inputs_.sharing || !inputs_.entry.share) return;
     stopping_ = true;
     refresh();
     QPointer<TimelineEntryView> view(this);
@@ -242,7 +254,7 @@ void TimelineEntryView::rebuild()
     column->addWidget(makeHeader(content));
     if (QWidget* visual = makeVisual(content)) column->addWidget(visual);
     if (!look_->worthKnowing.empty()) column->addWidget(makeWorthKnowing(content));
-    if (look_->showsHowToTry) {
+    if (look_->howToTry) {
         howToTry_ = new TimelineHowToTry(*inputs_.entry.share, [this] { requestShare(); }, content);
         column->addWidget(howToTry_);
     }
@@ -320,7 +332,7 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
     }
 
     if (look_->body) {
-        auto* body = new ThemedLabel(QString(), P::text2, header);
+        auto* body = new TimelineBodyText(header);
         body->setFont(systemFont(16));
         setLineSpacedText(*body, *look_->body, 6);
         body->setWordWrap(true);

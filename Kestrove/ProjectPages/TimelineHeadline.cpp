@@ -1,111 +1,110 @@
 #include "Kestrove/ProjectPages/TimelineHeadline.h"
 
 #include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace kestrove::app {
-
-namespace {
-
-// Lays the headline out at `width`, a line under the other; returns where the last line ends.
-double layOutHeadline(QTextLayout& layout, double width)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
-}
-
-} // namespace
 
 QFont timelineHeadlineFont() { return spacedBrandFont(BrandFace::bold, 30, -1.05); }
 
 TimelineHeadline::TimelineHeadline(std::string text, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), action_(std::move(action))
+    : ThemedLabel(QString(), Tokens::Palette::text1, parent), action_(std::move(action))
 {
     setFont(timelineHeadlineFont());
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) action_();
-    });
+    setFocusPolicy(Qt::TabFocus);
     setHeadline(std::move(text));
 }
 
 void TimelineHeadline::setHeadline(std::string text)
 {
-    if (text == text_ && !this->text().isEmpty()) return;
     text_ = std::move(text);
     setText(qt(text_));
-    updateGeometry();
-    update();
+    setAccessibleName(qt(text_));
 }
 
-int TimelineHeadline::heightForWidth(int width) const
+void TimelineHeadline::paintEvent(QPaintEvent* event)
 {
-    QTextLayout layout(text(), font());
-    return static_cast<int>(std::ceil(layOutHeadline(layout, width)));
-}
-
-QSize TimelineHeadline::sizeHint() const
-{
-    const int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
-    return {std::min(width, 640), heightForWidth(std::min(width, 640))};
-}
-
-QSize TimelineHeadline::minimumSizeHint() const { return {60, heightForWidth(60)}; }
-
-void TimelineHeadline::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QTextLayout layout(text(), font());
-    layOutHeadline(layout, width());
-    painter.setPen(resolve(Tokens::Palette::text1, *this));
-    layout.draw(&painter, QPointF(0, 0));
+    ThemedLabel::paintEvent(event);
     if (!hovering_) return;
+    // The label's own breaks: word wrap at the width of its contents.
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QRect area = contentsRect();
+    double y = area.top();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, area.width()));
+        line.setPosition(QPointF(area.left(), y));
+        y += line.height();
+    }
+    layout.endLayout();
+    QPainter painter(this);
     const QFontMetricsF metrics(font());
     const double thickness = std::max(1.0, metrics.lineWidth());
-    const QColor underline = resolve(Tokens::Palette::text3, *this);
+    const QColor ink = resolve(Tokens::Palette::text3, *this);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const double baseline = line.y() + line.ascent() + metrics.underlinePos();
-        painter.fillRect(QRectF(0, baseline, line.naturalTextWidth(), thickness), underline);
+        painter.fillRect(QRectF(area.left(), baseline, line.naturalTextWidth(), thickness), ink);
     }
 }
 
 void TimelineHeadline::enterEvent(QEnterEvent* event)
 {
-    hovering_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
+    setHovering(true);
+    ThemedLabel::enterEvent(event);
 }
 
 void TimelineHeadline::leaveEvent(QEvent* event)
 {
-    hovering_ = false;
+    setHovering(false);
+    ThemedLabel::leaveEvent(event);
+}
+
+void TimelineHeadline::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TimelineHeadline::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click && action_) action_();
+}
+
+void TimelineHeadline::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (action_) action_();
+        event->accept();
+        return;
+    }
+    ThemedLabel::keyPressEvent(event);
+}
+
+void TimelineHeadline::setHovering(bool hovering)
+{
+    hovering_ = hovering;
     update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace kestrove::app

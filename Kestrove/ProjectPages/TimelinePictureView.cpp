@@ -7,7 +7,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
-#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -231,32 +230,17 @@ void TimelinePictureView::openViewer()
     model_.setImageViewing(ImageViewing{entry_.taskId, entry_.identifier, {std::move(image)}, 0});
 }
 
-Task<void> TimelinePictureView::load(QPointer<TimelinePictureView> view, std::weak_ptr<WorkspaceStore> weakStore,
+Task<void> TimelinePictureView::load(QPointer<TimelinePictureView> view, std::weak_ptr<WorkspaceStore> store,
                                      std::string scope, std::int64_t taskId, std::int64_t imageId)
 {
-    TaskImageCache::Picture result = TaskImageCache::cached(scope, imageId, size);
-    if (result) {
-        // Simply there: no fade.
-        if (view) view->loaded(imageId, std::move(result), false);
+    // Simply there: no fade.
+    if (TaskImageCache::Picture kept = TaskImageCache::cached(scope, imageId, size)) {
+        if (view) view->loaded(imageId, std::move(kept), false);
         co_return;
     }
-    std::optional<std::string> bytes;
-    if (auto store = weakStore.lock()) {
-        try {
-            bytes = co_await store->taskImage(taskId, imageId);
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            // The "photo" mark shows; the next showing asks again.
-        }
-    }
-    // Fetched meanwhile by another view.
-    result = TaskImageCache::cached(scope, imageId, size);
-    if (!result && bytes) {
-        result = co_await TaskImageCache::picture(std::move(*bytes), size);
-        TaskImageCache::store(scope, imageId, size, result);
-    }
-    if (view) view->loaded(imageId, std::move(result), true);
+    TaskImageCache::Picture loaded =
+        co_await TaskImageCache::load(std::move(store), std::move(scope), taskId, imageId, size);
+    if (view) view->loaded(imageId, std::move(loaded), true);
 }
 
 } // namespace kestrove::app

@@ -28,6 +28,11 @@ TimelineEntry writtenEntry()
 
 class TimelineEntryGallery : public SampleGalleryTest {
 protected:
+    void fit(QWidget& shown)
+    {
+        fitGalleryHeight(shown, *executor);
+        settle();
+    }
     // One canvas of the width a timeline page gives its entries, holding what `fill` adds.
     std::unique_ptr<QWidget> canvas(Appearance appearance, const std::function<void(QWidget&, QVBoxLayout&)>& fill)
     {
@@ -67,8 +72,7 @@ protected:
             if (auto* picture = view->pictureView()) {
                 ASSERT_TRUE(executor->runUntil([&] { return picture->image() || picture->failed(); }));
             }
-            fitGalleryHeight(*shown, *executor);
-            settle();
+            fit(*shown);
             saveGalleryShot(shown->grab().toImage(), QStringLiteral("timeline-entry-"), name, appearance);
         }
     }
@@ -156,9 +160,45 @@ TEST_F(TimelineEntryGallery, SmallFixes)
                 *model, {{typo, checker, logs}, harbourSharing(), at(galleryNow), platform::Calendar::utc()}, &parent));
         });
         shown->show();
-        fitGalleryHeight(*shown, *executor);
-        settle();
+        fit(*shown);
         saveGalleryShot(shown->grab().toImage(), QStringLiteral("timeline-entry-"), QStringLiteral("small-fixes"),
+                        appearance);
+    }
+}
+
+TEST_F(TimelineEntryGallery, TheSampleTimeline)
+{
+    auto loaded = start(model->store()->loadTimeline(1));
+    run();
+    ASSERT_TRUE(model->store()->timelines().contains(1));
+    const ProjectTimeline timeline = model->store()->timelines().at(1);
+    ASSERT_TRUE(timeline.client.has_value());
+    const app::TimelineSharing sharing{1, *timeline.client};
+    const auto calendar = platform::Calendar::utc();
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        auto shown = canvas(appearance, [&](QWidget& parent, QVBoxLayout& column) {
+            column.setSpacing(40);
+            for (const auto& section : timeline.sections(calendar, std::nullopt, TimelineStatusFilter::everything)) {
+                const TimelineDay* day = section.asDay();
+                if (!day) continue;
+                for (const auto& entry : day->entries)
+                    column.addWidget(new app::TimelineEntryView(
+                        *model, {entry, calendar, TimeReference::local, day->isNew, sharing, timeline.generatedAt},
+                        &parent));
+                if (!day->small.empty())
+                    column.addWidget(new app::TimelineSmallFixes(
+                        *model, {day->small, sharing, timeline.generatedAt, calendar}, &parent));
+            }
+        });
+        shown->show();
+        settle();
+        for (auto* entry : shown->findChildren<app::TimelineEntryView*>())
+            if (auto* picture = entry->pictureView()) {
+                ASSERT_TRUE(executor->runUntil([&] { return picture->image() || picture->failed(); }));
+                EXPECT_TRUE(picture->image()) << "the sample has the picture";
+            }
+        fit(*shown);
+        saveGalleryShot(shown->grab().toImage(), QStringLiteral("timeline-entry-"), QStringLiteral("sample"),
                         appearance);
     }
 }

@@ -101,7 +101,7 @@ TEST(TimelineEntryModel, WhichBlocksShow)
         const auto look = lookOf(c.entry, c.sharing);
         EXPECT_EQ(look.headlineOpensTask, c.opensTask);
         EXPECT_EQ(look.visual, c.visual);
-        EXPECT_EQ(look.showsHowToTry, c.howToTry);
+        EXPECT_EQ(look.howToTry.has_value(), c.howToTry);
         EXPECT_EQ(look.showsCredit, c.credit);
         EXPECT_EQ(look.share.has_value(), c.share);
         EXPECT_TRUE(look.worthKnowing.empty());

@@ -126,7 +126,7 @@ TEST_F(TimelineEntryViewTest, TheHeadlineReviewAndOpenTaskEachOpenTheTask)
     EXPECT_EQ(view->creditRecordLabel()->text(), "KV-24 \u00B7 PULL REQUEST 48");
     EXPECT_EQ(view->shareControls(), nullptr) << "no sharing context";
 
-    const std::vector<std::pair<const char*, QAbstractButton*>> openers{
+    const std::vector<std::pair<const char*, QWidget*>> openers{
         {"review", view->reviewButton()}, {"headline", view->headlineButton()}, {"open task", view->openTaskLink()}};
     for (const auto& [name, button] : openers) {
         SCOPED_TRACE(name);
