@@ -2,6 +2,7 @@
 
 #include "KestroveKit/API/APIClient.h"
 #include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -174,6 +175,28 @@ Task<Picture> picture(std::string bytes, Size size)
     QImage decoded = co_await offMain(&decodeTaskThumbnailOffMain, std::move(bytes), pixelLength(size));
     if (decoded.isNull()) co_return nullptr;
     co_return std::make_shared<const QImage>(std::move(decoded));
+}
+
+Task<Picture> load(std::weak_ptr<WorkspaceStore> weakStore, std::string scope, std::int64_t taskId,
+                   std::int64_t imageId, Size size)
+{
+    if (Picture kept = cached(scope, imageId, size)) co_return kept;
+    std::optional<std::string> bytes;
+    if (auto store = weakStore.lock()) {
+        try {
+            bytes = co_await store->taskImage(taskId, imageId);
+        } catch (const Cancelled&) {
+            throw;
+        } catch (...) {
+            // No picture; the next load asks the store again.
+        }
+    }
+    if (!bytes) co_return nullptr;
+    // Decoded meanwhile for another view.
+    if (Picture kept = cached(scope, imageId, size)) co_return kept;
+    Picture decoded = co_await picture(std::move(*bytes), size);
+    store(scope, imageId, size, decoded);
+    co_return decoded;
 }
 
 } // namespace kestrove::app::TaskImageCache

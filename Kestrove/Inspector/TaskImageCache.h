@@ -52,5 +52,9 @@ QImage thumbnail(const std::string& bytes, int maxPixelLength);
 std::string sniffedFormat(const std::string& bytes);
 // thumbnail() on a worker, awaited; none when the bytes are no image. Stores nothing.
 Task<Picture> picture(std::string bytes, Size size);
+// The picture kept in `scope`, else the store's bytes decoded at `size` and kept there; none when
+// the store is gone, its fetch fails or the bytes are no image. A cancelled wait ends with Cancelled.
+Task<Picture> load(std::weak_ptr<WorkspaceStore> store, std::string scope, std::int64_t taskId,
+                   std::int64_t imageId, Size size);
 
 } // namespace kestrove::app::TaskImageCache

@@ -65,23 +65,8 @@ Task<void> TaskImagePicture::load(QPointer<TaskImagePicture> view, std::weak_ptr
                                   TaskImageCache::Size size)
 {
     // The scope as the load began: a picture fetched for one session is kept for that one only.
-    TaskImageCache::Picture result = TaskImageCache::cached(scope, imageId, size);
-    if (!result) {
-        std::optional<std::string> bytes;
-        if (auto store = weakStore.lock()) {
-            try {
-                bytes = co_await store->taskImage(taskId, imageId);
-            } catch (const Cancelled&) {
-                throw;
-            } catch (...) {
-                // The failure mark shows; the next load asks the store again.
-            }
-        }
-        if (bytes) {
-            result = co_await TaskImageCache::picture(std::move(*bytes), size);
-            TaskImageCache::store(scope, imageId, size, result);
-        }
-    }
+    TaskImageCache::Picture result =
+        co_await TaskImageCache::load(std::move(weakStore), std::move(scope), taskId, imageId, size);
     if (view) view->applyLoaded(imageId, std::move(result));
 }
 

@@ -367,23 +367,9 @@ void TaskImageViewer::startLoad()
 Task<void> TaskImageViewer::load(QPointer<TaskImageViewer> view, std::weak_ptr<WorkspaceStore> weakStore,
                                  std::string scope, std::int64_t taskId, std::int64_t imageId)
 {
-    TaskImageCache::Picture result = TaskImageCache::cached(scope, imageId, TaskImageCache::Size::full);
-    if (!result) {
-        std::optional<std::string> bytes;
-        if (auto store = weakStore.lock()) {
-            try {
-                bytes = co_await store->taskImage(taskId, imageId);
-            } catch (const Cancelled&) {
-                throw;
-            } catch (...) {
-                // What is shown stays; a failure mark only where nothing is.
-            }
-        }
-        if (bytes) {
-            result = co_await TaskImageCache::picture(std::move(*bytes), TaskImageCache::Size::full);
-            TaskImageCache::store(scope, imageId, TaskImageCache::Size::full, result);
-        }
-    }
+    // On a failure what is shown stays; a failure mark only where nothing is.
+    TaskImageCache::Picture result = co_await TaskImageCache::load(std::move(weakStore), std::move(scope), taskId,
+                                                                   imageId, TaskImageCache::Size::full);
     if (view) view->applyLoaded(imageId, std::move(result));
 }
 

@@ -9,14 +9,35 @@
 #include "Platform/Time.h"
 #endif
 
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
+
+class QAbstractButton;
+class QLabel;
 
 namespace kestrove::app {
 
 class AppModel;
+class TimelineShareControls;
+struct SmallFixesLook;
+
+// The parts of one small-fix row, for tests and the rows' own wiring.
+struct SmallFixRowParts {
+    std::int64_t taskId = 0;
+    QWidget* row = nullptr;
+    // The whole line when the entry is credited; null otherwise.
+    QAbstractButton* opener = nullptr;
+    QLabel* headline = nullptr;
+    QLabel* identifier = nullptr;
+    // Null without sharing or without a share.
+    TimelineShareControls* share = nullptr;
+};
 
 struct TimelineSmallFixesInputs {
     std::vector<TimelineEntry> entries;
@@ -35,10 +56,30 @@ public:
     // New inputs for the same day; the Tasks whose stop-sharing request runs stay remembered.
     void setInputs(TimelineSmallFixesInputs inputs);
     const TimelineSmallFixesInputs& inputs() const noexcept { return inputs_; }
+    const SmallFixesLook& look() const noexcept;
+
+    QLabel* headingLabel() const noexcept { return heading_; }
+    const std::vector<SmallFixRowParts>& rows() const noexcept { return rows_; }
+
+    void openTask(std::int64_t taskId);
+    void requestShare(std::int64_t taskId);
+    // Once at a time per Task; fixes of other Tasks can be stopped meanwhile.
+    void stopSharing(std::int64_t taskId);
+    bool stopping(std::int64_t taskId) const { return stopping_.contains(taskId); }
+    // Called by a stop this view started, while the view lives.
+    void stopEnded(std::int64_t taskId);
 
 private:
+    void refresh();
+    void rebuild();
+
     AppModel& model_;
     TimelineSmallFixesInputs inputs_;
+    std::set<std::int64_t> stopping_;
+    std::unique_ptr<SmallFixesLook> look_;
+    QLabel* heading_ = nullptr;
+    QPointer<QWidget> list_;
+    std::vector<SmallFixRowParts> rows_;
 };
 
 } // namespace kestrove::app

@@ -100,7 +100,13 @@ std::optional<std::string> statusTag(TimelineEntry::Status status)
 
 std::string since(Instant instant, const platform::Calendar& calendar, TimeReference reference)
 {
-    return "Since " + clockTime(instant, calendar, reference, platform::userLocale());
+    return since(instant, calendar, reference, platform::userLocale());
+}
+
+std::string since(Instant instant, const platform::Calendar& calendar, TimeReference reference,
+                  std::string_view userLocale)
+{
+    return "Since " + clockTime(instant, calendar, reference, userLocale);
 }
 
 std::string metaLine(std::string_view identifier, const std::optional<TimelinePullRequest>& pullRequest)

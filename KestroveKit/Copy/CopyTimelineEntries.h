@@ -31,6 +31,8 @@ std::string moreOnBoard(std::int64_t count);
 std::optional<std::string> statusTag(TimelineEntry::Status status);
 // Local times follow the user's locale, in the calendar's zone.
 std::string since(Instant instant, const platform::Calendar& calendar, TimeReference reference);
+std::string since(Instant instant, const platform::Calendar& calendar, TimeReference reference,
+                  std::string_view userLocale);
 std::string metaLine(std::string_view identifier, const std::optional<TimelinePullRequest>& pullRequest);
 std::string creditNames(const std::vector<Person>& people);
 // The text split after its first ". ": the first sentence with its full stop, and the rest.

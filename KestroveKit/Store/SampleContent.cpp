@@ -95,6 +95,8 @@ struct EntryState {
     std::string_view status = "complete";
     bool reviewWaitsOnYou = false;
     JSONValue share = JSONValue();
+    // The write-up is still being produced.
+    bool writing = false;
 };
 
 JSONValue timelineEntry(platform::Instant now, std::int64_t taskId, std::int64_t secondsAgo, bool small,
@@ -111,8 +113,8 @@ JSONValue timelineEntry(platform::Instant now, std::int64_t taskId, std::int64_t
                               {"small", small},
                               {"headline", text.headline},
                               {"body", text.body ? JSONValue(*text.body) : JSONValue()},
-                              {"written", true},
-                              {"writing", false},
+                              {"written", !state.writing},
+                              {"writing", state.writing},
                               {"worth_knowing", JSONValue::array(std::move(notes))},
                               {"picture", std::move(picture)},
                               {"code", std::move(code)},
@@ -265,7 +267,7 @@ std::string timelineData(platform::Instant now, bool asGuest)
                        {"Pushes without a Task name are kept for the Project.",
                         "Recording is set up once per computer."}},
                       nullptr, codeSummary(asGuest), credit({person(member2)}, true, 109),
-                      {.status = "in_review", .reviewWaitsOnYou = !asGuest, .share = JSONValue()}),
+                      {.status = "in_review", .reviewWaitsOnYou = !asGuest, .share = JSONValue(), .writing = true}),
         timelineEntry(now, 30, 252000, false,
                       {"The morning brief comes by e-mail",
                        "Priya wanted the brief before opening her laptop. Now it waits in her inbox at eight: what "
@@ -291,7 +293,7 @@ std::string timelineData(platform::Instant now, bool asGuest)
                        "The banner showed while the server was only slow. It now waits for three failed checks "
                        "in a row before it says the server is out of reach.",
                        {}},
-                      nullptr, nullptr, credit({person(member2)}, true, 104), {.status = "sent_back", .reviewWaitsOnYou = false, .share = JSONValue()}),
+                      nullptr, nullptr, credit({person(member2)}, true, 104), {.status = "sent_back", .reviewWaitsOnYou = false, .share = JSONValue(), .writing = false}),
     });
     // Longest in progress first, as the server orders them.
     const JSONValue comingNext = JSONValue::array({

@@ -1,0 +1,105 @@
+#include "Kestrove/ProjectPages/TimelineShareControls.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/SharedWithClient.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+bool sameForm(const TimelineShareLook& a, const TimelineShareLook& b)
+{
+    return a.form == b.form && a.title == b.title && a.primary == b.primary;
+}
+
+} // namespace
+
+TimelineShareControls::TimelineShareControls(TimelineShareLook look, platform::Instant now,
+                                             platform::Calendar calendar, Actions actions, QWidget* parent)
+    : QWidget(parent), look_(std::move(look)), actions_(std::move(actions))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild(now, calendar);
+}
+
+void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant now, platform::Calendar calendar)
+{
+    const bool same = sameForm(look, look_);
+    look_ = std::move(look);
+    if (!same) {
+        rebuild(now, calendar);
+        return;
+    }
+    if (marker_) marker_->setInputs({look_.client, look_.sharedAt, look_.seenBy, now, std::move(calendar)});
+    if (stop_) stop_->setEnabled(look_.stopEnabled);
+}
+
+void TimelineShareControls::rebuild(platform::Instant now, const platform::Calendar& calendar)
+{
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    marker_ = nullptr;
+    stop_ = nullptr;
+    button_ = nullptr;
+    maintenance_ = nullptr;
+    auto* content = new QWidget(this);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto link = [&](const std::function<void()>& action) {
+        auto* made = new TimelineLink(look_.title, std::nullopt, Tokens::Palette::text2, 13, content);
+        made->setAccessibleName(qt(look_.spokenTitle));
+        connect(made, &QAbstractButton::clicked, this, [action] {
+            if (action) action();
+        });
+        return made;
+    };
+    switch (look_.form) {
+    case TimelineShareForm::marker:
+        row->setSpacing(12);
+        marker_ = new SharedWithClient({look_.client, look_.sharedAt, look_.seenBy, now, calendar}, content);
+        row->addWidget(marker_, 1, Qt::AlignTop);
+        stop_ = link(actions_.stop);
+        stop_->setEnabled(look_.stopEnabled);
+        row->addWidget(stop_, 0, Qt::AlignTop);
+        break;
+    case TimelineShareForm::shareButton:
+        button_ = look_.primary ? new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, content)
+                                : new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, content);
+        button_->setText(qt(look_.title));
+        button_->setAccessibleName(qt(look_.spokenTitle));
+        button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(button_, &QAbstractButton::clicked, this, [this] {
+            if (actions_.share) actions_.share();
+        });
+        row->addWidget(button_);
+        break;
+    case TimelineShareForm::maintenanceLink:
+        maintenance_ = link(actions_.share);
+        row->addWidget(maintenance_);
+        break;
+    }
+    layout()->addWidget(content);
+    content_ = content;
+    updateGeometry();
+}
+
+Task<void> stopTimelineSharing(QPointer<AppModel> model, std::int64_t taskId, std::int64_t projectId,
+                               std::string client, std::function<void()> ended)
+{
+    if (model) {
+        auto stopping = model->stopSharing(taskId, projectId, std::move(client));
+        co_await std::move(stopping);
+    }
+    if (ended) ended();
+}
+
+} // namespace kestrove::app

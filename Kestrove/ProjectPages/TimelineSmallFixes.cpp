@@ -1,0 +1,226 @@
+#include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Decisions/DecisionCard.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/TimelineEntryModel.h"
+#include "Kestrove/ProjectPages/TimelineShareControls.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// A row of the list: a hairline across its top edge.
+class SmallFixRow final : public QWidget {
+public:
+    explicit SmallFixRow(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
+    }
+};
+
+// The line as a button: clicking anywhere on it opens the Task.
+class SmallFixOpener final : public QAbstractButton {
+public:
+    explicit SmallFixOpener(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+constexpr double lineSpacing = 5;
+
+QFont smallFixesHeadingFont()
+{
+    return spacedBrandFont(BrandFace::bold, 18, -0.18);
+}
+
+QFont identifierFont()
+{
+    QFont font = systemFont(11, QFont::Normal, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    return font;
+}
+
+} // namespace
+
+TimelineSmallFixes::TimelineSmallFixes(AppModel& model, TimelineSmallFixesInputs inputs, QWidget* parent)
+    : QWidget(parent), model_(model), inputs_(std::move(inputs))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    look_ = std::make_unique<SmallFixesLook>(smallFixesLook(inputs_.entries, inputs_.sharing, stopping_));
+    auto* heading = new ThemedLabel(QString(), P::text1, this);
+    heading->setFont(smallFixesHeadingFont());
+    heading->setWordWrap(true);
+    heading_ = heading;
+    column->addWidget(heading_);
+    rebuild();
+}
+
+TimelineSmallFixes::~TimelineSmallFixes() = default;
+
+const SmallFixesLook& TimelineSmallFixes::look() const noexcept { return *look_; }
+
+void TimelineSmallFixes::setInputs(TimelineSmallFixesInputs inputs)
+{
+    inputs_ = std::move(inputs);
+    refresh();
+}
+
+void TimelineSmallFixes::refresh()
+{
+    auto next = smallFixesLook(inputs_.entries, inputs_.sharing, stopping_);
+    // Only the sharing controls changed: they follow in place.
+    bool inPlace = next.heading == look_->heading && next.rows.size() == rows_.size();
+    for (std::size_t i = 0; inPlace && i < next.rows.size(); ++i) {
+        SmallFixRowLook kept = look_->rows[i];
+        kept.share = next.rows[i].share;
+        inPlace = kept == next.rows[i] && next.rows[i].share.has_value() == (rows_[i].share != nullptr);
+    }
+    *look_ = std::move(next);
+    if (!inPlace) {
+        rebuild();
+        return;
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].share) rows_[i].share->setLook(*look_->rows[i].share, inputs_.now, inputs_.calendar);
+}
+
+void TimelineSmallFixes::openTask(std::int64_t taskId) { model_.openTask(taskId); }
+
+void TimelineSmallFixes::requestShare(std::int64_t taskId)
+{
+    if (inputs_.sharing) model_.requestShare(taskId, inputs_.sharing->projectId);
+}
+
+void TimelineSmallFixes::stopSharing(std::int64_t taskId)
+{
+    if (stopping_.contains(taskId) || !inputs_.sharing) return;
+    stopping_.insert(taskId);
+    refresh();
+    QPointer<TimelineSmallFixes> view(this);
+    spawn<void>(model_.executor(),
+                stopTimelineSharing(QPointer<AppModel>(&model_), taskId, inputs_.sharing->projectId,
+                                    inputs_.sharing->client.companyName, [view, taskId] {
+                                        if (view) view->stopEnded(taskId);
+                                    }));
+}
+
+void TimelineSmallFixes::stopEnded(std::int64_t taskId)
+{
+    stopping_.erase(taskId);
+    refresh();
+}
+
+void TimelineSmallFixes::rebuild()
+{
+    heading_->setText(qt(look_->heading));
+    heading_->setAccessibleName(qt(look_->heading));
+    if (list_) {
+        list_->hide();
+        list_->deleteLater();
+    }
+    rows_.clear();
+    auto* list = new QWidget(this);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The identifier and the sharing controls sit on the headline's first baseline, which its line
+    // spacing lowers by the extra space.
+    const double headlineBaseline = QFontMetricsF(systemFont(14)).ascent() + lineSpacing;
+    const double drop = std::max(0.0, headlineBaseline - QFontMetricsF(identifierFont()).ascent());
+    const double shareDrop = std::max(0.0, headlineBaseline - QFontMetricsF(systemFont(13)).ascent());
+    for (const SmallFixRowLook& rowLook : look_->rows) {
+        SmallFixRowParts parts;
+        parts.taskId = rowLook.taskId;
+        auto* row = new SmallFixRow(list);
+        parts.row = row;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(16);
+
+        QWidget* line = nullptr;
+        if (rowLook.opensTask) {
+            auto* opener = new SmallFixOpener(row);
+            opener->setToolTip(qt(rowLook.help));
+            opener->setAccessibleName(qt(rowLook.headline));
+            opener->setAccessibleDescription(qt(rowLook.help));
+            const std::int64_t taskId = rowLook.taskId;
+            connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
+            parts.opener = opener;
+            line = opener;
+        } else {
+            line = new QWidget(row);
+            line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        }
+        auto* lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(0, 12, 0, 12);
+        lineLayout->setSpacing(16);
+        auto* headline = new ThemedLabel(QString(), P::text2, line);
+        headline->setFont(systemFont(14));
+        setLineSpacedText(*headline, rowLook.headline, lineSpacing);
+        headline->setWordWrap(true);
+        headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wraps.setHeightForWidth(true);
+        headline->setSizePolicy(wraps);
+        // Clicks reach the opener through the words.
+        headline->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
+        parts.headline = headline;
+        lineLayout->addWidget(headline, 1, Qt::AlignTop);
+        auto* identifier = new ThemedLabel(qt(rowLook.identifier), P::text3, line);
+        identifier->setFont(identifierFont());
+        identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        identifier->setMinimumWidth(56);
+        identifier->setContentsMargins(0, static_cast<int>(std::round(drop)), 0, 0);
+        identifier->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
+        parts.identifier = identifier;
+        lineLayout->addWidget(identifier, 0, Qt::AlignTop);
+        rowLayout->addWidget(line, 1);
+
+        if (rowLook.share) {
+            const std::int64_t taskId = rowLook.taskId;
+            parts.share = new TimelineShareControls(
+                *rowLook.share, inputs_.now, inputs_.calendar,
+                {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, row);
+            auto* shareColumn = new QVBoxLayout;
+            shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
+            shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
+            rowLayout->addLayout(shareColumn);
+        }
+        column->addWidget(row);
+        rows_.push_back(parts);
+    }
+    static_cast<QVBoxLayout*>(layout())->addWidget(list);
+    list_ = list;
+    updateGeometry();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,318 @@
+#include "Kestrove/ProjectPages/TimelineEntryView.h"
+
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectPages/SharedWithClient.h"
+#include "Kestrove/ProjectPages/StatusTag.h"
+#include "Kestrove/ProjectPages/TimelineCodeCard.h"
+#include "Kestrove/ProjectPages/TimelineEntryModel.h"
+#include "Kestrove/ProjectPages/TimelineFact.h"
+#include "Kestrove/ProjectPages/TimelineHeadline.h"
+#include "Kestrove/ProjectPages/TimelineHowToTry.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/ProjectPages/TimelinePictureView.h"
+#include "Kestrove/ProjectPages/TimelineShareControls.h"
+#include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace app;
+
+constexpr const char* sharePath = "tasks/24/concourse_share";
+
+std::string pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Views of Project 1's timeline in a shown window; the wall clock reads 2026-03-05 10:00 UTC.
+class TimelineEntryViewTest : public AppModelTest {
+protected:
+    QtMessageGuard messages;
+    QWidget window;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        window.resize(760, 900);
+        window.show();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(messages.takeMessages(), std::vector<std::string>());
+    }
+    TimelineEntryInputs inputsFor(TimelineEntry entry, std::optional<TimelineSharing> sharing = std::nullopt)
+    {
+        TimelineEntryInputs inputs;
+        inputs.entry = std::move(entry);
+        inputs.sharing = std::move(sharing);
+        inputs.now = at("2026-03-05T18:00:00Z");
+        return inputs;
+    }
+    TimelineEntryView* shown(TimelineEntryInputs inputs)
+    {
+        auto* view = new TimelineEntryView(*model, std::move(inputs), &window);
+        view->resize(720, view->sizeHint().height());
+        view->show();
+        run();
+        return view;
+    }
+    std::optional<std::int64_t> topTask() const
+    {
+        if (model->path().empty()) return std::nullopt;
+        return model->path().back().id;
+    }
+    void closeTasks() { model->setPath({}); }
+};
+
+TEST_F(TimelineEntryViewTest, AnUncreditedCompleteEntryIsOnlyItsStatusLineAndPlainHeadline)
+{
+    auto* view = shown(inputsFor(bareTimelineEntry(), harbourSharing()));
+    EXPECT_EQ(view->statusTag(), nullptr);
+    ASSERT_NE(view->clockLabel(), nullptr);
+    EXPECT_EQ(view->reviewButton(), nullptr);
+    EXPECT_EQ(view->headlineButton(), nullptr);
+    ASSERT_NE(view->headlineLabel(), nullptr);
+    EXPECT_TRUE(view->headlineLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    for (QWidget* part : {view->writingNote(), static_cast<QWidget*>(view->bodyLabel()),
+                          static_cast<QWidget*>(view->pictureView()), static_cast<QWidget*>(view->codeCard()),
+                          view->worthKnowingSection(), static_cast<QWidget*>(view->howToTry()), view->creditRow()})
+        EXPECT_EQ(part, nullptr);
+}
+
+TEST_F(TimelineEntryViewTest, TheHeadlineReviewAndOpenTaskEachOpenTheTask)
+{
+    auto entry = bareTimelineEntry();
+    entry.status = TimelineEntry::Status::inReview;
+    entry.reviewWaitsOnYou = true;
+    entry.credit = timelineCredit(5, 48);
+    entry.body = "The Backlog now gathers each person's Tasks together.";
+    entry.worthKnowing = {"Not tested on a phone. The layout was checked on a laptop.", "The old order is one click away."};
+    entry.writing = true;
+    auto* view = shown(inputsFor(entry));
+    ASSERT_NE(view->statusTag(), nullptr);
+    EXPECT_EQ(view->statusTag()->shownText(), "IN REVIEW");
+    EXPECT_EQ(view->statusTag()->accessibleName(), "In review");
+    ASSERT_NE(view->waitingLabel(), nullptr);
+    EXPECT_EQ(view->waitingLabel()->text(), "waiting on you");
+    EXPECT_NE(view->writingNote(), nullptr);
+    ASSERT_EQ(view->facts().size(), 2u);
+    EXPECT_TRUE(view->facts()[0]->warning());
+    EXPECT_FALSE(view->facts()[1]->warning());
+    EXPECT_EQ(view->avatarCount(), 3);
+    ASSERT_NE(view->creditRecordLabel(), nullptr);
+    EXPECT_EQ(view->creditRecordLabel()->text(), "KV-24 \u00B7 PULL REQUEST 48");
+    EXPECT_EQ(view->shareControls(), nullptr) << "no sharing context";
+
+    const std::vector<std::pair<const char*, QWidget*>> openers{
+        {"review", view->reviewButton()}, {"headline", view->headlineButton()}, {"open task", view->openTaskLink()}};
+    for (const auto& [name, button] : openers) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        closeTasks();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+        run();
+        EXPECT_EQ(topTask(), 24);
+    }
+    EXPECT_EQ(view->reviewButton()->accessibleName(), "Review KV-24");
+    EXPECT_EQ(view->openTaskLink()->accessibleName(), "Open Task KV-24");
+    EXPECT_EQ(view->headlineButton()->toolTip(), "Open Task KV-24");
+}
+
+TEST_F(TimelineEntryViewTest, TheShareButtonAndTheEditLinkAskForTheShareSheet)
+{
+    auto entry = bareTimelineEntry();
+    entry.credit = timelineCredit(1);
+    entry.share = timelineShare(false, std::nullopt, {"Open the Backlog", "Look at your Tasks"});
+    entry.share->askedBy = std::vector<std::string>{"Elena Marsh"};
+    auto* view = shown(inputsFor(entry, harbourSharing(7)));
+    ASSERT_NE(view->shareControls(), nullptr);
+    StyledButton* button = view->shareControls()->shareButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Share with Harbour Hotels");
+    EXPECT_EQ(button->accessibleName(), "Share with Harbour Hotels KV-24");
+    EXPECT_EQ(button->body().colors, PrimaryButtonStyle{}.body().colors) << "asked for";
+    button->click();
+    EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
+
+    model->setShareRequest(std::nullopt);
+    ASSERT_NE(view->howToTry(), nullptr);
+    view->howToTry()->editLink()->click();
+    EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
+}
+
+TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusalLeavesItReady)
+{
+    auto entry = bareTimelineEntry();
+    entry.credit = timelineCredit(1);
+    entry.share = timelineShare(true, at("2026-03-05T09:07:00Z"));
+    entry.share->seenBy = {};
+    auto* view = shown(inputsFor(entry, harbourSharing()));
+    ASSERT_NE(view->shareControls(), nullptr);
+    ASSERT_NE(view->shareControls()->marker(), nullptr);
+    EXPECT_EQ(view->shareControls()->marker()->text(), "Shared with Harbour Hotels at 9:07 AM \u00B7 Not seen yet");
+    TimelineLink* stop = view->shareControls()->stopLink();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->accessibleName(), "Stop sharing KV-24");
+
+    stop->click();
+    stop->click();
+    run();
+    EXPECT_TRUE(view->stopping());
+    EXPECT_FALSE(view->shareControls()->stopLink()->isEnabled());
+    const auto sent = transport->requests(HTTPMethod::patch, sharePath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, "{\"shared\":false}");
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, sharePath, 422,
+                                   "{\"error\":{\"code\":\"invalid\",\"message\":\"The portal is closed.\"}}"));
+    run();
+    EXPECT_FALSE(view->stopping());
+    EXPECT_TRUE(view->shareControls()->stopLink()->isEnabled());
+    EXPECT_NE(view->shareControls()->marker(), nullptr) << "the share stays as it was";
+    ASSERT_FALSE(model->toasts().empty());
+    EXPECT_EQ(model->toasts().back().message, "The portal is closed.");
+
+    view->shareControls()->stopLink()->click();
+    run();
+    ConcourseShare answer;
+    answer.taskId = 24;
+    answer.identifier = "KV-24";
+    answer.client.companyName = "Harbour Hotels";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, sharePath, 200, "{\"concourse_share\":" + encodeJSON(answer) + "}"));
+    run();
+    EXPECT_EQ(model->toasts().back().message, "Stopped sharing with Harbour Hotels.");
+    EXPECT_TRUE(model->store()->concourseShares().contains(24)) << "the store keeps the answer";
+    // The reloaded timeline hands the entry back unshared.
+    entry.share = timelineShare(false);
+    view->setInputs(inputsFor(entry, harbourSharing()));
+    ASSERT_NE(view->shareControls()->shareButton(), nullptr);
+    EXPECT_EQ(view->shareControls()->stopLink(), nullptr);
+}
+
+TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTask)
+{
+    auto sixty = bareTimelineEntry(60, "KV-60");
+    sixty.credit = timelineCredit(1);
+    sixty.share = timelineShare(true, at("2026-03-05T08:00:00Z"));
+    auto sixtyOne = bareTimelineEntry(61, "KV-61");
+    sixtyOne.share = timelineShare(true, at("2026-03-04T08:00:00Z"));
+    auto sixtyTwo = bareTimelineEntry(62, "KV-62");
+    sixtyTwo.credit = timelineCredit(1);
+    sixtyTwo.share = timelineShare(false);
+    TimelineSmallFixesInputs inputs{{sixty, sixtyOne, sixtyTwo}, harbourSharing(), at("2026-03-05T18:00:00Z"),
+                                    platform::Calendar::utc()};
+    auto* fixes = new TimelineSmallFixes(*model, inputs, &window);
+    fixes->resize(720, fixes->sizeHint().height());
+    fixes->show();
+    run();
+    ASSERT_EQ(fixes->rows().size(), 3u);
+    EXPECT_EQ(fixes->headingLabel()->text(), "Three small fixes");
+    EXPECT_EQ(fixes->rows()[1].opener, nullptr);
+
+    ASSERT_NE(fixes->rows()[0].opener, nullptr);
+    QTest::mouseClick(fixes->rows()[0].opener, Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(topTask(), 60);
+
+    ASSERT_NE(fixes->rows()[2].share, nullptr);
+    ASSERT_NE(fixes->rows()[2].share->maintenanceLink(), nullptr);
+    fixes->rows()[2].share->maintenanceLink()->click();
+    EXPECT_EQ(model->shareRequest(), (ShareRequest{62, 1}));
+
+    ASSERT_NE(fixes->rows()[0].share->marker(), nullptr);
+    EXPECT_EQ(fixes->rows()[0].share->marker()->text(), "Shared with Harbour Hotels at 8:00 AM");
+    fixes->rows()[0].share->stopLink()->click();
+    fixes->rows()[1].share->stopLink()->click();
+    run();
+    EXPECT_TRUE(fixes->stopping(60));
+    EXPECT_TRUE(fixes->stopping(61));
+    EXPECT_FALSE(fixes->rows()[0].share->stopLink()->isEnabled());
+    EXPECT_FALSE(fixes->rows()[1].share->stopLink()->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "tasks/61/concourse_share", 503));
+    run();
+    EXPECT_TRUE(fixes->stopping(60));
+    EXPECT_FALSE(fixes->stopping(61));
+    EXPECT_FALSE(fixes->rows()[0].share->stopLink()->isEnabled());
+    EXPECT_TRUE(fixes->rows()[1].share->stopLink()->isEnabled());
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "tasks/60/concourse_share").size(), 1u);
+}
+
+class TimelinePictureViewTest : public TimelineEntryViewTest {
+protected:
+    std::string scope() const { return TaskImageCache::scopeOf(*model->store()); }
+    static std::string imagePath(std::int64_t imageId) { return "tasks/24/images/" + std::to_string(imageId); }
+    TimelinePictureView* pictured(std::int64_t imageId, std::optional<std::string> caption = std::nullopt)
+    {
+        auto entry = bareTimelineEntry();
+        entry.picture = TimelinePicture(imageId, "backlog.png", std::move(caption));
+        auto* view = shown(inputsFor(entry));
+        return view->pictureView();
+    }
+};
+
+TEST_F(TimelinePictureViewTest, ALoadedPictureIsCachedAtStorySizeAndOpensTheViewer)
+{
+    auto* picture = pictured(5701, std::string("The Backlog, newest first."));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image(), nullptr);
+    EXPECT_FALSE(picture->button()->isEnabled()) << "nothing to open while loading";
+    EXPECT_EQ(picture->button()->accessibleName(), "Open the picture larger: The Backlog, newest first.");
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5701), 200, pngBytes(2000, 1000)));
+    ASSERT_TRUE(executor->runUntil([&] { return picture->image() != nullptr; }));
+    EXPECT_EQ(picture->image()->size(), QSize(1440, 720));
+    EXPECT_EQ(TaskImageCache::cached(scope(), 5701, TaskImageCache::Size::story), picture->image());
+    EXPECT_FALSE(picture->failed());
+    ASSERT_TRUE(picture->button()->isEnabled());
+    picture->button()->click();
+    TaskImage opened;
+    opened.id = 5701;
+    opened.filename = "backlog.png";
+    EXPECT_EQ(model->imageViewing(), (ImageViewing{24, "KV-24", {opened}, 0}));
+
+    // Another view of the same picture shows it at once, asking nothing.
+    auto* again = pictured(5701);
+    EXPECT_EQ(again->image(), picture->image());
+    EXPECT_EQ(transport->requests(HTTPMethod::get, imagePath(5701)).size(), 1u);
+    EXPECT_EQ(again->button()->accessibleName(), "Open the picture larger: backlog.png");
+}
+
+TEST_F(TimelinePictureViewTest, AFailedFetchOrBytesThatAreNoPictureShowThePlaceholderAndOpenNothing)
+{
+    auto* unreachable = pictured(5702);
+    auto* unreadable = pictured(5703);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5702), 503));
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(5703), 200, "not a picture"));
+    ASSERT_TRUE(executor->runUntil([&] { return unreachable->failed() && unreadable->failed(); }));
+    for (auto* picture : {unreachable, unreadable}) {
+        EXPECT_EQ(picture->image(), nullptr);
+        EXPECT_FALSE(picture->button()->isEnabled());
+        picture->openViewer();
+    }
+    EXPECT_EQ(model->imageViewing(), std::nullopt);
+    EXPECT_EQ(TaskImageCache::cached(scope(), 5703, TaskImageCache::Size::story), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::test
