@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
@@ -217,6 +218,7 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     blockColumn->setContentsMargins(0, 0, 0, 0);
     blockColumn->setSpacing(12);
     controls_ = new ProjectControlsRow(model_, [this](ProjectMode mode) { selectMode(mode); }, controlsBlock_);
+    controls_->setTimelineChoices(timelineChoices());
     blockColumn->addWidget(controls_);
     headerColumn->addWidget(controlsBlock_);
     rule_ = new ProjectHeaderRule(page_);
@@ -321,6 +323,30 @@ ProjectList* ProjectView::list() const
     return qobject_cast<ProjectList*>(content_);
 }
 
+ProjectTimelineView* ProjectView::timeline() const
+{
+    return qobject_cast<ProjectTimelineView*>(content_);
+}
+
+TimelineChoices ProjectView::timelineChoices() const
+{
+    const std::weak_ptr<ProjectScreenSession> weak = session_;
+    TimelineChoices choices;
+    choices.read = [weak] {
+        const auto session = weak.lock();
+        return session ? TimelineFilters{session->state.timelinePerson, session->state.timelineStatus}
+                       : TimelineFilters{};
+    };
+    choices.write = [weak](TimelineFilters filters) {
+        const auto session = weak.lock();
+        if (!session) return;
+        session->state.timelinePerson = filters.person;
+        session->state.timelineStatus = filters.status;
+        session->notify();
+    };
+    return choices;
+}
+
 ModePicker* ProjectView::modePicker() const
 {
     return controls_->picker();
@@ -395,7 +421,8 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     SignContent content;
     content.label = "Project \u00B7 " + project.key;
     content.title = project.name;
-    content.statement = signStatement(in);
+    content.statement =
+        mode_ == ProjectMode::timeline ? ProjectTimelineView::summaryLine(projectId_, in.now, model_) : signStatement(in);
     content.size = 44;
     content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
     const auto note = projectNote(project);
@@ -456,6 +483,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectBoard(model_, project, visible_, std::move(actions), contentHost_);
         } else if (mode_ == ProjectMode::list) {
             next = new ProjectList(model_, project, this->listed(), contentHost_);
+        } else if (mode_ == ProjectMode::timeline) {
+            next = new ProjectTimelineView(model_, project, timelineChoices(), contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -477,6 +506,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
         if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
     }
     if (auto* shown = list()) shown->setInputs(project, this->listed());
+    if (auto* shown = timeline()) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()
@@ -619,6 +649,8 @@ void ProjectView::presentCaptureSheet()
 
 void ProjectView::stateChanged()
 {
+    if (auto* shown = timeline()) shown->choicesChanged();
+    controls_->timelineChoicesChanged();
     if (session_->state.creating) presentCaptureSheet();
     if (!session_->state.exporting)
         savePanelOpen_ = false;
