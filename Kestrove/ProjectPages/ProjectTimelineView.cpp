@@ -21,6 +21,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+// The code cards of the page share one stagger of their turns, made on the scrolled content.
+#if __has_include("Kestrove/ProjectPages/CodeCardTurn.h")
+#include "Kestrove/ProjectPages/CodeCardTurn.h"
+#define KESTROVE_TIMELINE_CARD_MOTION 1
+#endif
+
 namespace kestrove::app {
 
 namespace {
@@ -87,6 +93,9 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     leading->addWidget(content_, 1);
     leading->addStretch(0);
     setWidget(holder);
+#ifdef KESTROVE_TIMELINE_CARD_MOTION
+    TimelineCardMotion::on(*holder);
+#endif
 
     load_ = new KeyedTask<std::int64_t>(*this, model_.executor(), project_.id, [this](std::int64_t projectId) {
         return runLoad(model_.store(), QPointer<ProjectTimelineView>(this), projectId);

@@ -51,7 +51,7 @@ TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs input
     headingColumn->addWidget(title_);
     headingColumn->addWidget(counts_);
     headingColumn->addStretch(1);
-    row->addWidget(heading, 0, Qt::AlignTop);
+    row->addWidget(heading, 0, Qt::AlignTop | Qt::AlignLeft);
 
     auto* entries = new QWidget(this);
     entries->setObjectName(QStringLiteral("dayEntries"));

@@ -39,7 +39,7 @@ TimelineEmpty::TimelineEmpty(ProjectTimeline timeline, std::function<void()> ope
                                    Tokens::Palette::text3, labelColumn),
                         0, Qt::AlignVCenter);
     labelRow->addStretch(1);
-    row->addWidget(labelColumn, 0, Qt::AlignTop);
+    row->addWidget(labelColumn, 0, Qt::AlignTop | Qt::AlignLeft);
 
     auto* text = new QWidget(this);
     text->setMaximumWidth(640);
@@ -72,6 +72,7 @@ TimelineEmpty::TimelineEmpty(ProjectTimeline timeline, std::function<void()> ope
     actionsRow->addStretch(1);
     textColumn->addWidget(actions);
     row->addWidget(text, 1, Qt::AlignTop);
+    row->addStretch(0);
     apply();
 }
 

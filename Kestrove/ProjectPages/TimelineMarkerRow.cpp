@@ -30,7 +30,7 @@ TimelineMarkerRow::TimelineMarkerRow(TimelineMarkerInputs inputs, QWidget* paren
     label_ = sheetLabel({}, "markerLabel", systemFont(13, QFont::DemiBold), Tokens::Palette::text1, labelColumn);
     labelRow->addWidget(label_, 0, Qt::AlignVCenter);
     labelRow->addStretch(1);
-    row->addWidget(labelColumn, 0, Qt::AlignTop);
+    row->addWidget(labelColumn, 0, Qt::AlignTop | Qt::AlignLeft);
 
     sentence_ = sheetLabel({}, "markerSentence", systemFont(13), Tokens::Palette::text3, this, true);
     row->addWidget(sentence_, 1, Qt::AlignTop);

@@ -266,6 +266,25 @@ TEST_F(ProjectTimelineViewTest, TheStripTheEmptyStateAndTheMinuteFollowTheTimeli
     EXPECT_EQ(page->comingNext()->inputs().now, page->now());
 }
 
+TEST_F(ProjectTimelineViewTest, AnotherProjectLoadsAnewAndMidnightRewordsTheDays)
+{
+    hold(twoPages());
+    show();
+    auto* today = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->texts().title, "Today");
+    wall->set(at("2026-03-06T00:00:10Z"));
+    advance(std::chrono::hours(14));
+    EXPECT_EQ(today->texts().title, "Yesterday") << "the same row, worded against the new minute";
+
+    auto other = project;
+    other.id = 18;
+    page->setProject(other);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/18/timeline"), 1u);
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loading) << "nothing held for that Project";
+}
+
 TEST_F(ProjectTimelineViewTest, AClientHandsSharingToEveryDay)
 {
     auto shared = twoPages();
