@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelinePill.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -33,23 +34,6 @@ constexpr double menuSymbol = 12;
 constexpr double menuGap = 6;
 
 QFont menuFont() { return systemFont(12, QFont::Medium); }
-
-// The thin upright rule after the controls.
-class ControlsRule final : public QWidget {
-public:
-    explicit ControlsRule(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("timelineControlsDivider"));
-        setFixedSize(1, 18);
-    }
-    QSize sizeHint() const override { return {1, 18}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), resolve(Tokens::Palette::lineSoft, *this));
-    }
-};
 
 } // namespace
 
@@ -182,7 +166,8 @@ TimelineControls::TimelineControls(AppModel& model, ProjectDetail project, Timel
     copy_->setToolTip(qt(Copy::Timeline::copyAsTextHelp));
     connect(copy_, &QAbstractButton::clicked, this, &TimelineControls::copyAsText);
 
-    divider_ = new ControlsRule(this);
+    divider_ = new UprightRule(this);
+    divider_->setObjectName(QStringLiteral("timelineControlsDivider"));
     for (QWidget* item : {static_cast<QWidget*>(status_), static_cast<QWidget*>(person_),
                           static_cast<QWidget*>(copy_), divider_})
         row_->addWidget(item, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -19,31 +20,50 @@ void paintTimelineTopRule(QWidget& widget, double height, ThemedColor colour)
     painter.fillRect(QRectF(0, 0, widget.width(), height), resolve(colour, widget));
 }
 
-namespace {
-
-QFont stampFont()
+QFont timelineKickerFont()
 {
     QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
     return font;
 }
 
-} // namespace
+QHBoxLayout* timelineRowLayout(QWidget& row, int top, int bottom)
+{
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, top, 0, bottom);
+    layout->setSpacing(timelineColumnSpacing);
+    return layout;
+}
+
+QWidget* addTimelineLeadingColumn(QWidget& row, QHBoxLayout& layout, const char* symbol, double symbolSize,
+                                  ThemedColor symbolColour, QWidget* label)
+{
+    auto* column = new QWidget(&row);
+    column->setFixedWidth(timelineLabelColumn);
+    auto* line = new QHBoxLayout(column);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* mark = new SymbolView(symbol, symbolSize, symbolColour, column);
+    mark->setWeight(1.4);
+    line->addWidget(mark, 0, Qt::AlignVCenter);
+    line->addWidget(label, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    layout.addWidget(column, 0, Qt::AlignTop | Qt::AlignLeft);
+    return column;
+}
 
 TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs inputs, QWidget* parent)
     : QWidget(parent), model_(model), inputs_(std::move(inputs))
 {
     setObjectName(QStringLiteral("timelineDayGroup"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 24, 0, 64);
-    row->setSpacing(timelineColumnSpacing);
+    auto* row = timelineRowLayout(*this, 24, 64);
 
     auto* heading = new QWidget(this);
     heading->setFixedWidth(timelineLabelColumn);
     auto* headingColumn = new QVBoxLayout(heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(6);
-    stamp_ = sheetLabel({}, "dayStamp", stampFont(), Tokens::Palette::text3, heading);
+    stamp_ = sheetLabel({}, "dayStamp", timelineKickerFont(), Tokens::Palette::text3, heading);
     title_ = sheetLabel({}, "dayTitle", spacedBrandFont(BrandFace::bold, 28, -0.98), Tokens::Palette::text1, heading,
                         true);
     counts_ = sheetLabel({}, "dayCounts", systemFont(13), Tokens::Palette::text3, heading, true);

@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+class QFont;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -36,6 +38,13 @@ inline constexpr int timelineColumnSpacing = 40;
 
 // A rule `height` high across the widget's top edge.
 void paintTimelineTopRule(QWidget& widget, double height, ThemedColor colour);
+// The small monospaced capitals of the day stamp and the empty state's kicker.
+QFont timelineKickerFont();
+// A row's layout: its leading column and the rest, padded `top` and `bottom`.
+QHBoxLayout* timelineRowLayout(QWidget& row, int top, int bottom);
+// The leading column of a row, added to it: a symbol, then `label`.
+QWidget* addTimelineLeadingColumn(QWidget& row, QHBoxLayout& layout, const char* symbol, double symbolSize,
+                                  ThemedColor symbolColour, QWidget* label);
 
 struct TimelineDayGroupInputs {
     TimelineDay day;

@@ -1,7 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
@@ -21,25 +20,10 @@ TimelineEmpty::TimelineEmpty(ProjectTimeline timeline, std::function<void()> ope
     : QWidget(parent), timeline_(std::move(timeline))
 {
     setObjectName(QStringLiteral("timelineEmpty"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 24, 0, 0);
-    row->setSpacing(timelineColumnSpacing);
-
-    auto* labelColumn = new QWidget(this);
-    labelColumn->setFixedSize(timelineLabelColumn, 30);
-    auto* labelRow = new QHBoxLayout(labelColumn);
-    labelRow->setContentsMargins(0, 0, 0, 0);
-    labelRow->setSpacing(8);
-    auto* symbol = new SymbolView("circle.dashed", 13, Tokens::Palette::text4, labelColumn);
-    symbol->setWeight(1.4);
-    labelRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    QFont kickerFont = systemFont(11, QFont::Medium, FontDesign::monospaced);
-    kickerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-    labelRow->addWidget(sheetLabel(platform::uppercased(Copy::Timeline::noEntries), "noEntriesLabel", kickerFont,
-                                   Tokens::Palette::text3, labelColumn),
-                        0, Qt::AlignVCenter);
-    labelRow->addStretch(1);
-    row->addWidget(labelColumn, 0, Qt::AlignTop | Qt::AlignLeft);
+    auto* row = timelineRowLayout(*this, 24, 0);
+    auto* kicker = sheetLabel(platform::uppercased(Copy::Timeline::noEntries), "noEntriesLabel", timelineKickerFont(),
+                              Tokens::Palette::text3, this);
+    addTimelineLeadingColumn(*this, *row, "circle.dashed", 13, Tokens::Palette::text4, kicker)->setFixedHeight(30);
 
     auto* text = new QWidget(this);
     text->setMaximumWidth(640);

@@ -1,7 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
@@ -15,22 +14,9 @@ TimelineMarkerRow::TimelineMarkerRow(TimelineMarkerInputs inputs, QWidget* paren
     : QWidget(parent), inputs_(std::move(inputs))
 {
     setObjectName(QStringLiteral("timelineMarker"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 24);
-    row->setSpacing(timelineColumnSpacing);
-
-    auto* labelColumn = new QWidget(this);
-    labelColumn->setFixedWidth(timelineLabelColumn);
-    auto* labelRow = new QHBoxLayout(labelColumn);
-    labelRow->setContentsMargins(0, 0, 0, 0);
-    labelRow->setSpacing(8);
-    auto* bookmark = new SymbolView("bookmark", 11, Tokens::Palette::text2, labelColumn);
-    bookmark->setWeight(1.4);
-    labelRow->addWidget(bookmark, 0, Qt::AlignVCenter);
-    label_ = sheetLabel({}, "markerLabel", systemFont(13, QFont::DemiBold), Tokens::Palette::text1, labelColumn);
-    labelRow->addWidget(label_, 0, Qt::AlignVCenter);
-    labelRow->addStretch(1);
-    row->addWidget(labelColumn, 0, Qt::AlignTop | Qt::AlignLeft);
+    auto* row = timelineRowLayout(*this, 0, 24);
+    label_ = sheetLabel({}, "markerLabel", systemFont(13, QFont::DemiBold), Tokens::Palette::text1, this);
+    addTimelineLeadingColumn(*this, *row, "bookmark", 11, Tokens::Palette::text2, label_);
 
     sentence_ = sheetLabel({}, "markerSentence", systemFont(13), Tokens::Palette::text3, this, true);
     row->addWidget(sentence_, 1, Qt::AlignTop);

@@ -17,13 +17,6 @@ namespace {
 
 QFont pillFont() { return systemFont(12, QFont::Medium); }
 
-QColor mixed(const QColor& from, const QColor& to, double level)
-{
-    const auto mix = [level](double a, double b) { return static_cast<float>(a + (b - a) * level); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 QPainterPath capsule(const QRectF& box)
 {
     QPainterPath path;
@@ -48,7 +41,7 @@ TimelinePill::TimelinePill(std::string label, QWidget* parent) : QAbstractButton
 
 QColor TimelinePill::inkNow() const
 {
-    return mixed(resolve(Tokens::Palette::text2, *this), resolve(Tokens::Palette::text1, *this), fade_->level());
+    return mixedColour(resolve(Tokens::Palette::text2, *this), resolve(Tokens::Palette::text1, *this), fade_->level());
 }
 
 QColor TimelinePill::fillNow() const

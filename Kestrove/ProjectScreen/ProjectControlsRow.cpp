@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
@@ -19,24 +20,6 @@
 namespace kestrove::app {
 
 namespace {
-
-// The thin upright rule between the filters and the people.
-class ControlsDivider final : public QWidget {
-public:
-    explicit ControlsDivider(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("controlsDivider"));
-        setFixedSize(1, 18);
-    }
-    // Measured by its hint: without one it would count as -1 wide.
-    QSize sizeHint() const override { return {1, 18}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), resolve(Tokens::Palette::lineSoft, *this));
-    }
-};
 
 QWidget* peopleRow(const ModeControls& controls, QWidget* parent)
 {
@@ -67,7 +50,9 @@ ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(Proje
         filter.onlyMine = on;
         model_.setTaskViewFilter(std::move(filter));
     });
-    divider_ = new ControlsDivider(this);
+    // Between the filters and the people.
+    divider_ = new UprightRule(this);
+    divider_->setObjectName(QStringLiteral("controlsDivider"));
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::taskViewFilter) follow();
     });

@@ -1,3 +1,5 @@
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
@@ -19,11 +21,20 @@ using kestrove::Appearance;
 
 class TimelinePageGallery : public SampleGalleryTest {
 protected:
+    void TearDown() override
+    {
+        app::applyAppearance(app::AppearancePreference::system);
+        SampleGalleryTest::TearDown();
+    }
+
     // The sample Project's screen in its Timeline mode, under the page toolbar.
     std::unique_ptr<QWidget> screen(Appearance appearance)
     {
         model->setProjectMode(app::ProjectMode::timeline, 1);
         auto frame = std::make_unique<QWidget>();
+        // The header's sign takes its colours from the application's appearance.
+        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
+                                                            : app::AppearancePreference::light);
         const auto column = galleryColumnWithToolbar(*frame, appearance);
         auto* view = new app::ProjectView(*model, 1, frame.get());
         view->addPageActions(*column.toolbar);
