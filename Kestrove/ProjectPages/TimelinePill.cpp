@@ -74,28 +74,26 @@ void TimelinePill::paintEvent(QPaintEvent*)
     painter.drawText(box, Qt::AlignCenter, qt(label_));
 }
 
+bool TimelinePill::hovering() const noexcept
+{
+    return fade_->isOn();
+}
+
 void TimelinePill::enterEvent(QEnterEvent* event)
 {
-    setHovering(true);
+    fade_->setOn(true);
     QAbstractButton::enterEvent(event);
 }
 
 void TimelinePill::leaveEvent(QEvent* event)
 {
-    setHovering(false);
+    fade_->setOn(false);
     QAbstractButton::leaveEvent(event);
 }
 
 bool TimelinePill::hitButton(const QPoint& position) const
 {
     return capsule(QRectF(rect())).contains(QPointF(position));
-}
-
-void TimelinePill::setHovering(bool hovering)
-{
-    if (hovering_ == hovering) return;
-    hovering_ = hovering;
-    fade_->setOn(hovering);
 }
 
 } // namespace kestrove::app

@@ -18,7 +18,7 @@ class TimelinePill final : public QAbstractButton {
 public:
     explicit TimelinePill(std::string label, QWidget* parent = nullptr);
 
-    bool hovering() const noexcept { return hovering_; }
+    bool hovering() const noexcept;
     // The ink drawn now, eased between the soft and the primary ink.
     QColor inkNow() const;
     // The capsule's fill now: pressed, else hovered, else clear.
@@ -37,10 +37,7 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
-    void setHovering(bool hovering);
-
     std::string label_;
-    bool hovering_ = false;
     HoverFade* fade_ = nullptr;
 };
 
