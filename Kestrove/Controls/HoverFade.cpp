@@ -30,4 +30,11 @@ void HoverFade::setOn(bool on)
     animation_->start();
 }
 
+QColor mixedColour(const QColor& from, const QColor& to, double level)
+{
+    const auto mix = [level](double a, double b) { return static_cast<float>(a + (b - a) * level); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
 } // namespace kestrove::app

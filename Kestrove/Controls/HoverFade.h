@@ -3,6 +3,7 @@
 // A look that eases between two states (hovered or not, focused or not) on the hover animation,
 // whatever the Reduce Motion setting: 0.12 s on the curve (0.25, 1), (0.5, 1).
 
+#include <QColor>
 #include <QObject>
 
 #include <functional>
@@ -27,5 +28,8 @@ private:
     bool on_ = false;
     double level_ = 0;
 };
+
+// The colour at a fade's level: `from` at 0, `to` at 1, every component alike.
+QColor mixedColour(const QColor& from, const QColor& to, double level);
 
 } // namespace kestrove::app

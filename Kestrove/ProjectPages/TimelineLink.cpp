@@ -16,15 +16,6 @@ namespace {
 
 QFont timelineLinkFont(double size) { return systemFont(size, QFont::Medium); }
 
-QColor timelineLinkMix(const QColor& from, const QColor& to, double level)
-{
-    const auto mix = [level](double a, double b) { return a + (b - a) * level; };
-    return QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
-                            static_cast<float>(mix(from.greenF(), to.greenF())),
-                            static_cast<float>(mix(from.blueF(), to.blueF())),
-                            static_cast<float>(mix(from.alphaF(), to.alphaF())));
-}
-
 } // namespace
 
 TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol, ThemedColor ink, double size,
@@ -41,7 +32,7 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
 
 QColor TimelineLink::inkNow() const
 {
-    return timelineLinkMix(resolve(ink_, *this), resolve(Tokens::Palette::text1, *this), fade_->level());
+    return mixedColour(resolve(ink_, *this), resolve(Tokens::Palette::text1, *this), fade_->level());
 }
 
 QSize TimelineLink::sizeHint() const

@@ -2,7 +2,9 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
@@ -18,22 +20,6 @@
 namespace kestrove::app {
 
 namespace {
-
-// The thin upright rule between the filters and the people.
-class ControlsDivider final : public QWidget {
-public:
-    explicit ControlsDivider(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("controlsDivider"));
-        setFixedSize(1, 18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), resolve(Tokens::Palette::lineSoft, *this));
-    }
-};
 
 QWidget* peopleRow(const ModeControls& controls, QWidget* parent)
 {
@@ -64,7 +50,9 @@ ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(Proje
         filter.onlyMine = on;
         model_.setTaskViewFilter(std::move(filter));
     });
-    divider_ = new ControlsDivider(this);
+    // Between the filters and the people.
+    divider_ = new UprightRule(this);
+    divider_->setObjectName(QStringLiteral("controlsDivider"));
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::taskViewFilter) follow();
     });
@@ -87,11 +75,33 @@ void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mod
         filterMenu_->deleteLater();
         filterMenu_ = nullptr;
     }
+    if (wideControls_.timelineControls && timelineChoices_) {
+        if (!timeline_) {
+            timeline_ = new TimelineControls(model_, project, *timelineChoices_, true, this);
+            connect(timeline_, &TimelineControls::contentChanged, this, &ProjectControlsRow::follow);
+        } else {
+            timeline_->setProject(project);
+        }
+    } else if (timeline_) {
+        timeline_->hide();
+        timeline_->deleteLater();
+        timeline_ = nullptr;
+    }
     if (membersChanged || (wideControls_.people != (people_ != nullptr))) {
         if (people_) people_->deleteLater();
         people_ = wideControls_.people ? peopleRow(wideControls_, this) : nullptr;
     }
     follow();
+}
+
+void ProjectControlsRow::setTimelineChoices(TimelineChoices choices)
+{
+    timelineChoices_ = std::move(choices);
+}
+
+void ProjectControlsRow::timelineChoicesChanged()
+{
+    if (timeline_) timeline_->choicesChanged();
 }
 
 void ProjectControlsRow::follow()
@@ -108,6 +118,7 @@ std::vector<QWidget*> ProjectControlsRow::controls(bool wide) const
     if (shown.filterMenu && filterMenu_) items.push_back(filterMenu_);
     if (shown.mine) items.push_back(mine_);
     if (shown.divider) items.push_back(divider_);
+    if (shown.timelineControls && timeline_ && timeline_->shown().shown) items.push_back(timeline_);
     if (shown.people && people_) items.push_back(people_);
     return items;
 }
@@ -116,8 +127,11 @@ double ProjectControlsRow::controlsWidth(bool wide) const
 {
     const auto items = controls(wide);
     double width = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        width += items[i]->sizeHint().width() + (i > 0 ? controlsRowSpacing : 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // The timeline's rule stands after its controls in the wide arrangements only.
+        const int itemWidth = items[i] == timeline_ ? timeline_->widthFor(wide) : items[i]->sizeHint().width();
+        width += itemWidth + (i > 0 ? controlsRowSpacing : 0);
+    }
     return width;
 }
 
@@ -173,7 +187,9 @@ void ProjectControlsRow::arrange()
     arrangement_ = controlsArrangement(widths(), width());
     const bool wide = arrangement_ != ControlsArrangement::narrow;
     const auto items = controls(wide);
-    for (QWidget* item : {static_cast<QWidget*>(filterMenu_), static_cast<QWidget*>(mine_), divider_, people_})
+    if (timeline_) timeline_->setDivider(wide);
+    for (QWidget* item : {static_cast<QWidget*>(filterMenu_), static_cast<QWidget*>(mine_), divider_,
+                          static_cast<QWidget*>(timeline_), people_})
         if (item) item->setVisible(std::find(items.begin(), items.end(), item) != items.end());
 
     const QSize picker = picker_->sizeHint();

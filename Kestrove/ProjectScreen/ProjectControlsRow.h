@@ -4,6 +4,7 @@
 // "Mine" chip, a divider and the Project's people), beside the picker, under it, or under it
 // without the wide-only items, whichever fits first.
 
+#include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
@@ -18,6 +19,7 @@ class AppModel;
 class ChipButton;
 class ModePicker;
 class TaskFilterMenu;
+class TimelineControls;
 
 class ProjectControlsRow final : public QWidget {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     ProjectControlsRow(AppModel& model, std::function<void(ProjectMode)> select, QWidget* parent = nullptr);
 
     void setInputs(const ProjectDetail& project, ProjectMode mode);
+    // The screen's timeline choices, which the timeline controls read and write.
+    void setTimelineChoices(TimelineChoices choices);
+    void timelineChoicesChanged();
 
     ControlsArrangement arrangement() const noexcept { return arrangement_; }
     ModePicker* picker() const noexcept { return picker_; }
@@ -33,6 +38,7 @@ public:
     ChipButton* mineChip() const noexcept { return mine_; }
     QWidget* divider() const noexcept { return divider_; }
     QWidget* people() const noexcept { return people_; }
+    TimelineControls* timelineControls() const noexcept { return timeline_; }
     ControlsRowWidths widths() const;
 
     QSize sizeHint() const override;
@@ -63,6 +69,8 @@ private:
     ChipButton* mine_ = nullptr;
     QWidget* divider_ = nullptr;
     QWidget* people_ = nullptr;
+    std::optional<TimelineChoices> timelineChoices_;
+    TimelineControls* timeline_ = nullptr;
 };
 
 } // namespace kestrove::app

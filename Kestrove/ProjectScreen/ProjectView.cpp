@@ -12,6 +12,7 @@
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
+#include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
@@ -218,6 +219,7 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
     blockColumn->setContentsMargins(0, 0, 0, 0);
     blockColumn->setSpacing(12);
     controls_ = new ProjectControlsRow(model_, [this](ProjectMode mode) { selectMode(mode); }, controlsBlock_);
+    controls_->setTimelineChoices(timelineChoices());
     blockColumn->addWidget(controls_);
     headerColumn->addWidget(controlsBlock_);
     rule_ = new ProjectHeaderRule(page_);
@@ -322,6 +324,30 @@ ProjectList* ProjectView::list() const
     return qobject_cast<ProjectList*>(content_);
 }
 
+ProjectTimelineView* ProjectView::timeline() const
+{
+    return qobject_cast<ProjectTimelineView*>(content_);
+}
+
+TimelineChoices ProjectView::timelineChoices() const
+{
+    const std::weak_ptr<ProjectScreenSession> weak = session_;
+    TimelineChoices choices;
+    choices.read = [weak] {
+        const auto session = weak.lock();
+        return session ? TimelineFilters{session->state.timelinePerson, session->state.timelineStatus}
+                       : TimelineFilters{};
+    };
+    choices.write = [weak](TimelineFilters filters) {
+        const auto session = weak.lock();
+        if (!session) return;
+        session->state.timelinePerson = filters.person;
+        session->state.timelineStatus = filters.status;
+        session->notify();
+    };
+    return choices;
+}
+
 ModePicker* ProjectView::modePicker() const
 {
     return controls_->picker();
@@ -396,7 +422,8 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     SignContent content;
     content.label = "Project \u00B7 " + project.key;
     content.title = project.name;
-    content.statement = signStatement(in);
+    content.statement =
+        mode_ == ProjectMode::timeline ? ProjectTimelineView::summaryLine(projectId_, in.now, model_) : signStatement(in);
     content.size = 44;
     content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
     const auto note = projectNote(project);
@@ -459,6 +486,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectList(model_, project, this->listed(), contentHost_);
         } else if (mode_ == ProjectMode::knowledge) {
             next = new ProjectKnowledgeView(model_, project, contentHost_);
+        } else if (mode_ == ProjectMode::timeline) {
+            next = new ProjectTimelineView(model_, project, timelineChoices(), contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -481,6 +510,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
     }
     if (auto* shown = list()) shown->setInputs(project, this->listed());
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
+    if (auto* shown = timeline()) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()
@@ -623,6 +653,8 @@ void ProjectView::presentCaptureSheet()
 
 void ProjectView::stateChanged()
 {
+    if (auto* shown = timeline()) shown->choicesChanged();
+    controls_->timelineChoicesChanged();
     if (session_->state.creating) presentCaptureSheet();
     if (!session_->state.exporting)
         savePanelOpen_ = false;

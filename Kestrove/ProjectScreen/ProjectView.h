@@ -4,6 +4,7 @@
 // and the content of the shown mode, and puts its actions into the page toolbar. Its decisions
 // are ProjectViewModel's; the mode and the filters live in the model.
 
+#include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@ class NewTaskSheet;
 class ProjectBoard;
 class ProjectList;
 class ProjectControlsRow;
+class ProjectTimelineView;
 class RefreshButton;
 class StatusFilter;
 
@@ -86,6 +88,7 @@ public:
     QWidget* loadingIndicator() const;
     ProjectBoard* board() const;
     ProjectList* list() const;
+    ProjectTimelineView* timeline() const;
     ModePicker* modePicker() const;
     StatusFilter* statusFilter() const;
     ProjectControlsRow* controlsRow() const noexcept { return controls_; }
@@ -112,6 +115,8 @@ private:
     void applyContent(const ProjectDetail& project);
     void applyToolbar();
     void stateChanged();
+    // The timeline's person and status choices, kept in the screen's state.
+    TimelineChoices timelineChoices() const;
     void answerSettingsRequest();
     void presentSavePanel();
     void presentCaptureSheet();

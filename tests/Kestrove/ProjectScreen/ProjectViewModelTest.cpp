@@ -43,9 +43,9 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
         {"requests without a client", requests, overview, modeProject(ProjectRole::member, false), overview, board},
         {"requests with a client", requests, overview, modeProject(ProjectRole::lead, true), requests, board},
         {"guest with overview stored sees the timeline", overview, overview, modeProject(ProjectRole::guest, true),
-         timeline, board},
+         timeline, timeline},
         {"guest with no entry and an overview default", std::nullopt, overview, modeProject(ProjectRole::guest, false),
-         timeline, board},
+         timeline, timeline},
         {"guest on the board", board, overview, modeProject(ProjectRole::guest, false), board, board},
         {"no role falls back to overview", requests, overview, modeProject(std::nullopt, false), overview, board},
     };
@@ -57,8 +57,9 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
         EXPECT_EQ(app::pagedProjectMode(shown), c.paged);
     }
     // The picker offers the available modes that have a page, in order.
-    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::guest, true)), (std::vector{board, list}));
-    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::admin, true)), (std::vector{board, list, knowledge}));
+    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::guest, true)), (std::vector{timeline, board, list}));
+    EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::admin, true)),
+              (std::vector{timeline, board, list, knowledge}));
     EXPECT_EQ(app::projectModeTitle(overview), "Overview");
     EXPECT_EQ(app::projectModeTitle(requests), "Requests");
 }

@@ -3,7 +3,10 @@
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
+#include "Kestrove/ProjectPages/ProjectTimelineView.h"
+#include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
+#include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
@@ -15,6 +18,8 @@
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/KestroveKit/Records/TimelineFixtures.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
 #include <QAction>
@@ -356,6 +361,39 @@ TEST_F(ProjectViewTest, AWriteThatFailsLeavesNothingHalfWrittenAndShowsTheSystem
     settle();
     ASSERT_TRUE(executor->runUntil([&] { return model->toasts().back().tone == app::Tone::positive; }));
     EXPECT_EQ(platform::readFile(path), "a,b\n");
+}
+
+TEST_F(ProjectViewTest, TheTimelineModeShowsThePageItsControlsInTheHeaderAndItsSummary)
+{
+    show();
+    auto timeline = timelineOf({{.taskId = 3, .completedAt = "2026-03-05T08:00:00Z",
+                                 .status = TimelineEntry::Status::inReview, .credited = {{5}}},
+                                {.taskId = 2, .completedAt = "2026-03-04T09:00:00Z", .credited = {{6}}}});
+    timeline.newCount = 2;
+    timeline.newInReviewCount = 1;
+    model->store()->editTimelines(
+        [&](IdTable<ProjectTimeline>& table) { table.insert_or_assign(17, std::move(timeline)); });
+    screen->modePicker()->segment(app::ProjectMode::timeline)->click();
+    settle();
+    ASSERT_NE(screen->timeline(), nullptr);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/timeline"), 1u);
+    // The sign of the board mode waits for its deletion.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* sign = shownChild<app::KestroveSign>(*screen, "projectSign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->content().statement, "One thing shipped.");
+
+    auto* controls = screen->controlsRow()->timelineControls();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->isVisibleTo(screen));
+    // A choice in the header regroups the page and stays with the screen.
+    controls->statusMenu()->rebuildMenu();
+    for (auto* action : controls->statusMenu()->items()->actions())
+        if (action->text() == QLatin1String("In review")) action->trigger();
+    settle();
+    EXPECT_EQ(screen->state().timelineStatus, TimelineStatusFilter::inReview);
+    EXPECT_EQ(screen->timeline()->rowIds(), (std::vector<std::string>{"day-1772668800-new"}));
+    EXPECT_EQ(controls->statusMenu()->words(), "In review");
 }
 
 } // namespace

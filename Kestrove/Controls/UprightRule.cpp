@@ -1,0 +1,20 @@
+#include "Kestrove/Controls/UprightRule.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+
+namespace kestrove::app {
+
+UprightRule::UprightRule(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(1, 18);
+}
+
+void UprightRule::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(Tokens::Palette::lineSoft, *this));
+}
+
+} // namespace kestrove::app

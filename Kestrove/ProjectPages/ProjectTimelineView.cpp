@@ -1,0 +1,401 @@
+#include "Kestrove/ProjectPages/ProjectTimelineView.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/CodeCardTurn.h"
+#include "Kestrove/ProjectPages/TimelineComingNext.h"
+#include "Kestrove/ProjectPages/TimelineDayGroup.h"
+#include "Kestrove/ProjectPages/TimelineEmpty.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/ProjectPages/TimelineMarkerRow.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyTimeline.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+const ProjectTimeline* heldTimeline(const AppModel& model, std::int64_t projectId)
+{
+    const auto& store = model.store();
+    if (!store) return nullptr;
+    const auto& timelines = store->timelines();
+    const auto found = timelines.find(projectId);
+    return found == timelines.end() ? nullptr : &found->second;
+}
+
+// The foot: a thick rule over the note and, at its end, "Earlier" or its spinner.
+class TimelineFoot final : public QWidget {
+public:
+    explicit TimelineFoot(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("timelineFoot")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintTimelineTopRule(*this, 3, Tokens::Palette::text1); }
+};
+
+void retire(QWidget*& widget)
+{
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+template <class View>
+void retire(View*& view)
+{
+    QWidget* widget = view;
+    retire(widget);
+    view = nullptr;
+}
+
+} // namespace
+
+ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project, TimelineChoices choices,
+                                         QWidget* parent)
+    : QScrollArea(parent), model_(model), project_(std::move(project)), choices_(std::move(choices)),
+      now_(model.wallClock()->now())
+{
+    setObjectName(QStringLiteral("projectTimeline"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+
+    auto* holder = new QWidget(this);
+    holder->setAutoFillBackground(false);
+    auto* leading = new QHBoxLayout(holder);
+    leading->setContentsMargins(0, 0, 0, 0);
+    leading->setSpacing(0);
+    content_ = new QWidget(holder);
+    content_->setObjectName(QStringLiteral("timelineContent"));
+    content_->setMaximumWidth(contentMaximumWidth);
+    column_ = new QVBoxLayout(content_);
+    column_->setContentsMargins(40, 32, 40, 48);
+    column_->setSpacing(0);
+    leading->addWidget(content_, 1);
+    leading->addStretch(0);
+    setWidget(holder);
+    // On the scroll area itself, so the cards' stagger outlives a rebuilt content widget.
+    TimelineCardMotion::on(*this);
+
+    load_ = new KeyedTask<std::int64_t>(*this, model_.executor(), project_.id, [this](std::int64_t projectId) {
+        return runLoad(model_.store(), QPointer<ProjectTimelineView>(this), projectId);
+    });
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::timelines || property == StoreProperty::connection) recompute();
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference) recompute();
+    });
+    scheduleMinute();
+    recompute();
+}
+
+ProjectTimelineView::~ProjectTimelineView()
+{
+    minute_.cancel();
+}
+
+std::string ProjectTimelineView::summaryLine(std::int64_t projectId, platform::Instant now, const AppModel& model)
+{
+    return timelineSummary(heldTimeline(model, projectId), now, model.timeReference(), platform::userLocale());
+}
+
+void ProjectTimelineView::setProject(ProjectDetail project)
+{
+    if (project == project_) return;
+    const bool another = project.id != project_.id;
+    project_ = std::move(project);
+    if (another) {
+        failed_ = false;
+        loadingEarlier_ = false;
+        static_cast<KeyedTask<std::int64_t>*>(load_)->setKey(project_.id);
+    }
+    recompute();
+}
+
+void ProjectTimelineView::choicesChanged()
+{
+    recompute();
+}
+
+Task<void> ProjectTimelineView::runLoad(std::shared_ptr<WorkspaceStore> store, QPointer<ProjectTimelineView> page,
+                                        std::int64_t projectId)
+{
+    if (!store) co_return;
+    if (page) {
+        page->failed_ = false;
+        page->recompute();
+    }
+    const bool loaded = co_await store->loadTimeline(projectId);
+    if (page && page->project_.id == projectId) page->finishLoad(loaded);
+}
+
+void ProjectTimelineView::finishLoad(bool loaded)
+{
+    const ProjectTimeline* held = heldTimeline(model_, project_.id);
+    failed_ = timelineLoadFailed(loaded, held);
+    const auto chosen = choices_.read();
+    const auto fitting = choicesAfterLoad(held, chosen);
+    if (fitting != chosen) choices_.write(fitting);
+    recompute();
+}
+
+void ProjectTimelineView::tryAgain()
+{
+    spawn<void>(model_.executor(), runLoad(model_.store(), QPointer<ProjectTimelineView>(this), project_.id));
+}
+
+Task<void> ProjectTimelineView::runEarlier(std::shared_ptr<WorkspaceStore> store, QPointer<ProjectTimelineView> page,
+                                           std::int64_t projectId)
+{
+    // The store reports a failure itself; the link comes back either way.
+    try {
+        if (store) co_await store->loadEarlierTimeline(projectId);
+    } catch (...) {
+    }
+    if (page) page->earlierEnded();
+}
+
+void ProjectTimelineView::loadEarlier()
+{
+    // The spinner stands in for the link meanwhile: one page at a time.
+    if (loadingEarlier_) return;
+    loadingEarlier_ = true;
+    recompute();
+    spawn<void>(model_.executor(), runEarlier(model_.store(), QPointer<ProjectTimelineView>(this), project_.id));
+}
+
+void ProjectTimelineView::earlierEnded()
+{
+    loadingEarlier_ = false;
+    recompute();
+}
+
+void ProjectTimelineView::scheduleMinute()
+{
+    minute_ = model_.executor()->postAfter(untilNextMinute(model_.wallClock()->now()),
+                                           [page = QPointer<ProjectTimelineView>(this)] {
+                                               if (!page) return;
+                                               page->now_ = page->model_.wallClock()->now();
+                                               page->recompute();
+                                               page->scheduleMinute();
+                                           });
+}
+
+QWidget* ProjectTimelineView::makeStateRow(bool failedRow)
+{
+    auto* row = new QWidget(content_);
+    row->setObjectName(failedRow ? QStringLiteral("timelineFailed") : QStringLiteral("timelineLoading"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 24, 0, 24);
+    layout->setSpacing(failedRow ? 12 : 8);
+    if (failedRow) {
+        layout->addWidget(sheetLabel(Copy::Timeline::couldNotRead, "timelineFailedText", systemFont(13),
+                                     Tokens::Palette::text3, row),
+                          0, Qt::AlignVCenter);
+        auto* again = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
+        again->setObjectName(QStringLiteral("timelineTryAgain"));
+        again->setText(qt(Copy::Timeline::tryAgain));
+        connect(again, &QAbstractButton::clicked, this, &ProjectTimelineView::tryAgain);
+        layout->addWidget(again, 0, Qt::AlignVCenter);
+    } else {
+        layout->addWidget(new ProgressSpinner(16, row), 0, Qt::AlignVCenter);
+        layout->addWidget(sheetLabel(Copy::Timeline::loading, "timelineLoadingText", systemFont(12),
+                                     Tokens::Palette::text3, row),
+                          0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+void ProjectTimelineView::buildFoot()
+{
+    foot_ = new TimelineFoot(content_);
+    auto* layout = new QHBoxLayout(foot_);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(sheetLabel(Copy::Timeline::historyNote, "timelineFootNote", systemFont(13),
+                                 Tokens::Palette::text3, foot_, true),
+                      1, Qt::AlignVCenter);
+    earlier_ = new TimelineLink(std::string(Copy::Timeline::earlier), "chevron.down", Tokens::Palette::text2, 13, foot_);
+    earlier_->setObjectName(QStringLiteral("timelineEarlier"));
+    connect(earlier_, &QAbstractButton::clicked, this, &ProjectTimelineView::loadEarlier);
+    layout->addWidget(earlier_, 0, Qt::AlignVCenter);
+    earlierSpinner_ = new ProgressSpinner(16, foot_);
+    earlierSpinner_->setObjectName(QStringLiteral("timelineEarlierSpinner"));
+    layout->addWidget(earlierSpinner_, 0, Qt::AlignVCenter);
+}
+
+void ProjectTimelineView::recompute()
+{
+    const ProjectTimeline* held = heldTimeline(model_, project_.id);
+    state_ = timelinePageState(held, failed_);
+    const TimelineFilters chosen = choices_.read();
+    while (auto* item = column_->takeAt(0)) delete item;
+    std::vector<QWidget*> order;
+
+    const auto keepRow = [&](QWidget*& row, bool wanted, bool failedRow) {
+        if (!wanted) return retire(row);
+        if (!row) row = makeStateRow(failedRow);
+        order.push_back(row);
+    };
+    keepRow(loadingRow_, state_ == TimelinePageState::loading, false);
+    keepRow(failedRow_, state_ == TimelinePageState::failed, true);
+
+    const auto strip = held ? comingNextStrip(*held, chosen.person, project_.role) : std::nullopt;
+    if (strip) {
+        TimelineComingNextInputs in{strip->items, strip->inReview, strip->inProgress, now_, {}};
+        if (strip->opensTasks)
+            in.openTask = [model = QPointer<AppModel>(&model_)](std::int64_t taskId) {
+                if (model) model->openTask(taskId);
+            };
+        if (comingNext_) {
+            comingNext_->setInputs(std::move(in));
+        } else {
+            comingNext_ = new TimelineComingNext(std::move(in), content_);
+            comingNext_->setObjectName(QStringLiteral("timelineComingNext"));
+        }
+        order.push_back(comingNext_);
+    } else {
+        retire(comingNext_);
+    }
+
+    const bool empty = held && held->entries.empty();
+    if (empty) {
+        if (empty_)
+            empty_->setTimeline(*held);
+        else
+            empty_ = new TimelineEmpty(*held, [this] { model_.setProjectMode(ProjectMode::board, project_.id); },
+                                       content_);
+        order.push_back(empty_);
+    } else {
+        retire(empty_);
+    }
+
+    const bool listed = held && !empty;
+    std::map<std::string, QWidget*> kept;
+    rowIds_.clear();
+    if (listed) {
+        const auto calendar = kestrove::calendar(model_.timeReference());
+        const auto reference = model_.timeReference();
+        const auto sections = held->sections(calendar, chosen.person, chosen.status);
+
+        const auto message = timelineListMessage(sections, chosen.status);
+        if (message != messageShown_) retire(message_);
+        messageShown_ = message;
+        if (message) {
+            if (!message_) {
+                message_ = new QWidget(content_);
+                message_->setObjectName(QStringLiteral("timelineListMessage"));
+                auto* lines = new QVBoxLayout(message_);
+                lines->setContentsMargins(0, 24, 0, 24);
+                lines->setSpacing(6);
+                lines->addWidget(sheetLabel(message->title, "messageTitle", systemFont(13, QFont::DemiBold),
+                                            Tokens::Palette::text1, message_, true));
+                lines->addWidget(sheetLabel(message->detail, "messageDetail", systemFont(13), Tokens::Palette::text3,
+                                            message_, true));
+            }
+            order.push_back(message_);
+        }
+
+        const auto sharing = timelineSharing(project_.id, *held);
+        for (const TimelineSection& section : sections) {
+            const auto id = section.id();
+            QWidget* row = nullptr;
+            if (const auto found = rows_.find(id); found != rows_.end()) {
+                row = found->second;
+                rows_.erase(found);
+            }
+            if (const TimelineDay* day = section.asDay()) {
+                TimelineDayGroupInputs in{*day, now_, calendar, reference, sharing};
+                if (auto* group = qobject_cast<TimelineDayGroup*>(row))
+                    group->setInputs(std::move(in));
+                else
+                    row = new TimelineDayGroup(model_, std::move(in), content_);
+            } else if (held->readAt) {
+                TimelineMarkerInputs in{*section.asMarker(), *held->readAt, now_, calendar, reference};
+                if (auto* marker = qobject_cast<TimelineMarkerRow*>(row))
+                    marker->setInputs(std::move(in));
+                else
+                    row = new TimelineMarkerRow(std::move(in), content_);
+            } else {
+                continue;
+            }
+            kept.emplace(id, row);
+            rowIds_.push_back(id);
+            order.push_back(row);
+        }
+
+        if (!foot_) buildFoot();
+        const auto end = timelineFootEnd(*held, loadingEarlier_);
+        earlier_->setVisible(end == TimelineFootEnd::earlier);
+        earlierSpinner_->setVisible(end == TimelineFootEnd::spinner);
+        order.push_back(foot_);
+    } else {
+        retire(message_);
+        messageShown_.reset();
+        retire(foot_);
+        earlier_ = nullptr;
+        earlierSpinner_ = nullptr;
+    }
+    for (auto& [id, gone] : rows_) retire(gone);
+    rows_ = std::move(kept);
+
+    for (QWidget* widget : order) {
+        column_->addWidget(widget);
+        widget->show();
+    }
+    column_->addStretch(1);
+}
+
+QWidget* ProjectTimelineView::loadingRow() const
+{
+    return loadingRow_;
+}
+
+QWidget* ProjectTimelineView::failedRow() const
+{
+    return failedRow_;
+}
+
+QWidget* ProjectTimelineView::listMessage() const
+{
+    return message_;
+}
+
+QWidget* ProjectTimelineView::foot() const
+{
+    return foot_;
+}
+
+TimelineLink* ProjectTimelineView::earlierLink() const
+{
+    return earlier_ && earlier_->isVisibleTo(this) ? earlier_ : nullptr;
+}
+
+ProgressSpinner* ProjectTimelineView::earlierSpinner() const
+{
+    return earlierSpinner_ && earlierSpinner_->isVisibleTo(this) ? earlierSpinner_ : nullptr;
+}
+
+QWidget* ProjectTimelineView::row(const std::string& id) const
+{
+    const auto found = rows_.find(id);
+    return found == rows_.end() ? nullptr : found->second;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,152 @@
+#include "Kestrove/ProjectPages/TimelineDayGroup.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/ProjectPages/TimelineEntryView.h"
+#include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+void paintTimelineTopRule(QWidget& widget, double height, ThemedColor colour)
+{
+    QPainter painter(&widget);
+    painter.fillRect(QRectF(0, 0, widget.width(), height), resolve(colour, widget));
+}
+
+QFont timelineKickerFont()
+{
+    QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    return font;
+}
+
+QHBoxLayout* timelineRowLayout(QWidget& row, int top, int bottom)
+{
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, top, 0, bottom);
+    layout->setSpacing(timelineColumnSpacing);
+    return layout;
+}
+
+QWidget* addTimelineLeadingColumn(QWidget& row, QHBoxLayout& layout, const char* symbol, double symbolSize,
+                                  ThemedColor symbolColour, QWidget* label)
+{
+    auto* column = new QWidget(&row);
+    column->setFixedWidth(timelineLabelColumn);
+    auto* line = new QHBoxLayout(column);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* mark = new SymbolView(symbol, symbolSize, symbolColour, column);
+    mark->setWeight(1.4);
+    line->addWidget(mark, 0, Qt::AlignVCenter);
+    line->addWidget(label, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    layout.addWidget(column, 0, Qt::AlignTop | Qt::AlignLeft);
+    return column;
+}
+
+TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs inputs, QWidget* parent)
+    : QWidget(parent), model_(model), inputs_(std::move(inputs))
+{
+    setObjectName(QStringLiteral("timelineDayGroup"));
+    auto* row = timelineRowLayout(*this, 24, 64);
+
+    auto* heading = new QWidget(this);
+    heading->setFixedWidth(timelineLabelColumn);
+    auto* headingColumn = new QVBoxLayout(heading);
+    headingColumn->setContentsMargins(0, 0, 0, 0);
+    headingColumn->setSpacing(6);
+    stamp_ = sheetLabel({}, "dayStamp", timelineKickerFont(), Tokens::Palette::text3, heading);
+    title_ = sheetLabel({}, "dayTitle", spacedBrandFont(BrandFace::bold, 28, -0.98), Tokens::Palette::text1, heading,
+                        true);
+    counts_ = sheetLabel({}, "dayCounts", systemFont(13), Tokens::Palette::text3, heading, true);
+    headingColumn->addWidget(stamp_);
+    headingColumn->addWidget(title_);
+    headingColumn->addWidget(counts_);
+    headingColumn->addStretch(1);
+    row->addWidget(heading, 0, Qt::AlignTop | Qt::AlignLeft);
+
+    auto* entries = new QWidget(this);
+    entries->setObjectName(QStringLiteral("dayEntries"));
+    entries->setMaximumWidth(entriesMaximumWidth);
+    entriesColumn_ = new QVBoxLayout(entries);
+    entriesColumn_->setContentsMargins(0, 0, 0, 0);
+    entriesColumn_->setSpacing(64);
+    row->addWidget(entries, 1, Qt::AlignTop);
+    row->addStretch(0);
+    apply();
+}
+
+void TimelineDayGroup::setInputs(TimelineDayGroupInputs inputs)
+{
+    inputs_ = std::move(inputs);
+    apply();
+}
+
+std::vector<TimelineEntryView*> TimelineDayGroup::entries() const
+{
+    std::vector<TimelineEntryView*> shown;
+    for (const auto taskId : order_) shown.push_back(entryViews_.at(taskId));
+    return shown;
+}
+
+void TimelineDayGroup::apply()
+{
+    texts_ = dayGroupTexts(inputs_.day, inputs_.now, inputs_.calendar);
+    stamp_->setText(qt(texts_.stamp));
+    title_->setText(qt(texts_.title));
+    title_->setAccessibleName(qt(texts_.title));
+    counts_->setText(qt(texts_.counts));
+
+    while (auto* item = entriesColumn_->takeAt(0)) delete item;
+    std::map<std::int64_t, TimelineEntryView*> kept;
+    order_.clear();
+    for (const TimelineEntry& entry : inputs_.day.entries) {
+        TimelineEntryInputs in{entry, inputs_.calendar, inputs_.reference, inputs_.day.isNew, inputs_.sharing,
+                               inputs_.now};
+        TimelineEntryView* view = nullptr;
+        if (const auto found = entryViews_.find(entry.taskId); found != entryViews_.end()) {
+            view = found->second;
+            entryViews_.erase(found);
+            view->setInputs(std::move(in));
+        } else {
+            view = new TimelineEntryView(model_, std::move(in), entriesColumn_->parentWidget());
+            view->setObjectName(QStringLiteral("timelineEntry"));
+        }
+        kept.emplace(entry.taskId, view);
+        order_.push_back(entry.taskId);
+        entriesColumn_->addWidget(view);
+        view->show();
+    }
+    for (auto& [taskId, gone] : entryViews_) gone->deleteLater();
+    entryViews_ = std::move(kept);
+
+    if (inputs_.day.small.empty()) {
+        if (small_) small_->deleteLater();
+        small_ = nullptr;
+    } else {
+        TimelineSmallFixesInputs in{inputs_.day.small, inputs_.sharing, inputs_.now, inputs_.calendar};
+        if (small_) {
+            small_->setInputs(std::move(in));
+        } else {
+            small_ = new TimelineSmallFixes(model_, std::move(in), entriesColumn_->parentWidget());
+            small_->setObjectName(QStringLiteral("timelineSmallFixes"));
+        }
+        entriesColumn_->addWidget(small_);
+        small_->show();
+    }
+}
+
+void TimelineDayGroup::paintEvent(QPaintEvent*)
+{
+    paintTimelineTopRule(*this, 1, Tokens::Palette::line);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,370 @@
+#include "Kestrove/ProjectPages/ProjectTimelineView.h"
+
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/ProjectPages/TimelineComingNext.h"
+#include "Kestrove/ProjectPages/TimelineControls.h"
+#include "Kestrove/ProjectPages/TimelineDayGroup.h"
+#include "Kestrove/ProjectPages/TimelineEmpty.h"
+#include "Kestrove/ProjectPages/TimelineEntryView.h"
+#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/ProjectPages/TimelineMarkerRow.h"
+#include "Kestrove/ProjectPages/TimelinePill.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Records/TimelineFixtures.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Status = TimelineEntry::Status;
+using app::TimelineFilters;
+
+const std::string timelinePath = "projects/17/timeline";
+
+// The choices as the Project screen keeps them: every write is recorded and told to the views.
+struct HeldChoices {
+    TimelineFilters value;
+    std::vector<TimelineFilters> writes;
+    std::function<void()> written;
+};
+
+app::TimelineChoices bound(const std::shared_ptr<HeldChoices>& held)
+{
+    return {[held] { return held->value; },
+            [held](TimelineFilters filters) {
+                held->value = filters;
+                held->writes.push_back(filters);
+                if (held->written) held->written();
+            }};
+}
+
+// Two days since the reading (one in review), the marker, then one day read; an older page behind it.
+ProjectTimeline twoPages()
+{
+    auto page = timelineOf({{.taskId = 3, .completedAt = "2026-03-05T08:00:00Z", .status = Status::inReview,
+                             .credited = {{5}}},
+                            {.taskId = 2, .completedAt = "2026-03-04T09:00:00Z", .credited = {{6}}},
+                            {.taskId = 1, .completedAt = "2026-03-02T09:00:00Z", .credited = {{5}}}},
+                           "2026-03-03T12:00:00Z", "c1");
+    page.generatedAt = instantOf("2026-03-05T09:59:00Z");
+    return page;
+}
+
+class ProjectTimelineViewTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::shared_ptr<HeldChoices> choices = std::make_shared<HeldChoices>();
+    std::unique_ptr<app::ProjectTimelineView> page;
+    ProjectDetail project = boardProject();
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    void show()
+    {
+        page = std::make_unique<app::ProjectTimelineView>(*model, project, bound(choices));
+        choices->written = [this] { page->choicesChanged(); };
+        page->resize(1200, 900);
+        page->show();
+        run();
+    }
+    void hold(ProjectTimeline timeline)
+    {
+        model->store()->editTimelines(
+            [&](IdTable<ProjectTimeline>& table) { table.insert_or_assign(17, std::move(timeline)); });
+    }
+    void answerLoad(const ProjectTimeline& timeline)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, timelinePath, HTTPResponse{200, encodeJSON(timeline)}));
+        run();
+        transport->respond(HTTPMethod::patch, timelinePath, 200, "{\"read_at\":\"2026-03-05T10:00:00Z\"}");
+        run();
+    }
+    void failLoad()
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, timelinePath, 500));
+        run();
+    }
+    std::size_t loads() const { return sent(HTTPMethod::get, timelinePath); }
+};
+
+TEST_F(ProjectTimelineViewTest, LoadsShowsTheDaysAroundTheMarkerAndMarksTheTimelineRead)
+{
+    show();
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loading);
+    EXPECT_NE(page->loadingRow(), nullptr);
+    EXPECT_EQ(loads(), 1u);
+
+    answerLoad(twoPages());
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loaded);
+    EXPECT_EQ(page->loadingRow(), nullptr);
+    EXPECT_EQ(sent(HTTPMethod::patch, timelinePath), 1u) << "the store marks what it loaded read";
+    EXPECT_EQ(page->rowIds(), (std::vector<std::string>{"day-1772668800-new", "day-1772582400-new", "marker",
+                                                        "day-1772409600-read"}));
+    auto* marker = qobject_cast<app::TimelineMarkerRow*>(page->row("marker"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->texts().label, "You read up to here");
+    auto* today = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->texts().title, "Today");
+    ASSERT_EQ(today->entries().size(), 1u);
+    EXPECT_EQ(today->entries()[0]->inputs().entry.taskId, 3);
+    EXPECT_TRUE(today->entries()[0]->inputs().isNew);
+    EXPECT_FALSE(today->entries()[0]->inputs().sharing) << "no client, no sharing";
+    EXPECT_NE(page->earlierLink(), nullptr);
+    EXPECT_EQ(page->listMessage(), nullptr);
+}
+
+TEST_F(ProjectTimelineViewTest, AFailedFirstLoadOffersTryAgainButAHeldTimelineStaysOnScreen)
+{
+    show();
+    failLoad();
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::failed);
+    ASSERT_NE(page->failedRow(), nullptr);
+    auto* again = page->failedRow()->findChild<QAbstractButton*>("timelineTryAgain");
+    ASSERT_NE(again, nullptr);
+    again->click();
+    run();
+    EXPECT_EQ(loads(), 2u);
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loading) << "back to loading while it waits";
+    answerLoad(twoPages());
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loaded);
+
+    // Another visit with the timeline held: it shows at once and a failing reload leaves it.
+    page.reset();
+    show();
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loaded);
+    failLoad();
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loaded);
+    EXPECT_FALSE(page->failed());
+    EXPECT_EQ(page->failedRow(), nullptr);
+}
+
+TEST_F(ProjectTimelineViewTest, ALoadPutsBackChoicesTheTimelineCannotShow)
+{
+    struct Case {
+        const char* name;
+        TimelineFilters before;
+        bool withReview;
+        TimelineFilters after;
+    };
+    const Case cases[] = {
+        {"fitting choices stay", {5, TimelineStatusFilter::inReview}, true, {5, TimelineStatusFilter::inReview}},
+        {"shipped without review goes back", {5, TimelineStatusFilter::shipped}, false, {5, TimelineStatusFilter::everything}},
+        {"an uncredited person goes", {9, TimelineStatusFilter::everything}, true, {std::nullopt, TimelineStatusFilter::everything}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choices->value = c.before;
+        choices->writes.clear();
+        auto timeline = twoPages();
+        if (!c.withReview) timeline.entries.erase(timeline.entries.begin());
+        show();
+        answerLoad(timeline);
+        EXPECT_EQ(choices->value, c.after);
+        EXPECT_EQ(choices->writes.size(), c.before == c.after ? 0u : 1u);
+        page.reset();
+        model->store()->editTimelines([](IdTable<ProjectTimeline>& table) { table.clear(); });
+    }
+}
+
+TEST_F(ProjectTimelineViewTest, FiltersRegroupTheListAndAnEmptiedListSaysWhy)
+{
+    hold(twoPages());
+    show();
+    choices->value = {std::nullopt, TimelineStatusFilter::shipped};
+    page->choicesChanged();
+    EXPECT_EQ(page->rowIds(), (std::vector<std::string>{"day-1772582400-new", "marker", "day-1772409600-read"}));
+    EXPECT_EQ(page->listMessage(), nullptr);
+
+    choices->value = {6, TimelineStatusFilter::inReview};
+    page->choicesChanged();
+    ASSERT_NE(page->listMessage(), nullptr);
+    auto* title = page->listMessage()->findChild<QLabel*>("messageTitle");
+    EXPECT_EQ(title->text().toStdString(), "Nothing in Review");
+    EXPECT_EQ(page->rowIds(), (std::vector<std::string>{"marker"}));
+    EXPECT_NE(page->foot(), nullptr) << "the foot stays under a message";
+}
+
+TEST_F(ProjectTimelineViewTest, EarlierShowsASpinnerWhileItLoadsThenTheMergedTimeline)
+{
+    hold(twoPages());
+    show();
+    transport->respond(HTTPMethod::get, timelinePath, HTTPResponse{200, encodeJSON(twoPages())});
+    run();
+    transport->respond(HTTPMethod::patch, timelinePath, 200, "{\"read_at\":\"2026-03-05T10:00:00Z\"}");
+    run();
+    ASSERT_NE(page->earlierLink(), nullptr);
+    page->earlierLink()->click();
+    run();
+    EXPECT_TRUE(page->loadingEarlier());
+    EXPECT_EQ(page->earlierLink(), nullptr);
+    EXPECT_NE(page->earlierSpinner(), nullptr);
+    page->loadEarlier();
+    run();
+    ASSERT_EQ(transport->held().size(), 1u) << "one Earlier page at a time";
+    EXPECT_EQ(queryItems(transport->held().front()), (std::vector<QueryItem>{{"with_review", "1"}, {"before", "c1"}}));
+
+    auto older = timelineOf({{.taskId = 0, .completedAt = "2026-02-20T09:00:00Z"}}, "2026-03-03T12:00:00Z");
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, timelinePath, HTTPResponse{200, encodeJSON(older)}));
+    run();
+    EXPECT_FALSE(page->loadingEarlier());
+    EXPECT_EQ(page->earlierLink(), nullptr) << "the merged timeline has no older page";
+    EXPECT_EQ(page->earlierSpinner(), nullptr);
+    EXPECT_EQ(page->rowIds().back(), "day-1771545600-read");
+}
+
+TEST_F(ProjectTimelineViewTest, TheStripTheEmptyStateAndTheMinuteFollowTheTimeline)
+{
+    auto empty = timelineOf({}, "2026-03-03T12:00:00Z");
+    empty.inReviewCount = 3;
+    ComingNextItem item;
+    item.taskId = 40;
+    item.title = "Gate screens";
+    item.stage = ComingNextItem::Stage::review;
+    empty.comingNext = {item};
+    hold(empty);
+    show();
+    ASSERT_NE(page->comingNext(), nullptr);
+    EXPECT_EQ(page->comingNext()->inputs().inReview, 3);
+    ASSERT_TRUE(page->comingNext()->inputs().openTask);
+    ASSERT_NE(page->emptyState(), nullptr);
+    EXPECT_EQ(page->emptyState()->note(), std::nullopt);
+    EXPECT_EQ(page->foot(), nullptr);
+    page->emptyState()->openBoardLink()->click();
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board);
+
+    // A guest opens no Task from the strip.
+    project.role = ProjectRole::guest;
+    page->setProject(project);
+    EXPECT_FALSE(page->comingNext()->inputs().openTask);
+
+    const auto before = page->now();
+    wall->set(at("2026-03-05T10:01:00Z"));
+    advance(std::chrono::minutes(1));
+    EXPECT_GT(page->now(), before);
+    EXPECT_EQ(page->comingNext()->inputs().now, page->now());
+}
+
+TEST_F(ProjectTimelineViewTest, AnotherProjectLoadsAnewAndMidnightRewordsTheDays)
+{
+    hold(twoPages());
+    show();
+    auto* today = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->texts().title, "Today");
+    wall->set(at("2026-03-06T00:00:10Z"));
+    advance(std::chrono::hours(14));
+    EXPECT_EQ(today->texts().title, "Yesterday") << "the same row, worded against the new minute";
+
+    auto other = project;
+    other.id = 18;
+    page->setProject(other);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/18/timeline"), 1u);
+    EXPECT_EQ(page->pageState(), app::TimelinePageState::loading) << "nothing held for that Project";
+}
+
+TEST_F(ProjectTimelineViewTest, AClientHandsSharingToEveryDay)
+{
+    auto shared = twoPages();
+    shared.client = TimelineClient{"Harbour Air", "Gate displays", std::nullopt};
+    hold(shared);
+    show();
+    for (const auto& id : page->rowIds()) {
+        if (auto* day = qobject_cast<app::TimelineDayGroup*>(page->row(id))) {
+            EXPECT_EQ(day->inputs().sharing, (app::TimelineSharing{17, *shared.client})) << id;
+        }
+    }
+}
+
+// ---- Controls -----------------------------------------------------------------------------------
+
+class TimelineControlsTest : public ProjectTimelineViewTest {
+protected:
+    std::unique_ptr<app::TimelineControls> controls;
+
+    void makeControls()
+    {
+        controls = std::make_unique<app::TimelineControls>(*model, project, bound(choices), true);
+        choices->written = [this] { controls->choicesChanged(); };
+        controls->show();
+    }
+    void TearDown() override
+    {
+        controls.reset();
+        ProjectTimelineViewTest::TearDown();
+    }
+    void choose(app::TimelineMenuButton& menu, const char* title)
+    {
+        menu.rebuildMenu();
+        for (auto* action : menu.items()->actions())
+            if (action->text() == QLatin1String(title)) return action->trigger();
+        ADD_FAILURE() << "no item " << title;
+    }
+};
+
+TEST_F(TimelineControlsTest, MenusFollowThePageAndWriteTheChoices)
+{
+    makeControls();
+    EXPECT_FALSE(controls->copyButton()->isVisibleTo(controls.get())) << "no page, no controls";
+
+    hold(twoPages());
+    EXPECT_TRUE(controls->statusMenu()->isVisibleTo(controls.get()));
+    EXPECT_TRUE(controls->personMenu()->isVisibleTo(controls.get()));
+    EXPECT_TRUE(controls->divider()->isVisibleTo(controls.get()));
+    choose(*controls->statusMenu(), "In review");
+    choose(*controls->statusMenu(), "In review");
+    EXPECT_EQ(choices->value.status, TimelineStatusFilter::inReview) << "chosen again, it stays";
+    EXPECT_EQ(controls->statusMenu()->words(), "In review");
+    EXPECT_EQ(controls->statusMenu()->symbol(), "eye");
+    choose(*controls->personMenu(), "Person 6");
+    EXPECT_EQ(choices->value.person, 6);
+    EXPECT_EQ(controls->personMenu()->words(), "Person 6");
+    choose(*controls->personMenu(), "Everyone");
+    EXPECT_EQ(choices->value.person, std::nullopt);
+
+    controls->setDivider(false);
+    EXPECT_FALSE(controls->divider()->isVisibleTo(controls.get()));
+    EXPECT_EQ(controls->widthFor(true), controls->widthFor(false) + 1 + app::TimelineControls::spacing);
+}
+
+TEST_F(TimelineControlsTest, CopyPutsTheShownDaysOnTheClipboardWithAToastAndNothingChangesNothing)
+{
+    hold(twoPages());
+    makeControls();
+    choices->value = {5, TimelineStatusFilter::everything};
+    controls->copyButton()->click();
+    EXPECT_EQ(app::Clipboard::plainText(),
+              "Thursday 5 March 2026\n\nIn review: Entry 3\n\nMonday 2 March 2026\n\nEntry 1");
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Copied as text"}));
+
+    app::Clipboard::copyPlainText("kept");
+    choices->value = {6, TimelineStatusFilter::inReview};
+    controls->copyAsText();
+    EXPECT_EQ(app::Clipboard::plainText(), "kept");
+    EXPECT_EQ(toastTexts().size(), 1u);
+}
+
+} // namespace
+} // namespace kestrove::test
