@@ -16,6 +16,7 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -321,6 +322,11 @@ ProjectList* ProjectView::list() const
     return qobject_cast<ProjectList*>(content_);
 }
 
+ProjectOverviewView* ProjectView::overview() const
+{
+    return qobject_cast<ProjectOverviewView*>(content_);
+}
+
 ModePicker* ProjectView::modePicker() const
 {
     return controls_->picker();
@@ -456,6 +462,14 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectBoard(model_, project, visible_, std::move(actions), contentHost_);
         } else if (mode_ == ProjectMode::list) {
             next = new ProjectList(model_, project, this->listed(), contentHost_);
+        } else if (mode_ == ProjectMode::overview) {
+            ProjectOverviewView::Actions actions;
+            actions.newTask = [this] { startCapture(); };
+            actions.openSettings = [this](Copy::ProjectSettings::Section section) {
+                model_.openProjectSettings(projectId_, section);
+            };
+            actions.showTimeline = [this] { selectMode(ProjectMode::timeline); };
+            next = new ProjectOverviewView(model_, project, std::move(actions), contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -477,6 +491,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
         if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
     }
     if (auto* shown = list()) shown->setInputs(project, this->listed());
+    if (auto* shown = overview()) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()

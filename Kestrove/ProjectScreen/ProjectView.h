@@ -28,6 +28,7 @@ class ModePicker;
 class NewTaskSheet;
 class ProjectBoard;
 class ProjectList;
+class ProjectOverviewView;
 class ProjectControlsRow;
 class RefreshButton;
 class StatusFilter;
@@ -86,6 +87,7 @@ public:
     QWidget* loadingIndicator() const;
     ProjectBoard* board() const;
     ProjectList* list() const;
+    ProjectOverviewView* overview() const;
     ModePicker* modePicker() const;
     StatusFilter* statusFilter() const;
     ProjectControlsRow* controlsRow() const noexcept { return controls_; }

@@ -24,7 +24,7 @@ namespace kestrove::app {
 const std::vector<ProjectMode>& modesWithPage()
 {
     // Each mode joins here once its page is built.
-    static const std::vector<ProjectMode> modes{ProjectMode::board, ProjectMode::list};
+    static const std::vector<ProjectMode> modes{ProjectMode::overview, ProjectMode::board, ProjectMode::list};
     return modes;
 }
 
