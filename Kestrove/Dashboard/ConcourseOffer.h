@@ -49,7 +49,6 @@ private:
     AppModel& model_;
     Inputs inputs_;
     OfferPanel* panel_ = nullptr;
-    std::shared_ptr<void> watch_;
 };
 
 } // namespace kestrove::app

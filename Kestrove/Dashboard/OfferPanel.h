@@ -3,17 +3,37 @@
 // The frame of an offer on a Project's overview page: a caption, the question, what a "yes"
 // gives, an accept and a decline button and, beside or below them, a small picture of the "yes".
 
+#ifndef Q_MOC_RUN
+#include "KestroveKit/Design/RGBA.h"
+#endif
+
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <string>
 
+class QBoxLayout;
 class QLabel;
 
 namespace kestrove::app {
 
 class StyledButton;
+
+// A rounded box of one fill with an optional border inside its edge: the parts of an offer's
+// picture. Fixed colours (the same in both appearances) are themed colours of equal halves.
+class OfferBox final : public QWidget {
+public:
+    OfferBox(ThemedColor fill, ThemedColor border, double radius, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ThemedColor fill_;
+    ThemedColor border_;
+    double radius_;
+};
 
 // The small upper-case caption of an offer and of its picture.
 class OfferLabel final : public QWidget {
@@ -56,12 +76,25 @@ public:
     StyledButton* declineButton() const noexcept { return decline_; }
     // Null without a picture.
     QWidget* picture() const noexcept { return picture_; }
+    // The picture stands beside the copy (else below it).
+    bool wide() const noexcept { return wide_; }
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool fitsWide(int width) const;
+    void arrange(bool wide);
+
     Inputs inputs_;
+    QBoxLayout* content_ = nullptr;
+    QWidget* copy_ = nullptr;
+    QWidget* pictureColumn_ = nullptr;
+    bool wide_ = true;
     StyledButton* accept_ = nullptr;
     StyledButton* decline_ = nullptr;
     QWidget* picture_ = nullptr;

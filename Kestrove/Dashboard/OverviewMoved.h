@@ -4,12 +4,15 @@
 // under a heading that says whether they are new since the user last looked or only the latest.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewMovedModel.h"
+#include "Kestrove/Controls/ControlButton.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "Platform/Calendar.h"
 #include "Platform/Time.h"
 #endif
 
+#include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +25,36 @@ namespace kestrove::app {
 
 class AppModel;
 class OverviewHeading;
-class MovedRow;
+
+// One move: the kind's badge, the headline with its detail, and how long ago. A click opens what
+// the line names; a line that names nothing is drawn disabled.
+class MovedRow final : public ControlButton<QAbstractButton> {
+    Q_OBJECT
+
+public:
+    // The wash reaches this far beyond the content on either side.
+    static constexpr int bleed = 8;
+    static constexpr int rowHeight = 58;
+
+    MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open,
+             QWidget* parent = nullptr);
+
+    const MovedRowContent& content() const noexcept { return content_; }
+    void setShowsHairline(bool shows);
+    bool showsHairline() const noexcept { return hairline_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    ControlLook lookNow() const override;
+    double cornerRadius() const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MovedRowContent content_;
+    bool hairline_ = false;
+};
 
 class OverviewMoved final : public QWidget {
     Q_OBJECT
@@ -41,6 +73,10 @@ public:
         platform::Calendar calendar = platform::Calendar::utc();
         std::function<void()> showTimeline;
     };
+
+    // The heading and texts stand this far in from the panel's edges, where the rows' washes
+    // reach; a host lines the panel up with its column by letting it out that much.
+    static constexpr int bleed = MovedRow::bleed;
 
     OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
     ~OverviewMoved() override;

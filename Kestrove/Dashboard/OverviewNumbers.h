@@ -5,48 +5,56 @@
 // offers one button to the work behind it; with nothing to count the panel is one quiet line.
 
 #ifndef Q_MOC_RUN
-#include "KestroveKit/Records/Inbox.h"
-#include "KestroveKit/Records/ProjectDetail.h"
-#include "KestroveKit/Records/ProjectHub.h"
-#include "KestroveKit/Records/SharedEnums.h"
-#include "KestroveKit/Records/TaskSummary.h"
-#include "Platform/Calendar.h"
-#include "Platform/Time.h"
+#include "Kestrove/Dashboard/OverviewNumbersModel.h"
 #endif
 
 #include <QWidget>
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <functional>
 #include <vector>
+
+class QBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
-class NumberCell;
+class FlapDisplay;
+class StyledButton;
+class ThemedLabel;
+
+// One count: the number on split-flap tiles (an empty "0" slot at zero), its title and detail,
+// and at a count above zero the button to the work behind it.
+class NumberCell final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int cellHeight = 46;
+
+    NumberCell(NumberCellContent content, std::function<void()> action, QWidget* parent = nullptr);
+
+    // A count that stays above zero turns on the tiles; any other change redraws the cell.
+    void setContent(NumberCellContent content);
+    const NumberCellContent& content() const noexcept { return content_; }
+    // Null at a count of zero.
+    FlapDisplay* display() const noexcept { return display_; }
+    StyledButton* button() const noexcept { return button_; }
+
+private:
+    void rebuild();
+
+    NumberCellContent content_;
+    std::function<void()> action_;
+    FlapDisplay* display_ = nullptr;
+    QWidget* slot_ = nullptr;
+    StyledButton* button_ = nullptr;
+    QWidget* titles_ = nullptr;
+};
 
 class OverviewNumbers final : public QWidget {
     Q_OBJECT
 
 public:
-    struct Content {
-        // What waits on the user in this Project, oldest first.
-        std::vector<InboxItem> waitingItems;
-        std::int64_t blocked = 0;
-        std::optional<platform::Instant> oldestBlockedAt;
-        // The stage where the oldest blocked Task stands.
-        std::optional<StageCategory> blockedFocus;
-        // Unread client requests; absent when the Project is not open to a client.
-        std::optional<std::int64_t> requests;
-        // The client's company; empty without a client.
-        std::string company;
-
-        // The numbers of one Project from its hub (the Tasks when there is none), its Tasks and
-        // the inbox items of every Project.
-        static Content forProject(const ProjectDetail& project, const std::optional<ProjectHub>& hub,
-                                  const std::vector<TaskSummary>& tasks, const std::vector<InboxItem>& inbox);
-    };
+    using Content = OverviewNumbersContent;
 
     struct Inputs {
         // Only its id is read.
@@ -67,16 +75,30 @@ public:
     void showBlocked();
     void readRequests();
 
-    // Nothing waits, nothing is blocked and no request is unread.
-    bool quiet() const;
-    std::vector<NumberCell*> cells() const;
+    bool quiet() const { return inputs_.content.quiet(); }
+    std::vector<NumberCell*> cells() const { return cells_; }
+    // The cells stand in a row (else in a column).
+    bool wide() const noexcept { return wide_; }
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void arrange(bool wide);
+    int wideWidth() const;
+    void run(NumberAction action);
 
     AppModel& model_;
     Inputs inputs_;
-    QWidget* body_ = nullptr;
+    QBoxLayout* layout_ = nullptr;
+    QWidget* quietLine_ = nullptr;
+    std::vector<NumberCell*> cells_;
+    std::vector<QWidget*> dividers_;
+    bool wide_ = true;
 };
 
 } // namespace kestrove::app

@@ -4,6 +4,7 @@
 // sees it in Concourse, and where its code lives, each with the action that changes it.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewSideModel.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectHub.h"
@@ -12,7 +13,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <string>
 #include <optional>
 
 class QVBoxLayout;
@@ -20,6 +21,25 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+
+// Whether the Project is open in Concourse: a capsule with a dot and the word in capitals.
+class ConcoursePill final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ConcoursePill(bool open, QWidget* parent = nullptr);
+    bool open() const noexcept { return open_; }
+    // "Open in Concourse" or "Not open", as a screen reader says it.
+    static std::string label(bool open);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool open_;
+};
 
 class OverviewSide final : public QWidget {
     Q_OBJECT
@@ -40,13 +60,18 @@ public:
     void setInputs(Inputs inputs);
     const Inputs& inputs() const noexcept { return inputs_; }
 
+    // What the panel shows now, from the inputs, the signed-in account and the current company.
+    OverviewSideContent content() const;
+
 private:
     void rebuild();
+    QWidget* peopleSection(const OverviewSideContent& content);
+    QWidget* clientSection(const SideClient& client);
+    QWidget* workSection(const SideWork& work);
 
     AppModel& model_;
     Inputs inputs_;
     QVBoxLayout* layout_ = nullptr;
-    std::shared_ptr<void> watch_;
 };
 
 } // namespace kestrove::app

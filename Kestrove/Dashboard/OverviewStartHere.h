@@ -4,6 +4,7 @@
 // capture the first Task, link where the work happens, open the Project to a client.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Dashboard/OverviewStartHereModel.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #endif
@@ -11,21 +12,61 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class QGridLayout;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
 class OverviewHeading;
-class StartRow;
+
+// One numbered step: its number, what to do and why, and its buttons beside the texts when the
+// width allows, else below them.
+class StartRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int textsWidth = 240;
+
+    // The row takes `actions`.
+    StartRow(int number, std::string title, std::string detail, QWidget* actions, QWidget* parent = nullptr);
+
+    int number() const noexcept { return number_; }
+    QWidget* actions() const noexcept { return actions_; }
+    // The buttons stand beside the texts.
+    bool wide() const noexcept { return wide_; }
+    void setShowsHairline(bool shows);
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    // As narrow as the buttons below the texts allow.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool fitsWide(int width) const;
+    void arrange(bool wide);
+
+    int number_;
+    QWidget* numberLabel_ = nullptr;
+    QWidget* texts_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    bool wide_ = true;
+    bool hairline_ = false;
+};
 
 class OverviewStartHere final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Step { capture, link, client };
+    using Step = StartStep;
 
     struct Inputs {
         // Its id and stages are read.
@@ -47,14 +88,16 @@ public:
     // Capture, then link and client when offered.
     static std::vector<Step> steps(const Inputs& inputs);
 
+    // Records the work answer for "Nothing to record", the client answer for "No client".
+    void answer(StartAction action);
+    void openWhereWorkHappens();
+
     OverviewHeading* heading() const noexcept { return heading_; }
     std::vector<StartRow*> rows() const;
 
 private:
     void rebuild();
-    void answerWork();
-    void answerClient();
-    void openWhereWorkHappens();
+    void run(StartAction action);
 
     AppModel& model_;
     Inputs inputs_;

@@ -284,6 +284,35 @@ std::string sharedPieces(std::int64_t count)
            " of finished work so far, and the requests they send.";
 }
 
+std::string_view memberRole(ProjectRole role)
+{
+    switch (role) {
+    case ProjectRole::member:
+        return "Member";
+    case ProjectRole::lead:
+        return "Project lead";
+    case ProjectRole::admin:
+        return "Company admin";
+    case ProjectRole::guest:
+        return "Guest";
+    case ProjectRole::unknown:
+        break;
+    }
+    return "Unknown role";
+}
+
+std::string clientPersonStatus(std::optional<platform::Instant> lastSeenAt, std::optional<platform::Instant> invitedAt,
+                               platform::Instant now, const platform::Calendar& calendar)
+{
+    if (!lastSeenAt && invitedAt)
+        return invited(*invitedAt, calendar);
+    if (!lastSeenAt)
+        return "Not signed in yet";
+    if (calendar.daysBetween(*lastSeenAt, now) == 0)
+        return "Last seen today";
+    return "Last seen " + relativeAge(*lastSeenAt, now);
+}
+
 std::string commitsThisWeek(std::int64_t commits, std::int64_t tasks)
 {
     if (commits <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KestroveKit/Records/ProjectHub.h"
+#include "KestroveKit/Records/SharedEnums.h"
 #include "Platform/Calendar.h"
 #include "Platform/Time.h"
 
@@ -112,6 +113,12 @@ std::string arrived(platform::Instant arrival, platform::Instant now, const plat
 std::string invited(platform::Instant instant, const platform::Calendar& calendar);
 std::string whoCanOpen(const std::optional<std::string>& companyName, std::int64_t members, std::int64_t guests);
 std::string sharedPieces(std::int64_t count);
+// "Project lead", "Guest", "Unknown role".
+std::string_view memberRole(ProjectRole role);
+// A client person's line: "Invited 3 Mar" before a first visit after an invitation, else "Not
+// signed in yet", "Last seen today" or "Last seen 2 days ago".
+std::string clientPersonStatus(std::optional<platform::Instant> lastSeenAt, std::optional<platform::Instant> invitedAt,
+                               platform::Instant now, const platform::Calendar& calendar);
 std::string commitsThisWeek(std::int64_t commits, std::int64_t tasks);
 // 'github.com/owner/repo' gives 'owner/repo'.
 std::string repositoryShortName(std::string_view remote);

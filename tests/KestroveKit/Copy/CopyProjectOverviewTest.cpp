@@ -193,6 +193,32 @@ TEST(CopyProjectOverview, SidePanelLines)
     EXPECT_EQ(commitsThisWeek(4, 2), "This week 4 commits were recorded on 2 Tasks.");
 }
 
+TEST(CopyProjectOverview, ClientPersonStatus)
+{
+    using Copy::ProjectOverview::clientPersonStatus;
+    struct Case {
+        std::optional<Instant> lastSeen;
+        std::optional<Instant> invited;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, at("2026-03-03T12:00:00Z"), "Invited 3 Mar"},
+        {std::nullopt, std::nullopt, "Not signed in yet"},
+        // Earlier today in New York, seen or not the invitation.
+        {now - 4h, at("2026-03-03T12:00:00Z"), "Last seen today"},
+        // 23:00 the evening before in New York.
+        {at("2026-11-24T04:00:00Z"), std::nullopt, "Last seen 10 hours ago"},
+        {now - 3 * 24h, std::nullopt, "Last seen 3 days ago"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clientPersonStatus(c.lastSeen, c.invited, now, newYork), c.expected);
+
+    // Seen 90 minutes ago, before midnight.
+    const Instant pastMidnight = at("2026-11-25T00:30:00Z");
+    EXPECT_EQ(clientPersonStatus(pastMidnight - 90min, std::nullopt, pastMidnight, platform::Calendar::utc()),
+              "Last seen 1 hour ago");
+}
+
 TEST(CopyProjectOverview, RepositoryShortName)
 {
     const struct {

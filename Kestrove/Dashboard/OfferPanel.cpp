@@ -1,0 +1,164 @@
+#include "Kestrove/Dashboard/OfferPanel.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr int leading = 24;
+constexpr int trailing = 20;
+constexpr int vertical = 20;
+constexpr int wideSpacing = 32;
+constexpr int stackedSpacing = 20;
+constexpr int copyMinimum = 260;
+
+int heightAt(const QWidget& widget, int width)
+{
+    return widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
+}
+
+} // namespace
+
+OfferBox::OfferBox(ThemedColor fill, ThemedColor border, double radius, QWidget* parent)
+    : QWidget(parent), fill_(fill), border_(border), radius_(radius)
+{
+}
+
+void OfferBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, border_, 1);
+}
+
+OfferLabel::OfferLabel(std::string text, QWidget* parent) : QWidget(parent), text_(std::move(text))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QFont font = systemFont(10, QFont::Medium, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    label_ = sheetLabel(platform::uppercased(text_), "offerLabel", font, P::text3, this);
+    label_->setAccessibleName(qt(text_));
+    column->addWidget(label_);
+}
+
+OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs))
+{
+    setObjectName(QStringLiteral("offerPanel"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    copy_ = new QWidget(this);
+    auto* copy = new QVBoxLayout(copy_);
+    copy->setContentsMargins(0, 0, 0, 0);
+    copy->setSpacing(0);
+    copy->addWidget(new OfferLabel(inputs_.label, copy_));
+    copy->addSpacing(8);
+    copy->addWidget(sheetLabel(inputs_.headline, "offerHeadline", systemFont(15, QFont::DemiBold), P::text1, copy_, true));
+    copy->addSpacing(6);
+    copy->addWidget(sheetLabel(inputs_.detail, "offerDetail", systemFont(13), P::text2, copy_, true));
+    copy->addSpacing(16);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    accept_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, copy_);
+    accept_->setObjectName(QStringLiteral("offerAccept"));
+    accept_->setText(qt(inputs_.accept));
+    connect(accept_, &QAbstractButton::clicked, this, [this] {
+        if (inputs_.onAccept) inputs_.onAccept();
+    });
+    decline_ = new StyledButton(GhostButtonStyle{ControlSize::small}, copy_);
+    decline_->setObjectName(QStringLiteral("offerDecline"));
+    decline_->setText(qt(inputs_.decline));
+    connect(decline_, &QAbstractButton::clicked, this, [this] {
+        if (inputs_.onDecline) inputs_.onDecline();
+    });
+    buttons->addWidget(accept_);
+    buttons->addWidget(decline_);
+    buttons->addStretch(1);
+    copy->addLayout(buttons);
+
+    content_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    content_->setContentsMargins(leading, vertical, trailing, vertical);
+    if (inputs_.pictureLabel && inputs_.picture) {
+        pictureColumn_ = new QWidget(this);
+        pictureColumn_->setObjectName(QStringLiteral("offerPicture"));
+        auto* column = new QVBoxLayout(pictureColumn_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(new OfferLabel(*inputs_.pictureLabel, pictureColumn_));
+        picture_ = inputs_.picture();
+        picture_->setParent(pictureColumn_);
+        column->addWidget(picture_);
+        pictureColumn_->setFixedWidth(pictureWidth);
+        // The picture shows what a "yes" brings; a screen reader has the copy to say it.
+        pictureColumn_->setAccessibleName(QString());
+        for (QWidget* child : pictureColumn_->findChildren<QWidget*>()) child->setAccessibleName(QString());
+    }
+    arrange(true);
+}
+
+OfferPanel::~OfferPanel() = default;
+
+bool OfferPanel::fitsWide(int width) const
+{
+    return leading + copyMinimum + wideSpacing + pictureWidth + trailing <= width;
+}
+
+void OfferPanel::arrange(bool wide)
+{
+    wide_ = wide;
+    while (QLayoutItem* item = content_->takeAt(0)) delete item;
+    if (!pictureColumn_) {
+        content_->addWidget(copy_, 1);
+        return;
+    }
+    content_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    content_->setSpacing(wide ? wideSpacing : stackedSpacing);
+    content_->addWidget(copy_, 1, wide ? Qt::AlignVCenter : Qt::Alignment());
+    content_->addWidget(pictureColumn_, 0, wide ? Qt::AlignVCenter : Qt::AlignLeft);
+    // Stacked, the picture is at most its width: narrower when the panel is.
+    pictureColumn_->setMinimumWidth(wide ? pictureWidth : 0);
+    pictureColumn_->setMaximumWidth(pictureWidth);
+    updateGeometry();
+}
+
+bool OfferPanel::hasHeightForWidth() const { return true; }
+
+int OfferPanel::heightForWidth(int width) const
+{
+    const int inner = std::max(1, width - leading - trailing);
+    if (!pictureColumn_) return 2 * vertical + heightAt(*copy_, inner);
+    const int picture = pictureColumn_->sizeHint().height();
+    if (fitsWide(width))
+        return 2 * vertical + std::max(heightAt(*copy_, inner - wideSpacing - pictureWidth), picture);
+    return 2 * vertical + heightAt(*copy_, inner) + stackedSpacing + picture;
+}
+
+void OfferPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = fitsWide(width());
+    if (pictureColumn_ && wide != wide_) arrange(wide);
+}
+
+void OfferPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), Tokens::Radius::r10, *this, P::surface, P::line, 1);
+}
+
+} // namespace kestrove::app

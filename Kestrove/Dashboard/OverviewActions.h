@@ -1,0 +1,21 @@
+#pragma once
+
+// What the overview panels start and do not wait for, each through the app model's perform.
+
+#include <cstdint>
+
+namespace kestrove {
+struct ProjectChanges;
+}
+
+namespace kestrove::app {
+
+class AppModel;
+
+// Records an answer on a Project (no client, nothing to record), with no success message.
+void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges& changes);
+// Asks for the client portal's preview of the Project and opens it through the safe link opener;
+// a link the browser does not take gives an error toast.
+void openConcoursePreview(AppModel& model, std::int64_t projectId);
+
+} // namespace kestrove::app

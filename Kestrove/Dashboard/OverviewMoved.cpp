@@ -1,0 +1,230 @@
+#include "Kestrove/Dashboard/OverviewMoved.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "KestroveKit/Copy/CopyProjectOverview.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/DateFormatting.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PO = Copy::ProjectOverview;
+
+namespace {
+
+QFont movedCapsFont(QFont::Weight weight)
+{
+    QFont font = systemFont(11, weight, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    return font;
+}
+
+} // namespace
+
+// ---- MovedRow ------------------------------------------------------------------------------------
+
+MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open,
+                   QWidget* parent)
+    : ControlButton<QAbstractButton>(parent)
+    , content_(movedRowContent(line, quiet, now, platform::userLocale()))
+{
+    setObjectName(QStringLiteral("movedRow"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(rowHeight);
+    setAccessibleName(qt(content_.spoken));
+    setEnabled(content_.enabled);
+    connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {
+        if (open) open();
+    });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(bleed, 0, bleed, 0);
+    row->setSpacing(12);
+
+    const ThemedColor badgeColour = quiet ? P::text3 : content_.badge.colour;
+    auto* badge = new QWidget(this);
+    badge->setFixedWidth(108);
+    auto* badgeRow = new QHBoxLayout(badge);
+    badgeRow->setContentsMargins(0, 0, 0, 0);
+    badgeRow->setSpacing(8);
+    auto* symbol = new SymbolView(content_.badge.symbol, 13, badgeColour, badge);
+    symbol->setFixedSize(15, 15);
+    badgeRow->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* kind = new ThemedLabel(qt(platform::uppercased(content_.badge.label)), badgeColour, badge);
+    kind->setObjectName(QStringLiteral("movedKind"));
+    kind->setFont(movedCapsFont(QFont::Medium));
+    badgeRow->addWidget(kind, 0, Qt::AlignVCenter);
+    badgeRow->addStretch(1);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(3);
+    auto* headline = new ThemedLabel(qt(content_.headline), quiet ? P::text2 : P::text1, this);
+    headline->setObjectName(QStringLiteral("movedHeadline"));
+    headline->setFont(systemFont(14, QFont::Medium));
+    headline->setElided(true);
+    texts->addWidget(headline);
+    auto* detail = new ThemedLabel(qt(content_.detail), P::text3, this);
+    detail->setObjectName(QStringLiteral("movedDetail"));
+    detail->setFont(systemFont(12));
+    detail->setElided(true);
+    detail->setVisible(!content_.detail.empty());
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+
+    auto* time = new ThemedLabel(qt(platform::uppercased(content_.timeText)), P::text3, this);
+    time->setObjectName(QStringLiteral("movedTime"));
+    time->setFont(movedCapsFont(QFont::Normal));
+    time->setFixedWidth(72);
+    time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(time, 0, Qt::AlignVCenter);
+
+    for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    followState();
+}
+
+void MovedRow::setShowsHairline(bool shows)
+{
+    if (hairline_ == shows) return;
+    hairline_ = shows;
+    update();
+}
+
+QSize MovedRow::sizeHint() const { return {layout()->sizeHint().width(), rowHeight}; }
+
+QSize MovedRow::minimumSizeHint() const { return {layout()->minimumSize().width(), rowHeight}; }
+
+ControlLook MovedRow::lookNow() const
+{
+    ControlLook look;
+    if (isEnabled() && isDown())
+        look.fill = P::pressed;
+    else if (isEnabled() && hovered())
+        look.fill = P::hover;
+    return look;
+}
+
+double MovedRow::cornerRadius() const { return Tokens::Radius::r6; }
+
+void MovedRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), cornerRadius(), *this, fade().current().fill, ControlPalette::clear, 0);
+    if (hairline_) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRectF(bleed, height() - 1, std::max(0, width() - 2 * bleed), 1),
+                         resolve(P::lineSoft, *this));
+    }
+}
+
+// ---- OverviewMoved ---------------------------------------------------------------------------
+
+OverviewMoved::OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent)
+    : QWidget(parent), model_(model), inputs_(std::move(inputs))
+{
+    setObjectName(QStringLiteral("overviewMoved"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* timeline = new StyledButton(GhostButtonStyle{ControlSize::small});
+    timeline->setObjectName(QStringLiteral("seeTheTimeline"));
+    timeline->setText(qt(PO::seeTimeline));
+    timeline->setTrailingSymbol("arrow.right");
+    timeline->setTrailingSymbolLook(6, 1, 10);
+    connect(timeline, &QAbstractButton::clicked, this, [this] {
+        if (inputs_.showTimeline) inputs_.showTimeline();
+    });
+    heading_ = new OverviewHeading(std::string(PO::whatMoved), std::nullopt, timeline, this);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(bleed, 0, bleed, 0);
+    headingRow->addWidget(heading_);
+    column->addLayout(headingRow);
+    StaggeredAppear::apply(*heading_, 2);
+
+    body_ = new QWidget(this);
+    layout_ = new QVBoxLayout(body_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    column->addWidget(body_);
+    rebuild();
+}
+
+OverviewMoved::~OverviewMoved() = default;
+
+void OverviewMoved::setInputs(Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    rebuild();
+}
+
+void OverviewMoved::openLine(const HubLine& line)
+{
+    const MovedTarget target = movedTarget(line);
+    if (target.taskId)
+        model_.openTask(*target.taskId);
+    else if (target.requestId)
+        model_.openRequest(inputs_.project.id, *target.requestId);
+}
+
+std::vector<MovedRow*> OverviewMoved::rows() const
+{
+    std::vector<MovedRow*> rows;
+    for (int i = 0; i < layout_->count(); ++i)
+        if (auto* row = qobject_cast<MovedRow*>(layout_->itemAt(i)->widget())) rows.push_back(row);
+    return rows;
+}
+
+void OverviewMoved::rebuild()
+{
+    const MovedHeading heading = movedHeading(inputs_.hub, inputs_.now, inputs_.calendar);
+    heading_->setText(heading.text);
+    heading_->setNote(heading.note);
+
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    const auto message = [this](std::string_view text) {
+        auto* label = sheetLabel(text, "movedMessage", systemFont(13), P::text3, body_, true);
+        label->setContentsMargins(bleed, 16, bleed, 0);
+        layout_->addWidget(label);
+    };
+    switch (movedBody(inputs_.hub, inputs_.unavailable, inputs_.hasTasks)) {
+    case MovedBody::nothing: break;
+    case MovedBody::unavailable: message(PO::serverTooOld); break;
+    case MovedBody::nothingMoved: message(PO::nothingMovedThirtyDays); break;
+    case MovedBody::rows: {
+        const auto& lines = inputs_.hub->lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const HubLine& line = lines[i];
+            auto* row = new MovedRow(line, inputs_.hub->latest, inputs_.now, [this, line] { openLine(line); }, body_);
+            row->setShowsHairline(i + 1 < lines.size());
+            layout_->addWidget(row);
+            StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
+        }
+        break;
+    }
+    }
+    body_->setVisible(layout_->count() > 0);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,356 @@
+#include "Kestrove/Dashboard/OverviewSide.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "KestroveKit/Copy/CopyProjectOverview.h"
+#include "KestroveKit/Copy/KestroveTime.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PO = Copy::ProjectOverview;
+
+namespace {
+
+constexpr int rowHeight = 34;
+
+QFont pillFont()
+{
+    QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    return font;
+}
+
+// A client person's initials in a ringed circle.
+class InitialsRing final : public QWidget {
+public:
+    InitialsRing(std::string initials, QWidget* parent) : QWidget(parent), initials_(std::move(initials))
+    {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(P::lineStrong, *this), 1));
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setFont(systemFont(9.5, QFont::DemiBold, FontDesign::rounded));
+        painter.setPen(resolve(P::text2, *this));
+        painter.drawText(rect(), Qt::AlignCenter, qt(initials_));
+    }
+
+private:
+    std::string initials_;
+};
+
+QHBoxLayout* personRow(QWidget* row)
+{
+    row->setFixedHeight(rowHeight);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    return layout;
+}
+
+QVBoxLayout* sectionColumn(QWidget* section)
+{
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+StyledButton* ghostButton(std::string_view title, const char* name, QWidget* parent)
+{
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(qt(title));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+// ---- ConcoursePill -------------------------------------------------------------------------------
+
+ConcoursePill::ConcoursePill(bool open, QWidget* parent) : QWidget(parent), open_(open)
+{
+    setObjectName(QStringLiteral("concoursePill"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(qt(label(open)));
+}
+
+std::string ConcoursePill::label(bool open) { return std::string(open ? PO::openInConcourse : PO::notOpen); }
+
+QSize ConcoursePill::sizeHint() const
+{
+    const QFontMetrics metrics(pillFont());
+    const int text = metrics.horizontalAdvance(qt(platform::uppercased(label(open_))));
+    return {8 + 7 + 6 + text + 8, 22};
+}
+
+void ConcoursePill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = box.height() / 2;
+    if (open_) {
+        painter.setPen(QPen(withOpacity(resolve(P::positive, *this), 0.55), 1));
+    } else {
+        QPen dashed(resolve(P::line, *this), 1, Qt::CustomDashLine);
+        dashed.setDashPattern({3, 2.5});
+        painter.setPen(dashed);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, radius, radius);
+
+    const QRectF dot(8, (height() - 7) / 2.0, 7, 7);
+    if (open_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::positive, *this));
+        painter.drawEllipse(dot);
+    } else {
+        painter.setPen(QPen(resolve(P::text3, *this), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    painter.setFont(pillFont());
+    painter.setPen(resolve(open_ ? P::positive : P::text2, *this));
+    painter.drawText(QRectF(8 + 7 + 6, 0, width() - 21, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     qt(platform::uppercased(label(open_))));
+}
+
+// ---- OverviewSide --------------------------------------------------------------------------------
+
+OverviewSide::OverviewSide(AppModel& model, Inputs inputs, QWidget* parent)
+    : QWidget(parent), model_(model), inputs_(std::move(inputs))
+{
+    setObjectName(QStringLiteral("overviewSide"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(32);
+    connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::account || property == StoreProperty::currentCompany ||
+            property == StoreProperty::connection)
+            rebuild();
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::timeReference) rebuild();
+    });
+    rebuild();
+}
+
+OverviewSide::~OverviewSide() = default;
+
+void OverviewSide::setInputs(Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    rebuild();
+}
+
+OverviewSideContent OverviewSide::content() const
+{
+    const platform::Calendar calendar = kestrove::calendar(model_.timeReference());
+    OverviewSideFacts facts;
+    facts.project = &inputs_.project;
+    facts.hub = inputs_.hub ? &*inputs_.hub : nullptr;
+    facts.canEdit = inputs_.canEdit;
+    facts.canAddPeople = model_.canAddPeople(inputs_.project.role, inputs_.project.addsPeople);
+    if (const auto& store = model_.store()) {
+        if (const auto& account = store->account()) facts.accountId = account->id;
+        if (const auto& company = store->currentCompany()) facts.companyName = company->name;
+    }
+    facts.now = model_.wallClock()->now();
+    facts.calendar = &calendar;
+    return overviewSideContent(facts);
+}
+
+void OverviewSide::rebuild()
+{
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const OverviewSideContent shown = content();
+    layout_->addWidget(peopleSection(shown));
+    if (shown.client) layout_->addWidget(clientSection(*shown.client));
+    if (shown.work) layout_->addWidget(workSection(*shown.work));
+    layout_->addStretch(1);
+}
+
+QWidget* OverviewSide::peopleSection(const OverviewSideContent& content)
+{
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("sidePeople"));
+    auto* column = sectionColumn(section);
+    StyledButton* add = nullptr;
+    if (content.addPeople) {
+        add = ghostButton(PO::addPeople, "addPeople", section);
+        add->setIcon(symbolMenuIcon("plus", *add, P::text2));
+        add->setIconSize(QSize(12, 12));
+        connect(add, &QAbstractButton::clicked, this, [this] {
+            model_.setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{inputs_.project.id}});
+        });
+    }
+    column->addWidget(new OverviewHeading(std::string(PO::people), content.memberCount, add, section));
+    column->addSpacing(6);
+    for (const SideMember& member : content.members) {
+        auto* row = new QWidget(section);
+        row->setObjectName(QStringLiteral("sideMember"));
+        auto* layout = personRow(row);
+        layout->addWidget(new Avatar(member.person, 24, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+        auto* name = sheetLabel(member.person.name, "memberName", systemFont(13), P::text1, row);
+        name->setElided(true);
+        layout->addWidget(name, 0, Qt::AlignVCenter);
+        if (member.you) {
+            layout->addSpacing(4 - layout->spacing());
+            layout->addWidget(sheetLabel(PO::you, "memberYou", systemFont(13), P::text3, row), 0, Qt::AlignVCenter);
+        }
+        layout->addStretch(1);
+        layout->addSpacing(8 - layout->spacing());
+        layout->addWidget(sheetLabel(member.role, "memberRole", systemFont(12), member.lead ? P::text2 : P::text3, row),
+                          0, Qt::AlignVCenter);
+        row->setAccessibleName(
+            qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
+        column->addWidget(row);
+    }
+    if (content.whoCanOpen) {
+        column->addSpacing(8);
+        auto* row = new QWidget(section);
+        row->setObjectName(QStringLiteral("whoCanOpen"));
+        row->setMinimumHeight(24);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(new SymbolView("lock", 11, P::text3, row), 0, Qt::AlignVCenter);
+        layout->addWidget(sheetLabel(*content.whoCanOpen, "whoCanOpenText", systemFont(12), P::text3, row, true), 1,
+                          Qt::AlignVCenter);
+        if (content.manageGuests) {
+            layout->addSpacing(4);
+            auto* manage = ghostButton(PO::manageGuests, "manageGuests", row);
+            connect(manage, &QAbstractButton::clicked, this, [this] {
+                model_.setSheet(WorkspaceSheet{WorkspaceSheet::Guests{inputs_.project.id}});
+            });
+            layout->addWidget(manage, 0, Qt::AlignVCenter);
+        }
+        column->addWidget(row);
+    }
+    return section;
+}
+
+QWidget* OverviewSide::clientSection(const SideClient& client)
+{
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("sideClient"));
+    auto* column = sectionColumn(section);
+    column->addWidget(
+        new OverviewHeading(std::string(PO::client), client.company, new ConcoursePill(client.open), section));
+    if (!client.people.empty()) {
+        column->addSpacing(6);
+        for (const SideClientPerson& person : client.people) {
+            auto* row = new QWidget(section);
+            row->setObjectName(QStringLiteral("sideClientPerson"));
+            auto* layout = personRow(row);
+            layout->addWidget(new InitialsRing(person.initials, row), 0, Qt::AlignVCenter);
+            auto* name = sheetLabel(person.name, "clientName", systemFont(13), P::text1, row);
+            name->setElided(true);
+            layout->addWidget(name, 0, Qt::AlignVCenter);
+            layout->addStretch(1);
+            layout->addSpacing(8 - layout->spacing());
+            layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0,
+                              Qt::AlignVCenter);
+            row->setAccessibleName(qt(person.name + ", " + person.status));
+            column->addWidget(row);
+        }
+    }
+    if (client.shared) {
+        column->addSpacing(8);
+        column->addWidget(sheetLabel(*client.shared, "clientShared", systemFont(12), P::text3, section, true));
+    }
+    if (client.seeInConcourse || client.inviteClient) {
+        column->addSpacing(16);
+        auto* actions = new QHBoxLayout;
+        actions->setContentsMargins(0, 0, 0, 0);
+        actions->setSpacing(6);
+        if (client.seeInConcourse) {
+            auto* see = new StyledButton(SecondaryButtonStyle{ControlSize::small}, section);
+            see->setObjectName(QStringLiteral("seeInConcourse"));
+            see->setText(qt(PO::seeInConcourse));
+            see->setTrailingSymbol("arrow.up.right");
+            see->setTrailingSymbolLook(6, 1, 9);
+            connect(see, &QAbstractButton::clicked, this,
+                    [this] { openConcoursePreview(model_, inputs_.project.id); });
+            actions->addWidget(see);
+        }
+        if (client.inviteClient) {
+            auto* invite = ghostButton(PO::inviteClient, "inviteClient", section);
+            connect(invite, &QAbstractButton::clicked, this, [this] {
+                if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
+            });
+            actions->addWidget(invite);
+        }
+        actions->addStretch(1);
+        column->addLayout(actions);
+    }
+    return section;
+}
+
+QWidget* OverviewSide::workSection(const SideWork& work)
+{
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("sideWork"));
+    auto* column = sectionColumn(section);
+    StyledButton* change = nullptr;
+    if (work.change) {
+        change = ghostButton(PO::change, "changeWork", section);
+        connect(change, &QAbstractButton::clicked, this, [this] {
+            model_.setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{inputs_.project.id}});
+        });
+    }
+    column->addWidget(new OverviewHeading(std::string(PO::whereWorkHappens), std::nullopt, change, section));
+    column->addSpacing(6);
+    auto* row = new QWidget(section);
+    row->setObjectName(QStringLiteral("sideCode"));
+    auto* layout = personRow(row);
+    auto* symbol = new SymbolView("chevron.left.forwardslash.chevron.right", 11, P::text2, row);
+    symbol->setWeight(1.2);
+    symbol->setFixedWidth(16);
+    layout->addWidget(symbol, 0, Qt::AlignVCenter);
+    layout->addWidget(sheetLabel(PO::code, "codeLabel", systemFont(13), P::text1, row), 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addSpacing(8 - layout->spacing());
+    auto* repository = sheetLabel(work.repository, "repository", systemFont(12, QFont::Normal, FontDesign::monospaced),
+                                  P::text2, row);
+    repository->setElided(true, Qt::ElideMiddle);
+    repository->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(repository, 0, Qt::AlignVCenter);
+    column->addWidget(row);
+    if (work.recorded)
+        column->addWidget(sheetLabel(*work.recorded, "recorded", systemFont(12), P::text3, section, true));
+    return section;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,246 @@
+#include "Kestrove/Dashboard/OverviewStartHere.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Copy/CopyProjectOverview.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PO = Copy::ProjectOverview;
+
+namespace {
+
+constexpr int numberWidth = 24;
+constexpr int gap = 16;
+constexpr int padding = 20;
+constexpr int narrowGap = 12;
+
+StyledButtonBody startButtonBody(StartButtonStyle style)
+{
+    switch (style) {
+    case StartButtonStyle::primary: return PrimaryButtonStyle{ControlSize::small}.body();
+    case StartButtonStyle::secondary: return SecondaryButtonStyle{ControlSize::small}.body();
+    case StartButtonStyle::ghost: break;
+    }
+    return GhostButtonStyle{ControlSize::small}.body();
+}
+
+int heightAt(const QWidget& widget, int width)
+{
+    return widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
+}
+
+} // namespace
+
+// ---- StartRow ------------------------------------------------------------------------------------
+
+StartRow::StartRow(int number, std::string title, std::string detail, QWidget* actions, QWidget* parent)
+    : QWidget(parent), number_(number), actions_(actions)
+{
+    setObjectName(QStringLiteral("startRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* numberLabel = new ThemedLabel(qt(startNumber(number)), P::text3, this);
+    numberLabel->setObjectName(QStringLiteral("startNumber"));
+    numberLabel->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    numberLabel->setFixedWidth(numberWidth);
+    numberLabel->setAccessibleName(QString());
+    numberLabel_ = numberLabel;
+
+    texts_ = new QWidget(this);
+    auto* texts = new QVBoxLayout(texts_);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(3);
+    texts->addWidget(sheetLabel(title, "startTitle", systemFont(15, QFont::DemiBold), P::text1, texts_));
+    texts->addWidget(sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true));
+    texts_->setAccessibleName(qt(title + ". " + detail));
+
+    actions_->setParent(this);
+    actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, padding, 0, padding);
+    grid_->setHorizontalSpacing(gap);
+    grid_->setVerticalSpacing(narrowGap);
+    grid_->setColumnStretch(1, 1);
+    arrange(true);
+}
+
+bool StartRow::fitsWide(int width) const
+{
+    return numberWidth + gap + textsWidth + gap + actions_->sizeHint().width() <= width;
+}
+
+void StartRow::arrange(bool wide)
+{
+    wide_ = wide;
+    grid_->removeWidget(numberLabel_);
+    grid_->removeWidget(texts_);
+    grid_->removeWidget(actions_);
+    if (wide) {
+        grid_->addWidget(numberLabel_, 0, 0, Qt::AlignVCenter);
+        grid_->addWidget(texts_, 0, 1, Qt::AlignVCenter);
+        grid_->addWidget(actions_, 0, 2, Qt::AlignVCenter);
+        numberLabel_->setContentsMargins(0, 0, 0, 0);
+        grid_->setColumnStretch(2, 0);
+    } else {
+        grid_->addWidget(numberLabel_, 0, 0, Qt::AlignTop);
+        grid_->addWidget(texts_, 0, 1);
+        grid_->addWidget(actions_, 1, 1, Qt::AlignLeft);
+        numberLabel_->setContentsMargins(0, 3, 0, 0);
+    }
+    updateGeometry();
+}
+
+void StartRow::setShowsHairline(bool shows)
+{
+    hairline_ = shows;
+    update();
+}
+
+bool StartRow::hasHeightForWidth() const { return true; }
+
+int StartRow::heightForWidth(int width) const
+{
+    const QSize actions = actions_->sizeHint();
+    if (fitsWide(width)) {
+        const int textWidth = width - numberWidth - gap - gap - actions.width();
+        return 2 * padding + std::max(heightAt(*texts_, textWidth), actions.height());
+    }
+    const int textWidth = std::max(1, width - numberWidth - gap);
+    return 2 * padding + heightAt(*texts_, textWidth) + narrowGap + actions.height();
+}
+
+QSize StartRow::minimumSizeHint() const
+{
+    const int width = numberWidth + gap + actions_->sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+void StartRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = fitsWide(width());
+    if (wide != wide_) arrange(wide);
+}
+
+void StartRow::paintEvent(QPaintEvent*)
+{
+    if (!hairline_) return;
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(P::lineSoft, *this));
+}
+
+// ---- OverviewStartHere -----------------------------------------------------------------------
+
+OverviewStartHere::OverviewStartHere(AppModel& model, Inputs inputs, QWidget* parent)
+    : QWidget(parent), model_(model), inputs_(std::move(inputs))
+{
+    setObjectName(QStringLiteral("overviewStartHere"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    heading_ = new OverviewHeading(std::string(PO::startHere), std::nullopt, nullptr, this);
+    layout_->addWidget(heading_);
+    StaggeredAppear::apply(*heading_, 2);
+    rebuild();
+}
+
+OverviewStartHere::~OverviewStartHere() = default;
+
+void OverviewStartHere::setInputs(Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    rebuild();
+}
+
+std::vector<OverviewStartHere::Step> OverviewStartHere::steps(const Inputs& inputs)
+{
+    return startSteps(inputs.offersRecording, inputs.offersConcourse);
+}
+
+std::vector<StartRow*> OverviewStartHere::rows() const
+{
+    std::vector<StartRow*> rows;
+    for (int i = 0; i < layout_->count(); ++i)
+        if (auto* row = qobject_cast<StartRow*>(layout_->itemAt(i)->widget())) rows.push_back(row);
+    return rows;
+}
+
+void OverviewStartHere::rebuild()
+{
+    const std::vector<Step> shown = steps(inputs_);
+    heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())));
+    for (StartRow* row : rows()) {
+        layout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const StartStepContent content = startStepContent(shown[i], inputs_.project, inputs_.capturePrimary);
+        auto* actions = new QWidget;
+        auto* buttons = new QHBoxLayout(actions);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(4);
+        for (const StartButton& button : content.buttons) {
+            auto* made = new StyledButton(startButtonBody(button.style), actions);
+            made->setObjectName(QStringLiteral("startButton"));
+            made->setText(qt(button.title));
+            connect(made, &QAbstractButton::clicked, this, [this, action = button.action] { run(action); });
+            buttons->addWidget(made);
+        }
+        auto* row = new StartRow(static_cast<int>(i) + 1, content.title, content.detail, actions, this);
+        row->setShowsHairline(i + 1 < shown.size());
+        layout_->addWidget(row);
+        StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
+    }
+}
+
+void OverviewStartHere::run(StartAction action)
+{
+    switch (action) {
+    case StartAction::newTask:
+        if (inputs_.newTask) inputs_.newTask();
+        break;
+    case StartAction::linkWhereItHappens: openWhereWorkHappens(); break;
+    case StartAction::openToClient:
+        if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
+        break;
+    case StartAction::nothingToRecord:
+    case StartAction::noClient: answer(action); break;
+    }
+}
+
+void OverviewStartHere::answer(StartAction action)
+{
+    ProjectChanges changes;
+    if (action == StartAction::nothingToRecord)
+        changes.workAnswer = WorkAnswer::nothingToRecord;
+    else if (action == StartAction::noClient)
+        changes.clientAnswer = ClientAnswer::noClient;
+    else
+        return;
+    answerProject(model_, inputs_.project.id, changes);
+}
+
+void OverviewStartHere::openWhereWorkHappens()
+{
+    model_.setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{inputs_.project.id}});
+}
+
+} // namespace kestrove::app

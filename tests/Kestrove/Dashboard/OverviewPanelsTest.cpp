@@ -1,0 +1,320 @@
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Dashboard/ConcourseOffer.h"
+#include "Kestrove/Dashboard/OfferPanel.h"
+#include "Kestrove/Dashboard/OverviewMoved.h"
+#include "Kestrove/Dashboard/OverviewNumbers.h"
+#include "Kestrove/Dashboard/OverviewSide.h"
+#include "Kestrove/Dashboard/OverviewStartHere.h"
+#include "Kestrove/Dashboard/RecordingOffer.h"
+#include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "Kestrove/Model/ReviewRunSession.h"
+#include "KestroveKit/Records/CompanyConcourse.h"
+#include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
+#include "tests/KestroveKit/Records/ProjectFixtures.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using Section = Copy::ProjectSettings::Section;
+
+// The first visible button of `root` whose text is `title`.
+app::StyledButton* button(const QWidget& root, const char* title)
+{
+    for (auto* found : root.findChildren<app::StyledButton*>())
+        if (found->text() == QString::fromUtf8(title) && found->isVisibleTo(&root)) return found;
+    return nullptr;
+}
+
+std::vector<std::string> shownTexts(const QWidget& root, const char* name)
+{
+    std::vector<std::string> texts;
+    for (auto* label : root.findChildren<QLabel*>(QLatin1String(name)))
+        if (label->isVisibleTo(&root)) texts.push_back(label->text().toStdString());
+    return texts;
+}
+
+class OverviewPanelsTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::vector<Section> settingsOpened;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    std::function<void(Section)> recordSettings()
+    {
+        return [this](Section section) { settingsOpened.push_back(section); };
+    }
+
+    // The answer sent for Project 7, after which the server's reply is `status`.
+    std::string answerSent(int status)
+    {
+        run();
+        const auto sent = transport->heldRequest(HTTPMethod::patch, "projects/7");
+        EXPECT_TRUE(sent);
+        const std::string body = sent ? sent->body.value_or("") : std::string();
+        transport->respond(HTTPMethod::patch, "projects/7", status, status == 200 ? projectAnswer() : "{}");
+        run();
+        answerHeldReads();
+        return body;
+    }
+
+    static std::string projectAnswer()
+    {
+        auto project = projectDetailFixture();
+        project["id"] = 7;
+        return nlohmann::json{{"project", project}}.dump();
+    }
+};
+
+TEST_F(OverviewPanelsTest, WhatMovedRowsOpenTheirTaskOrRequest)
+{
+    const platform::Instant now = at("2026-03-05T10:00:00Z");
+    std::vector<HubLine> lines{hubLine(HubLineKind::review, "2026-03-05T09:00:00Z", 4, 12),
+                               hubLine(HubLineKind::request, "2026-03-05T08:00:00Z", std::nullopt, 12),
+                               hubLine(HubLineKind::newTask, "2026-03-05T07:00:00Z")};
+    int timelines = 0;
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = ProjectHub(now, at("2026-03-05T06:00:00Z"), 3, false, lines, {}, std::nullopt, std::nullopt);
+    inputs.now = now;
+    inputs.showTimeline = [&timelines] { ++timelines; };
+    app::OverviewMoved moved(*model, inputs);
+
+    const auto rows = moved.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ((std::vector<bool>{rows[0]->showsHairline(), rows[1]->showsHairline(), rows[2]->showsHairline()}),
+              (std::vector<bool>{true, true, false}));
+    EXPECT_FALSE(rows[2]->isEnabled());
+    EXPECT_EQ(moved.heading()->note(), "Since you last looked \u00B7 06:00");
+
+    rows[0]->click();
+    ASSERT_EQ(model->path().size(), 1u);
+    EXPECT_EQ(model->path().front().id, 4);
+    rows[1]->click();
+    EXPECT_EQ(model->destination(), app::Destination::project(7));
+    EXPECT_EQ(model->projectModes().at(7), app::ProjectMode::requests);
+    EXPECT_EQ(model->selectedRequest().at(7), 12);
+
+    button(moved, "See the Timeline")->click();
+    EXPECT_EQ(timelines, 1);
+
+    // The hub goes; the server has none for this Project.
+    inputs.hub.reset();
+    inputs.unavailable = true;
+    moved.setInputs(inputs);
+    EXPECT_TRUE(moved.rows().empty());
+    EXPECT_EQ(shownTexts(moved, "movedMessage"),
+              (std::vector<std::string>{
+                  "This server does not say what moved yet. It arrives with the next Kestrove update."}));
+    EXPECT_EQ(moved.heading()->text(), "What moved");
+    EXPECT_EQ(moved.heading()->note(), std::nullopt);
+}
+
+TEST_F(OverviewPanelsTest, StartHereStepsActAndAnswer)
+{
+    int newTasks = 0;
+    app::OverviewStartHere::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.offersRecording = true;
+    inputs.offersConcourse = true;
+    inputs.newTask = [&newTasks] { ++newTasks; };
+    inputs.openSettings = recordSettings();
+    app::OverviewStartHere start(*model, inputs);
+    start.resize(900, 600);
+
+    const auto rows = start.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(start.heading()->note(), "Three things, in any order");
+    EXPECT_EQ(shownTexts(start, "startNumber"), (std::vector<std::string>{"01", "02", "03"}));
+
+    button(start, "Capture a Task")->click();
+    EXPECT_EQ(newTasks, 1);
+    button(start, "Link where it happens\u2026")->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{7}});
+    button(start, "Open to a client\u2026")->click();
+    EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
+
+    button(start, "Nothing to record")->click();
+    EXPECT_EQ(answerSent(200), R"({"project":{"work_answer":"nothing_to_record"}})");
+    EXPECT_TRUE(toastTexts().empty());
+
+    // A refusal is reported and the step stays to be answered again.
+    button(start, "No client")->click();
+    EXPECT_EQ(answerSent(500), R"({"project":{"client_answer":"no_client"}})");
+    EXPECT_EQ(toastTexts().size(), 1u);
+    EXPECT_TRUE(button(start, "No client"));
+
+    inputs.offersRecording = false;
+    inputs.offersConcourse = false;
+    start.setInputs(inputs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(start.rows().size(), 1u);
+    EXPECT_EQ(start.heading()->note(), "One thing");
+}
+
+TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)
+{
+    app::OverviewStartHere::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.offersRecording = true;
+    app::OverviewStartHere start(*model, inputs);
+    start.resize(900, 400);
+    start.show();
+    auto* link = start.rows().at(1);
+    EXPECT_TRUE(link->wide());
+    const int wideHeight = link->heightForWidth(900);
+    start.resize(420, 800);
+    QApplication::processEvents();
+    EXPECT_FALSE(link->wide());
+    EXPECT_GT(link->heightForWidth(420), wideHeight);
+    EXPECT_GT(link->actions()->geometry().top(), link->findChild<QLabel*>("startTitle")->geometry().top());
+}
+
+TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
+{
+    app::OverviewNumbers::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.now = at("2026-03-05T10:00:00Z");
+    inputs.content.blocked = 2;
+    inputs.content.blockedFocus = StageCategory::review;
+    inputs.content.requests = 3;
+    inputs.content.waitingItems = {inboxItem("r1", InboxKind::review, "2026-03-01T10:00:00Z"),
+                                   inboxItem("q1", InboxKind::question, "2026-03-02T10:00:00Z")};
+    app::OverviewNumbers numbers(*model, inputs);
+    ASSERT_EQ(numbers.cells().size(), 3u);
+    EXPECT_FALSE(numbers.quiet());
+
+    numbers.cells()[1]->button()->click();
+    EXPECT_EQ(model->destination(), app::Destination::project(7));
+    EXPECT_EQ(model->projectModes().at(7), app::ProjectMode::board);
+    EXPECT_EQ(model->boardFocus().at(7), StageCategory::review);
+
+    numbers.cells()[2]->button()->click();
+    EXPECT_EQ(model->projectModes().at(7), app::ProjectMode::requests);
+    EXPECT_FALSE(model->boardFocus().contains(7));
+
+    // With no inbox loaded every review counts: the run walks the review only.
+    EXPECT_EQ(numbers.cells()[0]->button()->text(), "Review");
+    numbers.cells()[0]->button()->click();
+    EXPECT_EQ(model->destination(), app::Destination::decisions());
+    ASSERT_TRUE(model->reviewRun());
+    EXPECT_EQ(model->reviewRun()->items.size(), 1u);
+    EXPECT_TRUE(model->reviewRun()->items.contains("r1"));
+
+    // A count that changes turns the same tiles; nothing left to count leaves the quiet line.
+    app::FlapDisplay* tiles = numbers.cells()[1]->display();
+    inputs.content.blocked = 5;
+    numbers.setInputs(inputs);
+    EXPECT_EQ(numbers.cells()[1]->display(), tiles);
+    EXPECT_EQ(tiles->content().value, "5");
+
+    inputs.content = {};
+    numbers.setInputs(inputs);
+    EXPECT_TRUE(numbers.quiet());
+    EXPECT_TRUE(numbers.cells().empty());
+    EXPECT_EQ(shownTexts(numbers, "numbersQuiet"),
+              (std::vector<std::string>{"Nothing waits on you and nothing is blocked."}));
+}
+
+TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)
+{
+    app::RecordingOffer::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.tasks = {overviewTask(1, StageCategory::review)};
+    app::RecordingOffer offer(*model, inputs);
+    EXPECT_FALSE(offer.panel()->picture());
+
+    inputs.tasks.push_back(overviewTask(2, StageCategory::inProgress));
+    offer.setInputs(inputs);
+    ASSERT_TRUE(offer.panel()->picture());
+    EXPECT_EQ(shownTexts(offer, "pushCommand"), (std::vector<std::string>{"git push origin gd-2-task-2"}));
+
+    offer.panel()->acceptButton()->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{7}});
+    offer.panel()->declineButton()->click();
+    EXPECT_EQ(answerSent(200), R"({"project":{"work_answer":"nothing_to_record"}})");
+}
+
+TEST_F(OverviewPanelsTest, ConcourseOfferShowsThePortalAsTheClientWould)
+{
+    ProjectConcourse concourse;
+    ConcourseBrand brand;
+    brand.name = "Harbour Air";
+    brand.colour = "2d66b8";
+    concourse.brand = brand;
+    model->store()->setProjectConcourse({{7, concourse}});
+
+    app::ConcourseOffer::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.tasks = {overviewTask(1, StageCategory::inProgress)};
+    inputs.openSettings = recordSettings();
+    app::ConcourseOffer offer(*model, inputs);
+    // Work in progress but nothing finished: no picture.
+    EXPECT_FALSE(offer.panel()->picture());
+
+    inputs.tasks.push_back(overviewTask(2, StageCategory::complete, "2026-03-05T08:00:00Z"));
+    offer.setInputs(inputs);
+    ASSERT_TRUE(offer.panel()->picture());
+    EXPECT_EQ(shownTexts(offer, "portalBrand"), std::vector<std::string>{"Harbour Air"});
+    EXPECT_EQ(shownTexts(offer, "portalTitle"), (std::vector<std::string>{"Task 2", "Task 1"}));
+    EXPECT_EQ(shownTexts(offer, "portalNote"), (std::vector<std::string>{"Arrived today", "On the way"}));
+
+    offer.panel()->acceptButton()->click();
+    EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
+    offer.panel()->declineButton()->click();
+    EXPECT_EQ(answerSent(200), R"({"project":{"client_answer":"no_client"}})");
+}
+
+TEST_F(OverviewPanelsTest, SidePanelActionsGoThroughTheModel)
+{
+    ProjectDetail project = overviewProject();
+    project.role = ProjectRole::lead;
+    project.members = {{1, Person{9, "Ada", "A", ActorKind::human}, ProjectRole::lead},
+                       {2, Person{10, "Ben", "B", ActorKind::human}, ProjectRole::guest}};
+    app::OverviewSide::Inputs inputs;
+    inputs.project = project;
+    inputs.canEdit = true;
+    inputs.openSettings = recordSettings();
+    app::OverviewSide side(*model, inputs);
+
+    EXPECT_EQ(shownTexts(side, "memberYou"), std::vector<std::string>{"(you)"});
+    button(side, "Add people")->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::AddPeople{7}});
+    button(side, "Manage guests")->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::Guests{7}});
+
+    // A client takes the guests' row away and brings its own actions.
+    project.client = ProjectClient{"Harbour Air", false, 0};
+    inputs.project = project;
+    side.setInputs(inputs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(button(side, "Manage guests"));
+    EXPECT_FALSE(button(side, "See in Concourse"));
+    button(side, "Invite a client")->click();
+    EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
+    auto* pill = side.findChild<app::ConcoursePill*>();
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->accessibleName(), "Not open");
+}
+
+} // namespace
+} // namespace kestrove::test
