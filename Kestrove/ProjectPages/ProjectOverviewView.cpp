@@ -71,6 +71,26 @@ Task<void> presentWhySheet(BriefTextSheet* sheet)
     co_await presentSheet(sheet);
 }
 
+constexpr int pageMargin = 40;
+
+// Asks the widget itself for its height at a width, as a widget that computes its own height
+// (rather than its layout's) needs.
+class OwnHeightItem final : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+};
+
+// A column of its own with side margins, holding `widget` when one is given.
+QVBoxLayout* inset(QWidget* widget, int left, int right)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(left, 0, right, 0);
+    layout->setSpacing(0);
+    if (widget) layout->addItem(new OwnHeightItem(widget));
+    return layout;
+}
+
 int heightAt(QLayoutItem& item, int width)
 {
     return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
@@ -80,7 +100,8 @@ int heightAt(QLayoutItem& item, int width)
 // else one above the other. The same two widgets move between the arrangements.
 class OverviewColumnsLayout final : public QLayout {
 public:
-    explicit OverviewColumnsLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    // `bleed`: the main column reaches this far past the columns' content on each side.
+    OverviewColumnsLayout(QWidget* parent, int bleed) : QLayout(parent), bleed_(bleed) { setContentsMargins(0, 0, 0, 0); }
     ~OverviewColumnsLayout() override
     {
         delete main_;
@@ -91,8 +112,8 @@ public:
     {
         addChildWidget(main);
         addChildWidget(side);
-        main_ = new QWidgetItem(main);
-        side_ = new QWidgetItem(side);
+        main_ = new OwnHeightItem(main);
+        side_ = new OwnHeightItem(side);
         invalidate();
     }
 
@@ -116,13 +137,18 @@ public:
     int heightForWidth(int width) const override
     {
         if (!main_ || !side_) return 0;
-        const auto arrangement = overviewColumns(width);
+        const int content = std::max(0, width - 2 * bleed_);
+        const auto arrangement = overviewColumns(content);
         if (arrangement.sideBySide)
-            return std::max(heightAt(*main_, width - arrangement.spacing - arrangement.sideWidth),
+            return std::max(heightAt(*main_, content - arrangement.spacing - arrangement.sideWidth + 2 * bleed_),
                             heightAt(*side_, arrangement.sideWidth));
-        return heightAt(*main_, width) + arrangement.spacing + heightAt(*side_, width);
+        return heightAt(*main_, content + 2 * bleed_) + arrangement.spacing + heightAt(*side_, content);
     }
-    QSize sizeHint() const override { return {480 + 56 + 368, heightForWidth(480 + 56 + 368)}; }
+    QSize sizeHint() const override
+    {
+        const int width = 480 + 56 + 368 + 2 * bleed_;
+        return {width, heightForWidth(width)};
+    }
     QSize minimumSize() const override
     {
         if (!main_ || !side_) return {0, 0};
@@ -132,21 +158,23 @@ public:
     {
         QLayout::setGeometry(rect);
         if (!main_ || !side_) return;
-        const auto arrangement = overviewColumns(rect.width());
+        const QRect content = rect.adjusted(bleed_, 0, -bleed_, 0);
+        const auto arrangement = overviewColumns(content.width());
         if (arrangement.sideBySide) {
-            const int mainWidth = rect.width() - arrangement.spacing - arrangement.sideWidth;
+            const int mainWidth = content.width() - arrangement.spacing - arrangement.sideWidth + 2 * bleed_;
             main_->setGeometry(QRect(rect.x(), rect.y(), mainWidth, heightAt(*main_, mainWidth)));
-            side_->setGeometry(QRect(rect.x() + mainWidth + arrangement.spacing, rect.y(), arrangement.sideWidth,
+            side_->setGeometry(QRect(content.right() + 1 - arrangement.sideWidth, rect.y(), arrangement.sideWidth,
                                      heightAt(*side_, arrangement.sideWidth)));
             return;
         }
         const int mainHeight = heightAt(*main_, rect.width());
         main_->setGeometry(QRect(rect.x(), rect.y(), rect.width(), mainHeight));
-        side_->setGeometry(QRect(rect.x(), rect.y() + mainHeight + arrangement.spacing, rect.width(),
-                                 heightAt(*side_, rect.width())));
+        side_->setGeometry(QRect(content.x(), rect.y() + mainHeight + arrangement.spacing, content.width(),
+                                 heightAt(*side_, content.width())));
     }
 
 private:
+    int bleed_;
     QLayoutItem* main_ = nullptr;
     QLayoutItem* side_ = nullptr;
 };
@@ -198,34 +226,35 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("projectOverviewContent"));
     content->setAutoFillBackground(false);
-    // The why block starts a little further out than the rest, for its "More" button.
     column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(40 - toggleShift, 24, 40, 40);
+    column_->setContentsMargins(0, 24, 0, 40);
     column_->setSpacing(32);
-    why_ = new QWidget(content);
-    why_->setObjectName(QStringLiteral("whyBlock"));
-    column_->addWidget(why_);
-    auto* rest = new QVBoxLayout;
-    rest->setContentsMargins(toggleShift, 0, 0, 0);
-    rest->setSpacing(32);
-    column_->addLayout(rest);
-    column_->addStretch(1);
     scroll_->setWidget(content);
 
+    // The why block starts a little further out, for its "More" button.
+    why_ = new QWidget(content);
+    why_->setObjectName(QStringLiteral("whyBlock"));
+    column_->addLayout(inset(why_, pageMargin - toggleShift, pageMargin));
     numbers_ = new OverviewNumbers(model_, OverviewNumbers::Inputs{}, content);
-    rest->addWidget(numbers_);
+    column_->addLayout(inset(numbers_, pageMargin, pageMargin));
 
+    // What moved reaches past the column for its rows' highlight; the rest keeps to the column.
     columns_ = new QWidget(content);
     columns_->setObjectName(QStringLiteral("overviewColumns"));
     auto* main = new QWidget(columns_);
     main->setObjectName(QStringLiteral("overviewMain"));
     mainColumn_ = stack(main, 32);
+    movedSlot_ = inset(nullptr, 0, 0);
+    startSlot_ = inset(nullptr, OverviewMoved::bleed, OverviewMoved::bleed);
+    offersSlot_ = inset(nullptr, OverviewMoved::bleed, OverviewMoved::bleed);
+    for (auto* slot : {startSlot_, movedSlot_, offersSlot_}) mainColumn_->addLayout(slot);
     OverviewSide::Inputs sideInputs;
     sideInputs.project = project_;
     side_ = new OverviewSide(model_, std::move(sideInputs), columns_);
-    auto* arrangement = new OverviewColumnsLayout(columns_);
+    auto* arrangement = new OverviewColumnsLayout(columns_, OverviewMoved::bleed);
     arrangement->setParts(main, side_);
-    rest->addWidget(columns_);
+    column_->addLayout(inset(columns_, pageMargin - OverviewMoved::bleed, pageMargin - OverviewMoved::bleed));
+    column_->addStretch(1);
 
     StaggeredAppear::apply(*why_, 0);
     StaggeredAppear::apply(*numbers_, 1);
@@ -528,9 +557,9 @@ void ProjectOverviewView::applyPanels()
 
     const auto panels = overviewPanels(conditions_);
     auto* main = mainColumn_->parentWidget();
-    const auto drop = [&](auto*& panel) {
+    const auto drop = [](auto*& panel, QLayout* slot) {
         if (!panel) return;
-        mainColumn_->removeWidget(panel);
+        slot->removeWidget(panel);
         panel->hide();
         panel->deleteLater();
         panel = nullptr;
@@ -548,10 +577,11 @@ void ProjectOverviewView::applyPanels()
             startHere_->setInputs(std::move(start));
         } else {
             startHere_ = new OverviewStartHere(model_, std::move(start), main);
-            mainColumn_->insertWidget(0, startHere_);
+            startSlot_->addItem(new OwnHeightItem(startHere_));
+            startHere_->show();
         }
     } else {
-        drop(startHere_);
+        drop(startHere_, startSlot_);
     }
 
     if (panels.moved) {
@@ -567,10 +597,11 @@ void ProjectOverviewView::applyPanels()
             moved_->setInputs(std::move(moved));
         } else {
             moved_ = new OverviewMoved(model_, std::move(moved), main);
-            mainColumn_->insertWidget(0, moved_);
+            movedSlot_->addItem(new OwnHeightItem(moved_));
+            moved_->show();
         }
     } else {
-        drop(moved_);
+        drop(moved_, movedSlot_);
     }
 
     if (panels.offers()) {
@@ -578,7 +609,7 @@ void ProjectOverviewView::applyPanels()
             offers_ = new QWidget(main);
             offers_->setObjectName(QStringLiteral("overviewOffers"));
             stack(offers_, 12);
-            mainColumn_->addWidget(offers_);
+            offersSlot_->addWidget(offers_);
             StaggeredAppear::apply(*offers_, 8);
         }
         auto* offerColumn = static_cast<QVBoxLayout*>(offers_->layout());
@@ -588,13 +619,11 @@ void ProjectOverviewView::applyPanels()
                 concourseOffer_->setInputs(std::move(concourse));
             } else {
                 concourseOffer_ = new ConcourseOffer(model_, std::move(concourse), offers_);
-                offerColumn->insertWidget(0, concourseOffer_);
+                offerColumn->insertItem(0, new OwnHeightItem(concourseOffer_));
+                concourseOffer_->show();
             }
-        } else if (concourseOffer_) {
-            offerColumn->removeWidget(concourseOffer_);
-            concourseOffer_->hide();
-            concourseOffer_->deleteLater();
-            concourseOffer_ = nullptr;
+        } else {
+            drop(concourseOffer_, offerColumn);
         }
         if (panels.recordingOffer) {
             RecordingOffer::Inputs recording{project_, tasks};
@@ -602,18 +631,16 @@ void ProjectOverviewView::applyPanels()
                 recordingOffer_->setInputs(std::move(recording));
             } else {
                 recordingOffer_ = new RecordingOffer(model_, std::move(recording), offers_);
-                offerColumn->addWidget(recordingOffer_);
+                offerColumn->addItem(new OwnHeightItem(recordingOffer_));
+                recordingOffer_->show();
             }
-        } else if (recordingOffer_) {
-            offerColumn->removeWidget(recordingOffer_);
-            recordingOffer_->hide();
-            recordingOffer_->deleteLater();
-            recordingOffer_ = nullptr;
+        } else {
+            drop(recordingOffer_, offerColumn);
         }
     } else {
         concourseOffer_ = nullptr;
         recordingOffer_ = nullptr;
-        drop(offers_);
+        drop(offers_, offersSlot_);
     }
 }
 

@@ -113,6 +113,10 @@ private:
     OverviewNumbers* numbers_ = nullptr;
     QWidget* columns_ = nullptr;
     QVBoxLayout* mainColumn_ = nullptr;
+    // Start here, What moved and the offers, in this order; each empty while its panel is not shown.
+    QVBoxLayout* startSlot_ = nullptr;
+    QVBoxLayout* movedSlot_ = nullptr;
+    QVBoxLayout* offersSlot_ = nullptr;
     OverviewMoved* moved_ = nullptr;
     OverviewStartHere* startHere_ = nullptr;
     QWidget* offers_ = nullptr;

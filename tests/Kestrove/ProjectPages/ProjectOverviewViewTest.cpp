@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
+#include "Kestrove/Dashboard/OverviewNumbers.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/ProjectPages/ProjectTextSheets.h"
@@ -107,6 +108,8 @@ TEST_F(ProjectOverviewViewTest, TheHubLoadsOnShowAndAMissingHubShowsWhatMovedUna
     settle();
     EXPECT_EQ(page->moved(), nullptr);
     ASSERT_NE(page->startHere(), nullptr);
+    EXPECT_TRUE(page->startHere()->isVisible()) << "a panel that arrives after the page shows is shown too";
+    EXPECT_GT(page->startHere()->height(), 0);
     EXPECT_TRUE(page->startHere()->inputs().capturePrimary);
 }
 
@@ -124,6 +127,7 @@ TEST_F(ProjectOverviewViewTest, TheActionsReachThePanelsAndAHeldHubReachesWhatMo
     page->moved()->inputs().showTimeline();
     EXPECT_EQ(timelines, 1);
     ASSERT_NE(page->recordingOffer(), nullptr) << "the work is not answered yet";
+    EXPECT_GT(page->numbers()->height(), 0) << "the numbers get the height they ask for";
     EXPECT_EQ(page->recordingOffer()->inputs().tasks.size(), 1u);
 
     project.work->answer = WorkAnswer::nothingToRecord;
