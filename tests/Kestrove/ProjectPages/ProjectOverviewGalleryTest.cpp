@@ -112,17 +112,7 @@ TEST_F(ProjectOverviewGallery, TheRouteStripOfTheSampleProject)
 
 // The why block as a lead sees it, which the read-only sample data cannot show: the prompt, a
 // brief that runs on, and the same brief expanded.
-class ProjectOverviewWhyGallery : public AppModelTest {
-protected:
-    QtMessageGuard qtMessages;
-
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
-    }
-};
+class ProjectOverviewWhyGallery : public AppGalleryTest {};
 
 TEST_F(ProjectOverviewWhyGallery, TheWhyBlockOfALead)
 {
@@ -154,9 +144,9 @@ TEST_F(ProjectOverviewWhyGallery, TheWhyBlockOfALead)
             column->addWidget(page);
             frame.resize(1100, 700);
             frame.show();
-            settleGallery(*executor);
+            settle();
             if (shot.expanded) page->toggleWhy();
-            settleGallery(*executor);
+            settle();
             const QRect why = page->whyBlock()->geometry();
             const QPoint bottom = page->whyBlock()->mapTo(&frame, QPoint(0, why.height()));
             saveGalleryShot(frame.grab(QRect(0, 0, frame.width(), bottom.y() + 24)).toImage(),
