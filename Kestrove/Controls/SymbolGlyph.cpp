@@ -157,8 +157,8 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 19> drawnSymbols{
-    "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.up.chevron.down", "circle.dashed",
+constexpr std::array<std::string_view, 20> drawnSymbols{
+    "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right", "chevron.up.chevron.down", "circle.dashed",
     "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted",
     "return", "terminal", "ticket", "tray", "xmark.circle.fill"};
 
@@ -305,6 +305,11 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         painter.drawLine(at(0.24, 0.36), at(0.4, 0.5));
         painter.drawLine(at(0.24, 0.64), at(0.4, 0.5));
         painter.drawLine(at(0.5, 0.66), at(0.72, 0.66));
+    } else if (name == "chevron.left.forwardslash.chevron.right") {
+        // Code: "</>".
+        painter.drawPolyline(std::array{at(0.3, 0.26), at(0.06, 0.5), at(0.3, 0.74)}.data(), 3);
+        painter.drawPolyline(std::array{at(0.7, 0.26), at(0.94, 0.5), at(0.7, 0.74)}.data(), 3);
+        painter.drawLine(at(0.58, 0.16), at(0.42, 0.84));
     } else if (name == "checkmark") {
         painter.drawPolyline(std::array{at(0.14, 0.54), at(0.4, 0.8), at(0.86, 0.22)}.data(), 3);
     } else if (name == "exclamationmark.triangle") {

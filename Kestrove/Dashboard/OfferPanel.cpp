@@ -25,11 +25,6 @@ constexpr int wideSpacing = 32;
 constexpr int stackedSpacing = 20;
 constexpr int copyMinimum = 260;
 
-int heightAt(const QWidget& widget, int width)
-{
-    return widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
-}
-
 } // namespace
 
 OfferBox::OfferBox(ThemedColor fill, ThemedColor border, double radius, QWidget* parent)
@@ -135,16 +130,9 @@ void OfferPanel::arrange(bool wide)
     updateGeometry();
 }
 
-bool OfferPanel::hasHeightForWidth() const { return true; }
-
-int OfferPanel::heightForWidth(int width) const
+QSize OfferPanel::minimumSizeHint() const
 {
-    const int inner = std::max(1, width - leading - trailing);
-    if (!pictureColumn_) return 2 * vertical + heightAt(*copy_, inner);
-    const int picture = pictureColumn_->sizeHint().height();
-    if (fitsWide(width))
-        return 2 * vertical + std::max(heightAt(*copy_, inner - wideSpacing - pictureWidth), picture);
-    return 2 * vertical + heightAt(*copy_, inner) + stackedSpacing + picture;
+    return {leading + copy_->minimumSizeHint().width() + trailing, QWidget::minimumSizeHint().height()};
 }
 
 void OfferPanel::resizeEvent(QResizeEvent* event)

@@ -79,8 +79,8 @@ public:
     // The picture stands beside the copy (else below it).
     bool wide() const noexcept { return wide_; }
 
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
+    // As narrow as the stacked arrangement allows.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
@@ -72,6 +73,7 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
+    texts->addStretch(1);
     auto* headline = new ThemedLabel(qt(content_.headline), quiet ? P::text2 : P::text1, this);
     headline->setObjectName(QStringLiteral("movedHeadline"));
     headline->setFont(systemFont(14, QFont::Medium));
@@ -83,12 +85,14 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     detail->setElided(true);
     detail->setVisible(!content_.detail.empty());
     texts->addWidget(detail);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
 
     auto* time = new ThemedLabel(qt(platform::uppercased(content_.timeText)), P::text3, this);
     time->setObjectName(QStringLiteral("movedTime"));
     time->setFont(movedCapsFont(QFont::Normal));
-    time->setFixedWidth(72);
+    // At least the column's width; a longer relative date widens it rather than being cut.
+    time->setMinimumWidth(72);
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(time, 0, Qt::AlignVCenter);
 
@@ -195,13 +199,7 @@ void OverviewMoved::rebuild()
     heading_->setText(heading.text);
     heading_->setNote(heading.note);
 
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(*layout_);
 
     const auto message = [this](std::string_view text) {
         auto* label = sheetLabel(text, "movedMessage", systemFont(13), P::text3, body_, true);

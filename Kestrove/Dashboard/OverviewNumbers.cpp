@@ -3,14 +3,18 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -227,13 +231,9 @@ void OverviewNumbers::rebuild()
         return;
     }
 
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(*layout_);
+    if (shownQuiet_ && *shownQuiet_ != quiet) fadeIn();
+    shownQuiet_ = quiet;
     cells_.clear();
     dividers_.clear();
     quietLine_ = nullptr;
@@ -257,6 +257,19 @@ void OverviewNumbers::rebuild()
         cells_.push_back(new NumberCell(contents[i], [this, action] { run(action); }, this));
     }
     arrange(wideWidth() <= width() || width() == 0);
+}
+
+void OverviewNumbers::fadeIn()
+{
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    QPointer<QGraphicsOpacityEffect> fading(effect);
+    animate(this, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [this, fading](double opacity) {
+        if (!fading) return;
+        fading->setOpacity(opacity);
+        if (opacity >= 1) setGraphicsEffect(nullptr);
+    });
 }
 
 int OverviewNumbers::wideWidth() const
@@ -290,14 +303,12 @@ void OverviewNumbers::arrange(bool wide)
     updateGeometry();
 }
 
-bool OverviewNumbers::hasHeightForWidth() const { return true; }
-
-int OverviewNumbers::heightForWidth(int width) const
+QSize OverviewNumbers::minimumSizeHint() const
 {
-    if (quietLine_) return std::max(quietLine_->heightForWidth(std::max(1, width - 21)), 16);
-    if (wideWidth() <= width) return NumberCell::cellHeight;
-    const auto count = static_cast<int>(cells_.size());
-    return count * NumberCell::cellHeight + std::max(0, count - 1) * narrowSpacing;
+    if (quietLine_) return QWidget::minimumSizeHint();
+    int width = 0;
+    for (const NumberCell* cell : cells_) width = std::max(width, cell->sizeHint().width());
+    return {width, NumberCell::cellHeight};
 }
 
 void OverviewNumbers::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -80,8 +81,8 @@ public:
     // The cells stand in a row (else in a column).
     bool wide() const noexcept { return wide_; }
 
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
+    // As narrow as the widest cell: the cells stack when the row does not fit.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +92,8 @@ private:
     void arrange(bool wide);
     int wideWidth() const;
     void run(NumberAction action);
+    // The quiet line and the cells replace each other with a fade.
+    void fadeIn();
 
     AppModel& model_;
     Inputs inputs_;
@@ -99,6 +102,7 @@ private:
     std::vector<NumberCell*> cells_;
     std::vector<QWidget*> dividers_;
     bool wide_ = true;
+    std::optional<bool> shownQuiet_;
 };
 
 } // namespace kestrove::app

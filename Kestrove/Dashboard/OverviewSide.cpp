@@ -9,6 +9,7 @@
 #include "Kestrove/Dashboard/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -187,13 +188,7 @@ OverviewSideContent OverviewSide::content() const
 
 void OverviewSide::rebuild()
 {
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardItems(*layout_);
     const OverviewSideContent shown = content();
     layout_->addWidget(peopleSection(shown));
     if (shown.client) layout_->addWidget(clientSection(*shown.client));

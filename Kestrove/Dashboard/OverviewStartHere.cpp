@@ -40,11 +40,6 @@ StyledButtonBody startButtonBody(StartButtonStyle style)
     return GhostButtonStyle{ControlSize::small}.body();
 }
 
-int heightAt(const QWidget& widget, int width)
-{
-    return widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
-}
-
 } // namespace
 
 // ---- StartRow ------------------------------------------------------------------------------------
@@ -55,14 +50,15 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     setObjectName(QStringLiteral("startRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* numberLabel = new ThemedLabel(qt(startNumber(number)), P::text3, this);
+    body_ = new QWidget(this);
+    auto* numberLabel = new ThemedLabel(qt(startNumber(number)), P::text3, body_);
     numberLabel->setObjectName(QStringLiteral("startNumber"));
     numberLabel->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
     numberLabel->setFixedWidth(numberWidth);
     numberLabel->setAccessibleName(QString());
     numberLabel_ = numberLabel;
 
-    texts_ = new QWidget(this);
+    texts_ = new QWidget(body_);
     auto* texts = new QVBoxLayout(texts_);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
@@ -70,10 +66,10 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     texts->addWidget(sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true));
     texts_->setAccessibleName(qt(title + ". " + detail));
 
-    actions_->setParent(this);
+    actions_->setParent(body_);
     actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    grid_ = new QGridLayout(this);
+    grid_ = new QGridLayout(body_);
     grid_->setContentsMargins(0, padding, 0, padding);
     grid_->setHorizontalSpacing(gap);
     grid_->setVerticalSpacing(narrowGap);
@@ -94,7 +90,7 @@ void StartRow::arrange(bool wide)
     grid_->removeWidget(actions_);
     if (wide) {
         grid_->addWidget(numberLabel_, 0, 0, Qt::AlignVCenter);
-        grid_->addWidget(texts_, 0, 1, Qt::AlignVCenter);
+        grid_->addWidget(texts_, 0, 1);
         grid_->addWidget(actions_, 0, 2, Qt::AlignVCenter);
         numberLabel_->setContentsMargins(0, 0, 0, 0);
         grid_->setColumnStretch(2, 0);
@@ -113,17 +109,21 @@ void StartRow::setShowsHairline(bool shows)
     update();
 }
 
-bool StartRow::hasHeightForWidth() const { return true; }
-
 int StartRow::heightForWidth(int width) const
 {
     const QSize actions = actions_->sizeHint();
     if (fitsWide(width)) {
         const int textWidth = width - numberWidth - gap - gap - actions.width();
-        return 2 * padding + std::max(heightAt(*texts_, textWidth), actions.height());
+        return 2 * padding + std::max(texts_->heightForWidth(textWidth), actions.height());
     }
     const int textWidth = std::max(1, width - numberWidth - gap);
-    return 2 * padding + heightAt(*texts_, textWidth) + narrowGap + actions.height();
+    return 2 * padding + texts_->heightForWidth(textWidth) + narrowGap + actions.height();
+}
+
+QSize StartRow::sizeHint() const
+{
+    const int width = numberWidth + gap + textsWidth + gap + actions_->sizeHint().width();
+    return {width, heightForWidth(width)};
 }
 
 QSize StartRow::minimumSizeHint() const
@@ -137,6 +137,7 @@ void StartRow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const bool wide = fitsWide(width());
     if (wide != wide_) arrange(wide);
+    body_->setGeometry(rect());
 }
 
 void StartRow::paintEvent(QPaintEvent*)

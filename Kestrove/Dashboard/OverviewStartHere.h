@@ -40,8 +40,9 @@ public:
     bool wide() const noexcept { return wide_; }
     void setShowsHairline(bool shows);
 
-    bool hasHeightForWidth() const override;
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
     // As narrow as the buttons below the texts allow.
     QSize minimumSizeHint() const override;
 
@@ -57,6 +58,9 @@ private:
     QWidget* numberLabel_ = nullptr;
     QWidget* texts_ = nullptr;
     QWidget* actions_ = nullptr;
+    // Holds the arrangement; the row measures itself, so a switch of arrangement never leaves a
+    // height measured for the other one.
+    QWidget* body_ = nullptr;
     QGridLayout* grid_ = nullptr;
     bool wide_ = true;
     bool hairline_ = false;

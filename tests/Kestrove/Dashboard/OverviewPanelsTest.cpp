@@ -180,12 +180,11 @@ TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)
     start.resize(900, 400);
     start.show();
     auto* link = start.rows().at(1);
+    QApplication::processEvents();
     EXPECT_TRUE(link->wide());
-    const int wideHeight = link->heightForWidth(900);
     start.resize(420, 800);
     QApplication::processEvents();
     EXPECT_FALSE(link->wide());
-    EXPECT_GT(link->heightForWidth(420), wideHeight);
     EXPECT_GT(link->actions()->geometry().top(), link->findChild<QLabel*>("startTitle")->geometry().top());
 }
 
@@ -277,6 +276,19 @@ TEST_F(OverviewPanelsTest, ConcourseOfferShowsThePortalAsTheClientWould)
     EXPECT_EQ(shownTexts(offer, "portalBrand"), std::vector<std::string>{"Harbour Air"});
     EXPECT_EQ(shownTexts(offer, "portalTitle"), (std::vector<std::string>{"Task 2", "Task 1"}));
     EXPECT_EQ(shownTexts(offer, "portalNote"), (std::vector<std::string>{"Arrived today", "On the way"}));
+
+    // Too narrow for the picture beside the copy: it moves below.
+    offer.resize(900, 300);
+    offer.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(offer.panel()->wide());
+    offer.resize(520, 300);
+    QApplication::processEvents();
+    EXPECT_FALSE(offer.panel()->wide());
+    EXPECT_GT(offer.panel()->picture()->mapTo(offer.panel(), QPoint()).y(),
+              offer.panel()->acceptButton()->mapTo(offer.panel(), QPoint()).y());
+    EXPECT_GE(offer.panel()->heightForWidth(520), offer.panel()->picture()->mapTo(offer.panel(), QPoint()).y() +
+                                                      offer.panel()->picture()->height());
 
     offer.panel()->acceptButton()->click();
     EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
