@@ -38,12 +38,40 @@ void LimitedLines::setText(QString text)
 
 int LimitedLines::lineHeight() const
 {
-    return QFontMetrics(font()).lineSpacing();
+    return QFontMetrics(font()).lineSpacing() + lineGap_;
+}
+
+void LimitedLines::setLineGap(int gap)
+{
+    if (gap == lineGap_) return;
+    lineGap_ = gap;
+    updateGeometry();
+    update();
 }
 
 int LimitedLines::heightForWidth(int width) const
 {
-    return static_cast<int>(layOut(width).size()) * lineHeight();
+    const auto count = static_cast<int>(layOut(width).size());
+    return count == 0 ? 0 : count * lineHeight() - lineGap_;
+}
+
+bool LimitedLines::runsOn(int width) const
+{
+    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return false;
+    QTextLayout layout(text_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        ++count;
+    }
+    layout.endLayout();
+    return count > maxLines_;
 }
 
 QSize LimitedLines::sizeHint() const
@@ -54,7 +82,7 @@ QSize LimitedLines::sizeHint() const
 
 QSize LimitedLines::minimumSizeHint() const
 {
-    return {40, lineHeight()};
+    return {40, lineHeight() - lineGap_};
 }
 
 std::vector<QString> LimitedLines::layOut(int width) const

@@ -25,6 +25,10 @@ public:
     void setColour(ThemedColor colour);
     // The lines drawn at `width`, the last one cut where the text goes on.
     std::vector<QString> layOut(int width) const;
+    // Extra space between two lines (none unless set).
+    void setLineGap(int gap);
+    // At `width` the whole text needs more lines than it may show.
+    bool runsOn(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -41,6 +45,7 @@ private:
     ThemedColor colour_;
     int maxLines_;
     int preferredWidth_;
+    int lineGap_ = 0;
 };
 
 } // namespace kestrove::app

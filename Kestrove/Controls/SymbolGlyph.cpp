@@ -400,6 +400,13 @@ void SymbolView::setWeight(double weight)
     update();
 }
 
+void SymbolView::setColour(ThemedColor colour)
+{
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
 QSize SymbolView::sizeHint() const
 {
     const int side = static_cast<int>(std::ceil(size_));

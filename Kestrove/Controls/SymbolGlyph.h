@@ -42,6 +42,7 @@ class SymbolView final : public QWidget {
 public:
     SymbolView(std::string name, double size, ThemedColor colour, QWidget* parent = nullptr);
     void setWeight(double weight);
+    void setColour(ThemedColor colour);
     const std::string& name() const noexcept { return name_; }
     QSize sizeHint() const override;
 

@@ -18,6 +18,7 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -348,6 +349,11 @@ TimelineChoices ProjectView::timelineChoices() const
     return choices;
 }
 
+ProjectOverviewView* ProjectView::overview() const
+{
+    return qobject_cast<ProjectOverviewView*>(content_);
+}
+
 ModePicker* ProjectView::modePicker() const
 {
     return controls_->picker();
@@ -488,6 +494,14 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectKnowledgeView(model_, project, contentHost_);
         } else if (mode_ == ProjectMode::timeline) {
             next = new ProjectTimelineView(model_, project, timelineChoices(), contentHost_);
+        } else if (mode_ == ProjectMode::overview) {
+            ProjectOverviewView::Actions actions;
+            actions.newTask = [this] { startCapture(); };
+            actions.openSettings = [this](Copy::ProjectSettings::Section section) {
+                model_.openProjectSettings(projectId_, section);
+            };
+            actions.showTimeline = [this] { selectMode(ProjectMode::timeline); };
+            next = new ProjectOverviewView(model_, project, std::move(actions), contentHost_);
         } else {
             next = new QWidget(contentHost_);
         }
@@ -511,6 +525,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
     if (auto* shown = list()) shown->setInputs(project, this->listed());
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
     if (auto* shown = timeline()) shown->setProject(project);
+    if (auto* shown = overview()) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()

@@ -29,6 +29,7 @@ class ModePicker;
 class NewTaskSheet;
 class ProjectBoard;
 class ProjectList;
+class ProjectOverviewView;
 class ProjectControlsRow;
 class ProjectTimelineView;
 class RefreshButton;
@@ -89,6 +90,7 @@ public:
     ProjectBoard* board() const;
     ProjectList* list() const;
     ProjectTimelineView* timeline() const;
+    ProjectOverviewView* overview() const;
     ModePicker* modePicker() const;
     StatusFilter* statusFilter() const;
     ProjectControlsRow* controlsRow() const noexcept { return controls_; }

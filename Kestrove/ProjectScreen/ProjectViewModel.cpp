@@ -24,8 +24,8 @@ namespace kestrove::app {
 const std::vector<ProjectMode>& modesWithPage()
 {
     // Each mode joins here once its page is built.
-    static const std::vector<ProjectMode> modes{ProjectMode::timeline, ProjectMode::board, ProjectMode::list,
-                                                ProjectMode::knowledge};
+    static const std::vector<ProjectMode> modes{ProjectMode::overview, ProjectMode::timeline, ProjectMode::board,
+                                                ProjectMode::list, ProjectMode::knowledge};
     return modes;
 }
 

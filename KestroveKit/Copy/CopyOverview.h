@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,18 @@ inline constexpr std::string_view nothingWaitingToStart = "Nothing is waiting to
 
 // "+3 more".
 std::string moreCount(std::int64_t count);
+
+// A Project's route strip.
+inline constexpr std::string_view openProject = "Open Project";
+inline constexpr std::string_view opensBoardAtColumn = "Opens the board at this column";
+inline constexpr std::string_view ongoing = "Ongoing";
+// "Open the board at In review".
+std::string openBoardAt(std::string_view stageName);
+// "In review, 1 Task".
+std::string stopSpokenLabel(std::string_view stageName, std::int64_t count);
+// "12 Tasks · 2 Deliverables · Target 2026-06-30": the Tasks, the Deliverables when there are
+// any, then "Ongoing" or the target date as the server writes it, when there is one.
+std::string routeSummary(std::int64_t taskCount, std::int64_t deliverables, bool ongoing,
+                         const std::optional<std::string>& targetDate);
 
 } // namespace kestrove::Copy::Overview

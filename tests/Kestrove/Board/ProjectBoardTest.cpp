@@ -478,6 +478,7 @@ TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)
 TEST_F(ProjectBoardTest, TheScreenShowsTheBoardOnceTheProjectIsLoaded)
 {
     model->store()->setTaskLists({});
+    model->setProjectMode(app::ProjectMode::board, 17);
     app::ProjectView screen(*model, 17);
     EXPECT_EQ(screen.board(), nullptr);
     model->store()->storeServerList(tasks, 17);

@@ -1,6 +1,10 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 
 #include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Dashboard/OverviewMoved.h"
+#include "Kestrove/Dashboard/OverviewSide.h"
+#include "Kestrove/Dashboard/OverviewStartHere.h"
+#include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
@@ -55,9 +59,11 @@ protected:
     std::shared_ptr<SavePanelLog> panel = std::make_shared<SavePanelLog>();
     TemporaryFolder files;
 
-    void show(bool loaded = true)
+    // On the board unless told otherwise; a member's Project opens on its overview.
+    void show(bool loaded = true, std::optional<app::ProjectMode> mode = app::ProjectMode::board)
     {
         enterWorkspace();
+        if (mode) model->setProjectMode(*mode, 17);
         project.deliverables = {projectDeliverable(70, "A", "Onboarding")};
         project.labels = std::vector<TaskLabel>{{1, "Urgent", RouteColour::red, 0}};
         tasks = {boardCard(1, boardBacklog), boardCard(2, boardReady), boardCard(3, boardDone)};
@@ -132,7 +138,7 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     const auto before = completeLoads();
     auto* picker = screen->modePicker();
     ASSERT_NE(picker->segment(app::ProjectMode::list), nullptr);
-    EXPECT_EQ(picker->segment(app::ProjectMode::overview), nullptr) << "no overview page yet";
+    EXPECT_NE(picker->segment(app::ProjectMode::overview), nullptr);
     picker->segment(app::ProjectMode::list)->click();
     settle();
     EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::list);
@@ -257,6 +263,35 @@ TEST_F(ProjectViewTest, SettingsRequestsAreAnsweredOnlyByTheirProjectsScreen)
     model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::ai});
     EXPECT_EQ(screen->state().settingsSection, Copy::ProjectSettings::Section::ai);
     EXPECT_EQ(screen->state().settingsAsked, 2);
+}
+
+TEST_F(ProjectViewTest, TheOverviewIsAMembersFirstPageAndItsActionsReachTheScreen)
+{
+    show(true, std::nullopt);
+    ASSERT_NE(screen->overview(), nullptr);
+    EXPECT_EQ(screen->board(), nullptr);
+    EXPECT_TRUE(screen->headerRule()->isVisible());
+    auto* page = screen->overview();
+    ASSERT_NE(page->side(), nullptr);
+    page->side()->inputs().openSettings(Copy::ProjectSettings::Section::people);
+    settle();
+    EXPECT_TRUE(screen->state().settingUp);
+    EXPECT_EQ(screen->state().settingsSection, Copy::ProjectSettings::Section::people);
+
+    model->store()->storeServerList({}, 17);
+    settle();
+    ASSERT_NE(page->startHere(), nullptr);
+    page->startHere()->inputs().newTask();
+    settle();
+    EXPECT_TRUE(screen->state().creating);
+    screen->captureSheet()->reject();
+    settle();
+
+    model->store()->storeServerList(tasks, 17);
+    settle();
+    ASSERT_NE(page->moved(), nullptr);
+    page->moved()->inputs().showTimeline();
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::timeline);
 }
 
 TEST_F(ProjectViewTest, TheTransferMenuFollowsRoleAndSampleData)

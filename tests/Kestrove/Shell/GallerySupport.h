@@ -115,11 +115,23 @@ protected:
     }
 };
 
-// The sample workspace in screenshot mode with Project 1 loaded; a Qt warning fails the test.
-class SampleGalleryTest : public AppModelTest {
+// An app model for a gallery; a Qt warning fails the test.
+class AppGalleryTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
 
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+    void settle(int milliseconds = 400) { settleGallery(*executor, milliseconds); }
+};
+
+// The sample workspace in screenshot mode with Project 1 loaded.
+class SampleGalleryTest : public AppGalleryTest {
+protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
@@ -131,13 +143,6 @@ protected:
         start(model->store()->loadProject(1));
         run();
     }
-    void TearDown() override
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
-        AppModelTest::TearDown();
-    }
-    void settle(int milliseconds = 400) { settleGallery(*executor, milliseconds); }
 };
 
 } // namespace kestrove::test

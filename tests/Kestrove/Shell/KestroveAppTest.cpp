@@ -135,7 +135,8 @@ TEST(KestroveApp, OpensTheSampleWorkspaceFromSignInAndQuitsCleanly)
         QTest::keyClick(bar->field(), Qt::Key_Escape);
         EXPECT_FALSE(kestrove.model().isCommandBarPresented());
         EXPECT_EQ(kestrove.rootView().commandBar(), nullptr);
-        // A Project opened from the sidebar shows its board with the sample Tasks in their columns.
+        // A Project opened on its board shows the sample Tasks in their columns.
+        kestrove.model().setProjectMode(app::ProjectMode::board, 1);
         kestrove.model().navigate(app::Destination::project(1));
         const auto shownBoard = [&]() -> app::ProjectBoard* {
             auto* screen = shownChild<app::ProjectView>(kestrove.rootView());

@@ -1,0 +1,305 @@
+#include "Kestrove/ProjectPages/ProjectOverviewView.h"
+
+#include "Kestrove/Brief/ProjectBriefSheets.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Dashboard/ConcourseOffer.h"
+#include "Kestrove/Dashboard/OverviewMoved.h"
+#include "Kestrove/Dashboard/OverviewNumbers.h"
+#include "Kestrove/Dashboard/OverviewStartHere.h"
+#include "Kestrove/Dashboard/RecordingOffer.h"
+#include "Kestrove/ProjectPages/ProjectTextSheets.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Records/ProjectHub.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+// The page of Project 17 in a window of its own, for its lead.
+class ProjectOverviewViewTest : public BoardModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window;
+    app::ProjectOverviewView* page = nullptr;
+    int newTasks = 0;
+    std::vector<Copy::ProjectSettings::Section> settingsOpened;
+    int timelines = 0;
+
+    void SetUp() override
+    {
+        BoardModelTest::SetUp();
+        enterWorkspace();
+        project = boardProject(ProjectRole::lead);
+        model->store()->storeProjectDetail(project);
+    }
+
+    void show(int width = 1200)
+    {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        app::ProjectOverviewView::Actions actions;
+        actions.newTask = [this] { ++newTasks; };
+        actions.openSettings = [this](Copy::ProjectSettings::Section section) { settingsOpened.push_back(section); };
+        actions.showTimeline = [this] { ++timelines; };
+        page = new app::ProjectOverviewView(*model, project, std::move(actions), window.get());
+        column->addWidget(page);
+        window->resize(width, 800);
+        window->show();
+        settle();
+    }
+
+    void settle()
+    {
+        run();
+        QApplication::processEvents();
+    }
+
+    void storeHub(std::int64_t projectId = 17, const char* generatedAt = "2026-03-05T09:00:00Z")
+    {
+        ProjectHub hub;
+        hub.generatedAt = at(generatedAt);
+        hub.since = at("2026-03-04T09:00:00Z");
+        hub.movedCount = 2;
+        model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(projectId, hub); });
+    }
+
+    std::string projectAnswer(const ProjectDetail& answered) const
+    {
+        return "{\"project\":" + encodeJSON(answered) + "}";
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(ProjectOverviewViewTest, TheHubLoadsOnShowAndAMissingHubShowsWhatMovedUnavailable)
+{
+    show();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/overview"), 1u);
+    ASSERT_NE(page->moved(), nullptr) << "a list still loading is no reason to start here";
+    EXPECT_EQ(page->startHere(), nullptr);
+    EXPECT_TRUE(page->moved()->inputs().hasTasks);
+    EXPECT_FALSE(page->moved()->inputs().unavailable);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/overview", 404));
+    settle();
+    ASSERT_NE(page->moved(), nullptr);
+    EXPECT_TRUE(page->moved()->inputs().unavailable);
+    EXPECT_FALSE(page->moved()->inputs().hub);
+    EXPECT_FALSE(model->store()->lastError()) << "the page shows no load error of its own";
+
+    // Once the list arrives empty, the Project starts here.
+    model->store()->storeServerList({}, 17);
+    settle();
+    EXPECT_EQ(page->moved(), nullptr);
+    ASSERT_NE(page->startHere(), nullptr);
+    EXPECT_TRUE(page->startHere()->isVisible()) << "a panel that arrives after the page shows is shown too";
+    EXPECT_GT(page->startHere()->height(), 0);
+    EXPECT_TRUE(page->startHere()->inputs().capturePrimary);
+}
+
+TEST_F(ProjectOverviewViewTest, TheActionsReachThePanelsAndAHeldHubReachesWhatMoved)
+{
+    project.work = ProjectWork{};
+    project.work->canAnswer = true;
+    model->store()->storeProjectDetail(project);
+    storeHub();
+    model->store()->storeServerList({boardCard(1, boardDoing)}, 17);
+    show();
+    ASSERT_NE(page->moved(), nullptr);
+    ASSERT_TRUE(page->moved()->inputs().hub);
+    EXPECT_EQ(page->moved()->inputs().hub->movedCount, 2);
+    page->moved()->inputs().showTimeline();
+    EXPECT_EQ(timelines, 1);
+    ASSERT_NE(page->recordingOffer(), nullptr) << "the work is not answered yet";
+    EXPECT_GT(page->numbers()->height(), 0) << "the numbers get the height they ask for";
+    EXPECT_EQ(page->recordingOffer()->inputs().tasks.size(), 1u);
+
+    project.work->answer = WorkAnswer::nothingToRecord;
+    page->setProject(project);
+    settle();
+    EXPECT_EQ(page->recordingOffer(), nullptr);
+
+    model->store()->storeServerList({}, 17);
+    settle();
+    ASSERT_NE(page->startHere(), nullptr);
+    page->startHere()->inputs().newTask();
+    page->startHere()->inputs().openSettings(Copy::ProjectSettings::Section::code);
+    EXPECT_EQ(newTasks, 1);
+    EXPECT_EQ(settingsOpened, std::vector<Copy::ProjectSettings::Section>{Copy::ProjectSettings::Section::code});
+}
+
+TEST_F(ProjectOverviewViewTest, TheClientPortalSettingsLoadQuietlyOnlyWhileTheyMayBeOffered)
+{
+    project.clientAnswer = ClientAnswer::notAsked;
+    model->store()->storeProjectDetail(project);
+    model->store()->storeServerList({boardCard(1, boardDoing)}, 17);
+    show();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/concourse"), 1u);
+    ASSERT_NE(page->concourseOffer(), nullptr);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/concourse", 404));
+    settle();
+    EXPECT_FALSE(page->conditions().offersConcourse) << "a server without the portal turns the offer off";
+    EXPECT_EQ(page->concourseOffer(), nullptr);
+    EXPECT_FALSE(model->store()->lastError());
+
+    // Someone who may not manage the Project is never offered it, so nothing loads.
+    window.reset();
+    project.id = 18;
+    project.role = ProjectRole::member;
+    model->store()->storeProjectDetail(project);
+    show();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/18/concourse"), 0u);
+    EXPECT_EQ(page->concourseOffer(), nullptr);
+}
+
+TEST_F(ProjectOverviewViewTest, TheWhyShowsItsFirstParagraphAndExpands)
+{
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.";
+    model->store()->storeProjectDetail(project);
+    show();
+    ASSERT_NE(page->whyToggle(), nullptr) << "a second paragraph waits";
+    EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
+    EXPECT_EQ(page->whyFace().shown.size(), 1u);
+    page->whyToggle()->click();
+    settle();
+    EXPECT_TRUE(page->whyExpanded());
+    EXPECT_EQ(page->whyFace().shown.size(), 2u);
+    ASSERT_NE(page->whyToggle(), nullptr);
+    EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("Less"));
+
+    // Another Project shows collapsed.
+    project.id = 18;
+    model->store()->storeProjectDetail(project);
+    page->setProject(project);
+    settle();
+    EXPECT_FALSE(page->whyExpanded());
+
+    // One paragraph: "More" only where it runs past two lines at the width shown.
+    window.reset();
+    project.brief = "Every sign in the lobby is checked against the floor plan, translated, proofread by the "
+                    "client's team, printed on the agreed stock and fitted before the opening week begins.";
+    model->store()->storeProjectDetail(project);
+    show(1200);
+    EXPECT_FALSE(page->whyRunsOn());
+    EXPECT_EQ(page->whyToggle(), nullptr);
+    window->resize(560, 800);
+    settle();
+    settle();
+    EXPECT_TRUE(page->whyRunsOn());
+    ASSERT_NE(page->whyToggle(), nullptr);
+    EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
+}
+
+TEST_F(ProjectOverviewViewTest, TheWhySheetSendsOnlyTheBriefAndARefusalKeepsItOpen)
+{
+    show();
+    ASSERT_NE(page->writeWhyButton(), nullptr) << "a lead is asked to write the why";
+    EXPECT_EQ(page->editWhyButton(), nullptr);
+    page->writeWhyButton()->click();
+    settle();
+    auto* sheet = page->whySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Why this Project exists"));
+    EXPECT_EQ(sheet->text(), "");
+    sheet->textField()->setText(QStringLiteral("Guests find the lobby."));
+    emit sheet->textField()->textEdited(QStringLiteral("Guests find the lobby."));
+    sheet->primaryButton()->click();
+    settle();
+    const auto sentPatch = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(sentPatch);
+    EXPECT_EQ(sentPatch->body, R"({"project":{"brief":"Guests find the lobby."}})");
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422, boardRefusal("invalid", "Too long.")));
+    settle();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Too long."});
+    ASSERT_NE(page->whySheet(), nullptr) << "a refusal keeps the sheet";
+
+    sheet->primaryButton()->click();
+    settle();
+    auto saved = project;
+    saved.brief = "Guests find the lobby.";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(saved)));
+    settle();
+    answerHeldReads();
+    settle();
+    EXPECT_EQ(page->whySheet(), nullptr);
+    EXPECT_EQ(toastTexts().back(), "Brief saved.");
+    EXPECT_EQ(model->store()->projectDetails().at(17).brief, "Guests find the lobby.");
+}
+
+TEST_F(ProjectOverviewViewTest, TheCriteriaSheetStartsFromTheCriteriaAndSendsOnlyThem)
+{
+    project.completionCriteria = "- Maps live";
+    QWidget host;
+    host.show();
+    auto* sheet = app::projectCompletionCriteriaSheet(*model, project, &host);
+    spawn(executor, app::presentSheet(sheet));
+    settle();
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Completion criteria"));
+    EXPECT_EQ(sheet->text(), "- Maps live");
+    sheet->textField()->setText(QStringLiteral("- Maps live\n- Signs fitted"));
+    emit sheet->textField()->textEdited(QStringLiteral("- Maps live\n- Signs fitted"));
+    sheet->primaryButton()->click();
+    settle();
+    const auto sentPatch = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(sentPatch);
+    EXPECT_EQ(sentPatch->body, R"({"project":{"completion_criteria":"- Maps live\n- Signs fitted"}})");
+}
+
+// Leaving for a Task page keeps the news; leaving for anywhere else uses it up.
+TEST_F(ProjectOverviewViewTest, TheHubCountsAsSeenUnlessTheUserLeftForATask)
+{
+    storeHub();
+    model->setOverviewLeftForTask(17);
+    show();
+    EXPECT_EQ(model->overviewLeftForTask(), std::nullopt) << "showing the overview again takes the news back";
+    const auto marks = [&] { return sent(HTTPMethod::patch, "projects/17/overview"); };
+
+    model->openTask(1);
+    page->hide();
+    settle();
+    EXPECT_EQ(model->overviewLeftForTask(), std::optional<std::int64_t>(17));
+    EXPECT_EQ(marks(), 0u);
+
+    model->setPath({});
+    page->show();
+    settle();
+    EXPECT_EQ(model->overviewLeftForTask(), std::nullopt);
+    page->hide();
+    settle();
+    EXPECT_EQ(marks(), 1u) << "left for somewhere else";
+
+    // Another Project in the same page leaves the previous one; the page going away leaves its own.
+    page->show();
+    settle();
+    storeHub(17, "2026-03-05T09:30:00Z");
+    storeHub(18, "2026-03-05T09:30:00Z");
+    project.id = 18;
+    model->store()->storeProjectDetail(project);
+    page->setProject(project);
+    settle();
+    EXPECT_EQ(marks(), 2u);
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/18/overview"), 0u);
+    window.reset();
+    settle();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/18/overview"), 1u);
+}
+
+} // namespace
+} // namespace kestrove::test
