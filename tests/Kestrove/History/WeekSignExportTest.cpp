@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +46,33 @@ protected:
     static fs::perms mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 };
 
+QImage decodedPNG(const std::string& bytes)
+{
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The same picture: the glyph rasterizer may place a big headline's edge pixels a little apart
+// from one drawing to the next, so single pixels may differ slightly, never the picture.
+::testing::AssertionResult samePicture(const std::string& a, const std::string& b)
+{
+    const QImage first = decodedPNG(a);
+    const QImage second = decodedPNG(b);
+    if (first.isNull() || first.size() != second.size()) return ::testing::AssertionFailure() << "not the same size";
+    double difference = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            difference += std::abs(qRed(left[x]) - qRed(right[x])) + std::abs(qGreen(left[x]) - qGreen(right[x])) +
+                          std::abs(qBlue(left[x]) - qBlue(right[x]));
+    }
+    const double perChannel = difference / (3.0 * first.width() * first.height());
+    if (perChannel < 0.05) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "mean difference per channel " << perChannel;
+}
+
 TEST_F(WeekSignExportTest, ThePNGIsTheFullOpaqueSign)
 {
     const auto png = Export::pngData(signContent(3));
@@ -70,7 +98,11 @@ TEST_F(WeekSignExportTest, EachShareWritesAPrivateCopyInAFolderOfItsOwn)
         EXPECT_TRUE(platform::isUuid(file.parent_path().filename().string()));
         EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(mode(file.parent_path()), fs::perms::owner_all);
-        EXPECT_EQ(platform::readFile(file), Export::pngData(content));
+        const auto written = platform::readFile(file);
+        const auto drawn = Export::pngData(content);
+        ASSERT_TRUE(written && drawn);
+        EXPECT_TRUE(samePicture(*written, *drawn));
+        EXPECT_FALSE(samePicture(*written, *Export::pngData(signContent(1))));
     }
     EXPECT_NE(first->parent_path(), second->parent_path());
 }
