@@ -139,15 +139,6 @@ DaysInStageContent daysInStage(platform::Instant since, platform::Instant now, c
     return content;
 }
 
-std::chrono::milliseconds untilNextMinute(platform::Instant now)
-{
-    using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch());
-    auto into = sinceEpoch % minutes(1);
-    if (into < milliseconds(0)) into += minutes(1);
-    return milliseconds(minutes(1)) - into;
-}
-
 TaskPagePreviewContent taskPagePreview(const TaskSummary& task, const ProjectDetail* detail,
                                        const ProjectSummary* summary)
 {

@@ -97,8 +97,6 @@ struct DaysInStageContent {
 };
 // Counted in `calendar`, the user's own, whatever the app's time reference.
 DaysInStageContent daysInStage(platform::Instant since, platform::Instant now, const platform::Calendar& calendar);
-// How long until the next whole minute of `now`; never zero.
-std::chrono::milliseconds untilNextMinute(platform::Instant now);
 
 // What the Task page shows of a Task known only from its list form.
 struct TaskPagePreviewContent {

@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/AccessibleElement.h"
