@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -55,13 +57,15 @@ public:
     {
         setFont(systemFont(12));
         setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
         return {metrics.horizontalAdvance(text()) + 1, metrics.height()};
     }
+    // Narrower than its text, the time is cut short with an ellipsis.
+    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 40), sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -71,7 +75,8 @@ protected:
         if (underMouse() || isDown()) ink.setAlphaF(std::min(1.0, ink.alphaF() * 1.4));
         painter.setPen(ink);
         painter.setFont(font());
-        painter.drawText(QPointF(0, QFontMetrics(font()).ascent()), text());
+        const QFontMetrics metrics(font());
+        painter.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(text(), Qt::ElideRight, width()));
     }
     void enterEvent(QEnterEvent* event) override
     {
