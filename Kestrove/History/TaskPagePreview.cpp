@@ -8,9 +8,9 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/History/StandingRoute.h"
+#include "Kestrove/History/TaskSign.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Settings/LabelViews.h"
-#include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -29,35 +29,6 @@ namespace kestrove::app {
 namespace P = Tokens::Palette;
 
 namespace {
-
-QFont previewCrumbFont()
-{
-    return spacedBrandFont("HaasGrotTextTrial-65Medium", 11, 2.42);
-}
-
-QFont previewTitleFont()
-{
-    return spacedBrandFont("HaasGrotTextTrial-75Bold", 34, -1.19);
-}
-
-// The chevron between the Project and the Task crumb.
-class PreviewChevron final : public QWidget {
-public:
-    explicit PreviewChevron(QWidget* parent) : QWidget(parent) { setFixedSize(8, 11); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(resolve(P::text3, *this), 1.6);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        const double middle = height() / 2.0;
-        painter.drawPolyline(QPolygonF({QPointF(2.5, middle - 3.2), QPointF(5.5, middle), QPointF(2.5, middle + 3.2)}));
-    }
-};
 
 QWidget* previewBlock(const char* name, QWidget* parent, int spacing, int top)
 {
@@ -176,7 +147,7 @@ void TaskPagePreview::rebuildSign()
     auto* row = new QHBoxLayout(crumbs);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(9);
-    const QFont font = previewCrumbFont();
+    const QFont font = signCrumbFont();
     if (content_.projectName) {
         row->addWidget(new RouteDot(content_.route, 8, crumbs), 0, Qt::AlignVCenter);
         auto* project = new ThemedLabel(qt(platform::uppercased(*content_.projectName)), P::text2, crumbs);
@@ -184,7 +155,7 @@ void TaskPagePreview::rebuildSign()
         project->setFont(font);
         project->setElided(true);
         row->addWidget(project, 0, Qt::AlignVCenter);
-        row->addWidget(new PreviewChevron(crumbs), 0, Qt::AlignVCenter);
+        row->addWidget(new SignChevron(crumbs), 0, Qt::AlignVCenter);
     }
     auto* taskCrumb = new ThemedLabel(qt(platform::uppercased(content_.taskCrumb)), P::text1, crumbs);
     taskCrumb->setObjectName(QStringLiteral("previewTaskCrumb"));
@@ -202,7 +173,7 @@ void TaskPagePreview::rebuildSign()
     titleBlock->setMaximumWidth(760);
     auto* titles = new QVBoxLayout(titleBlock);
     titles->setContentsMargins(0, 22, 0, 0);
-    auto* title = new LimitedLines(qt(content_.title), previewTitleFont(), P::text1, 3, titleBlock);
+    auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock);
     title->setObjectName(QStringLiteral("previewTitle"));
     title->setAccessibleName(qt(content_.title));
     titles->addWidget(title);

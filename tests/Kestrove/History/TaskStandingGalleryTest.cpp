@@ -2,6 +2,7 @@
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/History/TaskStanding.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/History/StandingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QVBoxLayout>
@@ -11,42 +12,9 @@
 namespace kestrove::test {
 namespace {
 
-ProjectDetail galleryProject()
-{
-    ProjectDetail project;
-    project.id = 1;
-    project.name = "Harbour Air departures";
-    project.routeColour = RouteColour::blue;
-    project.stages = {{1, "Backlog", StageCategory::backlog, 0},
-                      {2, "Ready", StageCategory::ready, 0},
-                      {3, "In Progress", StageCategory::inProgress, 0},
-                      {4, "Review", StageCategory::review, 0},
-                      {5, "Complete", StageCategory::complete, 0}};
-    return project;
-}
-
-TaskDetail galleryTask(std::int64_t stageId)
-{
-    TaskDetail task;
-    task.id = 7;
-    task.identifier = "KV-7";
-    task.title = "Show the departures board at every gate";
-    task.projectId = 1;
-    task.project.id = 1;
-    task.project.name = "Harbour Air departures";
-    task.project.routeColour = RouteColour::blue;
-    task.stage = galleryProject().stages[static_cast<std::size_t>(stageId - 1)];
-    task.stageChangedAt = at("2026-03-01T09:00:00Z");
-    task.confidence.level = ConfidenceLevel::confirmed;
-    task.confidence.lastConfirmedAt = at("2026-03-05T09:15:00Z");
-    task.deliveryFacts.verification.state = "none";
-    task.deliveryFacts.acceptance.state = "not_requested";
-    return task;
-}
-
 TaskDetail recordedTask(std::int64_t stageId)
 {
-    TaskDetail task = galleryTask(stageId);
+    TaskDetail task = standingTask(stageId);
     task.deliveryFacts.execution.attemptCount = 3;
     task.deliveryFacts.verification.state = "passed_with_notes";
     task.deliveryFacts.acceptance.state = stageId == 5 ? "accepted" : "requested";
@@ -90,18 +58,18 @@ TEST_F(TaskStandingGallery, ThePagesStandingInItsStates)
         auto* column = static_cast<QVBoxLayout*>(frame->layout());
         column->addWidget(new app::TaskSign(*model, recordedTask(3), frame.get()));
         column->addSpacing(18);
-        column->addWidget(new app::TaskStanding(*model, recordedTask(3), galleryProject(), frame.get()));
+        column->addWidget(new app::TaskStanding(*model, recordedTask(3), standingProject(), frame.get()));
         column->addSpacing(26);
         column->addWidget(galleryCaption("Nothing recorded yet, first stage, human-reported", frame.get()));
-        TaskDetail quiet = galleryTask(1);
+        TaskDetail quiet = standingTask(1);
         quiet.confidence.level = ConfidenceLevel::humanReported;
-        column->addWidget(new app::TaskStanding(*model, quiet, galleryProject(), frame.get()));
+        column->addWidget(new app::TaskStanding(*model, quiet, standingProject(), frame.get()));
         column->addSpacing(26);
         column->addWidget(galleryCaption("At the last stage", frame.get()));
-        column->addWidget(new app::TaskStanding(*model, recordedTask(5), galleryProject(), frame.get()));
+        column->addWidget(new app::TaskStanding(*model, recordedTask(5), standingProject(), frame.get()));
         column->addSpacing(26);
         column->addWidget(galleryCaption("Without the Project record, unconfirmed, never confirmed", frame.get()));
-        TaskDetail alone = galleryTask(4);
+        TaskDetail alone = standingTask(4);
         alone.confidence = {};
         alone.confidence.level = ConfidenceLevel::unconfirmed;
         column->addWidget(new app::TaskStanding(*model, alone, std::nullopt, frame.get()));
@@ -115,18 +83,18 @@ TEST_F(TaskStandingGallery, TheDarkStandingBoard)
         auto frame = canvas(appearance, 760);
         auto* column = static_cast<QVBoxLayout*>(frame->layout());
         column->addWidget(galleryCaption("Four days in its stage, facts recorded", frame.get()));
-        column->addWidget(new app::StandingBoard(*model, recordedTask(4), galleryProject(), frame.get()));
+        column->addWidget(new app::StandingBoard(*model, recordedTask(4), standingProject(), frame.get()));
         column->addSpacing(16);
         column->addWidget(galleryCaption("Entered today, nothing recorded", frame.get()));
-        TaskDetail today = galleryTask(2);
+        TaskDetail today = standingTask(2);
         today.stageChangedAt = at("2026-03-05T08:40:00Z");
         today.confidence.level = ConfidenceLevel::unknown;
-        column->addWidget(new app::StandingBoard(*model, today, galleryProject(), frame.get()));
+        column->addWidget(new app::StandingBoard(*model, today, standingProject(), frame.get()));
         column->addSpacing(16);
         column->addWidget(galleryCaption("No moment of entry known, at the last stage", frame.get()));
         TaskDetail unknown = recordedTask(5);
         unknown.stageChangedAt.reset();
-        column->addWidget(new app::StandingBoard(*model, unknown, galleryProject(), frame.get()));
+        column->addWidget(new app::StandingBoard(*model, unknown, standingProject(), frame.get()));
         shoot(*frame, QStringLiteral("board"), appearance);
     }
 }

@@ -10,6 +10,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/History/StandingTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -24,38 +25,6 @@
 
 namespace kestrove::test {
 namespace {
-
-ProjectDetail standingProject()
-{
-    ProjectDetail project;
-    project.id = 1;
-    project.name = "Lobby";
-    project.routeColour = RouteColour::blue;
-    project.stages = {{1, "Backlog", StageCategory::backlog, 0},
-                      {2, "Ready", StageCategory::ready, 0},
-                      {3, "In Progress", StageCategory::inProgress, 0},
-                      {4, "Review", StageCategory::review, 0},
-                      {5, "Complete", StageCategory::complete, 0}};
-    return project;
-}
-
-TaskDetail standingTask(std::int64_t stageId = 3)
-{
-    TaskDetail task;
-    task.id = 7;
-    task.identifier = "KV-7";
-    task.projectId = 1;
-    task.project.name = "Lobby";
-    task.project.routeColour = RouteColour::blue;
-    const auto project = standingProject();
-    task.stage = project.stages[static_cast<std::size_t>(stageId - 1)];
-    task.stageChangedAt = at("2026-03-01T09:00:00Z");
-    task.confidence.level = ConfidenceLevel::confirmed;
-    task.confidence.lastConfirmedAt = at("2026-03-05T09:15:00Z");
-    task.deliveryFacts.verification.state = "none";
-    task.deliveryFacts.acceptance.state = "not_requested";
-    return task;
-}
 
 std::vector<std::string> factTexts(const app::StandingView& view)
 {
