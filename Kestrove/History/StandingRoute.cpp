@@ -86,10 +86,7 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     setObjectName(QStringLiteral("standingRoute"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(qt(Copy::Standing::deliveryStage));
-    if (detail_) {
-        detail_->setParent(this);
-        detail_->installEventFilter(this);
-    }
+    if (detail_) detail_->setParent(this);
     shownCurrent_ = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_ = new QVariantAnimation(this);
     const auto& animation = Animation::gentle();
