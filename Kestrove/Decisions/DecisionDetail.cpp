@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/History/TaskStanding.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
@@ -402,8 +403,8 @@ void DecisionDetail::buildTaskBlock(const TaskDetail& task)
     });
     nextStep_->setInboxKey(item_.key);
     column->addWidget(nextStep_);
-    // The Task's standing board goes here, under the next-step bar, once the Work History views
-    // provide it.
+    standing_ = new StandingBoard(model_, task, project, taskBlock_);
+    column->addWidget(standing_);
 
     if (taskLook_->showsDates) {
         auto* section = decisionSection(std::string(Copy::Dates::dates), *column, taskBlock_);
@@ -522,7 +523,8 @@ void DecisionDetail::refresh()
         const auto store = model_.store();
         std::optional<ProjectDetail> project;
         if (const ProjectDetail* loaded = store ? store->projectDetail(*task) : nullptr) project = *loaded;
-        nextStep_->setInputs(*task, std::move(project));
+        nextStep_->setInputs(*task, project);
+        standing_->setInputs(*task, std::move(project));
         if (dates_) dates_->setTask(*task);
         criteria_->setText(task->acceptanceCriteria);
         if (latestChanged) refreshLatestUpdate(*task);

@@ -26,6 +26,7 @@ class KestroveTextField;
 class KnowledgeDecision;
 class QuestionDecision;
 class NextStepBar;
+class StandingBoard;
 class StyledButton;
 class TaskDates;
 class ThemedLabel;
@@ -59,6 +60,7 @@ public:
     QWidget* taskProgress() const noexcept { return progress_; }
     QWidget* taskBlock() const noexcept { return taskBlock_; }
     NextStepBar* nextStepBar() const noexcept { return nextStep_; }
+    StandingBoard* standingBoard() const noexcept { return standing_; }
     TaskDates* taskDates() const noexcept { return dates_; }
     QWidget* confirmationComposer() const noexcept { return composer_; }
     CriteriaList* criteriaList() const noexcept { return criteria_; }
@@ -108,6 +110,7 @@ private:
     QWidget* progress_ = nullptr;
     QWidget* taskBlock_ = nullptr;
     NextStepBar* nextStep_ = nullptr;
+    StandingBoard* standing_ = nullptr;
     TaskDates* dates_ = nullptr;
     QWidget* composer_ = nullptr;
     CriteriaList* criteria_ = nullptr;

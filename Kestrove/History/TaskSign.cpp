@@ -30,20 +30,6 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-QFont taskSignCrumbFont()
-{
-    QFont font = brandFont("HaasGrotTextTrial-65Medium", 11);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.42);
-    return font;
-}
-
-QFont taskSignTitleFont()
-{
-    QFont font = brandFont("HaasGrotTextTrial-75Bold", 34);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.19);
-    return font;
-}
-
 // One crumb: its text in capitals (after a route dot for the Project), a plain button.
 class TaskSignCrumb final : public QAbstractButton {
 public:
@@ -53,7 +39,7 @@ public:
         setText(qt(platform::uppercased(crumb.label)));
         setToolTip(qt(crumb.help));
         setAccessibleName(qt(crumb.label));
-        setFont(taskSignCrumbFont());
+        setFont(signCrumbFont());
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
@@ -103,26 +89,38 @@ private:
     std::optional<RouteColour> route_;
 };
 
-// The chevron between two crumbs.
-class TaskSignChevron final : public QWidget {
-public:
-    explicit TaskSignChevron(QWidget* parent) : QWidget(parent) { setFixedSize(8, 11); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(resolve(P::text3, *this), 1.6);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        const double middle = height() / 2.0;
-        painter.drawPolyline(QPolygonF({QPointF(2.5, middle - 3.2), QPointF(5.5, middle), QPointF(2.5, middle + 3.2)}));
-    }
-};
-
 } // namespace
+
+QFont signCrumbFont()
+{
+    QFont font = brandFont("HaasGrotTextTrial-65Medium", 11);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2.42);
+    return font;
+}
+
+QFont signTitleFont()
+{
+    QFont font = brandFont("HaasGrotTextTrial-75Bold", 34);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.19);
+    return font;
+}
+
+SignChevron::SignChevron(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(8, 11);
+}
+
+void SignChevron::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(resolve(P::text3, *this), 1.6);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const double middle = height() / 2.0;
+    painter.drawPolyline(QPolygonF({QPointF(2.5, middle - 3.2), QPointF(5.5, middle), QPointF(2.5, middle + 3.2)}));
+}
 
 std::string TaskSignContent::kindNote(const TaskDetail& task)
 {
@@ -239,7 +237,7 @@ void TaskSign::rebuild()
     crumbRow->setSpacing(9);
     for (std::size_t index = 0; index < content_.crumbs.size(); ++index) {
         const auto& crumb = content_.crumbs[index];
-        if (index > 0) crumbRow->addWidget(new TaskSignChevron(crumbs_), 0, Qt::AlignVCenter);
+        if (index > 0) crumbRow->addWidget(new SignChevron(crumbs_), 0, Qt::AlignVCenter);
         const bool last = index + 1 == content_.crumbs.size();
         const auto route = crumb.kind == TaskSignContent::CrumbKind::project
                                ? std::optional<RouteColour>(task_.project.routeColour)
@@ -269,10 +267,10 @@ void TaskSign::rebuild()
     auto* titles = new QVBoxLayout(titleBlock_);
     titles->setContentsMargins(0, 22, 0, 0);
     titles->setSpacing(4);
-    auto* title = new LimitedLines(qt(content_.title), taskSignTitleFont(), P::text1, 3, titleBlock_);
+    auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock_);
     title->setObjectName(QStringLiteral("signTitle"));
     titles->addWidget(title);
-    auto* statement = new LimitedLines(qt(content_.statement), taskSignTitleFont(), P::lineStrong, 2, titleBlock_);
+    auto* statement = new LimitedLines(qt(content_.statement), signTitleFont(), P::lineStrong, 2, titleBlock_);
     statement->setObjectName(QStringLiteral("signStatement"));
     titles->addWidget(statement);
     column->addWidget(titleBlock_, 0, Qt::AlignLeft);

@@ -17,6 +17,18 @@ namespace kestrove::app {
 
 class AppModel;
 
+// The sign's crumb and title faces, and the chevron between two crumbs; the Task page preview
+// draws its sign with them too.
+QFont signCrumbFont();
+QFont signTitleFont();
+class SignChevron final : public QWidget {
+public:
+    explicit SignChevron(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // What the sign shows, decided without drawing; `statement` is where the Task stands now.
 struct TaskSignContent {
     enum class CrumbKind { project, deliverable, parent, task };

@@ -17,7 +17,9 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/TextEntry.h"
+#include "Kestrove/History/TaskPagePreview.h"
 #include "Kestrove/History/TaskSign.h"
+#include "Kestrove/History/TaskStanding.h"
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
@@ -325,6 +327,15 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     centred->addWidget(new ProgressSpinner(16, spinner_), 0, Qt::AlignCenter);
     frame->addWidget(spinner_, 1);
 
+    previewScroll_ = new QScrollArea(this);
+    previewScroll_->setObjectName(QStringLiteral("taskPagePreviewScroll"));
+    previewScroll_->setFrameShape(QFrame::NoFrame);
+    previewScroll_->setWidgetResizable(true);
+    previewScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    previewScroll_->viewport()->setAutoFillBackground(false);
+    frame->addWidget(previewScroll_, 1);
+    previewScroll_->hide();
+
     unavailableHost_ = new QWidget(this);
     unavailableHost_->setObjectName(QStringLiteral("taskPageUnavailable"));
     auto* noticeColumn = new QVBoxLayout(unavailableHost_);
@@ -476,7 +487,10 @@ bool TaskDetailView::inspectorShown() const
 QString TaskDetailView::pageTitle() const
 {
     const TaskDetail* shown = detail();
-    return shown ? QString::fromStdString(TaskWindowTitle::of(*shown).joined()) : QString();
+    if (shown) return QString::fromStdString(TaskWindowTitle::of(*shown).joined());
+    if (preview_ && previewScroll_->isVisibleTo(this))
+        return QString::fromStdString(TaskWindowTitle{preview_->task().identifier, preview_->task().title}.joined());
+    return QString();
 }
 
 HoldCallout* TaskDetailView::holdCallout() const
@@ -567,22 +581,23 @@ void TaskDetailView::recompute()
 {
     const TaskDetail* shown = detail();
     const auto& state = session_->state;
-    bool listed = false;
+    const TaskSummary* listed = nullptr;
     if (const auto& store = model_.store(); store && !shown) {
         for (const auto& [projectId, tasks] : store->taskLists()) {
             for (const auto& task : tasks)
                 if (task.id == state.taskId) {
-                    listed = true;
+                    listed = &task;
                     break;
                 }
             if (listed) break;
         }
     }
-    const auto display = taskPageDisplay(shown != nullptr, state.loadedId, state.taskId, listed);
+    const auto display = taskPageDisplay(shown != nullptr, state.loadedId, state.taskId, listed != nullptr);
     const bool swapped = display != display_;
     display_ = display;
 
-    spinner_->setVisible(display == TaskPageDisplay::spinner || display == TaskPageDisplay::preview);
+    spinner_->setVisible(display == TaskPageDisplay::spinner);
+    applyPreview(display == TaskPageDisplay::preview ? listed : nullptr);
     unavailableHost_->setVisible(display == TaskPageDisplay::unavailable);
     scroll_->setVisible(display == TaskPageDisplay::loaded);
     const auto noticeText = UnavailableNotice::of(model_.isSample());
@@ -603,6 +618,7 @@ void TaskDetailView::recompute()
     if (swapped) {
         QWidget* entering = display == TaskPageDisplay::loaded        ? static_cast<QWidget*>(scroll_)
                             : display == TaskPageDisplay::unavailable ? unavailableHost_
+                            : display == TaskPageDisplay::preview     ? static_cast<QWidget*>(previewScroll_)
                                                                       : spinner_;
         ShiftFade{}.insert(*entering, Animation::quick());
     }
@@ -630,6 +646,9 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
         bar_->setFocusCriteria([this] { focusCriteria(); });
         bar_->setHeld([this](HoldNotice notice) { showHold(std::move(notice)); });
         stack_->addWidget(sign_);
+        standing_ = new TaskStanding(model_, task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt,
+                                     column_);
+        stack_->addWidget(standing_);
         stack_->addWidget(holdSlot_);
         stack_->addWidget(bar_);
         stack_->addWidget(plan_);
@@ -641,6 +660,7 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
         planColumn->insertWidget(briefAt, imagesSection_);
     } else {
         sign_->setTask(task);
+        standing_->setInputs(task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt);
         imagesSection_->setTask(task);
         bar_->setInputs(task, project() ? std::optional<ProjectDetail>(*project()) : std::nullopt);
     }
@@ -649,6 +669,30 @@ void TaskDetailView::applyLoaded(const TaskDetail& task)
     applyPlan(task);
     applyHistory(task);
     playArrival();
+}
+
+// The preview shows while a listed Task's full record loads; it goes once the page has the record.
+void TaskDetailView::applyPreview(const TaskSummary* listed)
+{
+    previewScroll_->setVisible(listed != nullptr);
+    if (!listed) {
+        if (preview_) {
+            // A store notification may be on its way to the preview's own watch.
+            QWidget* gone = previewScroll_->takeWidget();
+            gone->hide();
+            gone->deleteLater();
+            preview_ = nullptr;
+        }
+        return;
+    }
+    if (preview_) {
+        preview_->setTask(*listed);
+        return;
+    }
+    preview_ = new TaskPagePreview(model_, *listed, nullptr);
+    auto* centring = new TaskPageCentring(preview_, nullptr);
+    centring->setAutoFillBackground(false);
+    previewScroll_->setWidget(centring);
 }
 
 void TaskDetailView::applyBrief(const TaskDetail& task)

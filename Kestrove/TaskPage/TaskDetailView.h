@@ -47,7 +47,9 @@ class TaskEditor;
 class TaskDiscussion;
 class TaskImagesSection;
 class TaskInspector;
+class TaskPagePreview;
 class TaskSign;
+class TaskStanding;
 class TextEntry;
 
 // The page's state, shared with the work it starts.
@@ -123,6 +125,10 @@ public:
     TaskInspector* inspector() const noexcept { return inspector_; }
     QAbstractButton* inspectorButton() const;
     TaskSign* sign() const noexcept { return sign_; }
+    TaskStanding* standing() const noexcept { return standing_; }
+    // What the page shows of a listed Task while its full record loads; null before.
+    TaskPagePreview* preview() const noexcept { return preview_; }
+    QScrollArea* previewScroll() const noexcept { return previewScroll_; }
     NextStepBar* nextStepBar() const noexcept { return bar_; }
     CriteriaSection* criteriaSection() const noexcept { return criteria_; }
     TaskDiscussion* discussion() const noexcept { return discussion_; }
@@ -162,6 +168,7 @@ private:
     void stateChanged();
     void keepUnavailableInStep();
     void applyLoaded(const TaskDetail& task);
+    void applyPreview(const TaskSummary* listed);
     void applyBrief(const TaskDetail& task);
     // The Task's sections in the plan block, made once and handed every later record.
     void applyPlan(const TaskDetail& task);
@@ -189,6 +196,9 @@ private:
     QWidget* column_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
     TaskSign* sign_ = nullptr;
+    TaskStanding* standing_ = nullptr;
+    QScrollArea* previewScroll_ = nullptr;
+    TaskPagePreview* preview_ = nullptr;
     NextStepBar* bar_ = nullptr;
     CriteriaSection* criteria_ = nullptr;
     TaskDiscussion* discussion_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/DecisionDetail.h"
 
+#include "Kestrove/History/TaskStanding.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
@@ -224,12 +225,19 @@ TEST_F(DecisionDetailTest, ATaskItemWaitsForItsTaskThenShowsTheTaskPagesControls
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->text().toStdString(), "Upload limits agreed");
 
+    ASSERT_NE(pane->standingBoard(), nullptr);
+    EXPECT_EQ(pane->standingBoard()->facts()[0]->valueLabel()->text().toStdString(), "No Execution Attempts");
+
     // A change of the Task reaches the pieces in place.
     auto* bar = pane->nextStepBar();
+    auto* board = pane->standingBoard();
     task.acceptanceCriteria = "- One line";
     task.humanUpdates.clear();
+    task.deliveryFacts.execution.attemptCount = 3;
     storeTask(task);
     EXPECT_EQ(pane->nextStepBar(), bar);
+    EXPECT_EQ(pane->standingBoard(), board);
+    EXPECT_EQ(board->facts()[0]->valueLabel()->text().toStdString(), "3 Execution Attempts");
     EXPECT_EQ(pane->criteriaList()->lines(), std::vector<std::string>{"One line"});
     EXPECT_EQ(pane->latestUpdate(), nullptr);
 

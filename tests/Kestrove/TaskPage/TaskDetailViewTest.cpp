@@ -113,7 +113,8 @@ TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
     model->setUnavailableTaskId(std::nullopt);
     auto page = showPage(missing);
     EXPECT_EQ(page->display(), TaskPageDisplay::preview);
-    EXPECT_TRUE(page->spinner()->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->previewScroll()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->spinner()->isVisibleTo(page.get()));
     run();
     ASSERT_EQ(page->display(), TaskPageDisplay::unavailable);
     auto* notice = dynamic_cast<app::EmptyState*>(page->unavailableNotice());

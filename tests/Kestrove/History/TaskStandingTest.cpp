@@ -1,0 +1,225 @@
+#include "Kestrove/History/TaskStanding.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/History/QuietLine.h"
+#include "Kestrove/History/StandingRoute.h"
+#include "Kestrove/History/TaskPagePreview.h"
+#include "Kestrove/History/TaskSign.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/TaskPage/TaskDetailView.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/History/StandingTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+std::vector<std::string> factTexts(const app::StandingView& view)
+{
+    std::vector<std::string> texts;
+    for (const auto* fact : view.facts()) texts.push_back(fact->valueLabel()->text().toStdString());
+    return texts;
+}
+
+class TaskStandingTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+};
+
+TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalTimeAndZulu)
+{
+    enterWorkspace();
+    ASSERT_EQ(model->timeReference(), TimeReference::local);
+    app::TaskStanding page(*model, standingTask(), standingProject());
+    app::StandingBoard board(*model, standingTask(), standingProject());
+    page.resize(700, 300);
+    board.resize(700, 300);
+    page.show();
+    board.show();
+    const auto timeOf = [](const app::StandingView& view) {
+        auto* button = view.confidence()->timeButton();
+        return button ? button->text().toStdString() : std::string();
+    };
+    ASSERT_FALSE(timeOf(page).empty());
+    EXPECT_FALSE(timeOf(page).ends_with("Z"));
+    EXPECT_TRUE(timeOf(board).starts_with("\u00B7 last confirmed "));
+
+    QTest::mouseClick(page.confidence()->timeButton(), Qt::LeftButton);
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+    // The day is written in the user's own locale; the clock is the same everywhere.
+    EXPECT_TRUE(timeOf(page).starts_with("Thu, ") && timeOf(page).ends_with(", 09:15Z")) << timeOf(page);
+    EXPECT_EQ(timeOf(board), "\u00B7 last confirmed " + timeOf(page));
+
+    QTest::mouseClick(board.confidence()->timeButton(), Qt::LeftButton);
+    EXPECT_EQ(model->timeReference(), TimeReference::local);
+    EXPECT_FALSE(timeOf(page).ends_with("Z"));
+    EXPECT_FALSE(timeOf(board).ends_with("Z"));
+
+    TaskDetail unconfirmed = standingTask();
+    unconfirmed.confidence = {};
+    page.setInputs(unconfirmed, standingProject());
+    EXPECT_EQ(page.confidence()->timeButton(), nullptr) << "no last-confirmed time, no button";
+    EXPECT_EQ(page.confidence()->toolTip().toStdString(), "Unknown");
+}
+
+TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAndTheBoardAlwaysShowsFour)
+{
+    enterWorkspace();
+    app::TaskStanding page(*model, standingTask(), standingProject());
+    app::StandingBoard board(*model, standingTask(), standingProject());
+    page.show();
+    board.show();
+    EXPECT_TRUE(page.quietLine()->isVisible());
+    EXPECT_FALSE(page.factsBlock()->isVisible());
+    EXPECT_EQ(page.quietLine()->text(), "No Execution Attempts, checks, Acceptance or deployment recorded yet.");
+    const std::vector<std::string> dimmed{"No Execution Attempts", "No checks yet", "Not requested", "Not deployed"};
+    EXPECT_EQ(factTexts(board), dimmed);
+
+    TaskDetail attempted = standingTask();
+    attempted.deliveryFacts.execution.attemptCount = 2;
+    page.setInputs(attempted, standingProject());
+    board.setInputs(attempted, standingProject());
+    EXPECT_FALSE(page.quietLine()->isVisible());
+    EXPECT_TRUE(page.factsBlock()->isVisible());
+    EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
+    EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
+
+    page.setInputs(standingTask(), standingProject());
+    EXPECT_TRUE(page.quietLine()->isVisible());
+    EXPECT_FALSE(page.factsBlock()->isVisible());
+}
+
+TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLast)
+{
+    enterWorkspace();
+    for (const std::int64_t stageId : {3, 5}) {
+        SCOPED_TRACE(stageId);
+        app::TaskStanding page(*model, standingTask(stageId), standingProject());
+        page.resize(500, 300);
+        page.show();
+        QApplication::sendPostedEvents();
+        auto* route = page.route();
+        const QRect line = route->detailGeometry();
+        const int cell = route->width() / 5;
+        EXPECT_EQ(line.x(), (stageId - 1) * cell);
+        if (stageId == 3)
+            EXPECT_EQ(line.width(), page.confidence()->sizeHint().width()) << "its natural width, past its column";
+        else
+            EXPECT_EQ(line.width(), cell) << "laid out in the last column";
+        EXPECT_EQ(route->detail()->geometry(), line);
+    }
+}
+
+TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
+{
+    enterWorkspace();
+    wall->set(at("2026-03-05T23:58:00Z"));
+    TaskDetail entered = standingTask();
+    entered.stageChangedAt = at("2026-03-05T23:50:00Z");
+    app::StandingBoard board(*model, entered, standingProject());
+    board.show();
+    auto* days = static_cast<app::DaysInStage*>(board.route()->detail());
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->label()->text().toStdString(), "Entered this stage today");
+    EXPECT_FALSE(days->flaps()->isVisible());
+
+    wall->set(at("2026-03-06T00:00:01Z"));
+    advance(std::chrono::minutes(2));
+    EXPECT_EQ(days->label()->text().toStdString(), "day in this stage");
+    EXPECT_TRUE(days->flaps()->isVisible());
+    EXPECT_EQ(days->flaps()->content().value, "1");
+    EXPECT_EQ(days->flaps()->content().length, std::optional<std::size_t>(1));
+
+    TaskDetail unknown = entered;
+    unknown.stageChangedAt.reset();
+    board.setInputs(unknown, standingProject());
+    EXPECT_FALSE(days->isVisible()) << "without the moment it entered, no days";
+    EXPECT_TRUE(board.route()->isVisible());
+}
+
+TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProjectArrives)
+{
+    enterWorkspace();
+    ProjectSummary listed;
+    listed.id = 1;
+    listed.name = "Lobby";
+    listed.routeColour = RouteColour::orange;
+    model->store()->setProjects({listed});
+    TaskSummary task;
+    task.id = 7;
+    task.identifier = "KV-7";
+    task.title = "Show the departures";
+    task.projectId = 1;
+    task.stage = standingProject().stages[2];
+    app::TaskPagePreview preview(*model, task);
+    preview.show();
+    EXPECT_EQ(preview.route()->inputs().stages.size(), 1u);
+    EXPECT_EQ(preview.route()->inputs().route, RouteColour::orange);
+    EXPECT_EQ(preview.content().projectName, std::optional<std::string>("Lobby"));
+
+    model->store()->setProjectDetails({{1, standingProject()}});
+    EXPECT_EQ(preview.route()->inputs().stages.size(), 5u);
+    EXPECT_EQ(preview.route()->inputs().route, RouteColour::blue);
+    EXPECT_EQ(preview.route()->detail(), nullptr) << "no text under the current stop";
+    std::vector<std::string> announced;
+    for (auto* flaps : preview.placeholders()) {
+        EXPECT_TRUE(flaps->content().loading);
+        announced.push_back(flaps->accessibleName().toStdString());
+    }
+    EXPECT_EQ(announced,
+              (std::vector<std::string>{"Loading Brief", "Loading Acceptance Criteria", "Loading Discussion"}));
+}
+
+TEST_F(TaskStandingTest, TheTaskPageShowsThePreviewWhileTheTaskLoadsThenItsStandingUnderTheSign)
+{
+    start(model->enterSampleData(false));
+    run();
+    start(model->store()->loadProject(1));
+    run();
+    app::TaskDetailView page(*model, 17);
+    page.resize(1100, 800);
+    page.show();
+    ASSERT_EQ(page.display(), app::TaskPageDisplay::preview);
+    ASSERT_NE(page.preview(), nullptr);
+    EXPECT_TRUE(page.preview()->isVisible());
+    EXPECT_FALSE(page.spinner()->isVisible());
+    const auto& summary = page.preview()->task();
+    EXPECT_EQ(page.pageTitle().toStdString(), summary.identifier + " \u2014 " + summary.title);
+    EXPECT_EQ(page.preview()->route()->inputs().current.id, summary.stage.id);
+    EXPECT_GT(page.preview()->route()->inputs().stages.size(), 1u) << "the sample Project's detail is loaded";
+
+    run();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(page.display(), app::TaskPageDisplay::loaded);
+    EXPECT_EQ(page.preview(), nullptr);
+    EXPECT_FALSE(page.previewScroll()->isVisible());
+    ASSERT_NE(page.standing(), nullptr);
+    EXPECT_TRUE(page.standing()->isVisible());
+    EXPECT_EQ(page.standing()->task().id, 17);
+    EXPECT_GT(page.standing()->geometry().top(), page.sign()->geometry().top());
+    auto* accessible = QAccessible::queryAccessibleInterface(page.standing()->route());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->text(QAccessible::Value).startsWith(QString::fromStdString(page.detail()->stage.name)));
+}
+
+} // namespace
+} // namespace kestrove::test
