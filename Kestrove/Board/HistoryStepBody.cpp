@@ -58,51 +58,6 @@ std::string stageMoveSpoken(std::string_view from, std::string_view to)
 
 namespace {
 
-// A run of a styled text.
-struct HistoryRun {
-    std::string text;
-    ThemedColor colour;
-    bool medium = false;
-};
-
-// Wrapping, selectable text of runs in one size; its colours follow the appearance shown.
-class HistoryRichText final : public QLabel {
-public:
-    HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent)
-        : QLabel(parent), runs_(std::move(runs))
-    {
-        setFont(systemFont(points));
-        setWordWrap(true);
-        setTextFormat(Qt::RichText);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-        refresh();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) refresh();
-    }
-
-private:
-    void refresh()
-    {
-        QString html;
-        for (const auto& run : runs_) {
-            html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span>")
-                        .arg(resolve(run.colour, *this).name(QColor::HexArgb))
-                        .arg(run.medium ? 500 : 400)
-                        .arg(qt(run.text).toHtmlEscaped());
-        }
-        if (text() != html) setText(html);
-    }
-
-    std::vector<HistoryRun> runs_;
-};
-
 ThemedLabel* historyText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
                          QFont::Weight weight = QFont::Normal)
 {
@@ -177,7 +132,7 @@ std::vector<HistoryRun> historyPlainRuns(const HistoryStepLine& line)
     for (const auto& part : line.parts) {
         const auto* strong = std::get_if<HistoryStepLine::Part::Strong>(&part.value);
         const auto& text = strong ? strong->text : std::get<HistoryStepLine::Part::Text>(part.value).text;
-        runs.push_back({(runs.empty() ? "" : " ") + text, strong ? P::text1 : P::text2, strong != nullptr});
+        runs.push_back({(runs.empty() ? "" : " ") + text, strong ? P::text1 : P::text2, strong ? 500 : 400});
     }
     return runs;
 }
@@ -205,6 +160,38 @@ QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLin
 }
 
 } // namespace
+
+// ---- Rich text
+
+HistoryRichText::HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent)
+    : QLabel(parent), runs_(std::move(runs))
+{
+    setFont(systemFont(points));
+    setWordWrap(true);
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    refresh();
+}
+
+void HistoryRichText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
+}
+
+void HistoryRichText::refresh()
+{
+    QString html;
+    for (const auto& run : runs_) {
+        html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span>")
+                    .arg(resolve(run.colour, *this).name(QColor::HexArgb))
+                    .arg(run.weight)
+                    .arg(qt(run.text).toHtmlEscaped());
+    }
+    if (text() != html) setText(html);
+}
 
 // ---- Step body
 
@@ -319,7 +306,7 @@ std::vector<HistoryRun> handOffReportRuns(const std::string& sentence, const std
     if (agent && !agent->empty()) {
         if (const auto at = sentence.find(*agent); at != std::string::npos) {
             return {{sentence.substr(0, at), P::text3},
-                    {*agent, P::text1, true},
+                    {*agent, P::text1, 500},
                     {sentence.substr(at + agent->size()), P::text3}};
         }
     }
