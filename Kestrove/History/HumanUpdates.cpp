@@ -71,8 +71,6 @@ UpdateLine::UpdateLine(AppModel& model, const WorkHistoryEntry& entry, QWidget* 
     setAccessibleName(qt(entry.summary + ". " + byline_ + ". " + look.label));
 }
 
-int UpdateLine::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
-
 LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& open, QWidget* parent)
     : QWidget(parent)
 {
@@ -101,7 +99,5 @@ LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& op
     column->addWidget(report);
     setAccessibleName(qt(std::string(Copy::History::notCheckedYet) + ". " + open.remaining + " " + reportedBy_));
 }
-
-int LeftOpenLine::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 } // namespace kestrove::app

@@ -19,8 +19,6 @@ public:
     const std::string& byline() const noexcept { return byline_; }
     StatusPill* pill() const noexcept { return pill_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 private:
     std::string byline_;
@@ -33,8 +31,6 @@ public:
 
     const std::string& reportedBy() const noexcept { return reportedBy_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 private:
     std::string reportedBy_;

@@ -148,8 +148,6 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     }
 }
 
-int HandOffStep::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
-
 StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
                  QWidget* parent)
     : QWidget(parent)
@@ -200,7 +198,5 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     words->setContentsMargins(0, 1, 0, 0);
     body->addWidget(words, 1, Qt::AlignTop);
 }
-
-int StepRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 } // namespace kestrove::app

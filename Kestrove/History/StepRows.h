@@ -48,8 +48,6 @@ public:
     QAbstractButton* readButton() const noexcept { return read_; }
     QWidget* card() const noexcept { return card_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 private:
     QAbstractButton* read_ = nullptr;
@@ -74,8 +72,6 @@ public:
     HandOffStep* handOffStep() const noexcept { return handOff_; }
     CommitStep* commitStep() const noexcept { return commit_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 private:
     std::string clock_;

@@ -125,8 +125,6 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-int RouteStops::heightForWidth(int width) const { return layout()->heightForWidth(width); }
-
 StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool open, RouteColour route,
                          std::function<void()> toggle, QWidget* parent)
     : QWidget(parent)
@@ -187,7 +185,5 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
-
-int StepsHeader::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 } // namespace kestrove::app

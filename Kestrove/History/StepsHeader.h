@@ -28,8 +28,6 @@ public:
     RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route,
                QWidget* parent = nullptr);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 };
 
 class StepsHeader final : public QWidget {
@@ -42,8 +40,6 @@ public:
     // None while open or without stops.
     RouteStops* routeStops() const noexcept { return stops_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 private:
     QAbstractButton* fold_ = nullptr;
