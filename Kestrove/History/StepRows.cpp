@@ -21,24 +21,6 @@ namespace kestrove::app {
 namespace {
 namespace P = Tokens::Palette;
 
-ThemedLabel* rowText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
-                     QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(systemFont(points, weight, design));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// A borderless button drawn by the widgets laid inside it; clicks anywhere on it count.
-QPushButton* plainButton(QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    return button;
-}
 
 SymbolView* rowSymbol(const char* name, QWidget* parent)
 {
@@ -49,6 +31,43 @@ SymbolView* rowSymbol(const char* name, QWidget* parent)
 }
 
 } // namespace
+
+ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                      QFont::Weight weight, FontDesign design)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(points, weight, design));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* plainButton(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    return button;
+}
+
+QPushButton* chevronButton(const std::string& text, double points, const char* chevron, double chevronPoints,
+                           int spacing, QWidget* parent)
+{
+    auto* button = plainButton(parent);
+    auto* label = new QHBoxLayout(button);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(spacing);
+    auto* words = stepText(text, points, P::text1, button, QFont::Medium);
+    words->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(words);
+    auto* mark = new SymbolView(chevron, chevronPoints, P::text1, button);
+    mark->setWeight(1.3);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(mark, 0, Qt::AlignVCenter);
+    button->setFixedSize(label->sizeHint());
+    button->setAccessibleName(qt(text));
+    return button;
+}
 
 StepDay::StepDay(const std::string& text, QWidget* parent) : QWidget(parent)
 {
@@ -69,13 +88,13 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(rowSymbol("circle.and.line.horizontal", this), 0, Qt::AlignVCenter);
-    row->addWidget(rowText(std::string(Copy::History::pushed), 13, P::text2, this), 0, Qt::AlignVCenter);
+    row->addWidget(stepText(std::string(Copy::History::pushed), 13, P::text2, this), 0, Qt::AlignVCenter);
     if (isOpenableLink(commit.url.text)) {
         auto* link = plainButton(this);
         link->setObjectName(QStringLiteral("commitLink"));
         auto* inside = new QHBoxLayout(link);
         inside->setContentsMargins(0, 0, 0, 0);
-        auto* sha = rowText(commit.shortSha, 12, P::accentInk, link, QFont::Normal, FontDesign::monospaced);
+        auto* sha = stepText(commit.shortSha, 12, P::accentInk, link, QFont::Normal, FontDesign::monospaced);
         sha->setAttribute(Qt::WA_TransparentForMouseEvents);
         inside->addWidget(sha);
         link->setFixedSize(inside->sizeHint());
@@ -85,10 +104,10 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
         row->addWidget(link, 0, Qt::AlignVCenter);
         link_ = link;
     } else {
-        row->addWidget(rowText(commit.shortSha, 12, P::text3, this, QFont::Normal, FontDesign::monospaced), 0,
+        row->addWidget(stepText(commit.shortSha, 12, P::text3, this, QFont::Normal, FontDesign::monospaced), 0,
                        Qt::AlignVCenter);
     }
-    auto* title = rowText(commit.title, 13, P::text2, this);
+    auto* title = stepText(commit.title, 13, P::text2, this);
     title->setObjectName(QStringLiteral("commitTitle"));
     title->setElided(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -108,27 +127,15 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     summary->setSpacing(8);
     auto* symbol = rowSymbol("square.and.arrow.up", this);
     summary->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* said = rowText(std::string(Copy::History::handedOff), 13, P::text2, this);
+    auto* said = stepText(std::string(Copy::History::handedOff), 13, P::text2, this);
     said->setMinimumHeight(24);
     summary->addWidget(said, 0, Qt::AlignVCenter);
     if (handOff.agentName) summary->addWidget(new AgentBadge(*handOff.agentName, this), 0, Qt::AlignVCenter);
     summary->addStretch(1);
     if (offersReading) {
-        auto* read = plainButton(this);
-        read->setObjectName(QStringLiteral("readHandOff"));
-        auto* label = new QHBoxLayout(read);
-        label->setContentsMargins(0, 0, 0, 0);
-        label->setSpacing(4);
         const auto text = reading.open ? Copy::History::hideHandOff : Copy::History::readHandOff;
-        auto* words = rowText(std::string(text), 12, P::text1, read, QFont::Medium);
-        words->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(words);
-        auto* chevron = new SymbolView(reading.open ? "chevron.down" : "chevron.right", 9, P::text1, read);
-        chevron->setWeight(1.3);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(chevron, 0, Qt::AlignVCenter);
-        read->setFixedSize(label->sizeHint());
-        read->setAccessibleName(qt(text));
+        auto* read = chevronButton(std::string(text), 12, reading.open ? "chevron.down" : "chevron.right", 9, 4, this);
+        read->setObjectName(QStringLiteral("readHandOff"));
         connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
             if (toggle) toggle();
         });
@@ -158,7 +165,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     row->setSpacing(0);
     clock_ = stepClock(step, setup.showsTime, model.timeReference(), platform::currentZoneIdentifier(),
                        platform::userLocale());
-    auto* time = rowText(clock_, 11, P::text3, this, QFont::Normal, FontDesign::monospaced);
+    auto* time = stepText(clock_, 11, P::text3, this, QFont::Normal, FontDesign::monospaced);
     time->setObjectName(QStringLiteral("stepClock"));
     time->setFixedSize(64, 24);
     time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -182,7 +189,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(5);
         line->addWidget(new HistoryAvatar(chip->person, 16, holder), 0, Qt::AlignVCenter);
-        line->addWidget(rowText(chip->label, 13, P::text1, holder, QFont::DemiBold), 0, Qt::AlignVCenter);
+        line->addWidget(stepText(chip->label, 13, P::text1, holder, QFont::DemiBold), 0, Qt::AlignVCenter);
         holder->setAccessibleName(qt(chip->label));
         body->addWidget(holder, 0, Qt::AlignTop);
         chip_ = holder;

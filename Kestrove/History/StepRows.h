@@ -4,6 +4,7 @@
 // clock column, then either a pushed commit (its short hash a link to the code host) or an entry
 // with the actor's chip and its words, a hand-off folding out into its card.
 
+#include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
@@ -12,10 +13,20 @@
 #include <functional>
 
 class QAbstractButton;
+class QPushButton;
 
 namespace kestrove::app {
 
 class AppModel;
+
+// A plain text of one line in the system face.
+ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                      QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
+// A borderless button drawn by the widgets laid inside it; clicks anywhere on it count.
+QPushButton* plainButton(QWidget* parent);
+// A plain button of a medium-weight text and a chevron in the primary ink, at its ideal size.
+QPushButton* chevronButton(const std::string& text, double points, const char* chevron, double chevronPoints,
+                           int spacing, QWidget* parent);
 
 // The day's text in spaced capitals, a heading.
 class StepDay final : public QWidget {

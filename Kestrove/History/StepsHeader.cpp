@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/QuietLine.h"
+#include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -65,14 +66,6 @@ private:
     RouteColour route_;
 };
 
-ThemedLabel* headerText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
-                        QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard)
-{
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(systemFont(points, weight, design));
-    return label;
-}
-
 } // namespace
 
 QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget* parent)
@@ -95,7 +88,7 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setRowAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (clipped) {
-        auto* more = headerText("\u2026", 12, P::text3, this);
+        auto* more = stepText("\u2026", 12, P::text3, this);
         more->setFixedHeight(22);
         flow->addWidget(more);
     }
@@ -111,10 +104,10 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new StopMark(index > 0 || clipped, last, route, item));
-        row->addWidget(headerText(stop.name, 12, last ? P::text1 : P::text2, item,
+        row->addWidget(stepText(stop.name, 12, last ? P::text1 : P::text2, item,
                                   last ? QFont::DemiBold : QFont::Normal));
         if (stop.at) {
-            auto* clock = headerText(KestroveTime::clock(*stop.at, model.timeReference(), zone, locale), 11, P::text3,
+            auto* clock = stepText(KestroveTime::clock(*stop.at, model.timeReference(), zone, locale), 11, P::text3,
                                      item, QFont::Normal, FontDesign::monospaced);
             clock->setObjectName(QStringLiteral("routeStopClock"));
             row->addWidget(clock);
@@ -144,31 +137,16 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
     mark->setObjectName(QStringLiteral("stepsHeaderMark"));
     subject->addWidget(mark, 0, Qt::AlignVCenter);
     auto* headline =
-        headerText(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model)), 13, P::text2, this);
+        stepText(Copy::History::peopleAndAgents(story.people, story.agents, signedInId(model)), 13, P::text2, this);
     headline->setObjectName(QStringLiteral("stepsHeadline"));
     headline->setElided(true);
     subject->addWidget(headline, 1, Qt::AlignVCenter);
     line->addLayout(subject, 1);
 
     if (!story.steps.empty()) {
-        auto* fold = new QPushButton(this);
-        fold->setObjectName(QStringLiteral("stepsToggle"));
-        fold->setFlat(true);
-        fold->setCursor(Qt::PointingHandCursor);
-        fold->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-        auto* label = new QHBoxLayout(fold);
-        label->setContentsMargins(0, 0, 0, 0);
-        label->setSpacing(5);
         const auto text = Copy::History::stepsToggle(static_cast<std::int64_t>(story.steps.size()), open);
-        auto* words = headerText(text, 13, P::text1, fold, QFont::Medium);
-        words->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(words);
-        auto* chevron = new SymbolView(open ? "chevron.up" : "chevron.down", 9.5, P::text1, fold);
-        chevron->setWeight(1.3);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(chevron, 0, Qt::AlignVCenter);
-        fold->setFixedSize(label->sizeHint());
-        fold->setAccessibleName(qt(text));
+        auto* fold = chevronButton(text, 13, open ? "chevron.up" : "chevron.down", 9.5, 5, this);
+        fold->setObjectName(QStringLiteral("stepsToggle"));
         fold->setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
         connect(fold, &QAbstractButton::clicked, this, [toggle = std::move(toggle)] {
             if (toggle) toggle();

@@ -197,8 +197,10 @@ void TaskWorkHistory::refresh()
     scheduleMinute();
     if (built_ && next == frame_) return;
     const bool foldChanged = built_ && next.open != frame_.open;
+    const bool arrived = built_ && next.entryIds != frame_.entryIds;
     frame_ = std::move(next);
     rebuild(foldChanged);
+    if (arrived) ShiftFade{}.insert(*content_, motion(Animation::gentle(), reducesMotion()));
 }
 
 void TaskWorkHistory::scheduleMinute()
