@@ -319,46 +319,44 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
                          bool showsPullRequest, bool showsRemaining, QWidget* parent)
     : QWidget(parent)
 {
+    // One column with its gaps spelled out: wrapping text nested in further layouts would be
+    // given the room of more lines than it has.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(14);
+    column->setSpacing(0);
 
-    auto* changed = new QVBoxLayout;
-    changed->setSpacing(7);
-    changed->addWidget(handOffHeading(Copy::History::whatChanged, this));
+    column->addWidget(handOffHeading(Copy::History::whatChanged, this));
     for (const auto& change : handOff.changes) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(9);
-        line->addWidget(new HandOffBullet(this), 0, Qt::AlignTop);
-        line->addWidget(handOffParagraph(change, this), 1);
-        changed->addLayout(line);
+        auto* paragraph = handOffParagraph(change, this);
+        paragraph->setContentsMargins(4 + 9, 0, 0, 0);
+        new HandOffBullet(paragraph);
+        column->addSpacing(7);
+        column->addWidget(paragraph);
     }
-    column->addLayout(changed);
 
     if (showsRemaining && handOff.remaining) {
-        auto* remaining = new QVBoxLayout;
-        remaining->setSpacing(7);
-        remaining->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
-        remaining->addWidget(handOffParagraph(*handOff.remaining, this));
-        column->addLayout(remaining);
+        column->addSpacing(14);
+        column->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
+        column->addSpacing(7);
+        column->addWidget(handOffParagraph(*handOff.remaining, this));
     }
 
-    auto* footer = new QVBoxLayout;
-    footer->setSpacing(10);
-    footer->addWidget(new HandOffRule(this));
-    auto* report = new QHBoxLayout;
-    report->setSpacing(7);
-    auto* symbol = new SymbolView("terminal", 10.5, P::text3, this);
-    symbol->setWeight(1.3);
-    report->addWidget(symbol, 0, Qt::AlignTop);
+    column->addSpacing(14);
+    column->addWidget(new HandOffRule(this));
+    column->addSpacing(10);
     const auto sentence = Copy::History::reportedBy(handOff.agentName, person, you);
     auto* said = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
     said->setToolTip(qt(Copy::Agents::agentReported));
-    report->addWidget(said, 1);
-    footer->addLayout(report);
-    if (showsPullRequest && handOff.pullRequestURL)
-        footer->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
-    column->addLayout(footer);
+    // The symbol stands in the text's own margin, as the bullets do.
+    auto* symbol = new SymbolView("terminal", 10.5, P::text3, said);
+    symbol->setWeight(1.3);
+    symbol->setGeometry(QRect(QPoint(0, 2), symbol->sizeHint()));
+    said->setContentsMargins(symbol->sizeHint().width() + 7, 0, 0, 0);
+    column->addWidget(said);
+    if (showsPullRequest && handOff.pullRequestURL) {
+        column->addSpacing(10);
+        column->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
+    }
     // Room beyond what the text needs goes below it, not between its lines.
     column->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
