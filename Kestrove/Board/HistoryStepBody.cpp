@@ -171,7 +171,7 @@ HistoryRichText::HistoryRichText(std::vector<HistoryRun> runs, double points, QW
     setTextFormat(Qt::RichText);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     refresh();
 }
 
@@ -268,7 +268,7 @@ QLabel* handOffParagraph(const std::string& text, QWidget* parent)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
@@ -359,7 +359,7 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     }
     // Room beyond what the text needs goes below it, not between its lines.
     column->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 int HandOffCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

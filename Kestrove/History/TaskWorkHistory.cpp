@@ -283,6 +283,8 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     case WorkHistoryBody::steps: buildSteps(*column, foldChanged); break;
     }
     content_->setVisible(column->count() > 0);
+    // Pages that place their column by hand hear of the new height this way.
+    updateGeometry();
 }
 
 void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
