@@ -58,51 +58,6 @@ std::string stageMoveSpoken(std::string_view from, std::string_view to)
 
 namespace {
 
-// A run of a styled text.
-struct HistoryRun {
-    std::string text;
-    ThemedColor colour;
-    bool medium = false;
-};
-
-// Wrapping, selectable text of runs in one size; its colours follow the appearance shown.
-class HistoryRichText final : public QLabel {
-public:
-    HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent)
-        : QLabel(parent), runs_(std::move(runs))
-    {
-        setFont(systemFont(points));
-        setWordWrap(true);
-        setTextFormat(Qt::RichText);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-        refresh();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) refresh();
-    }
-
-private:
-    void refresh()
-    {
-        QString html;
-        for (const auto& run : runs_) {
-            html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span>")
-                        .arg(resolve(run.colour, *this).name(QColor::HexArgb))
-                        .arg(run.medium ? 500 : 400)
-                        .arg(qt(run.text).toHtmlEscaped());
-        }
-        if (text() != html) setText(html);
-    }
-
-    std::vector<HistoryRun> runs_;
-};
-
 ThemedLabel* historyText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
                          QFont::Weight weight = QFont::Normal)
 {
@@ -177,7 +132,7 @@ std::vector<HistoryRun> historyPlainRuns(const HistoryStepLine& line)
     for (const auto& part : line.parts) {
         const auto* strong = std::get_if<HistoryStepLine::Part::Strong>(&part.value);
         const auto& text = strong ? strong->text : std::get<HistoryStepLine::Part::Text>(part.value).text;
-        runs.push_back({(runs.empty() ? "" : " ") + text, strong ? P::text1 : P::text2, strong != nullptr});
+        runs.push_back({(runs.empty() ? "" : " ") + text, strong ? P::text1 : P::text2, strong ? 500 : 400});
     }
     return runs;
 }
@@ -205,6 +160,38 @@ QWidget* historyStepLineView(const WorkHistoryEntry& entry, const HistoryStepLin
 }
 
 } // namespace
+
+// ---- Rich text
+
+HistoryRichText::HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent)
+    : QLabel(parent), runs_(std::move(runs))
+{
+    setFont(systemFont(points));
+    setWordWrap(true);
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    refresh();
+}
+
+void HistoryRichText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
+}
+
+void HistoryRichText::refresh()
+{
+    QString html;
+    for (const auto& run : runs_) {
+        html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span>")
+                    .arg(resolve(run.colour, *this).name(QColor::HexArgb))
+                    .arg(run.weight)
+                    .arg(qt(run.text).toHtmlEscaped());
+    }
+    if (text() != html) setText(html);
+}
 
 // ---- Step body
 
@@ -281,7 +268,7 @@ QLabel* handOffParagraph(const std::string& text, QWidget* parent)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
@@ -319,7 +306,7 @@ std::vector<HistoryRun> handOffReportRuns(const std::string& sentence, const std
     if (agent && !agent->empty()) {
         if (const auto at = sentence.find(*agent); at != std::string::npos) {
             return {{sentence.substr(0, at), P::text3},
-                    {*agent, P::text1, true},
+                    {*agent, P::text1, 500},
                     {sentence.substr(at + agent->size()), P::text3}};
         }
     }
@@ -332,49 +319,47 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
                          bool showsPullRequest, bool showsRemaining, QWidget* parent)
     : QWidget(parent)
 {
+    // One column with its gaps spelled out: wrapping text nested in further layouts would be
+    // given the room of more lines than it has.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(14);
+    column->setSpacing(0);
 
-    auto* changed = new QVBoxLayout;
-    changed->setSpacing(7);
-    changed->addWidget(handOffHeading(Copy::History::whatChanged, this));
+    column->addWidget(handOffHeading(Copy::History::whatChanged, this));
     for (const auto& change : handOff.changes) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(9);
-        line->addWidget(new HandOffBullet(this), 0, Qt::AlignTop);
-        line->addWidget(handOffParagraph(change, this), 1);
-        changed->addLayout(line);
+        auto* paragraph = handOffParagraph(change, this);
+        paragraph->setContentsMargins(4 + 9, 0, 0, 0);
+        new HandOffBullet(paragraph);
+        column->addSpacing(7);
+        column->addWidget(paragraph);
     }
-    column->addLayout(changed);
 
     if (showsRemaining && handOff.remaining) {
-        auto* remaining = new QVBoxLayout;
-        remaining->setSpacing(7);
-        remaining->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
-        remaining->addWidget(handOffParagraph(*handOff.remaining, this));
-        column->addLayout(remaining);
+        column->addSpacing(14);
+        column->addWidget(handOffHeading(Copy::History::notCheckedYet, this));
+        column->addSpacing(7);
+        column->addWidget(handOffParagraph(*handOff.remaining, this));
     }
 
-    auto* footer = new QVBoxLayout;
-    footer->setSpacing(10);
-    footer->addWidget(new HandOffRule(this));
-    auto* report = new QHBoxLayout;
-    report->setSpacing(7);
-    auto* symbol = new SymbolView("terminal", 10.5, P::text3, this);
-    symbol->setWeight(1.3);
-    report->addWidget(symbol, 0, Qt::AlignTop);
+    column->addSpacing(14);
+    column->addWidget(new HandOffRule(this));
+    column->addSpacing(10);
     const auto sentence = Copy::History::reportedBy(handOff.agentName, person, you);
     auto* said = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
     said->setToolTip(qt(Copy::Agents::agentReported));
-    report->addWidget(said, 1);
-    footer->addLayout(report);
-    if (showsPullRequest && handOff.pullRequestURL)
-        footer->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
-    column->addLayout(footer);
+    // The symbol stands in the text's own margin, as the bullets do.
+    auto* symbol = new SymbolView("terminal", 10.5, P::text3, said);
+    symbol->setWeight(1.3);
+    symbol->setGeometry(QRect(QPoint(0, 2), symbol->sizeHint()));
+    said->setContentsMargins(symbol->sizeHint().width() + 7, 0, 0, 0);
+    column->addWidget(said);
+    if (showsPullRequest && handOff.pullRequestURL) {
+        column->addSpacing(10);
+        column->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
+    }
     // Room beyond what the text needs goes below it, not between its lines.
     column->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 int HandOffCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

@@ -10,11 +10,15 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/WorkHistoryEntry.h"
 
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -29,6 +33,26 @@ struct AttributionPill {
 };
 // None for an observed step.
 std::optional<AttributionPill> attributionPill(Attribution attribution);
+
+// A run of a styled text; `weight` as CSS writes it (400 regular, 500 medium, 600 semibold).
+struct HistoryRun {
+    std::string text;
+    ThemedColor colour;
+    int weight = 400;
+};
+
+// Wrapping, selectable text of runs in one size; its colours follow the appearance shown.
+class HistoryRichText final : public QLabel {
+public:
+    HistoryRichText(std::vector<HistoryRun> runs, double points, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    std::vector<HistoryRun> runs_;
+};
 
 // Every part is text or strong: the line is one wrapping, selectable text.
 bool isPlainStepLine(const HistoryStepLine& line);

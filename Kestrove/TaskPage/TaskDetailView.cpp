@@ -20,6 +20,7 @@
 #include "Kestrove/History/TaskPagePreview.h"
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/History/TaskStanding.h"
+#include "Kestrove/History/TaskWorkHistory.h"
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
@@ -815,7 +816,14 @@ void TaskDetailView::applyHistory(const TaskDetail& task)
 {
     const auto block = WorkHistoryBlock::of(task, session_->state.addingUpdate);
     addUpdate_->setVisible(block.showsAddUpdate);
-    history_->setVisible(block.showsAddUpdate || block.showsComposer);
+    TaskWorkHistory::Inputs inputs{task.id, task.stage.category, task.project.name,
+                                   project() ? project()->githubRepository : std::nullopt, task.project.routeColour};
+    if (!workHistory_) {
+        workHistory_ = new TaskWorkHistory(model_, std::move(inputs), history_);
+        static_cast<QVBoxLayout*>(history_->layout())->addWidget(workHistory_);
+    } else {
+        workHistory_->setInputs(std::move(inputs));
+    }
     const bool composerCurrent = composerCard_ && composerTaskId_ == task.id;
     if (block.showsComposer == composerCurrent) return;
     if (composerCard_) {

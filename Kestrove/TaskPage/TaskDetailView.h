@@ -50,6 +50,7 @@ class TaskInspector;
 class TaskPagePreview;
 class TaskSign;
 class TaskStanding;
+class TaskWorkHistory;
 class TextEntry;
 
 // The page's state, shared with the work it starts.
@@ -144,6 +145,7 @@ public:
     // The Brief and the images, once the Task is loaded.
     TaskImagesSection* imagesSection() const noexcept { return imagesSection_; }
     QWidget* workHistoryBlock() const noexcept { return history_; }
+    TaskWorkHistory* workHistory() const noexcept { return workHistory_; }
     TaskCommitsLoader* commitsLoader() const noexcept { return commitsLoader_; }
     QAbstractButton* addUpdateButton() const noexcept { return addUpdate_; }
     TaskEditor* editor() const;
@@ -221,6 +223,7 @@ private:
     QWidget* description_ = nullptr;
     QWidget* placeholder_ = nullptr;
     QWidget* history_ = nullptr;
+    TaskWorkHistory* workHistory_ = nullptr;
     QAbstractButton* addUpdate_ = nullptr;
     QWidget* inspectorColumn_ = nullptr;
     TaskInspector* inspector_ = nullptr;

@@ -52,7 +52,12 @@ protected:
     }
 
     // Waits out the page's fades on the real clock, as the event loop runs them.
-    void settle() { SampleGalleryTest::settle(500); }
+    // Layouts asked for by the last loads are then done before the picture.
+    void settle()
+    {
+        SampleGalleryTest::settle(500);
+        QTest::qWait(50);
+    }
 };
 
 TEST_F(TaskPageGalleryTest, TheSampleTasksInBothAppearances)
@@ -64,8 +69,8 @@ TEST_F(TaskPageGalleryTest, TheSampleTasksInBothAppearances)
         // Tall enough for the whole page.
         int height;
     } pages[] = {
-        {18, "review", app::TaskPageDisplay::loaded, 1000},
-        {17, "in-progress", app::TaskPageDisplay::loaded, 1700},
+        {18, "review", app::TaskPageDisplay::loaded, 2000},
+        {17, "in-progress", app::TaskPageDisplay::loaded, 2100},
         {59, "backlog", app::TaskPageDisplay::loaded, 1500},
         {64, "maintenance", app::TaskPageDisplay::loaded, 1300},
         {4242, "unavailable", app::TaskPageDisplay::unavailable, 900},

@@ -1,0 +1,209 @@
+#include "Kestrove/History/StepRows.h"
+
+#include "Kestrove/Board/HistoryStepBody.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/History/WorkHistoryModel.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyHistory.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+namespace P = Tokens::Palette;
+
+
+SymbolView* rowSymbol(const char* name, QWidget* parent)
+{
+    auto* symbol = new SymbolView(name, 10.5, P::text3, parent);
+    symbol->setWeight(1.3);
+    symbol->setFixedSize(16, 16);
+    return symbol;
+}
+
+} // namespace
+
+ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                      QFont::Weight weight, FontDesign design)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(points, weight, design));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* plainButton(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    return button;
+}
+
+QPushButton* chevronButton(const std::string& text, double points, const char* chevron, double chevronPoints,
+                           int spacing, QWidget* parent)
+{
+    auto* button = plainButton(parent);
+    auto* label = new QHBoxLayout(button);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(spacing);
+    auto* words = stepText(text, points, P::text1, button, QFont::Medium);
+    words->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(words);
+    auto* mark = new SymbolView(chevron, chevronPoints, P::text1, button);
+    mark->setWeight(1.3);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->addWidget(mark, 0, Qt::AlignVCenter);
+    button->setFixedSize(label->sizeHint());
+    button->setAccessibleName(qt(text));
+    return button;
+}
+
+StepDay::StepDay(const std::string& text, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stepDay"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 4);
+    auto* label = new ThemedLabel(qt(text).toUpper(), P::text3, this);
+    label->setFont(spacedBrandFont(BrandFace::medium, 10, 2.2));
+    column->addWidget(label);
+    setAccessibleName(qt(text));
+}
+
+CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("commitStep"));
+    setMinimumHeight(24);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(rowSymbol("circle.and.line.horizontal", this), 0, Qt::AlignVCenter);
+    row->addWidget(stepText(std::string(Copy::History::pushed), 13, P::text2, this), 0, Qt::AlignVCenter);
+    if (isOpenableLink(commit.url.text)) {
+        auto* link = plainButton(this);
+        link->setObjectName(QStringLiteral("commitLink"));
+        auto* inside = new QHBoxLayout(link);
+        inside->setContentsMargins(0, 0, 0, 0);
+        auto* sha = stepText(commit.shortSha, 12, P::accentInk, link, QFont::Normal, FontDesign::monospaced);
+        sha->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inside->addWidget(sha);
+        link->setFixedSize(inside->sizeHint());
+        link->setAccessibleName(qt(commit.shortSha));
+        link->setToolTip(qt(commitHelp(commit)));
+        connect(link, &QAbstractButton::clicked, link, [url = commit.url.text] { openLink(url); });
+        row->addWidget(link, 0, Qt::AlignVCenter);
+        link_ = link;
+    } else {
+        row->addWidget(stepText(commit.shortSha, 12, P::text3, this, QFont::Normal, FontDesign::monospaced), 0,
+                       Qt::AlignVCenter);
+    }
+    auto* title = stepText(commit.title, 13, P::text2, this);
+    title->setObjectName(QStringLiteral("commitTitle"));
+    title->setElided(true);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(title, 1, Qt::AlignVCenter);
+    setAccessibleName(qt(std::string(Copy::History::pushed) + " " + commit.shortSha + " " + commit.title));
+}
+
+HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHistoryEntry& entry, bool offersReading,
+                         bool showsRemaining, Reading reading, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("handOffStep"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* summary = new QHBoxLayout;
+    summary->setSpacing(8);
+    auto* symbol = rowSymbol("square.and.arrow.up", this);
+    summary->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* said = stepText(std::string(Copy::History::handedOff), 13, P::text2, this);
+    said->setMinimumHeight(24);
+    summary->addWidget(said, 0, Qt::AlignVCenter);
+    if (handOff.agentName) summary->addWidget(new AgentBadge(*handOff.agentName, this), 0, Qt::AlignVCenter);
+    summary->addStretch(1);
+    if (offersReading) {
+        const auto text = reading.open ? Copy::History::hideHandOff : Copy::History::readHandOff;
+        auto* read = chevronButton(std::string(text), 12, reading.open ? "chevron.down" : "chevron.right", 9, 4, this);
+        read->setObjectName(QStringLiteral("readHandOff"));
+        connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
+            if (toggle) toggle();
+        });
+        summary->addWidget(read, 0, Qt::AlignVCenter);
+        read_ = read;
+    }
+    column->addLayout(summary);
+    if (reading.open) {
+        auto* card = new HandOffCard(handOff, HistoryPerson{entry.actor.id, entry.actor.personName()}, signedInId(model), false,
+                                     showsRemaining, this);
+        card->setObjectName(QStringLiteral("handOffStepCard"));
+        auto* inset = new QHBoxLayout;
+        inset->setContentsMargins(24, 0, 0, 6);
+        inset->addWidget(card);
+        column->addLayout(inset);
+        card_ = card;
+    }
+}
+
+StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
+                 QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stepRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    clock_ = stepClock(step, setup.showsTime, model.timeReference(), platform::currentZoneIdentifier(),
+                       platform::userLocale());
+    auto* time = stepText(clock_, 11, P::text3, this, QFont::Normal, FontDesign::monospaced);
+    time->setObjectName(QStringLiteral("stepClock"));
+    time->setFixedSize(64, 24);
+    time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(time, 0, Qt::AlignTop);
+
+    if (const auto* commit = step.commit()) {
+        commit_ = new CommitStep(*commit, this);
+        row->addWidget(commit_, 1, Qt::AlignTop);
+        return;
+    }
+    const auto& entry = *step.entry();
+    auto* body = new QHBoxLayout;
+    body->setSpacing(8);
+    row->addLayout(body, 1);
+    const auto you = signedInId(model);
+    if (const auto chip = app::actorChip(entry, story, you)) {
+        auto* holder = new QWidget(this);
+        holder->setObjectName(QStringLiteral("actorChip"));
+        holder->setFixedHeight(24);
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(5);
+        line->addWidget(new HistoryAvatar(chip->person, 16, holder), 0, Qt::AlignVCenter);
+        line->addWidget(stepText(chip->label, 13, P::text1, holder, QFont::DemiBold), 0, Qt::AlignVCenter);
+        holder->setAccessibleName(qt(chip->label));
+        body->addWidget(holder, 0, Qt::AlignTop);
+        chip_ = holder;
+    }
+    if (const auto handOff = HandOff::fromEntry(entry)) {
+        const auto role = handOffStepRole(entry.id, story, setup.handOffAtTop);
+        handOff_ = new HandOffStep(model, *handOff, entry, role.offersReading, role.showsRemaining,
+                                   std::move(setup.reading), this);
+        body->addWidget(handOff_, 1, Qt::AlignTop);
+        return;
+    }
+    auto* words = new HistoryStepBody(entry, you, setup.route, true, true, this);
+    words->setContentsMargins(0, 1, 0, 0);
+    body->addWidget(words, 1, Qt::AlignTop);
+}
+
+} // namespace kestrove::app

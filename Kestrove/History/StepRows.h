@@ -1,0 +1,94 @@
+#pragma once
+
+// One row per step of a Task's Work History, after a day heading where a new day starts: the
+// clock column, then either a pushed commit (its short hash a link to the code host) or an entry
+// with the actor's chip and its words, a hand-off folding out into its card.
+
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Records/SharedEnums.h"
+#include "KestroveKit/Records/TaskHistoryStory.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace kestrove::app {
+
+class AppModel;
+
+// A plain text of one line in the system face.
+ThemedLabel* stepText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                      QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
+// A borderless button drawn by the widgets laid inside it; clicks anywhere on it count.
+QPushButton* plainButton(QWidget* parent);
+// A plain button of a medium-weight text and a chevron in the primary ink, at its ideal size.
+QPushButton* chevronButton(const std::string& text, double points, const char* chevron, double chevronPoints,
+                           int spacing, QWidget* parent);
+
+// The day's text in spaced capitals, a heading.
+class StepDay final : public QWidget {
+public:
+    explicit StepDay(const std::string& text, QWidget* parent = nullptr);
+};
+
+// "Pushed", the short hash (a link when the address may be opened) and the title.
+class CommitStep final : public QWidget {
+public:
+    explicit CommitStep(const PushedCommit& commit, QWidget* parent = nullptr);
+    // None when the commit's address is not a web address.
+    QAbstractButton* link() const noexcept { return link_; }
+
+private:
+    QAbstractButton* link_ = nullptr;
+};
+
+// "Handed off the work." and, while read, the hand-off card.
+class HandOffStep final : public QWidget {
+public:
+    struct Reading {
+        bool open = false;
+        std::function<void()> toggle;
+    };
+    HandOffStep(AppModel& model, const HandOff& handOff, const WorkHistoryEntry& entry, bool offersReading,
+                bool showsRemaining, Reading reading, QWidget* parent = nullptr);
+
+    // None when the card at the top already shows this hand-off.
+    QAbstractButton* readButton() const noexcept { return read_; }
+    QWidget* card() const noexcept { return card_; }
+
+
+private:
+    QAbstractButton* read_ = nullptr;
+    QWidget* card_ = nullptr;
+};
+
+class StepRow final : public QWidget {
+public:
+    struct Setup {
+        bool showsTime = false;
+        RouteColour route = RouteColour::unknown;
+        bool handOffAtTop = false;
+        // Whether this row's hand-off is being read, and how to flip that.
+        HandOffStep::Reading reading;
+    };
+    StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
+            QWidget* parent = nullptr);
+
+    const std::string& clock() const noexcept { return clock_; }
+    // None without one.
+    QWidget* actorChip() const noexcept { return chip_; }
+    HandOffStep* handOffStep() const noexcept { return handOff_; }
+    CommitStep* commitStep() const noexcept { return commit_; }
+
+
+private:
+    std::string clock_;
+    QWidget* chip_ = nullptr;
+    HandOffStep* handOff_ = nullptr;
+    CommitStep* commit_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,273 @@
+#include "Kestrove/History/TaskWorkHistory.h"
+
+#include "Kestrove/History/HumanUpdates.h"
+#include "Kestrove/History/QuietLine.h"
+#include "Kestrove/History/StepRows.h"
+#include "Kestrove/History/StepsHeader.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/History/WorkHistoryTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QAbstractButton>
+#include <QUrl>
+
+namespace kestrove::test {
+namespace {
+
+using namespace workhistory;
+using app::TaskWorkHistory;
+
+std::string page(const std::vector<WorkHistoryEntry>& entries, std::optional<std::int64_t> nextBefore = std::nullopt)
+{
+    return encodeJSON(HistoryPage{entries, nextBefore});
+}
+
+class TaskWorkHistoryTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace(1);
+        model->toggleTimeReference();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        AppModelTest::TearDown();
+    }
+
+    TaskWorkHistory& show(StageCategory stage = StageCategory::inProgress, std::int64_t taskId = 18)
+    {
+        view = std::make_unique<TaskWorkHistory>(
+            *model, TaskWorkHistory::Inputs{taskId, stage, "Kestrove", std::nullopt, RouteColour::blue});
+        view->resize(720, 900);
+        view->show();
+        run();
+        return *view;
+    }
+    std::string historyPath(std::int64_t taskId = 18) const { return "tasks/" + std::to_string(taskId) + "/history"; }
+    void answer(const std::string& body, std::int64_t taskId = 18)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(taskId), 200, body));
+        run();
+    }
+    void setCode(TaskCommits code)
+    {
+        model->store()->editTaskCommits([&](IdTable<TaskCommits>& table) { table[18] = std::move(code); });
+        run();
+    }
+    std::vector<std::string> clocks() const
+    {
+        std::vector<std::string> out;
+        for (const auto* row : view->stepRows()) out.push_back(row->clock());
+        return out;
+    }
+
+    std::unique_ptr<TaskWorkHistory> view;
+};
+
+TEST_F(TaskWorkHistoryTest, TheFirstPageReplacesTheLoadingRowWithTheSteps)
+{
+    auto& history = show();
+    EXPECT_NE(history.loadingRow(), nullptr);
+    EXPECT_EQ(history.stepsHeader(), nullptr);
+    const auto request = transport->heldRequest(HTTPMethod::get, historyPath());
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->url.find("before="), std::string::npos) << request->url;
+    EXPECT_EQ(request->url.find("limit="), std::string::npos) << request->url;
+
+    answer(page({entry(3, "2026-03-05T09:40:10Z", lee), entry(2, "2026-03-05T09:40:00Z", maya),
+                 entry(1, "2026-03-04T16:00:00Z", maya)}));
+    EXPECT_EQ(history.loadingRow(), nullptr);
+    ASSERT_NE(history.stepsHeader(), nullptr);
+    EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Hide 3 steps");
+    EXPECT_EQ(history.dayHeadings(), (std::vector<std::string>{"Yesterday", "Today"}));
+    // The second step of a minute shows no clock; only other people get a chip.
+    EXPECT_EQ(clocks(), (std::vector<std::string>{"16:00Z", "09:40Z", ""}));
+    EXPECT_EQ(history.stepRows()[0]->actorChip(), nullptr);
+    EXPECT_NE(history.stepRows()[2]->actorChip(), nullptr);
+    EXPECT_EQ(history.loadEarlierButton(), nullptr);
+    EXPECT_EQ(history.quietStretch(), nullptr);
+}
+
+TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowTheirSteps)
+{
+    auto& history = show();
+    answer(page({}));
+    ASSERT_NE(history.emptyState(), nullptr);
+    EXPECT_EQ(history.stepsHeader(), nullptr);
+
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    code.commits = {commit("a1b2c3d4e5", "2026-03-04T10:00:00Z"), commit("b2c3d4e5f6", std::nullopt)};
+    setCode(code);
+    EXPECT_EQ(history.emptyState(), nullptr);
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    EXPECT_EQ(clocks(), (std::vector<std::string>{"10:00Z", ""}));
+    EXPECT_EQ(history.quietStretch(), nullptr);
+}
+
+TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndNoQuietNote)
+{
+    auto& history = show(StageCategory::complete);
+    answer(page({entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                 entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")}));
+    EXPECT_EQ(history.stepsOpen(), false);
+    EXPECT_TRUE(history.stepRows().empty());
+    EXPECT_EQ(history.quietStretch(), nullptr);
+    ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
+    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review, Complete");
+    EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
+
+    history.stepsHeader()->foldButton()->click();
+    EXPECT_EQ(history.stepsOpen(), true);
+    EXPECT_EQ(history.stepRows().size(), 2u);
+    EXPECT_EQ(history.stepsHeader()->routeStops(), nullptr);
+}
+
+TEST_F(TaskWorkHistoryTest, EarlierPagesLoadUntilNothingNewArrives)
+{
+    auto& history = show();
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 40));
+    ASSERT_NE(history.loadEarlierButton(), nullptr);
+    EXPECT_EQ(history.loadEarlierButton()->text(), "Load earlier");
+
+    history.loadEarlierButton()->click();
+    run();
+    EXPECT_TRUE(history.loadingEarlier());
+    EXPECT_EQ(history.loadEarlierButton()->text(), "Loading");
+    EXPECT_FALSE(history.loadEarlierButton()->isEnabled());
+    const auto request = transport->heldRequest(HTTPMethod::get, historyPath());
+    ASSERT_TRUE(request);
+    EXPECT_NE(request->url.find("before=40"), std::string::npos) << request->url;
+
+    answer(page({entry(3, "2026-03-04T09:00:00Z", lee)}, 30));
+    EXPECT_FALSE(history.loadingEarlier());
+    EXPECT_EQ(history.stepRows().size(), 3u);
+    ASSERT_NE(history.loadEarlierButton(), nullptr);
+
+    // A page of entries already held ends the paging.
+    history.loadEarlierButton()->click();
+    run();
+    answer(page({entry(3, "2026-03-04T09:00:00Z", lee)}, 20));
+    EXPECT_EQ(history.loadEarlierButton(), nullptr);
+    EXPECT_EQ(history.stepRows().size(), 3u);
+}
+
+TEST_F(TaskWorkHistoryTest, RefusedLoadsKeepWhatIsShownAndLetTheUserTryAgain)
+{
+    auto& history = show();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(), 500));
+    run();
+    EXPECT_NE(history.loadingRow(), nullptr);
+
+    model->store()->storeHistoryPage(HistoryPage{{entry(5, "2026-03-05T09:00:00Z", maya)}, 40}, false, std::nullopt,
+                                     HistoryScope::task(18));
+    run();
+    history.loadEarlierButton()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(), 500));
+    run();
+    EXPECT_FALSE(history.loadingEarlier());
+    ASSERT_NE(history.loadEarlierButton(), nullptr);
+    EXPECT_EQ(history.loadEarlierButton()->text(), "Load earlier");
+    EXPECT_TRUE(history.loadEarlierButton()->isEnabled());
+    EXPECT_EQ(history.stepRows().size(), 1u);
+}
+
+TEST_F(TaskWorkHistoryTest, ACommitAddressOpensOnlyThroughTheSafeOpener)
+{
+    std::vector<std::string> opened;
+    app::ScopedDesktopActions desktop({[&](const QUrl& url) {
+                                           opened.push_back(url.toString().toStdString());
+                                           return true;
+                                       },
+                                       nullptr});
+    auto& history = show();
+    answer(page({}));
+    const std::string address = "https://github.com/tovra/kv/commit/a1b2c3d4e5";
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    code.commits = {commit("a1b2c3d4e5", "2026-03-04T10:00:00Z", address),
+                    commit("b2c3d4e5f6", "2026-03-04T11:00:00Z", "javascript:alert(1)"),
+                    commit("c3d4e5f6a7", "2026-03-04T12:00:00Z", "file:///etc/passwd")};
+    setCode(code);
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    auto* link = history.stepRows()[0]->commitStep()->link();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->toolTip().toStdString(), "Open on GitHub: " + address);
+    link->click();
+    EXPECT_EQ(opened, std::vector<std::string>{address});
+    EXPECT_EQ(history.stepRows()[1]->commitStep()->link(), nullptr);
+    EXPECT_EQ(history.stepRows()[2]->commitStep()->link(), nullptr);
+}
+
+TEST_F(TaskWorkHistoryTest, TheFoldHoldsForTheTaskAndStartsAfreshForAnother)
+{
+    auto& history = show();
+    answer(page({entry(1, "2026-03-05T09:00:00Z", maya)}));
+    history.toggleSteps();
+    EXPECT_EQ(history.stepsOpen(), false);
+    model->store()->storeHistoryPage(
+        HistoryPage{{entry(2, "2026-03-05T09:30:00Z", lee), entry(1, "2026-03-05T09:00:00Z", maya)}, std::nullopt},
+        false, std::nullopt, HistoryScope::task(18));
+    run();
+    EXPECT_EQ(history.stepsOpen(), false);
+    EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
+
+    history.setInputs({19, StageCategory::review, "Kestrove", std::nullopt, RouteColour::blue});
+    run();
+    EXPECT_EQ(history.stepsOpen(), true);
+    EXPECT_NE(history.loadingRow(), nullptr);
+    EXPECT_TRUE(transport->heldRequest(HTTPMethod::get, historyPath(19)));
+}
+
+TEST_F(TaskWorkHistoryTest, TheQuietNoteComesAtTheMinuteWithoutAReload)
+{
+    auto& history = show();
+    answer(page({entry(1, "2026-03-04T10:01:00Z", maya)}));
+    EXPECT_EQ(history.quietStretch(), nullptr);
+    wall->set(at("2026-03-05T10:01:00Z"));
+    advance(std::chrono::minutes(1));
+    ASSERT_NE(history.quietStretch(), nullptr);
+    EXPECT_EQ(history.quietStretch()->text(), "Nothing recorded since yesterday, 10:01Z");
+    EXPECT_EQ(sent(HTTPMethod::get, historyPath()), 1u);
+}
+
+TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsIt)
+{
+    auto& history = show();
+    answer(page({update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging.", Attribution::unknown),
+                 handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    EXPECT_EQ(history.handOffCard(), nullptr) << "no code answer yet";
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    ASSERT_NE(history.handOffCard(), nullptr);
+
+    const auto* open = history.leftOpenLine();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->reportedBy(), "Reported by Maya Okafor\u2019s agent, Claude Code. Kestrove has not checked it.");
+    const auto updates = history.updateLines();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0]->byline(), "You \u00B7 09:05Z");
+
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    auto* older = history.stepRows()[0]->handOffStep();
+    EXPECT_EQ(history.stepRows()[1]->handOffStep()->readButton(), nullptr);
+    ASSERT_NE(older->readButton(), nullptr);
+    older->readButton()->click();
+    EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr);
+
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    EXPECT_EQ(history.handOffCard(), nullptr);
+    EXPECT_NE(history.stepRows()[1]->handOffStep()->readButton(), nullptr);
+    EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr) << "reading survives the redraw";
+}
+
+} // namespace
+} // namespace kestrove::test
