@@ -7,10 +7,17 @@
 
 namespace kestrove::app {
 
-Hairline::Hairline(QWidget* parent) : QWidget(parent)
+Hairline::Hairline(QWidget* parent) : Hairline(Qt::Horizontal, parent) {}
+
+Hairline::Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
 }
 
 void Hairline::paintEvent(QPaintEvent*)

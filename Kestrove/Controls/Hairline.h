@@ -1,6 +1,6 @@
 #pragma once
 
-// A horizontal line a point high across the width it is given, in the hairline colour.
+// A line a point thick in the hairline colour: across the width it is given, or down the height.
 
 #include <QWidget>
 
@@ -9,6 +9,7 @@ namespace kestrove::app {
 class Hairline final : public QWidget {
 public:
     explicit Hairline(QWidget* parent = nullptr);
+    Hairline(Qt::Orientation orientation, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -46,21 +47,6 @@ namespace P = Tokens::Palette;
 namespace SR = Copy::SourceReader;
 
 namespace {
-
-// A rule one point thick in the hairline colour, across or along its parent.
-class Hairline final : public QWidget {
-public:
-    Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
-};
 
 // A rounded fill behind what it holds.
 class FilledBox final : public QWidget {
