@@ -25,13 +25,6 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-QColor mixedColour(const QColor& from, const QColor& to, double level)
-{
-    const auto mix = [level](double a, double b) { return static_cast<float>(a + (b - a) * level); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 // A rectangle with its own radius at the top and at the bottom.
 QPainterPath pictureShape(const QRectF& frame, double top, double bottom)
 {

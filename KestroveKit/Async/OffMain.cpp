@@ -1,5 +1,6 @@
 #include "KestroveKit/Async/OffMain.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -61,6 +62,8 @@ private:
     bool stopping_ = false;
 };
 
+std::atomic<std::size_t> inFlight{0};
+
 WorkerPool& pool()
 {
     static WorkerPool instance;
@@ -99,6 +102,7 @@ void OffMainAwaiter::start(std::coroutine_handle<> h, ContextPtr context)
     state->job = job;
     job->waiter = state;
     state->watchCancellation();
+    inFlight.fetch_add(1, std::memory_order_relaxed);
     pool().submit([job = job, queue = state->context->executor->workQueue()] {
         try {
             job->run();
@@ -111,6 +115,7 @@ void OffMainAwaiter::start(std::coroutine_handle<> h, ContextPtr context)
                 waiter->resumeLater();
             }
         });
+        inFlight.fetch_sub(1, std::memory_order_release);
     });
 }
 
@@ -121,3 +126,12 @@ void OffMainAwaiter::await_resume() const
 }
 
 } // namespace kestrove::detail
+
+namespace kestrove {
+
+std::size_t offMainWorkInFlight() noexcept
+{
+    return detail::inFlight.load(std::memory_order_acquire);
+}
+
+} // namespace kestrove

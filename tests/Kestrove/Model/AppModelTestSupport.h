@@ -4,6 +4,7 @@
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "KestroveKit/Async/OffMain.h"
 #include "Platform/Calendar.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
@@ -92,6 +93,10 @@ protected:
         // Work still queued (a load a navigation started) may be about to send its request.
         run();
         answerEveryHeldRequest(*transport, *executor);
+        // A task still waiting on blocking work (a decode, a file write) resumes once it is back, and
+        // is not left suspended holding the store.
+        executor->runUntil([] { return offMainWorkInFlight() == 0; });
+        run();
         model.reset();
     }
 
