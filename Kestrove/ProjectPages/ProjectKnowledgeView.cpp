@@ -95,7 +95,7 @@ ThemedLabel* spacedText(std::string_view text, double points, double spacing, Th
     return label;
 }
 
-QVBoxLayout* stack(QWidget* widget, int spacing)
+QVBoxLayout* pageStack(QWidget* widget, int spacing)
 {
     auto* column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +103,7 @@ QVBoxLayout* stack(QWidget* widget, int spacing)
     return column;
 }
 
-QFont titleFont()
+QFont pageTitleFont()
 {
     return spacedBrandFont(BrandFace::bold, 34, -1.19);
 }
@@ -193,7 +193,7 @@ public:
     explicit Headline(QWidget* parent) : QLabel(parent)
     {
         setObjectName(QStringLiteral("knowledgeHeadline"));
-        setFont(titleFont());
+        setFont(pageTitleFont());
         setWordWrap(true);
         setTextFormat(Qt::RichText);
         setAccessibleDescription(QStringLiteral("heading"));
@@ -430,12 +430,12 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
     const auto page = makeLeadingPage(*this, QStringLiteral("knowledge"), pageMaxWidth);
     scroll_ = page.scroll;
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = stack(page.content, 0);
+    auto* content = pageStack(page.content, 0);
     content->setContentsMargins(40, 32, 40, 64);
 
     progress_ = new QWidget(page.content);
     progress_->setObjectName(QStringLiteral("knowledgeProgress"));
-    auto* progressColumn = stack(progress_, 0);
+    auto* progressColumn = pageStack(progress_, 0);
     progressColumn->setContentsMargins(0, 60 - 32, 0, 0);
     progressColumn->addWidget(new ProgressSpinner(16, progress_), 0, Qt::AlignHCenter | Qt::AlignTop);
     content->addWidget(progress_);
@@ -446,7 +446,7 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
 
     record_ = new QWidget;
     record_->setObjectName(QStringLiteral("knowledgeRecord"));
-    stack(record_, 48);
+    pageStack(record_, 48);
     KnowledgeSourcesColumn::Actions actions;
     actions.open = [this](SourceFocus focus) { openSource(focus); };
     actions.add = [this] { startAdding(AddSourceMode::files); };
@@ -815,7 +815,7 @@ QWidget* ProjectKnowledgeView::buildHeading(const KnowledgeRecordLists& lists, Q
 {
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("knowledgeHeadingBlock"));
-    auto* column = stack(block, 14);
+    auto* column = pageStack(block, 14);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
@@ -854,7 +854,7 @@ QWidget* ProjectKnowledgeView::buildAgreed(const KnowledgeRecordLists& lists, QW
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("agreedSection"));
-    auto* column = stack(section, 0);
+    auto* column = pageStack(section, 0);
     column->addWidget(new KnowledgeHeading(std::string(K::agreed), static_cast<int>(lists.agreed.size()),
                                            std::string(K::agreedNote), section));
     if (lists.agreed.empty()) {
@@ -881,7 +881,7 @@ QWidget* ProjectKnowledgeView::buildOpen(const KnowledgeRecordLists& lists, QWid
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("openSection"));
-    auto* column = stack(section, 0);
+    auto* column = pageStack(section, 0);
     column->addWidget(new KnowledgeHeading(std::string(K::stillOpen), static_cast<int>(lists.open.size()),
                                            std::string(K::stillOpenNote), section));
     for (std::size_t index = 0; index < lists.open.size(); ++index) {
@@ -898,7 +898,7 @@ QWidget* ProjectKnowledgeView::buildClosed(const KnowledgeRecordLists& lists, QW
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("closedSection"));
-    auto* column = stack(section, 0);
+    auto* column = pageStack(section, 0);
     auto* toggle = new HistoryToggle(static_cast<int>(lists.closed.size()), showsHistory_, section);
     connect(toggle, &QAbstractButton::clicked, this, [this] { toggleHistory(); });
     historyToggle_ = toggle;
@@ -922,11 +922,11 @@ QWidget* ProjectKnowledgeView::buildEmptyState(QWidget* parent)
 {
     auto* state = new QWidget(parent);
     state->setObjectName(QStringLiteral("knowledgeEmpty"));
-    auto* column = stack(state, 40);
+    auto* column = pageStack(state, 40);
 
     auto* words = new QWidget(state);
-    auto* wordsColumn = stack(words, 14);
-    auto* title = pageText(K::emptyTitle, titleFont(), P::text1, words, true);
+    auto* wordsColumn = pageStack(words, 14);
+    auto* title = pageText(K::emptyTitle, pageTitleFont(), P::text1, words, true);
     title->setObjectName(QStringLiteral("emptyTitle"));
     title->setAccessibleDescription(QStringLiteral("heading"));
     wordsColumn->addWidget(title);
@@ -936,7 +936,7 @@ QWidget* ProjectKnowledgeView::buildEmptyState(QWidget* parent)
     column->addWidget(words);
 
     auto* box = new EmptyDropBox(state);
-    auto* boxColumn = stack(box, 20);
+    auto* boxColumn = pageStack(box, 20);
     boxColumn->setContentsMargins(32, 56, 32, 56);
     auto* symbol = new SymbolView("arrow.up.doc", 28, P::text2, box);
     symbol->setWeight(0.8);
@@ -964,13 +964,13 @@ QWidget* ProjectKnowledgeView::buildEmptyState(QWidget* parent)
     column->addWidget(box);
 
     auto* examples = new QWidget(state);
-    auto* examplesColumn = stack(examples, 16);
+    auto* examplesColumn = pageStack(examples, 16);
     examplesColumn->addWidget(knowledgeCapitals(K::goodFirstSources, P::text3, examples));
     auto* cells = new QHBoxLayout;
     cells->setSpacing(32);
     for (const auto& example : K::goodFirstSourceExamples) {
         auto* cell = new QWidget;
-        auto* cellColumn = stack(cell, 6);
+        auto* cellColumn = pageStack(cell, 6);
         cellColumn->addWidget(pageText(example.title, systemFont(15, QFont::DemiBold), P::text1, cell));
         cellColumn->addWidget(pageText(example.line, systemFont(13), P::text2, cell, true));
         cellColumn->addStretch(1);

@@ -45,7 +45,7 @@ ThemedColor fixedInk(CodeInk which)
     return {colour, colour};
 }
 
-QFont titleFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
+QFont cardTitleFont() { return spacedBrandFont(BrandFace::medium, 11, 2.42); }
 QFont smallCapsFont() { return spacedBrandFont(BrandFace::medium, 10, 2.2); }
 QFont commitFont()
 {
@@ -469,7 +469,7 @@ void TimelineCodeCard::rebuild()
     headerRow->addWidget(new CodeDot(header), 0, Qt::AlignVCenter);
     headerRow->addSpacing(10);
     // In a narrow window the title gives way before the panel does.
-    auto* title = inkLabel(content.title, CodeInk::white, titleFont(), header);
+    auto* title = inkLabel(content.title, CodeInk::white, cardTitleFont(), header);
     title->setElided(true);
     headerRow->addWidget(title, 1, Qt::AlignVCenter);
     // The row's spacing on both sides of a space of at least 12.

@@ -11,20 +11,20 @@ using namespace std::chrono_literals;
 namespace P = Tokens::Palette;
 using app::MovedBody;
 
-const platform::Instant now = at("2026-03-05T10:00:00Z");
+const platform::Instant movedNow = at("2026-03-05T10:00:00Z");
 
 ProjectHub hubOf(bool latest, std::vector<HubLine> lines)
 {
-    return ProjectHub(now, at("2026-03-05T08:15:00Z"), static_cast<std::int64_t>(lines.size()), latest,
+    return ProjectHub(movedNow, at("2026-03-05T08:15:00Z"), static_cast<std::int64_t>(lines.size()), latest,
                       std::move(lines), {}, std::nullopt, std::nullopt);
 }
 
 TEST(OverviewMovedModel, HeadingFollowsTheHub)
 {
     const auto calendar = platform::Calendar::utc();
-    EXPECT_EQ(app::movedHeading(std::nullopt, now, calendar), (app::MovedHeading{"What moved", std::nullopt}));
-    EXPECT_EQ(app::movedHeading(hubOf(true, {}), now, calendar), (app::MovedHeading{"Latest", std::nullopt}));
-    EXPECT_EQ(app::movedHeading(hubOf(false, {}), now, calendar),
+    EXPECT_EQ(app::movedHeading(std::nullopt, movedNow, calendar), (app::MovedHeading{"What moved", std::nullopt}));
+    EXPECT_EQ(app::movedHeading(hubOf(true, {}), movedNow, calendar), (app::MovedHeading{"Latest", std::nullopt}));
+    EXPECT_EQ(app::movedHeading(hubOf(false, {}), movedNow, calendar),
               (app::MovedHeading{"What moved", "Since you last looked \u00B7 08:15"}));
 }
 
@@ -74,12 +74,12 @@ TEST(OverviewMovedModel, TimeTextIsJustNowWithinAMinuteEitherWay)
     const auto timeAt = [](platform::Instant when) {
         HubLine line = hubLine(HubLineKind::review, "2026-03-05T10:00:00Z", 1);
         line.occurredAt = when;
-        return app::movedRowContent(line, false, now, "en_GB").timeText;
+        return app::movedRowContent(line, false, movedNow, "en_GB").timeText;
     };
-    EXPECT_EQ(timeAt(now - 59s), "just now");
-    EXPECT_EQ(timeAt(now + 59s), "just now");
-    EXPECT_NE(timeAt(now - 60s), "just now");
-    EXPECT_NE(timeAt(now - 60s).find('1'), std::string::npos) << timeAt(now - 60s);
+    EXPECT_EQ(timeAt(movedNow - 59s), "just now");
+    EXPECT_EQ(timeAt(movedNow + 59s), "just now");
+    EXPECT_NE(timeAt(movedNow - 60s), "just now");
+    EXPECT_NE(timeAt(movedNow - 60s).find('1'), std::string::npos) << timeAt(movedNow - 60s);
 }
 
 TEST(OverviewMovedModel, WhatARowOpensAndSays)
@@ -97,19 +97,19 @@ TEST(OverviewMovedModel, WhatARowOpensAndSays)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::movedTarget(c.line), c.target);
-        EXPECT_EQ(app::movedRowContent(c.line, false, now, "en_GB").enabled, c.enabled);
+        EXPECT_EQ(app::movedRowContent(c.line, false, movedNow, "en_GB").enabled, c.enabled);
     }
 
     HubLine question = hubLine(HubLineKind::question, "2026-03-05T09:59:30Z", 3);
     question.text = "   ";
-    const auto content = app::movedRowContent(question, true, now, "en_GB");
+    const auto content = app::movedRowContent(question, true, movedNow, "en_GB");
     EXPECT_EQ(content.headline, "Task 3");
     EXPECT_TRUE(content.quiet);
     EXPECT_EQ(content.spoken.rfind("Question. Task 3. GD-3", 0), 0u) << content.spoken;
     EXPECT_TRUE(content.spoken.ends_with(". just now.")) << content.spoken;
 
     HubLine unknown = hubLine(HubLineKind::unknown, "2026-03-05T09:59:30Z", 3);
-    EXPECT_EQ(app::movedRowContent(unknown, false, now, "en_GB").spoken.rfind("Task 3.", 0), 0u);
+    EXPECT_EQ(app::movedRowContent(unknown, false, movedNow, "en_GB").spoken.rfind("Task 3.", 0), 0u);
 }
 
 } // namespace

@@ -8,11 +8,11 @@ namespace {
 
 using Content = app::OverviewNumbersContent;
 
-const platform::Instant now = at("2026-03-05T10:00:00Z");
+const platform::Instant numbersNow = at("2026-03-05T10:00:00Z");
 
 ProjectHub hubWith(HubBlocked blocked, std::optional<HubClient> client = std::nullopt)
 {
-    return ProjectHub(now, now, 0, false, {}, blocked, std::nullopt, std::move(client));
+    return ProjectHub(numbersNow, numbersNow, 0, false, {}, blocked, std::nullopt, std::move(client));
 }
 
 std::vector<std::string> keys(const std::vector<InboxItem>& items)
@@ -112,7 +112,7 @@ TEST(OverviewNumbersModel, CellsAndQuiet)
 
     content.waitingItems = {inboxItem("q", InboxKind::question, "2026-03-04T12:00:00Z")};
     EXPECT_FALSE(content.quiet());
-    auto cells = app::numberCells(content, now, calendar);
+    auto cells = app::numberCells(content, numbersNow, calendar);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0], (app::NumberCellContent{"waiting", 1, "Waiting on you", "1 decision", "Open", true,
                                                 app::NumberAction::openWaiting}));
@@ -127,7 +127,7 @@ TEST(OverviewNumbersModel, CellsAndQuiet)
                             inboxItem("q", InboxKind::question, "2026-03-03T12:00:00Z")};
     content.blocked = 3;
     content.oldestBlockedAt = at("2026-03-02T18:00:00Z");
-    cells = app::numberCells(content, now, calendar);
+    cells = app::numberCells(content, numbersNow, calendar);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].detail, "1 review, 1 decision and 1 Task past due");
     EXPECT_EQ(cells[0].button, "Review");

@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const platform::Instant now = at("2026-03-05T10:00:00Z");
+const platform::Instant sideNow = at("2026-03-05T10:00:00Z");
 const platform::Calendar utc = platform::Calendar::utc();
 
 Membership member(std::int64_t id, ProjectRole role)
@@ -25,7 +25,7 @@ app::OverviewSideContent sideOf(const ProjectDetail& project, const ProjectHub* 
     facts.canEdit = canEdit;
     facts.accountId = 3;
     facts.companyName = std::move(company);
-    facts.now = now;
+    facts.now = sideNow;
     facts.calendar = &utc;
     return app::overviewSideContent(facts);
 }
@@ -99,8 +99,8 @@ TEST(OverviewSideModel, ClientFromTheHubElseTheProject)
     client.sharedCount = 1;
     client.people = {{1, "Ines", "IN", std::nullopt, at("2026-03-03T12:00:00Z")},
                      {2, "Olu", "OL", std::nullopt, std::nullopt},
-                     {3, "Pia", "PI", now - 90min, std::nullopt}};
-    const ProjectHub hub(now, now, 0, false, {}, {}, std::nullopt, client);
+                     {3, "Pia", "PI", sideNow - 90min, std::nullopt}};
+    const ProjectHub hub(sideNow, sideNow, 0, false, {}, {}, std::nullopt, client);
     side = sideOf(project, &hub, true);
     ASSERT_TRUE(side.client);
     EXPECT_FALSE(side.client->open);
@@ -121,7 +121,7 @@ TEST(OverviewSideModel, WhereTheWorkHappensOnlyWhenLinked)
     project.work->answer = WorkAnswer::linked;
     project.work->canAnswer = true;
     HubRecorded recorded{3, 2};
-    const ProjectHub hub(now, now, 0, false, {}, {}, recorded, std::nullopt);
+    const ProjectHub hub(sideNow, sideNow, 0, false, {}, {}, recorded, std::nullopt);
     EXPECT_EQ(sideOf(project, &hub).work,
               (app::SideWork{true, "github.com/kestrel/gates", "This week 3 commits were recorded on 2 Tasks."}));
     EXPECT_EQ(sideOf(project).work, (app::SideWork{true, "github.com/kestrel/gates", std::nullopt}));

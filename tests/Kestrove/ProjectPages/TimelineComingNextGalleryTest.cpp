@@ -16,16 +16,16 @@ namespace kestrove::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Stage = ComingNextItem::Stage;
+using NextStage = ComingNextItem::Stage;
 
-const platform::Instant galleryNow = platform::Instant(std::chrono::hours(24 * 20600));
+const platform::Instant stripNow = platform::Instant(std::chrono::hours(24 * 20600));
 
-ComingNextItem galleryItem(std::int64_t id, Stage stage, std::string title, std::string person,
+ComingNextItem galleryItem(std::int64_t id, NextStage stage, std::string title, std::string person,
                            platform::Instant::duration ago, bool reviewWaits = false, bool question = false)
 {
     ComingNextItem made = comingNextItem(id, stage, reviewWaits, question);
     made.title = std::move(title);
-    made.since = galleryNow - ago;
+    made.since = stripNow - ago;
     made.person = Person{id, std::move(person), "", ActorKind::unknown};
     return made;
 }
@@ -37,16 +37,16 @@ protected:
     {
         app::TimelineComingNextInputs inputs;
         inputs.items = {
-            galleryItem(18, Stage::review, "Record work from the pushes to git", "Maya Okafor", 5h, waiting),
-            galleryItem(31, Stage::review, "Name the client on every shared entry", "Theo Lindqvist", 26h),
-            galleryItem(17, Stage::inProgress, "Let clients attach screenshots to requests", "Priya Nair", 72h, false,
+            galleryItem(18, NextStage::review, "Record work from the pushes to git", "Maya Okafor", 5h, waiting),
+            galleryItem(31, NextStage::review, "Name the client on every shared entry", "Theo Lindqvist", 26h),
+            galleryItem(17, NextStage::inProgress, "Let clients attach screenshots to requests", "Priya Nair", 72h, false,
                         waiting),
-            galleryItem(45, Stage::inProgress, "Show the offline banner when the server is out of reach",
+            galleryItem(45, NextStage::inProgress, "Show the offline banner when the server is out of reach",
                         "Theo Lindqvist", 20h),
         };
         inputs.inReview = 4;
         inputs.inProgress = 2;
-        inputs.now = galleryNow;
+        inputs.now = stripNow;
         inputs.openTask = [](std::int64_t) {};
         return inputs;
     }
@@ -55,13 +55,13 @@ protected:
     {
         app::TimelineComingNextInputs inputs;
         inputs.items = {
-            galleryItem(17, Stage::inProgress, "Let clients attach screenshots to requests", "Priya Nair", 72h),
-            galleryItem(45, Stage::inProgress, "Show the offline banner when the server is out of reach",
+            galleryItem(17, NextStage::inProgress, "Let clients attach screenshots to requests", "Priya Nair", 72h),
+            galleryItem(45, NextStage::inProgress, "Show the offline banner when the server is out of reach",
                         "Theo Lindqvist", 20h),
-            galleryItem(52, Stage::inProgress, "Week sign as an image to share", "Maya Okafor", 40min),
+            galleryItem(52, NextStage::inProgress, "Week sign as an image to share", "Maya Okafor", 40min),
         };
         inputs.inProgress = 3;
-        inputs.now = galleryNow;
+        inputs.now = stripNow;
         inputs.openTask = [](std::int64_t) {};
         return inputs;
     }

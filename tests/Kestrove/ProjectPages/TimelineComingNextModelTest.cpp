@@ -13,7 +13,7 @@ namespace kestrove::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Stage = ComingNextItem::Stage;
+using NextStage = ComingNextItem::Stage;
 namespace P = Tokens::Palette;
 
 std::vector<std::int64_t> ids(const std::vector<ComingNextItem>& items)
@@ -26,7 +26,7 @@ std::vector<std::int64_t> ids(const std::vector<ComingNextItem>& items)
 TEST(TimelineComingNextModel, TheFoldedLineLeadsWithWhatWaitsOnYou)
 {
     std::vector<ComingNextItem> seven;
-    for (int id = 1; id <= 7; ++id) seven.push_back(comingNextItem(id, id <= 3 ? Stage::review : Stage::inProgress));
+    for (int id = 1; id <= 7; ++id) seven.push_back(comingNextItem(id, id <= 3 ? NextStage::review : NextStage::inProgress));
     seven[2].questionForYou = true;
     const struct {
         const char* name;
@@ -44,11 +44,11 @@ TEST(TimelineComingNextModel, TheFoldedLineLeadsWithWhatWaitsOnYou)
         {"seven items, the third waits", seven, 3, 4, true, {1, 2, 3, 4, 5, 6}, 3, "is paused on a question for you",
          "2 in Review \u00B7 4 being built", "Show all 7",
          "Being built: Task 3 is paused on a question for you, 2 in Review \u00B7 4 being built"},
-        {"one Task in Review alone", {comingNextItem(9, Stage::review)}, 1, 0, false, {9}, 9, "is in Review", std::nullopt, "Show",
+        {"one Task in Review alone", {comingNextItem(9, NextStage::review)}, 1, 0, false, {9}, 9, "is in Review", std::nullopt, "Show",
          "Being built: Task 9 is in Review"},
-        {"nothing waits: the first leads", {comingNextItem(4, Stage::inProgress), comingNextItem(5, Stage::review)}, 2, 1, false, {4, 5}, 4,
+        {"nothing waits: the first leads", {comingNextItem(4, NextStage::inProgress), comingNextItem(5, NextStage::review)}, 2, 1, false, {4, 5}, 4,
          "is being built", "2 in Review", "Show all 3", "Being built: Task 4 is being built, 2 in Review"},
-        {"a review that waits", {comingNextItem(4, Stage::inProgress), comingNextItem(5, Stage::review, true)}, 1, 1, true, {4, 5}, 5,
+        {"a review that waits", {comingNextItem(4, NextStage::inProgress), comingNextItem(5, NextStage::review, true)}, 1, 1, true, {4, 5}, 5,
          "waits for your review", "1 being built", "Show all 2",
          "Being built: Task 5 waits for your review, 1 being built"},
         {"empty", {}, 0, 0, false, {}, std::nullopt, "", std::nullopt, "Show all 0", "Being built"},
@@ -69,7 +69,7 @@ TEST(TimelineComingNextModel, TheFoldedLineLeadsWithWhatWaitsOnYou)
 TEST(TimelineComingNextModel, SectionsKeepThePageOrderAndRiseInTurn)
 {
     struct Shown {
-        Stage stage;
+        NextStage stage;
         std::vector<std::int64_t> rows;
         int headerTurn;
         int firstRowTurn;
@@ -85,19 +85,19 @@ TEST(TimelineComingNextModel, SectionsKeepThePageOrderAndRiseInTurn)
         std::vector<Shown> sections;
     } cases[] = {
         {"both, more in Review than shown",
-         {comingNextItem(8, Stage::inProgress), comingNextItem(3, Stage::review), comingNextItem(1, Stage::review)},
+         {comingNextItem(8, NextStage::inProgress), comingNextItem(3, NextStage::review), comingNextItem(1, NextStage::review)},
          5,
          1,
          "Five wait for review, one is being built.",
-         {{Stage::review, {3, 1}, 0, 1, "Three more are on the Board.", 3}, {Stage::inProgress, {8}, 3, 4, {}, 5}}},
+         {{NextStage::review, {3, 1}, 0, 1, "Three more are on the Board.", 3}, {NextStage::inProgress, {8}, 3, 4, {}, 5}}},
         {"only in progress",
-         {comingNextItem(2, Stage::inProgress), comingNextItem(6, Stage::inProgress), comingNextItem(4, Stage::inProgress)},
+         {comingNextItem(2, NextStage::inProgress), comingNextItem(6, NextStage::inProgress), comingNextItem(4, NextStage::inProgress)},
          0,
          3,
          "Three are being built.",
-         {{Stage::inProgress, {2, 6, 4}, 0, 1, {}, 4}}},
-        {"only Review, more in progress on the Board", {comingNextItem(5, Stage::review)}, 1, 2, "One waits for review, two are being built.",
-         {{Stage::review, {5}, 0, 1, {}, 2}}},
+         {{NextStage::inProgress, {2, 6, 4}, 0, 1, {}, 4}}},
+        {"only Review, more in progress on the Board", {comingNextItem(5, NextStage::review)}, 1, 2, "One waits for review, two are being built.",
+         {{NextStage::review, {5}, 0, 1, {}, 2}}},
         {"empty", {}, 0, 0, "Zero are being built.", {}},
     };
     for (const auto& c : cases) {
@@ -109,7 +109,7 @@ TEST(TimelineComingNextModel, SectionsKeepThePageOrderAndRiseInTurn)
             const auto& shown = unfolded.sections[i];
             const auto& expected = c.sections[i];
             EXPECT_EQ(shown.stage, expected.stage);
-            EXPECT_EQ(shown.title, expected.stage == Stage::review ? "In Review" : "In progress");
+            EXPECT_EQ(shown.title, expected.stage == NextStage::review ? "In Review" : "In progress");
             EXPECT_EQ(ids(shown.rows), expected.rows);
             EXPECT_EQ(shown.headerTurn, expected.headerTurn);
             EXPECT_EQ(shown.firstRowTurn, expected.firstRowTurn);
@@ -124,14 +124,14 @@ TEST(TimelineComingNextModel, SectionsKeepThePageOrderAndRiseInTurn)
 TEST(TimelineComingNextModel, RowsTellWhatWaitsOnYouAndOpenOnlyWithAnAction)
 {
     const platform::Instant now = platform::Instant(std::chrono::hours(24 * 20000));
-    auto withPerson = comingNextItem(1, Stage::review, true);
+    auto withPerson = comingNextItem(1, NextStage::review, true);
     withPerson.person = Person{7, "Ana Diaz", "AD", ActorKind::unknown};
     withPerson.since = now - 150min;
-    auto both = comingNextItem(2, Stage::review, true, true);
-    auto question = comingNextItem(3, Stage::inProgress, false, true);
-    auto building = comingNextItem(4, Stage::inProgress);
+    auto both = comingNextItem(2, NextStage::review, true, true);
+    auto question = comingNextItem(3, NextStage::inProgress, false, true);
+    auto building = comingNextItem(4, NextStage::inProgress);
     building.since = now - 3 * 24h - 5min;
-    auto early = comingNextItem(5, Stage::inProgress);
+    auto early = comingNextItem(5, NextStage::inProgress);
     early.since = now + 10min;
     const struct {
         const char* name;
@@ -182,11 +182,11 @@ TEST(TimelineComingNextModel, MarksFillForReviewAndRingForProgress)
         double size;
         app::ComingNextMarkLook look;
     } cases[] = {
-        {comingNextItem(1, Stage::review, false, true), 8, {true, P::accentInk, 0}},
-        {comingNextItem(2, Stage::inProgress), 8, {false, P::text2, 1.5}},
-        {comingNextItem(3, Stage::inProgress), 10, {false, P::text2, 2}},
-        {comingNextItem(4, Stage::inProgress, false, true), 10, {false, P::attention, 2}},
-        {comingNextItem(5, Stage::inProgress, false, true), 9.5, {false, P::attention, 1.5}},
+        {comingNextItem(1, NextStage::review, false, true), 8, {true, P::accentInk, 0}},
+        {comingNextItem(2, NextStage::inProgress), 8, {false, P::text2, 1.5}},
+        {comingNextItem(3, NextStage::inProgress), 10, {false, P::text2, 2}},
+        {comingNextItem(4, NextStage::inProgress, false, true), 10, {false, P::attention, 2}},
+        {comingNextItem(5, NextStage::inProgress, false, true), 9.5, {false, P::attention, 1.5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.taskId);

@@ -29,7 +29,7 @@ namespace kestrove::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Stage = ComingNextItem::Stage;
+using NextStage = ComingNextItem::Stage;
 
 class TimelineComingNextTest : public ManualClockViewTest {
 protected:
@@ -39,8 +39,8 @@ protected:
     app::TimelineComingNextInputs inputs(bool guest = false)
     {
         app::TimelineComingNextInputs made;
-        made.items = {comingNextItem(1, Stage::review, true), comingNextItem(2, Stage::review), comingNextItem(3, Stage::inProgress),
-                      comingNextItem(4, Stage::inProgress)};
+        made.items = {comingNextItem(1, NextStage::review, true), comingNextItem(2, NextStage::review), comingNextItem(3, NextStage::inProgress),
+                      comingNextItem(4, NextStage::inProgress)};
         made.inReview = 7;
         made.inProgress = 2;
         made.now = platform::Instant(std::chrono::hours(24 * 20000));
@@ -228,7 +228,7 @@ TEST_F(TimelineComingNextTest, ReducedMotionFadesEverythingAtOnceAndNothingGlide
 TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
 {
     auto given = inputs();
-    for (int id = 10; id < 14; ++id) given.items.push_back(comingNextItem(id, Stage::inProgress));
+    for (int id = 10; id < 14; ++id) given.items.push_back(comingNextItem(id, NextStage::inProgress));
     given.inProgress = 6;
     auto strip = shown(std::move(given));
     ASSERT_EQ(strip->lineMarks().size(), 6u);
@@ -256,7 +256,7 @@ TEST_F(TimelineComingNextTest, NewInputsKeepTheStripOpenAndShownRowsStill)
     executor->advance(1s);
     auto next = inputs();
     next.now += 2h;
-    next.items.push_back(comingNextItem(9, Stage::inProgress));
+    next.items.push_back(comingNextItem(9, NextStage::inProgress));
     next.inProgress = 3;
     strip->setInputs(std::move(next));
     EXPECT_TRUE(strip->isOpen());
