@@ -32,4 +32,6 @@ std::string routeSummary(std::int64_t taskCount, std::int64_t deliverables, bool
     return summary;
 }
 
+std::string moreWaitingOnYou(std::int64_t count) { return std::to_string(count) + " more waiting on you"; }
+
 } // namespace kestrove::Copy::Overview

@@ -44,4 +44,18 @@ std::string stopSpokenLabel(std::string_view stageName, std::int64_t count);
 std::string routeSummary(std::int64_t taskCount, std::int64_t deliverables, bool ongoing,
                          const std::optional<std::string>& targetDate);
 
+// The dashboard's focus panel.
+inline constexpr std::string_view focusInReview = "In review";
+inline constexpr std::string_view focusBlocked = "Blocked";
+inline constexpr std::string_view focusUnconfirmed = "Unconfirmed";
+inline constexpr std::string_view seeAll = "See all";
+inline constexpr std::string_view nothingWaitsOnYou = "Nothing waits on you";
+inline constexpr std::string_view decisionsAppearHere =
+    "Decisions, reviews and confirmations assigned to you appear here.";
+inline constexpr std::string_view nothingInReview = "Nothing is waiting for review.";
+inline constexpr std::string_view noOpenBlockers = "No open Blockers.";
+inline constexpr std::string_view everyPositionConfirmed = "Every position shown is confirmed.";
+// "3 more waiting on you".
+std::string moreWaitingOnYou(std::int64_t count);
+
 } // namespace kestrove::Copy::Overview

@@ -1,0 +1,174 @@
+#include "Kestrove/Dashboard/FocusPanel.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Dashboard/DecisionRow.h"
+#include "Kestrove/Dashboard/FocusPanelModel.h"
+#include "Kestrove/Dashboard/TaskLine.h"
+#include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::OverviewSignal;
+
+class FocusPanelView : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    app::FocusPanel* panel(OverviewSignal focus)
+    {
+        auto* made = new app::FocusPanel(*model, {focus}, window.get());
+        auto* column = new QVBoxLayout(window.get());
+        column->addWidget(made);
+        window->resize(900, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return made;
+    }
+    void waiting(int items)
+    {
+        Inbox inbox;
+        for (int index = 0; index < items; ++index)
+            inbox.items.push_back(briefInboxItem("item-" + std::to_string(index), InboxKind::clientRequest, std::nullopt));
+        model->store()->setReceivedInbox(inbox);
+    }
+    static void clickMiddle(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+    }
+    static std::vector<std::string> rowKeys(const app::FocusPanel& shown)
+    {
+        std::vector<std::string> keys;
+        for (auto* row : shown.decisionRows()) keys.push_back(row->item().key + (row->primary() ? "*" : ""));
+        return keys;
+    }
+};
+
+TEST_F(FocusPanelView, DecisionRowsOpenTheirItemAndTheFirstWaitingOneIsPrimary)
+{
+    waiting(7);
+    auto* shown = panel(OverviewSignal::decisions);
+    EXPECT_EQ(rowKeys(*shown),
+              (std::vector<std::string>{"item-0*", "item-1", "item-2", "item-3", "item-4", "item-5"}));
+    EXPECT_EQ(shown->count()->text(), "7");
+    ASSERT_NE(shown->moreWaiting(), nullptr);
+    EXPECT_TRUE(shown->moreWaiting()->isVisibleTo(shown));
+    EXPECT_EQ(shown->moreWaiting()->text(), "1 more waiting on you");
+
+    clickMiddle(shown->decisionRows()[2]);
+    EXPECT_EQ(model->focusedInboxKey(), "item-2");
+    EXPECT_EQ(model->destination(), app::Destination::decisions());
+
+    // The first item is answered: the rest move up and the next one becomes primary.
+    auto* kept = shown->decisionRows()[2];
+    Inbox rest;
+    for (int index = 1; index < 7; ++index)
+        rest.items.push_back(briefInboxItem("item-" + std::to_string(index), InboxKind::clientRequest, std::nullopt));
+    model->store()->setReceivedInbox(rest);
+    run();
+    EXPECT_EQ(rowKeys(*shown),
+              (std::vector<std::string>{"item-1*", "item-2", "item-3", "item-4", "item-5", "item-6"}));
+    EXPECT_EQ(shown->decisionRows()[1], kept) << "a row that stays keeps its view";
+    EXPECT_EQ(shown->count()->text(), "6");
+    EXPECT_FALSE(shown->moreWaiting()->isVisibleTo(shown)) << "six items need no more-waiting button";
+}
+
+TEST_F(FocusPanelView, RowsThatStayKeepTheirPlaceWhileOthersArriveAndLeave)
+{
+    waiting(3);
+    auto* shown = panel(OverviewSignal::decisions);
+    auto* kept = shown->decisionRows()[1];
+    Inbox next;
+    next.items = {briefInboxItem("item-0", InboxKind::clientRequest, std::nullopt),
+                  briefInboxItem("new", InboxKind::clientRequest, std::nullopt),
+                  briefInboxItem("item-1", InboxKind::clientRequest, std::nullopt)};
+    model->store()->setReceivedInbox(next);
+    EXPECT_EQ(rowKeys(*shown), (std::vector<std::string>{"item-0*", "new", "item-1"}));
+    EXPECT_EQ(shown->decisionRows()[2], kept);
+}
+
+TEST_F(FocusPanelView, SeeAllAndTheMoreWaitingButtonGoToDecisions)
+{
+    waiting(8);
+    for (const char* name : {"seeAll", "moreWaiting"}) {
+        model->navigate(app::Destination::overview());
+        auto* shown = panel(OverviewSignal::decisions);
+        auto* target = shown->findChild<app::StyledButton*>(QString::fromUtf8(name));
+        ASSERT_NE(target, nullptr) << name;
+        ASSERT_TRUE(target->isVisibleTo(shown)) << name;
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(model->destination(), app::Destination::decisions()) << name;
+        window = std::make_unique<QWidget>();
+    }
+}
+
+TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
+{
+    Overview overview;
+    overview.projects.resize(2);
+    overview.projects[0].id = 7;
+    overview.projects[0].name = "Gate displays";
+    overview.projects[1].id = 8;
+    model->store()->setOverview(overview);
+    auto blocked = overviewTask(4, StageCategory::inProgress);
+    blocked.openBlockerCount = 2;
+    model->store()->setTaskLists({{7, {overviewTask(3, StageCategory::review), blocked, overviewTask(5, StageCategory::review)}}});
+
+    auto* shown = panel(OverviewSignal::inReview);
+    ASSERT_EQ(shown->taskLines().size(), 2u);
+    EXPECT_FALSE(shown->taskLines()[0]->showsDivider());
+    EXPECT_TRUE(shown->taskLines()[1]->showsDivider());
+    EXPECT_EQ(shown->taskLines()[0]->content().projectName, "Gate displays");
+    EXPECT_EQ(shown->count()->text(), "2");
+    EXPECT_FALSE(shown->seeAll()->isVisibleTo(shown));
+    clickMiddle(shown->taskLines()[1]);
+    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{5}}));
+
+    shown->setInputs({OverviewSignal::blocked});
+    EXPECT_EQ(shown->title()->text(), "Blocked");
+    ASSERT_EQ(shown->taskLines().size(), 1u);
+    EXPECT_EQ(shown->taskLines()[0]->content().blockers, "2 Blockers");
+
+    // Project 8's list arrives with a blocked Task: it joins after Project 7's.
+    auto later = overviewTask(9, StageCategory::backlog);
+    later.openBlockerCount = 1;
+    model->store()->editTaskLists([&](auto& lists) { lists[8] = {later}; });
+    ASSERT_EQ(shown->taskLines().size(), 2u);
+    EXPECT_EQ(shown->taskLines()[1]->content().identifier, "GD-9");
+
+    shown->setInputs({OverviewSignal::unconfirmed});
+    EXPECT_TRUE(shown->taskLines().empty());
+    auto* empty = dynamic_cast<app::EmptyState*>(shown->list());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->titleLabel()->text(), "Every position shown is confirmed.");
+    EXPECT_FALSE(shown->count()->isVisibleTo(shown));
+}
+
+} // namespace
+} // namespace kestrove::test
