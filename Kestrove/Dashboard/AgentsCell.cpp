@@ -3,6 +3,7 @@
 #include "Kestrove/Agents/AgentPluginModel.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -38,14 +39,6 @@ QColor white(double opacity)
 QString qs(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-QFont systemFont(double points, QFont::Weight weight)
-{
-    QFont font;
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
 }
 
 } // namespace
@@ -238,15 +231,8 @@ void AgentsCell::paintEvent(QPaintEvent*)
     const double statusHeight = QFontMetricsF(status).height();
     drawSymbol(painter, face_.symbol, QRectF(left, y + (statusHeight - 11) / 2, 11, 11), toQColor(face_.symbolColour),
                1.3);
-    QFont fitted = status;
-    const QString statusText = qs(face_.status);
-    const double statusWidth = std::max(0.0, width - 16);
-    while (fitted.pointSizeF() > 12.5 * 0.85 && QFontMetricsF(fitted).horizontalAdvance(statusText) > statusWidth)
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
-    painter.setFont(fitted);
     painter.setPen(white(0.95));
-    painter.drawText(QRectF(left + 16, y, statusWidth, statusHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(fitted).elidedText(statusText, Qt::ElideRight, statusWidth));
+    drawFitted(painter, status, QRectF(left + 16, y, std::max(0.0, width - 16), statusHeight), qs(face_.status), 0.85);
     y += statusHeight + 4;
     painter.setFont(hint);
     const QColor hintColour = white(0.7 + 0.25 * hover_);

@@ -12,6 +12,7 @@
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/CompanyDashboardModel.h"
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
+#include "Kestrove/Dashboard/FocusPanel.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/ProjectRouteStrip.h"
@@ -167,19 +168,29 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     row->addStretch(1);
     scroll->setWidget(centring);
 
+    // The route strips reach `ProjectRoute::bleed` past the column on each side; everything
+    // else keeps to the column.
+    constexpr int bleed = ProjectRoute::bleed;
     stack_ = new QVBoxLayout(column);
-    stack_->setContentsMargins(48, 18, 48, 48);
+    stack_->setContentsMargins(48 - bleed, 18, 48 - bleed, 48);
     stack_->setSpacing(0);
+    signHost_ = block("signHost", column);
     finishHost_ = block("finishLineHost", column);
-    board_ = new SignalBoard(model, column);
+    auto* boardHost = block("signalBoardHost", column);
+    board_ = new SignalBoard(model, boardHost);
+    boardHost->layout()->addWidget(board_);
     focusHost_ = block("focusPanelHost", column);
-    // The strips' highlights reach past the column on both sides.
     routesHost_ = block("routeStrips", column);
-    routesHost_->layout()->setContentsMargins(-ProjectRoute::bleed, 0, -ProjectRoute::bleed, 0);
     emptyHost_ = block("emptyStateHost", column);
+    // The focus panel's rows reach as far past the column as the strips do.
+    focusPanel_ = new FocusPanel(model, FocusPanelInputs{focus_}, focusHost_);
+    focusHost_->layout()->addWidget(focusPanel_);
+    for (auto* host : {signHost_, finishHost_, boardHost, emptyHost_})
+        host->layout()->setContentsMargins(bleed, 0, bleed, 0);
+    stack_->addWidget(signHost_);
     stack_->addWidget(finishHost_);
     stack_->addSpacing(32);
-    stack_->addWidget(board_);
+    stack_->addWidget(boardHost);
     stack_->addSpacing(40);
     stack_->addWidget(focusHost_);
     stack_->addWidget(routesHost_);
@@ -219,7 +230,6 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
                                  });
     overviewChanged();
     rebuildFinishLine();
-    rebuildFocusPanel();
 }
 
 CompanyDashboard::~CompanyDashboard() = default;
@@ -252,7 +262,7 @@ void CompanyDashboard::setFocusSignal(OverviewSignal signal)
     board_->setFocusSignal(signal);
     if (signal == focus_) return;
     focus_ = signal;
-    rebuildFocusPanel();
+    focusPanel_->setInputs(FocusPanelInputs{focus_});
 }
 
 void CompanyDashboard::overviewChanged()
@@ -271,11 +281,7 @@ void CompanyDashboard::rebuildSign()
     const auto store = model_.store();
     const auto overview = store ? store->overview() : std::nullopt;
     const auto face = dashboardSign(overview, store ? store->inboxCount() : 0);
-    if (sign_) {
-        stack_->removeWidget(sign_);
-        sign_->hide();
-        sign_->deleteLater();
-    }
+    clear(signHost_);
     SignContent content;
     content.label = std::string(Copy::dashboard);
     content.title = face.title;
@@ -285,10 +291,9 @@ void CompanyDashboard::rebuildSign()
     content.sublined = false;
     content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
     QWidget* note = face.asOfNote ? new AsOfNote(model_, overview->generatedAt, nullptr) : nullptr;
-    sign_ = new KestroveSign(content, note, stack_->parentWidget());
+    sign_ = new KestroveSign(content, note, signHost_);
     sign_->setObjectName(QStringLiteral("dashboardSign"));
-    stack_->insertWidget(0, sign_);
-    sign_->show();
+    signHost_->layout()->addWidget(sign_);
 }
 
 void CompanyDashboard::rebuildFinishLine()
@@ -298,16 +303,9 @@ void CompanyDashboard::rebuildFinishLine()
     const auto line = model_.recordingFinishLine();
     finishHost_->setVisible(line.has_value());
     if (!line) return;
-    finishHost_->layout()->setContentsMargins(0, 24, 0, 0);
+    finishHost_->layout()->setContentsMargins(ProjectRoute::bleed, 24, ProjectRoute::bleed, 0);
     finishLine_ = new FinishSettingUpLine(model_, *line, finishHost_);
     finishHost_->layout()->addWidget(finishLine_);
-}
-
-void CompanyDashboard::rebuildFocusPanel()
-{
-    clear(focusHost_);
-    focusPanel_ = makeFocusPanel(model_, focus_, focusHost_);
-    focusHost_->layout()->addWidget(focusPanel_);
 }
 
 void CompanyDashboard::rebuildRoutes()
@@ -324,8 +322,7 @@ void CompanyDashboard::rebuildRoutes()
     routes_.clear();
     routeIds_ = ids;
     if (!overview) return;
-    routesHost_->layout()->setContentsMargins(-ProjectRoute::bleed, overview->projects.empty() ? 0 : 16,
-                                              -ProjectRoute::bleed, 0);
+    routesHost_->layout()->setContentsMargins(0, overview->projects.empty() ? 0 : 16, 0, 0);
     for (const auto& project : overview->projects) {
         auto* strip = new ProjectRoute(model_, project, 16, routesHost_);
         routesHost_->layout()->addWidget(strip);
@@ -339,7 +336,7 @@ void CompanyDashboard::rebuildEmptyState()
     empty_ = nullptr;
     const auto store = model_.store();
     if (!dashboardShowsEmptyState(store ? store->overview() : std::nullopt)) return;
-    emptyHost_->layout()->setContentsMargins(0, 44, 0, 0);
+    emptyHost_->layout()->setContentsMargins(ProjectRoute::bleed, 44, ProjectRoute::bleed, 0);
     auto* holder = new QWidget(emptyHost_);
     holder->setObjectName(QStringLiteral("dashboardEmptyState"));
     auto* column = new QVBoxLayout(holder);

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class FocusPanel;
 class KeyedTaskBase;
 class KestroveSign;
 class ProjectRoute;
@@ -40,7 +41,7 @@ public:
     void setFocusSignal(OverviewSignal signal);
     KestroveSign* sign() const noexcept { return sign_; }
     SignalBoard* board() const noexcept { return board_; }
-    QWidget* focusPanel() const noexcept { return focusPanel_; }
+    FocusPanel* focusPanel() const noexcept { return focusPanel_; }
     QWidget* finishLine() const noexcept { return finishLine_; }
     QWidget* emptyState() const noexcept { return empty_; }
     const std::vector<ProjectRoute*>& routes() const noexcept { return routes_; }
@@ -53,7 +54,6 @@ protected:
 private:
     void rebuildSign();
     void rebuildFinishLine();
-    void rebuildFocusPanel();
     void rebuildRoutes();
     void rebuildEmptyState();
     void overviewChanged();
@@ -61,12 +61,13 @@ private:
     AppModel& model_;
     OverviewSignal focus_ = OverviewSignal::decisions;
     QVBoxLayout* stack_ = nullptr;
+    QWidget* signHost_ = nullptr;
     KestroveSign* sign_ = nullptr;
     QWidget* finishHost_ = nullptr;
     QWidget* finishLine_ = nullptr;
     SignalBoard* board_ = nullptr;
     QWidget* focusHost_ = nullptr;
-    QWidget* focusPanel_ = nullptr;
+    FocusPanel* focusPanel_ = nullptr;
     QWidget* routesHost_ = nullptr;
     std::vector<ProjectRoute*> routes_;
     std::vector<std::int64_t> routeIds_;
@@ -75,8 +76,5 @@ private:
     KeyedTaskBase* taskLists_ = nullptr;
     KeyedTaskBase* agents_ = nullptr;
 };
-
-// The focus panel for a signal; the dashboard makes a new one whenever its focus changes.
-QWidget* makeFocusPanel(AppModel& model, OverviewSignal signal, QWidget* parent);
 
 } // namespace kestrove::app

@@ -36,14 +36,9 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* heading = new ThemedLabel(qt(face_.heading), Tokens::Palette::text1, this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(14);
-    headingFont.setWeight(QFont::Medium);
-    heading->setFont(headingFont);
+    heading->setFont(systemFont(14, QFont::Medium));
     auto* detail = new ThemedLabel(qt(face_.detail), Tokens::Palette::text3, this);
-    QFont detailFont = detail->font();
-    detailFont.setPointSizeF(13);
-    detail->setFont(detailFont);
+    detail->setFont(systemFont(13));
     detail->setWordWrap(true);
     texts->addWidget(heading);
     texts->addWidget(detail);

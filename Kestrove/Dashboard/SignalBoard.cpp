@@ -1,6 +1,7 @@
 #include "Kestrove/Dashboard/SignalBoard.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
@@ -39,25 +40,25 @@ QFont signalNameFont()
 
 QFont captionFont()
 {
-    QFont font;
-    font.setPointSizeF(12);
-    return font;
+    return systemFont(12);
 }
 
-// The text drawn on one line, shrunk down to `minimum` of its size before it is cut.
+} // namespace
+
 void drawFitted(QPainter& painter, QFont font, const QRectF& box, const QString& text, double minimum)
 {
-    const double base = font.pointSizeF();
+    // Brand faces are sized in pixels, the system font in points.
+    const bool points = font.pointSizeF() > 0;
+    const double base = points ? font.pointSizeF() : font.pixelSize();
     for (double scale = 1; scale >= minimum - 1e-9; scale -= 0.05) {
-        font.setPointSizeF(base * scale);
+        if (points) font.setPointSizeF(base * scale);
+        else font.setPixelSize(std::max(1, static_cast<int>(base * scale)));
         if (QFontMetricsF(font).horizontalAdvance(text) <= box.width()) break;
     }
     painter.setFont(font);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
-
-} // namespace
 
 std::string_view rawValue(OverviewSignal signal) noexcept
 {

@@ -3,6 +3,7 @@
 // The dashboard's dark signal board: four split-flap counts of the company's board, then the
 // agents cell. Clicking a count puts its signal in focus; a yellow bar slides under it.
 
+#include "Kestrove/Dashboard/OverviewSignal.h"
 #include "KestroveKit/Design/RGBA.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+class QPainter;
+
 namespace kestrove {
 struct Board;
 }
@@ -26,9 +29,6 @@ class AgentsCell;
 class AppModel;
 class FlapDisplay;
 class SignalBoard;
-
-// The dashboard's focus, shown by the board and read by the focus panel.
-enum class OverviewSignal { decisions, inReview, blocked, unconfirmed };
 
 inline constexpr std::array<OverviewSignal, 4> overviewSignals{OverviewSignal::decisions, OverviewSignal::inReview,
                                                                OverviewSignal::blocked, OverviewSignal::unconfirmed};
@@ -53,6 +53,9 @@ struct SignalCellFace {
     friend bool operator==(const SignalCellFace&, const SignalCellFace&) = default;
 };
 SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t> count);
+
+// The text on one line, shrunk down to `minimum` of its size before it is cut.
+void drawFitted(QPainter& painter, QFont font, const QRectF& box, const QString& text, double minimum);
 
 class SignalCell final : public QAbstractButton {
 public:

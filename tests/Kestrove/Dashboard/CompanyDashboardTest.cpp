@@ -2,6 +2,8 @@
 
 #include "Kestrove/Agents/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
+#include "Kestrove/Dashboard/FocusPanel.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
@@ -111,25 +113,21 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     EXPECT_NE(page->emptyState()->findChild<QWidget*>("startProject"), nullptr);
 }
 
-TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndReplacesThePanel)
+TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
 {
     model->store()->setOverview(overviewOf({}));
     show();
     EXPECT_EQ(page->focusSignal(), OverviewSignal::decisions);
+    EXPECT_EQ(page->focusPanel()->inputs().focus, OverviewSignal::decisions);
     EXPECT_TRUE(page->board()->cell(OverviewSignal::decisions)->selected());
-    const QWidget* before = page->focusPanel();
 
     page->board()->cell(OverviewSignal::inReview)->click();
     run();
     EXPECT_EQ(page->focusSignal(), OverviewSignal::inReview);
+    EXPECT_EQ(page->focusPanel()->inputs().focus, OverviewSignal::inReview);
     EXPECT_TRUE(page->board()->cell(OverviewSignal::inReview)->selected());
     EXPECT_FALSE(page->board()->cell(OverviewSignal::decisions)->selected());
-    EXPECT_NE(page->focusPanel(), before);
-
-    const QWidget* shown = page->focusPanel();
-    page->board()->cell(OverviewSignal::inReview)->click();
-    run();
-    EXPECT_EQ(page->focusPanel(), shown) << "the chosen signal again changes nothing";
+    EXPECT_EQ(page->focusPanel()->title()->text(), "In review");
 }
 
 TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)
