@@ -167,19 +167,13 @@ void AgentsCell::open()
 void AgentsCell::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    animate(this, Animation::quick(), 0, hover_, 1, [this](double value) {
-        hover_ = value;
-        update();
-    });
+    fadeHover(*this, hover_, 1);
 }
 
 void AgentsCell::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    animate(this, Animation::quick(), 0, hover_, 0, [this](double value) {
-        hover_ = value;
-        update();
-    });
+    fadeHover(*this, hover_, 0);
 }
 
 void AgentsCell::paintEvent(QPaintEvent*)

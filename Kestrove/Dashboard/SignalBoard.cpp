@@ -128,6 +128,15 @@ SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t>
     return face;
 }
 
+void fadeHover(QWidget& cell, double& hover, double to)
+{
+    // The cell owns the animation, so `hover` outlives every step.
+    animate(&cell, Animation::quick(), 0, hover, to, [&cell, &hover](double value) {
+        hover = value;
+        cell.update();
+    });
+}
+
 // ---- Cell -------------------------------------------------------------------------------------
 
 SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
@@ -177,19 +186,13 @@ QSize SignalCell::sizeHint() const
 void SignalCell::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    animate(this, Animation::quick(), 0, hover_, 1, [this](double value) {
-        hover_ = value;
-        update();
-    });
+    fadeHover(*this, hover_, 1);
 }
 
 void SignalCell::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    animate(this, Animation::quick(), 0, hover_, 0, [this](double value) {
-        hover_ = value;
-        update();
-    });
+    fadeHover(*this, hover_, 0);
 }
 
 void SignalCell::paintEvent(QPaintEvent*)

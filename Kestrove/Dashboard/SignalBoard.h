@@ -57,6 +57,9 @@ SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t>
 // The text on one line, shrunk down to `minimum` of its size before it is cut.
 void drawFitted(QPainter& painter, QFont font, const QRectF& box, const QString& text, double minimum);
 
+// Fades a board cell's hover wash, `hover`, towards `to` with the hover motion.
+void fadeHover(QWidget& cell, double& hover, double to);
+
 class SignalCell final : public QAbstractButton {
 public:
     SignalCell(OverviewSignal signal, SignalBoard& board);
