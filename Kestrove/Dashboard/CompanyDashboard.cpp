@@ -85,17 +85,16 @@ public:
         setToolTip(QStringLiteral("Switch between local time and Zulu"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        note_ = new SignNote("As of " + KestroveTime::dateTime(date, model.timeReference(),
-                                                               platform::currentZoneIdentifier(),
-                                                               platform::userLocale()),
-                             this);
+        const std::string text = "As of " + KestroveTime::dateTime(date, model.timeReference(),
+                                                                   platform::currentZoneIdentifier(),
+                                                                   platform::userLocale());
+        note_ = new SignNote(text, this);
         note_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(note_);
-        setAccessibleName(note_->text());
+        setAccessibleName(qt(text));
         connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
     }
     QSize sizeHint() const override { return note_->sizeHint(); }
-    QString text() const { return note_->text(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}

@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Agents/AgentTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,19 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     EXPECT_EQ(page->board()->cell(OverviewSignal::unconfirmed)->face().digits, "3");
     ASSERT_EQ(page->routes().size(), 3u);
     EXPECT_EQ(page->emptyState(), nullptr);
+
+    // The "As of" note flips every time of the app between local time and Zulu.
+    auto* note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_NE(note, nullptr);
+    const auto reference = model->timeReference();
+    const QString before = note->accessibleName();
+    note->click();
+    run();
+    EXPECT_NE(model->timeReference(), reference);
+    auto* flipped = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_NE(flipped->accessibleName(), before);
+    EXPECT_TRUE(flipped->accessibleName().startsWith("As of "));
 
     model->store()->setOverview(overviewOf({}));
     run();
