@@ -55,7 +55,7 @@ std::string capitalisedTitle(std::string_view title)
     return out;
 }
 
-FlapDisplayContent OverviewSignal::display() const
+FlapDisplayContent MenuBarSignal::display() const
 {
     FlapDisplayContent content;
     content.value = std::to_string(count);
@@ -66,11 +66,11 @@ FlapDisplayContent OverviewSignal::display() const
     return content;
 }
 
-std::vector<OverviewSignal> overviewSignals(const Board& board)
+std::vector<MenuBarSignal> overviewSignals(const Board& board)
 {
-    using Kind = OverviewSignal::Kind;
+    using Kind = MenuBarSignal::Kind;
     const auto signal = [](Kind kind, std::int64_t count, std::string_view title) {
-        return OverviewSignal{kind, count, std::string(title), capitalisedTitle(title)};
+        return MenuBarSignal{kind, count, std::string(title), capitalisedTitle(title)};
     };
     return {signal(Kind::decisions, board.decisions, Copy::Board::decisions),
             signal(Kind::inReview, board.inReview, Copy::Board::inReview),

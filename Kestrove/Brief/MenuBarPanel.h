@@ -38,8 +38,9 @@ class StyledButton;
 enum class AppPhase;
 template <class K> class KeyedTask;
 
-// One of the board's four counts.
-struct OverviewSignal {
+// One of the board's four counts, as the menu-bar panel shows it (the dashboard's own signal is
+// the enumeration OverviewSignal).
+struct MenuBarSignal {
     enum class Kind { decisions, inReview, blocked, unconfirmed };
 
     Kind kind = Kind::decisions;
@@ -52,10 +53,10 @@ struct OverviewSignal {
     // The count on as many cells as it has digits, at least two, zero-padded.
     FlapDisplayContent display() const;
 
-    friend bool operator==(const OverviewSignal&, const OverviewSignal&) = default;
+    friend bool operator==(const MenuBarSignal&, const MenuBarSignal&) = default;
 };
 // In display order: decisions, in review, blocked, unconfirmed.
-std::vector<OverviewSignal> overviewSignals(const Board& board);
+std::vector<MenuBarSignal> overviewSignals(const Board& board);
 // "IN REVIEW" -> "In Review".
 std::string capitalisedTitle(std::string_view title);
 
@@ -71,7 +72,7 @@ enum class MenuBarPanelBlock {
 struct MenuBarPanelContent {
     bool connectionLine = false;
     MenuBarPanelBlock block = MenuBarPanelBlock::signIn;
-    std::vector<OverviewSignal> board;
+    std::vector<MenuBarSignal> board;
     std::vector<AgentAtWork> agents;
     std::string person;
     TimeReference time{};

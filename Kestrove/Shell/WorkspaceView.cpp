@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/HairlineSplitter.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/ToastStack.h"
+#include "Kestrove/Dashboard/CompanyDashboard.h"
 #include "Kestrove/Decisions/DecisionsView.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/Sidebar.h"
@@ -113,6 +114,12 @@ DestinationRoot::DestinationRoot(AppModel& model, Destination destination, QWidg
         title_->hide();
         decisionsView_ = new DecisionsView(model, this);
         column->addWidget(decisionsView_, 1);
+    } else if (std::holds_alternative<Destination::Overview>(destination_.value)) {
+        // The dashboard names itself on its own sign.
+        column->setContentsMargins(0, 0, 0, 0);
+        title_->hide();
+        dashboard_ = new CompanyDashboard(model, this);
+        column->addWidget(dashboard_, 1);
     } else {
         column->setContentsMargins(32, 28, 32, 28);
         column->addWidget(title_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -134,6 +141,7 @@ void DestinationRoot::addPageActions(QToolBar& toolbar)
     if (projectView_) projectView_->addPageActions(toolbar);
     if (briefView_) briefView_->addPageActions(toolbar);
     if (decisionsView_) decisionsView_->addPageActions(toolbar);
+    if (dashboard_) dashboard_->addPageActions(toolbar);
 }
 
 QString DestinationRoot::title() const

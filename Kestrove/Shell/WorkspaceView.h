@@ -25,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class AppUpdater;
 class DailyBriefView;
+class CompanyDashboard;
 class DecisionsView;
 class ProjectView;
 class Sidebar;
@@ -50,6 +51,7 @@ public:
     DailyBriefView* briefView() const noexcept { return briefView_; }
     // The decisions screen of the decisions destination; none for the others.
     DecisionsView* decisionsView() const noexcept { return decisionsView_; }
+    CompanyDashboard* dashboard() const noexcept { return dashboard_; }
     // Puts the page's actions into the window's page toolbar.
     void addPageActions(QToolBar& toolbar);
 
@@ -62,6 +64,7 @@ private:
     ProjectView* projectView_ = nullptr;
     DailyBriefView* briefView_ = nullptr;
     DecisionsView* decisionsView_ = nullptr;
+    CompanyDashboard* dashboard_ = nullptr;
 };
 
 class WorkspaceView final : public QWidget {

@@ -16,6 +16,18 @@ inline constexpr std::string_view allConfirmed = "all confirmed";
 inline constexpr std::string_view needConfirmation = "need confirmation";
 inline constexpr std::string_view nothingWaitingToStart = "Nothing is waiting to start. Approved Tasks wait here.";
 
+// The company dashboard.
+inline constexpr std::string_view loadingBoard = "Loading the board.";
+inline constexpr std::string_view noProjectsTitle = "No Projects yet";
+inline constexpr std::string_view startProject = "Start a Project";
+inline constexpr std::string_view invitePeople = "Invite people";
+inline constexpr std::string_view newProject = "New Project";
+inline constexpr std::string_view newProjectHelp = "Start a Project (\u21E7\u2318N)";
+inline constexpr std::string_view checkingAgents = "Checking agents";
+inline constexpr std::string_view checkingYourAgents = "Checking your agents";
+inline constexpr std::string_view opensAgentSettings = "Opens Settings \u203A Agents";
+inline constexpr std::string_view showsItemsBelow = "Shows these items below the board";
+
 // "+3 more".
 std::string moreCount(std::int64_t count);
 

@@ -56,4 +56,19 @@ std::string notARepository(std::string_view folderName)
            " isn't a git repository. Choose the folder you cloned.";
 }
 
+std::string finishLineDetail(const std::vector<std::string>& projectNames, bool recordsSomeFolder)
+{
+    std::string names;
+    const auto count = projectNames.size();
+    if (count == 0) names = "Your Projects";
+    else if (count == 1) names = projectNames[0];
+    else if (count == 2) names = projectNames[0] + " and " + projectNames[1];
+    else names = projectNames[0] + ", " + projectNames[1] + " and " + std::to_string(count - 2) + " more";
+    names += count == 1 ? " needs its folder." : " need their folders.";
+    names += ' ';
+    names += recordsSomeFolder ? forThisComputer<"Their pushes from this Mac aren't recorded yet.">
+                               : forThisComputer<"Pushes from this Mac aren't recorded yet.">;
+    return names;
+}
+
 } // namespace kestrove::Copy::Recording

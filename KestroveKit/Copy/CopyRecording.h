@@ -56,5 +56,7 @@ std::string keptHooks(std::string_view folderLine, bool keptExistingHooks);
 std::string moveDetail(std::string_view currentServer, std::string_view thisServer);
 std::string folderNamesOther(std::string_view named);
 std::string notARepository(std::string_view folderName);
+// "Acme and Birch need their folders. Pushes from this Mac aren't recorded yet."
+std::string finishLineDetail(const std::vector<std::string>& projectNames, bool recordsSomeFolder);
 
 } // namespace kestrove::Copy::Recording

@@ -1,0 +1,80 @@
+#pragma once
+
+// The company dashboard, the workspace's "Dashboard": the company's sign with what waits on the
+// user, the signal board, the focus panel behind the chosen signal and one route strip per
+// Project. While on screen it loads the Task lists the store lacks and, once a minute, reloads
+// the agent connections and rescans the agents' configuration.
+
+#include "Kestrove/Dashboard/SignalBoard.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+class QToolBar;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class FocusPanel;
+class KeyedTaskBase;
+class KestroveSign;
+class ProjectRoute;
+
+class CompanyDashboard final : public QWidget {
+public:
+    // The page's column, padding included.
+    static constexpr int columnWidth = 1240;
+    // How often the agents' state is read again while the page is shown.
+    static constexpr std::chrono::seconds agentsInterval{60};
+
+    explicit CompanyDashboard(AppModel& model, QWidget* parent = nullptr);
+    ~CompanyDashboard() override;
+
+    // Refresh, then "Invite people" and "New Project" where the user may.
+    void addPageActions(QToolBar& toolbar);
+
+    OverviewSignal focusSignal() const noexcept { return focus_; }
+    void setFocusSignal(OverviewSignal signal);
+    KestroveSign* sign() const noexcept { return sign_; }
+    SignalBoard* board() const noexcept { return board_; }
+    FocusPanel* focusPanel() const noexcept { return focusPanel_; }
+    QWidget* finishLine() const noexcept { return finishLine_; }
+    QWidget* emptyState() const noexcept { return empty_; }
+    const std::vector<ProjectRoute*>& routes() const noexcept { return routes_; }
+    KeyedTaskBase* taskListsJob() const noexcept { return taskLists_; }
+    KeyedTaskBase* agentsJob() const noexcept { return agents_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildSign();
+    void rebuildFinishLine();
+    void rebuildRoutes();
+    void rebuildEmptyState();
+    void overviewChanged();
+
+    AppModel& model_;
+    OverviewSignal focus_ = OverviewSignal::decisions;
+    QVBoxLayout* stack_ = nullptr;
+    QWidget* signHost_ = nullptr;
+    KestroveSign* sign_ = nullptr;
+    QWidget* finishHost_ = nullptr;
+    QWidget* finishLine_ = nullptr;
+    SignalBoard* board_ = nullptr;
+    QWidget* focusHost_ = nullptr;
+    FocusPanel* focusPanel_ = nullptr;
+    QWidget* routesHost_ = nullptr;
+    std::vector<ProjectRoute*> routes_;
+    std::vector<std::int64_t> routeIds_;
+    QWidget* emptyHost_ = nullptr;
+    QWidget* empty_ = nullptr;
+    KeyedTaskBase* taskLists_ = nullptr;
+    KeyedTaskBase* agents_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,64 @@
+#include "Kestrove/Dashboard/FinishSettingUpLine.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+namespace kestrove::app {
+
+FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, bool recordsSomeFolder)
+{
+    namespace R = Copy::Recording;
+    if (line.kind == FinishLine<ProjectSummary>::Kind::stopped)
+        return {std::string(R::stoppedRecording), std::string(R::keyTurnedOff), std::string(R::setUpAgain)};
+    std::vector<std::string> names;
+    for (const auto& project : line.projects) names.push_back(project.name);
+    return {std::string(R::finishSettingUp), R::finishLineDetail(names, recordsSomeFolder), std::string(R::setUp)};
+}
+
+FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<ProjectSummary>& line, QWidget* parent)
+    : QWidget(parent), face_(finishLineFace(line, !model.macRecording().folders.empty()))
+{
+    setObjectName(QStringLiteral("finishSettingUpLine"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(14);
+    auto* symbol = new SymbolView("circle.dashed", 16, Tokens::Palette::text3, this);
+    symbol->setFixedSize(18, 18);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* heading = new ThemedLabel(qt(face_.heading), Tokens::Palette::text1, this);
+    heading->setFont(systemFont(14, QFont::Medium));
+    auto* detail = new ThemedLabel(qt(face_.detail), Tokens::Palette::text3, this);
+    detail->setFont(systemFont(13));
+    detail->setWordWrap(true);
+    texts->addWidget(heading);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
+    button_->setObjectName(QStringLiteral("finishSetUp"));
+    button_->setText(qt(face_.button));
+    row->addWidget(button_, 0, Qt::AlignVCenter);
+    connect(button_, &QAbstractButton::clicked, this,
+            [&model] { model.setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}}); });
+}
+
+void FinishSettingUpLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(resolve(Tokens::Palette::lineSoft, *this), 1);
+    pen.setDashPattern({4, 3});
+    painter.setPen(pen);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+} // namespace kestrove::app

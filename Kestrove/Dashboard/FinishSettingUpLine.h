@@ -1,0 +1,42 @@
+#pragma once
+
+// The one-line prompt to finish setting up the recording of this computer's pushes; its button
+// opens the sheet that records them.
+
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+
+#include <QWidget>
+
+#include <string>
+
+namespace kestrove::app {
+
+class AppModel;
+class StyledButton;
+
+struct FinishLineFace {
+    std::string heading;
+    std::string detail;
+    std::string button;
+
+    friend bool operator==(const FinishLineFace&, const FinishLineFace&) = default;
+};
+FinishLineFace finishLineFace(const FinishLine<ProjectSummary>& line, bool recordsSomeFolder);
+
+class FinishSettingUpLine final : public QWidget {
+public:
+    FinishSettingUpLine(AppModel& model, const FinishLine<ProjectSummary>& line, QWidget* parent = nullptr);
+
+    const FinishLineFace& face() const noexcept { return face_; }
+    StyledButton* button() const noexcept { return button_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FinishLineFace face_;
+    StyledButton* button_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,340 @@
+#include "Kestrove/Dashboard/SignalBoard.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Dashboard/AgentsCell.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/CopyBoard.h"
+#include "KestroveKit/Copy/CopyOverview.h"
+#include "KestroveKit/Records/Overview.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kestrove::app {
+namespace {
+
+constexpr double cellPadding = 16;
+constexpr double barHeight = 3;
+const QColor ink(255, 255, 255);
+
+QColor inkAt(double opacity)
+{
+    QColor colour = ink;
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont signalNameFont()
+{
+    return spacedBrandFont("HaasGrotTextTrial-65Medium", 10.5, 2.31);
+}
+
+QFont captionFont()
+{
+    return systemFont(12);
+}
+
+} // namespace
+
+void drawFitted(QPainter& painter, QFont font, const QRectF& box, const QString& text, double minimum)
+{
+    // Brand faces are sized in pixels, the system font in points.
+    const bool points = font.pointSizeF() > 0;
+    const double base = points ? font.pointSizeF() : font.pixelSize();
+    for (double scale = 1; scale >= minimum - 1e-9; scale -= 0.05) {
+        if (points) font.setPointSizeF(base * scale);
+        else font.setPixelSize(std::max(1, static_cast<int>(base * scale)));
+        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width()) break;
+    }
+    painter.setFont(font);
+    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+std::string_view rawValue(OverviewSignal signal) noexcept
+{
+    switch (signal) {
+    case OverviewSignal::decisions: return "decisions";
+    case OverviewSignal::inReview: return "inReview";
+    case OverviewSignal::blocked: return "blocked";
+    case OverviewSignal::unconfirmed: return "unconfirmed";
+    }
+    return "decisions";
+}
+
+std::optional<OverviewSignal> overviewSignalFromRawValue(std::string_view raw) noexcept
+{
+    for (const auto signal : overviewSignals)
+        if (rawValue(signal) == raw) return signal;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> signalCount(const std::optional<Board>& board, OverviewSignal signal)
+{
+    if (!board) return std::nullopt;
+    switch (signal) {
+    case OverviewSignal::decisions: return board->decisions;
+    case OverviewSignal::inReview: return board->inReview;
+    case OverviewSignal::blocked: return board->blocked;
+    case OverviewSignal::unconfirmed: return board->unconfirmed;
+    }
+    return std::nullopt;
+}
+
+SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t> count)
+{
+    namespace O = Copy::Overview;
+    SignalCellFace face;
+    const bool some = count && *count != 0;
+    switch (signal) {
+    case OverviewSignal::decisions:
+        face.name = std::string(Copy::Board::decisions);
+        face.label = "Decisions";
+        face.caption = std::string(O::waitingOnYou);
+        face.colour = RGBA("#F2C43A", 1);
+        break;
+    case OverviewSignal::inReview:
+        face.name = std::string(Copy::Board::inReview);
+        face.label = "In Review";
+        face.caption = std::string(O::awaitingReview);
+        face.colour = RGBA("#FF8A50", 1);
+        break;
+    case OverviewSignal::blocked:
+        face.name = std::string(Copy::Board::blocked);
+        face.label = "Blocked";
+        face.caption = std::string(some ? O::withOpenBlockers : O::noneOpen);
+        face.colour = RGBA("#FF6A61", 1);
+        break;
+    case OverviewSignal::unconfirmed:
+        face.name = std::string(Copy::Board::unconfirmed);
+        face.label = "Unconfirmed";
+        face.caption = std::string(some ? O::needConfirmation : O::allConfirmed);
+        face.colour = RGBA("#6EA2FF", 1);
+        break;
+    }
+    face.digits = count ? std::to_string(*count) : std::string();
+    face.length = count ? face.digits.size() : 1;
+    face.loading = !count;
+    face.zero = count && *count == 0;
+    return face;
+}
+
+void fadeHover(QWidget& cell, double& hover, double to)
+{
+    // The cell owns the animation, so `hover` outlives every step.
+    animate(&cell, Animation::quick(), 0, hover, to, [&cell, &hover](double value) {
+        hover = value;
+        cell.update();
+    });
+}
+
+// ---- Cell -------------------------------------------------------------------------------------
+
+SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
+    : QAbstractButton(&board), board_(board), signal_(signal), face_(signalCellFace(signal, std::nullopt))
+{
+    setObjectName(QStringLiteral("signalCell-") + qs(rawValue(signal)));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));
+    setCheckable(false);
+    display_ = new FlapDisplay({}, this);
+    setCount(std::nullopt);
+}
+
+void SignalCell::setCount(std::optional<std::int64_t> count)
+{
+    face_ = signalCellFace(signal_, count);
+    FlapDisplayContent content;
+    content.value = face_.digits;
+    content.length = face_.length;
+    content.size = FlapSize::medium;
+    content.loading = face_.loading;
+    content.dimmed = face_.zero;
+    content.label = face_.label;
+    display_->setContent(std::move(content));
+    setAccessibleName(qs(face_.label));
+    const QSize hint = display_->sizeHint();
+    display_->setGeometry(static_cast<int>(cellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
+    updateGeometry();
+    update();
+}
+
+void SignalCell::setSelected(bool selected)
+{
+    if (selected == selected_) return;
+    selected_ = selected;
+    update();
+}
+
+QSize SignalCell::sizeHint() const
+{
+    const QSize flap = display_->sizeHint();
+    const int text = static_cast<int>(QFontMetricsF(captionFont()).horizontalAdvance(qs(face_.caption))) + 2;
+    const int content = std::max(flap.height(), 36);
+    return {static_cast<int>(cellPadding * 2) + flap.width() + 12 + text, content + static_cast<int>(cellPadding * 2)};
+}
+
+void SignalCell::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    fadeHover(*this, hover_, 1);
+}
+
+void SignalCell::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    fadeHover(*this, hover_, 0);
+}
+
+void SignalCell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(board_.outlineFor(*this));
+    const double wash = selected_ ? 0.05 : 0.03 * hover_;
+    if (wash > 0) painter.fillRect(rect(), inkAt(wash));
+    const QRectF bar = board_.shownBar().translated(-QPointF(pos())).intersected(QRectF(rect()));
+    if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A));
+    painter.setClipping(false);
+
+    const QSize flap = display_->sizeHint();
+    display_->setGeometry(static_cast<int>(cellPadding), (height() - flap.height()) / 2, flap.width(), flap.height());
+
+    const double left = cellPadding + flap.width() + 12;
+    const double right = width() - cellPadding;
+    const QFontMetricsF nameMetrics(signalNameFont());
+    const QFontMetricsF captionMetrics(captionFont());
+    const double block = nameMetrics.height() + 5 + captionMetrics.height();
+    const double top = (height() - block) / 2;
+
+    // The dot: hollow for a zero count, filled otherwise (a count still loading included).
+    const QColor signalColour = toQColor(face_.colour);
+    const QRectF dot(left, top + (nameMetrics.height() - 7) / 2, 7, 7);
+    if (face_.zero) {
+        painter.setPen(QPen(signalColour, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(signalColour);
+        painter.drawEllipse(dot);
+    }
+    painter.setPen(inkAt(face_.zero ? 0.62 : 0.95));
+    drawFitted(painter, signalNameFont(), QRectF(left + 14, top, std::max(0.0, right - left - 14), nameMetrics.height()),
+               qs(face_.name), 0.8);
+    painter.setPen(inkAt(0.62));
+    drawFitted(painter, captionFont(),
+               QRectF(left, top + nameMetrics.height() + 5, std::max(0.0, right - left), captionMetrics.height()),
+               qs(face_.caption), 0.85);
+}
+
+// ---- Board ------------------------------------------------------------------------------------
+
+SignalBoard::SignalBoard(AppModel& model, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("signalBoard"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1); // the dividers are painted in the gaps
+    for (const auto signal : overviewSignals) {
+        auto* cell = new SignalCell(signal, *this);
+        cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        cells_[static_cast<std::size_t>(signal)] = cell;
+        row->addWidget(cell, 1);
+        connect(cell, &QAbstractButton::clicked, this, [this, signal] {
+            if (focusChosen) focusChosen(signal);
+        });
+    }
+    agents_ = new AgentsCell(model, this);
+    agents_->setFixedWidth(agentsWidth);
+    row->addWidget(agents_);
+    cell(focus_)->setSelected(true);
+}
+
+void SignalBoard::setBoard(const std::optional<Board>& board)
+{
+    for (auto* each : cells_) each->setCount(signalCount(board, each->signal()));
+}
+
+QRectF SignalBoard::barRect(OverviewSignal signal) const
+{
+    const QRect cellRect = cell(signal)->geometry();
+    return QRectF(cellRect.left(), cellRect.bottom() + 1 - barHeight, cellRect.width(), barHeight);
+}
+
+QRectF SignalBoard::shownBar() const
+{
+    return bar_.value_or(barRect(focus_));
+}
+
+QPainterPath SignalBoard::outlineFor(const QWidget& child) const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).translated(-QPointF(child.mapTo(this, QPoint(0, 0)))), 12, 12);
+    return shape;
+}
+
+void SignalBoard::updateCells()
+{
+    for (auto* each : cells_) each->update();
+}
+
+void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
+{
+    if (signal == focus_) return;
+    const QRectF from = bar_.value_or(barRect(focus_));
+    cell(focus_)->setSelected(false);
+    focus_ = signal;
+    cell(focus_)->setSelected(true);
+    if (!animated || !isVisible()) {
+        bar_.reset();
+        updateCells();
+        return;
+    }
+    const QRectF to = barRect(signal);
+    animate(this, motion(Animation::brisk(), reducesMotion()), 0, 0, 1, [this, from, to](double t) {
+        if (t >= 1) {
+            bar_.reset();
+        } else {
+            bar_ = QRectF(from.left() + (to.left() - from.left()) * t, to.top(),
+                          from.width() + (to.width() - from.width()) * t, to.height());
+        }
+        updateCells();
+    });
+}
+
+void SignalBoard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    bar_.reset();
+}
+
+void SignalBoard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.setClipPath(shape);
+    painter.fillPath(shape, QColor(0x14, 0x14, 0x14));
+    // Dividers sit in the one-point gaps between the cells.
+    for (std::size_t index = 1; index < cells_.size(); ++index)
+        painter.fillRect(QRect(cells_[index]->geometry().left() - 1, 0, 1, height()), inkAt(0.08));
+    painter.fillRect(QRect(agents_->geometry().left() - 1, 0, 1, height()), inkAt(0.08));
+    painter.setClipping(false);
+    painter.setPen(inkAt(0.07));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+}
+
+} // namespace kestrove::app

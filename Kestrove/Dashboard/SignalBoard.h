@@ -1,0 +1,123 @@
+#pragma once
+
+// The dashboard's dark signal board: four split-flap counts of the company's board, then the
+// agents cell. Clicking a count puts its signal in focus; a yellow bar slides under it.
+
+#include "Kestrove/Dashboard/OverviewSignal.h"
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QAbstractButton>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QPainter;
+
+namespace kestrove {
+struct Board;
+}
+
+namespace kestrove::app {
+
+class AgentsCell;
+class AppModel;
+class FlapDisplay;
+class SignalBoard;
+
+inline constexpr std::array<OverviewSignal, 4> overviewSignals{OverviewSignal::decisions, OverviewSignal::inReview,
+                                                               OverviewSignal::blocked, OverviewSignal::unconfirmed};
+
+std::string_view rawValue(OverviewSignal signal) noexcept;
+// Exact match of the raw value only.
+std::optional<OverviewSignal> overviewSignalFromRawValue(std::string_view raw) noexcept;
+// The signal's count on the board; none without a board.
+std::optional<std::int64_t> signalCount(const std::optional<Board>& board, OverviewSignal signal);
+
+// What one cell shows for its count.
+struct SignalCellFace {
+    std::string name;    // "IN REVIEW"
+    std::string label;   // "In Review", spoken for the count
+    std::string caption; // "awaiting review"
+    std::string digits;  // empty while loading
+    std::size_t length = 1;
+    bool loading = false;
+    bool zero = false; // hollow dot, dimmed count and name
+    RGBA colour;
+
+    friend bool operator==(const SignalCellFace&, const SignalCellFace&) = default;
+};
+SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t> count);
+
+// The text on one line, shrunk down to `minimum` of its size before it is cut.
+void drawFitted(QPainter& painter, QFont font, const QRectF& box, const QString& text, double minimum);
+
+// Fades a board cell's hover wash, `hover`, towards `to` with the hover motion.
+void fadeHover(QWidget& cell, double& hover, double to);
+
+class SignalCell final : public QAbstractButton {
+public:
+    SignalCell(OverviewSignal signal, SignalBoard& board);
+
+    void setCount(std::optional<std::int64_t> count);
+    void setSelected(bool selected);
+    OverviewSignal signal() const noexcept { return signal_; }
+    bool selected() const noexcept { return selected_; }
+    const SignalCellFace& face() const noexcept { return face_; }
+    FlapDisplay* display() const noexcept { return display_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    SignalBoard& board_;
+    OverviewSignal signal_;
+    SignalCellFace face_;
+    FlapDisplay* display_ = nullptr;
+    bool selected_ = false;
+    double hover_ = 0;
+};
+
+class SignalBoard final : public QWidget {
+public:
+    static constexpr int agentsWidth = 222;
+
+    explicit SignalBoard(AppModel& model, QWidget* parent = nullptr);
+
+    void setBoard(const std::optional<Board>& board);
+    // Moves the bar; `animated` glides it there.
+    void setFocusSignal(OverviewSignal signal, bool animated = true);
+    OverviewSignal focusSignal() const noexcept { return focus_; }
+    SignalCell* cell(OverviewSignal signal) const { return cells_[static_cast<std::size_t>(signal)]; }
+    AgentsCell* agentsCell() const noexcept { return agents_; }
+    // The selection bar where it is drawn now, in the board's coordinates.
+    QRectF shownBar() const;
+    // The board's rounded outline in `child`'s coordinates: cells clip their washes to it.
+    QPainterPath outlineFor(const QWidget& child) const;
+
+    // A cell was clicked: the dashboard puts its signal in focus.
+    std::function<void(OverviewSignal)> focusChosen;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRectF barRect(OverviewSignal signal) const;
+    void updateCells();
+
+    std::array<SignalCell*, 4> cells_{};
+    AgentsCell* agents_ = nullptr;
+    OverviewSignal focus_ = OverviewSignal::decisions;
+    std::optional<QRectF> bar_; // while gliding
+};
+
+} // namespace kestrove::app

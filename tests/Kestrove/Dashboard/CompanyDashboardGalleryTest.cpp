@@ -1,0 +1,92 @@
+#include "Kestrove/Dashboard/CompanyDashboard.h"
+
+#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/KestroveKit/Agents/AgentTestSupport.h"
+
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kestrove::test {
+namespace {
+
+using kestrove::Appearance;
+
+class CompanyDashboardGalleryFrame final : public QWidget {
+public:
+    CompanyDashboardGalleryFrame(app::AppModel& model, Appearance appearance)
+    {
+        const auto [column, toolbar] = galleryColumnWithToolbar(*this, appearance);
+        page = new app::CompanyDashboard(model, this);
+        column->addWidget(page, 1);
+        page->addPageActions(*toolbar);
+    }
+
+    app::CompanyDashboard* page = nullptr;
+};
+
+class CompanyDashboardGallery : public SampleGalleryTest {
+protected:
+    TempFolder home;
+
+    void SetUp() override
+    {
+        SampleGalleryTest::SetUp();
+        model->agentPlugins()->setScanHome(home.path());
+        ASSERT_TRUE(model->store()->overview());
+    }
+
+    void save(CompanyDashboardGalleryFrame& frame, const QString& name, Appearance appearance)
+    {
+        const int content = frame.page->findChild<QScrollArea*>()->widget()->sizeHint().height();
+        frame.resize(1240, std::max(700, content + 60));
+        advance(std::chrono::seconds(2));
+        settle(500);
+        saveGalleryShot(frame.grab().toImage(), QStringLiteral("company-dashboard-"), name, appearance);
+    }
+};
+
+TEST_F(CompanyDashboardGallery, ThePageOnSampleDataLoadingAndEmptyInBothAppearances)
+{
+    const auto sample = model->store()->overview();
+    Overview empty = *sample;
+    empty.projects.clear();
+    empty.board = {};
+    const struct {
+        const char* name;
+        std::function<void(WorkspaceStore&)> state;
+        app::OverviewSignal focus;
+    } pages[] = {
+        {"sample", [](WorkspaceStore&) {}, app::OverviewSignal::decisions},
+        {"in-review", [](WorkspaceStore&) {}, app::OverviewSignal::inReview},
+        {"loading", [](WorkspaceStore& store) { store.setOverview(std::nullopt); }, app::OverviewSignal::decisions},
+        {"no-projects", [&](WorkspaceStore& store) { store.setOverview(empty); }, app::OverviewSignal::decisions},
+    };
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        for (const auto& shown : pages) {
+            SCOPED_TRACE(std::string(shown.name) + " " + std::string(rawValue(appearance)));
+            model->store()->setOverview(sample);
+            shown.state(*model->store());
+            CompanyDashboardGalleryFrame frame(*model, appearance);
+            frame.resize(1240, 900);
+            frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+            executor->runUntil([&] { return model->store()->agentConnectionsLoaded(); });
+            settle(500);
+            frame.page->setFocusSignal(shown.focus);
+            save(frame, QString::fromUtf8(shown.name), appearance);
+        }
+    }
+    model->store()->setOverview(sample);
+}
+
+} // namespace
+} // namespace kestrove::test

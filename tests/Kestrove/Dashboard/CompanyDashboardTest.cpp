@@ -1,0 +1,225 @@
+#include "Kestrove/Dashboard/CompanyDashboard.h"
+
+#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Dashboard/AgentsCell.h"
+#include "Kestrove/Dashboard/FocusPanel.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Records/Inbox.h"
+#include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Agents/AgentTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+using app::OverviewSignal;
+
+const char* const server = "https://work.example.com";
+
+Overview overviewOf(std::vector<std::int64_t> ids)
+{
+    Overview overview;
+    overview.board = {2, 1, 0, 3, 0};
+    for (const auto id : ids) {
+        ProjectOverview project;
+        project.id = id;
+        project.name = "Project " + std::to_string(id);
+        project.key = "P" + std::to_string(id);
+        overview.projects.push_back(project);
+    }
+    return overview;
+}
+
+// A home whose Claude Code has a hand-made server entry and the plugin turned off, and whose
+// Codex has the plugin installed and turned off.
+void writeAgentHome(const TempFolder& home)
+{
+    home.write(".claude.json", R"({"mcpServers": {"hand": {"url": "https://work.example.com/mcp"}}})");
+    home.write(".claude/plugins/installed_plugins.json", R"({"plugins": {"kestrove@kestrove": [{"version": "1.4.0"}]}})");
+    home.write(".claude/settings.json", R"({"enabledPlugins": {"kestrove@kestrove": false}})");
+    home.write(".codex/config.toml", "[plugins.\"kestrove@kestrove\"]\nenabled = false\n");
+    home.write(".codex/plugins/cache/kestrove/kestrove/1.2.0/plugin.json", "{}");
+}
+
+class CompanyDashboardTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    TempFolder home;
+    std::unique_ptr<app::CompanyDashboard> page;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        model->agentPlugins()->setScanHome(home.path());
+        transport->answerAlways(HTTPMethod::get, "agent_connections", HTTPResponse{200, R"({"agent_connections":[]})"});
+    }
+    void TearDown() override
+    {
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+    void show()
+    {
+        page = std::make_unique<app::CompanyDashboard>(*model);
+        page->resize(1200, 900);
+        page->show();
+        run();
+    }
+    std::size_t agentLoads() const { return sent(HTTPMethod::get, "agent_connections"); }
+    // The scan runs on a worker thread: wait for its result to be stored.
+    void awaitScan()
+    {
+        ASSERT_TRUE(executor->runUntil([&] { return !model->agentPlugins()->turnedOff().empty(); }));
+        run();
+    }
+};
+
+TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
+{
+    Inbox inbox;
+    inbox.items = {InboxItem{}};
+    inbox.items[0].key = "a";
+    model->store()->setReceivedInbox(inbox);
+    show();
+    EXPECT_EQ(page->sign()->content().title, "Dashboard") << "no waiting sentence before the overview";
+    EXPECT_EQ(page->sign()->content().statement, "Loading the board.");
+    EXPECT_TRUE(page->board()->cell(OverviewSignal::blocked)->face().loading);
+    EXPECT_TRUE(page->routes().empty());
+    EXPECT_EQ(page->emptyState(), nullptr);
+
+    model->store()->setOverview(overviewOf({1, 2, 3}));
+    run();
+    EXPECT_EQ(page->sign()->content().title, "One decision waits on you.") << "the inbox counts, not the board";
+    EXPECT_EQ(page->sign()->content().statement, "Three Tasks are unconfirmed.");
+    EXPECT_EQ(page->board()->cell(OverviewSignal::unconfirmed)->face().digits, "3");
+    ASSERT_EQ(page->routes().size(), 3u);
+    EXPECT_EQ(page->emptyState(), nullptr);
+
+    // The "As of" note flips every time of the app between local time and Zulu.
+    auto* note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_NE(note, nullptr);
+    const auto reference = model->timeReference();
+    const QString before = note->accessibleName();
+    note->click();
+    run();
+    EXPECT_NE(model->timeReference(), reference);
+    auto* flipped = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_NE(flipped->accessibleName(), before);
+    EXPECT_TRUE(flipped->accessibleName().startsWith("As of "));
+
+    model->store()->setOverview(overviewOf({}));
+    run();
+    EXPECT_TRUE(page->routes().empty());
+    ASSERT_NE(page->emptyState(), nullptr);
+    EXPECT_NE(page->emptyState()->findChild<QWidget*>("startProject"), nullptr);
+}
+
+TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
+{
+    model->store()->setOverview(overviewOf({}));
+    show();
+    EXPECT_EQ(page->focusSignal(), OverviewSignal::decisions);
+    EXPECT_EQ(page->focusPanel()->inputs().focus, OverviewSignal::decisions);
+    EXPECT_TRUE(page->board()->cell(OverviewSignal::decisions)->selected());
+
+    page->board()->cell(OverviewSignal::inReview)->click();
+    run();
+    EXPECT_EQ(page->focusSignal(), OverviewSignal::inReview);
+    EXPECT_EQ(page->focusPanel()->inputs().focus, OverviewSignal::inReview);
+    EXPECT_TRUE(page->board()->cell(OverviewSignal::inReview)->selected());
+    EXPECT_FALSE(page->board()->cell(OverviewSignal::decisions)->selected());
+    EXPECT_EQ(page->focusPanel()->title()->text(), "In review");
+}
+
+TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)
+{
+    model->store()->setTaskLists({{2, {}}});
+    model->store()->setOverview(overviewOf({1, 2, 3}));
+    show();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/1/tasks"), 1u);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/3/tasks"), 0u) << "the next waits for the first";
+    transport->respond(HTTPMethod::get, "projects/1/tasks", 503);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/3/tasks"), 1u);
+    transport->respond(HTTPMethod::get, "projects/3/tasks", 503);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/2/tasks"), 0u) << "its list is held";
+
+    // A Project added to the overview loads only its own list.
+    model->store()->setTaskLists({{1, {}}, {2, {}}, {3, {}}});
+    model->store()->setOverview(overviewOf({1, 2, 3, 4}));
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/4/tasks"), 1u);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/1/tasks"), 1u);
+    transport->respond(HTTPMethod::get, "projects/4/tasks", 503);
+    run();
+}
+
+TEST_F(CompanyDashboardTest, AgentsAreReadAgainEachMinuteOnlyWhileShown)
+{
+    writeAgentHome(home);
+    show();
+    awaitScan();
+    EXPECT_EQ(agentLoads(), 1u);
+    const auto& plugins = *model->agentPlugins();
+    EXPECT_EQ(plugins.installedClaudePlugin(), "1.4.0");
+    EXPECT_EQ(plugins.turnedOff().size(), 2u);
+    EXPECT_EQ(page->board()->agentsCell()->face().status, "Plugin turned off");
+    EXPECT_EQ(page->board()->agentsCell()->face().marks, (std::vector<std::string>{"Claude Code", "Codex"}));
+
+    const auto steady = executor->timerCount();
+    advance(59s);
+    EXPECT_EQ(agentLoads(), 1u);
+    advance(1s);
+    EXPECT_EQ(agentLoads(), 2u);
+    EXPECT_TRUE(executor->runUntil([&] { return executor->timerCount() >= steady; }));
+
+    page->hide();
+    advance(180s);
+    EXPECT_EQ(agentLoads(), 2u) << "never while another destination is shown";
+    page->show();
+    run();
+    EXPECT_EQ(agentLoads(), 3u) << "a first pass at once on each appearance";
+    EXPECT_TRUE(executor->runUntil([&] { return executor->timerCount() >= steady; }));
+}
+
+TEST(AgentConfigurationScanTest, ReadsTheAgentsFilesAndGivesEmptyPartsForUnreadableOnes)
+{
+    TempFolder home;
+    writeAgentHome(home);
+    auto scan = app::readAgentConfiguration(home.path(), server, {});
+    ASSERT_EQ(scan.plainServers.size(), 1u);
+    EXPECT_EQ(scan.plainServers[0].name, "hand");
+    EXPECT_EQ(scan.installedClaudePlugin, "1.4.0");
+    EXPECT_TRUE(scan.turnedOff.contains(PluginAgent::claudeCode));
+    EXPECT_EQ(scan.turnedOff.at(PluginAgent::codex), PluginOff::everywhere());
+
+    // Settings that do not turn the plugin on count only once the plugin is installed.
+    TempFolder bare;
+    bare.write(".claude/settings.json", "{}");
+    EXPECT_TRUE(app::readAgentConfiguration(bare.path(), server, {}).turnedOff.empty());
+
+    // Folders where files should be: nothing is read, nothing is thrown.
+    TempFolder broken;
+    for (const char* path : {".claude.json", ".claude/plugins/installed_plugins.json", ".claude/settings.json",
+                             ".codex/config.toml"})
+        std::filesystem::create_directories(broken / path);
+    EXPECT_EQ(app::readAgentConfiguration(broken.path(), server, {"/no/such/folder"}), app::AgentConfigurationScan{});
+    EXPECT_EQ(app::readAgentConfiguration(broken / "missing", server, {}), app::AgentConfigurationScan{});
+}
+
+} // namespace
+} // namespace kestrove::test
