@@ -25,7 +25,7 @@ using app::OverviewSignal;
 
 const char* const server = "https://work.example.com";
 
-Overview overviewOf(std::vector<std::int64_t> ids)
+Overview dashboardOverviewOf(std::vector<std::int64_t> ids)
 {
     Overview overview;
     overview.board = {2, 1, 0, 3, 0};
@@ -99,7 +99,7 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     EXPECT_TRUE(page->routes().empty());
     EXPECT_EQ(page->emptyState(), nullptr);
 
-    model->store()->setOverview(overviewOf({1, 2, 3}));
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
     run();
     EXPECT_EQ(page->sign()->content().title, "One decision waits on you.") << "the inbox counts, not the board";
     EXPECT_EQ(page->sign()->content().statement, "Three Tasks are unconfirmed.");
@@ -120,7 +120,7 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     EXPECT_NE(flipped->accessibleName(), before);
     EXPECT_TRUE(flipped->accessibleName().startsWith("As of "));
 
-    model->store()->setOverview(overviewOf({}));
+    model->store()->setOverview(dashboardOverviewOf({}));
     run();
     EXPECT_TRUE(page->routes().empty());
     ASSERT_NE(page->emptyState(), nullptr);
@@ -129,7 +129,7 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
 
 TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
 {
-    model->store()->setOverview(overviewOf({}));
+    model->store()->setOverview(dashboardOverviewOf({}));
     show();
     EXPECT_EQ(page->focusSignal(), OverviewSignal::decisions);
     EXPECT_EQ(page->focusPanel()->inputs().focus, OverviewSignal::decisions);
@@ -147,7 +147,7 @@ TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
 TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)
 {
     model->store()->setTaskLists({{2, {}}});
-    model->store()->setOverview(overviewOf({1, 2, 3}));
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
     show();
     EXPECT_EQ(sent(HTTPMethod::get, "projects/1/tasks"), 1u);
     EXPECT_EQ(sent(HTTPMethod::get, "projects/3/tasks"), 0u) << "the next waits for the first";
@@ -160,7 +160,7 @@ TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)
 
     // A Project added to the overview loads only its own list.
     model->store()->setTaskLists({{1, {}}, {2, {}}, {3, {}}});
-    model->store()->setOverview(overviewOf({1, 2, 3, 4}));
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3, 4}));
     run();
     EXPECT_EQ(sent(HTTPMethod::get, "projects/4/tasks"), 1u);
     EXPECT_EQ(sent(HTTPMethod::get, "projects/1/tasks"), 1u);

@@ -90,13 +90,16 @@ protected:
 
     void TearDown() override
     {
-        // Work still queued (a load a navigation started) may be about to send its request.
-        run();
-        answerEveryHeldRequest(*transport, *executor);
-        // A task still waiting on blocking work (a decode, a file write) resumes once it is back, and
-        // is not left suspended holding the store.
-        executor->runUntil([] { return offMainWorkInFlight() == 0; });
-        run();
+        // Work still queued (a load a navigation started) may be about to send its request, and a
+        // task still waiting on blocking work (a decode, a file write) resumes once it is back and
+        // may send another: answer until nothing is left, so no task stays suspended holding the store.
+        for (int round = 0; round < 20; ++round) {
+            run();
+            executor->runUntil([] { return offMainWorkInFlight() == 0; });
+            run();
+            if (transport->heldCount() == 0 && offMainWorkInFlight() == 0) break;
+            answerEveryHeldRequest(*transport, *executor);
+        }
         model.reset();
     }
 
