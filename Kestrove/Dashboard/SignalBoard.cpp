@@ -17,7 +17,7 @@
 namespace kestrove::app {
 namespace {
 
-constexpr double cellPadding = 16;
+constexpr double signalCellPadding = 16;
 constexpr double barHeight = 3;
 const QColor ink(255, 255, 255);
 
@@ -163,7 +163,7 @@ void SignalCell::setCount(std::optional<std::int64_t> count)
     display_->setContent(std::move(content));
     setAccessibleName(qs(face_.label));
     const QSize hint = display_->sizeHint();
-    display_->setGeometry(static_cast<int>(cellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
+    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
     updateGeometry();
     update();
 }
@@ -180,7 +180,7 @@ QSize SignalCell::sizeHint() const
     const QSize flap = display_->sizeHint();
     const int text = static_cast<int>(QFontMetricsF(captionFont()).horizontalAdvance(qs(face_.caption))) + 2;
     const int content = std::max(flap.height(), 36);
-    return {static_cast<int>(cellPadding * 2) + flap.width() + 12 + text, content + static_cast<int>(cellPadding * 2)};
+    return {static_cast<int>(signalCellPadding * 2) + flap.width() + 12 + text, content + static_cast<int>(signalCellPadding * 2)};
 }
 
 void SignalCell::enterEvent(QEnterEvent* event)
@@ -207,10 +207,10 @@ void SignalCell::paintEvent(QPaintEvent*)
     painter.setClipping(false);
 
     const QSize flap = display_->sizeHint();
-    display_->setGeometry(static_cast<int>(cellPadding), (height() - flap.height()) / 2, flap.width(), flap.height());
+    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - flap.height()) / 2, flap.width(), flap.height());
 
-    const double left = cellPadding + flap.width() + 12;
-    const double right = width() - cellPadding;
+    const double left = signalCellPadding + flap.width() + 12;
+    const double right = width() - signalCellPadding;
     const QFontMetricsF nameMetrics(signalNameFont());
     const QFontMetricsF captionMetrics(captionFont());
     const double block = nameMetrics.height() + 5 + captionMetrics.height();
