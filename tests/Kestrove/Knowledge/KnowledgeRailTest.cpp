@@ -15,7 +15,7 @@
 namespace kestrove::app {
 namespace {
 
-KnowledgeSource spec(std::string title, bool aiAccess = true)
+KnowledgeSource requirementsSource(std::string title, bool aiAccess = true)
 {
     return test::knowledgeTestSource(SourceKind::requirements, std::move(title), aiAccess);
 }
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
 {
-    SourceRow shared(spec("Card states v3.pdf"), 2, 1, countOpen());
+    SourceRow shared(requirementsSource("Card states v3.pdf"), 2, 1, countOpen());
     shared.resize(290, shared.sizeHint().height());
     shared.show();
     EXPECT_EQ(shared.lock(), nullptr);
@@ -61,7 +61,7 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
     QTest::mouseClick(&shared, Qt::LeftButton, {}, QPoint(200, shared.height() / 2));
     EXPECT_EQ(opened, 1);
 
-    SourceRow excluded(spec("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
+    SourceRow excluded(requirementsSource("Harbour Hotels statement of work.docx", false), 5, 0, countOpen());
     ASSERT_NE(excluded.lock(), nullptr);
     EXPECT_EQ(excluded.accessibleName().toStdString(),
               "Harbour Hotels statement of work.docx, Specification, excluded from AI");
@@ -71,7 +71,7 @@ TEST_F(KnowledgeRailTest, ASourceRowOpensItsSourceAndLocksOnlyAnExcludedOne)
 TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionInSight)
 {
     const std::string title = "Harbour Hotels departure and arrival board card states, second review, final v3.pdf";
-    SourceRow row(spec(title), 0, 0, countOpen());
+    SourceRow row(requirementsSource(title), 0, 0, countOpen());
     EXPECT_LT(row.minimumSizeHint().width(), 200);
     row.resize(260, row.heightForWidth(260));
     row.show();
@@ -83,7 +83,7 @@ TEST_F(KnowledgeRailTest, AVeryLongTitleNeverWidensTheRailAndKeepsItsExtensionIn
 
 TEST_F(KnowledgeRailTest, ASourceRowWashesWhileThePointerIsOverIt)
 {
-    SourceRow row(spec("Card states v3.pdf"), 0, 0, countOpen());
+    SourceRow row(requirementsSource("Card states v3.pdf"), 0, 0, countOpen());
     row.show();
     hover(row, true);
     EXPECT_TRUE(row.hovered());
@@ -93,7 +93,7 @@ TEST_F(KnowledgeRailTest, ASourceRowWashesWhileThePointerIsOverIt)
 
 TEST_F(KnowledgeRailTest, AnInFlightCardReadsThenOffersItsProposalsAndItsTwoActionsNeverMix)
 {
-    InFlightSourceCard card(spec("Card states v3.pdf"), 0, countOpen(), countReview());
+    InFlightSourceCard card(requirementsSource("Card states v3.pdf"), 0, countOpen(), countReview());
     card.resize(290, card.sizeHint().height());
     card.show();
     ASSERT_NE(card.progressBar(), nullptr);
