@@ -21,6 +21,7 @@
 #include "KestroveKit/Agents/RepositoryFolder.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "Kestrove/Controls/KeyNames.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopyOverview.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -342,7 +343,7 @@ void CompanyDashboard::rebuildEmptyState()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(new EmptyState(std::string(Copy::Overview::noProjectsTitle),
-                                     std::string(Copy::NewProject::emptyDashboard), std::nullopt, holder),
+                                     platformKeyNames(Copy::NewProject::emptyDashboard), std::nullopt, holder),
                       0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

@@ -314,6 +314,8 @@ SignNote::SignNote(const std::string& text, QWidget* parent) : QLabel(qt(text).t
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     setFont(font);
     setWordWrap(false);
+    // Inside a button a label would take the button's text role, not the colour set here.
+    setForegroundRole(QPalette::WindowText);
     setTextColor(*this, resolve(Tokens::Palette::text3, *this));
 }
 
@@ -322,6 +324,12 @@ void SignNote::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::ApplicationPaletteChange)
         setTextColor(*this, resolve(Tokens::Palette::text3, *this));
+}
+
+void SignNote::showEvent(QShowEvent* event)
+{
+    setTextColor(*this, resolve(Tokens::Palette::text3, *this));
+    QLabel::showEvent(event);
 }
 
 KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)

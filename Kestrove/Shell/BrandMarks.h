@@ -114,6 +114,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Again when shown: the note may be built inside a widget that is placed later, which tells
+    // the note nothing.
+    void showEvent(QShowEvent* event) override;
 };
 
 struct SignContent {

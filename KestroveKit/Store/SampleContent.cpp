@@ -333,6 +333,54 @@ std::string boardChangesData(platform::Instant now, bool asGuest)
                                       {"changes", JSONValue::array(std::move(changes))}}));
 }
 
+std::string newProjectHubData(platform::Instant now)
+{
+    const JSONValue hub = JSONValue::object({{"generated_at", jsonTimestamp(now)},
+                                             {"since", before(now, 144000)},
+                                             {"moved_count", 0},
+                                             {"latest", false},
+                                             {"lines", JSONValue::array()},
+                                             {"blocked", JSONValue::object({{"count", 0}, {"oldest_at", nullptr}})},
+                                             {"recorded", JSONValue::object({{"commits", 0}, {"tasks", 0}})},
+                                             {"client", nullptr}});
+    return encoded(JSONValue::object({{"overview", hub}}));
+}
+
+std::string newProjectTimelineData(platform::Instant now)
+{
+    return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
+                                      {"read_at", nullptr},
+                                      {"new_count", 0},
+                                      {"new_in_review_count", 0},
+                                      {"in_progress_count", 0},
+                                      {"in_review_count", 0},
+                                      {"coming_next", JSONValue::array()},
+                                      {"entries", JSONValue::array()},
+                                      {"client", nullptr},
+                                      {"next_before", nullptr}}));
+}
+
+std::string agentConnectionsData(platform::Instant now)
+{
+    const auto connection = [&](std::int64_t id, std::string_view name, std::string_view client,
+                                std::int64_t connectedAgo, std::int64_t usedAgo) {
+        return JSONValue::object({{"id", id},
+                                  {"agent_name", name},
+                                  {"client_name", client},
+                                  {"connected_at", before(now, connectedAgo)},
+                                  {"last_used_at", before(now, usedAgo)},
+                                  {"status", "working"},
+                                  {"last_failed_at", nullptr},
+                                  {"plugin", "current"},
+                                  {"plugin_version", "1.4.0"}});
+    };
+    return encoded(JSONValue::object(
+        {{"agent_connections", JSONValue::array({connection(31, agent, "claude-code 2.1", 1209600, 180),
+                                                 connection(32, "Codex", "codex-cli 0.9", 604800, 7200)})},
+         {"disconnected", JSONValue::array()},
+         {"plugin_version", "1.4.0"}}));
+}
+
 std::unordered_map<HistoryScope, HistoryFeed> historiesFrom(const HistoryPage& taskHistory,
                                                             const std::vector<ProjectDetail>& projects,
                                                             const HistoryPage& projectHistory)

@@ -48,6 +48,20 @@ HTTPResponse notFound()
     return SampleTransport::errorAnswer(404, "not_found", "Not found.");
 }
 
+// The first sample Project's answer with every list in it empty and no page after it: what the
+// Project without Tasks answers.
+std::string withoutEntries(const std::string& bytes)
+{
+    json root = json::parse(bytes, nullptr, false);
+    if (!root.is_object()) return bytes;
+    for (auto& member : root.items()) {
+        if (member.value().is_array()) member.value() = json::array();
+        else if (member.key() == "next_before") member.value() = nullptr;
+        else if (member.key() == "excluded_from_ai") member.value() = 0;
+    }
+    return root.dump();
+}
+
 // The URL's path with its escapes decoded; a malformed escape leaves the path as written.
 std::string decodedPath(std::string_view url)
 {
@@ -163,6 +177,22 @@ std::optional<std::string_view> fileFor(std::string_view segment,
     for (const auto& [name, file] : table)
         if (segment == name) return file;
     return std::nullopt;
+}
+
+// The file of a Project's sub-resource "projects/<id>/<segment>".
+std::optional<std::string_view> projectFileFor(std::string_view segment)
+{
+    return fileFor(segment, {{"tasks", "tasks"},
+                             {"concourse", "project_concourse"},
+                             {"decision_requests", "decision_requests"},
+                             {"history", "project_history"},
+                             {"concourse_requests", "concourse_requests"}});
+}
+
+// The file of "projects/<id>/knowledge/<segment>".
+std::optional<std::string_view> knowledgeFileFor(std::string_view segment)
+{
+    return fileFor(segment, {{"sources", "knowledge_sources"}, {"items", "knowledge_items"}, {"search", "knowledge_search"}});
 }
 
 // An optional "+" or "-", then decimal digits only, within 64 bits.
@@ -295,6 +325,8 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
         if (method == HTTPMethod::post) return fileAnswer("session", 201);
     }
     if (method != HTTPMethod::get) return write(method, segments);
+    if (segments.size() >= 2 && segments[0] == "projects" && decimalInteger(segments[1]) == SampleData::newProjectId)
+        return readNewProject(segments);
     if (matches(segments, {"projects", any, "knowledge", "search"})) {
         const auto query = queryValue(url, "q");
         auto file = files_.fileData("knowledge_search");
@@ -320,7 +352,8 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
                                                           "inbox",    "brief",    "week",
                                                           "projects", "project_categories", "companies",
                                                           "transcripts"};
-    if (matches(segments, {"agent_connections"})) return ok(R"({"agent_connections":[]})");
+    if (matches(segments, {"agent_connections"}))
+        return ok(asGuest_ ? R"({"agent_connections":[]})" : SampleData::agentConnectionsData(now()));
     if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
     if (matches(segments, {"companies", any, any})) {
@@ -346,19 +379,13 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         return ok(std::string(guestInvitations));
     if (matches(segments, {"projects", any, "timeline"})) return ok(SampleData::timelineData(now(), asGuest_));
     if (matches(segments, {"projects", any, any})) {
-        const auto file = fileFor(segments[2], {{"tasks", "tasks"},
-                                              {"concourse", "project_concourse"},
-                                              {"decision_requests", "decision_requests"},
-                                              {"history", "project_history"},
-                                              {"concourse_requests", "concourse_requests"}});
+        const auto file = projectFileFor(segments[2]);
         return file ? fileAnswer(*file, 200) : notFound();
     }
     if (matches(segments, {"projects", any, "board", "changes"}))
         return ok(SampleData::boardChangesData(now(), asGuest_));
     if (matches(segments, {"projects", any, "knowledge", any})) {
-        const auto file = fileFor(segments[3], {{"sources", "knowledge_sources"},
-                                              {"items", "knowledge_items"},
-                                              {"search", "knowledge_search"}});
+        const auto file = knowledgeFileFor(segments[3]);
         return file ? fileAnswer(*file, 200) : notFound();
     }
     if (matches(segments, {"knowledge", "sources", any})) return fileAnswer("knowledge_source", 200);
@@ -390,6 +417,26 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         return notFound();
     }
     return notFound();
+}
+
+HTTPResponse SampleTransport::readNewProject(const std::vector<std::string_view>& segments) const
+{
+    // A guest is a guest of the first Project alone.
+    if (asGuest_) return notFound();
+    if (segments.size() == 2) return fileAnswer("project_2", 200);
+    if (matches(segments, {"projects", any, "overview"})) return ok(SampleData::newProjectHubData(now()));
+    if (matches(segments, {"projects", any, "timeline"})) return ok(SampleData::newProjectTimelineData(now()));
+    if (matches(segments, {"projects", any, "board", "changes"}))
+        return ok(withoutEntries(SampleData::boardChangesData(now(), false)));
+    std::optional<std::string_view> file;
+    if (matches(segments, {"projects", any, any}))
+        file = projectFileFor(segments[2]);
+    else if (matches(segments, {"projects", any, "knowledge", any}))
+        file = knowledgeFileFor(segments[3]);
+    if (segments.size() == 3 && segments[2] == "guest_invitations") return ok(std::string(guestInvitations));
+    if (!file) return notFound();
+    auto bytes = files_.fileData(*file);
+    return bytes ? ok(withoutEntries(*bytes)) : notFound();
 }
 
 HTTPResponse SampleTransport::fileAnswer(std::string_view name, int status) const
@@ -424,6 +471,13 @@ std::string SampleTransport::guestView(const std::string& bytes, std::string_vie
     } else if (name == "project_categories") {
         root["categories"] = json::array();
     } else if (name == "overview" || name == "projects" || name == "project") {
+        if (auto projects = root.find("projects"); projects != root.end() && projects->is_array())
+            projects->erase(std::remove_if(projects->begin(), projects->end(),
+                                           [](const json& project) {
+                                               return project.is_object() && project.value("id", std::int64_t{0}) ==
+                                                                                 SampleData::newProjectId;
+                                           }),
+                            projects->end());
         reshape(root, "projects", guestProject);
         reshape(root, "project", guestProject);
         reshape(root, "board", guestBoardEntry);

@@ -44,6 +44,8 @@ public:
 
 private:
     HTTPResponse read(std::string_view remaining, const std::vector<std::string_view>& segments) const;
+    // A read under "projects/<newProjectId>".
+    HTTPResponse readNewProject(const std::vector<std::string_view>& segments) const;
     HTTPResponse write(HTTPMethod method, const std::vector<std::string_view>& segments) const;
     platform::Instant now() const;
 

@@ -6,6 +6,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrove {
@@ -14,10 +15,10 @@ namespace {
 // Any address serves: the sample transport never reaches it.
 constexpr const char* previewServer = "http://localhost:3000";
 
-std::optional<ProjectHub> sampleHub(platform::Instant now)
+std::optional<ProjectHub> sampleHub(const std::string& data)
 {
     try {
-        return decodeInEnvelope<ProjectHubEnvelope>()(SampleData::projectHubData(now));
+        return decodeInEnvelope<ProjectHubEnvelope>()(data);
     } catch (const JSONDecodingError&) {
         return std::nullopt;
     }
@@ -53,8 +54,18 @@ void WorkspaceStore::seedSampleData()
         editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
             lists.insert_or_assign(*first, SampleData::tasks());
         });
-        if (auto hub = sampleHub(clock()()))
+        if (auto hub = sampleHub(SampleData::projectHubData(clock()())))
             editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(*first, std::move(*hub)); });
+    }
+    // The Project without Tasks starts with its empty list and hub, so no screen waits on them.
+    if (std::any_of(projectList.begin(), projectList.end(),
+                    [](const ProjectDetail& project) { return project.id == SampleData::newProjectId; })) {
+        editTaskLists([](IdTable<std::vector<TaskSummary>>& lists) {
+            lists.insert_or_assign(SampleData::newProjectId, std::vector<TaskSummary>());
+        });
+        if (auto hub = sampleHub(SampleData::newProjectHubData(clock()())))
+            editProjectHubs(
+                [&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(SampleData::newProjectId, std::move(*hub)); });
     }
     editHistories([](HistoryTable& histories) {
         for (auto& [scope, feed] : SampleData::histories()) histories.insert_or_assign(scope, std::move(feed));

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Agents/AgentPluginModel.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -57,6 +58,12 @@ protected:
 TEST_F(CompanyDashboardGallery, ThePageOnSampleDataLoadingAndEmptyInBothAppearances)
 {
     const auto sample = model->store()->overview();
+    const auto sampleInbox = model->store()->receivedInbox();
+    // Every page starts from the sample workspace, whatever the page before it changed.
+    const auto restore = [&](WorkspaceStore& store) {
+        store.setOverview(sample);
+        store.setReceivedInbox(sampleInbox);
+    };
     Overview empty = *sample;
     empty.projects.clear();
     empty.board = {};
@@ -65,10 +72,21 @@ TEST_F(CompanyDashboardGallery, ThePageOnSampleDataLoadingAndEmptyInBothAppearan
         std::function<void(WorkspaceStore&)> state;
         app::OverviewSignal focus;
     } pages[] = {
-        {"sample", [](WorkspaceStore&) {}, app::OverviewSignal::decisions},
-        {"in-review", [](WorkspaceStore&) {}, app::OverviewSignal::inReview},
-        {"loading", [](WorkspaceStore& store) { store.setOverview(std::nullopt); }, app::OverviewSignal::decisions},
-        {"no-projects", [&](WorkspaceStore& store) { store.setOverview(empty); }, app::OverviewSignal::decisions},
+        {"sample", restore, app::OverviewSignal::decisions},
+        {"in-review", restore, app::OverviewSignal::inReview},
+        {"loading",
+         [&](WorkspaceStore& store) {
+             restore(store);
+             store.setOverview(std::nullopt);
+         },
+         app::OverviewSignal::decisions},
+        // A new company: no Projects, so nothing waits on anyone.
+        {"no-projects",
+         [&](WorkspaceStore& store) {
+             store.setOverview(empty);
+             store.setReceivedInbox(Inbox{});
+         },
+         app::OverviewSignal::decisions},
     };
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         for (const auto& shown : pages) {

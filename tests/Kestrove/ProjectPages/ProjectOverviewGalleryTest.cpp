@@ -5,6 +5,7 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/ProjectHub.h"
+#include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -26,15 +27,16 @@ protected:
     }
 
     // The whole page at `width`: the window grows to the page's height so nothing scrolls away.
-    void shoot(const char* name, int width, const std::function<void()>& prepare = {})
+    void shoot(const char* name, int width, const std::function<void()>& prepare = {}, std::int64_t projectId = 1)
     {
+        model->setProjectMode(app::ProjectMode::overview, projectId);
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             // The whole app in that appearance, as the screen's sign takes its colours from it.
             app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
                                                                 : app::AppearancePreference::light);
             QWidget frame;
             auto [column, toolbar] = galleryColumnWithToolbar(frame, appearance);
-            auto* screen = new app::ProjectView(*model, 1, &frame);
+            auto* screen = new app::ProjectView(*model, projectId, &frame);
             screen->addPageActions(*toolbar);
             column->addWidget(screen, 1);
             frame.resize(width, 900);
@@ -70,10 +72,8 @@ TEST_F(ProjectOverviewGallery, AProjectWithTasksOnANarrowWindow)
 
 TEST_F(ProjectOverviewGallery, AProjectWithoutTasksStartsHere)
 {
-    shoot("start-here", 1320, [&] {
-        model->store()->storeServerList({}, 1);
-        model->store()->editCompleteCounts([](IdTable<std::int64_t>& counts) { counts.erase(1); });
-    });
+    // The sample workspace's own Project without Tasks, as it comes.
+    shoot("start-here", 1320, {}, SampleData::newProjectId);
 }
 
 TEST_F(ProjectOverviewGallery, AServerWithoutAHub)

@@ -128,10 +128,21 @@ TEST(SampleDataTest, MovesTheLastPushCloseToNow)
 
 TEST(SampleDataTest, TheSampleWorkspaceAgreesWithItself)
 {
-    ASSERT_EQ(SampleData::projectDetails().size(), 1u);
-    const auto projectId = SampleData::projectDetails().front().id;
-    ASSERT_FALSE(SampleData::projects().empty());
-    EXPECT_EQ(SampleData::projects().front().id, projectId);
+    // The Projects listed, summarised and detailed are the same ones, in the same order.
+    const auto& details = SampleData::projectDetails();
+    ASSERT_EQ(details.size(), 2u);
+    const auto projectId = details.front().id;
+    ASSERT_EQ(SampleData::projects().size(), details.size());
+    ASSERT_EQ(SampleData::overview().projects.size(), details.size());
+    for (std::size_t index = 0; index < details.size(); ++index) {
+        EXPECT_EQ(SampleData::projects()[index].id, details[index].id);
+        EXPECT_EQ(SampleData::overview().projects[index].id, details[index].id);
+    }
+    EXPECT_EQ(details.back().id, SampleData::newProjectId);
+    EXPECT_EQ(SampleData::overview().projects.back().totals.taskCount, 0);
+    // The company's decisions are the inbox's.
+    EXPECT_EQ(SampleData::overview().board.decisions,
+              static_cast<std::int64_t>(SampleData::inbox().items.size() + SampleData::inbox().transcripts.value_or(std::vector<CallTranscript>()).size()));
 
     const auto& tasks = SampleData::tasks();
     const auto listed = [&](std::int64_t id) {

@@ -122,10 +122,14 @@ TEST_F(SampleSessionTest, SeedingFillsTheStoreAsIfLoadedAndLeavesItOffline)
     EXPECT_EQ(store->knowledgeSources().at(projectId), SampleData::knowledgeSources().sources);
     EXPECT_EQ(store->excludedSourceCounts().at(projectId), SampleData::knowledgeSources().excludedFromAi);
     EXPECT_EQ(store->knowledgeItems().at(projectId), SampleData::knowledgeItems());
-    for (std::size_t size : {store->taskLists().size(), store->knowledgeSources().size(),
-                             store->excludedSourceCounts().size(), store->knowledgeItems().size(),
-                             store->projectHubs().size()})
+    for (std::size_t size : {store->knowledgeSources().size(), store->excludedSourceCounts().size(),
+                             store->knowledgeItems().size()})
         EXPECT_EQ(size, 1u);
+    // The Project without Tasks holds its empty list and hub, and nothing else.
+    EXPECT_EQ(store->taskLists().size(), 2u);
+    EXPECT_EQ(store->taskLists().at(SampleData::newProjectId), std::vector<TaskSummary>());
+    EXPECT_EQ(store->projectHubs().size(), 2u);
+    EXPECT_TRUE(store->projectHubs().at(SampleData::newProjectId).lines.empty());
     EXPECT_EQ(store->projectHubs().at(projectId).generatedAt, wall->now());
     EXPECT_EQ(store->histories(), SampleData::histories());
     EXPECT_TRUE(store->sourceDetails().contains(SampleData::knowledgeSource().id));

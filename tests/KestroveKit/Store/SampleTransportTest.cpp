@@ -92,6 +92,14 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(response.body, SampleData::projectHubData(sampleNow));
     } else if (kind == "timeline") {
         EXPECT_EQ(response.body, SampleData::timelineData(sampleNow, route.asGuest));
+    } else if (kind == "agents") {
+        EXPECT_EQ(response.body, SampleData::agentConnectionsData(sampleNow));
+    } else if (kind == "empty") {
+        // The Project without Tasks: the first Project's answer with its lists emptied.
+        const auto body = json::parse(response.body);
+        ASSERT_TRUE(body.is_object());
+        for (const auto& member : body.items()) EXPECT_FALSE(member.value().is_array() && !member.value().empty());
+        EXPECT_TRUE(!body.contains("next_before") || body["next_before"].is_null());
     } else if (kind == "changes") {
         EXPECT_EQ(response.body, SampleData::boardChangesData(sampleNow, route.asGuest));
     } else if (kind == "image") {
@@ -124,7 +132,8 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
         {true, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
         {false, M::post, "/api/v1/transcripts/41/placement", 422, "error:sample_read_only"},
-        {false, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
+        {false, M::get, "/api/v1/agent_connections", 200, "agents"},
+        {true, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
         // Companies: any company answers the same.
         {false, M::get, "/api/v1/companies/5/ai", 200, "file:company_ai"},
         {false, M::get, "/api/v1/companies/1/memberships", 200, "file:company_memberships"},
@@ -142,6 +151,15 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/projects/1/history", 200, "file:project_history"},
         {false, M::get, "/api/v1/projects/1/concourse_requests", 200, "file:concourse_requests"},
         {false, M::get, "/api/v1/projects/3/archive", 404, "error:not_found"},
+        // The Project without Tasks answers its own detail and empty lists; a guest never sees it.
+        {false, M::get, "/api/v1/projects/2", 200, "file:project_2"},
+        {false, M::get, "/api/v1/projects/2/tasks", 200, "empty"},
+        {false, M::get, "/api/v1/projects/2/history", 200, "empty"},
+        {false, M::get, "/api/v1/projects/2/knowledge/sources", 200, "empty"},
+        {false, M::get, "/api/v1/projects/2/board/changes", 200, "empty"},
+        {false, M::get, "/api/v1/projects/2/timeline", 200, "empty"},
+        {false, M::get, "/api/v1/projects/2/archive", 404, "error:not_found"},
+        {true, M::get, "/api/v1/projects/2", 404, "error:not_found"},
         {false, M::get, "/api/v1/projects/1/knowledge/search?query=anything", 200, "file:knowledge_search"},
         {false, M::get, "/api/v1/projects/1/knowledge/sources", 200, "file:knowledge_sources"},
         {false, M::get, "/api/v1/projects/1/knowledge/items", 200, "file:knowledge_items"},
