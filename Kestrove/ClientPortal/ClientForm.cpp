@@ -64,6 +64,17 @@ protected:
     }
 };
 
+// The widget no wider than `width`, on the leading side of what it is given.
+QHBoxLayout* leadingAtMost(QWidget* widget, int width)
+{
+    widget->setMaximumWidth(width);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(0);
+    line->addWidget(widget, 1);
+    line->addStretch(0);
+    return line;
+}
+
 ThemedLabel* formText(std::string_view text, double points, ThemedColor colour, QWidget* parent,
                       QFont::Weight weight = QFont::Normal)
 {
@@ -351,8 +362,7 @@ QWidget* ClientForm::buildOpenRow()
     openTitle_->setObjectName(QStringLiteral("clientOpenTitle"));
     texts->addWidget(openTitle_);
     openExplanation_ = formText(C::explanation, 13, P::text2, row);
-    openExplanation_->setMaximumWidth(380);
-    texts->addWidget(openExplanation_);
+    texts->addLayout(leadingAtMost(openExplanation_, 380));
     top->addLayout(texts, 1);
     openSwitch_ = new KestroveSwitch(QString(), row);
     openSwitch_->setObjectName(QStringLiteral("clientOpenSwitch"));

@@ -133,9 +133,11 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     readerLine->addWidget(reader_, 0, Qt::AlignVCenter);
     readerLine->addStretch(1);
     readerColumn->addLayout(readerLine);
-    auto* readerNote = detailNote(C::requestsGoToDetail, readerRow_);
-    readerNote->setContentsMargins(labelWidth + labelGap, 0, 0, 0);
-    readerColumn->addWidget(readerNote);
+    auto* readerNoteLine = new QHBoxLayout;
+    readerNoteLine->setSpacing(0);
+    readerNoteLine->addSpacing(labelWidth + labelGap);
+    readerNoteLine->addWidget(detailNote(C::requestsGoToDetail, readerRow_), 1);
+    readerColumn->addLayout(readerNoteLine);
     box->addRow(readerRow_);
 
     footnote_ = groupedFormFooter({}, this);

@@ -83,7 +83,11 @@ ConcourseOffNotice::ConcourseOffNotice(AppModel& model, std::function<void()> di
     words->setFont(systemFont(13));
     words->setWordWrap(true);
     words->setMaximumWidth(380);
-    texts->addWidget(words);
+    auto* wordsLine = new QHBoxLayout;
+    wordsLine->setSpacing(0);
+    wordsLine->addWidget(words, 1);
+    wordsLine->addStretch(0);
+    texts->addLayout(wordsLine);
     column->addLayout(texts);
     openSettings_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
     openSettings_->setObjectName(QStringLiteral("concourseOpenSettings"));

@@ -41,6 +41,10 @@ protected:
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             QWidget canvas;
             paintGalleryCanvas(canvas, appearance);
+            // The app's palette of the appearance, as the running app sets it.
+            QPalette palette = app::appPalette(appearance);
+            palette.setColor(QPalette::Window, app::resolve(Tokens::Palette::canvas, canvas));
+            canvas.setPalette(palette);
             auto* column = new QVBoxLayout(&canvas);
             column->setContentsMargins(28, 20, 28, 28);
             auto* pane = new app::ClientSettingsPane(*model, clientTestProject(role), true, &canvas);
@@ -50,7 +54,7 @@ protected:
             settle(50);
             if (prepare) prepare(*pane);
             settle(50);
-            canvas.resize(640, canvas.sizeHint().height());
+            canvas.resize(640, canvas.hasHeightForWidth() ? canvas.heightForWidth(640) : canvas.sizeHint().height());
             settle();
             saveGalleryShot(canvas.grab().toImage(), QStringLiteral("client-settings-"), name, appearance);
         }
@@ -95,6 +99,7 @@ TEST_F(ClientSettingsGallery, InviteSheet)
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         auto sheet = std::make_unique<app::InviteClientSheet>(*model, 12);
         app::forceAppearance(*sheet, appearance);
+        sheet->setPalette(app::appPalette(appearance));
         sheet->show();
         sheet->nameField()->setText(QStringLiteral("Cy Moss"));
         sheet->emailField()->setText(QStringLiteral("cy@larkfield"));
