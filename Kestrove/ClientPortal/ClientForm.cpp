@@ -7,6 +7,7 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -33,18 +34,23 @@ namespace C = Copy::Concourse::Client;
 
 namespace {
 
-// A block with a rule across its top edge, as the open and close rows have.
-class RuledBlock final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::line, *this));
-    }
+// The open and close rows: space above, a rule across the top, then the row's own content.
+struct RuledRow {
+    QWidget* outer;
+    QWidget* row;
 };
+RuledRow ruledRow(QWidget* parent, const char* name, int spaceAbove)
+{
+    auto* outer = new QWidget(parent);
+    outer->setObjectName(QLatin1String(name));
+    auto* column = new QVBoxLayout(outer);
+    column->setContentsMargins(0, spaceAbove, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Hairline(outer));
+    auto* row = new QWidget(outer);
+    column->addWidget(row);
+    return {outer, row};
+}
 
 // A dashed circle, for the hint that the client company is still to be named.
 class DashedCircle final : public QWidget {
@@ -78,10 +84,7 @@ QHBoxLayout* leadingAtMost(QWidget* widget, int width)
 ThemedLabel* formText(std::string_view text, double points, ThemedColor colour, QWidget* parent,
                       QFont::Weight weight = QFont::Normal)
 {
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(systemFont(points, weight));
-    label->setWordWrap(true);
-    return label;
+    return sheetLabel(text, "", systemFont(points, weight), colour, parent, true);
 }
 
 Task<void> nothingToDo()
@@ -344,12 +347,7 @@ void ClientForm::build()
 
 QWidget* ClientForm::buildOpenRow()
 {
-    auto* outer = new QWidget(this);
-    outer->setObjectName(QStringLiteral("clientOpenRow"));
-    auto* outerColumn = new QVBoxLayout(outer);
-    outerColumn->setContentsMargins(0, 24, 0, 0);
-    auto* row = new RuledBlock(outer);
-    outerColumn->addWidget(row);
+    const auto [outer, row] = ruledRow(this, "clientOpenRow", 24);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(14, 16, 14, 0);
     column->setSpacing(12);
@@ -412,12 +410,7 @@ QWidget* ClientForm::buildCompanyWideRow()
 
 QWidget* ClientForm::buildCloseRow()
 {
-    auto* outer = new QWidget(this);
-    outer->setObjectName(QStringLiteral("clientCloseRow"));
-    auto* outerColumn = new QVBoxLayout(outer);
-    outerColumn->setContentsMargins(0, 20, 0, 0);
-    auto* row = new RuledBlock(outer);
-    outerColumn->addWidget(row);
+    const auto [outer, row] = ruledRow(this, "clientCloseRow", 20);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(14, 14, 14, 0);
     line->setSpacing(20);

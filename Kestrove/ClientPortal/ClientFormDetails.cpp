@@ -29,18 +29,14 @@ constexpr int labelGap = 12;
 
 ThemedLabel* detailLabel(std::string_view text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(text), P::text2, parent);
-    label->setFont(systemFont(13));
+    auto* label = sheetLabel(text, "", systemFont(13), P::text2, parent);
     label->setFixedWidth(labelWidth);
     return label;
 }
 
 ThemedLabel* detailNote(std::string_view text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(text), P::text3, parent);
-    label->setFont(systemFont(12));
-    label->setWordWrap(true);
-    return label;
+    return sheetLabel(text, "", systemFont(12), P::text3, parent, true);
 }
 
 void showText(QLineEdit& field, const std::string& text)
@@ -141,6 +137,7 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     box->addRow(readerRow_);
 
     footnote_ = groupedFormFooter({}, this);
+    footnote_->setContentsMargins(14, 0, 14, 0);
     footnote_->setObjectName(QStringLiteral("clientDetailsFootnote"));
     column->addWidget(footnote_);
 

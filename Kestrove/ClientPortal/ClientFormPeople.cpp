@@ -29,12 +29,10 @@ namespace C = Copy::Concourse::Client;
 
 namespace {
 
-ThemedLabel* peopleText(const QString& text, double points, ThemedColor colour, QWidget* parent,
+ThemedLabel* peopleText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
                         FontDesign design = FontDesign::standard)
 {
-    auto* label = new ThemedLabel(text, colour, parent);
-    label->setFont(systemFont(points, QFont::Normal, design));
-    return label;
+    return sheetLabel(text, "", systemFont(points, QFont::Normal, design), colour, parent);
 }
 
 const char* const personIdProperty = "clientPersonId";
@@ -82,6 +80,7 @@ ClientFormPeople::ClientFormPeople(ClientForm& form, QWidget* parent) : QWidget(
     column->addWidget(box_);
 
     footnote_ = groupedFormFooter({}, this);
+    footnote_->setContentsMargins(14, 0, 14, 0);
     footnote_->setObjectName(QStringLiteral("clientPeopleFootnote"));
     column->addWidget(footnote_);
 }
@@ -133,16 +132,16 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = peopleText(qt(shown.name), 13, P::text1, row);
+    auto* name = peopleText(std::string(shown.name), 13, P::text1, row);
     name->setElided(true);
     names->addWidget(name);
-    auto* email = peopleText(qt(shown.emailAddress), 11, P::text3, row, FontDesign::monospaced);
+    auto* email = peopleText(std::string(shown.emailAddress), 11, P::text3, row, FontDesign::monospaced);
     email->setElided(true, Qt::ElideMiddle);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     names->addWidget(email);
     line->addLayout(names, 1);
 
-    auto* status = peopleText(qt(shown.status), 12, P::text3, row);
+    auto* status = peopleText(std::string(shown.status), 12, P::text3, row);
     status->setObjectName(QStringLiteral("clientPersonStatus"));
     status->setFixedWidth(132);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -157,7 +156,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         auto* weeklyLine = new QHBoxLayout;
         weeklyLine->setSpacing(8);
         weeklyLine->addStretch(1);
-        weeklyLine->addWidget(peopleText(qt(Copy::Concourse::weeklyEmail), 12, P::text2, weekly), 0, Qt::AlignVCenter);
+        weeklyLine->addWidget(peopleText(std::string(Copy::Concourse::weeklyEmail), 12, P::text2, weekly), 0, Qt::AlignVCenter);
         auto* toggle = new KestroveSwitch(qt(Copy::Concourse::weeklyEmail), weekly);
         toggle->setObjectName(QStringLiteral("clientWeeklySwitch"));
         toggle->setShowsOwnerValue(true);
@@ -168,7 +167,7 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         weeklyLine->addWidget(toggle, 0, Qt::AlignVCenter);
         weeklyColumn->addLayout(weeklyLine);
         if (shown.stoppedNote) {
-            auto* note = peopleText(qt(*shown.stoppedNote), 11, P::text3, weekly);
+            auto* note = peopleText(std::string(*shown.stoppedNote), 11, P::text3, weekly);
             note->setObjectName(QStringLiteral("clientWeeklyStopped"));
             note->setElided(true, Qt::ElideMiddle);
             note->setAlignment(Qt::AlignRight);

@@ -8,7 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
-#include "KestroveKit/Copy/CopyTimeline.h"
+#include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
@@ -134,7 +134,7 @@ ClientSettingsPane::ClientSettingsPane(AppModel& model, ProjectDetail project, b
     failureLine->addWidget(failureText, 0, Qt::AlignVCenter);
     tryAgain_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, failure_);
     tryAgain_->setObjectName(QStringLiteral("clientDetailsTryAgain"));
-    tryAgain_->setText(qt(Copy::Timeline::tryAgain));
+    tryAgain_->setText(qt(Copy::tryAgain));
     connect(tryAgain_, &QPushButton::clicked, this, [this] { retry(); });
     failureLine->addWidget(tryAgain_, 0, Qt::AlignVCenter);
     failureLine->addStretch(1);

@@ -74,10 +74,7 @@ Task<void> runInvite(QPointer<AppModel> model, QPointer<InviteClientSheet> sheet
 
 ThemedLabel* sheetText(std::string_view text, double points, ThemedColor colour, QWidget* parent)
 {
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(systemFont(points));
-    label->setWordWrap(true);
-    return label;
+    return sheetLabel(text, "", systemFont(points), colour, parent, true);
 }
 
 } // namespace
