@@ -57,6 +57,11 @@ void openConcoursePreview(AppModel& model, std::int64_t projectId)
     spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId));
 }
 
+Task<void> concoursePreview(AppModel& model, std::int64_t projectId)
+{
+    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId);
+}
+
 void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges& changes)
 {
     spawn(model.executor(), runProjectAnswer(QPointer<AppModel>(&model), model.store(), projectId, changes));

@@ -2,6 +2,8 @@
 
 // What the overview panels start and do not wait for, each through the app model's perform.
 
+#include "KestroveKit/Async/Task.h"
+
 #include <cstdint>
 
 namespace kestrove {
@@ -17,5 +19,7 @@ void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges
 // Asks for the client portal's preview of the Project and opens it through the safe link opener;
 // a link the browser does not take gives an error toast.
 void openConcoursePreview(AppModel& model, std::int64_t projectId);
+// The same, for a caller that waits until the link has been asked for and opened.
+Task<void> concoursePreview(AppModel& model, std::int64_t projectId);
 
 } // namespace kestrove::app

@@ -25,6 +25,7 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "Kestrove/ClientPortal/ProjectClientSheet.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -608,6 +609,16 @@ void ProjectView::openSettings(Copy::ProjectSettings::Section section)
 {
     app::openSettings(session_->state, section);
     session_->notify();
+    presentClientSection();
+}
+
+void ProjectView::presentClientSection()
+{
+    // Of the Project settings, only the Client section has a sheet so far.
+    if (!session_->state.settingUp || session_->state.settingsSection != Copy::ProjectSettings::Section::client)
+        return;
+    if (clientSheet_) return;
+    clientSheet_ = showProjectClientSheet(model_, projectId_, this);
 }
 
 void ProjectView::selectMode(ProjectMode mode)
@@ -633,6 +644,7 @@ void ProjectView::answerSettingsRequest()
     if (!app::answerSettingsRequest(session_->state, model_.projectSettingsRequest(), projectId_)) return;
     model_.setProjectSettingsRequest(std::nullopt);
     session_->notify();
+    presentClientSection();
 }
 
 namespace {

@@ -112,6 +112,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void presentClientSection();
     void recompute();
     void applyHeader(const ProjectDetail& project);
     void applyContent(const ProjectDetail& project);
@@ -135,6 +136,8 @@ private:
     bool savePanelOpen_ = false;
     // The capture sheet while it is shown.
     QPointer<QWidget> captureSheet_;
+    // The Client section of the Project settings, shown in a sheet of its own.
+    QPointer<QWidget> clientSheet_;
 
     QWidget* loading_ = nullptr;
     QWidget* page_ = nullptr;

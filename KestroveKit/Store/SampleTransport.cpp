@@ -1,5 +1,6 @@
 #include "KestroveKit/Store/SampleTransport.h"
 
+#include "KestroveKit/Store/SampleClientPortal.h"
 #include "KestroveKit/Store/SampleContent.h"
 #include "KestroveKit/Wire/JSONDecodingError.h"
 #include "KestroveKit/Wire/JSONValue.h"
@@ -298,7 +299,8 @@ json guestTask(json task)
 } // namespace
 
 SampleTransport::SampleTransport(bool asGuest, Clock clock, SampleFiles files)
-    : asGuest_(asGuest), clock_(std::move(clock)), files_(std::move(files))
+    : asGuest_(asGuest), clock_(std::move(clock)), files_(std::move(files)),
+      clientPortal_(std::make_shared<SampleClientPortal>(files_.fileData("project_concourse")))
 {
 }
 
@@ -309,6 +311,15 @@ platform::Instant SampleTransport::now() const
 
 Task<HTTPResponse> SampleTransport::send(HTTPRequest request)
 {
+    if (!asGuest_) {
+        const std::string path = decodedPath(request.url);
+        const auto prefix = path.find(apiPrefix);
+        if (prefix != std::string::npos) {
+            auto portal = clientPortal_->answer(request.method, std::string_view(path).substr(prefix + apiPrefix.size()),
+                                                request.body);
+            if (portal) return answered(std::move(*portal));
+        }
+    }
     return answered(answer(request.method, request.url));
 }
 

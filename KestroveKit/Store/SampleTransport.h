@@ -5,10 +5,13 @@
 #include "Platform/Time.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kestrove {
+
+class SampleClientPortal;
 
 // Answers the server API from the sample data, with no server and no delay: reads from the sample
 // files and the generated content, a few harmless writes acknowledged without storing anything,
@@ -52,6 +55,8 @@ private:
     bool asGuest_;
     Clock clock_;
     SampleFiles files_;
+    // Shared by copies, so a change sent through one is read through the others.
+    std::shared_ptr<SampleClientPortal> clientPortal_;
 };
 
 } // namespace kestrove

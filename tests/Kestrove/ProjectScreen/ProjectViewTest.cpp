@@ -32,6 +32,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Kestrove/ClientPortal/ProjectClientSheet.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -263,6 +265,22 @@ TEST_F(ProjectViewTest, SettingsRequestsAreAnsweredOnlyByTheirProjectsScreen)
     model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::ai});
     EXPECT_EQ(screen->state().settingsSection, Copy::ProjectSettings::Section::ai);
     EXPECT_EQ(screen->state().settingsAsked, 2);
+}
+
+TEST_F(ProjectViewTest, TheClientSectionOpensInASheetThatLoadsTheClientSettings)
+{
+    show();
+    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::client});
+    settle();
+    auto* sheet = screen->findChild<app::ProjectClientSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "projects/17/concourse").size(), 1U);
+    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::client});
+    settle();
+    EXPECT_EQ(screen->findChildren<app::ProjectClientSheet*>().size(), 1) << "one sheet at a time";
+    sheet->reject();
+    settle();
 }
 
 TEST_F(ProjectViewTest, TheOverviewIsAMembersFirstPageAndItsActionsReachTheScreen)

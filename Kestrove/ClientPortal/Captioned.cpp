@@ -1,0 +1,62 @@
+#include "Kestrove/ClientPortal/Captioned.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+ThemedColor captionedTitleColour(bool dimmed)
+{
+    return dimmed ? Tokens::Palette::text3 : Tokens::Palette::text2;
+}
+
+Captioned::Captioned(const std::string& title, std::optional<std::string> note, bool dimmed, QWidget* parent)
+    : QWidget(parent)
+{
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(4, 0, 4, 0);
+    heading->setSpacing(12);
+    title_ = new ThemedLabel(qt(title), captionedTitleColour(dimmed), this);
+    title_->setObjectName(QStringLiteral("captionedTitle"));
+    title_->setFont(systemFont(13, QFont::DemiBold));
+    note_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    note_->setObjectName(QStringLiteral("captionedNote"));
+    note_->setFont(systemFont(12));
+    note_->setElided(true);
+    note_->setAlignment(Qt::AlignRight | Qt::AlignBaseline);
+    heading->addWidget(title_, 0, Qt::AlignBaseline);
+    heading->addStretch(1);
+    heading->addWidget(note_, 0, Qt::AlignBaseline);
+    column_->addLayout(heading);
+    setNote(note);
+}
+
+void Captioned::addContent(QWidget* content)
+{
+    column_->addWidget(content);
+}
+
+void Captioned::setTitle(const std::string& title)
+{
+    title_->setText(qt(title));
+}
+
+void Captioned::setNote(const std::optional<std::string>& note)
+{
+    note_->setText(note ? qt(*note) : QString());
+    note_->setVisible(note.has_value());
+}
+
+void Captioned::setDimmed(bool dimmed)
+{
+    title_->setColour(captionedTitleColour(dimmed));
+}
+
+} // namespace kestrove::app

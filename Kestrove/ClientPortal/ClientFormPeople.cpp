@@ -1,0 +1,233 @@
+#include "Kestrove/ClientPortal/ClientFormPeople.h"
+
+#include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "KestroveKit/Copy/CopyConcourse.h"
+#include "KestroveKit/Copy/CopyConcoursePreview.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace C = Copy::Concourse::Client;
+
+namespace {
+
+ThemedLabel* peopleText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
+                        FontDesign design = FontDesign::standard)
+{
+    return sheetLabel(text, "", systemFont(points, QFont::Normal, design), colour, parent);
+}
+
+const char* const personIdProperty = "clientPersonId";
+
+} // namespace
+
+ClientFormPeople::ClientFormPeople(ClientForm& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("clientPeople"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 2, 0);
+    header->setSpacing(8);
+    title_ = groupedFormHeader({}, this);
+    title_->setObjectName(QStringLiteral("clientPeopleTitle"));
+    title_->setContentsMargins(14, 0, 0, 0);
+    title_->setMinimumHeight(24);
+    header->addWidget(title_, 1, Qt::AlignVCenter);
+    invite_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    invite_->setObjectName(QStringLiteral("clientInviteButton"));
+    invite_->setText(qt(C::inviteMenu));
+    invite_->setLeadingSymbol("plus");
+    connect(invite_, &QPushButton::clicked, this, [this] { form_.invite(); });
+    header->addWidget(invite_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* emptyBox = new GroupedFormSection(this);
+    auto* emptyRow = new QWidget(emptyBox);
+    emptyRow->setFixedHeight(36);
+    auto* emptyLine = new QHBoxLayout(emptyRow);
+    emptyLine->setContentsMargins(14, 0, 14, 0);
+    empty_ = peopleText({}, 13, P::text3, emptyRow);
+    empty_->setObjectName(QStringLiteral("clientPeopleEmpty"));
+    emptyLine->addWidget(empty_, 1, Qt::AlignVCenter);
+    emptyBox->addRow(emptyRow);
+    emptyBox_ = emptyBox;
+    column->addWidget(emptyBox_);
+
+    auto* box = new GroupedFormSection(this);
+    box->setSeparators(0, true);
+    box_ = box;
+    column->addWidget(box_);
+
+    footnote_ = groupedFormFooter({}, this);
+    footnote_->setContentsMargins(14, 0, 14, 0);
+    footnote_->setObjectName(QStringLiteral("clientPeopleFootnote"));
+    column->addWidget(footnote_);
+}
+
+std::vector<QWidget*> ClientFormPeople::rows() const
+{
+    return rows_;
+}
+
+KestroveSwitch* ClientFormPeople::weeklySwitch(std::int64_t personId) const
+{
+    for (QWidget* row : rows_)
+        if (row->property(personIdProperty).toLongLong() == personId)
+            return row->findChild<KestroveSwitch*>(QStringLiteral("clientWeeklySwitch"));
+    return nullptr;
+}
+
+QWidget* ClientFormPeople::rowMenuButton(std::int64_t personId) const
+{
+    for (QWidget* row : rows_)
+        if (row->property(personIdProperty).toLongLong() == personId)
+            return row->findChild<QWidget*>(QStringLiteral("clientPersonMenu"));
+    return nullptr;
+}
+
+QMenu* ClientFormPeople::makeRowMenu(std::int64_t personId)
+{
+    auto* menu = new QMenu(this);
+    const auto& people = form_.concourse().clientPeople;
+    const auto person = std::find_if(people.begin(), people.end(), [personId](const auto& p) { return p.id == personId; });
+    if (person == people.end()) return menu;
+    const auto row = std::find_if(face_.rows.begin(), face_.rows.end(), [personId](const auto& r) { return r.id == personId; });
+    if (row == face_.rows.end()) return menu;
+    auto* action = menu->addAction(qt(row->menuText));
+    connect(action, &QAction::triggered, this, [this, chosen = *person] { form_.askToRemove(chosen); });
+    return menu;
+}
+
+QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
+{
+    auto* row = new QWidget(box_);
+    row->setObjectName(QStringLiteral("clientPersonRow"));
+    row->setProperty(personIdProperty, QVariant::fromValue<qlonglong>(shown.id));
+    row->setFixedHeight(48);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 0, face_.trailingInset, 0);
+    line->setSpacing(10);
+    line->addWidget(new Avatar(shown.avatar, 22, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = peopleText(std::string(shown.name), 13, P::text1, row);
+    name->setElided(true);
+    names->addWidget(name);
+    auto* email = peopleText(std::string(shown.emailAddress), 11, P::text3, row, FontDesign::monospaced);
+    email->setElided(true, Qt::ElideMiddle);
+    email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    names->addWidget(email);
+    line->addLayout(names, 1);
+
+    auto* status = peopleText(std::string(shown.status), 12, P::text3, row);
+    status->setObjectName(QStringLiteral("clientPersonStatus"));
+    status->setFixedWidth(132);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(status, 0, Qt::AlignVCenter);
+
+    if (shown.weeklyShown) {
+        auto* weekly = new QWidget(row);
+        weekly->setFixedWidth(116);
+        auto* weeklyColumn = new QVBoxLayout(weekly);
+        weeklyColumn->setContentsMargins(0, 0, 0, 0);
+        weeklyColumn->setSpacing(2);
+        auto* weeklyLine = new QHBoxLayout;
+        weeklyLine->setSpacing(8);
+        weeklyLine->addStretch(1);
+        weeklyLine->addWidget(peopleText(std::string(Copy::Concourse::weeklyEmail), 12, P::text2, weekly), 0, Qt::AlignVCenter);
+        auto* toggle = new KestroveSwitch(qt(Copy::Concourse::weeklyEmail), weekly);
+        toggle->setObjectName(QStringLiteral("clientWeeklySwitch"));
+        toggle->setShowsOwnerValue(true);
+        toggle->setChecked(shown.weeklyOn);
+        toggle->setEnabled(shown.weeklyEnabled);
+        connect(toggle, &QAbstractButton::clicked, this,
+                [this, toggle, id = shown.id] { form_.setWeekly(id, !toggle->isChecked()); });
+        weeklyLine->addWidget(toggle, 0, Qt::AlignVCenter);
+        weeklyColumn->addLayout(weeklyLine);
+        if (shown.stoppedNote) {
+            auto* note = peopleText(std::string(*shown.stoppedNote), 11, P::text3, weekly);
+            note->setObjectName(QStringLiteral("clientWeeklyStopped"));
+            note->setElided(true, Qt::ElideMiddle);
+            note->setAlignment(Qt::AlignRight);
+            weeklyColumn->addWidget(note);
+        }
+        line->addWidget(weekly, 0, Qt::AlignVCenter);
+    }
+
+    if (shown.menuShown) {
+        auto* menu = new IconButton(IconButtonStyle{22}, row);
+        menu->setObjectName(QStringLiteral("clientPersonMenu"));
+        menu->setToolTip(qt(shown.menuText));
+        menu->setAccessibleName(qt(shown.menuText));
+        menu->setEnabled(shown.menuEnabled);
+        menu->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+            const double side = 12;
+            drawSymbol(painter, "ellipsis", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                       ink, 1.3);
+        });
+        connect(menu, &QAbstractButton::clicked, this, [this, menu, id = shown.id] {
+            QMenu* shownMenu = makeRowMenu(id);
+            shownMenu->setAttribute(Qt::WA_DeleteOnClose);
+            shownMenu->popup(menu->mapToGlobal(QPoint(0, menu->height())));
+        });
+        line->addWidget(menu, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+void ClientFormPeople::refresh()
+{
+    const std::optional<CompanyConcourse> company =
+        form_.model() && form_.model()->store() ? form_.model()->store()->companyConcourse() : std::nullopt;
+    const auto now = form_.model() ? form_.model()->wallClock()->now() : platform::Instant{};
+    const auto calendar = form_.model() ? form_.model()->calendar() : platform::Calendar::utc();
+    const auto face = clientPeopleFace(form_.project(), form_.concourse(), form_.state(), company, now, calendar);
+    title_->setText(qt(face.title));
+    invite_->setVisible(face.inviteShown);
+    footnote_->setVisible(face.footnote.has_value());
+    if (face.footnote) footnote_->setText(qt(*face.footnote));
+    emptyBox_->setVisible(face.emptyText.has_value());
+    if (face.emptyText) empty_->setText(qt(*face.emptyText));
+    box_->setVisible(!face.rows.empty());
+    if (face.rows == face_.rows && face.trailingInset == face_.trailingInset && !rows_.empty()) {
+        face_ = face;
+        return;
+    }
+    face_ = face;
+    // Later: a row may be the one whose switch or menu is reporting this change.
+    for (QWidget* row : rows_) {
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+    auto* section = static_cast<GroupedFormSection*>(box_);
+    for (const auto& shown : face_.rows) {
+        QWidget* row = buildRow(shown);
+        section->addRow(row);
+        rows_.push_back(row);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,56 @@
+#pragma once
+
+// The client people of the client form: "People from <client>" with "Invite…", one row per person
+// with their status, weekly e-mail switch and a menu that removes them, or an empty row.
+
+#include "Kestrove/ClientPortal/ClientFormPeopleModel.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class ClientForm;
+class KestroveSwitch;
+class StyledButton;
+class ThemedLabel;
+
+class ClientFormPeople final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ClientFormPeople(ClientForm& form, QWidget* parent = nullptr);
+
+    void refresh();
+    const ClientPeopleFace& face() const noexcept { return face_; }
+
+    ThemedLabel* title() const noexcept { return title_; }
+    StyledButton* inviteButton() const noexcept { return invite_; }
+    ThemedLabel* footnote() const noexcept { return footnote_; }
+    ThemedLabel* emptyRow() const noexcept { return empty_; }
+    // The rows shown, in the stored order.
+    std::vector<QWidget*> rows() const;
+    KestroveSwitch* weeklySwitch(std::int64_t personId) const;
+    QWidget* rowMenuButton(std::int64_t personId) const;
+    QMenu* makeRowMenu(std::int64_t personId);
+
+private:
+    QWidget* buildRow(const ClientPersonRow& row);
+
+    ClientForm& form_;
+    ClientPeopleFace face_;
+    ThemedLabel* title_ = nullptr;
+    StyledButton* invite_ = nullptr;
+    ThemedLabel* footnote_ = nullptr;
+    QWidget* emptyBox_ = nullptr;
+    ThemedLabel* empty_ = nullptr;
+    QWidget* box_ = nullptr;
+    QVBoxLayout* boxRows_ = nullptr;
+    std::vector<QWidget*> rows_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,71 @@
+#pragma once
+
+// The frame of an editable field of the client-portal forms: a rounded fill behind the field, a
+// 1-point border inside its edge, and a ring 3 points beyond it that shows focus or a refusal (a
+// refusal wins). The ring is drawn outside the frame's own rectangle, so it takes no layout space.
+
+#include "KestroveKit/Design/RGBA.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+
+namespace kestrove::app {
+
+class ControlFade;
+
+struct FieldFrameColours {
+    ThemedColor border;
+    ThemedColor ring;
+
+    friend bool operator==(const FieldFrameColours&, const FieldFrameColours&) = default;
+};
+FieldFrameColours fieldFrameColours(bool focused, bool refused);
+
+// How far the ring reaches beyond the field's edge.
+inline constexpr int fieldRingWidth = 3;
+
+class FieldFrame final : public QWidget {
+public:
+    // The frame follows `content`'s keyboard focus by itself; `content` draws no background of its
+    // own (see framedLineEdit).
+    FieldFrame(QWidget* content, ThemedColor fill, double radius, QWidget* parent = nullptr);
+    ~FieldFrame() override;
+
+    QWidget* content() const noexcept { return content_; }
+    bool focused() const noexcept { return focused_; }
+    bool refused() const noexcept { return refused_; }
+    void setFocused(bool focused);
+    void setRefused(bool refused);
+    void setFill(ThemedColor fill);
+    // The colours shown now, part way through a change while it animates.
+    FieldFrameColours shownColours() const;
+    ControlFade& fade() const noexcept { return *fade_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class Ring;
+    void retarget();
+    void placeRing();
+
+    QWidget* content_ = nullptr;
+    QPointer<Ring> ring_;
+    ControlFade* fade_ = nullptr;
+    ThemedColor fill_;
+    double radius_ = 6;
+    bool focused_ = false;
+    bool refused_ = false;
+};
+
+// A one-line field for a FieldFrame: no frame or background of its own, `inset` points of text
+// padding left and right, 28 points high.
+QLineEdit* framedLineEdit(QWidget* parent = nullptr, int inset = 10);
+
+} // namespace kestrove::app

@@ -1,0 +1,78 @@
+#pragma once
+
+// The sheet that invites one person of the client to a Project's client portal: a name and an
+// e-mail address, sent through the store; it closes on success with a toast and shows a refusal
+// of the name, the address or the invitation in place.
+
+#include "KestroveKit/Records/ConcourseColour.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+class QLineEdit;
+
+namespace kestrove::app {
+
+class AppModel;
+class FieldFrame;
+class RefusalLine;
+class StyledButton;
+class ThemedLabel;
+
+// Both trimmed; sendable when neither is empty and nothing is on its way.
+std::pair<std::string, std::string> inviteClientTrimmed(const std::string& name, const std::string& email);
+bool inviteClientCanSend(const std::string& name, const std::string& email, bool sending);
+// The success toast: "Invited <name>." unless the Project is known to be closed to its client.
+std::string inviteClientToast(const std::string& name, std::optional<bool> projectOpen);
+
+class InviteClientSheet final : public QDialog {
+    Q_OBJECT
+
+public:
+    InviteClientSheet(AppModel& model, std::int64_t projectId, QWidget* parent = nullptr);
+
+    void send();
+    // The end of a send that failed; the sheet stays with both texts.
+    void failed(std::optional<ConcourseRefusal> refusal);
+    bool sending() const noexcept { return sending_; }
+    const std::optional<ConcourseRefusal>& refusal() const noexcept { return refusal_; }
+
+    QLineEdit* nameField() const noexcept { return name_; }
+    QLineEdit* emailField() const noexcept { return email_; }
+    StyledButton* sendButton() const noexcept { return send_; }
+    RefusalLine* nameRefusal() const noexcept { return nameRefusal_; }
+    RefusalLine* emailRefusal() const noexcept { return emailRefusal_; }
+    RefusalLine* inviteRefusal() const noexcept { return inviteRefusal_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<AppModel> model_;
+    std::int64_t projectId_ = 0;
+    bool sending_ = false;
+    std::optional<ConcourseRefusal> refusal_;
+
+    QLineEdit* name_ = nullptr;
+    QLineEdit* email_ = nullptr;
+    FieldFrame* nameFrame_ = nullptr;
+    FieldFrame* emailFrame_ = nullptr;
+    ThemedLabel* greeting_ = nullptr;
+    RefusalLine* nameRefusal_ = nullptr;
+    RefusalLine* emailRefusal_ = nullptr;
+    RefusalLine* inviteRefusal_ = nullptr;
+    StyledButton* cancel_ = nullptr;
+    StyledButton* send_ = nullptr;
+};
+
+// Opens the sheet window-modal over `parent`; it deletes itself once closed.
+InviteClientSheet* showInviteClientSheet(AppModel& model, std::int64_t projectId, QWidget* parent);
+
+} // namespace kestrove::app

@@ -1,0 +1,30 @@
+#pragma once
+
+// Why the server or a local check refused an input: an octagon and the message, in the error
+// colour, the message wrapping onto as many lines as it needs. The caller places it under the
+// field concerned and shows it only while there is a refusal.
+
+#include <QWidget>
+
+#include <string>
+
+namespace kestrove::app {
+
+class SymbolView;
+class ThemedLabel;
+
+class RefusalLine final : public QWidget {
+public:
+    explicit RefusalLine(const std::string& message = {}, QWidget* parent = nullptr);
+
+    void setMessage(const std::string& message);
+    QString message() const;
+    ThemedLabel* messageLabel() const noexcept { return message_; }
+    SymbolView* symbol() const noexcept { return symbol_; }
+
+private:
+    SymbolView* symbol_ = nullptr;
+    ThemedLabel* message_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,57 @@
+#pragma once
+
+// "See in Concourse ↗": a plain text button that runs an asynchronous action, then stays disabled
+// for one more second so a second press cannot open the page twice.
+
+#include "KestroveKit/Async/Task.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QFont>
+
+#include <functional>
+#include <memory>
+
+namespace kestrove {
+class Executor;
+}
+
+namespace kestrove::app {
+
+class SeeInConcourseLink final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    using Action = std::function<Task<void>()>;
+
+    SeeInConcourseLink(double size, QFont::Weight weight, ThemedColor ink, ThemedColor hoverInk,
+                       QWidget* parent = nullptr);
+
+    // The action runs on `executor`, as does the second's wait after it.
+    void setAction(std::shared_ptr<Executor> executor, Action action)
+    {
+        executor_ = std::move(executor);
+        action_ = std::move(action);
+    }
+    bool running() const noexcept { return running_; }
+    // Ends the running state; the link may be gone by then.
+    void finishRunning();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void press();
+
+    ThemedColor ink_;
+    ThemedColor hoverInk_;
+    std::shared_ptr<Executor> executor_;
+    Action action_;
+    bool running_ = false;
+    bool hovering_ = false;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,155 @@
+#include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/ClientPortal/ClientFormPeople.h"
+#include "Kestrove/ClientPortal/InviteClientSheet.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using nlohmann::json;
+
+class ClientFormPeopleTest : public ClientPaneTest {
+protected:
+    static ProjectConcourse withPeople(bool open = true)
+    {
+        auto record = clientTestConcourse(open);
+        record.clientPeople = {clientTestPersonOf(41, "Ann Lee"), clientTestPersonOf(42, "Bea Stone")};
+        return record;
+    }
+    app::ClientFormPeople* people() const { return form()->people(); }
+};
+
+TEST_F(ClientFormPeopleTest, TheWeeklySwitchShowsTheValueSentOnceAndThenTheStoredOne)
+{
+    showPane(ProjectRole::lead, withPeople());
+    ASSERT_EQ(people()->rows().size(), 2U);
+    auto* toggle = people()->weeklySwitch(41);
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, "projects/12/client_people/41"), json({{"weekly_email", false}}));
+    toggle = people()->weeklySwitch(41);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(toggle->isEnabled());
+    form()->setWeekly(41, true);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/12/client_people/41").size(), 1U);
+    EXPECT_TRUE(people()->weeklySwitch(42)->isEnabled()) << "another person's switch is free";
+
+    transport->respond(HTTPMethod::patch, "projects/12/client_people/41", 200,
+                       R"({"client_person":{"id":41,"name":"Ann Lee","email_address":"a@l.example","weekly_email":false}})");
+    run();
+    auto stored = withPeople();
+    stored.clientPeople[0].weeklyEmail = false;
+    answer(HTTPMethod::get, settingsPath, stored);
+    toggle = people()->weeklySwitch(41);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(toggle->isEnabled());
+}
+
+TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
+{
+    showPane(ProjectRole::lead, withPeople());
+    people()->weeklySwitch(42)->click();
+    run();
+    refuse(HTTPMethod::patch, "projects/12/client_people/42", "weekly_stopped_by_client", "Bea turned it off.");
+    EXPECT_TRUE(toastTexts().empty()) << "the reload comes first";
+    auto stored = withPeople();
+    stored.clientPeople[1].weeklyStopped = true;
+    answer(HTTPMethod::get, settingsPath, stored);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Bea turned it off."});
+    auto* toggle = people()->weeklySwitch(42);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(toggle->isEnabled());
+    auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
+}
+
+TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)
+{
+    showPane(ProjectRole::lead, withPeople());
+    std::unique_ptr<QMenu> menu(people()->makeRowMenu(42));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Remove from Harbour site…"));
+    menu->actions()[0]->trigger();
+    auto* sheet = form()->confirmation();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Remove Bea Stone?"));
+    sheet->findChild<QAbstractButton*>(QStringLiteral("confirmButton"))->click();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::delete_, "projects/12/client_people/42").size(), 1U);
+    EXPECT_FALSE(people()->rowMenuButton(42)->isEnabled());
+    EXPECT_TRUE(people()->rowMenuButton(41)->isEnabled());
+
+    transport->respond(HTTPMethod::delete_, "projects/12/client_people/42", 204);
+    run();
+    auto stored = withPeople();
+    stored.clientPeople.pop_back();
+    answer(HTTPMethod::get, settingsPath, stored);
+    EXPECT_EQ(people()->rows().size(), 1U);
+    EXPECT_FALSE(people()->rowMenuButton(42));
+}
+
+TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)
+{
+    showPane(ProjectRole::member, withPeople());
+    EXPECT_FALSE(people()->inviteButton()->isVisibleTo(form()));
+    EXPECT_FALSE(people()->weeklySwitch(41));
+    EXPECT_FALSE(people()->rowMenuButton(41));
+    EXPECT_EQ(people()->title()->text(), QStringLiteral("People from Larkfield"));
+}
+
+TEST_F(ClientFormPeopleTest, InvitingAddsThePersonThroughTheStore)
+{
+    showPane(ProjectRole::lead, clientTestConcourse(false));
+    EXPECT_EQ(people()->emptyRow()->text(), QStringLiteral("No one yet. Invite now; their emails wait until you open it."));
+    people()->inviteButton()->click();
+    auto* sheet = form()->findChild<app::InviteClientSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(form()->state().inviting);
+    EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    QTest::keyClicks(sheet->nameField(), QStringLiteral(" Cy Moss "));
+    QTest::keyClicks(sheet->emailField(), QStringLiteral("cy@larkfield.example"));
+    EXPECT_TRUE(sheet->sendButton()->isEnabled());
+    sheet->sendButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "projects/12/client_people"),
+              json({{"name", "Cy Moss"}, {"email_address", "cy@larkfield.example"}}));
+    refuse(HTTPMethod::post, "projects/12/client_people", "on_the_team", "Cy is on your team.");
+    EXPECT_TRUE(sheet->emailRefusal()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->nameRefusal()->isVisibleTo(sheet));
+    EXPECT_TRUE(toastTexts().empty());
+
+    sheet->send();
+    run();
+    transport->respond(HTTPMethod::post, "projects/12/client_people", 201,
+                       R"({"client_person":{"id":50,"name":"Cy Moss","email_address":"cy@larkfield.example"}})");
+    run();
+    auto stored = clientTestConcourse(false);
+    stored.clientPeople = {clientTestPersonOf(50, "Cy Moss")};
+    stored.clientPeople[0].inviteWaiting = true;
+    answer(HTTPMethod::get, settingsPath, stored);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form()->findChild<app::InviteClientSheet*>());
+    EXPECT_FALSE(form()->state().inviting);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Added Cy Moss. Their invite goes when you open it."});
+    ASSERT_EQ(people()->rows().size(), 1U);
+    EXPECT_EQ(people()->rows()[0]->findChild<app::ThemedLabel*>(QStringLiteral("clientPersonStatus"))->text(),
+              QStringLiteral("Invite waits"));
+}
+
+} // namespace
+} // namespace kestrove::test

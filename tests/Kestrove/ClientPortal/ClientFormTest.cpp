@@ -1,0 +1,228 @@
+#include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/ClientPortal/ClientFormDetails.h"
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::ClientFormField;
+using nlohmann::json;
+
+class ClientFormTest : public ClientPaneTest {
+protected:
+    QLineEdit* field(ClientFormField which) const { return form()->details()->field(which); }
+    void type(ClientFormField which, const QString& text)
+    {
+        QLineEdit* edit = field(which);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void confirm(bool yes)
+    {
+        auto* sheet = form()->confirmation();
+        ASSERT_TRUE(sheet);
+        auto* button = sheet->findChild<QAbstractButton*>(yes ? QStringLiteral("confirmButton")
+                                                               : QStringLiteral("cancelButton"));
+        ASSERT_TRUE(button);
+        button->click();
+        run();
+    }
+};
+
+TEST_F(ClientFormTest, OpeningSendsTheNameAndOpenAndTheAnswerChangesTheLayout)
+{
+    auto record = clientTestConcourse();
+    record.clientCompanyName.reset();
+    showPane(ProjectRole::lead, record);
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->details()->title()->text(), QStringLiteral("Who the client is"));
+    EXPECT_FALSE(form()->openSwitch()->isEnabled()) << "no client company yet";
+    EXPECT_TRUE(form()->nameCompanyHint()->isVisibleTo(form()));
+
+    type(ClientFormField::company, QStringLiteral("Larkfield Ltd  "));
+    EXPECT_EQ(form()->openTitle()->text(), QStringLiteral("Open Harbour site to Larkfield Ltd"));
+    EXPECT_TRUE(form()->openSwitch()->isEnabled());
+    EXPECT_EQ(form()->openNote()->text(),
+              QStringLiteral("Opening lets you invite people. Until then, Larkfield Ltd sees nothing."));
+
+    form()->openSwitch()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"client_company_name", "Larkfield Ltd"}, {"open", true}}));
+    EXPECT_TRUE(form()->openSwitch()->isChecked()) << "the value being sent";
+    EXPECT_FALSE(form()->openSwitch()->isEnabled());
+    form()->openSwitch()->click();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), 1U);
+
+    auto opened = clientTestConcourse(true);
+    opened.clientCompanyName = "Larkfield Ltd";
+    answer(HTTPMethod::patch, settingsPath, opened);
+    EXPECT_EQ(form()->details()->title()->text(), QStringLiteral("Details"));
+    EXPECT_FALSE(form()->openRow()->isVisibleTo(form()));
+    EXPECT_TRUE(form()->closeRow()->isVisibleTo(form()));
+    EXPECT_EQ(form()->closeButton()->text(), QStringLiteral("Close to Larkfield Ltd…"));
+    EXPECT_TRUE(form()->companyWideRow()->isVisibleTo(form()));
+    EXPECT_FALSE(form()->seeInConcourse()->isVisibleTo(form())) << "no client people yet";
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ClientFormTest, ARefusalOfTheOpeningShowsUnderItsRowWithTheSwitchUnchanged)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    const struct {
+        std::string_view code;
+        bool clearedByTyping;
+    } cases[] = {{"concourse_off", false}, {"client_company_missing", true}};
+    for (const auto& c : cases) {
+        form()->setOpen(true);
+        run();
+        refuse(HTTPMethod::patch, settingsPath, c.code, "Not now.");
+        EXPECT_FALSE(form()->openSwitch()->isChecked()) << c.code;
+        EXPECT_TRUE(form()->openSwitch()->isEnabled());
+        EXPECT_TRUE(form()->openRefusal()->isVisibleTo(form()));
+        EXPECT_EQ(form()->openRefusal()->message(), QStringLiteral("Not now."));
+        EXPECT_FALSE(form()->openNote()->isVisibleTo(form()));
+        EXPECT_EQ(form()->details()->frame(ClientFormField::company)->refused(), c.clearedByTyping);
+        EXPECT_TRUE(toastTexts().empty()) << "routed to the row, not a toast";
+
+        type(ClientFormField::company, QStringLiteral("Larkfield Ltd"));
+        EXPECT_EQ(form()->openRefusal()->isVisibleTo(form()), !c.clearedByTyping) << c.code;
+        field(ClientFormField::company)->clearFocus();
+        run();
+        answer(HTTPMethod::patch, settingsPath, clientTestConcourse());
+        form()->editState().refusal.reset();
+    }
+}
+
+TEST_F(ClientFormTest, OpeningWithoutANameIsRefusedOnTheSpot)
+{
+    auto record = clientTestConcourse();
+    record.clientCompanyName.reset();
+    showPane(ProjectRole::lead, record);
+    form()->setOpen(true);
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::patch, settingsPath).empty());
+    EXPECT_EQ(form()->openRefusal()->message(), QStringLiteral("Name the client company first."));
+    EXPECT_TRUE(form()->details()->frame(ClientFormField::company)->refused());
+}
+
+TEST_F(ClientFormTest, ClosingAsksFirstAndSendsOnlyTheClosing)
+{
+    showPane(ProjectRole::admin, clientTestConcourse(true));
+    form()->closeButton()->click();
+    confirm(false);
+    EXPECT_TRUE(transport->requests(HTTPMethod::patch, settingsPath).empty()) << "Cancel sends nothing";
+
+    form()->closeButton()->click();
+    EXPECT_EQ(form()->confirmation()->windowTitle(), QStringLiteral("Close to Larkfield?"));
+    confirm(true);
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"open", false}}));
+    EXPECT_FALSE(form()->closeButton()->isEnabled());
+    answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false));
+    EXPECT_TRUE(form()->openRow()->isVisibleTo(form()));
+    EXPECT_FALSE(form()->closeRow()->isVisibleTo(form()));
+    EXPECT_EQ(field(ClientFormField::company)->text(), QStringLiteral("Larkfield")) << "the names stay";
+}
+
+TEST_F(ClientFormTest, AFieldSavesWhenFocusLeavesAndShowsTheStoredAnswer)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    type(ClientFormField::facing, QStringLiteral(" Harbour "));
+    field(ClientFormField::testSite)->setFocus();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"client_facing_name", "Harbour"}}));
+    EXPECT_FALSE(field(ClientFormField::facing)->isEnabled()) << "while its save is in flight";
+    EXPECT_TRUE(field(ClientFormField::company)->isEnabled());
+
+    auto stored = clientTestConcourse();
+    stored.clientFacingName = "Harbour (client)";
+    answer(HTTPMethod::patch, settingsPath, stored);
+    EXPECT_EQ(field(ClientFormField::facing)->text(), QStringLiteral("Harbour (client)"));
+    EXPECT_TRUE(field(ClientFormField::facing)->isEnabled());
+
+    // Return saves; the same text again sends nothing.
+    QTest::keyClick(field(ClientFormField::testSite), Qt::Key_Return);
+    field(ClientFormField::facing)->setFocus();
+    QTest::keyClick(field(ClientFormField::facing), Qt::Key_Return);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, settingsPath).size(), 1U);
+}
+
+TEST_F(ClientFormTest, ATestSiteRefusalShowsUnderTheFieldUntilItIsEdited)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    type(ClientFormField::testSite, QStringLiteral("staging"));
+    QTest::keyClick(field(ClientFormField::testSite), Qt::Key_Return);
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"test_site_url", "staging"}}));
+    refuse(HTTPMethod::patch, settingsPath, "test_site_invalid", "Use a whole web address.");
+    auto* refusal = form()->details()->testSiteRefusal();
+    EXPECT_TRUE(refusal->isVisibleTo(form()));
+    EXPECT_EQ(refusal->message(), QStringLiteral("Use a whole web address."));
+    EXPECT_TRUE(form()->details()->frame(ClientFormField::testSite)->refused());
+    EXPECT_EQ(field(ClientFormField::testSite)->text(), QStringLiteral("staging")) << "kept as typed";
+    EXPECT_TRUE(toastTexts().empty());
+
+    QTest::keyClicks(field(ClientFormField::testSite), QStringLiteral(".example"));
+    EXPECT_FALSE(refusal->isVisibleTo(form()));
+}
+
+TEST_F(ClientFormTest, GoingAwayWithARefusedEditReportsItAsAToast)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    type(ClientFormField::testSite, QStringLiteral("staging"));
+    pane.reset();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"test_site_url", "staging"}}));
+    refuse(HTTPMethod::patch, settingsPath, "test_site_invalid", "Use a whole web address.");
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Use a whole web address."});
+}
+
+TEST_F(ClientFormTest, AMemberSeesEverythingReadOnlyAndNothingIsSent)
+{
+    showPane(ProjectRole::member, clientTestConcourse());
+    EXPECT_TRUE(form()->details()->footnote()->isVisibleTo(form()));
+    EXPECT_EQ(form()->details()->footnote()->text(), QStringLiteral("Project leads change these."));
+    for (const auto which : {ClientFormField::company, ClientFormField::facing, ClientFormField::testSite})
+        EXPECT_FALSE(field(which)->isEnabled());
+    EXPECT_FALSE(form()->openSwitch()->isEnabled());
+    EXPECT_FALSE(form()->details()->readerPicker()->isEnabled());
+    form()->editState().companyText = "Other";
+    form()->setOpen(true);
+    pane.reset();
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::patch, settingsPath).empty());
+}
+
+TEST_F(ClientFormTest, ChoosingAReaderShowsItAtOnceAndSendsTheId)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    auto* picker = form()->details()->readerPicker();
+    EXPECT_EQ(picker->text(), QStringLiteral("Lena Park, the lead"));
+    std::unique_ptr<QMenu> menu(form()->details()->makeReaderMenu());
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, settingsPath), json({{"request_reader_id", 22}}));
+    EXPECT_EQ(picker->text(), QStringLiteral("Omar Ali"));
+    EXPECT_FALSE(picker->isEnabled());
+    refuse(HTTPMethod::patch, settingsPath, "forbidden", "Only leads choose.");
+    EXPECT_EQ(picker->text(), QStringLiteral("Lena Park, the lead")) << "back to the stored reader";
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Only leads choose."});
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,94 @@
+#include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::ClientPaneFace;
+
+TEST_F(ClientPaneTest, WaitsSilentlyThenOffersTryAgainOnceTheHostHasRead)
+{
+    showPane(ProjectRole::lead, std::nullopt, false);
+    EXPECT_EQ(pane->face(), ClientPaneFace::nothing);
+    EXPECT_FALSE(pane->failureRow()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->notice()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->form());
+
+    pane->setRead(true);
+    EXPECT_TRUE(pane->failureRow()->isVisibleTo(pane.get()));
+    pane->tryAgainButton()->click();
+    pane->retry();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, settingsPath), 1U) << "one retry at a time";
+    EXPECT_FALSE(pane->tryAgainButton()->isEnabled());
+
+    transport->respond(HTTPMethod::get, settingsPath, 503);
+    run();
+    EXPECT_TRUE(pane->failureRow()->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->tryAgainButton()->isEnabled()) << "it can be pressed again";
+
+    pane->tryAgainButton()->click();
+    run();
+    answer(HTTPMethod::get, settingsPath, clientTestConcourse());
+    EXPECT_EQ(pane->face(), ClientPaneFace::form);
+    EXPECT_FALSE(pane->failureRow()->isVisibleTo(pane.get()));
+    ASSERT_TRUE(form());
+    EXPECT_TRUE(form()->isVisibleTo(pane.get()));
+}
+
+TEST_F(ClientPaneTest, ConcourseOffShowsTheNoticeWhateverTheProjectSaysAndSwitchesInPlace)
+{
+    auto record = clientTestConcourse(true);
+    record.concourseOn = false;
+    showPane(ProjectRole::lead, record);
+    EXPECT_EQ(pane->face(), ClientPaneFace::concourseOff);
+    EXPECT_TRUE(pane->notice()->isVisibleTo(pane.get()));
+    EXPECT_EQ(pane->notice()->title()->text(), QStringLiteral("Concourse is off for Company"));
+    EXPECT_TRUE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get())) << "an admin";
+    EXPECT_FALSE(pane->form());
+
+    record.concourseOn = true;
+    model->store()->applyProjectConcourse(record, 12);
+    run();
+    ASSERT_TRUE(form());
+    EXPECT_FALSE(pane->notice()->isVisibleTo(pane.get()));
+    record.concourseOn = false;
+    model->store()->applyProjectConcourse(record, 12);
+    run();
+    EXPECT_TRUE(pane->notice()->isVisibleTo(pane.get()));
+
+    // A later 404 takes the record away.
+    model->store()->markProjectConcourseUnavailable(12);
+    run();
+    EXPECT_EQ(pane->face(), ClientPaneFace::notLoaded);
+}
+
+TEST_F(ClientPaneTest, OpenSettingsClosesTheSheetFirstAndOpensTheConcoursePane)
+{
+    auto record = clientTestConcourse();
+    record.concourseOn = false;
+    showPane(ProjectRole::lead, record);
+    std::vector<std::string> calls;
+    pane->setEnvironment([&] { calls.push_back("dismiss:" + std::to_string(static_cast<int>(model->settingsTab()))); },
+                         [&] { calls.push_back("open:" + std::to_string(static_cast<int>(model->settingsTab()))); });
+    pane->notice()->openSettingsButton()->click();
+    const auto concourse = std::to_string(static_cast<int>(app::SettingsTab::concourse));
+    const auto general = std::to_string(static_cast<int>(app::SettingsTab::general));
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismiss:" + general, "open:" + concourse}));
+}
+
+TEST_F(ClientPaneTest, AMemberSeesTheNoticeWithoutTheWayToSettings)
+{
+    auto record = clientTestConcourse();
+    record.concourseOn = false;
+    showPane(ProjectRole::lead, record, true, CompanyRole::member);
+    EXPECT_TRUE(pane->notice()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get()));
+}
+
+} // namespace
+} // namespace kestrove::test
