@@ -191,6 +191,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     wayOn_ = new QWidget(signWidget);
     wayOn_->setObjectName(QStringLiteral("wayOn"));
     auto* way = new QHBoxLayout(wayOn_);
+    way->setContentsMargins(0, 0, 0, 0);
     way->setSpacing(24);
     nextBrief_ = new ThemedLabel(QString(), Palette::text3, wayOn_);
     nextBrief_->setObjectName(QStringLiteral("nextBrief"));

@@ -23,7 +23,7 @@ ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("routeRow"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12 + 14 + 14, 0, 12, 22);
+    layout->setContentsMargins(12 + 14 + 14, 8, 12, 14);
     layout->setSpacing(3);
     auto* title = new ThemedLabel(qt(row_.title), row_.current ? Palette::text1
                                                   : row_.marker == RouteMarker::decided ? Palette::text3
@@ -38,7 +38,7 @@ ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(
     state->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
     state->setElided(true);
     layout->addWidget(state);
-    if (!row_.hasLine) layout->setContentsMargins(12 + 14 + 14, 0, 12, 10);
+
     setAccessibleName(qt(row_.accessibleLabel));
     setAccessibleDescription(qt(row_.accessibleValue));
 }
@@ -47,7 +47,11 @@ void ReviewRunStopRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF marker(12 + 1.5, 1.5, 11, 11);
+    const QRectF marker(12 + 1.5, 8 + 1.5, 11, 11);
+    if (row_.current) paintSelectionHighlight(painter, QRectF(rect()).adjusted(0, 1, 0, -1), 9, *this);
+    if (row_.lineAbove)
+        painter.fillRect(QRectF(12 + 6, 0, 2, marker.top() - 2),
+                         resolve(row_.strongLineAbove ? Palette::text2 : Palette::line, *this));
     if (row_.hasLine)
         painter.fillRect(QRectF(12 + 6, marker.bottom() + 3, 2, height() - marker.bottom() - 3),
                          resolve(row_.strongLine ? Palette::text2 : Palette::line, *this));
@@ -68,7 +72,7 @@ void ReviewRunStopRow::paintEvent(QPaintEvent*)
     painter.drawEllipse(marker);
 }
 
-ReviewRunRoute::ReviewRunRoute(GlideScope* glide, QWidget* parent) : QScrollArea(parent), glide_(glide)
+ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("reviewRunRoute"));
     setFrameShape(QFrame::NoFrame);
@@ -108,17 +112,19 @@ ReviewRunRoute::ReviewRunRoute(GlideScope* glide, QWidget* parent) : QScrollArea
 
     auto* rows = new QWidget(content);
     rowList_ = new QVBoxLayout(rows);
-    rowList_->setContentsMargins(12, 0, 12, 0);
+    rowList_->setContentsMargins(12, 8, 12, 0);
     rowList_->setSpacing(0);
-    highlight_ = new SelectionHighlight(9, rows);
-    highlight_->setObjectName(QStringLiteral("routeHighlight"));
-    highlight_->hide();
     column->addWidget(rows);
     column->addStretch(1);
     setWidget(content);
 }
 
-SelectionHighlight* ReviewRunRoute::highlight() const noexcept { return highlight_->isHidden() ? nullptr : highlight_; }
+ReviewRunStopRow* ReviewRunRoute::currentRow() const noexcept
+{
+    for (auto* row : rows_)
+        if (row->row().current) return row;
+    return nullptr;
+}
 
 void ReviewRunRoute::setSession(const ReviewRunSession& session)
 {
@@ -139,8 +145,6 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
         }
     }
     shown_ = true;
-    widget()->adjustSize();
-    placeHighlight(moved);
     if (moved) {
         // Keeps the current row in the middle once the rows have their places.
         QTimer::singleShot(0, this, [this] {
@@ -158,27 +162,6 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
             }
         });
     }
-}
-
-void ReviewRunRoute::placeHighlight(bool glides)
-{
-    ReviewRunStopRow* current = nullptr;
-    for (auto* row : rows_)
-        if (row->row().current) current = row;
-    highlight_->setVisible(current != nullptr);
-    if (!current) return;
-    rowList_->parentWidget()->layout()->activate();
-    const QRect frame = current->geometry().adjusted(0, -8, 0, current->row().hasLine ? -14 : 0);
-    highlight_->setGeometry(frame);
-    highlight_->lower();
-    if (glides) glide(*highlight_, ArrivalKey(std::string("review-run-stop")), glide_);
-    else if (glide_) glide_->note(*highlight_, ArrivalKey(std::string("review-run-stop")));
-}
-
-void ReviewRunRoute::resizeEvent(QResizeEvent* event)
-{
-    QScrollArea::resizeEvent(event);
-    placeHighlight(false);
 }
 
 } // namespace kestrove::app

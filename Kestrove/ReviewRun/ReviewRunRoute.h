@@ -1,7 +1,7 @@
 #pragma once
 
 // The review run's left column: where the run stands, and one row per stop joined into a route,
-// the current row highlighted and kept in the middle.
+// the current row highlighted and scrolled to the middle when the run moves.
 
 #include "Kestrove/ReviewRun/ReviewRunRouteModel.h"
 
@@ -15,8 +15,6 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
-class GlideScope;
-class SelectionHighlight;
 class ThemedLabel;
 struct ReviewRunSession;
 
@@ -34,21 +32,15 @@ private:
 
 class ReviewRunRoute final : public QScrollArea {
 public:
-    explicit ReviewRunRoute(GlideScope* glide, QWidget* parent = nullptr);
+    explicit ReviewRunRoute(QWidget* parent = nullptr);
 
     void setSession(const ReviewRunSession& session);
     const ReviewRunRouteContent& content() const noexcept { return content_; }
     const std::vector<ReviewRunStopRow*>& rows() const noexcept { return rows_; }
-    // Null while no stop is open.
-    SelectionHighlight* highlight() const noexcept;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The highlighted row; null while no stop is open.
+    ReviewRunStopRow* currentRow() const noexcept;
 
 private:
-    void placeHighlight(bool glides);
-
-    GlideScope* glide_;
     ReviewRunRouteContent content_;
     bool shown_ = false;
     ThemedLabel* place_;
@@ -56,7 +48,6 @@ private:
     ThemedLabel* note_;
     QVBoxLayout* rowList_;
     std::vector<ReviewRunStopRow*> rows_;
-    SelectionHighlight* highlight_;
 };
 
 } // namespace kestrove::app

@@ -36,6 +36,8 @@ ReviewRunRouteContent reviewRunRouteContent(const ReviewRunSession& session)
         row.marker = stop.verdict ? RouteMarker::decided : row.current ? RouteMarker::current : RouteMarker::open;
         row.hasLine = i + 1 < run.stops.size();
         row.strongLine = stop.hasVerdict();
+        row.lineAbove = i > 0;
+        row.strongLineAbove = i > 0 && run.stops[i - 1].hasVerdict();
         std::vector<std::string> described;
         if (stop.verdict) {
             row.stateLine = Copy::ReviewRun::verdictLabel(*stop.verdict);

@@ -31,6 +31,9 @@ struct RouteStopRow {
     // The line down to the next row, unless this is the last; strong once the stop has a verdict.
     bool hasLine = true;
     bool strongLine = false;
+    // The line coming down from the row before, unless this is the first.
+    bool lineAbove = false;
+    bool strongLineAbove = false;
     std::string accessibleLabel;
     std::string accessibleValue;
 

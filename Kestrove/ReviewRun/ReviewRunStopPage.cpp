@@ -201,7 +201,7 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     hint->setSpacing(6);
     auto* symbol = new SymbolView("exclamationmark.circle", 12, Palette::attention, box);
     hintSymbol_ = symbol;
-    hint->addWidget(symbol, 0, Qt::AlignTop);
+    hint->addWidget(symbol, 0, Qt::AlignVCenter);
     hint_ = label(std::string(), systemFont(12), Palette::text3, box, true);
     hint_->setObjectName(QStringLiteral("hint"));
     hint_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);

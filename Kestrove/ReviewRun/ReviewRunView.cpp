@@ -112,14 +112,14 @@ FocusedText focusedText()
 } // namespace
 
 ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), glide_(new GlideScope(this)), watch_(new StoreWatch(model, this))
+    : QWidget(parent), model_(model), watch_(new StoreWatch(model, this))
 {
     setObjectName(QStringLiteral("reviewRunView"));
     setAccessibleName(qt(Copy::ReviewRun::title));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    route_ = new ReviewRunRoute(glide_, this);
+    route_ = new ReviewRunRoute(this);
     route_->setFixedWidth(380);
     row->addWidget(route_);
     row->addWidget(new Divider(this));

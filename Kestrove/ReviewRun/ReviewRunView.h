@@ -17,7 +17,6 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
-class GlideScope;
 class ReviewRunEnd;
 class ReviewRunKeys;
 class ReviewRunRoute;
@@ -54,7 +53,6 @@ private:
     void inboxChanged();
 
     AppModel& model_;
-    GlideScope* glide_;
     StoreWatch* watch_;
     ReviewRunRoute* route_;
     QWidget* stopArea_;

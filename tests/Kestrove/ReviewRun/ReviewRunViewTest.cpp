@@ -73,7 +73,7 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     ASSERT_NE(view->keys(), nullptr);
     EXPECT_FALSE(view->keys()->undoButton()->isEnabled()) << "nothing to take back yet";
     EXPECT_EQ(view->route()->content().place, "1 of 3");
-    ASSERT_NE(view->route()->highlight(), nullptr);
+    ASSERT_NE(view->route()->currentRow(), nullptr);
 
     press(Qt::Key_Right);
     ASSERT_NE(page(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     run();
     ASSERT_NE(view->end(), nullptr);
     EXPECT_EQ(view->keys(), nullptr) << "the key bar goes with the last stop";
-    EXPECT_EQ(view->route()->highlight(), nullptr);
+    EXPECT_EQ(view->route()->currentRow(), nullptr);
     EXPECT_EQ(view->route()->content().place, "3 of 3");
     EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
 
