@@ -9,6 +9,7 @@
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/ReviewRun/RunPageParts.h"
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
@@ -140,23 +141,11 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("reviewRunEnd"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = runScrollArea(this);
     outer->addWidget(scroll);
-    auto* holder = new QWidget(scroll);
-    holder->setAutoFillBackground(false);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* signWidget = new QWidget(holder);
-    signWidget->setMaximumWidth(800);
-    auto* sign = new QVBoxLayout(signWidget);
-    sign->setContentsMargins(56, 28, 56, 40);
-    sign->setSpacing(0);
-    row->addWidget(signWidget, 1);
-    row->addStretch(0);
+    QVBoxLayout* sign = nullptr;
+    auto* holder = leadingColumn(scroll, sign, QMargins(56, 28, 56, 40));
+    QWidget* signWidget = sign->parentWidget();
     scroll->setWidget(holder);
 
     auto* headerPart = new QWidget(signWidget);

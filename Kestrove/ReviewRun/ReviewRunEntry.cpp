@@ -87,7 +87,7 @@ ReviewRunEntry::ReviewRunEntry(std::int64_t count, std::function<void()> start, 
     tag->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(tag, 0, Qt::AlignVCenter);
     auto* arrow = new SymbolView("arrow.right", 12, Palette::text2, this);
-    arrow->setWeight(QFont::Medium);
+    arrow->setWeight(1.4);
     arrow->setFixedSize(16, 16);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(arrow, 0, Qt::AlignVCenter);

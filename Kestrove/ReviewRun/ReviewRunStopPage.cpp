@@ -12,6 +12,7 @@
 #include "Kestrove/ReviewRun/EvidenceRows.h"
 #include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/ReviewRun/RunPageParts.h"
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -43,7 +44,6 @@ namespace Palette = Tokens::Palette;
 namespace {
 
 constexpr int pageInset = 56;
-constexpr int contentWidth = 800;
 
 // The review box: a card outlined in the rule colour, or in attention orange while it warns.
 class ReviewBox final : public QWidget {
@@ -94,22 +94,6 @@ ThemedLabel* label(const std::string& text, const QFont& font, ThemedColor colou
     return made;
 }
 
-// The column of the page's content: at most 800 wide, at the leading edge.
-QWidget* leadingColumn(QWidget* parent, QVBoxLayout*& column, QMargins margins)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* inner = new QWidget(holder);
-    inner->setMaximumWidth(contentWidth);
-    column = new QVBoxLayout(inner);
-    column->setContentsMargins(margins);
-    column->setSpacing(0);
-    row->addWidget(inner, 1);
-    row->addStretch(0);
-    return holder;
-}
-
 } // namespace
 
 ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunStop stop, std::size_t place,
@@ -122,15 +106,10 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = runScrollArea(this);
     scroll->setObjectName(QStringLiteral("stopScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     QVBoxLayout* content = nullptr;
     auto* holder = leadingColumn(scroll, content, QMargins(pageInset, 28, pageInset, 28));
-    holder->setAutoFillBackground(false);
     scroll->setWidget(holder);
     page->addWidget(scroll, 1);
 

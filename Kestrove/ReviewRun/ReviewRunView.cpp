@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
@@ -36,14 +37,6 @@ namespace kestrove::app {
 namespace Palette = Tokens::Palette;
 
 namespace {
-
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(Palette::line, *this)); }
-};
 
 // The Tasks of the current and of the next open stop, one after the other, into the store.
 Task<void> prefetchStops(std::shared_ptr<WorkspaceStore> store, std::vector<std::int64_t> taskIds)
@@ -122,7 +115,7 @@ ReviewRunView::ReviewRunView(AppModel& model, QWidget* parent)
     route_ = new ReviewRunRoute(this);
     route_->setFixedWidth(380);
     row->addWidget(route_);
-    row->addWidget(new Divider(this));
+    row->addWidget(new Hairline(Qt::Vertical, this));
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
