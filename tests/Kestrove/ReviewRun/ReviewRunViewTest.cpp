@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -214,6 +215,31 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     QTest::keyClicks(page()->noteField(), " ");
     EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
     EXPECT_EQ(session().noteNeeded, std::nullopt);
+}
+
+TEST_F(ReviewRunViewTest, TheNoteTakesTheKeyboardBackOnceTheEntranceHasSettled)
+{
+    startThree();
+    showView();
+    auto* note = page()->noteField();
+    ASSERT_TRUE(note->hasFocus());
+    note->clearFocus();
+    EXPECT_EQ(model->reviewRunNoteCursor(), std::nullopt) << "the cursor leaves with the keyboard";
+    model->editReviewRun([](auto& session) { ++session->returns; });
+    EXPECT_TRUE(note->hasFocus()) << "a returned verdict asks for the note at once";
+    note->clearFocus();
+    advance(std::chrono::milliseconds(260));
+    EXPECT_FALSE(note->hasFocus());
+    advance(std::chrono::milliseconds(20));
+    EXPECT_TRUE(note->hasFocus()) << "and again once the page has settled";
+
+    // A field already being edited keeps the keyboard.
+    auto* other = new QLineEdit(window.get());
+    other->show();
+    model->editReviewRun([](auto& session) { ++session->returns; });
+    other->setFocus();
+    advance(std::chrono::milliseconds(300));
+    EXPECT_TRUE(other->hasFocus());
 }
 
 TEST_F(ReviewRunViewTest, TheCurrentAndTheNextTaskLoadOneAfterTheOther)
