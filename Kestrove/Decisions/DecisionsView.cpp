@@ -17,6 +17,7 @@
 #include "Kestrove/Settings/RuledLabel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/ReviewRun/ReviewRunActions.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopySettle.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -507,7 +508,7 @@ void DecisionsView::askToAcceptAll(const InboxBatch& batch)
 
 void DecisionsView::startReview()
 {
-    model_.startReviewRun(reviewRunItems(queue(), selection_->bucket));
+    startReviewRunInOrder(model_, reviewRunItems(queue(), selection_->bucket));
 }
 
 Task<void> DecisionsView::acceptAll(QPointer<AppModel> model, std::vector<SettledProposal> proposals)

@@ -8,6 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/KestroveCommands.h"
@@ -52,6 +53,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     installQuestionFiles();
     // Citation chips in the decisions open the source reader.
     installSourceReader();
+    installReviewRunScreens();
     // A style sheet would otherwise pin the palette of what it styles, so that it no longer
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);

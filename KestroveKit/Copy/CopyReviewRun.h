@@ -67,5 +67,6 @@ std::string asOf(Instant instant, const platform::Calendar& calendar);
 std::string revoked(std::string_view identifier);
 std::string reopened(std::string_view identifier);
 std::string stillLoading(std::string_view identifier);
+std::string waitsAgain(std::string_view identifier);
 
 } // namespace kestrove::Copy::ReviewRun

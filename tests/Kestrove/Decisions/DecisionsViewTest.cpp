@@ -250,7 +250,7 @@ TEST_F(DecisionsViewTest, AReviewRunStartsOverTheReviewBucketsItems)
     ASSERT_TRUE(model->reviewRun());
     std::vector<std::string> stops;
     for (const auto& stop : model->reviewRun()->run.stops) stops.push_back(stop.key);
-    EXPECT_EQ(stops, (Keys{"past-due-2", "review-1"})) << "the run walks the review bucket, oldest first";
+    EXPECT_EQ(stops, (Keys{"review-1", "past-due-2"})) << "the run walks the review bucket in its on-screen order";
 }
 
 TEST_F(DecisionsViewTest, TheWorkspaceShowsTheScreenForTheDecisionsDestination)

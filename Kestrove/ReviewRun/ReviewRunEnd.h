@@ -1,0 +1,76 @@
+#pragma once
+
+// The end page of a review run: a departure-board sign of what was approved, sent back and still
+// waits, a two-line statement and the way on. The first finish of a run with a verdict may draw
+// itself frame by frame (on the model's clock); at any other time the sign stands still.
+
+#include "Kestrove/ReviewRun/ReviewRunEndModel.h"
+#include "KestroveKit/Async/Executor.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class FlapCell;
+class KeyedButton;
+class RunRuledLabel;
+class StoreWatch;
+class ThemedLabel;
+
+class ReviewRunEnd final : public QWidget {
+public:
+    explicit ReviewRunEnd(AppModel& model, QWidget* parent = nullptr);
+    ~ReviewRunEnd() override;
+
+    const ReviewRunEndSign& sign() const noexcept { return sign_; }
+    // The frame drawn last: the settled one while nothing plays.
+    const ReviewRunFinish::Frame& frame() const noexcept { return frame_; }
+    bool animating() const noexcept { return playingSince_.has_value(); }
+    // The tiles, row by row.
+    const std::vector<std::vector<FlapCell*>>& tiles() const noexcept { return tiles_; }
+    std::vector<std::string> statementLines() const { return sign_.lines; }
+    KeyedButton* undoButton() const noexcept { return undo_; }
+    KeyedButton* backButton() const noexcept { return back_; }
+    ThemedLabel* nextBrief() const noexcept { return nextBrief_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildBoard();
+    void drawFrame(const ReviewRunFinish::Frame& frame, double time);
+    void tick();
+    void stopTimers();
+
+    AppModel& model_;
+    StoreWatch* watch_;
+    ReviewRunEndSign sign_;
+    ReviewRunFinish::Frame frame_;
+    double pageWidth_ = 800;
+    // The start of the playing being drawn (its startedAt) and when it began on the model's clock.
+    std::optional<platform::Instant> playing_;
+    std::optional<TimePoint> playingSince_;
+    TimerHandle frameTimer_;
+    TimerHandle endTimer_;
+    RunRuledLabel* header_;
+    ThemedLabel* asOf_;
+    QWidget* boardView_;
+    QVBoxLayout* boardRows_;
+    std::vector<std::vector<FlapCell*>> tiles_;
+    std::optional<ReviewRunBoard> builtBoard_;
+    std::optional<std::size_t> builtSize_;
+    QWidget* statement_;
+    QWidget* wayOn_;
+    ThemedLabel* nextBrief_;
+    KeyedButton* undo_;
+    KeyedButton* back_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,167 @@
+#include "Kestrove/ReviewRun/ReviewRunRoute.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
+#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/CopyReviewRun.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace Palette = Tokens::Palette;
+
+ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(parent), row_(std::move(row))
+{
+    setObjectName(QStringLiteral("routeRow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12 + 14 + 14, 8, 12, 14);
+    layout->setSpacing(3);
+    auto* title = new ThemedLabel(qt(row_.title), row_.current ? Palette::text1
+                                                  : row_.marker == RouteMarker::decided ? Palette::text3
+                                                                                        : Palette::text2,
+                                  this);
+    title->setObjectName(QStringLiteral("routeTitle"));
+    title->setFont(systemFont(13, row_.current ? QFont::DemiBold : QFont::Medium));
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    auto* state = new ThemedLabel(qt(row_.stateLine), Palette::text3, this);
+    state->setObjectName(QStringLiteral("routeState"));
+    state->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+    state->setElided(true);
+    layout->addWidget(state);
+
+    setAccessibleName(qt(row_.accessibleLabel));
+    setAccessibleDescription(qt(row_.accessibleValue));
+}
+
+void ReviewRunStopRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF marker(12 + 1.5, 8 + 1.5, 11, 11);
+    if (row_.current) paintSelectionHighlight(painter, QRectF(rect()).adjusted(0, 1, 0, -1), 9, *this);
+    if (row_.lineAbove)
+        painter.fillRect(QRectF(12 + 6, 0, 2, marker.top() - 2),
+                         resolve(row_.strongLineAbove ? Palette::text2 : Palette::line, *this));
+    if (row_.hasLine)
+        painter.fillRect(QRectF(12 + 6, marker.bottom() + 3, 2, height() - marker.bottom() - 3),
+                         resolve(row_.strongLine ? Palette::text2 : Palette::line, *this));
+    switch (row_.marker) {
+    case RouteMarker::decided:
+        painter.setPen(QPen(resolve(Palette::text2, *this), 3));
+        painter.setBrush(resolve(Palette::text2, *this));
+        break;
+    case RouteMarker::current:
+        painter.setPen(QPen(resolve(Palette::accent, *this), 3));
+        painter.setBrush(resolve(Palette::canvas, *this));
+        break;
+    case RouteMarker::open:
+        painter.setPen(QPen(resolve(Palette::lineStrong, *this), 3));
+        painter.setBrush(resolve(Palette::canvas, *this));
+        break;
+    }
+    painter.drawEllipse(marker);
+}
+
+ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("reviewRunRoute"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(this);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 20);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(content);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(24, 28, 24, 22);
+    headerColumn->setSpacing(18);
+    auto* ruled = new RunRuledLabel(std::string(Copy::ReviewRun::title), true, header);
+    place_ = new ThemedLabel(QString(), Palette::text3, ruled);
+    place_->setObjectName(QStringLiteral("routePlace"));
+    place_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    ruled->setTrailing(place_);
+    headerColumn->addWidget(ruled);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(8);
+    title_ = new ThemedLabel(QString(), Palette::text1, header);
+    title_->setObjectName(QStringLiteral("routeHeading"));
+    title_->setFont(spacedBrandFont(BrandFace::bold, 26, -0.91));
+    title_->setWordWrap(true);
+    texts->addWidget(title_);
+    note_ = new ThemedLabel(QString(), Palette::text3, header);
+    note_->setObjectName(QStringLiteral("routeNote"));
+    note_->setFont(systemFont(13));
+    note_->setWordWrap(true);
+    texts->addWidget(note_);
+    headerColumn->addLayout(texts);
+    column->addWidget(header);
+
+    auto* rows = new QWidget(content);
+    rowList_ = new QVBoxLayout(rows);
+    rowList_->setContentsMargins(12, 8, 12, 0);
+    rowList_->setSpacing(0);
+    column->addWidget(rows);
+    column->addStretch(1);
+    setWidget(content);
+}
+
+ReviewRunStopRow* ReviewRunRoute::currentRow() const noexcept
+{
+    for (auto* row : rows_)
+        if (row->row().current) return row;
+    return nullptr;
+}
+
+void ReviewRunRoute::setSession(const ReviewRunSession& session)
+{
+    ReviewRunRouteContent next = reviewRunRouteContent(session);
+    const bool moved = shown_ && next.currentKey && next.currentKey != content_.currentKey;
+    const bool rowsChanged = !shown_ || next.rows != content_.rows;
+    content_ = std::move(next);
+    place_->setText(qt(content_.place));
+    title_->setText(qt(content_.title));
+    note_->setText(qt(content_.note));
+    if (rowsChanged) {
+        for (auto* row : rows_) delete row;
+        rows_.clear();
+        for (const RouteStopRow& row : content_.rows) {
+            auto* made = new ReviewRunStopRow(row, rowList_->parentWidget());
+            rowList_->addWidget(made);
+            rows_.push_back(made);
+        }
+    }
+    shown_ = true;
+    if (moved) {
+        // Keeps the current row in the middle once the rows have their places.
+        QTimer::singleShot(0, this, [this] {
+            for (auto* row : rows_) {
+                if (!row->row().current) continue;
+                const int centre = row->mapTo(widget(), row->rect().center()).y();
+                auto* bar = verticalScrollBar();
+                const int target = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
+                auto* scroll = new QPropertyAnimation(bar, "value", this);
+                const Animation& animation = motion(Animation::standard(), reducesMotion());
+                scroll->setDuration(durationMs(animation));
+                scroll->setEasingCurve(easingCurve(animation));
+                scroll->setEndValue(target);
+                scroll->start(QAbstractAnimation::DeleteWhenStopped);
+            }
+        });
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,53 @@
+#pragma once
+
+// The review run's left column: where the run stands, and one row per stop joined into a route,
+// the current row highlighted and scrolled to the middle when the run moves.
+
+#include "Kestrove/ReviewRun/ReviewRunRouteModel.h"
+
+#include <QScrollArea>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class ThemedLabel;
+struct ReviewRunSession;
+
+class ReviewRunStopRow final : public QWidget {
+public:
+    ReviewRunStopRow(RouteStopRow row, QWidget* parent = nullptr);
+    const RouteStopRow& row() const noexcept { return row_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RouteStopRow row_;
+};
+
+class ReviewRunRoute final : public QScrollArea {
+public:
+    explicit ReviewRunRoute(QWidget* parent = nullptr);
+
+    void setSession(const ReviewRunSession& session);
+    const ReviewRunRouteContent& content() const noexcept { return content_; }
+    const std::vector<ReviewRunStopRow*>& rows() const noexcept { return rows_; }
+    // The highlighted row; null while no stop is open.
+    ReviewRunStopRow* currentRow() const noexcept;
+
+private:
+    ReviewRunRouteContent content_;
+    bool shown_ = false;
+    ThemedLabel* place_;
+    ThemedLabel* title_;
+    ThemedLabel* note_;
+    QVBoxLayout* rowList_;
+    std::vector<ReviewRunStopRow*> rows_;
+};
+
+} // namespace kestrove::app

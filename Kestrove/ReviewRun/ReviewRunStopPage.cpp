@@ -1,0 +1,399 @@
+#include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Decisions/DecisionDetailModel.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Model/ReviewRunSession.h"
+#include "Kestrove/ReviewRun/EvidenceRows.h"
+#include "Kestrove/ReviewRun/KeyedLabel.h"
+#include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/ReviewRun/RunPageParts.h"
+#include "Kestrove/ReviewRun/RunRuledLabel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/TaskPage/CriteriaList.h"
+#include "KestroveKit/Copy/CopyReviewRun.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/TaskDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace kestrove::app {
+
+namespace Palette = Tokens::Palette;
+
+namespace {
+
+constexpr int pageInset = 56;
+
+// The review box: a card outlined in the rule colour, or in attention orange while it warns.
+class ReviewBox final : public QWidget {
+public:
+    explicit ReviewBox(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("reviewBox")); }
+    void setWarning(bool warning)
+    {
+        warning_ = warning;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(warning_ ? Palette::attention : Palette::line, *this), 1));
+        painter.setBrush(resolve(Palette::surface, *this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    bool warning_ = false;
+};
+
+// A 1-point rule across its width, inset at both ends.
+class InsetRule final : public QWidget {
+public:
+    InsetRule(int inset, QWidget* parent) : QWidget(parent), inset_(inset) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(inset_, 0, std::max(0, width() - 2 * inset_), 1),
+                                resolve(Palette::line, *this));
+    }
+
+private:
+    int inset_;
+};
+
+ThemedLabel* label(const std::string& text, const QFont& font, ThemedColor colour, QWidget* parent, bool wraps)
+{
+    auto* made = new ThemedLabel(qt(text), colour, parent);
+    made->setFont(font);
+    made->setWordWrap(wraps);
+    made->setTextInteractionFlags(Qt::NoTextInteraction);
+    return made;
+}
+
+} // namespace
+
+ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunStop stop, std::size_t place,
+                                     std::size_t total, QWidget* parent)
+    : QWidget(parent), model_(model), item_(std::move(item)), stop_(std::move(stop)), place_(place), total_(total),
+      watch_(new StoreWatch(model, this))
+{
+    setObjectName(QStringLiteral("reviewRunStopPage"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* scroll = runScrollArea(this);
+    scroll->setObjectName(QStringLiteral("stopScroll"));
+    QVBoxLayout* content = nullptr;
+    auto* holder = leadingColumn(scroll, content, QMargins(pageInset, 28, pageInset, 28));
+    scroll->setWidget(holder);
+    page->addWidget(scroll, 1);
+
+    // Stop line and head: the item's own texts, which never change while the page lives.
+    const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
+                              platform::userLocale()};
+    const TaskDetail* task = nullptr;
+    content_ = stopPageContent(item_, stop_, place_, total_, task, model_.reviewRun().get(), clock);
+    auto* stopLine = new RunRuledLabel(content_.stopLine, true, holder);
+    stopLine->setObjectName(QStringLiteral("stopLine"));
+    auto* identifier = label(content_.stopNote, systemFont(11, QFont::Medium, FontDesign::monospaced), Palette::text3,
+                             stopLine, false);
+    identifier->setObjectName(QStringLiteral("stopNote"));
+    stopLine->setTrailing(identifier);
+    content->addWidget(stopLine);
+    content->addSpacing(26);
+    auto* title = label(content_.title, spacedBrandFont(BrandFace::bold, 30, -1.05), Palette::text1, holder, true);
+    title->setObjectName(QStringLiteral("stopTitle"));
+    content->addWidget(title);
+    content->addSpacing(16);
+    auto* detail = label(content_.detail, systemFont(15), Palette::text2, holder, true);
+    detail->setObjectName(QStringLiteral("stopDetail"));
+    content->addWidget(detail);
+    content->addSpacing(18);
+    body_ = new QVBoxLayout();
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    content->addLayout(body_);
+    content->addStretch(1);
+
+    // The review footer stays under the scrolling content.
+    auto* footerHolder = new QWidget(this);
+    auto* footerRows = new QVBoxLayout(footerHolder);
+    footerRows->setContentsMargins(0, 0, 0, 0);
+    footerRows->setSpacing(0);
+    footerRows->addWidget(new InsetRule(pageInset, footerHolder));
+    QVBoxLayout* footer = nullptr;
+    footerRows->addWidget(leadingColumn(footerHolder, footer, QMargins(pageInset, 16, pageInset, 18)));
+    footer->setSpacing(16);
+    footer->addWidget(new RunRuledLabel(std::string(Copy::ReviewRun::yourReview), false, footerHolder));
+    auto* box = new ReviewBox(footerHolder);
+    box_ = box;
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->setSpacing(0);
+    note_ = new QPlainTextEdit(box);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setFrameShape(QFrame::NoFrame);
+    note_->setFont(systemFont(14));
+    note_->setPlaceholderText(qt(Copy::ReviewRun::notePlaceholder));
+    note_->setAccessibleName(qt(Copy::ReviewRun::notePlaceholder));
+    note_->setTabChangesFocus(true);
+    note_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    note_->viewport()->setAutoFillBackground(false);
+    note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    note_->setContentsMargins(0, 0, 0, 0);
+    note_->installEventFilter(this);
+    auto* noteHolder = new QWidget(box);
+    auto* noteInset = new QVBoxLayout(noteHolder);
+    noteInset->setContentsMargins(12, 10, 12, 10);
+    noteInset->addWidget(note_);
+    boxColumn->addWidget(noteHolder);
+    boxColumn->addWidget(new InsetRule(0, box));
+    auto* verdicts = new QHBoxLayout();
+    verdicts->setContentsMargins(16, 10, 10, 10);
+    verdicts->setSpacing(24);
+    auto* hint = new QHBoxLayout();
+    hint->setSpacing(6);
+    auto* symbol = new SymbolView("exclamationmark.circle", 12, Palette::attention, box);
+    hintSymbol_ = symbol;
+    hint->addWidget(symbol, 0, Qt::AlignVCenter);
+    hint_ = label(std::string(), systemFont(12), Palette::text3, box, true);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setMaximumHeight(QFontMetrics(systemFont(12)).lineSpacing() * 2 + 2);
+    hint->addWidget(hint_, 1);
+    verdicts->addLayout(hint, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    sendBack_ = new KeyedButton(SecondaryButtonStyle{}, std::string(Copy::ReviewRun::sendBack), "\u2318\u232B",
+                                Palette::text3, 1, "Command Delete", box);
+    sendBack_->setObjectName(QStringLiteral("sendBack"));
+    approve_ = new KeyedButton(PrimaryButtonStyle{}, std::string(Copy::ReviewRun::approve), "\u2318\u21A9",
+                               Palette::onAccent, 0.55, "Command Return", box);
+    approve_->setObjectName(QStringLiteral("approve"));
+    for (auto* button : {sendBack_, approve_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    verdicts->addLayout(buttons);
+    boxColumn->addLayout(verdicts);
+    footer->addWidget(box);
+    page->addWidget(footerHolder);
+
+    QPointer<AppModel> owner(&model_);
+    connect(sendBack_, &QAbstractButton::clicked, this, [owner] {
+        if (owner) decideReviewRunStop(*owner, true);
+    });
+    connect(approve_, &QAbstractButton::clicked, this, [owner] {
+        if (owner) decideReviewRunStop(*owner, false);
+    });
+
+    const auto& session = model_.reviewRun();
+    lastNoteNeeded_ = session ? session->noteNeeded : std::nullopt;
+    lastReturns_ = session ? session->returns : 0;
+    lastPathEmpty_ = model_.path().empty();
+    note_->setPlainText(qt(stopNote(session.get(), stop_.key)));
+    connect(note_, &QPlainTextEdit::textChanged, this, [this] { noteEdited(); });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::reviewRun || property == AppProperty::path ||
+            property == AppProperty::timeReference)
+            refresh();
+    });
+    connect(watch_, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::taskDetails || property == StoreProperty::connection) refresh();
+    });
+    refresh();
+}
+
+ReviewRunStopPage::~ReviewRunStopPage()
+{
+    focusTimer_.cancel();
+    releaseCursor();
+}
+
+void ReviewRunStopPage::refresh()
+{
+    const auto& session = model_.reviewRun();
+    const TaskDetail* task = nullptr;
+    if (item_.task && model_.store()) {
+        const auto& details = model_.store()->taskDetails();
+        if (const auto found = details.find(item_.task->id); found != details.end()) task = &found->second;
+    }
+    const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
+                              platform::userLocale()};
+    StopPageContent next = stopPageContent(item_, stop_, place_, total_, task, session.get(), clock);
+    const bool bodyChanged = !bodyBuilt_ || next.hasTask != content_.hasTask || next.evidence != content_.evidence ||
+                             next.criteria != content_.criteria || next.pillLabel != content_.pillLabel ||
+                             next.ownerLine != content_.ownerLine || next.when != content_.when;
+    content_ = std::move(next);
+    if (bodyChanged) rebuildBody();
+    static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded);
+    hint_->setText(qt(content_.hint));
+    hint_->setColour(content_.noteNeeded ? Palette::text1 : Palette::text3);
+    hintSymbol_->setVisible(content_.noteNeeded);
+    // The session's note can change under the field only when no run is left to hold it.
+    const QString held = qt(stopNote(session.get(), stop_.key));
+    if (session && held != note_->toPlainText()) {
+        const QSignalBlocker quiet(note_);
+        note_->setPlainText(held);
+    }
+    const int lines = std::clamp(static_cast<int>(note_->document()->blockCount()), 2, 5);
+    note_->setFixedHeight(static_cast<int>(QFontMetrics(note_->font()).lineSpacing() * lines + 3 * (lines - 1) + 8));
+
+    // The four events that put the keyboard into the note.
+    const auto noteNeeded = session ? session->noteNeeded : std::nullopt;
+    const auto returns = session ? session->returns : 0;
+    const bool pathEmpty = model_.path().empty();
+    const bool asked = (noteNeeded == stop_.key && lastNoteNeeded_ != stop_.key) || returns != lastReturns_ ||
+                       (pathEmpty && !lastPathEmpty_);
+    lastNoteNeeded_ = noteNeeded;
+    lastReturns_ = returns;
+    lastPathEmpty_ = pathEmpty;
+    if (asked) focusNote();
+}
+
+void ReviewRunStopPage::rebuildBody()
+{
+    bodyBuilt_ = true;
+    delete bodyParts_;
+    bodyParts_ = new QWidget(this);
+    auto* column = new QVBoxLayout(bodyParts_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* pills = new QHBoxLayout();
+    pills->setSpacing(10);
+    pills->addWidget(new StatusPill(content_.pillLabel, content_.pillSymbol, Tone::attention, false, true, bodyParts_));
+    auto* meta = new QHBoxLayout();
+    meta->setSpacing(6);
+    auto* dot = new RouteDot(content_.routeColour, 7, bodyParts_);
+    meta->addWidget(dot, 0, Qt::AlignVCenter);
+    const QFont metaFont = systemFont(12.5);
+    meta->addWidget(label(content_.projectName, metaFont, Palette::text2, bodyParts_, false));
+    if (content_.ownerLine) {
+        meta->addWidget(label("\u00B7", metaFont, Palette::text3, bodyParts_, false));
+        auto* owner = label(*content_.ownerLine, metaFont, Palette::text3, bodyParts_, false);
+        owner->setObjectName(QStringLiteral("ownerLine"));
+        meta->addWidget(owner);
+    }
+    meta->addWidget(label("\u00B7", metaFont, Palette::text3, bodyParts_, false));
+    auto* when = label(content_.when, metaFont, Palette::text3, bodyParts_, false);
+    when->setObjectName(QStringLiteral("when"));
+    when->setToolTip(qt(content_.whenHelp));
+    meta->addWidget(when);
+    pills->addLayout(meta);
+    pills->addStretch(1);
+    column->addLayout(pills);
+    if (!content_.hasTask) {
+        column->addSpacing(40);
+        auto* spinner = new ProgressSpinner(16, bodyParts_);
+        spinner->setObjectName(QStringLiteral("taskLoading"));
+        column->addWidget(spinner, 0, Qt::AlignLeft);
+    } else {
+        column->addSpacing(40);
+        column->addWidget(new EvidenceRows(content_.evidence, bodyParts_));
+        if (content_.criteria) {
+            column->addSpacing(36);
+            auto* criteria = new RunRuledLabel(std::string(Copy::ReviewRun::acceptanceCriteria), false, bodyParts_);
+            criteria->setObjectName(QStringLiteral("criteriaLabel"));
+            column->addWidget(criteria);
+            column->addSpacing(14);
+            column->addWidget(new CriteriaList(content_.criteria, "No Acceptance Criteria yet.", bodyParts_));
+        }
+    }
+    body_->addWidget(bodyParts_);
+}
+
+void ReviewRunStopPage::noteEdited()
+{
+    const std::string text = note_->toPlainText().toStdString();
+    if (!model_.reviewRun()) return;
+    if (text == stopNote(model_.reviewRun().get(), stop_.key) && model_.reviewRun()->noteNeeded != stop_.key) return;
+    const std::string key = stop_.key;
+    model_.editReviewRun([&](std::shared_ptr<ReviewRunSession>& session) {
+        if (!session) return;
+        session->notes[key] = text;
+        if (session->noteNeeded == key && !text.empty()) session->noteNeeded.reset();
+    });
+}
+
+void ReviewRunStopPage::focusNote()
+{
+    note_->setFocus(Qt::OtherFocusReason);
+    focusTimer_.cancel();
+    QPointer<ReviewRunStopPage> page(this);
+    const auto executor = model_.executor();
+    focusTimer_ = executor->postAfter(std::chrono::milliseconds(260), [page, executor] {
+        if (!page) return;
+        const auto& session = page->model_.reviewRun();
+        const auto current = session ? session->run.current() : std::nullopt;
+        if (!current || current->key != page->stop_.key || !page->model_.path().empty()) return;
+        // A field already being edited keeps the keyboard.
+        if (QWidget* focus = QApplication::focusWidget();
+            qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QLineEdit*>(focus))
+            return;
+        page->note_->clearFocus();
+        page->focusTimer_ = executor->postAfter(std::chrono::milliseconds(20), [page] {
+            if (page) page->note_->setFocus(Qt::OtherFocusReason);
+        });
+    });
+}
+
+void ReviewRunStopPage::noteFocusChanged(bool focused)
+{
+    auto& cursor = model_.reviewRunNoteCursor();
+    if (focused) cursor = stop_.key;
+    else releaseCursor();
+}
+
+void ReviewRunStopPage::releaseCursor()
+{
+    auto& cursor = model_.reviewRunNoteCursor();
+    if (cursor == stop_.key) cursor.reset();
+}
+
+bool ReviewRunStopPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == note_) {
+        if (event->type() == QEvent::FocusIn) noteFocusChanged(true);
+        else if (event->type() == QEvent::FocusOut) noteFocusChanged(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReviewRunStopPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusNote();
+}
+
+void ReviewRunStopPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    focusTimer_.cancel();
+    releaseCursor();
+}
+
+} // namespace kestrove::app

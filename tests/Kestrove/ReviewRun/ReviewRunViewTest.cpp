@@ -1,0 +1,374 @@
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
+#include "Kestrove/ReviewRun/KeyedLabel.h"
+#include "Kestrove/ReviewRun/ReviewRunEnd.h"
+#include "Kestrove/ReviewRun/ReviewRunEntry.h"
+#include "Kestrove/ReviewRun/ReviewRunKeys.h"
+#include "Kestrove/ReviewRun/ReviewRunRoute.h"
+#include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+#include "Kestrove/ReviewRun/ReviewRunView.h"
+#include "tests/Kestrove/ReviewRun/ReviewRunTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+using app::ReviewRunView;
+
+Stage inReview() { return Stage{secondReviewStage, "Design review", StageCategory::review, 1}; }
+
+class ReviewRunViewTest : public ReviewRunModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<QWidget> window;
+    ReviewRunView* view = nullptr;
+
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReviewRunModelTest::TearDown();
+    }
+    void showView()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 820);
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new ReviewRunView(*model, window.get());
+        column->addWidget(view);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        run();
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(target, &event);
+        run();
+    }
+    app::ReviewRunStopPage* page() const { return dynamic_cast<app::ReviewRunStopPage*>(view->stop()); }
+    // The reviews a, b and c, their Tasks loaded.
+    void startThree()
+    {
+        loaded({reviewTask(1, inReview()), reviewTask(2, inReview()), reviewTask(3, inReview())});
+        runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2), item("c", InboxKind::review, 3)});
+    }
+};
+
+TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
+{
+    startThree();
+    showView();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->key(), "a");
+    ASSERT_NE(view->keys(), nullptr);
+    EXPECT_FALSE(view->keys()->undoButton()->isEnabled()) << "nothing to take back yet";
+    EXPECT_EQ(view->route()->content().place, "1 of 3");
+    ASSERT_NE(view->route()->currentRow(), nullptr);
+
+    press(Qt::Key_Right);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->key(), "b");
+    EXPECT_TRUE(view->keys()->undoButton()->isEnabled()) << "a skip enters the trail";
+    view->keys()->skipButton()->click();
+    run();
+    EXPECT_EQ(page()->key(), "c");
+    page()->approveButton()->click();
+    run();
+    ASSERT_NE(view->end(), nullptr);
+    EXPECT_EQ(view->keys(), nullptr) << "the key bar goes with the last stop";
+    EXPECT_EQ(view->route()->currentRow(), nullptr);
+    EXPECT_EQ(view->route()->content().place, "3 of 3");
+    EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(model->reviewRun(), nullptr);
+    EXPECT_EQ(model->focusedInboxKey(), std::nullopt) << "the end page has no current stop to focus";
+}
+
+TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueueGoesOn)
+{
+    startThree();
+    showView();
+    QTest::keyClicks(page()->noteField(), "Needs a retry path");
+    ASSERT_EQ(session().notes.at("a"), "Needs a retry path");
+    press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(page()->key(), "b");
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(page()->key(), "c");
+    // One action talks to the server at a time, in the order the verdicts were taken.
+    EXPECT_EQ(held(), (std::vector<std::string>{"POST tasks/1/human_updates"}));
+    answerWrites(422);
+    answerHeldReads();
+    EXPECT_EQ(page()->key(), "a") << "the refused stop is current again";
+    EXPECT_EQ(page()->noteField()->toPlainText(), "Needs a retry path");
+    EXPECT_EQ(session().returns, 1);
+    EXPECT_TRUE(session().wentBack);
+    EXPECT_FALSE(session().ledger->leaving.contains("a"));
+    EXPECT_EQ(session().run.stops[1].verdict, ReviewRunVerdict::approved);
+    EXPECT_EQ(held(), (std::vector<std::string>{"PUT tasks/2/stage"})) << "the next verdict goes out after it";
+    answerWrites();
+    answerHeldReads();
+    EXPECT_EQ(session().ledger->landed.at("b"), ReviewRunVerdict::approved);
+}
+
+TEST_F(ReviewRunViewTest, TakingBackAVerdictThatLandedMovesTheTaskBackToItsReviewStage)
+{
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1)});
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(view->end(), nullptr);
+    answerWrites();
+    answerHeldReads();
+    ASSERT_TRUE(session().ledger->landed.contains("a"));
+    EXPECT_EQ(session().ledger->reviewStages.at("a"), secondReviewStage);
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(page(), nullptr) << "the take-back reopens the stop";
+    EXPECT_TRUE(session().wentBack);
+    EXPECT_EQ(held(), (std::vector<std::string>{"PUT tasks/1/stage"}));
+    const auto request = transport->heldRequest(HTTPMethod::put, "tasks/1/stage");
+    ASSERT_TRUE(request);
+    EXPECT_NE(request->body.value_or("").find(std::to_string(secondReviewStage)), std::string::npos);
+    answerWrites();
+    answerHeldReads();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"HB-1 waits on you again."}));
+    EXPECT_FALSE(session().ledger->landed.contains("a"));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(toastTexts().back(), "Nothing to take back in this run.");
+}
+
+TEST_F(ReviewRunViewTest, TakingBackFailsOnTheServerAndTheVerdictStays)
+{
+    loaded({reviewTask(1, reviewProject().stages[0], ReadinessStatus::approved)});
+    runOver({item("a", InboxKind::readinessReassessment, 1), item("b", InboxKind::readinessReassessment, 2)});
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    answerWrites();
+    answerHeldReads();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page()->key(), "a");
+    answerWrites(422);
+    answerHeldReads();
+    EXPECT_EQ(session().run.stops[0].verdict, ReviewRunVerdict::approved) << "the stop gets its verdict back";
+    EXPECT_EQ(session().run.trail, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(session().wentBack);
+}
+
+TEST_F(ReviewRunViewTest, KeysWaitForTheNoteTheSheetsAndTheirOwnWindow)
+{
+    startThree();
+    showView();
+    ASSERT_TRUE(page()->noteField()->hasFocus());
+    EXPECT_EQ(model->reviewRunNoteCursor(), std::optional<std::string>("a"));
+    QTest::keyClicks(page()->noteField(), "x");
+    press(Qt::Key_Escape);
+    ASSERT_NE(model->reviewRun(), nullptr) << "Escape edits a note that holds text";
+    press(Qt::Key_Right);
+    EXPECT_EQ(page()->key(), "a");
+    page()->noteField()->clear();
+    run();
+
+    model->setIsCommandBarPresented(true);
+    press(Qt::Key_Right);
+    EXPECT_EQ(page()->key(), "a") << "the command bar keeps the keys";
+    model->setIsCommandBarPresented(false);
+
+    // A key of another window is never the run's.
+    QWidget other;
+    other.show();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&other, &right);
+    run();
+    EXPECT_EQ(page()->key(), "a");
+
+    press(Qt::Key_Right, Qt::NoModifier, true);
+    EXPECT_EQ(page()->key(), "a") << "a held key's repeats are swallowed";
+    press(Qt::Key_Right);
+    EXPECT_EQ(page()->key(), "b");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(model->reviewRun(), nullptr) << "Escape in an empty note leaves";
+    EXPECT_EQ(model->focusedInboxKey(), std::optional<std::string>("b"));
+}
+
+TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
+{
+    startThree();
+    showView();
+    page()->sendBackButton()->click();
+    run();
+    EXPECT_EQ(page()->key(), "a");
+    EXPECT_TRUE(page()->warns());
+    EXPECT_EQ(page()->content().hint, "A note is needed to send it back.");
+    QTest::keyClicks(page()->noteField(), " ");
+    EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
+    EXPECT_EQ(session().noteNeeded, std::nullopt);
+}
+
+TEST_F(ReviewRunViewTest, TheNoteTakesTheKeyboardBackOnceTheEntranceHasSettled)
+{
+    startThree();
+    showView();
+    auto* note = page()->noteField();
+    ASSERT_TRUE(note->hasFocus());
+    note->clearFocus();
+    EXPECT_EQ(model->reviewRunNoteCursor(), std::nullopt) << "the cursor leaves with the keyboard";
+    model->editReviewRun([](auto& session) { ++session->returns; });
+    EXPECT_TRUE(note->hasFocus()) << "a returned verdict asks for the note at once";
+    note->clearFocus();
+    advance(std::chrono::milliseconds(260));
+    EXPECT_FALSE(note->hasFocus());
+    advance(std::chrono::milliseconds(20));
+    EXPECT_TRUE(note->hasFocus()) << "and again once the page has settled";
+
+    // A field already being edited keeps the keyboard.
+    auto* other = new QLineEdit(window.get());
+    other->show();
+    model->editReviewRun([](auto& session) { ++session->returns; });
+    other->setFocus();
+    advance(std::chrono::milliseconds(300));
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(ReviewRunViewTest, TheCurrentAndTheNextTaskLoadOneAfterTheOther)
+{
+    runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2),
+             item("q", InboxKind::question, std::nullopt), item("c", InboxKind::review, 3)});
+    showView();
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "tasks/1").size(), 1u);
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/2").empty()) << "one load at a time";
+    transport->respond(HTTPMethod::get, "tasks/1", 200, taskAnswer(1));
+    run();
+    // The loader brings the Task's Project too before it ends.
+    for (int round = 0; round < 5 && transport->requests(HTTPMethod::get, "tasks/2").empty(); ++round) {
+        for (const auto& request : transport->held())
+            if (apiPath(request) != "tasks/2") transport->respond(request.method, apiPath(request), 404);
+        advance(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "tasks/2").size(), 1u) << "then the next open stop's";
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/3").empty());
+
+    // After a skip the next open stop names no Task: only the current one loads.
+    press(Qt::Key_Right);
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "tasks/2").size(), 2u);
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/3").empty());
+}
+
+TEST_F(ReviewRunViewTest, TheFinishDrawsItselfOnTheClockAndAKeyStopsIt)
+{
+    loaded({reviewTask(1, inReview()), reviewTask(2, inReview())});
+    runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2)});
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(view->end(), nullptr);
+    ASSERT_TRUE(view->end()->animating());
+    EXPECT_EQ(view->end()->frame().board, 0) << "the board has not begun to unfold";
+    const double end = view->end()->sign().finish.end();
+    advance(std::chrono::milliseconds(500));
+    EXPECT_GT(view->end()->frame().board, 0.9);
+    EXPECT_LT(view->end()->frame().wayOn, 1);
+    advance(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(end)));
+    EXPECT_FALSE(session().finish.isPlaying()) << "the finish ends once it has run its course";
+    EXPECT_FALSE(view->end()->animating());
+    EXPECT_EQ(view->end()->frame(), view->end()->sign().finish.frame(end));
+
+    // Once more, stopped by a key: Return then goes straight to the brief.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    session();
+    model->editReviewRun([](auto& run) { run->finish.reset(); });
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(session().finish.isPlaying());
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->destination(), app::Destination::brief());
+    EXPECT_EQ(model->reviewRun(), nullptr);
+}
+
+TEST_F(ReviewRunViewTest, AClickStopsAPlayingFinishAndStillPresses)
+{
+    loaded({reviewTask(1, inReview())});
+    runOver({item("a", InboxKind::review, 1)});
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(session().finish.isPlaying());
+    QTest::mouseClick(view->end()->undoButton(), Qt::LeftButton);
+    run();
+    EXPECT_FALSE(session().finish.isPlaying());
+    EXPECT_NE(page(), nullptr) << "the click still took the verdict back";
+}
+
+TEST_F(ReviewRunViewTest, AStopOfAnotherKindShowsItsOwnDetailAndTheHint)
+{
+    runOver({item("q", InboxKind::decisionRequest, 4), item("a", InboxKind::review, 1)});
+    showView();
+    EXPECT_NE(dynamic_cast<app::DecisionDetail*>(view->stop()), nullptr);
+    ASSERT_NE(view->keys()->note(), nullptr);
+    EXPECT_EQ(view->keys()->note()->text().toStdString(),
+              "Settle this one with its own controls, or skip it. Its stop fills when it no longer waits on you.");
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(session().run.current()->key, "q") << "no verdict on a kind the run does not cover";
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(model->path().size(), 1u);
+    EXPECT_EQ(model->path()[0].id, 4);
+}
+
+TEST_F(ReviewRunViewTest, TheInboxSettlesStopsWhileTheRunIsShown)
+{
+    startThree();
+    showView();
+    inboxWith({item("a", InboxKind::review, 1), item("c", InboxKind::review, 3)});
+    run();
+    EXPECT_EQ(session().run.stops[1].verdict, ReviewRunVerdict::settled);
+    EXPECT_EQ(view->route()->content().rows[1].stateLine, "Settled");
+    model->store()->setReceivedInbox(std::nullopt);
+    run();
+    EXPECT_EQ(session().run.stops[1].verdict, ReviewRunVerdict::settled) << "losing the Inbox changes nothing";
+}
+
+TEST_F(ReviewRunViewTest, LeavingAndComingBackWatchesWithOnePairOfMonitors)
+{
+    startThree();
+    showView();
+    EXPECT_TRUE(view->watching());
+    view->hide();
+    EXPECT_FALSE(view->watching());
+    view->show();
+    EXPECT_TRUE(view->watching());
+}
+
+TEST(ReviewRunEntry, TheEntryNamesItsCountAndStartsOnItsShortcut)
+{
+    QtMessageGuard qtMessages;
+    int started = 0;
+    QWidget window;
+    auto* entry = new app::ReviewRunEntry(2, [&started] { ++started; }, &window);
+    window.resize(400, 60);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(entry->accessibleName().toStdString(), "Review 2 in a row");
+    EXPECT_EQ(entry->accessibleDescription().toStdString(), "Starts a Review run through everything on the Review tab");
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(started, 1);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(started, 2);
+    entry->setCount(5);
+    EXPECT_EQ(entry->accessibleName().toStdString(), "Review 5 in a row");
+    entry->hide();
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(started, 2) << "hidden, the row answers no shortcut";
+}
+
+} // namespace
+} // namespace kestrove::test
