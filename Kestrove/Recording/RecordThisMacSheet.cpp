@@ -9,6 +9,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRecording.h"
@@ -382,22 +383,7 @@ void RecordThisMacSheet::accept(std::int64_t projectId, RepositoryFolder folder)
     if (!row) return;
     const auto project = row->project;
     setRunning(true);
-    if (folder.githubRepository) {
-        std::optional<std::string> company;
-        if (const auto& current = model_.store()->currentCompany()) company = current->name;
-        try {
-            LinkedRepositories::add(*folder.githubRepository, project.key, company, platform::homeFolder());
-        } catch (const std::exception&) {
-            // Only agents read the list; the folder is taken without it.
-        }
-    }
-    bool written = true;
-    try {
-        folder.writeProjectFile(project.key);
-    } catch (const std::exception&) {
-        written = false;
-    }
-    if (written) LinkedFolders{model_.defaults()}.link(folder.root, project.id);
+    const bool written = linkFolderHere(model_, folder, project.key, project.id);
     setRunning(false);
     setState(projectId, written ? RecordingRowState::ready(folder.root.string())
                                 : RecordingRowState::problem(std::string(RC::markerNotWritten)));

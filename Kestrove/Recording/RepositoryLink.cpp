@@ -30,7 +30,7 @@ Task<std::optional<std::string>> saveLink(std::shared_ptr<WorkspaceStore> store,
 {
     if (!store || !folder.remote) co_return std::nullopt;
     try {
-        co_await store->updateProject(projectId, linkChange(folder, *folder.remote));
+        co_await sendProjectChange(store, projectId, linkChange(folder, *folder.remote));
     } catch (const Cancelled&) {
         throw;
     } catch (const WorkspaceError& error) {
@@ -45,10 +45,45 @@ Task<void> saveRemote(std::shared_ptr<WorkspaceStore> store, std::int64_t projec
                       std::string remote)
 {
     if (!store) co_return;
-    co_await store->updateProject(projectId, linkChange(folder, std::move(remote)));
+    co_await sendProjectChange(store, projectId, linkChange(folder, std::move(remote)));
 }
 
 } // namespace
+
+bool linkFolderHere(AppModel& model, const RepositoryFolder& folder, const std::string& projectKey,
+                    std::int64_t projectId)
+{
+    if (folder.githubRepository) {
+        std::optional<std::string> company;
+        if (const auto& current = model.store()->currentCompany()) company = current->name;
+        try {
+            LinkedRepositories::add(*folder.githubRepository, projectKey, company, platform::homeFolder());
+        } catch (const std::exception&) {
+            // The list only helps agents find the Project; linking goes on without it.
+        }
+    }
+    try {
+        folder.writeProjectFile(projectKey);
+    } catch (const std::exception&) {
+        return false;
+    }
+    LinkedFolders{model.defaults()}.link(folder.root, projectId);
+    return true;
+}
+
+Task<void> sendProjectChange(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, ProjectChanges changes)
+{
+    co_await store->updateProject(projectId, std::move(changes));
+}
+
+Task<bool> performProjectChange(QPointer<AppModel> model, std::int64_t projectId, ProjectChanges changes)
+{
+    if (!model) co_return false;
+    const auto store = model->store();
+    // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+    AppModel::Operation operation = [store, projectId, changes] { return sendProjectChange(store, projectId, changes); };
+    co_return co_await model->perform(std::nullopt, std::move(operation));
+}
 
 Task<std::optional<std::string>> saveRepositoryLink(QPointer<AppModel> model, RepositoryFolder folder,
                                                     std::int64_t projectId)
@@ -69,23 +104,10 @@ Task<std::optional<std::string>> linkRepositoryFolder(QPointer<AppModel> model, 
     if (!folder.remote) co_return std::string(Copy::WorkPlace::noRemote);
     if (auto message = co_await saveRepositoryLink(model, folder, project.id)) co_return message;
     if (!model) co_return std::nullopt;
-    const auto& store = model->store();
-    if (folder.githubRepository) {
-        std::optional<std::string> company;
-        if (const auto& current = store->currentCompany()) company = current->name;
-        try {
-            LinkedRepositories::add(*folder.githubRepository, project.key, company, platform::homeFolder());
-        } catch (const std::exception&) {
-            // The list only helps agents find the Project; linking goes on without it.
-        }
-    }
-    try {
-        folder.writeProjectFile(project.key);
-    } catch (const std::exception&) {
+    if (!linkFolderHere(*model, folder, project.key, project.id))
         co_return std::string(Copy::Setup::FirstProject::projectFileNotAdded);
-    }
-    LinkedFolders{model->defaults()}.link(folder.root, project.id);
 
+    const auto& store = model->store();
     std::optional<ProjectSummary> listed;
     const auto& details = store->projectDetails();
     if (const auto found = details.find(project.id); found != details.end()) {

@@ -8,10 +8,13 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace kestrove {
+class WorkspaceStore;
+struct ProjectChanges;
 struct ProjectDetail;
 struct RepositoryFolder;
 } // namespace kestrove
@@ -19,6 +22,17 @@ struct RepositoryFolder;
 namespace kestrove::app {
 
 class AppModel;
+
+// Links the folder to the Project on this computer: the GitHub repository in the home folder's
+// list (a failure there is ignored), the marker file, then the folder in the linked folders. False
+// when the marker could not be written; the folder is then not remembered.
+bool linkFolderHere(AppModel& model, const RepositoryFolder& folder, const std::string& projectKey,
+                    std::int64_t projectId);
+
+// One Project change through the store, its answer left to the store.
+Task<void> sendProjectChange(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, ProjectChanges changes);
+// The change through AppModel.perform, without a success message; true when it went through.
+Task<bool> performProjectChange(QPointer<AppModel> model, std::int64_t projectId, ProjectChanges changes);
 
 // Records the folder's repository on the Project: none when there is nothing to say (also for a
 // folder without a remote, which sends nothing), else the failure's text.

@@ -40,11 +40,11 @@ ThemedLabel* mixedLabel(const QString& html, const char* name, ThemedColor colou
     return label;
 }
 
-QString codeSpan(std::string_view text, const QWidget& widget, ThemedColor colour)
+// The label's own colour: a colour written into the text would not follow the appearance.
+QString codeSpan(std::string_view text)
 {
     const QFont mono = systemFont(12, QFont::Normal, FontDesign::monospaced);
-    return QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span>")
-        .arg(mono.family(), resolve(colour, widget).name(), escaped(text));
+    return QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(mono.family(), escaped(text));
 }
 
 class Badge final : public QWidget {
@@ -203,7 +203,7 @@ void RepositoryLinkSection::refresh()
                            header);
         title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     } else {
-        title = mixedLabel(codeSpan(card.titleCode, *this, C::ink) + escaped(card.titleWords), "cardTitle", C::ink,
+        title = mixedLabel(codeSpan(card.titleCode) + escaped(card.titleWords), "cardTitle", C::ink,
                            header);
         title->setFont(titleFont);
     }
@@ -230,7 +230,7 @@ void RepositoryLinkSection::refresh()
     below->setContentsMargins(details.indented ? 20 : 0, 0, 0, 0);
     below->setSpacing(8);
     if (details.explains) {
-        below->addWidget(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName, *this, C::ink) +
+        below->addWidget(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
                                         escaped(First::linkNoteEnd),
                                     "explanation", C::secondary, this));
     }
@@ -242,7 +242,7 @@ void RepositoryLinkSection::refresh()
         mark->setWeight(1.5);
         status->addWidget(mark, 0, Qt::AlignTop);
         QString html = escaped(line.before);
-        if (line.fileName) html += codeSpan(*line.fileName, *this, C::ink);
+        if (line.fileName) html += codeSpan(*line.fileName);
         html += escaped(line.after);
         status->addWidget(mixedLabel(html, line.good ? "goodLine" : "problemLine", C::secondary, this), 1);
         below->addLayout(status);
@@ -252,8 +252,8 @@ void RepositoryLinkSection::refresh()
         connect(disclosure, &QAbstractButton::clicked, this, &RepositoryLinkSection::toggleManual);
         below->addWidget(disclosure, 0, Qt::AlignLeft);
         if (showsManual_) {
-            below->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName, *this, C::secondary) +
-                                            escaped(First::inTopFolder) + codeSpan(".git", *this, C::secondary) +
+            below->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) +
+                                            escaped(First::inTopFolder) + codeSpan(".git") +
                                             escaped(First::andCommit),
                                         "saveAs", C::muted, this));
             below->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, this));

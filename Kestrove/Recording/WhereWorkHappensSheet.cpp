@@ -73,11 +73,6 @@ private:
     bool dashed_;
 };
 
-Task<void> updateProject(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, ProjectChanges changes)
-{
-    co_await store->updateProject(projectId, std::move(changes));
-}
-
 } // namespace
 
 struct WhereWorkHappensSheet::Flows {
@@ -101,31 +96,15 @@ struct WhereWorkHappensSheet::Flows {
                 if (!model) co_return;
                 if (message) co_return fail(std::move(message));
             }
-            if (folder->githubRepository) {
-                std::optional<std::string> company;
-                if (const auto& current = model->store()->currentCompany()) company = current->name;
-                try {
-                    LinkedRepositories::add(*folder->githubRepository, project->key, company, platform::homeFolder());
-                } catch (const std::exception&) {
-                    // Only agents read the list; the link goes on without it.
-                }
-            }
-            try {
-                folder->writeProjectFile(project->key);
-            } catch (const std::exception&) {
+            if (!linkFolderHere(*model, *folder, project->key, projectId))
                 co_return fail(std::string(Copy::Setup::FirstProject::projectFileNotAdded));
-            }
-            LinkedFolders{model->defaults()}.link(folder->root, projectId);
         }
         ProjectChanges changes;
         changes.workAnswer = WorkAnswer::linked;
         if (sheet)
             changes.agentApps = agentAppsChange(sheet->design_, sheet->designAtStart_,
                                                 project->agentApps.value_or(std::vector<ProjectAgentApp>{}));
-        const auto store = model->store();
-        // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
-        AppModel::Operation operation = [store, projectId, changes] { return updateProject(store, projectId, changes); };
-        const bool saved = co_await model->perform(std::nullopt, std::move(operation));
+        const bool saved = co_await performProjectChange(model, projectId, changes);
         if (!model) co_return;
         if (!saved) co_return fail(sheet ? sheet->note_ : std::nullopt);
         if (folder && !recordedHere(model->macRecording(), projectId, *folder)) {
@@ -147,10 +126,7 @@ struct WhereWorkHappensSheet::Flows {
         sheet->setRunning(true);
         ProjectChanges changes;
         changes.workAnswer = WorkAnswer::nothingToRecord;
-        const auto store = model->store();
-        // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
-        AppModel::Operation operation = [store, projectId, changes] { return updateProject(store, projectId, changes); };
-        const bool saved = co_await model->perform(std::nullopt, std::move(operation));
+        const bool saved = co_await performProjectChange(model, projectId, changes);
         if (!sheet) co_return;
         sheet->setRunning(false);
         if (saved && sheet->isShown_) sheet->QDialog::accept();

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "KestroveKit/API/RequestBodies.h"
@@ -176,20 +177,11 @@ void WorkPlaceBannerView::paintEvent(QPaintEvent*)
 
 namespace {
 
-Task<void> nothingToRecordChange(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+Task<void> answerNothingToRecord(QPointer<AppModel> model, std::int64_t projectId)
 {
     ProjectChanges changes;
     changes.workAnswer = WorkAnswer::nothingToRecord;
-    co_await store->updateProject(projectId, std::move(changes));
-}
-
-Task<void> answerNothingToRecord(QPointer<AppModel> model, std::int64_t projectId)
-{
-    if (!model) co_return;
-    const auto store = model->store();
-    // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
-    AppModel::Operation operation = [store, projectId] { return nothingToRecordChange(store, projectId); };
-    co_await model->perform(std::nullopt, std::move(operation));
+    co_await performProjectChange(model, projectId, std::move(changes));
 }
 
 } // namespace

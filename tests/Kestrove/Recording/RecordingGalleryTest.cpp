@@ -10,6 +10,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "Platform/Paths.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/support/TestTime.h"
 
 #include <QVBoxLayout>
 
@@ -96,6 +97,8 @@ TEST_F(RecordingGallery, WhereWorkHappensSheet)
 TEST_F(RecordingGallery, PillsPopoverAndBanners)
 {
     const auto project = sampleProject();
+    // An hour after the sample's last push.
+    wall->set(project.lastPush->at + std::chrono::hours(1));
     MacRecording memory;
     memory.folders[1] = RecordedFolder{sampleFolder().root.string(), "pre-push", false, std::nullopt};
     const auto content = app::recordingPopoverContent(project, memory);
