@@ -61,6 +61,15 @@ protected:
         return rows;
     }
 
+    static QVBoxLayout* canvasColumn(QWidget& canvas, Appearance appearance, int spacing)
+    {
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(spacing);
+        return column;
+    }
+
     void shoot(QWidget& widget, const char* name, Appearance appearance, int width)
     {
         app::forceAppearance(widget, appearance);
@@ -107,10 +116,7 @@ TEST_F(RecordingGallery, PillsPopoverAndBanners)
     using K = RecordingSignal::Kind;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         QWidget canvas;
-        paintGalleryCanvas(canvas, appearance);
-        auto* column = new QVBoxLayout(&canvas);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(12);
+        auto* column = canvasColumn(canvas, appearance, 12);
         column->addWidget(galleryCaption("Pills", &canvas));
         const std::vector<RecordingSignal> pillSignals = {
             RecordingSignal::recording(project.lastPush->at, std::nullopt), RecordingSignal::plain(K::stopped),
@@ -140,10 +146,7 @@ TEST_F(RecordingGallery, TilesAndLinkSection)
     const auto project = sampleProject();
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         QWidget canvas;
-        paintGalleryCanvas(canvas, appearance);
-        auto* column = new QVBoxLayout(&canvas);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(16);
+        auto* column = canvasColumn(canvas, appearance, 16);
         column->addWidget(galleryCaption("Work-place tiles", &canvas));
         auto* tiles = new app::WorkPlaceTiles(project.name, project.key, &canvas);
         tiles->setChoice(WorkPlaceChoice{true, true, false});

@@ -15,20 +15,9 @@ namespace {
 
 using Tile = WorkPlaceChoice::Tile;
 
-ProjectDetail projectWith(WorkAnswer answer, std::optional<std::string> remote, bool canAnswer = true)
+ProjectDetail projectWith(WorkAnswer answer, std::optional<std::string> remote)
 {
-    ProjectDetail project;
-    project.id = 17;
-    project.key = "KV";
-    project.name = "Kestrel Vista";
-    project.role = ProjectRole::member;
-    project.repositoryRemote = std::move(remote);
-    ProjectWork work;
-    work.answer = answer;
-    work.canAnswer = canAnswer;
-    work.unrecorded = 3;
-    project.work = work;
-    return project;
+    return kestrelProject(answer, std::move(remote), ProjectRole::member);
 }
 
 QAbstractButton* button(QWidget& in, const char* name)

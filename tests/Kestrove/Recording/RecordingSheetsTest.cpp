@@ -180,20 +180,12 @@ protected:
 
     ProjectDetail project(std::optional<std::string> remote, bool designOn = false)
     {
-        ProjectDetail detail;
-        detail.id = 17;
-        detail.key = "KV";
-        detail.name = "Kestrel Vista";
-        detail.role = ProjectRole::lead;
-        detail.repositoryRemote = std::move(remote);
+        auto detail = kestrelProject(WorkAnswer::notAsked, std::move(remote), ProjectRole::lead);
         ProjectAgentApp paper;
         paper.key = "paper";
         paper.name = "Paper";
         paper.enabled = designOn;
         detail.agentApps = std::vector<ProjectAgentApp>{paper};
-        ProjectWork work;
-        work.canAnswer = true;
-        detail.work = work;
         return detail;
     }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/ComputerName.h"
 #include "Kestrove/Recording/RepositoryFolderPick.h"
 #include "KestroveKit/Agents/RepositoryFolder.h"
+#include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/RecordingKey.h"
 #include "Platform/Keyring.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
@@ -16,6 +17,24 @@
 #include <sstream>
 
 namespace kestrove::test {
+
+// Project 17, "KV", as its detail comes from the server.
+inline ProjectDetail kestrelProject(WorkAnswer answer, std::optional<std::string> remote, ProjectRole role,
+                                    bool canAnswer = true)
+{
+    ProjectDetail project;
+    project.id = 17;
+    project.key = "KV";
+    project.name = "Kestrel Vista";
+    project.role = role;
+    project.repositoryRemote = std::move(remote);
+    ProjectWork work;
+    work.answer = answer;
+    work.canAnswer = canAnswer;
+    work.unrecorded = 3;
+    project.work = work;
+    return project;
+}
 
 // An app model whose bundled tool is a stand-in that records every folder it is given, signed in
 // with a kept recording key, over a home folder of the test's own.
