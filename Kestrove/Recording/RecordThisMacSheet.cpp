@@ -303,6 +303,11 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
 
 RecordThisMacSheet::~RecordThisMacSheet() = default;
 
+void RecordThisMacSheet::reject()
+{
+    if (!running_) QDialog::reject();
+}
+
 void RecordThisMacSheet::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), resolve(C::surface, *this));

@@ -67,6 +67,9 @@ public:
 
     struct Flows;
 
+    // Escape and "Cancel" do nothing while work is under way.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -175,6 +175,11 @@ std::optional<ProjectDetail> WhereWorkHappensSheet::project() const
     return found->second;
 }
 
+void WhereWorkHappensSheet::reject()
+{
+    if (!running_) QDialog::reject();
+}
+
 void WhereWorkHappensSheet::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), resolve(C::surface, *this));

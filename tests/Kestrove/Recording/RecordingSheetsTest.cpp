@@ -123,6 +123,8 @@ TEST_F(RecordThisMacSheetTest, DoneSetsTheReadyFoldersUpThroughTheToolAndClosesW
     sheet->setNewClones(false);
     sheet->done();
     EXPECT_TRUE(sheet->running());
+    sheet->reject();
+    EXPECT_TRUE(sheet->isVisible());
     run();
     ASSERT_EQ(tool->count("setup"), 1u);
     EXPECT_EQ(tool->runs.front().folder, root.string());
