@@ -1,6 +1,6 @@
 #pragma once
 
-// The colours and small pieces the recording and work-place views share: palette colours by the
+// The colours and small parts the recording and work-place views share: palette colours by the
 // names these views use, a rounded card, a box ruled along its top and a folder question alert.
 
 #include "Kestrove/Controls/Tones.h"
