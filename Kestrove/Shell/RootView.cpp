@@ -9,6 +9,8 @@
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -68,7 +70,9 @@ bool sheetHasView(const WorkspaceSheet& sheet)
     return std::holds_alternative<WorkspaceSheet::ConnectAgent>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value) ||
-           std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value);
+           std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
 
 RootView::RootView(AppModel& model, QWidget* parent)
@@ -252,6 +256,10 @@ void RootView::presentSheet()
         dialog = new ImportTasksSheet(model_, importing->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::WeekSign>(sheet->value))
         dialog = new WeekSignSheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
+        dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
+    else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))
+        dialog = new WhereWorkHappensSheet(model_, asking->projectId, this);
     else
         dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
     dialog_ = dialog;

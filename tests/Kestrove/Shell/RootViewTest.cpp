@@ -205,8 +205,7 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     const std::vector<WorkspaceSheet> unbuilt = {
         {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
         {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
-        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::RecordThisMac{}},
-        {WorkspaceSheet::WhereWorkHappens{5}},
+        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
@@ -224,6 +223,22 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     EXPECT_EQ(model->sheet(), std::nullopt);
     EXPECT_FALSE(view->sheetDialog());
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+TEST_F(RootViewTest, TheRecordingSheetsArePresentedAndClosingOneClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}});
+    ASSERT_TRUE(view->sheetDialog());
+    EXPECT_EQ(view->sheetDialog()->objectName(), QStringLiteral("recordThisMacSheet"));
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{5}});
+    ASSERT_TRUE(view->sheetDialog());
+    EXPECT_EQ(view->sheetDialog()->objectName(), QStringLiteral("whereWorkHappensSheet"));
+    view->sheetDialog()->reject();
+    executor->runUntilIdle();
+    EXPECT_EQ(model->sheet(), std::nullopt);
 }
 
 TEST_F(RootViewTest, TheConnectSheetIsPresentedReplacedByAnotherAndClosingItClearsTheSheet)
