@@ -92,6 +92,14 @@ void FieldFrame::setRefused(bool refused)
     retarget();
 }
 
+void FieldFrame::setStyle(FieldFrameStyle style)
+{
+    style_ = style;
+    if (ring_) ring_->setVisible(style_.ring && isVisible());
+    retarget();
+    fade_->finish();
+}
+
 void FieldFrame::setFill(ThemedColor fill)
 {
     fill_ = fill;
@@ -109,6 +117,7 @@ void FieldFrame::retarget()
     ControlLook look = fade_->target();
     look.border = colours.border;
     look.ink = colours.ring;
+    look.borderWidth = focused_ ? style_.focusedBorderWidth : 1;
     fade_->moveTo(look, ControlTransitions::hover);
 }
 
@@ -116,7 +125,7 @@ void FieldFrame::placeRing()
 {
     if (!ring_) return;
     ring_->setGeometry(geometry().adjusted(-fieldRingWidth, -fieldRingWidth, fieldRingWidth, fieldRingWidth));
-    ring_->setVisible(isVisible());
+    ring_->setVisible(style_.ring && isVisible());
     ring_->stackUnder(this);
 }
 
@@ -154,7 +163,8 @@ void FieldFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, fade_->current().border, 1);
+    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, fade_->current().border,
+                     fade_->current().borderWidth);
 }
 
 QLineEdit* framedLineEdit(QWidget* parent, int inset)
