@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -64,12 +66,24 @@ void openMainWindow()
     }
 }
 
-ThemedLabel* columnHeading(std::string_view text, QWidget* parent)
+// A column's heading, shrunk down to 80 % where its column is narrower than the words.
+QFont headingFont(double scale)
+{
+    QFont font = systemFont(11 * scale, QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.88 * scale);
+    return font;
+}
+
+ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional<int> width = std::nullopt)
 {
     auto* label = new ThemedLabel(qt(text), P::text3, parent);
-    QFont font = systemFont(11, QFont::Medium);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
-    label->setFont(font);
+    double scale = 1;
+    if (width) {
+        label->setFixedWidth(*width);
+        const double natural = QFontMetricsF(headingFont(1)).horizontalAdvance(label->text());
+        if (natural > *width) scale = std::max(0.8, *width / natural);
+    }
+    label->setFont(headingFont(scale));
     label->setElided(true);
     return label;
 }
@@ -241,14 +255,9 @@ ClientProjects::ClientProjects(AppModel& model, std::vector<ConcourseProject> pr
     header_->setFixedHeight(28);
     auto* headings = columnsLayout(header_);
     headings->addWidget(columnHeading(C::columnProject, header_), 1);
-    auto* client = columnHeading(C::columnClient, header_);
-    client->setFixedWidth(clientWidth);
-    headings->addWidget(client);
-    auto* waiting = columnHeading(C::columnWaitingOnTeam, header_);
-    waiting->setFixedWidth(waitingWidth);
-    headings->addWidget(waiting);
-    auto* open = columnHeading(C::columnOpen, header_);
-    open->setFixedWidth(openWidth);
+    headings->addWidget(columnHeading(C::columnClient, header_, clientWidth));
+    headings->addWidget(columnHeading(C::columnWaitingOnTeam, header_, waitingWidth));
+    auto* open = columnHeading(C::columnOpen, header_, openWidth);
     open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headings->addWidget(open);
     headings->addSpacing(chevronWidth);

@@ -75,7 +75,20 @@ QWidget* statePill(const ConcourseHeaderFace& face)
     return pill;
 }
 
-// The step still to come: a dashed-free outline holding one quiet line.
+// The page's column on the page's own background.
+class PageBody final : public QWidget {
+public:
+    PageBody() { setObjectName(QStringLiteral("concoursePageBody")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(P::canvas, *this));
+    }
+};
+
+// The step still to come: an outline holding one quiet line.
 class EmptyRow final : public QWidget {
 public:
     EmptyRow(const std::string& text, int height, int inset, QWidget* parent) : QWidget(parent)
@@ -113,11 +126,9 @@ ConcourseHeader::ConcourseHeader(const std::string& companyName, const CompanyCo
     intro_->setObjectName(QStringLiteral("concourseIntro"));
     intro_->setFont(systemFont(13));
     intro_->setWordWrap(true);
+    intro_->setTextFormat(Qt::PlainText);
     intro_->setMaximumWidth(620);
-    intro_->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>")
-                        .arg(QFontMetrics(systemFont(13)).height() + 3)
-                        .arg(qt(C::explanation).toHtmlEscaped()));
-    column_->addWidget(intro_, 0, Qt::AlignLeft);
+    column_->addWidget(intro_);
     setContent(companyName, concourse);
 }
 
@@ -287,8 +298,7 @@ void ConcourseSettings::refresh()
 void ConcourseSettings::buildPage(const CompanyConcourse& concourse, const std::string& companyName)
 {
     delete pageBody_;
-    pageBody_ = new QWidget;
-    pageBody_->setObjectName(QStringLiteral("concoursePageBody"));
+    pageBody_ = new PageBody;
     auto* column = new QVBoxLayout(pageBody_);
     column->setContentsMargins(40, 28, 40, 28);
     column->setSpacing(28);

@@ -167,9 +167,34 @@ void FieldFrame::paintEvent(QPaintEvent*)
                      fade_->current().borderWidth);
 }
 
+namespace {
+
+// Its text and selection follow the appearance it is shown in, as the palette colours do.
+class FramedLineEdit final : public QLineEdit {
+public:
+    explicit FramedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QColor ink = resolve(P::text1, *this);
+        if (palette().color(QPalette::Text) != ink) {
+            QPalette shown = palette();
+            shown.setColor(QPalette::Text, ink);
+            shown.setColor(QPalette::Base, Qt::transparent);
+            shown.setColor(QPalette::Highlight, resolve(P::accentTint, *this));
+            shown.setColor(QPalette::HighlightedText, ink);
+            setPalette(shown);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+} // namespace
+
 QLineEdit* framedLineEdit(QWidget* parent, int inset)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new FramedLineEdit(parent);
     edit->setFrame(false);
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit->setTextMargins(inset - 2, 0, inset - 2, 0);
