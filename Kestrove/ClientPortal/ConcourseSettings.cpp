@@ -244,7 +244,14 @@ void ConcourseSettings::showEvent(QShowEvent* event)
 
 bool ConcourseSettings::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowActivate) reloadQuietly();
+    if (watched == watchedWindow_) {
+        // The window opening active is where the pane starts, not a return to it.
+        if (event->type() == QEvent::WindowDeactivate) wasInactive_ = true;
+        if (event->type() == QEvent::WindowActivate && wasInactive_) {
+            wasInactive_ = false;
+            reloadQuietly();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -76,6 +76,7 @@ private:
     std::optional<std::int64_t> pageCompany_;
     QObject* load_ = nullptr;
     QPointer<QWidget> watchedWindow_;
+    bool wasInactive_ = false;
 
     QWidget* noticePanel_ = nullptr;
     ThemedLabel* notice_ = nullptr;

@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QScrollArea>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -70,6 +72,11 @@ TEST_F(ConcourseSettingsTest, AnAdminLoadsOnShowAndQuietlyWhenTheWindowIsActiveA
     EXPECT_EQ(pane->notice()->text().toStdString(), "This server doesn't run Concourse yet.");
 
     QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(pane.get(), &activate);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, path), 1U) << "opening active is no return to the window";
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(pane.get(), &deactivate);
     QApplication::sendEvent(pane.get(), &activate);
     run();
     EXPECT_EQ(sent(HTTPMethod::get, path), 2U);
@@ -283,6 +290,43 @@ TEST_F(ConcourseSettingsTest, ALogoOverOneMebibyteIsRefusedBeforeAnyUpload)
     run();
     EXPECT_EQ(toastTexts().size(), 1U) << "an unreadable file is told as a toast";
     EXPECT_FALSE(row.uploading());
+}
+
+// Drops `urls` on the row; true when it took them.
+bool dropOn(QWidget& row, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ConcourseSettingsTest, ADropUploadsTheFirstFileAndNothingWhileAnUploadIsOut)
+{
+    showLoadedPane();
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    QTemporaryDir folder;
+    const std::string first = writeFile(folder, "first.png", "png bytes");
+    const std::string second = writeFile(folder, "second.svg", "<svg/>");
+    const char* logoPath = "companies/3/concourse/logo";
+    EXPECT_FALSE(dropOn(row, {QUrl(QStringLiteral("https://example.com/logo.png"))})) << "only a web link";
+    EXPECT_TRUE(transport->requests(HTTPMethod::put, logoPath).empty());
+
+    EXPECT_TRUE(dropOn(row, {QUrl(QStringLiteral("https://example.com/a.png")),
+                             QUrl::fromLocalFile(QString::fromStdString(first)),
+                             QUrl::fromLocalFile(QString::fromStdString(second))}));
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
+    EXPECT_EQ(queryItems(transport->requests(HTTPMethod::put, logoPath).front()).front().value, "first.png");
+    EXPECT_FALSE(row.targeted());
+
+    EXPECT_FALSE(dropOn(row, {QUrl::fromLocalFile(QString::fromStdString(second))})) << "an upload is out";
+    EXPECT_FALSE(row.targeted()) << "the zone does not light up meanwhile";
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
 }
 
 TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)
