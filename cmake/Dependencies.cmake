@@ -17,7 +17,7 @@ pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The desktop app. Qt's imported targets put its headers on the system include path, so its
 # headers stay out of our warnings-as-errors.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network Svg)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 if(KESTROVE_TESTS)

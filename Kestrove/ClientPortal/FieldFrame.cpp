@@ -92,6 +92,14 @@ void FieldFrame::setRefused(bool refused)
     retarget();
 }
 
+void FieldFrame::setStyle(FieldFrameStyle style)
+{
+    style_ = style;
+    if (ring_) ring_->setVisible(style_.ring && isVisible());
+    retarget();
+    fade_->finish();
+}
+
 void FieldFrame::setFill(ThemedColor fill)
 {
     fill_ = fill;
@@ -109,6 +117,7 @@ void FieldFrame::retarget()
     ControlLook look = fade_->target();
     look.border = colours.border;
     look.ink = colours.ring;
+    look.borderWidth = focused_ ? style_.focusedBorderWidth : 1;
     fade_->moveTo(look, ControlTransitions::hover);
 }
 
@@ -116,7 +125,7 @@ void FieldFrame::placeRing()
 {
     if (!ring_) return;
     ring_->setGeometry(geometry().adjusted(-fieldRingWidth, -fieldRingWidth, fieldRingWidth, fieldRingWidth));
-    ring_->setVisible(isVisible());
+    ring_->setVisible(style_.ring && isVisible());
     ring_->stackUnder(this);
 }
 
@@ -154,12 +163,38 @@ void FieldFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, fade_->current().border, 1);
+    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, fade_->current().border,
+                     fade_->current().borderWidth);
 }
+
+namespace {
+
+// Its text and selection follow the appearance it is shown in, as the palette colours do.
+class FramedLineEdit final : public QLineEdit {
+public:
+    explicit FramedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QColor ink = resolve(P::text1, *this);
+        if (palette().color(QPalette::Text) != ink) {
+            QPalette shown = palette();
+            shown.setColor(QPalette::Text, ink);
+            shown.setColor(QPalette::Base, Qt::transparent);
+            shown.setColor(QPalette::Highlight, resolve(P::accentTint, *this));
+            shown.setColor(QPalette::HighlightedText, ink);
+            setPalette(shown);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+} // namespace
 
 QLineEdit* framedLineEdit(QWidget* parent, int inset)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new FramedLineEdit(parent);
     edit->setFrame(false);
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit->setTextMargins(inset - 2, 0, inset - 2, 0);

@@ -25,6 +25,14 @@ struct FieldFrameColours {
 };
 FieldFrameColours fieldFrameColours(bool focused, bool refused);
 
+// The settings rows' fields show focus by a thicker border and no ring.
+struct FieldFrameStyle {
+    bool ring = true;
+    double focusedBorderWidth = 1;
+
+    friend bool operator==(const FieldFrameStyle&, const FieldFrameStyle&) = default;
+};
+
 // How far the ring reaches beyond the field's edge.
 inline constexpr int fieldRingWidth = 3;
 
@@ -41,6 +49,7 @@ public:
     void setFocused(bool focused);
     void setRefused(bool refused);
     void setFill(ThemedColor fill);
+    void setStyle(FieldFrameStyle style);
     // The colours shown now, part way through a change while it animates.
     FieldFrameColours shownColours() const;
     ControlFade& fade() const noexcept { return *fade_; }
@@ -60,6 +69,7 @@ private:
     ControlFade* fade_ = nullptr;
     ThemedColor fill_;
     double radius_ = 6;
+    FieldFrameStyle style_;
     bool focused_ = false;
     bool refused_ = false;
 };

@@ -33,6 +33,13 @@ public:
         executor_ = std::move(executor);
         action_ = std::move(action);
     }
+    // One ink at rest and under the pointer.
+    void setInk(ThemedColor ink)
+    {
+        ink_ = ink;
+        hoverInk_ = ink;
+        update();
+    }
     bool running() const noexcept { return running_; }
     // Ends the running state; the link may be gone by then.
     void finishRunning();

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/ConcourseOffer.h"
 
+#include "Kestrove/ClientPortal/ConcoursePalette.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -28,12 +29,12 @@ namespace {
 
 // The portal page as a client sees it: the same in both appearances.
 namespace Portal {
-inline constexpr ThemedColor page{"#FFFFFF", 1};
-inline constexpr ThemedColor divider{"#E2E4E9", 1};
-inline constexpr ThemedColor finishedTitle{"#111827", 1};
-inline constexpr ThemedColor onTheWayTitle{"#4A5163", 1};
-inline constexpr ThemedColor note{"#646B7B", 1};
-inline constexpr ThemedColor ring{"#C9CDD6", 1};
+inline constexpr const ThemedColor& page = ConcoursePalette::surface;
+inline constexpr const ThemedColor& divider = ConcoursePalette::rule;
+inline constexpr const ThemedColor& finishedTitle = ConcoursePalette::ink;
+inline constexpr const ThemedColor& onTheWayTitle = ConcoursePalette::inkSecondary;
+inline constexpr const ThemedColor& note = ConcoursePalette::inkMuted;
+inline constexpr const ThemedColor& ring = ConcoursePalette::unbranded;
 inline constexpr ThemedColor finishedDot{"#007D38", 1};
 inline constexpr ThemedColor onBrand{"#FFFFFF", 1};
 inline constexpr ThemedColor onBrandSoft{"#FFFFFF", 0.7};

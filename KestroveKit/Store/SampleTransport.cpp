@@ -367,6 +367,10 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         return ok(asGuest_ ? R"({"agent_connections":[]})" : SampleData::agentConnectionsData(now()));
     if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
+    if (matches(segments, {"companies", any, "concourse", "logo"})) {
+        auto logo = files_.resourceData("concourse_logo.svg");
+        return logo ? ok(std::move(*logo)) : notFound();
+    }
     if (matches(segments, {"companies", any, any})) {
         const auto file = fileFor(segments[2], {{"memberships", "company_memberships"},
                                               {"invitations", "invitations"},

@@ -138,6 +138,7 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/companies/5/ai", 200, "file:company_ai"},
         {false, M::get, "/api/v1/companies/1/memberships", 200, "file:company_memberships"},
         {false, M::get, "/api/v1/companies/1/concourse", 200, "file:company_concourse"},
+        {false, M::get, "/api/v1/companies/1/concourse/logo", 200, "resource:concourse_logo.svg"},
         {false, M::get, "/api/v1/companies/1/billing", 404, "error:not_found"},
         // Projects: any Project answers the same.
         {false, M::get, "/api/v1/projects/1", 200, "project"},

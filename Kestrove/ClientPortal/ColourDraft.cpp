@@ -1,0 +1,1 @@
+#include "Kestrove/ClientPortal/ColourDraft.h"

@@ -1,0 +1,110 @@
+#include "Kestrove/ClientPortal/SignatureRow.h"
+
+#include "Kestrove/ClientPortal/ConcourseSent.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Copy/CopyConcourse.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace C = Copy::Concourse;
+
+namespace {
+
+constexpr ConcourseSignature signatures[] = {ConcourseSignature::people, ConcourseSignature::team};
+
+Task<void> sendSignature(QPointer<AppModel> model, QPointer<SignatureRow> row, ConcourseSignature signature)
+{
+    if (model) {
+        auto store = model->store();
+        ConcourseBrandChange change;
+        change.signsAs = signature;
+        auto sending = sendConcourseChange(*model, keepsNoRefusal,
+                                            [store, change] { return store->updateCompanyConcourse(change); });
+        co_await std::move(sending);
+    }
+    if (row) row->finishSending();
+}
+
+} // namespace
+
+ConcourseSignature shownSignature(const ConcourseBrand& brand, const std::optional<ConcourseSignature>& sending)
+{
+    return sending.value_or(brand.signsAs);
+}
+
+RowPadding signatureRowPadding(bool on)
+{
+    const double top = on ? 8 : 10;
+    return {top, top + 2};
+}
+
+SignatureRow::SignatureRow(AppModel& model, ConcourseBrand brand, bool on, QWidget* parent)
+    : BrandRow(std::string(C::workIsSignedBy), false, 28, signatureRowPadding(on), 5, parent), model_(&model),
+      brand_(std::move(brand)), on_(on)
+{
+    note_ = helpLabel(C::signatureDetail(on_), this);
+    rebuildPicker();
+    control()->addWidget(note_);
+}
+
+void SignatureRow::rebuildPicker()
+{
+    std::vector<QString> labels;
+    for (const auto signature : signatures) labels.push_back(qt(C::signatureChoice(signature, brand_.name)));
+    const int shown = shownSignature(brand_, sending_) == ConcourseSignature::team ? 1 : 0;
+    auto* picker = new SegmentedControl(qt(C::workIsSignedBy), std::move(labels), shown,
+                                        [this](int index) { choose(signatures[index]); }, this);
+    picker->setObjectName(QStringLiteral("signaturePicker"));
+    if (picker_) {
+        delete control()->replaceWidget(picker_, picker);
+        picker_->deleteLater();
+        picker_->hide();
+    } else {
+        control()->insertWidget(0, picker, 0, Qt::AlignLeft);
+    }
+    picker_ = picker;
+    picker_->setEnabled(!sending_);
+}
+
+void SignatureRow::setBrand(const ConcourseBrand& brand, bool on)
+{
+    const bool renamed = brand.name != brand_.name;
+    brand_ = brand;
+    on_ = on;
+    setPadding(signatureRowPadding(on));
+    note_->setText(qt(C::signatureDetail(on)));
+    if (renamed)
+        rebuildPicker();
+    else
+        refresh();
+}
+
+void SignatureRow::refresh()
+{
+    picker_->setSelected(shownSignature(brand_, sending_) == ConcourseSignature::team ? 1 : 0);
+    picker_->setEnabled(!sending_);
+}
+
+void SignatureRow::choose(ConcourseSignature signature)
+{
+    if (signature == brand_.signsAs || sending_ || !model_) {
+        refresh();
+        return;
+    }
+    sending_ = signature;
+    refresh();
+    spawn(model_->executor(), sendSignature(model_, QPointer<SignatureRow>(this), signature));
+}
+
+void SignatureRow::finishSending()
+{
+    sending_.reset();
+    refresh();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,85 @@
+#include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
+
+#include "Kestrove/ClientPortal/BrandCard.h"
+#include "Kestrove/ClientPortal/ColourDraft.h"
+#include "Kestrove/ClientPortal/ColourRow.h"
+#include "Kestrove/ClientPortal/LogoRow.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace kestrove::test {
+namespace {
+
+constexpr const char* logoSVG =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64'><rect width='64' height='64' rx='14' "
+    "fill='#1F6FEB'/><path d='M16 44 L32 16 L48 44 Z' fill='#FFFFFF'/></svg>";
+
+class ConcourseSettingsGallery : public AppGalleryTest {
+protected:
+    std::unique_ptr<app::ConcourseSettings> pane;
+
+    void TearDown() override
+    {
+        pane.reset();
+        AppGalleryTest::TearDown();
+    }
+
+    void showPane(Appearance appearance, const nlohmann::json& settings)
+    {
+        if (!model->store()->currentCompany()) enterWorkspace(9, 3, CompanyRole::admin);
+        pane = std::make_unique<app::ConcourseSettings>(*model);
+        app::forceAppearance(*pane, appearance);
+        pane->resize(800, 760);
+        pane->show();
+        run();
+        transport->respond(HTTPMethod::get, concoursePath, 200, settings.dump());
+        run();
+        if (transport->isHeld(HTTPMethod::get, "companies/3/concourse/logo"))
+            transport->respond(HTTPMethod::get, "companies/3/concourse/logo", 200, logoSVG);
+        settle();
+    }
+
+    // The whole page at the pane's width.
+    QImage wholePage()
+    {
+        QWidget* body = pane->page()->widget();
+        pane->resize(800, body->heightForWidth(800) > 0 ? body->heightForWidth(800) : body->sizeHint().height());
+        settle(100);
+        return body->grab().toImage();
+    }
+};
+
+TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        auto on = concourseJSON(true);
+        on["brand"]["logo_url"] = "https://cdn.example/logo.svg";
+        on["brand"]["logo_filename"] = "harbour-mark.svg";
+        on["projects"].push_back({{"id", 2},
+                                  {"name", "Tern Booking"},
+                                  {"client_company_name", "Tern Ferries"},
+                                  {"open", false},
+                                  {"client_people_count", 0}});
+        showPane(appearance, on);
+        saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("on"), appearance);
+        pane.reset();
+
+        showPane(appearance, concourseJSON(false, false, "#FFE066"));
+        app::ColourRow& colour = *pane->brandCard()->colourRow();
+        colour.commit();
+        QTemporaryDir folder;
+        const std::string big = folder.filePath(QStringLiteral("huge.png")).toStdString();
+        std::ofstream(big, std::ios::binary) << std::string(1'100'000, 'x');
+        pane->brandCard()->logoRow()->upload(big);
+        settle();
+        saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("off"), appearance);
+        pane.reset();
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

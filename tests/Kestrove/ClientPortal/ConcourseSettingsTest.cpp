@@ -1,0 +1,484 @@
+#include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
+
+#include "Kestrove/ClientPortal/AddressAndEmails.h"
+#include "Kestrove/ClientPortal/BrandCard.h"
+#include "Kestrove/ClientPortal/Captioned.h"
+#include "Kestrove/ClientPortal/ClientProjects.h"
+#include "Kestrove/ClientPortal/ColourDraft.h"
+#include "Kestrove/ClientPortal/ColourRow.h"
+#include "Kestrove/ClientPortal/ColourWheel.h"
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/LogoImage.h"
+#include "Kestrove/ClientPortal/LogoRow.h"
+#include "Kestrove/ClientPortal/NameRow.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/ClientPortal/SignatureRow.h"
+#include "Kestrove/ClientPortal/TurnOnFooter.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QScrollArea>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string writeFile(const QTemporaryDir& folder, const std::string& name, const std::string& bytes)
+{
+    const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string patchBody(const HTTPRequest& request)
+{
+    return request.body.value_or("");
+}
+
+TEST_F(ConcourseSettingsTest, MembersSeeOnlyTheNoticeAndNothingIsAsked)
+{
+    enterWorkspace(9, 3, CompanyRole::member);
+    showPane();
+    EXPECT_EQ(pane->state(), app::ConcoursePaneState::notForThisUser);
+    EXPECT_EQ(pane->notice()->text().toStdString(), "Concourse is set up by a company admin.");
+    EXPECT_FALSE(pane->page()->isVisibleTo(pane.get()));
+    EXPECT_EQ(sent(HTTPMethod::get, path), 0U);
+}
+
+TEST_F(ConcourseSettingsTest, AnAdminLoadsOnShowAndQuietlyWhenTheWindowIsActiveAgain)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    showPane();
+    EXPECT_EQ(sent(HTTPMethod::get, path), 1U);
+    EXPECT_EQ(pane->notice()->text().toStdString(), "Loading the brief.");
+    transport->respond(HTTPMethod::get, path, 404, refusalJSON("not_found", "None."));
+    run();
+    EXPECT_EQ(pane->notice()->text().toStdString(), "This server doesn't run Concourse yet.");
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(pane.get(), &activate);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, path), 1U) << "opening active is no return to the window";
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(pane.get(), &deactivate);
+    QApplication::sendEvent(pane.get(), &activate);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, path), 2U);
+    transport->respond(HTTPMethod::get, path, 200, concourseJSON(false, false).dump());
+    run();
+    EXPECT_EQ(pane->state(), app::ConcoursePaneState::pageOff);
+    EXPECT_TRUE(pane->page()->isVisibleTo(pane.get()));
+    EXPECT_EQ(pane->brandBlock()->titleLabel()->text().toStdString(), "1 · Your brand");
+    EXPECT_FALSE(pane->brandBlock()->noteLabel()->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->header()->intro()->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->nextStep()->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->turnOnFooter()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->addressAndEmails()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->clientProjects()->isVisibleTo(pane.get()));
+}
+
+TEST_F(ConcourseSettingsTest, ThePortalOnShowsAddressAndProjectsInsteadOfTheFooter)
+{
+    showLoadedPane();
+    EXPECT_EQ(pane->state(), app::ConcoursePaneState::pageOn);
+    EXPECT_EQ(pane->brandBlock()->titleLabel()->text().toStdString(), "Your brand");
+    EXPECT_FALSE(pane->header()->intro()->isVisibleTo(pane.get()));
+    EXPECT_EQ(pane->header()->face().statement, "1 of 1 client Project is open.");
+    EXPECT_TRUE(pane->addressAndEmails()->isVisibleTo(pane.get()));
+    EXPECT_EQ(pane->addressAndEmails()->address()->text().toStdString(), "harbour.concourse.example");
+    EXPECT_TRUE(pane->clientProjects()->isVisibleTo(pane.get()));
+    ASSERT_NE(pane->clientProjects()->row(1), nullptr);
+    EXPECT_EQ(pane->clientProjects()->row(1)->clientText()->text().toStdString(), "Gull Hotels · 3 people");
+    EXPECT_FALSE(pane->turnOnFooter()->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->nextStep()->isVisibleTo(pane.get()));
+}
+
+TEST_F(ConcourseSettingsTest, ANameChangeShowsTheValueInFlightThenTheStoredOne)
+{
+    showLoadedPane();
+    app::NameRow& row = *pane->brandCard()->nameRow();
+    row.field()->setText(" Harbour \n");
+    row.commit();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 0U) << "only white space differs";
+
+    row.field()->setText("  Gull & Co ");
+    row.commit();
+    row.commit();
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U) << "one save at a time";
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).front()), R"({"name":"Gull & Co"})");
+    EXPECT_TRUE(row.saving());
+    EXPECT_FALSE(row.field()->isEnabled());
+    EXPECT_EQ(row.field()->text().toStdString(), "  Gull & Co ");
+
+    auto answer = concourseJSON(true);
+    answer["brand"]["name"] = "Gull and Co";
+    transport->respond(HTTPMethod::patch, path, 200, answer.dump());
+    run();
+    EXPECT_FALSE(row.saving());
+    EXPECT_TRUE(row.field()->isEnabled());
+    EXPECT_EQ(row.field()->text().toStdString(), "Gull and Co");
+    EXPECT_EQ(pane->header()->face().title, "Clients see Gull and Co, not Kestrove.");
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ConcourseSettingsTest, AColourRefusalShowsInTheRowAndAnyOtherAsAToast)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    EXPECT_EQ(row.field()->text().toStdString(), "#1F6FEB");
+    EXPECT_TRUE(row.readableLine()->isVisibleTo(&row));
+
+    pane->colourDraft().setText("blue");
+    row.commit();
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"blue"})");
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("colour_invalid", "Use a colour like #1F6FEB."));
+    run();
+    EXPECT_TRUE(row.refusalLine()->isVisibleTo(&row));
+    EXPECT_EQ(row.refusalLine()->message().toStdString(), "Use a colour like #1F6FEB.");
+    EXPECT_TRUE(row.frame()->refused());
+    EXPECT_TRUE(toastTexts().empty());
+    row.commit();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 1U) << "a refused text is not sent again";
+
+    pane->colourDraft().setText("#2D66B8");
+    EXPECT_FALSE(row.refusalLine()->isVisibleTo(&row)) << "a new text clears the refusal";
+    row.commit();
+    run();
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("brand_incomplete", "Add a logo first."));
+    run();
+    EXPECT_FALSE(row.refusalLine()->isVisibleTo(&row));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Add a logo first."});
+}
+
+TEST_F(ConcourseSettingsTest, ALightColourIsRefusedLocallyWithADarkerShadeToUse)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    pane->colourDraft().setText("#FFFFFF");
+    row.commit();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 0U);
+    EXPECT_TRUE(row.refusalLine()->isVisibleTo(&row));
+    ASSERT_TRUE(row.darkerButton()->isVisibleTo(&row));
+    EXPECT_EQ(row.darkerButton()->text().toStdString(), "Use #757575");
+    row.darkerButton()->click();
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"#757575"})");
+    EXPECT_FALSE(row.field()->isEnabled());
+}
+
+TEST_F(ConcourseSettingsTest, PicksAreSavedOnceSevenTenthsOfASecondAfterTheLast)
+{
+    showLoadedPane();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    row.openPanel();
+    QColorDialog* panel = app::ColourWheel::shared().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->currentColor(), QColor("#1F6FEB")) << "the panel opens on the typed colour";
+    EXPECT_FALSE(panel->testOption(QColorDialog::ShowAlphaChannel));
+    EXPECT_TRUE(panel->testOption(QColorDialog::NoButtons));
+    EXPECT_FALSE(panel->isModal());
+
+    panel->setCurrentColor(QColor("#2D66B8"));
+    EXPECT_EQ(pane->colourDraft().text(), "#2D66B8");
+    advance(500ms);
+    panel->setCurrentColor(QColor("#1E3A8A"));
+    advance(600ms);
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 0U);
+    advance(100ms);
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"#1E3A8A"})");
+
+    // A pick while that save is out waits for its answer and is then sent.
+    panel->setCurrentColor(QColor("#123456"));
+    advance(1s);
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 1U);
+    auto answer = concourseJSON(true, true, "#1E3A8A");
+    transport->respond(HTTPMethod::patch, path, 200, answer.dump());
+    advance(100ms);
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 2U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"#123456"})");
+    app::ColourWheel::shared().close(row.wheelOwner());
+}
+
+TEST(ColourWheel, ThePanelHasOneOwnerAtATime)
+{
+    auto& wheel = app::ColourWheel::shared();
+    std::vector<std::string> picksA, picksB;
+    int doneA = 0, doneB = 0;
+    wheel.open("a", std::string("#3D76B9"), [&](std::string c) { picksA.push_back(c); }, [&] { ++doneA; });
+    QColorDialog* panel = wheel.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    panel->setCurrentColor(QColor("#102030"));
+    EXPECT_EQ(picksA, std::vector<std::string>{"#102030"});
+
+    wheel.open("b", std::nullopt, [&](std::string c) { picksB.push_back(c); }, [&] { ++doneB; });
+    EXPECT_EQ(doneA, 1) << "the previous owner's turn ended";
+    EXPECT_EQ(panel->currentColor(), QColor("#3D76B9")) << "no colour opens on the default";
+    EXPECT_TRUE(picksB.empty()) << "setting the panel's colour sends no pick";
+    wheel.update("#FFFFFF", "a");
+    EXPECT_EQ(panel->currentColor(), QColor("#3D76B9")) << "only the owner moves the panel";
+    wheel.update("#445566", "b");
+    EXPECT_TRUE(picksB.empty());
+    panel->setCurrentColor(QColor("#0A0B0C"));
+    EXPECT_EQ(picksA.size(), 1U);
+    EXPECT_EQ(picksB, std::vector<std::string>{"#0A0B0C"});
+
+    wheel.close("a");
+    EXPECT_EQ(wheel.owner(), std::string("b"));
+    EXPECT_TRUE(panel->isVisible());
+    panel->close();
+    EXPECT_EQ(doneB, 1) << "closing the panel ends the owner's turn";
+    EXPECT_FALSE(wheel.owner().has_value());
+    panel->setCurrentColor(QColor("#FFFFFF"));
+    EXPECT_EQ(picksB.size(), 1U) << "a panel without an owner sends nobody picks";
+    EXPECT_EQ(doneA, 1);
+}
+
+TEST_F(ConcourseSettingsTest, ALogoOverOneMebibyteIsRefusedBeforeAnyUpload)
+{
+    showLoadedPane();
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    QTemporaryDir folder;
+    row.upload(writeFile(folder, "big.png", std::string(2 * 1'048'576, 'x')));
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::put, "companies/3/concourse/logo").empty());
+    EXPECT_TRUE(row.refusalLine()->isVisibleTo(&row));
+    EXPECT_EQ(row.refusal(), std::string("Use an SVG or PNG logo up to 1 MB."));
+    EXPECT_FALSE(row.uploading());
+
+    row.upload(writeFile(folder, "edge logo.svg", std::string(1'048'576, 'x')));
+    run();
+    EXPECT_FALSE(row.refusal().has_value()) << "each attempt clears the refusal";
+    EXPECT_TRUE(row.uploading());
+    EXPECT_FALSE(row.dropZone()->isEnabled());
+    const auto puts = transport->requests(HTTPMethod::put, "companies/3/concourse/logo");
+    ASSERT_EQ(puts.size(), 1U);
+    EXPECT_EQ(queryItems(puts.front()).front().value, "edge logo.svg");
+    EXPECT_EQ(puts.front().body.value_or("").size(), 1'048'576U);
+    transport->respond(HTTPMethod::put, "companies/3/concourse/logo", 422,
+                       refusalJSON("logo_refused", "Use an SVG or PNG logo."));
+    run();
+    EXPECT_EQ(row.refusal(), std::string("Use an SVG or PNG logo."));
+    EXPECT_FALSE(row.uploading());
+    EXPECT_TRUE(toastTexts().empty());
+
+    row.upload(folder.filePath(QStringLiteral("missing.png")).toStdString());
+    run();
+    EXPECT_EQ(toastTexts().size(), 1U) << "an unreadable file is told as a toast";
+    EXPECT_FALSE(row.uploading());
+}
+
+// Drops `urls` on the row; true when it took them.
+bool dropOn(QWidget& row, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ConcourseSettingsTest, ADropUploadsTheFirstFileAndNothingWhileAnUploadIsOut)
+{
+    showLoadedPane();
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    QTemporaryDir folder;
+    const std::string first = writeFile(folder, "first.png", "png bytes");
+    const std::string second = writeFile(folder, "second.svg", "<svg/>");
+    const char* logoPath = "companies/3/concourse/logo";
+    EXPECT_FALSE(dropOn(row, {QUrl(QStringLiteral("https://example.com/logo.png"))})) << "only a web link";
+    EXPECT_TRUE(transport->requests(HTTPMethod::put, logoPath).empty());
+
+    EXPECT_TRUE(dropOn(row, {QUrl(QStringLiteral("https://example.com/a.png")),
+                             QUrl::fromLocalFile(QString::fromStdString(first)),
+                             QUrl::fromLocalFile(QString::fromStdString(second))}));
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
+    EXPECT_EQ(queryItems(transport->requests(HTTPMethod::put, logoPath).front()).front().value, "first.png");
+    EXPECT_FALSE(row.targeted());
+
+    EXPECT_FALSE(dropOn(row, {QUrl::fromLocalFile(QString::fromStdString(second))})) << "an upload is out";
+    EXPECT_FALSE(row.targeted()) << "the zone does not light up meanwhile";
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
+}
+
+TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)
+{
+    EXPECT_FALSE(app::decodeLogo("").has_value());
+    EXPECT_FALSE(app::decodeLogo("not an image at all").has_value());
+    EXPECT_FALSE(app::decodeLogo(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff", 24))
+                     .has_value());
+    EXPECT_FALSE(app::decodeLogo("<svg xmlns='http://www.w3.org/2000/svg'><rect").has_value());
+    const auto svg = app::decodeLogo("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 10'>"
+                                     "<rect width='40' height='10' fill='#123456'/></svg>");
+    ASSERT_TRUE(svg.has_value());
+    EXPECT_EQ(svg->width(), 4 * svg->height());
+
+    auto settings = concourseJSON(true);
+    settings["brand"]["logo_url"] = "https://cdn.example/logo.png";
+    settings["brand"]["logo_filename"] = "harbour.png";
+    showLoadedPane(settings);
+    const char* logoPath = "companies/3/concourse/logo";
+    ASSERT_EQ(sent(HTTPMethod::get, logoPath), 1U);
+    transport->respond(HTTPMethod::get, logoPath, 200, "GIF89a broken");
+    run();
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    EXPECT_TRUE(row.logoLine()->isVisibleTo(&row));
+    EXPECT_FALSE(row.tile()->showsImage());
+    EXPECT_EQ(row.tile()->letter(), "H");
+    EXPECT_EQ(row.fileName()->text().toStdString(), "harbour.png");
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ConcourseSettingsTest, TurningOnRoutesEachRefusalToItsPlace)
+{
+    auto settings = concourseJSON(false, true, "#F2C43A");
+    showLoadedPane(settings);
+    app::TurnOnFooter& footer = *pane->turnOnFooter();
+    EXPECT_TRUE(footer.button()->isEnabled()) << "the server says the brand is ready";
+    pane->colourDraft().setText("2d66b8");
+    footer.turnOn();
+    footer.turnOn();
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, path), 1U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"colour":"#2D66B8","on":true})");
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("brand_incomplete", "Add a logo first."));
+    run();
+    EXPECT_TRUE(footer.refusalLine()->isVisibleTo(&footer));
+    EXPECT_EQ(footer.refusalLine()->message().toStdString(), "Add a logo first.");
+    EXPECT_FALSE(footer.note()->isVisibleTo(&footer));
+
+    footer.turnOn();
+    EXPECT_FALSE(footer.refusalLine()->isVisibleTo(&footer)) << "pressing again clears it at once";
+    run();
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("colour_too_light", "Too light."));
+    run();
+    app::ColourRow& row = *pane->brandCard()->colourRow();
+    EXPECT_TRUE(row.refusalLine()->isVisibleTo(&row));
+    EXPECT_EQ(row.refusalLine()->message().toStdString(), "Too light.");
+    EXPECT_TRUE(toastTexts().empty());
+
+    footer.turnOn();
+    run();
+    transport->respond(HTTPMethod::patch, path, 200, concourseJSON(true).dump());
+    run();
+    EXPECT_EQ(pane->state(), app::ConcoursePaneState::pageOn);
+    EXPECT_FALSE(pane->turnOnFooter()->isVisibleTo(pane.get()));
+}
+
+TEST_F(ConcourseSettingsTest, WeeklyRefusalsShowUnderTheRowTheyRefused)
+{
+    showLoadedPane();
+    app::AddressAndEmails& section = *pane->addressAndEmails();
+    EXPECT_EQ(section.dayPicker()->text().toStdString(), "Monday");
+    EXPECT_EQ(section.timePicker()->text().toStdString(), "9:00");
+    EXPECT_EQ(section.zonePicker()->text().toStdString(), "Europe/London");
+
+    section.setTimeZone("Olympus");
+    run();
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"time_zone":"Olympus"})");
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("time_zone_invalid", "Pick a known zone."));
+    run();
+    EXPECT_TRUE(section.zoneRefusal()->isVisibleTo(&section));
+    EXPECT_FALSE(section.weeklyRefusal()->isVisibleTo(&section));
+
+    section.setWeeklyOn(false);
+    section.setWeeklyOn(true);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 2U) << "one switch change at a time";
+    EXPECT_FALSE(section.weeklySwitch()->isChecked()) << "the switch shows the value on its way";
+    EXPECT_FALSE(section.weeklySwitch()->isEnabled());
+    EXPECT_EQ(section.weeklyNote()->text().toStdString(), "Off. Clients get no weekly email until you turn it on.");
+    transport->respond(HTTPMethod::patch, path, 422, refusalJSON("weekly_day_invalid", "No such day."));
+    run();
+    EXPECT_TRUE(section.weeklyRefusal()->isVisibleTo(&section));
+    EXPECT_TRUE(section.zoneRefusal()->isVisibleTo(&section));
+    EXPECT_TRUE(section.weeklySwitch()->isChecked()) << "back to the stored value";
+    EXPECT_TRUE(section.weeklySwitch()->isEnabled());
+
+    section.setWeeklyDay(0);
+    EXPECT_FALSE(section.weeklyRefusal()->isVisibleTo(&section));
+    run();
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"weekly_day":0})");
+    transport->respond(HTTPMethod::patch, path, 200, concourseJSON(true).dump());
+    run();
+
+    section.sendSample();
+    section.sendSample();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, "companies/3/concourse/sample"), 1U);
+    EXPECT_FALSE(section.sampleButton()->isEnabled());
+    transport->respond(HTTPMethod::post, "companies/3/concourse/sample", 200, R"({"sent_to":"ada@example.com"})");
+    run();
+    EXPECT_TRUE(section.sampleButton()->isEnabled());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Sent a sample to ada@example.com."});
+}
+
+TEST_F(ConcourseSettingsTest, ASignatureChoiceShowsWhileSentAndTheStoredOneAfterAFailure)
+{
+    showLoadedPane();
+    app::SignatureRow& row = *pane->brandCard()->signatureRow();
+    EXPECT_EQ(row.picker()->segment(1)->text().toStdString(), "The Harbour team");
+    row.choose(ConcourseSignature::people);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, path), 0U) << "the stored choice sends nothing";
+    row.choose(ConcourseSignature::team);
+    run();
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, path).back()), R"({"signs_as":"team"})");
+    EXPECT_EQ(row.picker()->selected(), 1);
+    EXPECT_FALSE(row.picker()->isEnabled());
+    transport->respond(HTTPMethod::patch, path, 500, refusalJSON("server_error", "Something broke."));
+    run();
+    EXPECT_EQ(row.picker()->selected(), 0);
+    EXPECT_TRUE(row.picker()->isEnabled());
+    EXPECT_EQ(toastTexts().size(), 1U);
+}
+
+TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredOneAfter)
+{
+    showLoadedPane();
+    app::ClientProjectRow& row = *pane->clientProjects()->row(1);
+    EXPECT_TRUE(row.openSwitch()->isChecked());
+    row.setOpen(false);
+    row.setOpen(true);
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, "projects/1/concourse"), 1U);
+    EXPECT_EQ(patchBody(transport->requests(HTTPMethod::patch, "projects/1/concourse").back()), R"({"open":false})");
+    EXPECT_FALSE(row.openSwitch()->isChecked());
+    EXPECT_FALSE(row.openSwitch()->isEnabled());
+    transport->respond(HTTPMethod::patch, "projects/1/concourse", 503, refusalJSON("unavailable", "Try later."));
+    run();
+    EXPECT_TRUE(row.openSwitch()->isChecked());
+    EXPECT_TRUE(row.openSwitch()->isEnabled());
+    EXPECT_EQ(toastTexts().size(), 1U);
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Kestrove/ClientPortal/ConcourseSettings.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include "Platform/NlohmannJSON.h"
+
+#include <memory>
+
+namespace kestrove::test {
+
+// The company's portal settings as the server sends them.
+inline nlohmann::json concourseJSON(bool on, bool ready = true, std::optional<std::string> colour = "#1F6FEB")
+{
+    using nlohmann::json;
+    return json{{"on", on},
+                {"address", "harbour.concourse.example"},
+                {"brand",
+                 {{"name", "Harbour"},
+                  {"colour", colour ? json(*colour) : json(nullptr)},
+                  {"signs_as", "people"},
+                  {"logo_url", nullptr},
+                  {"logo_filename", nullptr},
+                  {"ready", ready}}},
+                {"projects",
+                 json::array({json{{"id", 1},
+                                   {"name", "Kestrel Vista"},
+                                   {"client_company_name", "Gull Hotels"},
+                                   {"client_facing_name", "Guest app"},
+                                   {"open", true},
+                                   {"client_people_count", 3},
+                                   {"requests_to_read", 1}}})},
+                {"emails",
+                 {{"from", "Harbour team"},
+                  {"weekly_on", true},
+                  {"weekly_day", 1},
+                  {"weekly_time", "09:00"},
+                  {"time_zone", "Europe/London"}}}};
+}
+
+inline std::string refusalJSON(std::string_view code, std::string_view message)
+{
+    return nlohmann::json{{"error", {{"code", code}, {"message", message}}}}.dump();
+}
+
+inline constexpr const char* concoursePath = "companies/3/concourse";
+
+class ConcourseSettingsTest : public AppModelTest {
+protected:
+    std::unique_ptr<app::ConcourseSettings> pane;
+    static constexpr const char* path = concoursePath;
+
+    void showPane()
+    {
+        pane = std::make_unique<app::ConcourseSettings>(*model);
+        pane->resize(800, 760);
+        pane->show();
+        run();
+    }
+    // An admin's pane showing the stored settings.
+    void showLoadedPane(const nlohmann::json& settings = concourseJSON(true))
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        showPane();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, settings.dump()));
+        run();
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        AppModelTest::TearDown();
+    }
+};
+
+} // namespace kestrove::test
