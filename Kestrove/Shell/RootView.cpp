@@ -9,6 +9,9 @@
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+#include "Kestrove/Setup/JoinCompanySheet.h"
+#include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -68,7 +71,11 @@ bool sheetHasView(const WorkspaceSheet& sheet)
     return std::holds_alternative<WorkspaceSheet::ConnectAgent>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value) ||
-           std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value);
+           std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::NewProject>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::NewProjectIn>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value);
 }
 
 RootView::RootView(AppModel& model, QWidget* parent)
@@ -252,6 +259,14 @@ void RootView::presentSheet()
         dialog = new ImportTasksSheet(model_, importing->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::WeekSign>(sheet->value))
         dialog = new WeekSignSheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::NewProject>(sheet->value))
+        dialog = new NewProjectSheet(model_, std::nullopt, this);
+    else if (const auto* in = std::get_if<WorkspaceSheet::NewProjectIn>(&sheet->value))
+        dialog = new NewProjectSheet(model_, in->categoryId, this);
+    else if (std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet->value))
+        dialog = new JoinCompanySheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
+        dialog = new StartCompanySheet(model_, this);
     else
         dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
     dialog_ = dialog;
