@@ -18,6 +18,8 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
+#include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -40,6 +42,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -441,7 +444,14 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     headerArrival_ = arrivalKey_;
     if (signKey != signKey_) {
         signKey_ = signKey;
-        auto* sign = new KestroveSign(content, new SignNote(note));
+        // The recording pill follows the sign note.
+        auto* noteRow = new QWidget;
+        auto* noteLine = new QHBoxLayout(noteRow);
+        noteLine->setContentsMargins(0, 0, 0, 0);
+        noteLine->setSpacing(10);
+        noteLine->addWidget(new SignNote(note));
+        noteLine->addWidget(new RecordingSignalPill(model_, project, noteRow));
+        auto* sign = new KestroveSign(content, noteRow);
         sign->setObjectName(QStringLiteral("projectSign"));
         if (sign_) {
             delete column->replaceWidget(sign_, sign);
@@ -451,6 +461,17 @@ void ProjectView::applyHeader(const ProjectDetail& project)
         }
         sign_ = sign;
         if (arrived) StaggeredAppear::apply(*sign_, 0);
+    } else if (auto* pill = dynamic_cast<RecordingSignalPill*>(
+                   sign_->findChild<QWidget*>(QStringLiteral("recordingSignal")))) {
+        pill->setProject(project);
+    }
+    if (auto* banner = dynamic_cast<WorkPlaceBanner*>(
+            header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly))) {
+        banner->setProject(project);
+        banner->setAsks(mode_ != ProjectMode::overview);
+    } else {
+        column->insertWidget(column->indexOf(controlsBlock_) + 1,
+                             new WorkPlaceBanner(model_, project, mode_ != ProjectMode::overview, header_));
     }
     controls_->setInputs(project, mode_);
     auto* block = controlsBlock_;

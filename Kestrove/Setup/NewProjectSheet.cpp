@@ -7,6 +7,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Recording/RepositoryLink.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Setup/RouteColourPicker.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -22,6 +24,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -63,7 +66,8 @@ struct NewProjectSheet::Flows {
     }
 
     // Not tied to the sheet: closing it while the server answers still opens the new Project.
-    static Task<void> create(QPointer<NewProjectSheet> sheet, QPointer<AppModel> model, ProjectChanges changes)
+    static Task<void> create(QPointer<NewProjectSheet> sheet, QPointer<AppModel> model, ProjectChanges changes,
+                             std::optional<RepositoryFolder> link)
     {
         auto created = std::make_shared<std::optional<ProjectDetail>>();
         bool succeeded = false;
@@ -89,6 +93,9 @@ struct NewProjectSheet::Flows {
         auto focus = model->boardFocus();
         if (focus.erase(project.id) > 0) model->setBoardFocus(std::move(focus));
         model->navigate(Destination::project(project.id));
+        if (!link) co_return;
+        const auto message = co_await linkRepositoryFolder(model, project, std::move(*link));
+        if (message && model) model->showToast(*message, Tone::error, std::string("exclamationmark.octagon"));
     }
 };
 
@@ -164,6 +171,16 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     // 5. The rule above where the work happens.
     column_->addWidget(new Hairline(this));
 
+    // 6. Where the work happens; the only place the choice and the folder change.
+    tiles_ = new WorkPlaceTiles(std::string(), std::string(), this);
+    tiles_->setObjectName(QStringLiteral("workPlaceTiles"));
+    tiles_->setOnChange([this] {
+        fields_.workChoice = tiles_->choice();
+        fields_.folder = tiles_->folder();
+        refresh();
+    });
+    column_->addWidget(tiles_);
+
     // 7. Category, for those who may file Projects.
     if (store && model.canEditCategories() && !store->categories().empty()) {
         auto* categories = sectionColumn(8);
@@ -228,12 +245,14 @@ void NewProjectSheet::setName(const QString& name)
 {
     changeName(fields_, name.toStdString());
     if (name_->text() != name) name_->setText(name);
+    tiles_->setProject(platform::trimmed(fields_.name), fields_.key);
     refresh();
 }
 
 void NewProjectSheet::setKey(const QString& typed)
 {
     writeKey(fields_, typed.toStdString());
+    tiles_->setProject(platform::trimmed(fields_.name), fields_.key);
     refresh();
 }
 
@@ -258,7 +277,7 @@ void NewProjectSheet::create()
     fields_.creating = true;
     refresh();
     spawn(model_.executor(), Flows::create(QPointer<NewProjectSheet>(this), QPointer<AppModel>(&model_),
-                                           std::move(changes)));
+                                           std::move(changes), folderToLink(fields_)));
 }
 
 std::string NewProjectSheet::categoryLabel() const

@@ -22,6 +22,7 @@ class RouteDot;
 class StyledButton;
 class SymbolView;
 class ThemedLabel;
+class WorkPlaceTiles;
 
 class NewProjectSheet final : public QDialog {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     // The key hint's symbol now shown.
     std::string keyHintSymbol() const;
     RouteColourPicker* routePicker() const noexcept { return picker_; }
+    WorkPlaceTiles* workPlaceTiles() const noexcept { return tiles_; }
     // Null unless the person may edit categories and the company has some.
     StyledButton* categoryPicker() const noexcept { return categoryPicker_; }
     KestroveTextField* briefField() const noexcept { return brief_; }
@@ -78,6 +80,7 @@ private:
     SymbolView* infoSymbol_ = nullptr;
     SymbolView* warningSymbol_ = nullptr;
     RouteColourPicker* picker_ = nullptr;
+    WorkPlaceTiles* tiles_ = nullptr;
     StyledButton* categoryPicker_ = nullptr;
     KestroveTextField* brief_ = nullptr;
     StyledButton* cancel_ = nullptr;

@@ -9,6 +9,8 @@
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/StartCompanySheet.h"
@@ -75,7 +77,9 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::NewProject>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::NewProjectIn>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
-           std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value);
+           std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
 
 RootView::RootView(AppModel& model, QWidget* parent)
@@ -267,6 +271,10 @@ void RootView::presentSheet()
         dialog = new JoinCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
         dialog = new StartCompanySheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
+        dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
+    else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))
+        dialog = new WhereWorkHappensSheet(model_, asking->projectId, this);
     else
         dialog = new ConnectAgentSheetView(model_, *sheet, connectServices_(model_.store()), this);
     dialog_ = dialog;

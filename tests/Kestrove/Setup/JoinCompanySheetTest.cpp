@@ -63,7 +63,7 @@ TEST_F(JoinCompanySheetTest, ACodeIsSentOnceAsTypedAndARefusalLeavesItForAnother
     ASSERT_EQ(transport->requests(HTTPMethod::post, acceptPath).size(), 2u);
     ASSERT_TRUE(transport->respond(HTTPMethod::post, acceptPath, 201, "{\"company\":" + companyJSON(6, "guest") + "}"));
     run();
-    answerHeldReads();
+    answerReloads();
     EXPECT_EQ(model->store()->currentCompany()->id, 6);
     EXPECT_EQ(toastTexts().back(), "You're in as a guest of Company 6.");
     EXPECT_FALSE(sheet.isVisible());
@@ -83,7 +83,7 @@ TEST_F(JoinCompanySheetTest, ClosedWhileJoiningTheCompanyIsStillJoined)
     delete shown.data();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, acceptPath, 201, "{\"company\":" + companyJSON(6) + "}"));
     run();
-    answerHeldReads();
+    answerReloads();
     EXPECT_EQ(model->store()->currentCompany()->id, 6);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"You joined Company 6."});
 }

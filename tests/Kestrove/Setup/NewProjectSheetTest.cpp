@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Setup/RouteColourPicker.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Records/ProjectCategory.h"
@@ -75,7 +76,9 @@ TEST_F(NewProjectSheetTest, AProjectIsCreatedAndOpensOnItsOverview)
     sheet.routePicker()->swatch(RouteColour::purple)->click();
     EXPECT_EQ(sheet.fields().route, RouteColour::purple);
     EXPECT_EQ(sheet.routeDot()->route(), RouteColour::purple);
-    QTest::keyClicks(sheet.briefField()->textEdit(), QStringLiteral("\n Move the site. \n"));
+    QTest::keyClick(sheet.briefField()->textEdit(), Qt::Key_Return);
+    QTest::keyClicks(sheet.briefField()->textEdit(), QStringLiteral(" Move the site. "));
+    QTest::keyClick(sheet.briefField()->textEdit(), Qt::Key_Return);
     ASSERT_TRUE(sheet.createButton()->isEnabled());
     EXPECT_EQ(sheet.createButton()->text(), QStringLiteral("Create Project"));
 
@@ -95,7 +98,7 @@ TEST_F(NewProjectSheetTest, AProjectIsCreatedAndOpensOnItsOverview)
 
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, createdAnswer(17, "Website relaunch")));
     run();
-    answerHeldReads();
+    answerReloads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Website relaunch created. Only you and the company's admins can "
                                                      "see it until you add people."});
     EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
@@ -180,11 +183,50 @@ TEST_F(NewProjectSheetTest, ClosedWhileCreatingTheProjectStillOpens)
     delete shown.data();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, createdAnswer(23, "Apollo")));
     run();
-    answerHeldReads();
+    answerReloads();
     EXPECT_EQ(model->destination(), Destination::project(23));
     EXPECT_EQ(model->projectModes().at(23), ProjectMode::overview);
     ASSERT_EQ(model->toasts().size(), 1u);
     EXPECT_EQ(model->toasts()[0].tone, app::Tone::positive);
+}
+
+TEST_F(NewProjectSheetTest, TheWorkAnswerIsSentAndTheFolderIsLinkedAfterCreation)
+{
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    typeName(sheet, QStringLiteral("Apollo"));
+    RepositoryFolder local;
+    local.root = folder.path() / "apollo";
+    sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+    sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::design);
+    sheet.workPlaceTiles()->take(app::FolderPickResult(local));
+    EXPECT_EQ(sheet.fields().workChoice, (WorkPlaceChoice{true, true, false}));
+    ASSERT_TRUE(sheet.fields().folder);
+    sheet.create();
+    run();
+    EXPECT_EQ(sentBody(HTTPMethod::post, "projects")["project"]["work_answer"], "linked")
+        << "a folder without a remote records nothing, so design answers";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, createdAnswer(23, "Apollo")));
+    run();
+    answerReloads();
+    // Created and opened; the folder is refused afterwards.
+    EXPECT_EQ(model->destination(), Destination::project(23));
+    ASSERT_EQ(model->toasts().size(), 2u);
+    EXPECT_EQ(model->toasts()[0].tone, app::Tone::positive);
+    EXPECT_EQ(model->toasts()[1].message, "This repository has no remote, so there are no pushes to record. Add one, "
+                                          "then choose the folder again.");
+    EXPECT_EQ(model->toasts()[1].tone, app::Tone::error);
+    EXPECT_EQ(model->toasts()[1].symbol, "exclamationmark.octagon");
+
+    // A folder deselected through the tiles is not linked.
+    auto& again = open<NewProjectSheet>(std::nullopt);
+    typeName(again, QStringLiteral("Borealis"));
+    again.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+    again.workPlaceTiles()->take(app::FolderPickResult(local));
+    again.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+    EXPECT_FALSE(app::folderToLink(again.fields()));
+    again.create();
+    run();
+    EXPECT_FALSE(sentBody(HTTPMethod::post, "projects", 1)["project"].contains("work_answer"));
 }
 
 TEST_F(NewProjectSheetTest, TheCategoryIsOfferedToAdminsAndTheGivenOneIsSentEitherWay)

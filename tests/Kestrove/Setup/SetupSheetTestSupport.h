@@ -49,6 +49,17 @@ protected:
         return nlohmann::json::parse(sent[index].body.value_or("null"));
     }
 
+    // Answers the reloads a write makes, each held read in turn, until none is held.
+    void answerReloads()
+    {
+        for (int round = 0; round < 10; ++round) {
+            bool held = false;
+            for (const auto& request : transport->held()) held = held || request.method == HTTPMethod::get;
+            if (!held) return;
+            answerHeldReads();
+        }
+    }
+
     // The model on the read-only sample workspace.
     void enterSampleData()
     {

@@ -35,6 +35,7 @@ TEST_F(StartCompanySheetTest, ANewCompanyBecomesTheCurrentOneAndTheSheetCloses)
     EXPECT_EQ(sentBody(HTTPMethod::post, "companies"), (nlohmann::json{{"company", {{"name", "Company 6"}}}}));
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies", 201, "{\"company\":" + companyJSON(6, "admin") + "}"));
     run();
+    answerReloads();
     ASSERT_TRUE(model->store()->currentCompany());
     EXPECT_EQ(model->store()->currentCompany()->id, 6);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"You started Company 6. You are its admin."});

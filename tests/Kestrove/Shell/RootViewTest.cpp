@@ -207,8 +207,8 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
 {
     makeView();
     const std::vector<WorkspaceSheet> unbuilt = {
-        {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},    {WorkspaceSheet::Guests{5}},
-        {WorkspaceSheet::AddTranscript{}}, {WorkspaceSheet::RecordThisMac{}}, {WorkspaceSheet::WhereWorkHappens{5}},
+        {WorkspaceSheet::Invite{}}, {WorkspaceSheet::AddPeople{5}}, {WorkspaceSheet::Guests{5}},
+        {WorkspaceSheet::AddTranscript{}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
@@ -260,6 +260,22 @@ TEST_F(RootViewTest, TheProjectAndCompanySheetsArePresentedAfreshForTheirCases)
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->field()->text(), QString());
     }
+}
+
+TEST_F(RootViewTest, TheRecordingSheetsArePresentedAndClosingOneClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}});
+    ASSERT_TRUE(view->sheetDialog());
+    EXPECT_EQ(view->sheetDialog()->objectName(), QStringLiteral("recordThisMacSheet"));
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{5}});
+    ASSERT_TRUE(view->sheetDialog());
+    EXPECT_EQ(view->sheetDialog()->objectName(), QStringLiteral("whereWorkHappensSheet"));
+    view->sheetDialog()->reject();
+    executor->runUntilIdle();
+    EXPECT_EQ(model->sheet(), std::nullopt);
 }
 
 TEST_F(RootViewTest, TheConnectSheetIsPresentedReplacedByAnotherAndClosingItClearsTheSheet)

@@ -1,0 +1,102 @@
+#pragma once
+
+// The sheet that sets up recording of git pushes on this computer for all the person's Projects:
+// one row per Project that names a repository, each given its folder or skipped, and a checkbox
+// for repositories cloned later. "Done" hands the rows to the app model, which runs the bundled
+// tool, and the sheet shows each row's outcome; it closes once every folder it set up records.
+
+#include "Kestrove/Recording/RecordThisMacSheetModel.h"
+#include "Kestrove/Recording/RepositoryFolderPick.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+class QScrollArea;
+
+namespace kestrove::app {
+
+class AppModel;
+class ProgressSpinner;
+class StyledButton;
+class ThemedLabel;
+
+// The app's checkbox: a 16-point box, filled with the accent and ticked while on, then its label.
+class AccentCheckbox final : public QAbstractButton {
+public:
+    explicit AccentCheckbox(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF labelBox(int width) const;
+};
+
+// One row: the state's icon, the Project and its detail, and what the state offers.
+class RecordingRowLine final : public QWidget {
+public:
+    RecordingRowLine(const RecordingSheetRow& row, std::function<void()> choose, std::function<void()> skip,
+                     QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class RecordThisMacSheet final : public QDialog {
+public:
+    RecordThisMacSheet(AppModel& model, std::vector<RecordingSheetRow> rows, QWidget* parent = nullptr);
+    ~RecordThisMacSheet() override;
+
+    const std::vector<RecordingSheetRow>& rows() const noexcept { return rows_; }
+    bool newClones() const noexcept { return newClones_; }
+    const std::optional<std::string>& newClonesNote() const noexcept { return newClonesNote_; }
+    bool running() const noexcept { return running_; }
+
+    void choose(std::int64_t projectId);
+    void skip(std::int64_t projectId);
+    void setNewClones(bool on);
+    void done();
+
+    struct Flows;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setState(std::int64_t projectId, RecordingRowState state);
+    void accept(std::int64_t projectId, RepositoryFolder folder);
+    void runSetup();
+    void setRunning(bool running);
+    void showRows();
+    void showNote();
+
+    AppModel& model_;
+    std::vector<RecordingSheetRow> rows_;
+    bool newClones_ = true;
+    std::optional<std::string> newClonesNote_;
+    bool running_ = false;
+    bool isShown_ = true;
+
+    QVBoxLayout* rowsColumn_ = nullptr;
+    QVBoxLayout* scrollColumn_ = nullptr;
+    QWidget* rowsBox_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    ThemedLabel* noRows_ = nullptr;
+    AccentCheckbox* clones_ = nullptr;
+    QWidget* noteRow_ = nullptr;
+    ThemedLabel* note_ = nullptr;
+    ProgressSpinner* spinner_ = nullptr;
+    StyledButton* cancel_ = nullptr;
+    StyledButton* done_ = nullptr;
+};
+
+} // namespace kestrove::app

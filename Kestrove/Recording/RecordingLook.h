@@ -1,0 +1,85 @@
+#pragma once
+
+// The colours and small pieces the recording and work-place views share: palette colours by the
+// names these views use, a rounded card, a box ruled along its top and a folder question alert.
+
+#include "Kestrove/Controls/Tones.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLayout;
+
+namespace kestrove::app {
+
+namespace RecordingColor {
+namespace P = Tokens::Palette;
+inline constexpr const ThemedColor& ink = P::text1;
+inline constexpr const ThemedColor& secondary = P::text2;
+inline constexpr const ThemedColor& muted = P::text3;
+inline constexpr const ThemedColor& faint = P::text4;
+inline constexpr const ThemedColor& rule = P::line;
+inline constexpr const ThemedColor& wash = P::hover;
+inline constexpr const ThemedColor& hover = P::hover;
+inline constexpr const ThemedColor& surface = P::surface;
+inline constexpr const ThemedColor& surfaceRaised = P::raised;
+inline constexpr const ThemedColor& inset = P::inset;
+inline constexpr const ThemedColor& accent = P::accent;
+inline constexpr const ThemedColor& accentWash = P::accentWash;
+inline constexpr const ThemedColor& accentInk = P::accentInk;
+inline constexpr const ThemedColor& onAccent = P::onAccent;
+inline constexpr const ThemedColor& green = P::positive;
+inline constexpr const ThemedColor& orange = P::attention;
+inline constexpr const ThemedColor& red = P::error;
+} // namespace RecordingColor
+
+struct CardLook {
+    std::optional<ThemedColor> fill;
+    std::optional<ThemedColor> outline;
+    double outlineOpacity = 1;
+    bool dashed = false;
+    double dash = 4;
+    double gap = 3;
+    double radius = 8;
+
+    friend bool operator==(const CardLook&, const CardLook&) = default;
+};
+
+// A rounded rectangle behind its children, outlined inside its edge.
+class RecordingCard : public QWidget {
+public:
+    explicit RecordingCard(CardLook look, QWidget* parent = nullptr);
+    void setLook(CardLook look);
+    const CardLook& look() const noexcept { return look_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CardLook look_;
+};
+
+// A box with a hairline along its top edge (and its bottom one when asked).
+class RuledBox : public QWidget {
+public:
+    explicit RuledBox(QWidget* parent = nullptr, bool bottomToo = false);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool bottomToo_;
+};
+
+// Removes every item of the layout; its widgets go later, so one may be the sender of the call.
+void clearLayout(QLayout& layout);
+
+// The replace question about a folder whose marker names another Project; `replace` runs on
+// "Replace", and "Cancel" does nothing.
+void askToReplaceProject(QWidget* parent, const std::string& namedKey, const std::string& projectKey,
+                         std::function<void()> replace);
+
+} // namespace kestrove::app

@@ -1,0 +1,315 @@
+#include "Kestrove/Recording/RecordingSignalPill.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "Platform/Text.h"
+#include "Platform/Time.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace C = RecordingColor;
+namespace WP = Copy::WorkPlace;
+
+constexpr double markSide = 8;
+constexpr double markGap = 7;
+constexpr QMargins capsulePadding(10, 4, 10, 4);
+
+QFont capsuleFont()
+{
+    QFont font = systemFont(11, QFont::Medium, FontDesign::monospaced);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return font;
+}
+
+class RecordingMark final : public QWidget {
+public:
+    RecordingMark(RecordingPillLook look, QWidget* parent) : QWidget(parent), look_(std::move(look))
+    {
+        setFixedSize(8, 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawRecordingMark(painter, QRectF(rect()), look_, *this);
+    }
+
+private:
+    RecordingPillLook look_;
+};
+
+} // namespace
+
+void drawRecordingMark(QPainter& painter, const QRectF& box, const RecordingPillLook& look, const QWidget& widget)
+{
+    const QColor colour = resolve(look.markColour, widget);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (look.mark) {
+    case RecordingMarkShape::dot:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(box);
+        break;
+    case RecordingMarkShape::ring:
+        painter.setPen(QPen(colour, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+        break;
+    case RecordingMarkShape::square: {
+        QPainterPath shape;
+        shape.addRoundedRect(box, 1.5, 1.5);
+        painter.fillPath(shape, colour);
+        break;
+    }
+    }
+    painter.restore();
+}
+
+// ---- The capsule -----------------------------------------------------------------------------
+
+RecordingSignalPillView::RecordingSignalPillView(RecordingSignal signal, RecordingPopoverContent popover,
+                                                 bool canChange, std::function<void()> change,
+                                                 std::function<Instant()> now, QWidget* parent)
+    : QAbstractButton(parent), signal_(signal), change_(std::move(change)), now_(std::move(now))
+{
+    setObjectName(QStringLiteral("recordingPill"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleDescription(QStringLiteral("Shows where the work is recorded from"));
+    connect(this, &QAbstractButton::clicked, this, &RecordingSignalPillView::toggle);
+    setValues(std::move(signal), std::move(popover), canChange);
+}
+
+void RecordingSignalPillView::setValues(RecordingSignal signal, RecordingPopoverContent popover, bool canChange)
+{
+    signal_ = std::move(signal);
+    content_ = std::move(popover);
+    canChange_ = canChange;
+    setText(line());
+    setToolTip(line());
+    setAccessibleName(line());
+    updateGeometry();
+    update();
+}
+
+QString RecordingSignalPillView::line() const
+{
+    const auto now = now_;
+    return qt(WP::recordingLine(signal_, [now](Instant at) { return agoText(at, now()); }).value_or(""));
+}
+
+QSize RecordingSignalPillView::sizeHint() const
+{
+    const QFontMetricsF metrics(capsuleFont());
+    const double text = metrics.horizontalAdvance(qt(platform::uppercased(line().toStdString())));
+    return QSize(static_cast<int>(std::ceil(capsulePadding.left() + markSide + markGap + text + capsulePadding.right())),
+                 static_cast<int>(std::ceil(metrics.height() + capsulePadding.top() + capsulePadding.bottom())));
+}
+
+void RecordingSignalPillView::paintEvent(QPaintEvent*)
+{
+    const auto look = recordingPillLook(signal_.kind());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = capsule.height() / 2;
+    std::optional<QColor> fill;
+    if (look.fill) fill = resolve(*look.fill, *this);
+    else if (hovered_) fill = resolve(C::hover, *this);
+    if (fill) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), rect().height() / 2.0, rect().height() / 2.0);
+        painter.fillPath(shape, *fill);
+    }
+    QPen border(withOpacity(resolve(look.border, *this), look.borderOpacity), 1);
+    if (look.dashed) border.setDashPattern({3, 2.5});
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(capsule, radius, radius);
+
+    const double markTop = (height() - markSide) / 2.0;
+    drawRecordingMark(painter, QRectF(capsulePadding.left(), markTop, markSide, markSide), look, *this);
+    painter.setFont(capsuleFont());
+    painter.setPen(resolve(look.textColour, *this));
+    const QRectF textBox(capsulePadding.left() + markSide + markGap, 0,
+                         width() - capsulePadding.left() - markSide - markGap - capsulePadding.right() + 2, height());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, qt(platform::uppercased(line().toStdString())));
+}
+
+void RecordingSignalPillView::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void RecordingSignalPillView::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void RecordingSignalPillView::toggle()
+{
+    if (isOpen()) {
+        popover_->hide();
+        return;
+    }
+    QPointer<RecordingSignalPillView> guarded(this);
+    const auto now = now_;
+    auto* popover = new RecordingPopover(
+        signal_, content_, canChange_,
+        [guarded] {
+            if (!guarded) return;
+            if (guarded->popover_) guarded->popover_->hide();
+            if (guarded->change_) guarded->change_();
+        },
+        [now](Instant at) { return agoText(at, now()); }, this);
+    popover_ = popover;
+    popover->adjustSize();
+    const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+    popover->setGeometry(popoverGeometry(popover->sizeHint(), anchor, screen, PopoverEdge::below));
+    popover->show();
+}
+
+// ---- The popover -----------------------------------------------------------------------------
+
+RecordingPopover::RecordingPopover(const RecordingSignal& signal, const RecordingPopoverContent& content,
+                                   bool canChange, std::function<void()> change, const WP::TimeText& timeText,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("recordingPopover"));
+    setFixedWidth(380);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 12);
+    head->setSpacing(8);
+    head->addWidget(new RecordingMark(recordingPillLook(signal.kind()), this), 0, Qt::AlignVCenter);
+    head->addWidget(sheetLabel(recordingPopoverTitle(signal, content, timeText), "title",
+                               systemFont(13, QFont::DemiBold), C::ink, this),
+                    1);
+    column->addLayout(head);
+
+    for (const auto& entry : recordingPopoverLines(content, timeText)) {
+        auto* row = new RuledBox(this);
+        row->setObjectName(entry.code ? QStringLiteral("codeLine") : QStringLiteral("designLine"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        auto* symbol = new SymbolView(entry.symbol, 12, C::muted, row);
+        symbol->setFixedWidth(16);
+        line->addWidget(symbol, 0, Qt::AlignTop);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(2);
+        auto* title = sheetLabel(entry.title, "lineTitle",
+                                 entry.code ? systemFont(12, QFont::Normal, FontDesign::monospaced)
+                                            : systemFont(13, QFont::Medium),
+                                 C::ink, row);
+        title->setElided(true, Qt::ElideMiddle);
+        text->addWidget(title);
+        for (const auto& more : entry.lines) {
+            auto* label = sheetLabel(more, "lineDetail", systemFont(12), C::muted, row);
+            label->setElided(true, Qt::ElideMiddle);
+            text->addWidget(label);
+        }
+        line->addLayout(text, 1);
+        column->addWidget(row);
+    }
+
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(0, 12, 0, 0);
+    foot->setSpacing(12);
+    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), C::muted, this, true), 1);
+    if (canChange) {
+        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
+        button->setObjectName(QStringLiteral("change"));
+        button->setText(qt(WP::change));
+        connect(button, &QAbstractButton::clicked, this, [change] { change(); });
+        foot->addWidget(button);
+    }
+    column->addLayout(foot);
+}
+
+void RecordingPopover::paintEvent(QPaintEvent*)
+{
+    paintPopoverBody(*this);
+}
+
+void RecordingPopover::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    deleteLater();
+}
+
+// ---- The pill --------------------------------------------------------------------------------
+
+RecordingSignalPill::RecordingSignalPill(AppModel& model, ProjectDetail project, QWidget* parent)
+    : QWidget(parent), model_(model), project_(std::move(project))
+{
+    setObjectName(QStringLiteral("recordingSignal"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::macRecording) refresh();
+    });
+    refresh();
+}
+
+void RecordingSignalPill::setProject(ProjectDetail project)
+{
+    project_ = std::move(project);
+    refresh();
+}
+
+void RecordingSignalPill::refresh()
+{
+    const auto signal = RecordingSignal::of(project_, model_.macRecording());
+    if (signal.kind() == RecordingSignal::Kind::none) {
+        delete pill_;
+        pill_ = nullptr;
+        hide();
+        return;
+    }
+    const auto content = recordingPopoverContent(project_, model_.macRecording());
+    const bool canChange = project_.work && project_.work->canAnswer;
+    if (pill_) {
+        pill_->setValues(signal, content, canChange);
+    } else {
+        QPointer<AppModel> model(&model_);
+        const auto projectId = project_.id;
+        const auto clock = model_.wallClock();
+        pill_ = new RecordingSignalPillView(
+            signal, content, canChange,
+            [model, projectId] {
+                if (model) model->setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{projectId}});
+            },
+            [clock] { return clock->now(); }, this);
+        layout()->addWidget(pill_);
+    }
+    show();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,81 @@
+#pragma once
+
+// The Project screen's recording pill: a capsule that says where the Project's work is recorded
+// from, as seen from this computer, with the detail in a popover. Shows nothing for `none`.
+
+#include "Kestrove/Recording/RecordingSignalPillModel.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace kestrove::app {
+
+class AppModel;
+
+// The capsule; a click opens (or closes) the popover.
+class RecordingSignalPillView final : public QAbstractButton {
+public:
+    RecordingSignalPillView(RecordingSignal signal, RecordingPopoverContent popover, bool canChange,
+                            std::function<void()> change, std::function<Instant()> now, QWidget* parent = nullptr);
+
+    void setValues(RecordingSignal signal, RecordingPopoverContent popover, bool canChange);
+    const RecordingSignal& signal() const noexcept { return signal_; }
+    // The recording line as written (the capsule shows it upper-cased).
+    QString line() const;
+    bool isOpen() const { return popover_ && popover_->isVisible(); }
+    bool hovered() const noexcept { return hovered_; }
+    void toggle();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    RecordingSignal signal_;
+    RecordingPopoverContent content_;
+    bool canChange_ = false;
+    std::function<void()> change_;
+    std::function<Instant()> now_;
+    bool hovered_ = false;
+    QPointer<QWidget> popover_;
+};
+
+// The popover's content: the head, the code and design lines, and the foot with "Change…".
+class RecordingPopover final : public QWidget {
+public:
+    RecordingPopover(const RecordingSignal& signal, const RecordingPopoverContent& content, bool canChange,
+                     std::function<void()> change, const Copy::WorkPlace::TimeText& timeText,
+                     QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};
+
+// Reads the Project and this computer's recording memory and shows the pill when there is
+// something to say.
+class RecordingSignalPill final : public QWidget {
+public:
+    RecordingSignalPill(AppModel& model, ProjectDetail project, QWidget* parent = nullptr);
+    void setProject(ProjectDetail project);
+    RecordingSignalPillView* pill() const noexcept { return pill_; }
+
+private:
+    void refresh();
+
+    AppModel& model_;
+    ProjectDetail project_;
+    RecordingSignalPillView* pill_ = nullptr;
+};
+
+// The 8-point mark of a signal, drawn into `box`.
+void drawRecordingMark(QPainter& painter, const QRectF& box, const RecordingPillLook& look, const QWidget& widget);
+
+} // namespace kestrove::app

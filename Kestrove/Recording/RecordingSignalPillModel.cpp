@@ -1,0 +1,85 @@
+#include "Kestrove/Recording/RecordingSignalPillModel.h"
+
+#include "Kestrove/Recording/RecordingLook.h"
+#include "KestroveKit/Copy/Copy.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "Platform/DateFormatting.h"
+
+namespace kestrove::app {
+
+namespace C = RecordingColor;
+namespace WP = Copy::WorkPlace;
+using Kind = RecordingSignal::Kind;
+
+RecordingPopoverContent recordingPopoverContent(const ProjectDetail& project, const MacRecording& memory)
+{
+    RecordingPopoverContent content;
+    for (const auto& app : project.agentApps.value_or(std::vector<ProjectAgentApp>{})) {
+        if (!app.enabled) continue;
+        std::optional<std::string> task;
+        if (app.lastTask) task = app.lastTask->identifier;
+        content.designs.push_back({app.key, app.name, app.lastRecordedAt, task});
+    }
+    content.commits = project.work ? project.work->pushesThisWeek : 0;
+    content.remote = project.repositoryRemote;
+    if (const auto found = memory.folders.find(project.id); found != memory.folders.end())
+        content.folder = found->second.path;
+    if (project.lastPush) content.lastPush = project.lastPush->at;
+    return content;
+}
+
+std::string agoText(Instant instant, Instant now)
+{
+    return Copy::namedRelativeAge(instant, now, platform::userLocale());
+}
+
+std::string recordingPopoverTitle(const RecordingSignal& signal, const RecordingPopoverContent& content,
+                                  const WP::TimeText& timeText)
+{
+    if (signal.kind() == Kind::recording && content.commits > 0)
+        return WP::commitsThisWeek(static_cast<int>(content.commits));
+    return WP::recordingLine(signal, timeText).value_or("");
+}
+
+std::vector<RecordingPopoverLine> recordingPopoverLines(const RecordingPopoverContent& content,
+                                                        const WP::TimeText& timeText)
+{
+    std::vector<RecordingPopoverLine> lines;
+    if (content.remote) {
+        RecordingPopoverLine code{"chevron.left.forwardslash.chevron.right", *content.remote, true, {}};
+        if (content.folder) code.lines.push_back(*content.folder);
+        if (content.lastPush) code.lines.push_back(WP::lastPush(timeText(*content.lastPush)));
+        lines.push_back(std::move(code));
+    }
+    for (const auto& design : content.designs) {
+        std::optional<std::string_view> task;
+        if (design.task) task = *design.task;
+        lines.push_back({"square.on.square",
+                         design.lastDesign ? WP::designLast(design.app, timeText(*design.lastDesign), task)
+                                           : WP::designNothingYet(design.app),
+                         false,
+                         {}});
+    }
+    return lines;
+}
+
+RecordingPillLook recordingPillLook(Kind kind)
+{
+    const auto toned = [](RecordingMarkShape mark, ThemedColor markColour, Tone tone) {
+        return RecordingPillLook{mark, markColour, toneColor(tone), toneFill(tone), toneColor(tone), 0.45, false};
+    };
+    switch (kind) {
+    case Kind::recording: return toned(RecordingMarkShape::dot, C::green, Tone::positive);
+    case Kind::stopped: return toned(RecordingMarkShape::square, C::orange, Tone::attention);
+    case Kind::notThisMac: return toned(RecordingMarkShape::ring, C::orange, Tone::attention);
+    case Kind::waitingForPush:
+    case Kind::waitingForDesign:
+        return {RecordingMarkShape::ring, C::green, C::secondary, std::nullopt, C::rule, 1, false};
+    case Kind::none:
+    case Kind::notRecording: break;
+    }
+    return {RecordingMarkShape::ring, C::muted, C::secondary, std::nullopt, C::rule, 1, kind == Kind::notRecording};
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,68 @@
+#pragma once
+
+// The section in which a person chooses the folder of a Project's repository: a card that says
+// what was chosen and offers the folder panel, then what linking does, any problem with the
+// folder and how to add the marker file by hand. It writes no file and sends nothing: the owner
+// keeps the pick (told through `pickChanged`) and acts on each accepted folder (`onPick`).
+
+#include "Kestrove/Recording/RepositoryLinkSectionModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace kestrove {
+class Executor;
+}
+
+namespace kestrove::app {
+
+class RepositoryLinkSection final : public QWidget {
+public:
+    struct Inputs {
+        std::string projectName;
+        std::string key;
+        bool fileWritten = false;
+        std::string fileWillBeAdded;
+        std::optional<std::string> note;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
+    RepositoryLinkSection(Inputs inputs, RepositoryPick pick, std::function<void(const RepositoryFolder&)> onPick,
+                          std::shared_ptr<Executor> executor, QWidget* parent = nullptr);
+
+    const RepositoryPick& pick() const noexcept { return pick_; }
+    bool showsManual() const noexcept { return showsManual_; }
+    void setInputs(Inputs inputs);
+    // The owner's pick; a change to not-a-repository opens the instructions.
+    void setPick(RepositoryPick pick);
+
+    void choose();
+    // What choose() does with the panel's answer.
+    void take(const FolderPickResult& picked);
+    void accept(const RepositoryFolder& folder);
+    void toggleManual();
+
+    // Runs after every change of the pick, the owner's own included.
+    void setOnPickChange(std::function<void()> onPickChange) { onPickChange_ = std::move(onPickChange); }
+
+    struct Flows;
+
+private:
+    void refresh();
+
+    Inputs inputs_;
+    RepositoryPick pick_;
+    std::function<void(const RepositoryFolder&)> onPick_;
+    std::function<void()> onPickChange_;
+    std::shared_ptr<Executor> executor_;
+    bool showsManual_ = false;
+    QVBoxLayout* column_ = nullptr;
+};
+
+} // namespace kestrove::app

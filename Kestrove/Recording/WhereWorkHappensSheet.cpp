@@ -1,0 +1,436 @@
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Recording/RepositoryLink.h"
+#include "Kestrove/Recording/RepositoryLinkSection.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Copy/CopySetupFirstProject.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Records/RecordingKey.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Paths.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace C = RecordingColor;
+namespace WP = Copy::WorkPlace;
+
+// The 32-point tile of a place row.
+class IconTile final : public QWidget {
+public:
+    IconTile(std::string symbol, bool dashed, QWidget* parent) : QWidget(parent), dashed_(dashed)
+    {
+        setFixedSize(32, 32);
+        auto* centre = new QVBoxLayout(this);
+        centre->setContentsMargins(0, 0, 0, 0);
+        auto* glyph = new SymbolView(std::move(symbol), 13, dashed ? C::faint : C::ink, this);
+        glyph->setWeight(1.2);
+        centre->addWidget(glyph, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (dashed_) {
+            QPen pen(resolve(C::rule, *this), 1);
+            pen.setDashPattern({3, 3});
+            painter.setPen(pen);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+            return;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(shape, resolve(C::wash, *this));
+    }
+
+private:
+    bool dashed_;
+};
+
+Task<void> updateProject(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, ProjectChanges changes)
+{
+    co_await store->updateProject(projectId, std::move(changes));
+}
+
+} // namespace
+
+struct WhereWorkHappensSheet::Flows {
+    static Task<void> start(QPointer<WhereWorkHappensSheet> sheet, QPointer<AppModel> model, std::int64_t projectId)
+    {
+        if (!sheet || !model) co_return;
+        auto project = sheet->project();
+        if (!project || sheet->running_) co_return;
+        sheet->setRunning(true);
+        const auto folder = chosenFolder(sheet->pick_);
+        const auto fail = [&](std::optional<std::string> note) {
+            if (!sheet) return;
+            sheet->note_ = std::move(note);
+            sheet->setRunning(false);
+        };
+        if (folder) {
+            const auto step = remoteStep(folder->remote, project->repositoryRemote, sheet->chosenHere_);
+            if (step == RemoteStep::remoteChanged) co_return fail(std::string(WP::differentRepository));
+            if (step == RemoteStep::saveThenLink) {
+                auto message = co_await saveRepositoryLink(model, *folder, projectId);
+                if (!model) co_return;
+                if (message) co_return fail(std::move(message));
+            }
+            if (folder->githubRepository) {
+                std::optional<std::string> company;
+                if (const auto& current = model->store()->currentCompany()) company = current->name;
+                try {
+                    LinkedRepositories::add(*folder->githubRepository, project->key, company, platform::homeFolder());
+                } catch (const std::exception&) {
+                    // Only agents read the list; the link goes on without it.
+                }
+            }
+            try {
+                folder->writeProjectFile(project->key);
+            } catch (const std::exception&) {
+                co_return fail(std::string(Copy::Setup::FirstProject::projectFileNotAdded));
+            }
+            LinkedFolders{model->defaults()}.link(folder->root, projectId);
+        }
+        ProjectChanges changes;
+        changes.workAnswer = WorkAnswer::linked;
+        if (sheet)
+            changes.agentApps = agentAppsChange(sheet->design_, sheet->designAtStart_,
+                                                project->agentApps.value_or(std::vector<ProjectAgentApp>{}));
+        const auto store = model->store();
+        // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+        AppModel::Operation operation = [store, projectId, changes] { return updateProject(store, projectId, changes); };
+        const bool saved = co_await model->perform(std::nullopt, std::move(operation));
+        if (!model) co_return;
+        if (!saved) co_return fail(sheet ? sheet->note_ : std::nullopt);
+        if (folder && !recordedHere(model->macRecording(), projectId, *folder)) {
+            const auto& details = model->store()->projectDetails();
+            if (const auto found = details.find(projectId); found != details.end()) {
+                const auto message = co_await model->recordProjectFolder(found->second.summary(), folder->root.string());
+                if (model && message) model->showToast(*message, Tone::error, "exclamationmark.octagon");
+            }
+        }
+        if (!sheet) co_return;
+        if (sheet->isShown_) sheet->QDialog::accept();
+        sheet->setRunning(false);
+    }
+
+    static Task<void> nothingToRecord(QPointer<WhereWorkHappensSheet> sheet, QPointer<AppModel> model,
+                                      std::int64_t projectId)
+    {
+        if (!sheet || !model) co_return;
+        sheet->setRunning(true);
+        ProjectChanges changes;
+        changes.workAnswer = WorkAnswer::nothingToRecord;
+        const auto store = model->store();
+        // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+        AppModel::Operation operation = [store, projectId, changes] { return updateProject(store, projectId, changes); };
+        const bool saved = co_await model->perform(std::nullopt, std::move(operation));
+        if (!sheet) co_return;
+        sheet->setRunning(false);
+        if (saved && sheet->isShown_) sheet->QDialog::accept();
+    }
+};
+
+WhereWorkHappensSheet::WhereWorkHappensSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
+    : QDialog(parent), model_(model), projectId_(projectId)
+{
+    setObjectName(QStringLiteral("whereWorkHappensSheet"));
+    setFixedWidth(620);
+    if (const auto found = project()) {
+        const auto apps = found->agentApps.value_or(std::vector<ProjectAgentApp>{});
+        design_ = designAtStart_ = std::any_of(apps.begin(), apps.end(), [](const auto& app) { return app.enabled; });
+        const LinkedFolders linked{model.defaults()};
+        if (const auto path = linked.folder(projectId, found->key)) {
+            try {
+                const auto read = RepositoryFolder::read(*path);
+                if (const auto* folder = std::get_if<RepositoryFolder>(&read)) pick_ = RepositoryPick{*folder};
+            } catch (const std::exception&) {
+                // A folder that cannot be read is not offered.
+            }
+        }
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(28, 28, 28, 22);
+    outer->setSpacing(0);
+    body_ = new QWidget(this);
+    outer->addWidget(body_);
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails) refresh();
+    });
+    refresh();
+}
+
+WhereWorkHappensSheet::~WhereWorkHappensSheet() = default;
+
+std::optional<ProjectDetail> WhereWorkHappensSheet::project() const
+{
+    const auto& store = model_.store();
+    if (!store) return std::nullopt;
+    const auto& details = store->projectDetails();
+    const auto found = details.find(projectId_);
+    if (found == details.end()) return std::nullopt;
+    return found->second;
+}
+
+void WhereWorkHappensSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(C::surface, *this));
+}
+
+void WhereWorkHappensSheet::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    isShown_ = false;
+}
+
+void WhereWorkHappensSheet::setDesign(bool on)
+{
+    design_ = on;
+    refresh();
+}
+
+void WhereWorkHappensSheet::picked(const RepositoryFolder& folder)
+{
+    pick_ = RepositoryPick{folder};
+    note_.reset();
+    chosenHere_ = true;
+    refresh();
+}
+
+void WhereWorkHappensSheet::startRecording()
+{
+    if (!canStart()) return;
+    if (chosenFolder(pick_)) {
+        if (const auto move = RecordingServer::move(model_.recordingCLIServer(), model_.serverURL())) {
+            namespace RC = Copy::Recording;
+            auto* question = showConfirmationSheet(this, std::string(RC::moveHereQuestion),
+                                                   RC::moveDetail(move->from, move->to),
+                                                   SheetChoice{std::string(RC::moveHere), false, std::string(WP::cancel)});
+            question->setObjectName(QStringLiteral("moveQuestion"));
+            connect(question, &QDialog::finished, this, [this](int result) {
+                if (result == QDialog::Accepted) startWork();
+            });
+            return;
+        }
+    }
+    startWork();
+}
+
+void WhereWorkHappensSheet::startWork()
+{
+    spawn(model_.executor(), Flows::start(QPointer<WhereWorkHappensSheet>(this), QPointer<AppModel>(&model_), projectId_));
+}
+
+void WhereWorkHappensSheet::answerNothingToRecord()
+{
+    if (running_) return;
+    spawn(model_.executor(),
+          Flows::nothingToRecord(QPointer<WhereWorkHappensSheet>(this), QPointer<AppModel>(&model_), projectId_));
+}
+
+void WhereWorkHappensSheet::setRunning(bool running)
+{
+    running_ = running;
+    refresh();
+}
+
+void WhereWorkHappensSheet::refresh()
+{
+    // The section keeps its own open instructions; only its inputs follow the sheet.
+    const auto found = project();
+    const RepositoryLinkSection::Inputs inputs =
+        found ? RepositoryLinkSection::Inputs{found->name, found->key, markerNamesProject(pick_, found->key),
+                                              std::string(WP::startRecordingAdds), linkSectionNote(note_, pick_)}
+              : RepositoryLinkSection::Inputs{};
+    if (section_ && found) {
+        section_->setInputs(inputs);
+        section_->setPick(pick_);
+        section_->setEnabled(!running_);
+        if (remote_) {
+            const auto remote = shownRemote(pick_, found->repositoryRemote);
+            remote_->setVisible(remote.has_value());
+            remote_->setText(qt(remote.value_or("")));
+        }
+        if (ready_) ready_->setVisible(showsReadyMark(pick_, note_));
+        if (designSwitch_) {
+            designSwitch_->setChecked(design_);
+            designSwitch_->setEnabled(!running_);
+        }
+        if (nothing_) nothing_->setEnabled(!running_);
+        spinner_->setVisible(running_);
+        cancel_->setEnabled(!running_);
+        start_->setEnabled(canStart());
+        return;
+    }
+    delete body_->layout();
+    for (auto* child : body_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
+    section_ = nullptr;
+    if (!found) return;
+
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(sheetLabel(WP::whereDoesWorkHappen(found->name), "title",
+                                  spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), C::ink, body_, true));
+    heading->addWidget(sheetLabel(WP::whatIsRecorded, "explanation", systemFont(13), C::secondary, body_, true));
+    column->addLayout(heading);
+    column->addSpacing(20);
+
+    const auto placeRow = [&](QWidget* parent, const char* symbol) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(14);
+        row->addWidget(new IconTile(symbol, false, parent), 0, Qt::AlignTop);
+        return row;
+    };
+    const auto trailing = [](QWidget* parent) {
+        auto* box = new QWidget(parent);
+        box->setFixedWidth(120);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 1, 0, 0);
+        layout->addStretch();
+        return box;
+    };
+
+    auto* code = new RuledBox(body_);
+    code->setObjectName(QStringLiteral("codeSection"));
+    auto* codeColumn = new QVBoxLayout(code);
+    codeColumn->setContentsMargins(0, 16, 0, 16);
+    codeColumn->setSpacing(14);
+    auto* codeRow = placeRow(code, "chevron.left.forwardslash.chevron.right");
+    auto* codeTitle = new QVBoxLayout;
+    codeTitle->setSpacing(4);
+    codeTitle->addWidget(sheetLabel(WP::codeTile, "codeTitle", systemFont(14, QFont::DemiBold), C::ink, code));
+    remote_ = sheetLabel("", "remote", systemFont(12, QFont::Normal, FontDesign::monospaced), C::secondary, code);
+    remote_->setElided(true, Qt::ElideMiddle);
+    remote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    codeTitle->addWidget(remote_);
+    codeRow->addLayout(codeTitle, 1);
+    auto* codeTrailing = trailing(code);
+    ready_ = new QWidget(codeTrailing);
+    auto* readyRow = new QHBoxLayout(ready_);
+    readyRow->setContentsMargins(0, 0, 0, 0);
+    readyRow->setSpacing(6);
+    auto* check = new SymbolView("checkmark", 10, toneColor(Tone::positive), ready_);
+    check->setWeight(1.5);
+    readyRow->addWidget(check);
+    readyRow->addWidget(sheetLabel(WP::ready, "ready", systemFont(12, QFont::Medium), toneColor(Tone::positive), ready_));
+    codeTrailing->layout()->addWidget(ready_);
+    codeRow->addWidget(codeTrailing, 0, Qt::AlignTop);
+    codeColumn->addLayout(codeRow);
+    QPointer<WhereWorkHappensSheet> guarded(this);
+    section_ = new RepositoryLinkSection(
+        inputs, pick_,
+        [guarded](const RepositoryFolder& folder) {
+            if (guarded) guarded->picked(folder);
+        },
+        model_.executor(), code);
+    section_->setOnPickChange([guarded] {
+        if (!guarded || !guarded->section_ || guarded->section_->pick() == guarded->pick_) return;
+        guarded->pick_ = guarded->section_->pick();
+        guarded->refresh();
+    });
+    auto* indented = new QHBoxLayout;
+    indented->setContentsMargins(46, 0, 0, 0);
+    indented->addWidget(section_);
+    codeColumn->addLayout(indented);
+    column->addWidget(code);
+
+    auto* designBox = new RuledBox(body_);
+    designBox->setObjectName(QStringLiteral("designSection"));
+    auto* designRow = placeRow(designBox, "rectangle.split.2x1");
+    designRow->setContentsMargins(0, 16, 0, 16);
+    designBox->setLayout(designRow);
+    auto* designTitle = new QVBoxLayout;
+    designTitle->setSpacing(4);
+    designTitle->addWidget(sheetLabel(WP::designTile, "designTitle", systemFont(14, QFont::DemiBold), C::ink, designBox));
+    designTitle->addWidget(sheetLabel(WP::designNote, "designNote", systemFont(12), C::muted, designBox, true));
+    designRow->addLayout(designTitle, 1);
+    auto* designTrailing = trailing(designBox);
+    designSwitch_ = nullptr;
+    if (found->agentApps && !found->agentApps->empty()) {
+        designSwitch_ = new KestroveSwitch(qt(WP::designTile), designTrailing);
+        designSwitch_->setObjectName(QStringLiteral("designSwitch"));
+        designSwitch_->setText(QString());
+        designSwitch_->setAccessibleName(qt(WP::designTile));
+        connect(designSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on != design_) setDesign(on);
+        });
+        designTrailing->layout()->addWidget(designSwitch_);
+    }
+    designRow->addWidget(designTrailing, 0, Qt::AlignTop);
+    column->addWidget(designBox);
+
+    auto* others = new RuledBox(body_, true);
+    others->setObjectName(QStringLiteral("otherApps"));
+    others->setAccessibleName(qt(WP::docsTile));
+    auto* othersRow = new QHBoxLayout(others);
+    othersRow->setContentsMargins(0, 14, 0, 14);
+    othersRow->setSpacing(14);
+    othersRow->addWidget(new IconTile("plus", true, others));
+    othersRow->addWidget(sheetLabel(WP::docsTile, "otherAppsLabel", systemFont(14, QFont::Medium), C::secondary, others),
+                         1);
+    QFont later = systemFont(11, QFont::Normal, FontDesign::monospaced);
+    later.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    auto* laterLabel = sheetLabel(platform::uppercased(WP::later), "later", later, C::muted, others);
+    laterLabel->setFixedWidth(120);
+    laterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    othersRow->addWidget(laterLabel);
+    column->addWidget(others);
+    column->addSpacing(20);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    nothing_ = nullptr;
+    if (!found->repositoryRemote) {
+        nothing_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, body_);
+        nothing_->setObjectName(QStringLiteral("nothingToRecord"));
+        nothing_->setText(qt(WP::nothingToRecord));
+        nothing_->setAutoDefault(false);
+        connect(nothing_, &QAbstractButton::clicked, this, &WhereWorkHappensSheet::answerNothingToRecord);
+        buttons->addWidget(nothing_);
+    }
+    buttons->addStretch();
+    spinner_ = new ProgressSpinner(14, body_);
+    buttons->addWidget(spinner_);
+    cancel_ = sheetCancelButton(*this, SecondaryButtonStyle{ControlSize::regular}.body(), qt(WP::cancel));
+    cancel_->setParent(body_);
+    buttons->addWidget(cancel_);
+    start_ = sheetActionButton(*this, "startRecording");
+    start_->setParent(body_);
+    start_->setText(qt(WP::startRecording));
+    connect(start_, &QAbstractButton::clicked, this, &WhereWorkHappensSheet::startRecording);
+    buttons->addWidget(start_);
+    column->addLayout(buttons);
+    refresh();
+}
+
+} // namespace kestrove::app

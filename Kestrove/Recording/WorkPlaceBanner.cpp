@@ -1,0 +1,279 @@
+#include "Kestrove/Recording/WorkPlaceBanner.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/FirstFit.h"
+#include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace C = RecordingColor;
+namespace WP = Copy::WorkPlace;
+
+StyledButton* button(const StyledButtonBody& body, std::string_view text, const char* name,
+                     const std::function<void()>& action, QWidget* parent)
+{
+    auto* made = new StyledButton(body, parent);
+    made->setObjectName(QLatin1String(name));
+    made->setText(qt(text));
+    made->setAutoDefault(false);
+    QObject::connect(made, &QAbstractButton::clicked, made, [action] {
+        if (action) action();
+    });
+    return made;
+}
+
+// The count's column, edged on its trailing side by an orange line.
+class CountColumn final : public QWidget {
+public:
+    CountColumn(const WorkPlaceBannerFace& face, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("unrecorded"));
+        setAccessibleName(qt(face.countLabel));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 24, 0);
+        column->setSpacing(2);
+        column->addWidget(sheetLabel(*face.count, "count", spacedBrandFont("HaasGrotTextTrial-75Bold", 44, -1.76),
+                                     C::orange, this));
+        QFont heading = systemFont(11, QFont::Medium, FontDesign::monospaced);
+        heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+        column->addWidget(sheetLabel(WP::noCodeHeading, "noCode", heading, C::orange, this));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRectF(width() - 1, 0, 1, height()), withOpacity(resolve(C::orange, *this), 0.35));
+    }
+};
+
+QWidget* questionContent(const WorkPlaceBannerFace& face, QWidget* parent)
+{
+    auto* content = new QWidget(parent);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(24);
+    if (face.count) row->addWidget(new CountColumn(face, content));
+    auto* words = new QVBoxLayout;
+    words->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    auto* clock = new SymbolView("clock", 15, C::orange, content);
+    clock->setWeight(1.3);
+    titleRow->addWidget(clock, 0, Qt::AlignVCenter);
+    titleRow->addWidget(
+        sheetLabel(face.title, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.44), C::ink, content, true),
+        1);
+    words->addLayout(titleRow);
+    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(13), C::secondary, content, true));
+    row->addLayout(words, 1);
+    return content;
+}
+
+QWidget* questionButtons(const WorkPlaceBannerView::Actions& actions, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(button(GhostButtonStyle{ControlSize::regular}.body(), WP::nothingToRecordButton, "nothingToRecord",
+                          actions.nothingToRecord, box));
+    row->addWidget(
+        button(InkButtonStyle{ControlSize::large}.body(), WP::linkWhereItHappens, "link", actions.link, box));
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+} // namespace
+
+WorkPlaceBannerView::WorkPlaceBannerView(const WorkBanner& banner, std::string_view projectName, Actions actions,
+                                         QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("workPlaceBanner"));
+    const auto face = workPlaceBannerFace(banner, projectName);
+    question_ = face.question;
+    arrival_ = std::holds_alternative<WorkBanner::FirstArrival>(banner.value);
+    auto* outer = new QVBoxLayout(this);
+    if (face.question) {
+        outer->setContentsMargins(20, 18, 20, 18);
+        auto* fit = new FirstFit(Qt::Horizontal, this);
+        auto* wide = new QHBoxLayout;
+        wide->setContentsMargins(0, 0, 0, 0);
+        wide->setSpacing(12);
+        wide->addWidget(questionContent(face, nullptr), 1);
+        if (face.buttons) {
+            wide->addSpacing(12);
+            wide->addWidget(questionButtons(actions, nullptr), 0, Qt::AlignVCenter);
+        }
+        fit->addArrangement(wide);
+        auto* narrow = new QVBoxLayout;
+        narrow->setContentsMargins(0, 0, 0, 0);
+        narrow->setSpacing(14);
+        narrow->addWidget(questionContent(face, nullptr));
+        if (face.buttons) narrow->addWidget(questionButtons(actions, nullptr), 0, Qt::AlignLeft);
+        fit->addArrangement(narrow);
+        outer->addWidget(fit);
+        return;
+    }
+    outer->setContentsMargins(16, 12, 16, 12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(3);
+    words->addWidget(sheetLabel(face.title, "title", systemFont(13, QFont::DemiBold), face.titleColour, this));
+    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(12), C::secondary, this, true));
+    row->addLayout(words, 1);
+    if (face.buttons) {
+        row->addSpacing(12);
+        row->addWidget(button(GhostButtonStyle{ControlSize::small}.body(), WP::notOnThisMac, "skip", actions.skip, this));
+        row->addWidget(button(SecondaryButtonStyle{ControlSize::small}.body(), WP::recordThisMac, "recordThisMac",
+                              actions.recordThisMac, this));
+    }
+    outer->addLayout(row);
+}
+
+void WorkPlaceBannerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill;
+    QColor edge;
+    if (question_) {
+        fill = resolve(toneFill(Tone::attention), *this);
+        edge = withOpacity(resolve(C::orange, *this), 0.45);
+    } else if (arrival_) {
+        fill = resolve(toneFill(Tone::positive), *this);
+        edge = withOpacity(resolve(C::green, *this), 0.45);
+    } else {
+        fill = resolve(C::surfaceRaised, *this);
+        edge = resolve(C::rule, *this);
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(edge, 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+}
+
+// ---- The banner's owner ------------------------------------------------------------------------
+
+namespace {
+
+Task<void> nothingToRecordChange(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+{
+    ProjectChanges changes;
+    changes.workAnswer = WorkAnswer::nothingToRecord;
+    co_await store->updateProject(projectId, std::move(changes));
+}
+
+Task<void> answerNothingToRecord(QPointer<AppModel> model, std::int64_t projectId)
+{
+    if (!model) co_return;
+    const auto store = model->store();
+    // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+    AppModel::Operation operation = [store, projectId] { return nothingToRecordChange(store, projectId); };
+    co_await model->perform(std::nullopt, std::move(operation));
+}
+
+} // namespace
+
+WorkPlaceBanner::WorkPlaceBanner(AppModel& model, ProjectDetail project, bool asks, QWidget* parent)
+    : QWidget(parent), model_(model), project_(std::move(project)), asks_(asks)
+{
+    setObjectName(QStringLiteral("workPlaceBannerHost"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::macRecording || property == AppProperty::arrivals) refresh();
+    });
+    refresh();
+}
+
+WorkPlaceBanner::~WorkPlaceBanner()
+{
+    leave();
+}
+
+void WorkPlaceBanner::setProject(ProjectDetail project)
+{
+    if (project.id != project_.id) {
+        leave();
+        noted_.reset();
+    }
+    project_ = std::move(project);
+    refresh();
+}
+
+void WorkPlaceBanner::setAsks(bool asks)
+{
+    asks_ = asks;
+    refresh();
+}
+
+void WorkPlaceBanner::leave()
+{
+    if (banner_ && std::holds_alternative<WorkBanner::FirstArrival>(banner_->value))
+        model_.celebrateArrival(project_.id);
+}
+
+void WorkPlaceBanner::refresh()
+{
+    const auto signal = RecordingSignal::of(project_, model_.macRecording());
+    if (signal != noted_) {
+        noted_ = signal;
+        model_.noteWaitingArrival(project_.id, signal);
+    }
+    auto banner = shownWorkBanner(project_, model_.macRecording(), model_.arrivals(), asks_);
+    if (banner == banner_ && (view_ != nullptr) == banner.has_value()) return;
+    if (banner_ != banner) leave();
+    banner_ = std::move(banner);
+    if (view_) {
+        view_->hide();
+        view_->deleteLater();
+        view_ = nullptr;
+    }
+    if (!banner_) {
+        hide();
+        return;
+    }
+    QPointer<AppModel> model(&model_);
+    const auto id = project_.id;
+    WorkPlaceBannerView::Actions actions{
+        [model, id] {
+            if (model) spawn(model->executor(), answerNothingToRecord(model, id));
+        },
+        [model, id] {
+            if (model) model->setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{id}});
+        },
+        [model, id] {
+            if (!model) return;
+            if (const auto scope = model->recordingScope()) model->skipRecording(id, *scope);
+        },
+        [model] {
+            if (model) model->setSheet(WorkspaceSheet{WorkspaceSheet::RecordThisMac{}});
+        },
+    };
+    view_ = new WorkPlaceBannerView(*banner_, project_.name, std::move(actions), this);
+    layout()->addWidget(view_);
+    show();
+}
+
+} // namespace kestrove::app
+

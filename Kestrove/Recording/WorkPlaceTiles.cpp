@@ -1,0 +1,222 @@
+#include "Kestrove/Recording/WorkPlaceTiles.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Recording/RecordingLook.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "Platform/Paths.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace C = RecordingColor;
+namespace WP = Copy::WorkPlace;
+
+// One tile: a plain button drawn as its card, holding the symbol, title and subtitle.
+class WorkPlaceTile final : public QAbstractButton {
+public:
+    WorkPlaceTile(const WorkPlaceTileFace& face, QWidget* parent) : QAbstractButton(parent), look_(face.look)
+    {
+        setObjectName(QStringLiteral("tile"));
+        setCheckable(true);
+        setChecked(face.on);
+        setAccessibleName(qt(face.title));
+        setCursor(Qt::PointingHandCursor);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 14, 14, 14);
+        column->setSpacing(10);
+        auto* symbol = new SymbolView(face.symbol, 12, face.symbolColour, this);
+        symbol->setFixedWidth(16);
+        column->addWidget(symbol, 0, Qt::AlignLeft);
+        auto* words = new QVBoxLayout;
+        words->setSpacing(3);
+        words->addWidget(sheetLabel(face.title, "tileTitle", systemFont(13, QFont::DemiBold), C::ink, this));
+        words->addWidget(sheetLabel(face.subtitle, "tileSubtitle", systemFont(12), C::muted, this, true));
+        column->addLayout(words);
+        column->addStretch();
+        for (auto* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumHeight(84);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(120, 84)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (look_.fill) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), look_.radius, look_.radius);
+            painter.fillPath(shape, resolve(*look_.fill, *this));
+        }
+        QPen pen(withOpacity(resolve(*look_.outline, *this), look_.outlineOpacity), 1);
+        if (look_.dashed) pen.setDashPattern({look_.dash, look_.gap});
+        painter.setPen(pen);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+    }
+
+private:
+    CardLook look_;
+};
+
+} // namespace
+
+struct WorkPlaceTiles::Flows {
+    static Task<void> choose(QPointer<WorkPlaceTiles> tiles, std::string name)
+    {
+        const auto picked = co_await pickFolder(tiles, std::move(name));
+        if (tiles && picked) tiles->take(*picked);
+    }
+};
+
+WorkPlaceTiles::WorkPlaceTiles(std::string projectName, std::string key, QWidget* parent)
+    : QWidget(parent), projectName_(std::move(projectName)), key_(std::move(key))
+{
+    setObjectName(QStringLiteral("workPlaceTiles"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(sheetLabel(WP::whereQuestion, "question", systemFont(14, QFont::DemiBold), C::ink, this));
+    heading->addWidget(sheetLabel(WP::pickAny, "pickAny", systemFont(12), C::muted, this), 1, Qt::AlignBaseline);
+    column->addLayout(heading);
+    tiles_ = new QHBoxLayout;
+    tiles_->setSpacing(10);
+    column->addLayout(tiles_);
+    panel_ = new RecordingCard(CardLook{C::inset, std::nullopt, 1, false, 4, 3, 8}, this);
+    panel_->setObjectName(QStringLiteral("folderPanel"));
+    panelColumn_ = new QVBoxLayout(panel_);
+    panelColumn_->setContentsMargins(12, 12, 12, 12);
+    panelColumn_->setSpacing(8);
+    column->addWidget(panel_);
+    refresh();
+}
+
+void WorkPlaceTiles::setChoice(WorkPlaceChoice choice)
+{
+    choice_ = choice;
+    refresh();
+}
+
+void WorkPlaceTiles::setFolder(std::optional<RepositoryFolder> folder)
+{
+    folder_ = std::move(folder);
+    refresh();
+}
+
+void WorkPlaceTiles::setProject(std::string projectName, std::string key)
+{
+    projectName_ = std::move(projectName);
+    key_ = std::move(key);
+    refresh();
+}
+
+void WorkPlaceTiles::setNote(std::optional<std::string> note)
+{
+    note_ = std::move(note);
+    refresh();
+}
+
+std::optional<std::string> WorkPlaceTiles::warning() const
+{
+    return workPlaceTilesWarning(note_, notARepository_, folder_);
+}
+
+void WorkPlaceTiles::toggle(WorkPlaceChoice::Tile tile)
+{
+    choice_.toggle(tile);
+    refresh();
+    if (onChange_) onChange_();
+}
+
+void WorkPlaceTiles::choose()
+{
+    spawn(motionExecutor(*this), Flows::choose(QPointer<WorkPlaceTiles>(this), projectName_));
+}
+
+void WorkPlaceTiles::take(const FolderPickResult& picked)
+{
+    if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&picked)) {
+        notARepository_ = problem->folderName;
+        refresh();
+        return;
+    }
+    notARepository_.reset();
+    const auto& folder = std::get<RepositoryFolder>(picked);
+    if (asksToReplace(folder, key_)) {
+        refresh();
+        QPointer<WorkPlaceTiles> guarded(this);
+        askToReplaceProject(this, folder.linkedKey.value_or(""), key_, [guarded, folder] {
+            if (!guarded) return;
+            guarded->folder_ = folder;
+            guarded->refresh();
+            if (guarded->onChange_) guarded->onChange_();
+        });
+        return;
+    }
+    folder_ = folder;
+    refresh();
+    if (onChange_) onChange_();
+}
+
+void WorkPlaceTiles::refresh()
+{
+    clearLayout(*tiles_);
+    for (const auto& face : workPlaceTileFaces(choice_)) {
+        auto* tile = new WorkPlaceTile(face, this);
+        const auto which = face.tile;
+        connect(tile, &QAbstractButton::clicked, this, [this, which] { toggle(which); });
+        tiles_->addWidget(tile, 1);
+    }
+    panel_->setVisible(choice_.code);
+    clearLayout(*panelColumn_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? C::green : C::muted,
+                                  panel_),
+                   0, Qt::AlignVCenter);
+    if (folder_) {
+        auto* words = new QVBoxLayout;
+        words->setSpacing(2);
+        words->addWidget(sheetLabel(repositoryTitle(*folder_), "folderTitle",
+                                    systemFont(13, QFont::Medium, FontDesign::monospaced), C::ink, panel_));
+        auto* path = sheetLabel(folder_->displayPath(platform::homeFolder().string()), "folderPath",
+                                systemFont(11.5, QFont::Normal, FontDesign::monospaced), C::muted, panel_);
+        path->setElided(true, Qt::ElideMiddle);
+        words->addWidget(path);
+        row->addLayout(words, 1);
+    } else {
+        row->addWidget(sheetLabel(WP::whereDoesCodeLive(projectName_.empty() ? "this Project" : projectName_),
+                                  "folderQuestion", systemFont(13), C::secondary, panel_, true),
+                       1);
+    }
+    auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
+    choose->setObjectName(QStringLiteral("chooseFolder"));
+    choose->setText(qt(WP::chooseFolder));
+    choose->setAutoDefault(false);
+    connect(choose, &QAbstractButton::clicked, this, &WorkPlaceTiles::choose);
+    row->addWidget(choose, 0, Qt::AlignVCenter);
+    panelColumn_->addLayout(row);
+    if (const auto text = warning()) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(new SymbolView("exclamationmark.circle", 12, C::orange, panel_), 0, Qt::AlignTop);
+        line->addWidget(sheetLabel(*text, "warning", systemFont(12), C::orange, panel_, true), 1);
+        panelColumn_->addLayout(line);
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,167 @@
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Recording/RepositoryLinkSection.h"
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
+#include "Kestrove/Recording/WorkPlaceBanner.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "Platform/Paths.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QVBoxLayout>
+
+namespace kestrove::test {
+namespace {
+
+using app::RecordingSheetRow;
+
+const QString prefix = QStringLiteral("recording-");
+
+class RecordingGallery : public SampleGalleryTest {
+protected:
+    ProjectDetail sampleProject() { return model->store()->projectDetails().at(1); }
+
+    RepositoryFolder sampleFolder()
+    {
+        const auto project = sampleProject();
+        return RepositoryFolder{platform::homeFolder() / "code" / "kestrel-vista", project.githubRepository,
+                                std::string("KV"), project.repositoryRemote};
+    }
+
+    std::vector<RecordingSheetRow> sampleRows()
+    {
+        // The sample Project, and copies of it standing for the person's other Projects.
+        std::vector<ProjectSummary> projects;
+        const std::vector<std::string> names = {"Kestrel Vista",  "Harbour Lobby Screens", "Birch Signage",
+                                                "Larkfield Website", "Field Notes App",    "Ops Handbook"};
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            auto project = model->store()->projects().front();
+            project.id += static_cast<std::int64_t>(index);
+            if (index > 0) project.name = names[index];
+            projects.push_back(project);
+        }
+        const auto home = platform::homeFolder();
+        const std::vector<RecordingRowState> states = {
+            RecordingRowState::recording((home / "code/kestrel-vista").string(), true, std::nullopt),
+            RecordingRowState::manual((home / "code/harbour-hotels-lobby-screens-and-signage").string(),
+                                      std::string("This folder's hooks belong to another tool. Add one line to "
+                                                  "its pre-push hook to record pushes.")),
+            RecordingRowState::ready((home / "code/birch").string()),
+            RecordingRowState::problem(Copy::Recording::notARepository("Downloads")),
+            RecordingRowState::needsFolder(),
+            RecordingRowState::skipped(),
+        };
+        std::vector<RecordingSheetRow> rows;
+        for (std::size_t index = 0; index < states.size() && index < projects.size(); ++index)
+            rows.push_back({projects[index], states[index]});
+        return rows;
+    }
+
+    void shoot(QWidget& widget, const char* name, Appearance appearance, int width)
+    {
+        app::forceAppearance(widget, appearance);
+        widget.resize(width, 10);
+        widget.show();
+        fitGalleryHeight(widget, *executor);
+        settle(50);
+        saveGalleryShot(widget.grab().toImage(), prefix, QString::fromUtf8(name), appearance);
+    }
+};
+
+TEST_F(RecordingGallery, RecordThisMacSheet)
+{
+    ASSERT_FALSE(model->store()->projects().empty());
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        app::RecordThisMacSheet sheet(*model, sampleRows());
+        shoot(sheet, "record-this-computer", appearance, 664);
+        app::RecordThisMacSheet empty(*model, {});
+        shoot(empty, "record-this-computer-empty", appearance, 664);
+    }
+}
+
+TEST_F(RecordingGallery, WhereWorkHappensSheet)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        app::WhereWorkHappensSheet none(*model, 1);
+        shoot(none, "where-work-happens", appearance, 620);
+        app::WhereWorkHappensSheet picked(*model, 1);
+        picked.picked(sampleFolder());
+        shoot(picked, "where-work-happens-picked", appearance, 620);
+    }
+}
+
+TEST_F(RecordingGallery, PillsPopoverAndBanners)
+{
+    const auto project = sampleProject();
+    MacRecording memory;
+    memory.folders[1] = RecordedFolder{sampleFolder().root.string(), "pre-push", false, std::nullopt};
+    const auto content = app::recordingPopoverContent(project, memory);
+    const auto clock = model->wallClock();
+    const auto now = [clock] { return clock->now(); };
+    using K = RecordingSignal::Kind;
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(12);
+        column->addWidget(galleryCaption("Pills", &canvas));
+        const std::vector<RecordingSignal> pillSignals = {
+            RecordingSignal::recording(project.lastPush->at, std::nullopt), RecordingSignal::plain(K::stopped),
+            RecordingSignal::plain(K::notThisMac), RecordingSignal::plain(K::waitingForPush),
+            RecordingSignal::plain(K::waitingForDesign), RecordingSignal::plain(K::notRecording)};
+        for (const auto& signal : pillSignals)
+            column->addWidget(new app::RecordingSignalPillView(signal, content, true, [] {}, now, &canvas), 0,
+                              Qt::AlignLeft);
+        column->addWidget(galleryCaption("Popover", &canvas));
+        auto* popover = new app::RecordingPopover(pillSignals.front(), content, true, [] {},
+                                                  [now](Instant at) { return app::agoText(at, now()); }, &canvas);
+        popover->setWindowFlags(Qt::Widget);
+        column->addWidget(popover, 0, Qt::AlignLeft);
+        column->addWidget(galleryCaption("Banners", &canvas));
+        const std::vector<WorkBanner> banners = {WorkBanner{WorkBanner::Ask{true, std::nullopt, 7}},
+                                                 WorkBanner{WorkBanner::Ask{false, std::string("Mira Olsen"), 0}},
+                                                 WorkBanner{WorkBanner::ThisMacIsntRecording{}},
+                                                 WorkBanner{WorkBanner::FirstArrival{project.lastPush->task, true}}};
+        for (const auto& banner : banners)
+            column->addWidget(new app::WorkPlaceBannerView(banner, project.name, {}, &canvas));
+        shoot(canvas, "pills-and-banners", appearance, 900);
+    }
+}
+
+TEST_F(RecordingGallery, TilesAndLinkSection)
+{
+    const auto project = sampleProject();
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(16);
+        column->addWidget(galleryCaption("Work-place tiles", &canvas));
+        auto* tiles = new app::WorkPlaceTiles(project.name, project.key, &canvas);
+        tiles->setChoice(WorkPlaceChoice{true, true, false});
+        tiles->setFolder(sampleFolder());
+        column->addWidget(tiles);
+        auto* empty = new app::WorkPlaceTiles("", "", &canvas);
+        empty->setChoice(WorkPlaceChoice{true, false, false});
+        empty->take(RepositoryFolder::Problem{"Downloads"});
+        column->addWidget(empty);
+        column->addWidget(galleryCaption("Link section", &canvas));
+        app::RepositoryLinkSection::Inputs inputs{project.name, project.key, false, "Start recording adds ",
+                                                  std::nullopt};
+        auto* problem = new app::RepositoryLinkSection(inputs, app::RepositoryPick{}, {}, executor, &canvas);
+        problem->setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
+        column->addWidget(problem);
+        auto* chosen = new app::RepositoryLinkSection(inputs, app::RepositoryPick{sampleFolder()}, {}, executor,
+                                                      &canvas);
+        column->addWidget(chosen);
+        shoot(canvas, "tiles-and-link-section", appearance, 640);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,145 @@
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Recording/WorkPlaceBanner.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
+#include "KestroveKit/Records/MacRecording.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Recording/RecordingTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace kestrove::test {
+namespace {
+
+using Tile = WorkPlaceChoice::Tile;
+
+ProjectDetail projectWith(WorkAnswer answer, std::optional<std::string> remote, bool canAnswer = true)
+{
+    ProjectDetail project;
+    project.id = 17;
+    project.key = "KV";
+    project.name = "Kestrel Vista";
+    project.role = ProjectRole::member;
+    project.repositoryRemote = std::move(remote);
+    ProjectWork work;
+    work.answer = answer;
+    work.canAnswer = canAnswer;
+    work.unrecorded = 3;
+    project.work = work;
+    return project;
+}
+
+QAbstractButton* button(QWidget& in, const char* name)
+{
+    return in.findChild<QAbstractButton*>(QLatin1String(name));
+}
+
+class RecordingPillBannerTest : public RecordingFlowTest {};
+
+TEST_F(RecordingPillBannerTest, ThePillShowsNothingForAGuestAndOpensThePopoverWithChange)
+{
+    auto guest = projectWith(WorkAnswer::notAsked, std::nullopt);
+    guest.role = ProjectRole::guest;
+    app::RecordingSignalPill pill(*model, guest);
+    EXPECT_EQ(pill.pill(), nullptr);
+
+    pill.setProject(projectWith(WorkAnswer::notAsked, std::nullopt));
+    ASSERT_NE(pill.pill(), nullptr);
+    EXPECT_EQ(pill.pill()->line(), QStringLiteral("Not recording"));
+    EXPECT_EQ(pill.pill()->toolTip(), QStringLiteral("Not recording"));
+    pill.show();
+    pill.pill()->click();
+    ASSERT_TRUE(pill.pill()->isOpen());
+    QWidget* shown = nullptr;
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("recordingPopover") && widget->isVisible()) shown = widget;
+    ASSERT_NE(shown, nullptr);
+    auto* change = button(*shown, "change");
+    ASSERT_NE(change, nullptr);
+    change->click();
+    EXPECT_FALSE(pill.pill()->isOpen());
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{17}});
+}
+
+TEST_F(RecordingPillBannerTest, TheQuestionBannerAnswersNothingToRecordAndWaitsInTheOverview)
+{
+    app::WorkPlaceBanner banner(*model, projectWith(WorkAnswer::notAsked, std::nullopt), true);
+    ASSERT_TRUE(banner.banner());
+    EXPECT_TRUE(std::holds_alternative<WorkBanner::Ask>(banner.banner()->value));
+    auto* nothing = button(banner, "nothingToRecord");
+    ASSERT_NE(nothing, nullptr);
+    nothing->click();
+    run();
+    const auto sent = transport->requests(HTTPMethod::patch, "projects/17");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(*sent.front().body)["project"], (json{{"work_answer", "nothing_to_record"}}));
+
+    button(banner, "link")->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{17}});
+    banner.setAsks(false);
+    EXPECT_FALSE(banner.banner());
+    EXPECT_TRUE(banner.isHidden());
+}
+
+TEST_F(RecordingPillBannerTest, ThisComputerIsntRecordingUntilTheProjectIsSkipped)
+{
+    app::WorkPlaceBanner banner(*model, projectWith(WorkAnswer::linked, "git@github.com:tovra/kestrel-vista.git"), true);
+    ASSERT_TRUE(banner.banner());
+    ASSERT_TRUE(std::holds_alternative<WorkBanner::ThisMacIsntRecording>(banner.banner()->value));
+    button(banner, "recordThisMac")->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::RecordThisMac{}});
+    button(banner, "skip")->click();
+    EXPECT_TRUE(model->macRecording().skipped.contains(17));
+    EXPECT_FALSE(banner.banner());
+}
+
+TEST_F(RecordingPillBannerTest, TheFirstArrivalIsAnnouncedOnce)
+{
+    const std::string remote = "git@github.com:tovra/kestrel-vista.git";
+    model->editMacRecording([](MacRecording& memory) {
+        memory.folders[17] = RecordedFolder{"/home/ada/kv", "pre-push", false, std::nullopt};
+    });
+    auto waiting = projectWith(WorkAnswer::linked, remote);
+    auto banner = std::make_unique<app::WorkPlaceBanner>(*model, waiting, true);
+    EXPECT_FALSE(banner->banner());
+    EXPECT_TRUE(model->arrivals().waiting.contains(17));
+
+    auto pushed = waiting;
+    pushed.lastPush = ProjectLastPush{at("2026-03-05T09:59:30Z"), std::nullopt, "KV-4"};
+    banner->setProject(pushed);
+    ASSERT_TRUE(banner->banner());
+    EXPECT_EQ(banner->banner()->value, (WorkBanner{WorkBanner::FirstArrival{"KV-4", true}}.value));
+    banner.reset();
+    EXPECT_TRUE(model->arrivals().celebrated.contains(17));
+    app::WorkPlaceBanner again(*model, pushed, true);
+    EXPECT_FALSE(again.banner());
+}
+
+TEST_F(RecordingPillBannerTest, TilesToggleTheChoiceAndTakeOnlyRepositories)
+{
+    app::WorkPlaceTiles tiles("", "KV");
+    int changes = 0;
+    tiles.setOnChange([&] { ++changes; });
+    tiles.toggle(Tile::nothing);
+    tiles.toggle(Tile::code);
+    EXPECT_EQ(tiles.choice(), (WorkPlaceChoice{true, false, false}));
+    tiles.toggle(Tile::design);
+    tiles.toggle(Tile::code);
+    EXPECT_EQ(tiles.choice(), (WorkPlaceChoice{false, true, false}));
+    EXPECT_EQ(changes, 4);
+
+    const auto root = gitRepository("kv", std::nullopt);
+    tiles.take(readFolder(root));
+    ASSERT_TRUE(tiles.folder());
+    EXPECT_EQ(tiles.warning(), std::string(Copy::WorkPlace::noRemote));
+    tiles.take(RepositoryFolder::Problem{"Downloads"});
+    EXPECT_EQ(tiles.folder()->root, root);
+    EXPECT_EQ(tiles.warning(), "Downloads isn\u2019t a git repository.");
+    tiles.setNote(std::string("Taken."));
+    EXPECT_EQ(tiles.warning(), "Taken.");
+}
+
+} // namespace
+} // namespace kestrove::test

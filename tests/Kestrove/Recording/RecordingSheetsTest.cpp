@@ -1,0 +1,284 @@
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Recording/RepositoryLinkSection.h"
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Recording/RecordingTestSupport.h"
+
+#include <QLabel>
+
+namespace kestrove::test {
+namespace {
+
+namespace fs = std::filesystem;
+using app::RecordingSheetRow;
+using Kind = RecordingRowState::Kind;
+
+ProjectSummary listed(std::int64_t id, std::string key, std::string name)
+{
+    ProjectSummary project;
+    project.id = id;
+    project.key = std::move(key);
+    project.name = std::move(name);
+    project.role = ProjectRole::member;
+    project.repositoryRemote = "git@github.com:tovra/kestrel-vista.git";
+    return project;
+}
+
+// The open question over `owner`, answered.
+bool answerQuestion(QWidget& owner, bool confirm)
+{
+    app::MessageSheet* question = nullptr;
+    for (auto* shown : owner.findChildren<app::MessageSheet*>())
+        if (shown->isVisible()) question = shown;
+    if (!question) return false;
+    if (confirm) question->accept();
+    else question->reject();
+    return true;
+}
+
+class RecordThisMacSheetTest : public RecordingFlowTest {
+protected:
+    std::unique_ptr<app::RecordThisMacSheet> sheet;
+
+    void TearDown() override
+    {
+        sheet.reset();
+        RecordingFlowTest::TearDown();
+    }
+
+    void open(std::vector<RecordingSheetRow> rows)
+    {
+        sheet = std::make_unique<app::RecordThisMacSheet>(*model, std::move(rows));
+        sheet->show();
+    }
+    const RecordingRowState& state(std::size_t index) { return sheet->rows().at(index).state; }
+};
+
+TEST_F(RecordThisMacSheetTest, ChoosingAFolderMakesTheRowReadyOrNamesTheProblem)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()},
+          {listed(2, "BR", "Birch"), RecordingRowState::needsFolder()}});
+    panelAnswers = {std::nullopt, RepositoryFolder::Problem{"Downloads"}, readFolder(root)};
+
+    sheet->choose(1);
+    run();
+    EXPECT_EQ(state(0).kind, Kind::needsFolder);
+    sheet->choose(1);
+    run();
+    EXPECT_EQ(state(0), RecordingRowState::problem("Downloads isn't a git repository. Choose the folder you cloned."));
+    sheet->choose(1);
+    run();
+    EXPECT_EQ(state(0), RecordingRowState::ready(root.string()));
+    EXPECT_EQ(RepositoryFolder::markerKey(root), "KV");
+    EXPECT_EQ(linkedFolder(1, "KV"), root.string());
+    EXPECT_EQ(state(1).kind, Kind::needsFolder);
+
+    sheet->skip(2);
+    EXPECT_EQ(state(1).kind, Kind::skipped);
+}
+
+TEST_F(RecordThisMacSheetTest, AFolderNamingAnotherProjectAsksBeforeItIsTaken)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    std::ofstream(root / ".kestrove.json") << "{ \"project\": \"OTHER\" }\n";
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()}});
+    panelAnswers = {readFolder(root), readFolder(root)};
+
+    sheet->choose(1);
+    run();
+    ASSERT_TRUE(answerQuestion(*sheet, false));
+    EXPECT_EQ(state(0).kind, Kind::needsFolder);
+    EXPECT_EQ(RepositoryFolder::markerKey(root), "OTHER");
+
+    sheet->choose(1);
+    run();
+    ASSERT_TRUE(answerQuestion(*sheet, true));
+    EXPECT_EQ(state(0), RecordingRowState::ready(root.string()));
+    EXPECT_EQ(RepositoryFolder::markerKey(root), "KV");
+}
+
+TEST_F(RecordThisMacSheetTest, AMarkerThatCannotBeWrittenLinksNothing)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    auto picked = readFolder(root);
+    fs::create_directories(root / ".kestrove.json");
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()}});
+    panelAnswers = {picked};
+    sheet->choose(1);
+    run();
+    EXPECT_EQ(state(0), RecordingRowState::problem(std::string(Copy::Recording::markerNotWritten)));
+    EXPECT_EQ(LinkedFolders{defaults}.all(), std::vector<std::string>{});
+}
+
+TEST_F(RecordThisMacSheetTest, DoneSetsTheReadyFoldersUpThroughTheToolAndClosesWhenTheyRecord)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready(root.string())},
+          {listed(2, "BR", "Birch"), RecordingRowState::skipped()}});
+    sheet->setNewClones(false);
+    sheet->done();
+    EXPECT_TRUE(sheet->running());
+    run();
+    ASSERT_EQ(tool->count("setup"), 1u);
+    EXPECT_EQ(tool->runs.front().folder, root.string());
+    EXPECT_FALSE(tool->runs.front().withTemplate);
+    EXPECT_EQ(state(0).kind, Kind::recording);
+    EXPECT_TRUE(model->macRecording().skipped.contains(2));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(RecordThisMacSheetTest, AManualOutcomeOrACloneNoteKeepsTheSheetOpen)
+{
+    tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
+        SetupAnswer answer;
+        if (run.command == "setup")
+            answer.folders = {SetupAnswerLine{run.folder, std::nullopt, SetupAnswerState::manual, std::nullopt, {}}};
+        answer.template_ = SetupAnswerTemplate{"~/.git-templates", "failed", std::nullopt};
+        return answer;
+    };
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")}});
+    sheet->done();
+    run();
+    EXPECT_EQ(state(0).kind, Kind::manual);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->running());
+    EXPECT_TRUE(sheet->newClonesNote().has_value());
+}
+
+TEST_F(RecordThisMacSheetTest, RecordingElsewhereAsksToMoveFirst)
+{
+    model->recordingCLIServer() = "https://old.example.test";
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready("/home/ada/kv")}});
+    sheet->done();
+    run();
+    ASSERT_TRUE(answerQuestion(*sheet, false));
+    run();
+    EXPECT_EQ(tool->count("setup"), 0u);
+    sheet->done();
+    ASSERT_TRUE(answerQuestion(*sheet, true));
+    run();
+    EXPECT_EQ(tool->count("setup"), 1u);
+}
+
+// ---- Where work happens --------------------------------------------------------------------------
+
+class WhereWorkHappensSheetTest : public RecordingFlowTest {
+protected:
+    std::unique_ptr<app::WhereWorkHappensSheet> sheet;
+
+    void TearDown() override
+    {
+        sheet.reset();
+        RecordingFlowTest::TearDown();
+    }
+
+    ProjectDetail project(std::optional<std::string> remote, bool designOn = false)
+    {
+        ProjectDetail detail;
+        detail.id = 17;
+        detail.key = "KV";
+        detail.name = "Kestrel Vista";
+        detail.role = ProjectRole::lead;
+        detail.repositoryRemote = std::move(remote);
+        ProjectAgentApp paper;
+        paper.key = "paper";
+        paper.name = "Paper";
+        paper.enabled = designOn;
+        detail.agentApps = std::vector<ProjectAgentApp>{paper};
+        ProjectWork work;
+        work.canAnswer = true;
+        detail.work = work;
+        return detail;
+    }
+
+    void open(ProjectDetail detail)
+    {
+        model->store()->setProjectDetails({{detail.id, detail}});
+        sheet = std::make_unique<app::WhereWorkHappensSheet>(*model, detail.id);
+        sheet->show();
+    }
+
+    json sentChange(std::size_t index)
+    {
+        const auto sent = transport->requests(HTTPMethod::patch, "projects/17");
+        if (index >= sent.size()) return json();
+        return json::parse(sent[index].body.value_or("{}")).value("project", json::object());
+    }
+};
+
+TEST_F(WhereWorkHappensSheetTest, StartingWithAPickedFolderLinksItRecordsTheAnswerAndSetsRecordingUp)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    open(project(std::nullopt));
+    EXPECT_FALSE(sheet->canStart());
+    sheet->linkSection()->take(readFolder(root));
+    EXPECT_TRUE(sheet->canStart());
+    sheet->startRecording();
+    run();
+    EXPECT_EQ(sentChange(0), (json{{"github_repository", "tovra/kestrel-vista"},
+                                   {"repository_remote", "git@github.com:tovra/kestrel-vista.git"}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"repository_remote", "git@github.com:tovra/kestrel-vista.git"}})));
+    run();
+    EXPECT_EQ(RepositoryFolder::markerKey(root), "KV");
+    EXPECT_EQ(linkedFolder(17, "KV"), root.string());
+    EXPECT_EQ(sentChange(1), (json{{"work_answer", "linked"}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(17)));
+    run();
+    EXPECT_EQ(tool->count("setup"), 1u);
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(WhereWorkHappensSheetTest, ARememberedFolderThatMovedOnIsNotLinked)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/moved.git");
+    std::ofstream(root / ".kestrove.json") << "{ \"project\": \"KV\" }\n";
+    LinkedFolders{defaults}.link(root, 17);
+    open(project("git@github.com:tovra/kestrel-vista.git"));
+    ASSERT_TRUE(sheet->pick().folder());
+    sheet->startRecording();
+    run();
+    EXPECT_EQ(sheet->note(), std::string(Copy::WorkPlace::differentRepository));
+    EXPECT_TRUE(transport->requests().empty());
+    EXPECT_FALSE(sheet->running());
+}
+
+TEST_F(WhereWorkHappensSheetTest, DesignAloneSendsEveryAppAndARefusalKeepsTheSheetOpen)
+{
+    open(project("git@github.com:tovra/kestrel-vista.git"));
+    sheet->setDesign(true);
+    sheet->startRecording();
+    run();
+    EXPECT_EQ(sentChange(0), (json{{"work_answer", "linked"}, {"agent_apps", {{"paper", true}}}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422,
+                                   R"({"error":{"code":"invalid","message":"Not now."}})"));
+    run();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->running());
+    EXPECT_EQ(tool->count("setup"), 0u);
+}
+
+TEST_F(WhereWorkHappensSheetTest, NothingToRecordIsOfferedOnlyWithoutARemote)
+{
+    open(project(std::nullopt));
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("nothingToRecord")));
+    sheet->answerNothingToRecord();
+    run();
+    EXPECT_EQ(sentChange(0), (json{{"work_answer", "nothing_to_record"}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(17)));
+    run();
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+
+    sheet.reset();
+    open(project("git@github.com:tovra/kestrel-vista.git"));
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("nothingToRecord")));
+}
+
+} // namespace
+} // namespace kestrove::test
