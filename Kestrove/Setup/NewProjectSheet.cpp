@@ -27,7 +27,6 @@
 #include "Platform/Text.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -316,13 +315,26 @@ void NewProjectSheet::refresh()
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));
     create_->setText(qt(fields_.creating ? Words::creating : Words::create));
     create_->setEnabled(canCreateProject(fields_));
+    fitHeight();
+}
 
-    // 560 points wide and as tall as what it shows.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+void NewProjectSheet::fitHeight()
+{
+    // 560 points wide and as tall as what it shows, also when the tiles change under it.
+    if (fitting_) return;
+    fitting_ = true;
     column_->activate();
     const int height =
-        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
+        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->totalSizeHint().height();
+    setFixedSize(sheetWidth, std::max(height, column_->totalMinimumSize().height()));
+    fitting_ = false;
+}
+
+bool NewProjectSheet::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
 }
 
 void NewProjectSheet::paintEvent(QPaintEvent*)

@@ -58,6 +58,7 @@ public:
     static constexpr int sheetWidth = 560;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -65,12 +66,14 @@ private:
     struct Flows;
 
     void refresh();
+    void fitHeight();
     void showCategoryMenu();
     std::string categoryLabel() const;
 
     AppModel& model_;
     NewProjectFields fields_;
     bool shown_ = false;
+    bool fitting_ = false;
 
     QBoxLayout* column_ = nullptr;
     ThemedLabel* title_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/NoCompanyView.h"
@@ -88,6 +89,20 @@ TEST_F(NewProjectSheetHeldGallery, BusyStatesCategoriesAndTheNoCompanyView)
             run();
             EXPECT_TRUE(sheet->fields().creating);
             shoot(*sheet, *executor, "new-project-creating", appearance);
+            delete sheet.data();
+            answerEveryHeldRequest(*transport, *executor);
+        }
+        {
+            auto sheet = openSheet<NewProjectSheet>(*model, appearance, std::nullopt);
+            QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Website relaunch"));
+            RepositoryFolder site;
+            site.root = "/home/ada/code/website";
+            site.remote = "https://github.com/larkfield/website.git";
+            site.githubRepository = "larkfield/website";
+            sheet->workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+            sheet->workPlaceTiles()->toggle(WorkPlaceChoice::Tile::design);
+            sheet->workPlaceTiles()->take(app::FolderPickResult(site));
+            shoot(*sheet, *executor, "new-project-code-folder", appearance);
             delete sheet.data();
             answerEveryHeldRequest(*transport, *executor);
         }
