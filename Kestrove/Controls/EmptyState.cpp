@@ -76,4 +76,17 @@ EmptyState::EmptyState(std::string title, std::optional<std::string> message, st
     }
 }
 
+void EmptyState::setActions(QWidget* actions)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (actions_) {
+        column->removeWidget(actions_);
+        actions_->deleteLater();
+    }
+    actions_ = actions;
+    actions->setParent(this);
+    column->addSpacing(8);
+    column->addWidget(actions, 0, Qt::AlignHCenter);
+}
+
 } // namespace kestrove::app

@@ -21,11 +21,15 @@ public:
     ThemedLabel* titleLabel() const noexcept { return title_; }
     // Null without a message.
     ThemedLabel* messageLabel() const noexcept { return message_; }
+    // A row of buttons under the message, centred; the state takes it.
+    void setActions(QWidget* actions);
+    QWidget* actions() const noexcept { return actions_; }
 
 private:
     QWidget* glyph_ = nullptr;
     ThemedLabel* title_ = nullptr;
     ThemedLabel* message_ = nullptr;
+    QWidget* actions_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -190,6 +190,13 @@ RouteDot::RouteDot(RouteColour route, double size, QWidget* parent) : QWidget(pa
     setFixedSize(sizeHint());
 }
 
+void RouteDot::setRoute(RouteColour route)
+{
+    if (route == route_) return;
+    route_ = route;
+    update();
+}
+
 QSize RouteDot::sizeHint() const
 {
     return {wholePoints(size_), wholePoints(size_)};

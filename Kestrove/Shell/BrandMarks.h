@@ -65,6 +65,8 @@ class RouteDot final : public QWidget {
 public:
     RouteDot(RouteColour route, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    RouteColour route() const noexcept { return route_; }
+    void setRoute(RouteColour route);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

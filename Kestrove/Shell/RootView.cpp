@@ -11,6 +11,9 @@
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
+#include "Kestrove/Setup/JoinCompanySheet.h"
+#include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -71,6 +74,10 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::ConnectOtherServer>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::ImportTasks>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WeekSign>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::NewProject>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::NewProjectIn>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
@@ -256,6 +263,14 @@ void RootView::presentSheet()
         dialog = new ImportTasksSheet(model_, importing->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::WeekSign>(sheet->value))
         dialog = new WeekSignSheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::NewProject>(sheet->value))
+        dialog = new NewProjectSheet(model_, std::nullopt, this);
+    else if (const auto* in = std::get_if<WorkspaceSheet::NewProjectIn>(&sheet->value))
+        dialog = new NewProjectSheet(model_, in->categoryId, this);
+    else if (std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet->value))
+        dialog = new JoinCompanySheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
+        dialog = new StartCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
         dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
     else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))

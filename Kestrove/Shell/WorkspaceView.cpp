@@ -12,6 +12,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/Sidebar.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
+#include "Kestrove/Setup/NoCompanyView.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
@@ -38,19 +39,6 @@ QLabel* label(const QString& text, const QFont& font, const ThemedColor& colour,
     auto* made = new ThemedLabel(text, colour, parent);
     made->setFont(font);
     return made;
-}
-
-// Stands in for the page that helps someone without a company start or join one.
-QWidget* noCompanyView(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("noCompanyView"));
-    auto* column = new QVBoxLayout(page);
-    column->addWidget(label(QStringLiteral("You're not in a company yet."),
-                            brandFont("HaasGrotTextTrial-55Roman", Tokens::TypeScale::size15), Tokens::Palette::text2,
-                            page),
-                      0, Qt::AlignCenter);
-    return page;
 }
 
 QToolBar* makePageToolbar(QWidget* parent)
@@ -224,7 +212,7 @@ void WorkspaceView::showDetail()
         return;
     }
     auto* next = hasCompany ? static_cast<QWidget*>(new DestinationRoot(model_, model_.destination(), detailColumn_))
-                            : noCompanyView(detailColumn_);
+                            : new NoCompanyView(model_, detailColumn_);
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
     if (detail_) {
         column->removeWidget(detail_);

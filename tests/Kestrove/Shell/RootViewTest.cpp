@@ -4,6 +4,10 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Setup/JoinCompanySheet.h"
+#include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/SignInView.h"
@@ -203,9 +207,8 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
 {
     makeView();
     const std::vector<WorkspaceSheet> unbuilt = {
-        {WorkspaceSheet::NewProject{}},    {WorkspaceSheet::NewProjectIn{4}}, {WorkspaceSheet::StartCompany{}},
-        {WorkspaceSheet::JoinCompany{}},   {WorkspaceSheet::Invite{}},        {WorkspaceSheet::AddPeople{5}},
-        {WorkspaceSheet::Guests{5}},       {WorkspaceSheet::AddTranscript{}},
+        {WorkspaceSheet::Invite{}}, {WorkspaceSheet::AddPeople{5}}, {WorkspaceSheet::Guests{5}},
+        {WorkspaceSheet::AddTranscript{}},
     };
     for (const auto& sheet : unbuilt) {
         SCOPED_TRACE(sheet.identity());
@@ -223,6 +226,40 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     EXPECT_EQ(model->sheet(), std::nullopt);
     EXPECT_FALSE(view->sheetDialog());
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+TEST_F(RootViewTest, TheProjectAndCompanySheetsArePresentedAfreshForTheirCases)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::NewProjectIn{4}});
+    auto* newProject = qobject_cast<app::NewProjectSheet*>(view->sheetDialog());
+    ASSERT_TRUE(newProject);
+    EXPECT_EQ(newProject->fields().category, 4);
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::NewProject{}});
+    newProject = qobject_cast<app::NewProjectSheet*>(view->sheetDialog());
+    ASSERT_TRUE(newProject);
+    EXPECT_EQ(newProject->fields().category, std::nullopt);
+
+    for (const auto& sheet : {WorkspaceSheet{WorkspaceSheet::JoinCompany{}}, WorkspaceSheet{WorkspaceSheet::StartCompany{}}}) {
+        SCOPED_TRACE(sheet.identity());
+        const bool join = std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value);
+        model->setSheet(sheet);
+        auto* entry = qobject_cast<app::CompanyEntrySheet*>(view->sheetDialog());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->entry(), join ? app::CompanyEntry::join : app::CompanyEntry::start);
+        EXPECT_EQ(qobject_cast<app::JoinCompanySheet*>(entry) != nullptr, join);
+        entry->field()->setText(QStringLiteral("typed"));
+        QTest::keyClick(entry, Qt::Key_Escape);
+        EXPECT_EQ(model->sheet(), std::nullopt);
+        EXPECT_FALSE(view->sheetDialog());
+        // Each presentation starts with an empty field.
+        model->setSheet(sheet);
+        entry = qobject_cast<app::CompanyEntrySheet*>(view->sheetDialog());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->field()->text(), QString());
+    }
 }
 
 TEST_F(RootViewTest, TheRecordingSheetsArePresentedAndClosingOneClearsTheSheet)

@@ -1,0 +1,151 @@
+#include "Kestrove/Setup/RouteColourPicker.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Setup/NewProjectSheetModel.h"
+#include "Kestrove/Views/SelectableAccessible.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace kestrove::app {
+
+namespace {
+
+class RouteSwatch final : public QAbstractButton {
+public:
+    RouteSwatch(RouteColour colour, bool selected, QWidget* parent)
+        : QAbstractButton(parent), colour_(colour), selected_(selected), ring_(selected ? 1 : 0)
+    {
+        const int side = RouteColourPicker::swatchSize + 2 * RouteColourPicker::swatchPadding;
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        const QString label = qt(routeColourLabel(colour));
+        setToolTip(label);
+        setAccessibleName(label);
+        setObjectName(QStringLiteral("swatch-") + qt(rawValue(colour)));
+    }
+
+    RouteColour colour() const noexcept { return colour_; }
+    bool selected() const noexcept { return selected_; }
+    double ring() const noexcept { return ring_; }
+
+    void setSelected(bool selected, const Animation* animation)
+    {
+        if (selected == selected_) return;
+        selected_ = selected;
+        const double target = selected ? 1 : 0;
+        if (!animation) {
+            ring_ = target;
+            update();
+            return;
+        }
+        QPointer<RouteSwatch> self(this);
+        animate(this, *animation, 0, ring_, target, [self](double value) {
+            if (!self) return;
+            self->ring_ = value;
+            self->update();
+        });
+    }
+
+protected:
+    // Only the circle takes the press.
+    bool hitButton(const QPoint& pos) const override
+    {
+        const QPointF centre = QRectF(rect()).center();
+        const double radius = RouteColourPicker::swatchSize / 2.0;
+        const QPointF offset = QPointF(pos) - centre;
+        return offset.x() * offset.x() + offset.y() * offset.y() <= radius * radius;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double pad = RouteColourPicker::swatchPadding;
+        const QRectF dot = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(Tokens::Route::color(colour_)));
+        painter.drawEllipse(dot);
+        if (ring_ <= 0) return;
+        QColor ink = resolve(Tokens::Palette::text1, *this);
+        ink.setAlphaF(ink.alphaF() * ring_);
+        painter.setPen(QPen(ink, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    RouteColour colour_;
+    bool selected_;
+    double ring_;
+};
+
+QAccessibleInterface* swatchAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* swatch = dynamic_cast<RouteSwatch*>(object))
+        return selectableButtonAccessible(swatch, [swatch] { return swatch->selected(); });
+    return nullptr;
+}
+
+} // namespace
+
+RouteColourPicker::RouteColourPicker(RouteColour selection, QWidget* parent) : QWidget(parent), selection_(selection)
+{
+    static const bool accessibleSwatches = [] {
+        QAccessible::installFactory(swatchAccessibleFactory);
+        return true;
+    }();
+    (void)accessibleSwatches;
+
+    setObjectName(QStringLiteral("routeColourPicker"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The swatches' padding is part of the 8 points between the circles.
+    row->setSpacing(8 - 2 * swatchPadding);
+    for (const RouteColour colour : routePalette) {
+        auto* swatch = new RouteSwatch(colour, colour == selection, this);
+        connect(swatch, &QAbstractButton::clicked, this, [this, colour] { press(colour); });
+        row->addWidget(swatch, 0, Qt::AlignVCenter);
+        swatches_.push_back(swatch);
+    }
+    row->addStretch(1);
+}
+
+QAbstractButton* RouteColourPicker::swatch(RouteColour colour) const
+{
+    for (auto* swatch : swatches_)
+        if (static_cast<RouteSwatch*>(swatch)->colour() == colour) return swatch;
+    return nullptr;
+}
+
+void RouteColourPicker::setSelection(RouteColour colour)
+{
+    selection_ = colour;
+    for (auto* swatch : swatches_) {
+        auto* route = static_cast<RouteSwatch*>(swatch);
+        route->setSelected(route->colour() == colour, nullptr);
+    }
+}
+
+void RouteColourPicker::press(RouteColour colour)
+{
+    if (colour == selection_) return;
+    selection_ = colour;
+    // Reduce Motion is read at the moment of the press.
+    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    for (auto* swatch : swatches_) {
+        auto* route = static_cast<RouteSwatch*>(swatch);
+        route->setSelected(route->colour() == colour, &animation);
+    }
+    if (onChange_) onChange_(colour);
+}
+
+} // namespace kestrove::app
