@@ -117,12 +117,21 @@ void report(const Run& run)
     std::fflush(stdout);
 }
 
+// Some views have no meta-object of their own, so the search casts each widget.
 template <class View>
 View* shown(QWidget& root)
 {
-    for (auto* view : root.findChildren<View*>())
-        if (view->isVisible()) return view;
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<View*>(widget); view && view->isVisible()) return view;
     return nullptr;
+}
+
+template <class View>
+std::size_t countOf(QWidget& root)
+{
+    const auto widgets = root.findChildren<QWidget*>();
+    return static_cast<std::size_t>(
+        std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) { return dynamic_cast<View*>(widget); }));
 }
 
 // Scrolls every scroll bar of `bars` top to bottom in steps of `step` points, one frame a step.
@@ -199,19 +208,18 @@ int main(int argc, char* argv[])
                      store.taskLists().contains(boardId) ? store.taskLists().at(boardId).size() : 0,
                      board ? "a board shown" : "no board shown");
         for (auto* view : window.findChildren<ProjectBoard*>())
-            std::fprintf(stderr, "board %p visible %d hidden %d\n", static_cast<void*>(view), view->isVisible(),
-                         view->isHidden());
+            std::fprintf(stderr, "board visible %d hidden %d\n", view->isVisible(), view->isHidden());
         std::fprintf(stderr, "destination %lld, window visible %d, cards %zu\n",
                      static_cast<long long>(model.destination().projectId().value_or(-1)), window.isVisible(),
-                     static_cast<std::size_t>(window.findChildren<TaskCard*>().size()));
+                     countOf<TaskCard>(window));
         return 1;
     }
     // The board builds the cards below the first screen a few at a time: let it finish.
     settle(1500);
     int decisions = 0;
     QObject::connect(board, &ProjectBoard::boardChanged, [&decisions] { ++decisions; });
-    std::printf("board: %zu Tasks, %zu card widgets\n", board->tasks().size(),
-                static_cast<std::size_t>(board->findChildren<TaskCard*>().size()));
+    std::printf("board: %zu Tasks, %zu cards built, %zu widgets\n", board->tasks().size(), countOf<TaskCard>(*board),
+                static_cast<std::size_t>(board->findChildren<QWidget*>().size()));
 
     std::vector<Run> runs;
     {
