@@ -2,6 +2,7 @@
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "Kestrove/Shell/SingleInstance.h"
+#include "Kestrove/Shell/StartProbe.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     kestrove::app::KestroveApp app(kestrove::app::AppModel::standardEnvironment(executor));
     QObject::connect(&instance, &kestrove::app::SingleInstance::linkReceived, &app,
                      &kestrove::app::KestroveApp::openURL);
+    kestrove::app::installStartProbe(app);
     app.openMainWindow();
     for (const auto& link : links) app.openURL(link);
     return QApplication::exec();

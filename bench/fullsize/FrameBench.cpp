@@ -1,0 +1,345 @@
+// Frames of the whole app on the large workspace: the real main window, built off-screen over the
+// snapshot cache that make_workspace.py writes, driven through scripted interactions. A frame is
+// one step of an interaction and everything the event loop then does before it would idle (posted
+// events, layout, paint). Prints, per interaction, the frames, the slowest, the 95th percentile,
+// and how often the board and the list computed their decisions against how often they painted.
+//
+//     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]
+
+#include "Kestrove/Board/BoardColumn.h"
+#include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Navigation/CommandBar.h"
+#include "Kestrove/Platform/QtExecutor.h"
+#include "Kestrove/ProjectScreen/ProjectList.h"
+#include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrove;
+using namespace kestrove::app;
+
+// Counts paints of the widgets under one root, and the root's decisions through its signal.
+struct Counts : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+Counts& counts()
+{
+    static Counts shared;
+    return shared;
+}
+
+void pump()
+{
+    // Everything the loop has to do now; timers that fall due meanwhile (animations) included.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+bool waitFor(const std::function<bool()>& ready, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+struct Run {
+    explicit Run(std::string named) : name(std::move(named)) {}
+    std::string name;
+    std::vector<double> frames;
+    int decisions = 0;
+    int paints = 0;
+};
+
+double frame(const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    pump();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(const Run& run)
+{
+    auto sorted = run.frames;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.empty()) {
+        std::printf("%-28s no frames\n", run.name.c_str());
+        return;
+    }
+    const double p95 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
+    const double median = sorted[sorted.size() / 2];
+    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms  decisions %4d  paints %5d\n",
+                run.name.c_str(), sorted.size(), median, p95, sorted.back(), run.decisions, run.paints);
+    std::fflush(stdout);
+}
+
+// Some views have no meta-object of their own, so the search casts each widget.
+template <class View>
+View* shown(QWidget& root)
+{
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<View*>(widget); view && view->isVisible()) return view;
+    return nullptr;
+}
+
+template <class View>
+std::size_t countOf(QWidget& root)
+{
+    const auto widgets = root.findChildren<QWidget*>();
+    return static_cast<std::size_t>(
+        std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) { return dynamic_cast<View*>(widget); }));
+}
+
+// Scrolls every scroll bar of `bars` top to bottom in steps of `step` points, one frame a step.
+Run scrollThrough(const std::string& name, const std::vector<QScrollBar*>& bars, int step)
+{
+    Run run(name);
+    const int paintsBefore = counts().paints;
+    for (auto* bar : bars) {
+        for (int value = bar->minimum(); value <= bar->maximum(); value += step)
+            run.frames.push_back(frame([bar, value] { bar->setValue(value); }));
+        run.frames.push_back(frame([bar] { bar->setValue(bar->minimum()); }));
+    }
+    run.paints = counts().paints - paintsBefore;
+    return run;
+}
+
+void typeText(QWidget& target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&target, &release);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]\n");
+        return 2;
+    }
+    const std::filesystem::path home = std::filesystem::absolute(argv[1]);
+    const std::int64_t boardId = argc > 2 ? std::strtoll(argv[2], nullptr, 10) : 1;
+    // The app's folders, all inside the workspace's: its cache, a fresh configuration, no keyring
+    // service (the token is in the keyring's file form).
+    std::filesystem::create_directories(home / "config");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestrove"));
+    QApplication::setApplicationName(QStringLiteral("Kestrove"));
+    auto executor = std::make_shared<QtExecutor>();
+    KestroveApp app(AppModel::standardEnvironment(executor));
+    AppModel& model = app.model();
+    app.openMainWindow();
+    QWidget& window = app.mainWindow();
+    window.resize(1320, 860);
+    application.installEventFilter(&counts());
+
+    if (!waitFor([&] { return model.phase() == AppPhase::workspace; })) {
+        std::fprintf(stderr, "the workspace did not open from the snapshot cache\n");
+        return 1;
+    }
+    // Once the restored company has been announced, which lands on the overview again.
+    settle(1000);
+    model.setProjectMode(ProjectMode::board, boardId);
+    model.navigate(Destination::project(boardId));
+    ProjectBoard* board = nullptr;
+    if (!waitFor([&] {
+            board = shown<ProjectBoard>(window);
+            return board && board->tasks().size() > 0 && shown<TaskCard>(*board);
+        })) {
+        const auto& store = *model.store();
+        std::fprintf(stderr, "the board of Project %lld did not show its cards (detail %s, %zu Tasks listed, %s)\n",
+                     static_cast<long long>(boardId), store.projectDetails().contains(boardId) ? "in" : "missing",
+                     store.taskLists().contains(boardId) ? store.taskLists().at(boardId).size() : 0,
+                     board ? "a board shown" : "no board shown");
+        for (auto* view : window.findChildren<ProjectBoard*>())
+            std::fprintf(stderr, "board visible %d hidden %d\n", view->isVisible(), view->isHidden());
+        std::fprintf(stderr, "destination %lld, window visible %d, cards %zu\n",
+                     static_cast<long long>(model.destination().projectId().value_or(-1)), window.isVisible(),
+                     countOf<TaskCard>(window));
+        return 1;
+    }
+    // The board builds the cards below the first screen a few at a time: let it finish.
+    settle(1500);
+    int decisions = 0;
+    QObject::connect(board, &ProjectBoard::boardChanged, [&decisions] { ++decisions; });
+    std::printf("board: %zu Tasks, %zu cards built, %zu widgets\n", board->tasks().size(), countOf<TaskCard>(*board),
+                static_cast<std::size_t>(board->findChildren<QWidget*>().size()));
+
+    std::vector<Run> runs;
+    {
+        std::vector<QScrollBar*> bars;
+        for (auto* column : board->findChildren<BoardColumn*>())
+            if (column->isVisible()) bars.push_back(column->list().verticalScrollBar());
+        decisions = 0;
+        Run run = scrollThrough("scroll board (500 cards)", bars, 40);
+        run.decisions = decisions;
+        runs.push_back(run);
+        report(runs.back());
+    }
+    {
+        Run run("switch Projects");
+        decisions = 0;
+        const int paintsBefore = counts().paints;
+        for (int round = 0; round < 2; ++round)
+            for (std::int64_t id = 1; id <= 20; ++id) {
+                model.setProjectMode(ProjectMode::board, id);
+                run.frames.push_back(frame([&model, id] { model.navigate(Destination::project(id)); }));
+                settle(30);
+            }
+        run.frames.push_back(frame([&model, boardId] { model.navigate(Destination::project(boardId)); }));
+        run.paints = counts().paints - paintsBefore;
+        runs.push_back(run);
+        report(runs.back());
+        settle(1500);
+    }
+    board = shown<ProjectBoard>(window);
+    {
+        Run run("open a Task page");
+        const int paintsBefore = counts().paints;
+        const auto tasks = board ? board->tasks() : std::vector<TaskSummary>{};
+        for (std::size_t i = 0; i < std::min<std::size_t>(tasks.size(), 20); ++i) {
+            const auto id = tasks[i * 7 % tasks.size()].id;
+            run.frames.push_back(frame([&model, id] { model.openTask(id); }));
+            settle(30);
+            run.frames.push_back(frame([&model] { model.setPath({}); }));
+            settle(30);
+        }
+        run.paints = counts().paints - paintsBefore;
+        runs.push_back(run);
+        report(runs.back());
+    }
+    {
+        Run run("type in the command bar");
+        model.setIsCommandBarPresented(true);
+        settle(500);
+        auto* bar = shown<CommandBar>(window);
+        const int paintsBefore = counts().paints;
+        if (bar && bar->field()) {
+            for (int round = 0; round < 3; ++round) {
+                for (const QChar c : QStringLiteral("board lobby"))
+                    run.frames.push_back(frame([field = bar->field(), c] { typeText(*field, QString(c)); }));
+                run.frames.push_back(frame([field = bar->field()] { field->clear(); }));
+            }
+        } else {
+            std::fprintf(stderr, "no command bar\n");
+        }
+        run.paints = counts().paints - paintsBefore;
+        model.setIsCommandBarPresented(false);
+        settle(500);
+        runs.push_back(run);
+        report(runs.back());
+    }
+    board = shown<ProjectBoard>(window);
+    if (board) {
+        // A burst of live changes: the store's lists change as its reload after a settle writes
+        // them, one Task moved or renamed per change.
+        Run run("100 live changes");
+        decisions = 0;
+        QObject::connect(board, &ProjectBoard::boardChanged, [&decisions] { ++decisions; });
+        const int paintsBefore = counts().paints;
+        auto store = model.store();
+        for (int change = 0; change < 100; ++change) {
+            run.frames.push_back(frame([&store, boardId, change] {
+                store->editTaskLists([&](auto& lists) {
+                    auto& list = lists[boardId];
+                    if (list.empty()) return;
+                    auto& task = list[static_cast<std::size_t>(change * 37) % list.size()];
+                    task.title = "Changed live " + std::to_string(change);
+                    task.position = change;
+                });
+            }));
+            settle(8);
+        }
+        run.decisions = decisions;
+        run.paints = counts().paints - paintsBefore;
+        runs.push_back(run);
+        report(runs.back());
+    }
+    {
+        // The list of every Task of the workspace: all 5,000 put on one Project's list.
+        auto store = model.store();
+        const std::int64_t listId = boardId == 2 ? 3 : 2;
+        store->editTaskLists([&](auto& lists) {
+            std::vector<TaskSummary> all;
+            for (const auto& [id, list] : lists)
+                for (auto task : list) {
+                    task.projectId = listId;
+                    all.push_back(std::move(task));
+                }
+            lists[listId] = std::move(all);
+        });
+        model.setProjectMode(ProjectMode::list, listId);
+        model.navigate(Destination::project(listId));
+        ProjectList* list = nullptr;
+        const bool ready = waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
+        settle(1500);
+        if (ready) {
+            std::vector<QScrollBar*> bars;
+            for (auto* area : list->findChildren<QAbstractScrollArea*>())
+                if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) bars.push_back(area->verticalScrollBar());
+            std::printf("list: %zu scroll bars, %d points tall\n", bars.size(),
+                        bars.empty() ? 0 : bars.front()->maximum());
+            runs.push_back(scrollThrough("scroll list (5,000 rows)", bars, 120));
+        } else {
+            runs.push_back(Run("scroll list (5,000 rows)"));
+        }
+        report(runs.back());
+    }
+    return 0;
+}
