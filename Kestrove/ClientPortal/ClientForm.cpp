@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -30,7 +31,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 namespace {
 
@@ -90,19 +91,6 @@ ThemedLabel* formText(std::string_view text, double points, ThemedColor colour, 
 Task<void> nothingToDo()
 {
     co_return;
-}
-
-void reportFailure(AppModel& model, std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const WorkspaceError& error) {
-        model.showError(error);
-    } catch (const std::exception& error) {
-        model.showToast(error.what(), Tone::error, "exclamationmark.octagon");
-    } catch (...) {
-        model.showToast("The operation could not be completed.", Tone::error, "exclamationmark.octagon");
-    }
 }
 
 Task<std::optional<ProjectConcourse>> sendClientFormChange(QPointer<AppModel> model, QPointer<ClientForm> form,
@@ -283,7 +271,7 @@ void ClientForm::askToClose()
     if (state_.sendingOpen || confirmation_) return;
     state_.confirmingClose = true;
     auto* sheet = showConfirmationSheet(this, frame_.closeRow.question, frame_.closeRow.warning,
-                                        SheetChoice{std::string(C::close), true});
+                                        SheetChoice{std::string(ClientText::close), true});
     confirmation_ = sheet;
     connect(sheet, &QDialog::finished, this, [this](int result) {
         state_.confirmingClose = false;
@@ -294,10 +282,10 @@ void ClientForm::askToClose()
 void ClientForm::askToRemove(ClientPerson person)
 {
     if (confirmation_) return;
-    const std::string title = C::removeQuestion(person.name);
+    const std::string title = ClientText::removeQuestion(person.name);
     state_.confirmingRemoval = std::move(person);
-    auto* sheet = showConfirmationSheet(this, title, C::removeDetail(project_.name),
-                                        SheetChoice{std::string(C::remove), true});
+    auto* sheet = showConfirmationSheet(this, title, ClientText::removeDetail(project_.name),
+                                        SheetChoice{std::string(ClientText::remove), true});
     confirmation_ = sheet;
     connect(sheet, &QDialog::finished, this, [this](int result) {
         auto person = std::exchange(state_.confirmingRemoval, std::nullopt);
@@ -359,7 +347,7 @@ QWidget* ClientForm::buildOpenRow()
     openTitle_ = formText({}, 14, P::text1, row, QFont::DemiBold);
     openTitle_->setObjectName(QStringLiteral("clientOpenTitle"));
     texts->addWidget(openTitle_);
-    openExplanation_ = formText(C::explanation, 13, P::text2, row);
+    openExplanation_ = formText(ClientText::explanation, 13, P::text2, row);
     texts->addLayout(leadingAtMost(openExplanation_, 380));
     top->addLayout(texts, 1);
     openSwitch_ = new KestroveSwitch(QString(), row);
@@ -381,7 +369,7 @@ QWidget* ClientForm::buildOpenRow()
     hint->setContentsMargins(0, 0, 0, 0);
     hint->setSpacing(8);
     hint->addWidget(new DashedCircle(nameHint_), 0, Qt::AlignVCenter);
-    hint->addWidget(formText(C::nameCompanyToOpen, 12, P::text2, nameHint_), 1, Qt::AlignVCenter);
+    hint->addWidget(formText(ClientText::nameCompanyToOpen, 12, P::text2, nameHint_), 1, Qt::AlignVCenter);
     column->addWidget(nameHint_);
     return outer;
 }

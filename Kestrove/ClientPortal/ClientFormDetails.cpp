@@ -20,7 +20,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 namespace {
 
@@ -69,9 +69,9 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     auto* companyLine = new QHBoxLayout(companyRow);
     companyLine->setContentsMargins(14, 0, 12, 0);
     companyLine->setSpacing(labelGap);
-    companyLine->addWidget(detailLabel(C::clientCompany, companyRow), 0, Qt::AlignVCenter);
+    companyLine->addWidget(detailLabel(ClientText::clientCompany, companyRow), 0, Qt::AlignVCenter);
     company_ = addField(ClientFormField::company, 13, false);
-    fieldPlaceholder(*company_, std::string(C::required), P::text4);
+    fieldPlaceholder(*company_, std::string(ClientText::required), P::text4);
     companyLine->addWidget(companyFrame_, 1, Qt::AlignVCenter);
     box->addRow(companyRow);
 
@@ -91,21 +91,21 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
         return row;
     };
     QVBoxLayout* facingColumn = nullptr;
-    stackedRow(C::nameTheClientSees, facingColumn);
+    stackedRow(ClientText::nameTheClientSees, facingColumn);
     facing_ = addField(ClientFormField::facing, 13, false);
     facingPlaceholder_ = fieldPlaceholder(*facing_, form_.project().name, P::text4);
     facingColumn->addWidget(facingFrame_);
-    facingColumn->addWidget(detailNote(C::nameTheClientSeesDetail, this));
+    facingColumn->addWidget(detailNote(ClientText::nameTheClientSeesDetail, this));
 
     QVBoxLayout* testSiteColumn = nullptr;
-    stackedRow(C::testSite, testSiteColumn);
+    stackedRow(ClientText::testSite, testSiteColumn);
     testSite_ = addField(ClientFormField::testSite, 12, true);
-    fieldPlaceholder(*testSite_, std::string(C::testSitePlaceholder), P::text4);
+    fieldPlaceholder(*testSite_, std::string(ClientText::testSitePlaceholder), P::text4);
     testSiteColumn->addWidget(testSiteFrame_);
     testSiteRefusal_ = new RefusalLine({}, this);
     testSiteRefusal_->setObjectName(QStringLiteral("clientTestSiteRefusal"));
     testSiteColumn->addWidget(testSiteRefusal_);
-    testSiteColumn->addWidget(detailNote(C::testSiteDetail, this));
+    testSiteColumn->addWidget(detailNote(ClientText::testSiteDetail, this));
 
     // Who reads the client's requests.
     readerRow_ = new QWidget(box);
@@ -115,12 +115,12 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     readerColumn->setSpacing(6);
     auto* readerLine = new QHBoxLayout;
     readerLine->setSpacing(labelGap);
-    readerLine->addWidget(detailLabel(C::requestsGoTo, readerRow_), 0, Qt::AlignVCenter);
+    readerLine->addWidget(detailLabel(ClientText::requestsGoTo, readerRow_), 0, Qt::AlignVCenter);
     reader_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, readerRow_);
     reader_->setObjectName(QStringLiteral("clientReaderPicker"));
     reader_->setTrailingSymbol("chevron.up.chevron.down");
     reader_->setTrailingSymbolLook(8, 0.7, 9);
-    reader_->setAccessibleName(qt(C::requestsGoTo));
+    reader_->setAccessibleName(qt(ClientText::requestsGoTo));
     connect(reader_, &QPushButton::clicked, this, [this] {
         QMenu* menu = makeReaderMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +132,7 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     auto* readerNoteLine = new QHBoxLayout;
     readerNoteLine->setSpacing(0);
     readerNoteLine->addSpacing(labelWidth + labelGap);
-    readerNoteLine->addWidget(detailNote(C::requestsGoToDetail, readerRow_), 1);
+    readerNoteLine->addWidget(detailNote(ClientText::requestsGoToDetail, readerRow_), 1);
     readerColumn->addLayout(readerNoteLine);
     box->addRow(readerRow_);
 
@@ -154,17 +154,17 @@ QLineEdit* ClientFormDetails::addField(ClientFormField field, double points, boo
     switch (field) {
     case ClientFormField::company:
         edit->setObjectName(QStringLiteral("clientCompanyField"));
-        edit->setAccessibleName(qt(C::clientCompany));
+        edit->setAccessibleName(qt(ClientText::clientCompany));
         companyFrame_ = frame;
         break;
     case ClientFormField::facing:
         edit->setObjectName(QStringLiteral("clientFacingField"));
-        edit->setAccessibleName(qt(C::nameTheClientSees));
+        edit->setAccessibleName(qt(ClientText::nameTheClientSees));
         facingFrame_ = frame;
         break;
     case ClientFormField::testSite:
         edit->setObjectName(QStringLiteral("clientTestSiteField"));
-        edit->setAccessibleName(qt(C::testSite));
+        edit->setAccessibleName(qt(ClientText::testSite));
         testSiteFrame_ = frame;
         break;
     }

@@ -8,7 +8,7 @@
 
 namespace kestrove::app {
 
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 namespace {
 
@@ -111,7 +111,7 @@ std::optional<ClientReaderPicker> clientReaderPicker(const ProjectDetail& projec
     const Person& lead = *concourse.requestLead;
     const RequestReaderChoice current = state.sendingReader.value_or(clientFormStoredReader(concourse));
     ClientReaderPicker picker;
-    picker.items.push_back({RequestReaderChoice::lead(), C::theLead(lead.name), current.isLead()});
+    picker.items.push_back({RequestReaderChoice::lead(), ClientText::theLead(lead.name), current.isLead()});
     for (const Person& member : project.team()) {
         if (member.id == lead.id) continue;
         const auto choice = RequestReaderChoice::person(member.id);

@@ -10,7 +10,7 @@
 
 namespace kestrove::app {
 
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 ClientFormState clientFormStart(const ProjectConcourse& concourse)
 {
@@ -51,7 +51,7 @@ ClientOpenRow openRow(const ProjectDetail& project, const ProjectConcourse& conc
     ClientOpenRow row;
     const bool editable = project.isLeadOrAdmin();
     row.named = clientFormCanOpen(state);
-    row.title = C::openTo(project.name, platform::trimmed(state.companyText));
+    row.title = ClientText::openTo(project.name, platform::trimmed(state.companyText));
     row.switchOn = state.sendingOpen.value_or(concourse.open);
     row.switchEnabled = editable && row.named && !state.sendingOpen;
     if (isOpenRowRefusal(state.refusal)) {
@@ -59,10 +59,10 @@ ClientOpenRow openRow(const ProjectDetail& project, const ProjectConcourse& conc
         row.underText = state.refusal->message;
     } else if (row.named) {
         row.under = ClientOpenRow::Under::note;
-        row.underText = C::openingNote(waitingInvites(concourse), clientFormClientName(concourse, state));
+        row.underText = ClientText::openingNote(waitingInvites(concourse), clientFormClientName(concourse, state));
     } else {
         row.under = ClientOpenRow::Under::nameCompany;
-        row.underText = std::string(C::nameCompanyToOpen);
+        row.underText = std::string(ClientText::nameCompanyToOpen);
     }
     return row;
 }
@@ -71,11 +71,11 @@ ClientCloseRow closeRow(const ProjectDetail& project, const ProjectConcourse& co
 {
     const std::string client = clientFormClientName(concourse, state);
     ClientCloseRow row;
-    row.note = C::closingNote(project.name, client);
-    row.button = C::closeToMenu(client);
+    row.note = ClientText::closingNote(project.name, client);
+    row.button = ClientText::closeToMenu(client);
     row.enabled = !state.sendingOpen;
-    row.question = C::closeToQuestion(client);
-    row.warning = C::closeDetail(project.name);
+    row.question = ClientText::closeToQuestion(client);
+    row.warning = ClientText::closeDetail(project.name);
     return row;
 }
 
@@ -89,10 +89,10 @@ ClientFormFrame clientFormFrame(const ProjectDetail& project, const ProjectConco
     if (concourse.open) {
         frame.order = {ClientFormPart::people, ClientFormPart::details, ClientFormPart::companyWideNote};
         if (editable) frame.order.push_back(ClientFormPart::closeRow);
-        frame.detailsTitle = std::string(C::details);
+        frame.detailsTitle = std::string(ClientText::details);
     } else {
         frame.order = {ClientFormPart::details, ClientFormPart::people, ClientFormPart::openRow};
-        frame.detailsTitle = std::string(C::whoTheClientIs);
+        frame.detailsTitle = std::string(ClientText::whoTheClientIs);
     }
     if (!editable) frame.detailsFootnote = std::string(Copy::ProjectSettings::leadsChangeThese);
     frame.openRow = openRow(project, concourse, state);
@@ -106,7 +106,7 @@ std::optional<ProjectConcourseChange> clientFormBeginSetOpen(ClientFormState& st
     if (!editable || state.sendingOpen) return std::nullopt;
     std::string name = platform::trimmed(state.companyText);
     if (open && name.empty()) {
-        state.refusal = ConcourseRefusal::of(ConcourseRefusal::Field::clientCompany, std::string(C::nameCompanyFirst));
+        state.refusal = ConcourseRefusal::of(ConcourseRefusal::Field::clientCompany, std::string(ClientText::nameCompanyFirst));
         return std::nullopt;
     }
     state.refusal.reset();

@@ -25,7 +25,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 namespace {
 
@@ -56,7 +56,7 @@ ClientFormPeople::ClientFormPeople(ClientForm& form, QWidget* parent) : QWidget(
     header->addWidget(title_, 1, Qt::AlignVCenter);
     invite_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
     invite_->setObjectName(QStringLiteral("clientInviteButton"));
-    invite_->setText(qt(C::inviteMenu));
+    invite_->setText(qt(ClientText::inviteMenu));
     invite_->setLeadingSymbol("plus");
     connect(invite_, &QPushButton::clicked, this, [this] { form_.invite(); });
     header->addWidget(invite_, 0, Qt::AlignVCenter);

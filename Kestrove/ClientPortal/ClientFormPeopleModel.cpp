@@ -8,7 +8,7 @@
 
 namespace kestrove::app {
 
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 bool weeklyOffForAllClients(const ProjectConcourse& concourse, const std::optional<CompanyConcourse>& company)
 {
@@ -27,8 +27,8 @@ ClientPersonRow personRow(const ProjectDetail& project, const ClientPerson& pers
     row.avatar = person.person();
     row.name = person.name;
     row.emailAddress = person.emailAddress;
-    row.status = person.inviteWaiting.value_or(false) ? std::string(C::inviteWaits)
-                                                       : C::lastSeen(person.lastSeenAt, now, calendar);
+    row.status = person.inviteWaiting.value_or(false) ? std::string(ClientText::inviteWaits)
+                                                       : ClientText::lastSeen(person.lastSeenAt, now, calendar);
     const bool stopped = person.weeklyStopped.value_or(false);
     row.weeklyShown = editable && person.weeklyEmail.has_value();
     const auto sending = state.sendingWeekly.find(person.id);
@@ -38,7 +38,7 @@ ClientPersonRow personRow(const ProjectDetail& project, const ClientPerson& pers
     if (row.weeklyShown && stopped) row.stoppedNote = Copy::Concourse::turnedItOff(person.firstName());
     row.menuShown = editable;
     row.menuEnabled = state.removingId != person.id;
-    row.menuText = C::removeFromMenu(project.name);
+    row.menuText = ClientText::removeFromMenu(project.name);
     return row;
 }
 
@@ -51,7 +51,7 @@ ClientPeopleFace clientPeopleFace(const ProjectDetail& project, const ProjectCon
     ClientPeopleFace face;
     const bool editable = project.isLeadOrAdmin();
     const std::string client = concourse.clientCompanyName.value_or("");
-    face.title = client.empty() ? std::string(C::peopleFromClient) : C::peopleFrom(client);
+    face.title = client.empty() ? std::string(ClientText::peopleFromClient) : ClientText::peopleFrom(client);
     face.inviteShown = editable;
     const auto& people = concourse.clientPeople;
     const bool someWeekly =
@@ -59,7 +59,7 @@ ClientPeopleFace clientPeopleFace(const ProjectDetail& project, const ProjectCon
     if (editable && someWeekly && weeklyOffForAllClients(concourse, company))
         face.footnote = std::string(Copy::Concourse::weeklyUpdateOffForAll);
     if (people.empty())
-        face.emptyText = concourse.open ? C::noOneInvited(client) : std::string(C::noOneYet);
+        face.emptyText = concourse.open ? ClientText::noOneInvited(client) : std::string(ClientText::noOneYet);
     for (const ClientPerson& person : people) face.rows.push_back(personRow(project, person, state, editable, now, calendar));
     face.trailingInset = editable ? 7 : 10;
     return face;

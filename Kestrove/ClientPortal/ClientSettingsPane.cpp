@@ -20,7 +20,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace C = Copy::Concourse::Client;
+namespace ClientText = Copy::Concourse::Client;
 
 namespace {
 
@@ -79,7 +79,7 @@ ConcourseOffNotice::ConcourseOffNotice(AppModel& model, std::function<void()> di
     title_->setFont(systemFont(15, QFont::DemiBold));
     title_->setWordWrap(true);
     texts->addWidget(title_);
-    auto* words = new ThemedLabel(qt(C::adminSetsUp), P::text2, this);
+    auto* words = new ThemedLabel(qt(ClientText::adminSetsUp), P::text2, this);
     words->setFont(systemFont(13));
     words->setWordWrap(true);
     words->setMaximumWidth(380);
@@ -91,7 +91,7 @@ ConcourseOffNotice::ConcourseOffNotice(AppModel& model, std::function<void()> di
     column->addLayout(texts);
     openSettings_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
     openSettings_->setObjectName(QStringLiteral("concourseOpenSettings"));
-    openSettings_->setText(qt(C::openSettings));
+    openSettings_->setText(qt(ClientText::openSettings));
     connect(openSettings_, &QPushButton::clicked, this, [this] { openConcourseSettings(); });
     column->addWidget(openSettings_, 0, Qt::AlignLeft);
     refresh();
@@ -129,7 +129,7 @@ ClientSettingsPane::ClientSettingsPane(AppModel& model, ProjectDetail project, b
     auto* failureLine = new QHBoxLayout(failure_);
     failureLine->setContentsMargins(0, 4, 0, 0);
     failureLine->setSpacing(12);
-    auto* failureText = new ThemedLabel(qt(C::detailsDidntLoad), P::text2, failure_);
+    auto* failureText = new ThemedLabel(qt(ClientText::detailsDidntLoad), P::text2, failure_);
     failureText->setFont(systemFont(13));
     failureLine->addWidget(failureText, 0, Qt::AlignVCenter);
     tryAgain_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, failure_);

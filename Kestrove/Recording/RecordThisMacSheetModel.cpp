@@ -9,34 +9,34 @@
 namespace kestrove::app {
 
 namespace C = RecordingColor;
-using Kind = RecordingRowState::Kind;
+using RowKind = RecordingRowState::Kind;
 
 RecordingRowFace recordingRowFace(const RecordingRowState& state, std::string_view homePath)
 {
     RecordingRowFace face{"circle.dashed", C::muted, {}, {}, C::muted, 13, false, {}, C::muted, false, false};
     const auto path = [&] { return abbreviatingHome(state.path, homePath); };
     switch (state.kind) {
-    case Kind::recording:
+    case RowKind::recording:
         face = {"checkmark.circle", C::green, Copy::Recording::keptHooks(path(), state.keptTheirHooks), state.message,
                 C::secondary, 12, true, std::string(Copy::Recording::recording), C::green, false, false};
         return face;
-    case Kind::manual:
+    case RowKind::manual:
         face = {"exclamationmark.circle", C::orange, path(), state.message, C::secondary, 12, true,
                 std::string(Copy::Recording::addOneLine), C::orange, false, false};
         return face;
-    case Kind::ready:
+    case RowKind::ready:
         face.pathLine = path();
         face.detail = std::string(Copy::Recording::recordsOnDone);
         break;
-    case Kind::problem:
+    case RowKind::problem:
         face.symbol = "exclamationmark.octagon";
         face.symbolColour = C::red;
         face.detail = state.message;
         face.detailColour = C::red;
         face.selectable = true;
         break;
-    case Kind::needsFolder: face.detail = std::string(Copy::Recording::notOnThisMac); break;
-    case Kind::skipped: face.detail = std::string(Copy::Recording::skippedOnThisMac); break;
+    case RowKind::needsFolder: face.detail = std::string(Copy::Recording::notOnThisMac); break;
+    case RowKind::skipped: face.detail = std::string(Copy::Recording::skippedOnThisMac); break;
     }
     for (const auto control : recordingRowControls(state)) {
         if (control == RecordingRowControl::skip) face.offersSkip = true;
@@ -64,7 +64,7 @@ std::set<std::int64_t> readyProjects(const std::vector<RecordingSheetRow>& rows)
 {
     std::set<std::int64_t> ready;
     for (const auto& row : rows)
-        if (row.state.kind == Kind::ready) ready.insert(row.project.id);
+        if (row.state.kind == RowKind::ready) ready.insert(row.project.id);
     return ready;
 }
 
@@ -73,7 +73,7 @@ bool closesAfterRun(const std::set<std::int64_t>& setUp, const std::vector<Recor
 {
     if (note || !isShown) return false;
     return std::all_of(returned.begin(), returned.end(), [&](const RecordingSheetRow& row) {
-        return !setUp.contains(row.project.id) || row.state.kind == Kind::recording;
+        return !setUp.contains(row.project.id) || row.state.kind == RowKind::recording;
     });
 }
 

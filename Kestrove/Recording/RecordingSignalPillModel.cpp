@@ -10,7 +10,7 @@ namespace kestrove::app {
 
 namespace C = RecordingColor;
 namespace WP = Copy::WorkPlace;
-using Kind = RecordingSignal::Kind;
+using SignalKind = RecordingSignal::Kind;
 
 RecordingPopoverContent recordingPopoverContent(const ProjectDetail& project, const MacRecording& memory)
 {
@@ -37,7 +37,7 @@ std::string agoText(Instant instant, Instant now)
 std::string recordingPopoverTitle(const RecordingSignal& signal, const RecordingPopoverContent& content,
                                   const WP::TimeText& timeText)
 {
-    if (signal.kind() == Kind::recording && content.commits > 0)
+    if (signal.kind() == SignalKind::recording && content.commits > 0)
         return WP::commitsThisWeek(static_cast<int>(content.commits));
     return WP::recordingLine(signal, timeText).value_or("");
 }
@@ -64,22 +64,22 @@ std::vector<RecordingPopoverLine> recordingPopoverLines(const RecordingPopoverCo
     return lines;
 }
 
-RecordingPillLook recordingPillLook(Kind kind)
+RecordingPillLook recordingPillLook(SignalKind kind)
 {
     const auto toned = [](RecordingMarkShape mark, ThemedColor markColour, Tone tone) {
         return RecordingPillLook{mark, markColour, toneColor(tone), toneFill(tone), toneColor(tone), 0.45, false};
     };
     switch (kind) {
-    case Kind::recording: return toned(RecordingMarkShape::dot, C::green, Tone::positive);
-    case Kind::stopped: return toned(RecordingMarkShape::square, C::orange, Tone::attention);
-    case Kind::notThisMac: return toned(RecordingMarkShape::ring, C::orange, Tone::attention);
-    case Kind::waitingForPush:
-    case Kind::waitingForDesign:
+    case SignalKind::recording: return toned(RecordingMarkShape::dot, C::green, Tone::positive);
+    case SignalKind::stopped: return toned(RecordingMarkShape::square, C::orange, Tone::attention);
+    case SignalKind::notThisMac: return toned(RecordingMarkShape::ring, C::orange, Tone::attention);
+    case SignalKind::waitingForPush:
+    case SignalKind::waitingForDesign:
         return {RecordingMarkShape::ring, C::green, C::secondary, std::nullopt, C::rule, 1, false};
-    case Kind::none:
-    case Kind::notRecording: break;
+    case SignalKind::none:
+    case SignalKind::notRecording: break;
     }
-    return {RecordingMarkShape::ring, C::muted, C::secondary, std::nullopt, C::rule, 1, kind == Kind::notRecording};
+    return {RecordingMarkShape::ring, C::muted, C::secondary, std::nullopt, C::rule, 1, kind == SignalKind::notRecording};
 }
 
 } // namespace kestrove::app

@@ -40,11 +40,11 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace Words = Copy::NewProject;
+namespace NewProjectWords = Copy::NewProject;
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int sheetPadding = 24;
 constexpr int keyWidth = 110;
 
 QVBoxLayout* sectionColumn(int spacing)
@@ -83,7 +83,7 @@ struct NewProjectSheet::Flows {
         }
         if (!succeeded || !model || !*created) co_return;
         const ProjectDetail project = std::move(**created);
-        model->showToast(Words::createdToast(project.name), Tone::positive, std::string("checkmark.circle"));
+        model->showToast(NewProjectWords::createdToast(project.name), Tone::positive, std::string("checkmark.circle"));
         if (sheet && sheet->isVisible()) sheet->accept();
         model->revealProject(project.id);
         auto modes = model->projectModes();
@@ -106,11 +106,11 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     fields_.category = category;
     const auto& store = model.store();
     const auto& company = store ? store->currentCompany() : std::nullopt;
-    const std::string heading = Words::sheetTitle(company ? company->name : std::string());
+    const std::string heading = NewProjectWords::sheetTitle(company ? company->name : std::string());
     setWindowTitle(qt(heading));
 
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(padding, padding, padding, padding);
+    column_->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column_->setSpacing(18);
     column_->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -125,7 +125,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     title_->setElided(true);
     titleRow->addWidget(title_, 1);
     titleBlock->addLayout(titleRow);
-    titleBlock->addWidget(sheetLabel(Words::privacyNote, "privacyNote", systemFont(12), P::text2, this, true));
+    titleBlock->addWidget(sheetLabel(NewProjectWords::privacyNote, "privacyNote", systemFont(12), P::text2, this, true));
     column_->addLayout(titleBlock);
 
     // 2-3. Fields with the key hint under them.
@@ -133,7 +133,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     auto* fieldsRow = new QHBoxLayout;
     fieldsRow->setSpacing(14);
     KestroveTextField::Options nameOptions;
-    nameOptions.title = qt(Words::nameField);
+    nameOptions.title = qt(NewProjectWords::nameField);
     nameOptions.prompt = qt(Copy::Setup::FirstProject::namePlaceholder);
     nameOptions.autofocus = true;
     name_ = new KestroveTextField(nameOptions, this);
@@ -141,7 +141,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     connect(name_, &KestroveTextField::textEdited, this, &NewProjectSheet::setName);
     fieldsRow->addWidget(name_, 1, Qt::AlignTop);
     KestroveTextField::Options keyOptions;
-    keyOptions.title = qt(Words::keyField);
+    keyOptions.title = qt(NewProjectWords::keyField);
     key_ = new KestroveTextField(keyOptions, this);
     key_->setObjectName(QStringLiteral("key"));
     key_->setFixedWidth(keyWidth);
@@ -153,7 +153,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     infoSymbol_ = new SymbolView("info.circle", 11.5, P::text3, this);
     warningSymbol_ = new SymbolView("exclamationmark.circle", 11.5, P::attention, this);
     for (auto* symbol : {infoSymbol_, warningSymbol_}) hint->addWidget(symbol, 0, Qt::AlignVCenter);
-    hint->addWidget(sheetLabel(Words::keyRule, "keyHint", systemFont(11.5), P::text3, this, true), 1);
+    hint->addWidget(sheetLabel(NewProjectWords::keyRule, "keyHint", systemFont(11.5), P::text3, this, true), 1);
     fieldsBlock->addLayout(hint);
     column_->addLayout(fieldsBlock);
 
@@ -164,7 +164,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     picker_ = new RouteColourPicker(fields_.route, this);
     picker_->setOnChange([this](RouteColour colour) { setRoute(colour); });
     route->addWidget(picker_);
-    route->addWidget(sheetLabel(Words::colourDetail, "routeDetail", systemFont(11.5), P::text3, this, true));
+    route->addWidget(sheetLabel(NewProjectWords::colourDetail, "routeDetail", systemFont(11.5), P::text3, this, true));
     column_->addLayout(route);
 
     // 5. The rule above where the work happens.
@@ -184,10 +184,10 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     if (store && model.canEditCategories() && !store->categories().empty()) {
         auto* categories = sectionColumn(8);
         categories->addWidget(
-            sheetLabel(Words::category, "categoryLabel", systemFont(11, QFont::Medium), P::text2, this));
+            sheetLabel(NewProjectWords::category, "categoryLabel", systemFont(11, QFont::Medium), P::text2, this));
         categoryPicker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
         categoryPicker_->setObjectName(QStringLiteral("categoryPicker"));
-        categoryPicker_->setAccessibleName(qt(Words::category));
+        categoryPicker_->setAccessibleName(qt(NewProjectWords::category));
         categoryPicker_->setTrailingSymbol("chevron.up.chevron.down");
         categoryPicker_->setAutoDefault(false);
         connect(categoryPicker_, &QAbstractButton::clicked, this, &NewProjectSheet::showCategoryMenu);
@@ -197,8 +197,8 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
 
     // 8. Brief.
     KestroveTextField::Options briefOptions;
-    briefOptions.title = qt(Words::briefField);
-    briefOptions.prompt = qt(Words::briefDetail);
+    briefOptions.title = qt(NewProjectWords::briefField);
+    briefOptions.prompt = qt(NewProjectWords::briefDetail);
     briefOptions.axis = FieldAxis::vertical;
     brief_ = new KestroveTextField(briefOptions, this);
     brief_->setObjectName(QStringLiteral("brief"));
@@ -212,7 +212,7 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     footer->addWidget(sheetLabel(Copy::WorkPlace::skipNote, "skipNote", systemFont(12), P::text3, this), 0,
                       Qt::AlignVCenter);
     footer->addStretch(1);
-    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Words::cancel));
+    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(NewProjectWords::cancel));
     footer->addWidget(cancel_, 0, Qt::AlignVCenter);
     create_ = sheetActionButton(*this, "create");
     connect(create_, &QAbstractButton::clicked, this, &NewProjectSheet::create);
@@ -313,7 +313,7 @@ void NewProjectSheet::refresh()
     infoSymbol_->setVisible(!warns);
     warningSymbol_->setVisible(warns);
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));
-    create_->setText(qt(fields_.creating ? Words::creating : Words::create));
+    create_->setText(qt(fields_.creating ? NewProjectWords::creating : NewProjectWords::create));
     create_->setEnabled(canCreateProject(fields_));
     fitHeight();
 }

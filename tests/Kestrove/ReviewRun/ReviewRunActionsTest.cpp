@@ -8,7 +8,6 @@ using Verdict = ReviewRunVerdict;
 
 class ReviewRunActionsTest : public ReviewRunModelTest {};
 
-Stage inReview() { return Stage{secondReviewStage, "Design review", StageCategory::review, 1}; }
 
 TEST_F(ReviewRunActionsTest, TheDecisionsViewsStartKeepsItsOrderAndAnEmptyListDoesNothing)
 {

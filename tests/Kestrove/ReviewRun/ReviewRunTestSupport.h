@@ -56,6 +56,9 @@ constexpr std::int64_t reviewProjectId = 5;
 constexpr std::int64_t backlogStage = 10, progressStage = 20, firstReviewStage = 30, secondReviewStage = 31,
                        completeStage = 40;
 
+// The second of the review Project's review stages.
+inline Stage inReview() { return Stage{secondReviewStage, "Design review", StageCategory::review, 1}; }
+
 inline ProjectDetail reviewProject(bool withReview = true)
 {
     ProjectDetail project;

@@ -23,7 +23,6 @@ namespace {
 
 using app::ReviewRunView;
 
-Stage inReview() { return Stage{secondReviewStage, "Design review", StageCategory::review, 1}; }
 
 class ReviewRunViewTest : public ReviewRunModelTest {
 protected:
