@@ -66,21 +66,6 @@ private:
     bool border_;
 };
 
-class SmallDot final : public QWidget {
-public:
-    explicit SmallDot(QWidget* parent) : QWidget(parent) { setFixedSize(3, 3); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(P::text4, *this));
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
 ThemedLabel* label(const std::string& text, double size, QFont::Weight weight, ThemedColor colour, QWidget* parent,
                    const char* name = nullptr)
 {
@@ -148,11 +133,10 @@ void FirstTaskStop::refresh()
     const auto task = landed();
     const auto id = task ? std::optional(task->id) : std::nullopt;
     if (id != landedId_) {
-        const bool first = !landedId_.has_value() && !id;
         landedId_ = id;
         // The landing steps run again for each newly landed Task while the stop shows; the
         // waiting task runs them itself for a Task already there when it began.
-        if (id && !first && baseline_) startLanding();
+        if (id && begun_) startLanding();
     }
     rebuild();
 }
@@ -178,7 +162,6 @@ void FirstTaskStop::rebuild()
                       (task ? task->identifier + task->title + task->stage.name + task->primaryOwner.name : "") + "|" +
                       shownKey_ + "|" + addedBy_.value_or("") + "|" + (adding_ ? "1" : "0") + "|" +
                       (project ? project->key : "") + "|" + (setup ? std::to_string(static_cast<int>(setup->start)) : "");
-    if (shape.content == FirstTaskPage::Content::taskField) key += "|" + std::to_string(title_.empty());
     if (page_ && key == shape_) return;
     shape_ = key;
     if (page_) {
@@ -307,10 +290,10 @@ void FirstTaskStop::rebuild()
             auto* facts = new QHBoxLayout;
             facts->setSpacing(8);
             facts->addWidget(label(task->stage.name, 12, QFont::Normal, P::text2, card));
-            facts->addWidget(new SmallDot(card), 0, Qt::AlignVCenter);
+            facts->addWidget(new SetupDot(P::text4, 3, card), 0, Qt::AlignVCenter);
             facts->addWidget(label(F::primaryOwner(task->primaryOwner.name), 12, QFont::Normal, P::text2, card));
             if (addedBy_) {
-                facts->addWidget(new SmallDot(card), 0, Qt::AlignVCenter);
+                facts->addWidget(new SetupDot(P::text4, 3, card), 0, Qt::AlignVCenter);
                 facts->addWidget(label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy"));
             }
             facts->addStretch(1);
@@ -356,17 +339,25 @@ void FirstTaskStop::add()
     creating_ = spawn(model_.executor(), create(QPointer<FirstTaskStop>(this), &model_, *id, title));
 }
 
+namespace {
+
+// Only the title: the new Task starts in the backlog with its maker as Primary Owner.
+Task<void> createOn(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::string title)
+{
+    NewTask task;
+    task.title = std::move(title);
+    co_await store->createTask(projectId, std::move(task));
+}
+
+} // namespace
+
 Task<void> FirstTaskStop::create(QPointer<FirstTaskStop> self, AppModel* model, std::int64_t projectId,
                                  std::string title)
 {
     const auto store = model->store();
-    co_await model->perform(std::nullopt, [store, projectId, title]() -> Task<void> {
-        return [](std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::string title) -> Task<void> {
-            NewTask task;
-            task.title = title;
-            co_await store->createTask(projectId, std::move(task));
-        }(store, projectId, title);
-    });
+    // Named first: GCC 12 frees a temporary in a co_await expression twice.
+    AppModel::Operation operation = [store, projectId, title] { return createOn(store, projectId, title); };
+    co_await model->perform(std::nullopt, std::move(operation));
     if (!self) co_return;
     self->adding_ = false;
     self->rebuild();
@@ -385,6 +376,7 @@ Task<void> FirstTaskStop::waitForFirstTask(QPointer<FirstTaskStop> self, std::sh
         for (const auto& task : boardOf(store.get(), *projectId)) ids.insert(task.id);
         self->baseline_ = std::move(ids);
     }
+    self->begun_ = true;
     if (self->landed()) {
         self->landedId_ = self->landed()->id;
         self->rebuild();

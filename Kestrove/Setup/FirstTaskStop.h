@@ -57,6 +57,8 @@ private:
     std::string shownKey_;
     std::optional<std::string> addedBy_;
     std::optional<std::int64_t> landedId_;
+    // The waiting task has taken its baseline and looked for a landed Task once.
+    bool begun_ = false;
     std::string shape_;
     SetupPage* page_ = nullptr;
     KeyedTaskBase* wait_ = nullptr;

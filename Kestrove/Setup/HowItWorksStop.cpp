@@ -33,7 +33,6 @@ const QColor grey("#76787E");
 const QColor yellow("#F2C43A");
 const QColor plateColour("#1E1F22");
 const QColor actionPlate("#303136");
-const QColor positiveDark("#4CC57E");
 const QColor attentionDark("#FF8A50");
 const QColor infoDark("#6EA2FF");
 
@@ -198,24 +197,6 @@ private:
     bool rule_;
 };
 
-class Dot final : public QWidget {
-public:
-    Dot(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) { setFixedSize(6, 6); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor colour_;
-};
-
 QWidget* whereWorkStandsCard(QWidget* parent)
 {
     auto* card = new SampleCard(std::string(H::places[0].title), "", parent);
@@ -258,7 +239,7 @@ QWidget* briefCard(const std::string& key, QWidget* parent)
     card->middle->addWidget(cardText(qt(H::twoWait), cardTitleFont(), grey, card));
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(new Dot(positiveDark, card), 0, Qt::AlignVCenter);
+    row->addWidget(new SetupDot(Tokens::Palette::positive, 6, card), 0, Qt::AlignVCenter);
     auto* line = cardText(qt(briefLine(key)), systemFont(10), softInk, card);
     line->setObjectName(QStringLiteral("briefLine"));
     row->addWidget(line, 1);

@@ -442,6 +442,20 @@ void SetupChoiceCard::paintEvent(QPaintEvent*)
     }
 }
 
+SetupDot::SetupDot(ThemedColor colour, int size, QWidget* parent) : QWidget(parent), colour_(colour)
+{
+    setFixedSize(size, size);
+}
+
+void SetupDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(colour_, *this));
+    painter.drawEllipse(QRectF(rect()));
+}
+
 ProjectKeyBullet::ProjectKeyBullet(std::string key, RouteColour route, double size, QWidget* parent)
     : QWidget(parent), key_(std::move(key)), route_(route), size_(size)
 {

@@ -154,6 +154,18 @@ private:
     bool hovered_ = false;
 };
 
+// A small disc in a palette colour, the separator and status dot of the stops' lines.
+class SetupDot final : public QWidget {
+public:
+    SetupDot(ThemedColor colour, int size, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ThemedColor colour_;
+};
+
 // A Project's key on its route colour.
 class ProjectKeyBullet final : public QWidget {
 public:
