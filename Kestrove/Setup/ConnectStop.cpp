@@ -133,16 +133,20 @@ void ConnectStop::rebuild()
     }
     if (page_ && key == shown_) return;
     shown_ = key;
-    if (page_) {
-        layout()->removeWidget(page_);
-        page_->hide();
-        page_->deleteLater();
-        page_ = nullptr;
-    }
+    if (page_) page_->clearContent();
     if (serverPage_)
         buildServerPage();
     else
         buildAgentsPage();
+}
+
+void ConnectStop::showHeading(std::string title, std::string statement)
+{
+    if (page_) {
+        page_->setHeading(std::move(title), std::move(statement), std::nullopt);
+        return;
+    }
+    page_ = new SetupPage(model_, {SetupStop::connectAI, std::move(title), std::move(statement), std::nullopt}, this);
     layout()->addWidget(page_);
 }
 
@@ -151,8 +155,7 @@ void ConnectStop::buildAgentsPage()
     const auto& store = model_.store();
     const auto content = store ? connectStopContent(store->agentConnections(), store->disconnectedAgents())
                                : ConnectStopContent{};
-    page_ = new SetupPage(model_, {SetupStop::connectAI, std::string(C::heading), content.statement, std::nullopt},
-                          this);
+    showHeading(std::string(C::heading), content.statement);
     auto* parts = page_->content();
     parts->addSpacing(36);
     auto* rows = new QVBoxLayout;
@@ -199,9 +202,7 @@ void ConnectStop::buildAgentsPage()
 
 void ConnectStop::buildServerPage()
 {
-    page_ = new SetupPage(model_, {SetupStop::connectAI, std::string(S::heading), std::string(S::nothingToInstall),
-                                   std::nullopt},
-                          this);
+    showHeading(std::string(S::heading), std::string(S::nothingToInstall));
     auto* parts = page_->content();
     parts->addSpacing(36);
     const auto& store = model_.store();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kestrove {
 class WorkspaceStore;
@@ -36,6 +37,7 @@ private:
     void rebuild();
     void buildAgentsPage();
     void buildServerPage();
+    void showHeading(std::string title, std::string statement);
 
     static Task<void> poll(std::shared_ptr<WorkspaceStore> store);
 

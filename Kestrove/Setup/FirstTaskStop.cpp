@@ -165,11 +165,12 @@ void FirstTaskStop::rebuild()
     if (page_ && key == shape_) return;
     shape_ = key;
     if (page_) {
-        layout()->removeWidget(page_);
-        page_->hide();
-        page_->deleteLater();
+        page_->clearContent();
+        page_->setHeading(shape.title, shape.statement, shape.footnote);
+    } else {
+        page_ = new SetupPage(model_, {SetupStop::firstTask, shape.title, shape.statement, shape.footnote}, this);
+        layout()->addWidget(page_);
     }
-    page_ = new SetupPage(model_, {SetupStop::firstTask, shape.title, shape.statement, shape.footnote}, this);
     auto* content = page_->content();
     content->addSpacing(40);
     auto* parts = new QVBoxLayout;
@@ -316,7 +317,6 @@ void FirstTaskStop::rebuild()
     } else {
         buttons->addWidget(setupPrimaryButton(std::string(F::openWhereWorkStands), false, [this] { leave(); }, page_));
     }
-    layout()->addWidget(page_);
 }
 
 void FirstTaskStop::leave()

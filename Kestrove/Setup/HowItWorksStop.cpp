@@ -266,14 +266,16 @@ HowItWorksStop::HowItWorksStop(AppModel& model, QWidget* parent) : QWidget(paren
 
 void HowItWorksStop::rebuild()
 {
-    if (page_) {
-        layout()->removeWidget(page_);
-        page_->deleteLater();
+    auto* page = static_cast<SetupPage*>(page_);
+    if (page) {
+        page->clearContent();
+    } else {
+        page = new SetupPage(model_, {SetupStop::howItWorks, std::string(H::heading), std::string(H::subheading),
+                                      std::nullopt},
+                             this);
+        page_ = page;
+        layout()->addWidget(page);
     }
-    auto* page = new SetupPage(model_, {SetupStop::howItWorks, std::string(H::heading), std::string(H::subheading),
-                                        std::nullopt},
-                               this);
-    page_ = page;
     const auto& store = model_.store();
     const std::vector<ProjectSummary> noProjects;
     const auto& projects = store ? store->projects() : noProjects;
@@ -312,7 +314,6 @@ void HowItWorksStop::rebuild()
     page->buttons()->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
         model_.answerSetupStop(std::string(H::threePlacesSeen), true);
     }, page));
-    layout()->addWidget(page);
 }
 
 } // namespace kestrove::app

@@ -75,7 +75,7 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     body_ = new QWidget(scroll_);
     body_->setAutoFillBackground(false);
     auto* bodyRow = new QHBoxLayout(body_);
-    bodyRow->setContentsMargins(40, 0, 40, 24);
+    bodyRow->setContentsMargins(40, 56, 40, 24);
     auto* columnWidget = new QWidget(body_);
     columnWidget->setMaximumWidth(setupPageWidth);
     column_ = new QVBoxLayout(columnWidget);
@@ -116,6 +116,29 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     placeSign();
 }
 
+namespace {
+
+void clearLayout(QLayout& layout)
+{
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(*inner);
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+void SetupPage::clearContent()
+{
+    clearLayout(*content_);
+    clearLayout(*buttons_);
+}
+
 void SetupPage::setHeading(std::string title, std::string statement, std::optional<std::string> footnote)
 {
     if (title == heading_.title && statement == heading_.statement && footnote == heading_.footnote) return;
@@ -154,7 +177,7 @@ void SetupPage::resizeEvent(QResizeEvent* event)
     if (margin == margin_) return;
     margin_ = margin;
     const int m = static_cast<int>(margin);
-    body_->layout()->setContentsMargins(m, 0, m, 24);
+    body_->layout()->setContentsMargins(m, 56, m, 24);
     footer_->layout()->setContentsMargins(m, 16, m, 16);
     footer_->setMaximumWidth(setupPageWidth + 2 * m);
 }

@@ -52,6 +52,8 @@ public:
     // The stop's buttons go here, at the end of the footer bar.
     QHBoxLayout* buttons() const noexcept { return buttons_; }
 
+    // Empties the content and the buttons, for a stop that lays them out again; the heading stays.
+    void clearContent();
     // The heading and footnote again, when what the stop shows changes them.
     void setHeading(std::string title, std::string statement, std::optional<std::string> footnote);
     const SetupPageContent& heading() const noexcept { return heading_; }

@@ -16,17 +16,20 @@ protected:
     void shoot(const QString& name, const std::function<void(app::SetupView&)>& prepare = {})
     {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-            app::SetupView view(*model, *model->setupStop());
-            paintGalleryCanvas(view, appearance);
+            // The appearance is set before the screen is built, as the app's is.
+            QWidget frame;
+            paintGalleryCanvas(frame, appearance);
+            frame.resize(1280, 820);
+            auto& view = *new app::SetupView(*model, *model->setupStop(), &frame);
             view.resize(1280, 820);
-            view.show();
+            frame.show();
             settle();
             if (prepare) {
                 prepare(view);
                 settle();
             }
             saveGalleryShot(view.grab().toImage(), QStringLiteral("setup-"), name, appearance);
-            view.hide();
+            frame.hide();
         }
     }
 };
@@ -67,7 +70,10 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
     progress.projectId = 1;
     progress.taskId = board->second.front().id;
     model->setSetup(progress);
-    shoot(QStringLiteral("first-task-landed"));
+    shoot(QStringLiteral("first-task-landed"), [this](app::SetupView&) {
+        // The landed key flips in a moment after the Task is found.
+        advance(std::chrono::seconds(1));
+    });
 }
 
 } // namespace
