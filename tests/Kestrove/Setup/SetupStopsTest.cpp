@@ -85,17 +85,24 @@ protected:
         return nullptr;
     }
 
+    // The first-Task stop on screen over a board of `tasks`, its first loads refused.
+    app::FirstTaskStop* showFirstTaskStop(std::vector<TaskSummary> tasks)
+    {
+        model->openSetup(SetupStop::firstTask);
+        withBoard(std::move(tasks));
+        auto* stop = new app::FirstTaskStop(*model, &host);
+        host.show();
+        run();
+        refuseReads();
+        return stop;
+    }
+
     QWidget host;
 };
 
 TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
 {
-    model->openSetup(SetupStop::firstTask);
-    withBoard({task(1)});
-    auto* stop = new app::FirstTaskStop(*model, &host);
-    host.show();
-    run();
-    refuseReads();
+    auto* stop = showFirstTaskStop({task(1)});
     ASSERT_TRUE(stop->baseline());
     EXPECT_EQ(*stop->baseline(), (std::set<std::int64_t>{1}));
     boardLoadsBefore = sent(HTTPMethod::get, "projects/5/tasks");
@@ -131,12 +138,7 @@ TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
 
 TEST_F(SetupStopsTest, FirstTaskPollStopsWhenTheStopGoes)
 {
-    model->openSetup(SetupStop::firstTask);
-    withBoard({task(1)});
-    auto* stop = new app::FirstTaskStop(*model, &host);
-    host.show();
-    run();
-    refuseReads();
+    auto* stop = showFirstTaskStop({task(1)});
     boardLoadsBefore = sent(HTTPMethod::get, "projects/5/tasks");
     advance(4s);
     EXPECT_EQ(taskLoads(), 1u);
@@ -153,12 +155,7 @@ TEST_F(SetupStopsTest, FirstTaskPollStopsWhenTheStopGoes)
 
 TEST_F(SetupStopsTest, FirstTaskAddsToTheBacklogAndKeepsTheTitleWhenRefused)
 {
-    model->openSetup(SetupStop::firstTask);
-    withBoard({});
-    auto* stop = new app::FirstTaskStop(*model, &host);
-    host.show();
-    run();
-    refuseReads();
+    auto* stop = showFirstTaskStop({});
     auto* add = button(host, "Add to the backlog");
     ASSERT_TRUE(add);
     EXPECT_FALSE(add->isEnabled());
