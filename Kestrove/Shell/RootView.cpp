@@ -13,6 +13,7 @@
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Setup/SetupView.h"
 #include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -38,23 +39,6 @@
 
 namespace kestrove::app {
 namespace {
-
-// Stands in for the setup journey's page until it is built: the stop's title.
-QWidget* setupView(SetupStop stop, const AppModel& model, QWidget* parent)
-{
-    const auto& store = model.store();
-    const auto& company = store ? store->currentCompany() : std::nullopt;
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("setupView"));
-    auto* column = new QVBoxLayout(page);
-    auto* title = new ThemedLabel(QString::fromStdString(Copy::Setup::pageTitle(stop, company ? company->name : "")),
-                                  Tokens::Palette::text1, page);
-    title->setObjectName(QStringLiteral("title"));
-    title->setFont(brandFont("HaasGrotTextTrial-75Bold", Tokens::TypeScale::size28));
-    column->addWidget(title, 0, Qt::AlignCenter);
-    return page;
-}
-
 
 } // namespace
 
@@ -144,6 +128,12 @@ void RootView::showScreen(bool animated)
     const auto next = rootScreen(model_.phase(), model_.setupStop());
     const auto stop = next == RootScreen::setup ? model_.setupStop() : std::nullopt;
     if (current_ && next == screen_ && stop == shownStop_) return;
+    // The journey screen stays while its stop changes: the rail keeps its place, the page swaps.
+    if (auto* journey = dynamic_cast<SetupView*>(current_.data()); journey && next == screen_ && stop) {
+        shownStop_ = stop;
+        journey->setStop(*stop);
+        return;
+    }
     screen_ = next;
     shownStop_ = stop;
     QWidget* leaving = current_;
@@ -168,7 +158,7 @@ QWidget* RootView::makeScreen(RootScreen screen)
     switch (screen) {
     case RootScreen::launch: return new LaunchView(this);
     case RootScreen::signIn: return new SignInView(model_, this);
-    case RootScreen::setup: return setupView(*shownStop_, model_, this);
+    case RootScreen::setup: return new SetupView(model_, *shownStop_, this);
     case RootScreen::workspace: return new WorkspaceView(model_, this, updater_);
     }
     return new LaunchView(this);

@@ -77,6 +77,19 @@ struct Place {
     std::string_view line;
 };
 
+// Stand-ins for the person's own data on the sample cards.
+inline constexpr std::string_view sampleFirstName = "Maya";
+inline constexpr std::string_view sampleClient = "Harbour & Pine";
+inline constexpr std::string_view sampleKey = "KV";
+inline constexpr std::string_view oneDecisionWaits = "One decision waits on you.";
+inline constexpr std::string_view decision = "Decision";
+inline constexpr std::string_view blocked = "Blocked";
+inline constexpr std::string_view dailyBrief = "Daily brief";
+inline constexpr std::string_view briefTime = "THU 08:02";
+inline constexpr std::string_view fourMoved = "Four Tasks moved overnight.";
+inline constexpr std::string_view twoWait = "Two wait on you.";
+inline constexpr std::string_view answer = "Answer";
+
 inline constexpr std::array<Place, 3> places{{
     {"Where work stands", "What moved, what is blocked and what waits on you."},
     {"Waiting on you", "Reviews and questions only you can answer."},

@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/RootView.h"
 
+
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/History/WeekSignSheet.h"
@@ -7,6 +8,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Setup/SetupView.h"
 #include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -100,9 +102,11 @@ TEST_F(RootViewTest, TheScreenFollowsThePhaseAndTheSetupStop)
         case RootScreen::signIn: EXPECT_TRUE(qobject_cast<app::SignInView*>(screen)); break;
         case RootScreen::setup: {
             EXPECT_EQ(screen->objectName(), QStringLiteral("setupView"));
-            auto* title = screen->findChild<QLabel*>(QStringLiteral("title"));
-            ASSERT_TRUE(title);
-            EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+            auto* journey = dynamic_cast<app::SetupView*>(screen);
+            ASSERT_TRUE(journey && journey->page());
+            auto* sign = journey->page()->findChild<app::KestroveSign*>(QStringLiteral("setupSign"));
+            ASSERT_TRUE(sign);
+            EXPECT_EQ(sign->content().label, c.title);
             break;
         }
         case RootScreen::workspace: EXPECT_TRUE(qobject_cast<app::WorkspaceView*>(screen)); break;

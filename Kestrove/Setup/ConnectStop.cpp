@@ -1,0 +1,234 @@
+#include "Kestrove/Setup/ConnectStop.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Setup/ConnectStopModel.h"
+#include "Kestrove/Setup/SetupPage.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Async/Sleep.h"
+#include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Copy/CopySetupConnect.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/AgentConnection.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace C = Copy::Setup::Connect;
+namespace S = Copy::Setup::Server;
+namespace P = Tokens::Palette;
+
+// The plugin and MCP lights of one agent: green when working, yellow when it needs a step.
+class Lights final : public QWidget {
+public:
+    explicit Lights(const SetupAgentStatus& status, QWidget* parent) : QWidget(parent), status_(status)
+    {
+        setFixedSize(30, 12);
+        setAccessibleName(qt(C::lightsLabel(status)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        using Plugin = SetupAgentStatus::Plugin;
+        using MCP = SetupAgentStatus::MCP;
+        const auto colour = [this](bool green, bool warn) {
+            return resolve(green ? P::positive : warn ? P::attention : P::text4, *this);
+        };
+        painter.setBrush(colour(status_.plugin == Plugin::current,
+                                status_.plugin == Plugin::missing || status_.plugin == Plugin::outdated));
+        painter.drawEllipse(QRectF(1, 1, 10, 10));
+        painter.setBrush(colour(status_.mcp == MCP::signedIn,
+                                status_.mcp == MCP::signInAgain || status_.mcp == MCP::failing));
+        painter.drawEllipse(QRectF(17, 1, 10, 10));
+    }
+
+private:
+    SetupAgentStatus status_;
+};
+
+ThemedLabel* text(const std::string& value, double size, QFont::Weight weight, ThemedColor colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(value), colour, parent);
+    label->setFont(systemFont(size, weight));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::string companyName(const AppModel& model)
+{
+    const auto& store = model.store();
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    return company ? company->name : "your company";
+}
+
+} // namespace
+
+ConnectStop::ConnectStop(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), serverPage_(showsServerAgents(model.setup()))
+{
+    setObjectName(QStringLiteral("connectStop"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    poll_ = new KeyedTask<int>(*this, model.executor(), 0, [this](int) { return poll(model_.store()); });
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::agentConnections || property == StoreProperty::disconnectedAgents ||
+            property == StoreProperty::currentCompany || property == StoreProperty::connection)
+            refresh();
+    });
+    refresh();
+}
+
+Task<void> ConnectStop::poll(std::shared_ptr<WorkspaceStore> store)
+{
+    if (!store) co_return;
+    while (true) {
+        co_await store->loadAgentConnections();
+        co_await sleepFor(std::chrono::seconds(connectPollSeconds));
+    }
+}
+
+void ConnectStop::openPanel(SetupAgent agent)
+{
+    open_ = open_ == agent ? std::nullopt : std::optional(agent);
+    rebuild();
+}
+
+void ConnectStop::refresh()
+{
+    const auto& store = model_.store();
+    if (!store) return;
+    const auto content = connectStopContent(store->agentConnections(), store->disconnectedAgents());
+    // Recorded as the answer whenever it changes, without moving on.
+    if (!serverPage_ && model_.setupStop() == SetupStop::connectAI)
+        if (const auto answer = connectAnswer(content.status, model_.setup())) model_.answerSetupStop(*answer, false);
+    rebuild();
+}
+
+void ConnectStop::rebuild()
+{
+    const auto& store = model_.store();
+    std::string key = serverPage_ ? "server" : "agents";
+    if (store && !serverPage_) {
+        const auto content = connectStopContent(store->agentConnections(), store->disconnectedAgents());
+        key += content.statement;
+        for (const auto& row : content.rows) key += "|" + row.lights + row.health;
+        key += open_ ? std::string(rawValue(*open_)) : "";
+    }
+    if (page_ && key == shown_) return;
+    shown_ = key;
+    if (page_) page_->clearContent();
+    if (serverPage_)
+        buildServerPage();
+    else
+        buildAgentsPage();
+}
+
+void ConnectStop::showHeading(std::string title, std::string statement)
+{
+    if (page_) {
+        page_->setHeading(std::move(title), std::move(statement), std::nullopt);
+        return;
+    }
+    page_ = new SetupPage(model_, {SetupStop::connectAI, std::move(title), std::move(statement), std::nullopt}, this);
+    layout()->addWidget(page_);
+}
+
+void ConnectStop::buildAgentsPage()
+{
+    const auto& store = model_.store();
+    const auto content = store ? connectStopContent(store->agentConnections(), store->disconnectedAgents())
+                               : ConnectStopContent{};
+    showHeading(std::string(C::heading), content.statement);
+    auto* parts = page_->content();
+    parts->addSpacing(36);
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(8);
+    for (const auto& row : content.rows) {
+        SetupChoiceCard::Options options;
+        options.title = row.name;
+        options.detail = row.lights;
+        options.selected = open_ == row.status.agent;
+        options.bordered = true;
+        options.padding = QMargins(14, 12, 14, 12);
+        const SetupAgent agent = row.status.agent;
+        auto* card = new SetupChoiceCard(options, [this, agent] { openPanel(agent); },
+                                         new Lights(row.status, nullptr), nullptr, page_);
+        card->setObjectName(QStringLiteral("agentRow"));
+        rows->addWidget(card);
+        if (open_ != agent) continue;
+        auto* steps = new QWidget(page_);
+        steps->setObjectName(QStringLiteral("agentSteps"));
+        auto* stepColumn = new QVBoxLayout(steps);
+        stepColumn->setContentsMargins(14, 10, 0, 14);
+        stepColumn->setSpacing(18);
+        const std::string command = C::installCommand(row.status, model_.serverURL());
+        stepColumn->addWidget(new SetupStep(1, qt(C::pasteInTerminal), 10,
+                                            new SetupCodeBlock(command, std::nullopt, "Copy", 12, nullptr), steps));
+        stepColumn->addWidget(new SetupStep(2, qt(C::chooseConnect), 6,
+                                            text(C::openBeforeSignIn(agent), 13, QFont::Normal, P::text2, nullptr),
+                                            steps));
+        stepColumn->addWidget(new SetupStep(3, qt(C::firstCallStep(agent)), 6,
+                                            text(row.health, 13, QFont::Normal, P::text2, nullptr), steps));
+        rows->addWidget(steps);
+    }
+    parts->addLayout(rows);
+
+    auto* buttons = page_->buttons();
+    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
+        model_.advanceSetup(SetupDirection::back);
+    }, page_));
+    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::skipForNow), [this] { model_.skipSetupStop(); }, page_));
+    buttons->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
+        model_.advanceSetup(SetupDirection::forward);
+    }, page_));
+}
+
+void ConnectStop::buildServerPage()
+{
+    showHeading(std::string(S::heading), std::string(S::nothingToInstall));
+    auto* parts = page_->content();
+    parts->addSpacing(36);
+    const auto& store = model_.store();
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    auto* release = text(std::string(S::laterRelease), 15, QFont::DemiBold, P::text1, page_);
+    release->setObjectName(QStringLiteral("laterRelease"));
+    parts->addWidget(release);
+    parts->addSpacing(6);
+    auto* note = text(S::apiKeyNote(companyName(model_), company && company->role == CompanyRole::admin), 13,
+                      QFont::Normal, P::text2, page_);
+    note->setObjectName(QStringLiteral("apiKeyNote"));
+    note->setMaximumWidth(560);
+    parts->addWidget(note);
+
+    auto* buttons = page_->buttons();
+    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
+        model_.advanceSetup(SetupDirection::back);
+    }, page_));
+    buttons->addWidget(setupQuietButton(std::string(S::connectClaudeInstead), [this] {
+        serverPage_ = false;
+        open_ = SetupAgent::claudeCode;
+        refresh();
+    }, page_));
+    buttons->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
+        model_.answerSetupStop(std::string(S::agentsExplained), true);
+    }, page_));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,69 @@
+#pragma once
+
+// The last setup stop: waits for the first Task to land on the journey's Project and says so.
+
+#include "KestroveKit/Async/Task.h"
+#include "KestroveKit/Async/TaskHandle.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kestrove {
+class WorkspaceStore;
+struct TaskSummary;
+}
+
+namespace kestrove::app {
+
+class AppModel;
+class KeyedTaskBase;
+class SetupPage;
+
+class FirstTaskStop final : public QWidget {
+public:
+    explicit FirstTaskStop(AppModel& model, QWidget* parent = nullptr);
+    ~FirstTaskStop() override;
+
+    const std::optional<std::set<std::int64_t>>& baseline() const noexcept { return baseline_; }
+    const std::string& shownKey() const noexcept { return shownKey_; }
+    const std::optional<std::string>& addedByName() const noexcept { return addedBy_; }
+    bool adding() const noexcept { return adding_; }
+    std::optional<TaskSummary> landed() const;
+    // "Add to the backlog": creates the typed Task on the stop's Project.
+    void add();
+
+private:
+    std::optional<std::int64_t> projectId() const;
+    void refresh();
+    void rebuild();
+    void leave();
+    void startLanding();
+
+    static Task<void> waitForFirstTask(QPointer<FirstTaskStop> self, std::shared_ptr<WorkspaceStore> store,
+                                       std::optional<std::int64_t> projectId);
+    static Task<void> land(QPointer<FirstTaskStop> self, std::shared_ptr<WorkspaceStore> store);
+    static Task<void> create(QPointer<FirstTaskStop> self, AppModel* model, std::int64_t projectId, std::string title);
+
+    AppModel& model_;
+    std::optional<std::set<std::int64_t>> baseline_;
+    std::string title_;
+    bool adding_ = false;
+    std::string shownKey_;
+    std::optional<std::string> addedBy_;
+    std::optional<std::int64_t> landedId_;
+    // The waiting task has taken its baseline and looked for a landed Task once.
+    bool begun_ = false;
+    std::string shape_;
+    SetupPage* page_ = nullptr;
+    KeyedTaskBase* wait_ = nullptr;
+    TaskHandle<void> landing_;
+    TaskHandle<void> creating_;
+};
+
+} // namespace kestrove::app

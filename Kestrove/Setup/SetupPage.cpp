@@ -1,0 +1,511 @@
+#include "Kestrove/Setup/SetupPage.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Async/Executor.h"
+#include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+double setupPageMargin(double width)
+{
+    return std::min(std::max((width - setupPageWidth) / 2, 40.0), 96.0);
+}
+
+double projectKeyFontSize(const std::string& key, double size)
+{
+    return (QString::fromStdString(key).size() < 3 ? 0.36 : 0.30) * size;
+}
+
+namespace {
+
+constexpr ThemedColor faint{"#76787E", "#808186"};
+
+QString companyName(const AppModel& model)
+{
+    const auto& store = model.store();
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    return company ? qt(company->name) : QString();
+}
+
+} // namespace
+
+SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* parent)
+    : QWidget(parent), model_(model), heading_(std::move(content))
+{
+    setObjectName(QStringLiteral("setupPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("setupPageScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    body_ = new QWidget(scroll_);
+    body_->setAutoFillBackground(false);
+    auto* bodyRow = new QHBoxLayout(body_);
+    bodyRow->setContentsMargins(40, 56, 40, 24);
+    auto* columnWidget = new QWidget(body_);
+    columnWidget->setMaximumWidth(setupPageWidth);
+    column_ = new QVBoxLayout(columnWidget);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    content_ = new QVBoxLayout;
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(0);
+    column_->addLayout(content_);
+    column_->addStretch(1);
+    bodyRow->addWidget(columnWidget, 1);
+    bodyRow->addStretch(0);
+    scroll_->setWidget(body_);
+    outer->addWidget(scroll_, 1);
+
+    footer_ = new QWidget(this);
+    footer_->setObjectName(QStringLiteral("setupFooter"));
+    footer_->setMaximumWidth(setupPageWidth + 2 * 96);
+    auto* footerRow = new QHBoxLayout(footer_);
+    footerRow->setContentsMargins(40, 16, 40, 16);
+    footerRow->setSpacing(10);
+    footnote_ = new ThemedLabel(QString(), P::text3, footer_);
+    footnote_->setObjectName(QStringLiteral("footnote"));
+    footnote_->setFont(systemFont(12));
+    footnote_->setWordWrap(true);
+    footerRow->addWidget(footnote_, 1);
+    footnoteSpace_ = new QWidget(footer_);
+    footnoteSpace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    footerRow->addWidget(footnoteSpace_, 1);
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(8);
+    footerRow->addLayout(buttons_);
+    auto* footerLine = new QHBoxLayout;
+    footerLine->setContentsMargins(0, 0, 0, 0);
+    footerLine->addWidget(footer_, 1);
+    outer->addLayout(footerLine);
+
+    placeSign();
+}
+
+namespace {
+
+void clearLayout(QLayout& layout)
+{
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(*inner);
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+void SetupPage::clearContent()
+{
+    clearLayout(*content_);
+    clearLayout(*buttons_);
+}
+
+void SetupPage::setHeading(std::string title, std::string statement, std::optional<std::string> footnote)
+{
+    if (title == heading_.title && statement == heading_.statement && footnote == heading_.footnote) return;
+    heading_.title = std::move(title);
+    heading_.statement = std::move(statement);
+    heading_.footnote = std::move(footnote);
+    placeSign();
+}
+
+void SetupPage::placeSign()
+{
+    if (sign_) {
+        column_->removeWidget(sign_);
+        sign_->deleteLater();
+    }
+    SignContent sign;
+    sign.label = Copy::Setup::pageTitle(heading_.stop, companyName(model_).toStdString());
+    sign.title = heading_.title;
+    sign.statement = heading_.statement;
+    sign.size = 52;
+    sign.stacked = true;
+    sign.sublined = true;
+    sign.statementColor = resolve(faint, *this);
+    sign_ = new KestroveSign(sign, nullptr, column_->parentWidget());
+    sign_->setObjectName(QStringLiteral("setupSign"));
+    column_->insertWidget(0, sign_);
+    footnote_->setText(heading_.footnote ? qt(*heading_.footnote) : QString());
+    footnote_->setVisible(heading_.footnote.has_value());
+    footnoteSpace_->setVisible(!heading_.footnote);
+}
+
+void SetupPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double margin = setupPageMargin(width());
+    if (margin == margin_) return;
+    margin_ = margin;
+    const int m = static_cast<int>(margin);
+    body_->layout()->setContentsMargins(m, 56, m, 24);
+    footer_->layout()->setContentsMargins(m, 16, m, 16);
+    footer_->setMaximumWidth(setupPageWidth + 2 * m);
+}
+
+void SetupPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(P::canvas, *this));
+    // The footer's hairline runs over the bar's width inside the margins.
+    const QRect bar = footer_->geometry();
+    const int m = static_cast<int>(margin_);
+    painter.fillRect(QRect(bar.left() + m, bar.top(), std::max(0, bar.width() - 2 * m), 1), resolve(P::line, *this));
+}
+
+StyledButton* setupPrimaryButton(const std::string& title, bool disabled, std::function<void()> action,
+                                 QWidget* parent)
+{
+    auto* button = new StyledButton(PrimaryButtonStyle{}, parent);
+    button->setObjectName(QStringLiteral("setupPrimary"));
+    button->setText(qt(title));
+    QFont font = button->font();
+    font.setWeight(QFont::DemiBold);
+    button->setFont(font);
+    button->setTrailingSymbol("return");
+    button->setTrailingSymbolLook(6, 0.5, 12);
+    button->setEnabled(!disabled);
+    makeDefaultAction(*button);
+    QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+StyledButton* setupQuietButton(const std::string& title, std::function<void()> action, QWidget* parent)
+{
+    auto* button = new StyledButton(GhostButtonStyle{}, parent);
+    button->setText(qt(title));
+    QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing, QWidget* parent) : QWidget(parent)
+{
+    setAccessibleName(qt(text));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* label = new ThemedLabel(qt(text).toUpper(), P::text3, this);
+    label->setObjectName(QStringLiteral("sectionText"));
+    label->setFont(spacedBrandFont(BrandFace::medium, 11, 2.42));
+    row->addWidget(label);
+    row->addWidget(new Hairline(this), 1, Qt::AlignVCenter);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing);
+    }
+}
+
+SetupCopyButton::SetupCopyButton(std::string text, std::optional<std::string> label, QWidget* parent)
+    : QAbstractButton(parent), text_(std::move(text)), label_(std::move(label))
+{
+    setObjectName(QStringLiteral("setupCopy"));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(qt(Copy::Setup::copy));
+    setAccessibleName(label_ && !label_->empty() ? qt(*label_) : qt(Copy::Setup::copy));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { copy(); });
+}
+
+void SetupCopyButton::copy()
+{
+    Clipboard::copyPlainText(text_);
+    setCopied(true);
+    // Each copy waits on its own; a later one does not lengthen an earlier wait.
+    QPointer<SetupCopyButton> self(this);
+    motionExecutor(*this)->postAfter(std::chrono::milliseconds(1600), [self] {
+        if (self) self->setCopied(false);
+    });
+}
+
+void SetupCopyButton::setCopied(bool copied)
+{
+    if (copied == copied_) return;
+    copied_ = copied;
+    setAccessibleName(copied_ ? QStringLiteral("Copied")
+                              : (label_ && !label_->empty() ? qt(*label_) : qt(Copy::Setup::copy)));
+    updateGeometry();
+    update();
+}
+
+QSize SetupCopyButton::sizeHint() const
+{
+    int width = 10 + 11 + 10;
+    if (label_ && !label_->empty()) {
+        const QFontMetrics metrics(systemFont(12, QFont::Medium));
+        width += 6 + std::max(metrics.horizontalAdvance(qt(*label_)), metrics.horizontalAdvance(QStringLiteral("Copied")));
+    }
+    return {std::max(width, 30), 26};
+}
+
+void SetupCopyButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()), 7, 7);
+    painter.fillPath(plate, resolve(isDown() ? P::pressed : P::raised, *this));
+    const bool labelled = label_ && !label_->empty();
+    const QString text = labelled ? (copied_ ? QStringLiteral("Copied") : qt(*label_)) : QString();
+    const QFont font = systemFont(12, QFont::Medium);
+    const int textWidth = labelled ? QFontMetrics(font).horizontalAdvance(text) : 0;
+    const double contentWidth = 11 + (labelled ? 6 + textWidth : 0);
+    const double left = (width() - contentWidth) / 2;
+    drawSymbol(painter, copied_ ? "checkmark" : "doc.on.doc", QRectF(left, (height() - 11) / 2.0, 11, 11),
+               resolve(copied_ ? P::positive : P::text2, *this), 1.3);
+    if (labelled) {
+        painter.setFont(font);
+        painter.setPen(resolve(P::text1, *this));
+        painter.drawText(QRectF(left + 17, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+}
+
+SetupCodeBlock::SetupCodeBlock(const std::string& text, std::optional<std::string> file, const std::string& copyLabel,
+                               double size, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("setupCodeBlock"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 12, 12);
+    row->setSpacing(12);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    if (file) {
+        auto* name = new ThemedLabel(qt(*file), P::text3, this);
+        name->setObjectName(QStringLiteral("codeFile"));
+        QFont font = systemFont(11, QFont::Normal, FontDesign::monospaced);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+        name->setFont(font);
+        column->addWidget(name);
+    }
+    auto* code = new ThemedLabel(QString(), P::text1, this);
+    code->setObjectName(QStringLiteral("codeText"));
+    code->setFont(systemFont(size, QFont::Normal, FontDesign::monospaced));
+    code->setTextFormat(Qt::RichText);
+    // Six points between lines, as rich text is the one way a label spaces its lines.
+    code->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>")
+                      .arg(static_cast<int>(size + 6 + size * 0.2))
+                      .arg(qt(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+    code->setWordWrap(true);
+    code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    code->setAccessibleName(qt(text));
+    column->addWidget(code);
+    row->addLayout(column, 1);
+    row->addWidget(new SetupCopyButton(text, copyLabel, this), 0, Qt::AlignTop);
+}
+
+void SetupCodeBlock::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(plate, resolve(P::sunken, *this));
+    painter.setPen(QPen(resolve(P::line, *this), 1));
+    painter.drawPath(plate);
+}
+
+namespace {
+
+class StepNumber final : public QWidget {
+public:
+    StepNumber(int number, QWidget* parent) : QWidget(parent), number_(number) { setFixedSize(26, 26); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::text1, *this));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(resolve(P::canvas, *this));
+        painter.setFont(brandFont(BrandFace::bold, 14));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+    }
+
+private:
+    int number_;
+};
+
+} // namespace
+
+SetupStep::SetupStep(int number, const QString& title, double spacing, QWidget* detail, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("setupStep"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(new StepNumber(number, this), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(static_cast<int>(spacing));
+    auto* heading = new ThemedLabel(title, P::text1, this);
+    heading->setObjectName(QStringLiteral("stepTitle"));
+    heading->setFont(systemFont(15, QFont::DemiBold));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    if (detail) {
+        detail->setParent(this);
+        column->addWidget(detail);
+    }
+    row->addLayout(column, 1);
+}
+
+SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, QWidget* tile, QWidget* trailing,
+                                 QWidget* parent)
+    : QAbstractButton(parent), options_(std::move(options))
+{
+    setObjectName(QStringLiteral("setupChoice"));
+    setCheckable(false);
+    setAccessibleName(qt(options_.title + (options_.detail ? ", " + *options_.detail : std::string())));
+    setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(options_.padding);
+    row->setSpacing(options_.bordered ? 10 : 14);
+    if (tile) {
+        tile->setParent(this);
+        tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(tile, 0, Qt::AlignVCenter);
+    }
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* title = new ThemedLabel(qt(options_.title), P::text1, this);
+    title->setObjectName(QStringLiteral("choiceTitle"));
+    title->setFont(systemFont(15, QFont::DemiBold));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(title);
+    if (options_.detail) {
+        auto* detail = new ThemedLabel(qt(*options_.detail), options_.selected ? P::text2 : P::text3, this);
+        detail->setObjectName(QStringLiteral("choiceDetail"));
+        detail->setFont(systemFont(options_.detailSize));
+        detail->setWordWrap(true);
+        detail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(detail);
+    }
+    row->addLayout(column, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { if (action) action(); });
+}
+
+QSize SetupChoiceCard::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+void SetupChoiceCard::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void SetupChoiceCard::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void SetupChoiceCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (hovered_ && !options_.selected) painter.fillPath(plate, resolve(P::hover, *this));
+    if (options_.selected) {
+        painter.setPen(QPen(withOpacity(resolve(P::accent, *this), 0.4), 1));
+        painter.drawPath(plate);
+    } else if (options_.bordered) {
+        painter.setPen(QPen(resolve(P::line, *this), 1));
+        painter.drawPath(plate);
+    }
+}
+
+SetupDot::SetupDot(ThemedColor colour, int size, QWidget* parent) : QWidget(parent), colour_(colour)
+{
+    setFixedSize(size, size);
+}
+
+void SetupDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(colour_, *this));
+    painter.drawEllipse(QRectF(rect()));
+}
+
+ProjectKeyBullet::ProjectKeyBullet(std::string key, RouteColour route, double size, QWidget* parent)
+    : QWidget(parent), key_(std::move(key)), route_(route), size_(size)
+{
+    setFixedSize(static_cast<int>(size), static_cast<int>(size));
+}
+
+QSize ProjectKeyBullet::sizeHint() const
+{
+    return {static_cast<int>(size_), static_cast<int>(size_)};
+}
+
+void ProjectKeyBullet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(RGBA(Tokens::Route::hex(route_), 1)));
+    painter.drawEllipse(QRectF(0, 0, size_, size_));
+    QFont font = brandFont(BrandFace::bold, projectKeyFontSize(key_, size_));
+    const QString text = qt(key_);
+    // Shrinks to no less than 60% when the key does not fit the disc.
+    const double room = size_ * 0.84;
+    const double wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
+    painter.setFont(font);
+    painter.setPen(contrastInk(route_));
+    painter.drawText(QRectF(0, 0, size_, size_), Qt::AlignCenter, text);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,281 @@
+#include "Kestrove/Setup/SetupRail.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopySetup.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace P = Tokens::Palette;
+
+const QColor railBlack("#141414");
+const QColor accentYellow("#F2C43A");
+const QColor ruleDark("#3A3B40");
+const QColor secondaryDark("#BDBEC2");
+const QColor tertiaryDark("#9A9CA1");
+const QColor faintDark("#76787E");
+const QColor ringDark("#5C5E63");
+constexpr int rowHeight = 68;
+constexpr int dotColumn = 22;
+
+} // namespace
+
+std::vector<RailKestrove> railRows(const std::optional<SetupProgress>& progress, SetupStop current)
+{
+    std::vector<RailKestrove> rows;
+    if (!progress) return rows;
+    const auto stops = progress->stops();
+    const auto next = progress->nextStop();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const SetupStop stop = stops[i];
+        RailKestrove row;
+        row.stop = stop;
+        row.state = progress->state(stop);
+        if (progress->isAnswered(stop)) row.note = row.state.answer;
+        row.isCurrent = stop == current;
+        row.isFirst = i == 0;
+        row.isLast = i + 1 == stops.size();
+        row.lineIn = i > 0 && progress->isAnswered(stops[i - 1]);
+        row.lineOut = progress->isAnswered(stop);
+        row.canOpen = stop != current &&
+                      (row.state.kind != SetupStopState::Kind::open || (next && *next == stop));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string railRowValue(const RailKestrove& row)
+{
+    if (row.isCurrent) return "Current stop";
+    switch (row.state.kind) {
+    case SetupStopState::Kind::answered: return "Answered";
+    case SetupStopState::Kind::skipped: return "Skipped";
+    case SetupStopState::Kind::open: break;
+    }
+    return "Not answered yet";
+}
+
+std::string railRowLabel(const RailKestrove& row)
+{
+    std::string label = Copy::Setup::railLabel(row.stop);
+    if (row.note) label += ", " + *row.note;
+    return label;
+}
+
+std::string railCompanyLine(const std::string& companyName, bool isAdmin)
+{
+    return companyName + " \u00B7 " + (isAdmin ? "Company admin" : "Member");
+}
+
+RailRow::RailRow(RailKestrove row, QWidget* parent) : QAbstractButton(parent), row_(std::move(row))
+{
+    setObjectName(QStringLiteral("railRow"));
+    setAttribute(Qt::WA_Hover);
+    setFixedHeight(rowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setEnabled(row_.canOpen);
+    setCursor(row_.canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(qt(railRowLabel(row_)));
+    setAccessibleDescription(qt(railRowValue(row_)));
+}
+
+QSize RailRow::sizeHint() const
+{
+    return {260, rowHeight};
+}
+
+void RailRow::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    hovered_ = row_.canOpen;
+    update();
+}
+
+void RailRow::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void RailRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const double centre = dotColumn / 2.0;
+    double y = 0;
+    if (!row_.isFirst) {
+        const double stub = row_.isCurrent ? 0 : 4;
+        painter.fillRect(QRectF(centre - 2, 0, 4, stub), row_.lineIn ? accentYellow : ruleDark);
+        y = stub;
+    } else if (!row_.isCurrent) {
+        y = 4;
+    }
+    double dot = 14;
+    if (row_.isCurrent) {
+        dot = 22;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(0, y, dot, dot));
+        painter.setPen(QPen(accentYellow, 5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(2.5, y + 2.5, dot - 5, dot - 5));
+        painter.setPen(Qt::NoPen);
+    } else if (row_.state.kind == SetupStopState::Kind::answered) {
+        const double scaled = hovered_ ? dot * 1.15 : dot;
+        painter.setBrush(accentYellow);
+        painter.drawEllipse(QRectF(centre - scaled / 2, y + dot / 2 - scaled / 2, scaled, scaled));
+    } else {
+        const QRectF disc(centre - dot / 2, y, dot, dot);
+        painter.setBrush(railBlack);
+        painter.drawEllipse(disc);
+        painter.setPen(QPen(hovered_ ? tertiaryDark : ringDark, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(disc.adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.setPen(Qt::NoPen);
+    }
+    // The connector below the dot joins the next row's stub into one route line.
+    const double below = y + (row_.isCurrent ? 22 : 14);
+    if (!row_.isLast)
+        painter.fillRect(QRectF(centre - 2, below, 4, height() - below), row_.lineOut ? accentYellow : ruleDark);
+
+    const double textLeft = dotColumn + 14;
+    QFont title = systemFont(15, row_.isCurrent ? QFont::DemiBold : QFont::Medium);
+    painter.setFont(title);
+    const bool answered = row_.state.kind == SetupStopState::Kind::answered;
+    painter.setPen(row_.isCurrent || hovered_ ? QColor(Qt::white) : (answered ? secondaryDark : tertiaryDark));
+    const QFontMetricsF titleMetrics(title);
+    const double titleTop = 11 - titleMetrics.height() / 2;
+    painter.drawText(QRectF(textLeft, titleTop, width() - textLeft, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, qt(Copy::Setup::railLabel(row_.stop)));
+    if (row_.note) {
+        const QFont noteFont = systemFont(12);
+        painter.setFont(noteFont);
+        painter.setPen(row_.isCurrent ? secondaryDark : faintDark);
+        const QFontMetricsF metrics(noteFont);
+        const double width = this->width() - textLeft;
+        painter.drawText(QRectF(textLeft, titleTop + titleMetrics.height() + 2, width, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(qt(*row_.note), Qt::ElideRight, width));
+    }
+}
+
+SetupRail::SetupRail(AppModel& model, SetupStop current, QWidget* parent)
+    : QWidget(parent), model_(model), current_(current)
+{
+    setObjectName(QStringLiteral("setupRail"));
+    setFixedWidth(340);
+    forceAppearance(*this, Appearance::dark);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 36, 28, 28);
+    column->setSpacing(0);
+    column->addWidget(new Wordmark(26, P::white, false, this), 0, Qt::AlignLeft);
+    column->addSpacing(36);
+    rowColumn_ = new QVBoxLayout;
+    rowColumn_->setSpacing(0);
+    column->addLayout(rowColumn_);
+    column->addStretch(1);
+    footer_ = new QWidget(this);
+    column->addWidget(footer_);
+    rebuild();
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::setup || property == AppProperty::store) rebuild();
+    });
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::account || property == StoreProperty::currentCompany ||
+            property == StoreProperty::connection)
+            rebuild();
+    });
+}
+
+void SetupRail::setCurrent(SetupStop current)
+{
+    if (current == current_) return;
+    current_ = current;
+    rebuild();
+}
+
+void SetupRail::rebuild()
+{
+    for (auto* row : rows_) {
+        rowColumn_->removeWidget(row);
+        row->deleteLater();
+    }
+    rows_.clear();
+    for (auto& data : railRows(model_.setup(), current_)) {
+        auto* row = new RailRow(data, this);
+        const SetupStop stop = data.stop;
+        connect(row, &QAbstractButton::clicked, this, [this, stop] { model_.openSetup(stop); });
+        rowColumn_->addWidget(row);
+        rows_.push_back(row);
+    }
+
+    delete footer_->layout();
+    for (auto* child : footer_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
+    auto* footer = new QVBoxLayout(footer_);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(16);
+    const auto& store = model_.store();
+    const auto account = store ? store->account() : std::nullopt;
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    if (account) {
+        auto* accountRow = new QWidget(footer_);
+        accountRow->setObjectName(QStringLiteral("railAccount"));
+        auto* line = new QHBoxLayout(accountRow);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        auto* initials = new QLabel(qt(account->initials), accountRow);
+        initials->setFixedSize(28, 28);
+        initials->setAlignment(Qt::AlignCenter);
+        initials->setFont(systemFont(11, QFont::DemiBold));
+        initials->setStyleSheet(QStringLiteral("background:#303136;color:#FFFFFF;border-radius:14px;"));
+        line->addWidget(initials, 0, Qt::AlignVCenter);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        auto* name = new ThemedLabel(qt(account->name), P::white, accountRow);
+        name->setFont(systemFont(13, QFont::DemiBold));
+        names->addWidget(name);
+        std::string accessible = account->name;
+        if (company) {
+            const auto text = railCompanyLine(company->name, company->role == CompanyRole::admin);
+            auto* companyLine = new ThemedLabel(qt(text), P::text2, accountRow);
+            companyLine->setObjectName(QStringLiteral("railCompany"));
+            companyLine->setFont(systemFont(12));
+            names->addWidget(companyLine);
+            accessible += ", " + text;
+        }
+        line->addLayout(names, 1);
+        accountRow->setAccessibleName(qt(accessible));
+        footer->addWidget(accountRow);
+    }
+    const auto setup = model_.setup();
+    if (setup && !setup->stops().empty() && setup->stops().front() == current_) {
+        auto* note = new ThemedLabel(qt(Copy::Setup::accountReady), P::text3, footer_);
+        note->setObjectName(QStringLiteral("railNote"));
+        note->setFont(systemFont(12));
+        note->setWordWrap(true);
+        footer->addWidget(note);
+    }
+}
+
+void SetupRail::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), railBlack);
+}
+
+} // namespace kestrove::app

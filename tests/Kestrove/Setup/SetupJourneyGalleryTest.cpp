@@ -1,0 +1,80 @@
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Setup/ConnectStop.h"
+#include "Kestrove/Setup/SetupView.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class SetupJourneyGallery : public SampleGalleryTest {
+protected:
+    void shoot(const QString& name, const std::function<void(app::SetupView&)>& prepare = {})
+    {
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            // The appearance is set before the screen is built, as the app's is.
+            QWidget frame;
+            paintGalleryCanvas(frame, appearance);
+            frame.resize(1280, 820);
+            auto& view = *new app::SetupView(*model, *model->setupStop(), &frame);
+            view.resize(1280, 820);
+            frame.show();
+            settle();
+            if (prepare) {
+                prepare(view);
+                settle();
+            }
+            saveGalleryShot(view.grab().toImage(), QStringLiteral("setup-"), name, appearance);
+            frame.hide();
+        }
+    }
+};
+
+TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
+{
+    ASSERT_TRUE(model->canOpenSetup());
+    model->openSetup(SetupStop::aboutYou);
+    ASSERT_EQ(model->setupStop(), SetupStop::aboutYou);
+    shoot(QStringLiteral("about-you"));
+
+    model->answerSetupStop("I build software", true);
+    ASSERT_EQ(model->setupStop(), SetupStop::connectAI);
+    shoot(QStringLiteral("connect"), [](app::SetupView& view) {
+        if (auto* stop = dynamic_cast<app::ConnectStop*>(view.page())) stop->openPanel(SetupAgent::claudeCode);
+    });
+
+    auto progress = *model->setup();
+    progress.chooseRole(SetupRole::design);
+    model->setSetup(progress);
+    shoot(QStringLiteral("connect-server-agents"));
+
+    model->skipSetupStop();
+    shoot(QStringLiteral("plain-stop"));
+
+    model->openSetup(SetupStop::howItWorks);
+    shoot(QStringLiteral("how-it-works"));
+
+    model->answerSetupStop("Three places seen", true);
+    ASSERT_EQ(model->setupStop(), SetupStop::firstTask);
+    shoot(QStringLiteral("first-task"));
+
+    // Coming back after a Task landed shows it on the board.
+    const auto& lists = model->store()->taskLists();
+    const auto board = lists.find(1);
+    ASSERT_TRUE(board != lists.end() && !board->second.empty());
+    progress = *model->setup();
+    progress.projectId = 1;
+    progress.taskId = board->second.front().id;
+    model->setSetup(progress);
+    shoot(QStringLiteral("first-task-landed"), [this](app::SetupView&) {
+        // The landed key flips in a moment after the Task is found.
+        advance(std::chrono::seconds(1));
+    });
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,95 @@
+#include "Kestrove/Setup/SetupPage.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SetupPageRules, MarginFollowsTheWidthBetweenItsBounds)
+{
+    const std::vector<std::pair<double, double>> cases = {{600, 40}, {900, 40}, {1000, 90}, {1012, 96}, {1100, 96}, {1600, 96}};
+    for (const auto& [width, margin] : cases) EXPECT_EQ(app::setupPageMargin(width), margin) << width;
+}
+
+TEST(SetupPageRules, KeyBulletTextShrinksFromThreeCharacters)
+{
+    EXPECT_DOUBLE_EQ(app::projectKeyFontSize("AB", 40), 0.36 * 40);
+    EXPECT_DOUBLE_EQ(app::projectKeyFontSize("ABC", 40), 0.30 * 40);
+    EXPECT_DOUBLE_EQ(app::projectKeyFontSize("KESTR", 20), 0.30 * 20);
+}
+
+class SetupPageTest : public AppModelTest {};
+
+TEST_F(SetupPageTest, CopyButtonShowsCopiedForItsOwnWaitEachTime)
+{
+    QWidget host;
+    app::setMotionExecutor(host, executor);
+    auto* button = new app::SetupCopyButton("claude mcp add kestrove", std::string("Copy command"), &host);
+    EXPECT_EQ(button->toolTip(), "Copy");
+    EXPECT_EQ(button->accessibleName(), "Copy command");
+
+    button->click();
+    EXPECT_EQ(app::Clipboard::plainText(), "claude mcp add kestrove");
+    EXPECT_TRUE(button->copied());
+    EXPECT_EQ(button->accessibleName(), "Copied");
+    advance(1s);
+    // A second copy does not lengthen the first wait.
+    button->click();
+    advance(600ms);
+    EXPECT_FALSE(button->copied());
+    EXPECT_EQ(button->accessibleName(), "Copy command");
+
+    auto* bare = new app::SetupCopyButton("x", std::nullopt, &host);
+    EXPECT_GE(bare->sizeHint().width(), 30);
+    EXPECT_EQ(bare->sizeHint().height(), 26);
+    EXPECT_EQ(bare->accessibleName(), "Copy");
+}
+
+TEST_F(SetupPageTest, PageShowsItsFootnoteOrPushesButtonsToTheEnd)
+{
+    signIn(9, 3, CompanyRole::admin);
+    app::SetupPage page(*model, {SetupStop::yourProjects, "Title.", "Statement.", std::nullopt});
+    page.buttons()->addWidget(app::setupQuietButton("Back", [] {}, &page));
+    bool pressed = false;
+    auto* primary = app::setupPrimaryButton("Continue", true, [&] { pressed = true; }, &page);
+    page.buttons()->addWidget(primary);
+    page.resize(1000, 700);
+    page.show();
+    EXPECT_EQ(page.margin(), 90);
+    auto* footnote = page.findChild<QLabel*>("footnote");
+    ASSERT_NE(footnote, nullptr);
+    EXPECT_FALSE(footnote->isVisibleTo(&page));
+    primary->click();
+    EXPECT_FALSE(pressed);
+
+    page.setHeading("Title.", "Statement.", std::string("A footnote."));
+    EXPECT_TRUE(footnote->isVisibleTo(&page));
+    EXPECT_EQ(footnote->text(), "A footnote.");
+
+    // Content taller than the page scrolls while the footer stays at the bottom.
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    page.content()->addWidget(tall);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto* scroll = page.findChild<QScrollArea*>("setupPageScroll");
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(page.findChild<QWidget*>("setupFooter")->geometry().bottom(), page.height() - 1);
+}
+
+} // namespace
+} // namespace kestrove::test

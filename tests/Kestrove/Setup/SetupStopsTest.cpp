@@ -1,0 +1,280 @@
+#include "Kestrove/Setup/ConnectStop.h"
+#include "Kestrove/Setup/ConnectStopModel.h"
+#include "Kestrove/Setup/FirstTaskStop.h"
+#include "Kestrove/Setup/HowItWorksStop.h"
+#include "Kestrove/Setup/SetupRail.h"
+#include "Kestrove/Setup/SetupView.h"
+#include "Kestrove/Controls/Motion.h"
+#include "KestroveKit/Records/AgentConnection.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/ViewTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SetupStopsTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        signIn(9, 3, CompanyRole::admin);
+        model->setPhase(app::AppPhase::workspace);
+        app::setMotionExecutor(host, executor);
+        host.resize(1200, 800);
+    }
+
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    void withBoard(std::vector<TaskSummary> tasks)
+    {
+        ProjectSummary project;
+        project.id = 5;
+        project.key = "KV";
+        project.name = "Kestrove";
+        model->store()->setProjects({project});
+        IdTable<std::vector<TaskSummary>> lists;
+        lists[5] = std::move(tasks);
+        model->store()->setTaskLists(lists);
+    }
+
+    static TaskSummary task(std::int64_t id)
+    {
+        TaskSummary t;
+        t.id = id;
+        t.identifier = "KV-" + std::to_string(id);
+        t.title = "Task " + std::to_string(id);
+        t.primaryOwner.name = "Person";
+        return t;
+    }
+
+    // Answers what the stop's loads asked for with a refusal, so each load ends at once.
+    void refuseReads()
+    {
+        for (int i = 0; i < 5; ++i) answerHeldReads(503);
+    }
+
+    // The board loads since the stop took its baseline (loading the Project loads its board too).
+    std::size_t taskLoads() const { return sent(HTTPMethod::get, "projects/5/tasks") - boardLoadsBefore; }
+    std::size_t boardLoadsBefore = 0;
+
+    QAbstractButton* button(const QWidget& root, const QString& text)
+    {
+        // Pages built while shown show their parts on the next turn of the event loop.
+        QApplication::processEvents();
+        for (auto* b : root.findChildren<QAbstractButton*>())
+            if (b->text() == text && b->isVisibleTo(&root)) return b;
+        return nullptr;
+    }
+
+    // The first-Task stop on screen over a board of `tasks`, its first loads refused.
+    app::FirstTaskStop* showFirstTaskStop(std::vector<TaskSummary> tasks)
+    {
+        model->openSetup(SetupStop::firstTask);
+        withBoard(std::move(tasks));
+        auto* stop = new app::FirstTaskStop(*model, &host);
+        host.show();
+        run();
+        refuseReads();
+        return stop;
+    }
+
+    QWidget host;
+};
+
+TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    ASSERT_TRUE(stop->baseline());
+    EXPECT_EQ(*stop->baseline(), (std::set<std::int64_t>{1}));
+    boardLoadsBefore = sent(HTTPMethod::get, "projects/5/tasks");
+
+    advance(3900ms);
+    EXPECT_EQ(taskLoads(), 0u);
+    advance(100ms);
+    EXPECT_EQ(taskLoads(), 1u);
+    refuseReads();
+    advance(4s);
+    EXPECT_EQ(taskLoads(), 2u);
+    refuseReads();
+
+    // A new Task on the board lands: recorded, answered, then its key flips in.
+    withBoard({task(1), task(2)});
+    run();
+    ASSERT_TRUE(stop->landed());
+    EXPECT_EQ(model->setup()->taskId, 2);
+    EXPECT_EQ(model->setup()->answers.at("firstTask"), "KV-2 landed");
+    EXPECT_EQ(model->setupStop(), SetupStop::firstTask);
+    EXPECT_EQ(stop->shownKey(), "");
+    advance(250ms);
+    EXPECT_EQ(stop->shownKey(), "KV-2");
+    refuseReads();
+    // The pass that was waiting when it landed loads once more; then the poll has ended.
+    advance(4s);
+    refuseReads();
+    const auto loads = taskLoads();
+    advance(12s);
+    EXPECT_EQ(taskLoads(), loads);
+    EXPECT_TRUE(button(host, "Open Where work stands"));
+}
+
+TEST_F(SetupStopsTest, FirstTaskPollStopsWhenTheStopGoes)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    boardLoadsBefore = sent(HTTPMethod::get, "projects/5/tasks");
+    advance(4s);
+    EXPECT_EQ(taskLoads(), 1u);
+    refuseReads();
+    delete stop;
+    run();
+    refuseReads();
+    // The pass whose wait was cut short still loads; no pass follows.
+    const auto loads = taskLoads();
+    EXPECT_LE(loads, 2u);
+    advance(20s);
+    EXPECT_EQ(taskLoads(), loads);
+}
+
+TEST_F(SetupStopsTest, FirstTaskAddsToTheBacklogAndKeepsTheTitleWhenRefused)
+{
+    auto* stop = showFirstTaskStop({});
+    auto* add = button(host, "Add to the backlog");
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isEnabled());
+    auto* field = host.findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "  Send the invoice ");
+    add = button(host, "Add to the backlog");
+    ASSERT_TRUE(add && add->isEnabled());
+    add->click();
+    run();
+    EXPECT_TRUE(stop->adding());
+    ASSERT_TRUE(button(host, "Adding"));
+    const auto created = transport->heldRequest(HTTPMethod::post, "projects/5/tasks");
+    ASSERT_TRUE(created);
+    EXPECT_NE(created->body.value_or("").find("\"title\":\"Send the invoice\""), std::string::npos);
+    transport->respond(HTTPMethod::post, "projects/5/tasks", 422, R"({"error":"Title is taken"})");
+    run();
+    EXPECT_FALSE(stop->adding());
+    EXPECT_FALSE(model->toasts().empty());
+    EXPECT_EQ(host.findChild<QLineEdit*>()->text(), "  Send the invoice ");
+    EXPECT_TRUE(button(host, "Add to the backlog")->isEnabled());
+}
+
+TEST_F(SetupStopsTest, ConnectStopPollsAndAnswersWhenTheAgentsChange)
+{
+    model->openSetup(SetupStop::connectAI);
+    auto* stop = new app::ConnectStop(*model, &host);
+    host.show();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), 1u);
+    refuseReads();
+    advance(std::chrono::seconds(app::connectPollSeconds));
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), 2u);
+    EXPECT_FALSE(model->setup()->isAnswered(SetupStop::connectAI));
+
+    AgentConnection codex;
+    codex.id = 1;
+    codex.agentName = "Codex";
+    codex.connectedAt = at("2026-03-05T09:00:00Z");
+    codex.lastUsedAt = at("2026-03-05T09:30:00Z");
+    model->store()->setAgentConnections({codex});
+    run();
+    ASSERT_TRUE(model->setup()->isAnswered(SetupStop::connectAI));
+    const std::string answer = model->setup()->answers.at("connectAI");
+    EXPECT_NE(answer.find("Codex"), std::string::npos);
+    // Answering the status line does not move on.
+    EXPECT_EQ(model->setupStop(), SetupStop::connectAI);
+
+    EXPECT_FALSE(stop->openAgent());
+    stop->openPanel(SetupAgent::codex);
+    EXPECT_EQ(stop->openAgent(), SetupAgent::codex);
+
+    refuseReads();
+    host.hide();
+    const auto polls = sent(HTTPMethod::get, "agent_connections");
+    advance(30s);
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), polls);
+}
+
+TEST_F(SetupStopsTest, ServerAgentsPageAnswersAgentsExplained)
+{
+    model->openSetup(SetupStop::connectAI);
+    auto progress = *model->setup();
+    progress.chooseRole(SetupRole::operations);
+    model->setSetup(progress);
+    auto* stop = new app::ConnectStop(*model, &host);
+    host.show();
+    run();
+    EXPECT_TRUE(stop->showsServerPage());
+    auto* instead = button(host, "Connect Claude Code instead");
+    ASSERT_TRUE(instead);
+    instead->click();
+    EXPECT_FALSE(stop->showsServerPage());
+    EXPECT_EQ(stop->openAgent(), SetupAgent::claudeCode);
+
+    auto* other = new app::ConnectStop(*model, &host);
+    other->show();
+    auto* go = button(*other, "Continue");
+    ASSERT_TRUE(go);
+    go->click();
+    EXPECT_EQ(model->setup()->answers.at("connectAI"), "Agents explained");
+    EXPECT_EQ(model->setupStop(), SetupStop::firstProject);
+}
+
+TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
+{
+    model->openSetup();
+    app::SetupView view(*model, *model->setupStop());
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_EQ(view.rail()->rows().size(), 6u);
+    EXPECT_TRUE(view.findChild<QLabel*>("railNote"));
+
+    // The plain page of a stop still to come moves on with Continue and Skip for now.
+    auto* go = button(*view.page(), "Continue");
+    ASSERT_TRUE(go);
+    go->click();
+    EXPECT_EQ(model->setupStop(), SetupStop::connectAI);
+    view.setStop(*model->setupStop());
+    EXPECT_TRUE(dynamic_cast<app::ConnectStop*>(view.page()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view.findChild<QLabel*>("railNote"));
+    // The first stop was passed without an answer: it is the next open one, so its row opens it.
+    auto* first = view.rail()->rows().front();
+    EXPECT_TRUE(first->row().canOpen);
+    first->click();
+    EXPECT_EQ(model->setupStop(), SetupStop::aboutYou);
+
+    model->openSetup(SetupStop::howItWorks);
+    view.setStop(SetupStop::howItWorks);
+    ASSERT_TRUE(dynamic_cast<app::HowItWorksStop*>(view.page()));
+    button(*view.page(), "Continue")->click();
+    EXPECT_EQ(model->setup()->answers.at("howItWorks"), "Three places seen");
+    EXPECT_EQ(model->setupStop(), SetupStop::firstTask);
+    model->skipSetupStop();
+    EXPECT_FALSE(model->setupStop());
+    EXPECT_EQ(model->destination(), app::Destination::overview());
+}
+
+} // namespace
+} // namespace kestrove::test
