@@ -188,7 +188,7 @@ public:
     Task<void> setDefaultProjectMode(ProjectMode mode);
 
     // ---- Setup journey and recording (AppModelSetup.cpp, AppModelRecording.cpp) ---
-    // Setup journey: the Help menu may open it (workspace, a company, not a guest).
+    // Setup journey: the Help menu may open it (workspace, real data, a company, not a guest).
     bool canOpenSetup() const;
     // "Finish Setup…" is offered: progress with a stop still unanswered and no stop shown.
     bool hasUnfinishedSetup() const;

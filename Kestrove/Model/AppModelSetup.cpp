@@ -16,14 +16,13 @@ constexpr std::string_view setupName = "setup";
 bool AppModel::canOpenSetup() const
 {
     const State& s = *state_;
-    // The sample workspace shows the journey too; its progress is never saved.
-    return s.phase == Phase::workspace && s.store->currentCompany() && !isGuest();
+    return s.phase == Phase::workspace && !s.isSample && s.store->currentCompany() && !isGuest();
 }
 
 bool AppModel::hasUnfinishedSetup() const
 {
     const State& s = *state_;
-    return s.phase == Phase::workspace && !s.setupStop && s.setup && s.setup->hasOpenStop();
+    return s.phase == Phase::workspace && !s.isSample && !s.setupStop && s.setup && s.setup->hasOpenStop();
 }
 
 void AppModel::openSetup(std::optional<SetupStop> stop)

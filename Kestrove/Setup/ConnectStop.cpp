@@ -26,7 +26,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace C = Copy::Setup::Connect;
+namespace ConnectText = Copy::Setup::Connect;
 namespace S = Copy::Setup::Server;
 namespace P = Tokens::Palette;
 
@@ -36,7 +36,7 @@ public:
     explicit Lights(const SetupAgentStatus& status, QWidget* parent) : QWidget(parent), status_(status)
     {
         setFixedSize(30, 12);
-        setAccessibleName(qt(C::lightsLabel(status)));
+        setAccessibleName(qt(ConnectText::lightsLabel(status)));
     }
 
 protected:
@@ -155,7 +155,7 @@ void ConnectStop::buildAgentsPage()
     const auto& store = model_.store();
     const auto content = store ? connectStopContent(store->agentConnections(), store->disconnectedAgents())
                                : ConnectStopContent{};
-    showHeading(std::string(C::heading), content.statement);
+    showHeading(std::string(ConnectText::heading), content.statement);
     auto* parts = page_->content();
     parts->addSpacing(36);
     auto* rows = new QVBoxLayout;
@@ -178,13 +178,13 @@ void ConnectStop::buildAgentsPage()
         auto* stepColumn = new QVBoxLayout(steps);
         stepColumn->setContentsMargins(14, 10, 0, 14);
         stepColumn->setSpacing(18);
-        const std::string command = C::installCommand(row.status, model_.serverURL());
-        stepColumn->addWidget(new SetupStep(1, qt(C::pasteInTerminal), 10,
+        const std::string command = ConnectText::installCommand(row.status, model_.serverURL());
+        stepColumn->addWidget(new SetupStep(1, qt(ConnectText::pasteInTerminal), 10,
                                             new SetupCodeBlock(command, std::nullopt, "Copy", 12, nullptr), steps));
-        stepColumn->addWidget(new SetupStep(2, qt(C::chooseConnect), 6,
-                                            text(C::openBeforeSignIn(agent), 13, QFont::Normal, P::text2, nullptr),
+        stepColumn->addWidget(new SetupStep(2, qt(ConnectText::chooseConnect), 6,
+                                            text(ConnectText::openBeforeSignIn(agent), 13, QFont::Normal, P::text2, nullptr),
                                             steps));
-        stepColumn->addWidget(new SetupStep(3, qt(C::firstCallStep(agent)), 6,
+        stepColumn->addWidget(new SetupStep(3, qt(ConnectText::firstCallStep(agent)), 6,
                                             text(row.health, 13, QFont::Normal, P::text2, nullptr), steps));
         rows->addWidget(steps);
     }

@@ -7,7 +7,7 @@
 
 namespace kestrove::app {
 
-namespace C = Copy::Setup::Connect;
+namespace ConnectText = Copy::Setup::Connect;
 
 std::vector<std::string> otherAgentNames(const std::vector<AgentConnection>& connections)
 {
@@ -29,13 +29,13 @@ ConnectStopContent connectStopContent(const std::vector<AgentConnection>& connec
     const auto statuses = SetupAgentStatus::all(connections, disconnected);
     const auto others = otherAgentNames(connections);
     for (const auto& status : statuses)
-        content.rows.push_back({status, std::string(setupAgentName(status.agent)), C::lightsLabel(status),
-                                C::healthLine(status), status.isSignedIn()});
+        content.rows.push_back({status, std::string(setupAgentName(status.agent)), ConnectText::lightsLabel(status),
+                                ConnectText::healthLine(status), status.isSignedIn()});
     content.picked = SetupAgentStatus::pick(statuses);
-    content.status = C::agentsStatus(statuses, others);
+    content.status = ConnectText::agentsStatus(statuses, others);
     const bool anySignedIn = std::any_of(statuses.begin(), statuses.end(),
                                          [](const SetupAgentStatus& s) { return s.isSignedIn(); });
-    content.statement = anySignedIn || !others.empty() ? C::statusSentence(statuses, others) : std::string(C::noneConnected);
+    content.statement = anySignedIn || !others.empty() ? ConnectText::statusSentence(statuses, others) : std::string(ConnectText::noneConnected);
     return content;
 }
 

@@ -78,6 +78,7 @@ TEST_F(AppModelSetupTest, OnlyTheCompanysOwnPeopleInTheRealWorkspaceMayOpenIt)
     };
     const std::vector<Case> cases = {
         {"guest", CompanyRole::guest, false, true},
+        {"sample data", CompanyRole::admin, true, true},
         {"signed out", CompanyRole::admin, false, false},
     };
     for (const auto& c : cases) {
@@ -91,23 +92,6 @@ TEST_F(AppModelSetupTest, OnlyTheCompanysOwnPeopleInTheRealWorkspaceMayOpenIt)
         EXPECT_FALSE(model->setupStop());
         EXPECT_FALSE(model->setup());
     }
-    EXPECT_FALSE(defaults->data("setup.app.example.test.3.9"));
-    EXPECT_FALSE(defaults->data("setup.sample.3.9"));
-}
-
-TEST_F(AppModelSetupTest, TheSampleWorkspaceShowsTheJourneyWithoutSavingIt)
-{
-    signIn(9, 3, CompanyRole::admin);
-    model->setIsSample(true);
-    model->setPhase(app::AppPhase::workspace);
-    EXPECT_TRUE(model->canOpenSetup());
-    model->openSetup(SetupStop::howItWorks);
-    EXPECT_EQ(model->setupStop(), SetupStop::howItWorks);
-    model->answerSetupStop("Three places seen", true);
-    EXPECT_EQ(model->setupStop(), SetupStop::firstTask);
-    model->finishSetup(app::Destination::overview());
-    EXPECT_TRUE(model->hasUnfinishedSetup());
-    EXPECT_FALSE(model->loadSetup());
     EXPECT_FALSE(defaults->data("setup.app.example.test.3.9"));
     EXPECT_FALSE(defaults->data("setup.sample.3.9"));
 }
