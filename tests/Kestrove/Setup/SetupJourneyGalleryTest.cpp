@@ -36,6 +36,8 @@ protected:
 
 TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
 {
+    // The sample workspace never shows the journey: the pictures take its data as a real one.
+    model->setIsSample(false);
     ASSERT_TRUE(model->canOpenSetup());
     model->openSetup(SetupStop::aboutYou);
     ASSERT_EQ(model->setupStop(), SetupStop::aboutYou);
