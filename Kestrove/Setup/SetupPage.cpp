@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -116,22 +117,6 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     placeSign();
 }
 
-namespace {
-
-void clearLayout(QLayout& layout)
-{
-    while (QLayoutItem* item = layout.takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(*inner);
-        }
-        delete item;
-    }
-}
-
-} // namespace
 
 void SetupPage::clearContent()
 {
