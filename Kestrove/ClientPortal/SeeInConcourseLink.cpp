@@ -1,7 +1,9 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
@@ -65,21 +67,34 @@ void SeeInConcourseLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!isEnabled()) painter.setOpacity(0.45);
     painter.setFont(font());
-    painter.setPen(resolve(hovering_ ? hoverInk_ : ink_, *this));
+    painter.setPen(resolve(mix(ink_, hoverInk_, hoverLevel_), *this));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void SeeInConcourseLink::setHovering(bool hovering)
+{
+    if (hovering_ == hovering) return;
+    hovering_ = hovering;
+    // A new change takes over from the ink shown now.
+    delete hoverMotion_;
+    hoverMotion_ = new QObject(this);
+    QPointer<SeeInConcourseLink> guarded(this);
+    animate(hoverMotion_, Animation::quick(), 0, hoverLevel_, hovering ? 1 : 0, [guarded](double level) {
+        if (!guarded) return;
+        guarded->hoverLevel_ = level;
+        guarded->update();
+    });
 }
 
 void SeeInConcourseLink::enterEvent(QEnterEvent* event)
 {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void SeeInConcourseLink::leaveEvent(QEvent* event)
 {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 
