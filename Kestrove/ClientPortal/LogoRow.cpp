@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/LogoRow.h"
 
+#include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
@@ -251,16 +252,13 @@ void LogoRow::setTargeted(bool targeted)
 {
     if (targeted_ == targeted) return;
     targeted_ = targeted;
-    // A new change takes over from the level shown now.
-    delete targeting_;
-    targeting_ = new QObject(this);
     QPointer<LogoRow> guarded(this);
-    animate(targeting_, motion(Animation::brisk(), reducesMotion()), 0, targetedLevel_, targeted ? 1 : 0,
-            [guarded](double level) {
-                if (!guarded) return;
-                guarded->targetedLevel_ = level;
-                guarded->dropZone_->update();
-            });
+    animateAfresh(targeting_, *this, motion(Animation::brisk(), reducesMotion()), targetedLevel_, targeted ? 1 : 0,
+                  [guarded](double level) {
+                      if (!guarded) return;
+                      guarded->targetedLevel_ = level;
+                      guarded->dropZone_->update();
+                  });
 }
 
 void LogoRow::dragEnterEvent(QDragEnterEvent* event)

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
+#include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -75,11 +76,8 @@ void SeeInConcourseLink::setHovering(bool hovering)
 {
     if (hovering_ == hovering) return;
     hovering_ = hovering;
-    // A new change takes over from the ink shown now.
-    delete hoverMotion_;
-    hoverMotion_ = new QObject(this);
     QPointer<SeeInConcourseLink> guarded(this);
-    animate(hoverMotion_, Animation::quick(), 0, hoverLevel_, hovering ? 1 : 0, [guarded](double level) {
+    animateAfresh(hoverMotion_, *this, Animation::quick(), hoverLevel_, hovering ? 1 : 0, [guarded](double level) {
         if (!guarded) return;
         guarded->hoverLevel_ = level;
         guarded->update();
