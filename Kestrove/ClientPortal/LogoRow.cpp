@@ -1,9 +1,11 @@
 #include "Kestrove/ClientPortal/LogoRow.h"
 
+#include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -62,23 +64,28 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool targeted = row_.targeted();
-        QPainterPath shape;
-        const double inset = targeted ? 1 : 0.5;
-        const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        shape.addRoundedRect(box, 8 - inset, 8 - inset);
-        if (targeted) painter.fillPath(shape, resolve(P::hover, *this));
-        QPen pen;
-        if (targeted) {
-            pen = QPen(resolve(P::focus, *this), 2);
-        } else {
+        // The lit look fades in over the resting one while a drag is over the row.
+        const double lit = row_.targetedLevel();
+        const auto outline = [this](double inset) {
+            QPainterPath path;
+            const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+            path.addRoundedRect(box, 8 - inset, 8 - inset);
+            return path;
+        };
+        const QPainterPath shape = outline(0.5);
+        if (lit > 0) painter.fillPath(outline(0), withOpacity(resolve(P::hover, *this), lit));
+        if (lit < 1) {
             const QColor colour =
                 row_.refusal() ? withOpacity(resolve(P::error, *this), 0.7) : resolve(P::lineStrong, *this);
-            pen = QPen(colour, 1);
-            pen.setDashPattern({4, 3});
+            QPen dashed(withOpacity(colour, 1 - lit), 1);
+            dashed.setDashPattern({4, 3});
+            painter.setPen(dashed);
+            painter.drawPath(shape);
         }
-        painter.setPen(pen);
-        painter.drawPath(shape);
+        if (lit > 0) {
+            painter.setPen(QPen(withOpacity(resolve(P::focus, *this), lit), 2));
+            painter.drawPath(outline(1));
+        }
 
         const QFont regular = systemFont(13);
         QFont bold = systemFont(13, QFont::DemiBold);
@@ -245,7 +252,13 @@ void LogoRow::setTargeted(bool targeted)
 {
     if (targeted_ == targeted) return;
     targeted_ = targeted;
-    dropZone_->update();
+    QPointer<LogoRow> guarded(this);
+    animateAfresh(targeting_, *this, motion(Animation::brisk(), reducesMotion()), targetedLevel_, targeted ? 1 : 0,
+                  [guarded](double level) {
+                      if (!guarded) return;
+                      guarded->targetedLevel_ = level;
+                      guarded->dropZone_->update();
+                  });
 }
 
 void LogoRow::dragEnterEvent(QDragEnterEvent* event)

@@ -55,6 +55,8 @@ public:
 
     bool uploading() const noexcept { return uploading_; }
     bool targeted() const noexcept { return targeted_; }
+    // How far the drop zone shows `targeted`: 0 at rest, 1 lit, between while it changes.
+    double targetedLevel() const noexcept { return targetedLevel_; }
     const std::optional<std::string>& refusal() const noexcept { return refusal_; }
     QAbstractButton* dropZone() const noexcept { return dropZone_; }
     StyledButton* replaceButton() const noexcept { return replace_; }
@@ -78,6 +80,9 @@ private:
     bool uploading_ = false;
     std::optional<std::string> refusal_;
     bool targeted_ = false;
+    double targetedLevel_ = 0;
+    // Owns the running change of targetedLevel_.
+    QPointer<QObject> targeting_;
 
     QAbstractButton* dropZone_ = nullptr;
     QWidget* logoLine_ = nullptr;

@@ -1,7 +1,10 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
+#include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
@@ -65,21 +68,31 @@ void SeeInConcourseLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!isEnabled()) painter.setOpacity(0.45);
     painter.setFont(font());
-    painter.setPen(resolve(hovering_ ? hoverInk_ : ink_, *this));
+    painter.setPen(resolve(mix(ink_, hoverInk_, hoverLevel_), *this));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void SeeInConcourseLink::setHovering(bool hovering)
+{
+    if (hovering_ == hovering) return;
+    hovering_ = hovering;
+    QPointer<SeeInConcourseLink> guarded(this);
+    animateAfresh(hoverMotion_, *this, Animation::quick(), hoverLevel_, hovering ? 1 : 0, [guarded](double level) {
+        if (!guarded) return;
+        guarded->hoverLevel_ = level;
+        guarded->update();
+    });
 }
 
 void SeeInConcourseLink::enterEvent(QEnterEvent* event)
 {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void SeeInConcourseLink::leaveEvent(QEvent* event)
 {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

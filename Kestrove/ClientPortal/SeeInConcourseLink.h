@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ public:
         update();
     }
     bool running() const noexcept { return running_; }
+    bool hovering() const noexcept { return hovering_; }
+    // How far the ink has gone to the hover ink: 0 at rest, 1 under the pointer.
+    double hoverLevel() const noexcept { return hoverLevel_; }
     // Ends the running state; the link may be gone by then.
     void finishRunning();
     QSize sizeHint() const override;
@@ -52,6 +56,7 @@ protected:
 
 private:
     void press();
+    void setHovering(bool hovering);
 
     ThemedColor ink_;
     ThemedColor hoverInk_;
@@ -59,6 +64,9 @@ private:
     Action action_;
     bool running_ = false;
     bool hovering_ = false;
+    double hoverLevel_ = 0;
+    // Owns the running change of hoverLevel_.
+    QPointer<QObject> hoverMotion_;
 };
 
 } // namespace kestrove::app

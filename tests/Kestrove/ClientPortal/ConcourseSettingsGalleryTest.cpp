@@ -6,7 +6,11 @@
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QScrollArea>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -77,6 +81,18 @@ TEST_F(ConcourseSettingsGallery, ThePortalOnAndOffInBothAppearances)
         pane->brandCard()->logoRow()->upload(big);
         settle();
         saveGalleryShot(wholePage(), QStringLiteral("concourse-settings-"), QStringLiteral("off"), appearance);
+        pane.reset();
+
+        // A file dragged over the drop zone, once it has lit up.
+        showPane(appearance, concourseJSON(false));
+        app::LogoRow& row = *pane->brandCard()->logoRow();
+        QMimeData dragged;
+        dragged.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/harbour-mark.png"))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&row, &enter);
+        settle();
+        saveGalleryShot(pane->brandCard()->grab().toImage(), QStringLiteral("concourse-settings-"),
+                        QStringLiteral("drop-targeted"), appearance);
         pane.reset();
     }
 }
