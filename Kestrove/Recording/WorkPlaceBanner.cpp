@@ -196,7 +196,7 @@ WorkPlaceBanner::WorkPlaceBanner(AppModel& model, ProjectDetail project, bool as
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::macRecording || property == AppProperty::arrivals) refresh();
     });
-    refresh();
+    refresh(false);
 }
 
 WorkPlaceBanner::~WorkPlaceBanner()
@@ -226,7 +226,7 @@ void WorkPlaceBanner::leave()
         model_.celebrateArrival(project_.id);
 }
 
-void WorkPlaceBanner::refresh()
+void WorkPlaceBanner::refresh(bool fades)
 {
     const auto signal = RecordingSignal::of(project_, model_.macRecording());
     if (signal != noted_) {
@@ -280,7 +280,7 @@ void WorkPlaceBanner::refresh()
     view_ = new WorkPlaceBannerView(*banner_, project_.name, std::move(actions), this);
     layout()->addWidget(view_);
     show();
-    changeLook(*view_, {0, {}}, {}, fade);
+    if (fades) changeLook(*view_, {0, {}}, {}, fade);
 }
 
 } // namespace kestrove::app

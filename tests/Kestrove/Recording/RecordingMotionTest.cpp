@@ -94,8 +94,15 @@ TEST_F(RecordingMotionTest, ThePillsHoverFillFadesInAndOutWhateverReduceMotion)
 TEST_F(RecordingMotionTest, TheBannerFadesInAndOutOnItsOwnTimingWhateverReduceMotion)
 {
     reduce->setOn(true);
-    app::WorkPlaceBanner host(*model, kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member), true);
+    const auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member);
+    app::WorkPlaceBanner shownAtOnce(*model, project, true);
+    ASSERT_EQ(placedUnder<app::WorkPlaceBannerView>(shownAtOnce).size(), 1u);
+    EXPECT_EQ(opacityOf(*placedUnder<app::WorkPlaceBannerView>(shownAtOnce).front()), 1);
+    EXPECT_TRUE(runningUnder(shownAtOnce).empty());
+
+    app::WorkPlaceBanner host(*model, project, false);
     host.show();
+    host.setAsks(true);
     ASSERT_EQ(placedUnder<app::WorkPlaceBannerView>(host).size(), 1u);
     auto* shown = placedUnder<app::WorkPlaceBannerView>(host).front();
     EXPECT_EQ(opacityOf(*shown), 0);
