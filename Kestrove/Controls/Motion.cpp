@@ -211,6 +211,12 @@ MotionLook motionLookOf(const QWidget& view)
     return effect ? effect->look() : MotionLook{};
 }
 
+void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
+                std::function<void()> done)
+{
+    animateLook(view, from, to, animation, 0, std::move(done));
+}
+
 // ---- Standard animations ------------------------------------------------------------------------
 
 const Animation& Animation::quick()

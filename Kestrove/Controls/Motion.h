@@ -165,6 +165,10 @@ struct MotionLook {
 void setMotionLook(QWidget& view, const MotionLook& look);
 // The look `view` is drawn with now.
 MotionLook motionLookOf(const QWidget& view);
+// Draws `view` from one look to another on `animation` exactly (Reduce Motion is the caller's
+// choice), then runs `done` while `view` lives; a plain view again once it rests on the identity.
+void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
+                std::function<void()> done = {});
 
 namespace StaggeredAppear {
 

@@ -208,9 +208,10 @@ struct RecordThisMacSheet::Flows {
         if (!sheet) co_return;
         sheet->setRunning(false);
         sheet->rows_ = recorded.rows;
+        const bool noteChanged = sheet->newClonesNote_ != recorded.message;
         sheet->newClonesNote_ = recorded.message;
         sheet->showRows();
-        sheet->showNote();
+        sheet->showNote(noteChanged);
         if (closesAfterRun(setUp, recorded.rows, recorded.message, sheet->isShown_)) sheet->QDialog::accept();
     }
 };
@@ -319,7 +320,7 @@ void RecordThisMacSheet::hideEvent(QHideEvent* event)
     isShown_ = false;
 }
 
-void RecordThisMacSheet::showRows()
+void RecordThisMacSheet::showRows(std::optional<std::int64_t> settling)
 {
     const auto layout = recordingRowsLayout(rows_.size());
     noRows_->setVisible(layout == RecordingRowsLayout::none);
@@ -329,8 +330,10 @@ void RecordThisMacSheet::showRows()
     auto* column = layout == RecordingRowsLayout::scrolling ? scrollColumn_ : rowsColumn_;
     for (const auto& row : rows_) {
         const auto id = row.project.id;
-        column->addWidget(new RecordingRowLine(
-            row, [this, id] { choose(id); }, [this, id] { skip(id); }, box));
+        auto* line = new RecordingRowLine(
+            row, [this, id] { choose(id); }, [this, id] { skip(id); }, box);
+        column->addWidget(line);
+        if (settling == id) settleIn(*line);
     }
     if (layout == RecordingRowsLayout::scrolling) scrollColumn_->addStretch();
     scroller_->setVisible(layout == RecordingRowsLayout::scrolling);
@@ -339,10 +342,11 @@ void RecordThisMacSheet::showRows()
     scroller_->widget()->setEnabled(!running_);
 }
 
-void RecordThisMacSheet::showNote()
+void RecordThisMacSheet::showNote(bool settles)
 {
     noteRow_->setVisible(newClonesNote_.has_value());
     note_->setText(qt(newClonesNote_.value_or("")));
+    if (settles && newClonesNote_) settleIn(*noteRow_);
 }
 
 void RecordThisMacSheet::setRunning(bool running)
@@ -379,7 +383,7 @@ void RecordThisMacSheet::setState(std::int64_t projectId, RecordingRowState stat
     auto* row = rowOf(rows_, projectId);
     if (!row) return;
     row->state = std::move(state);
-    showRows();
+    showRows(projectId);
 }
 
 void RecordThisMacSheet::accept(std::int64_t projectId, RepositoryFolder folder)

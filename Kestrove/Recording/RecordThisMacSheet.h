@@ -79,8 +79,9 @@ private:
     void accept(std::int64_t projectId, RepositoryFolder folder);
     void runSetup();
     void setRunning(bool running);
-    void showRows();
-    void showNote();
+    // `settling` names the row whose state just changed: it settles in.
+    void showRows(std::optional<std::int64_t> settling = std::nullopt);
+    void showNote(bool settles = false);
 
     AppModel& model_;
     std::vector<RecordingSheetRow> rows_;

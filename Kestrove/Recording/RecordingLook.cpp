@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
 #include <QLayout>
@@ -48,6 +49,11 @@ void RuledBox::paintEvent(QPaintEvent*)
     const QColor rule = resolve(RecordingColor::rule, *this);
     painter.fillRect(QRectF(0, 0, width(), 1), rule);
     if (bottomToo_) painter.fillRect(QRectF(0, height() - 1, width(), 1), rule);
+}
+
+void settleIn(QWidget& view)
+{
+    changeLook(view, {0, {}}, {}, motion(Animation::standard(), reducesMotion()));
 }
 
 void clearLayout(QLayout& layout)

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -92,6 +93,7 @@ RecordingSignalPillView::RecordingSignalPillView(RecordingSignal signal, Recordi
     setObjectName(QStringLiteral("recordingPill"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    hoverFade_ = new HoverFade(this, [this] { update(); });
     setAccessibleDescription(QStringLiteral("Shows where the work is recorded from"));
     connect(this, &QAbstractButton::clicked, this, &RecordingSignalPillView::toggle);
     setValues(std::move(signal), std::move(popover), canChange);
@@ -132,7 +134,12 @@ void RecordingSignalPillView::paintEvent(QPaintEvent*)
     const double radius = capsule.height() / 2;
     std::optional<QColor> fill;
     if (look.fill) fill = resolve(*look.fill, *this);
-    else if (hovered_) fill = resolve(C::hover, *this);
+    else if (hoverLevel() > 0) {
+        const QColor hover = resolve(C::hover, *this);
+        QColor clear = hover;
+        clear.setAlphaF(0);
+        fill = mixedColour(clear, hover, hoverLevel());
+    }
     if (fill) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), rect().height() / 2.0, rect().height() / 2.0);
@@ -157,14 +164,19 @@ void RecordingSignalPillView::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
     hovered_ = true;
-    update();
+    hoverFade_->setOn(true);
 }
 
 void RecordingSignalPillView::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     hovered_ = false;
-    update();
+    hoverFade_->setOn(false);
+}
+
+double RecordingSignalPillView::hoverLevel() const
+{
+    return hoverFade_->level();
 }
 
 void RecordingSignalPillView::toggle()

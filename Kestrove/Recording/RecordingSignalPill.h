@@ -15,6 +15,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class HoverFade;
 
 // The capsule; a click opens (or closes) the popover.
 class RecordingSignalPillView final : public QAbstractButton {
@@ -28,6 +29,8 @@ public:
     QString line() const;
     bool isOpen() const { return popover_ && popover_->isVisible(); }
     bool hovered() const noexcept { return hovered_; }
+    // How far the hover fill has faded in: 0 none ... 1 the hover colour.
+    double hoverLevel() const;
     void toggle();
 
     QSize sizeHint() const override;
@@ -44,6 +47,7 @@ private:
     std::function<void()> change_;
     std::function<Instant()> now_;
     bool hovered_ = false;
+    HoverFade* hoverFade_ = nullptr;
     QPointer<QWidget> popover_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/CommandBox.h"
@@ -73,14 +75,25 @@ private:
 
 class Disclosure final : public QAbstractButton {
 public:
-    Disclosure(bool open, QWidget* parent) : QAbstractButton(parent), open_(open)
+    Disclosure(bool open, QWidget* parent) : QAbstractButton(parent), turn_(open ? 1 : 0)
     {
         setObjectName(QStringLiteral("addFileYourself"));
         setText(qt(First::addFileYourself));
-        setAccessibleDescription(open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(12));
+        describe(open);
     }
+    // Turns the chevron (and eases its colour) from the other state to `open`.
+    void turnTo(bool open, const Animation& animation)
+    {
+        describe(open);
+        animate(this, animation, 0, open ? 0 : 1, open ? 1 : 0, [this](double turn) {
+            turn_ = turn;
+            update();
+        });
+    }
+    // 0 pointing right (closed) ... 1 pointing down (open).
+    double turn() const noexcept { return turn_; }
     QSize sizeHint() const override
     {
         return {9 + 6 + fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2};
@@ -91,11 +104,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = resolve(open_ ? C::secondary : C::muted, *this);
+        const QColor ink = mixedColour(resolve(C::muted, *this), resolve(C::secondary, *this), turn_);
         const QRectF chevron(0, (height() - 9) / 2.0, 9, 9);
         painter.save();
         painter.translate(chevron.center());
-        if (open_) painter.rotate(90);
+        painter.rotate(90 * turn_);
         drawSymbol(painter, "chevron.right", QRectF(-4.5, -4.5, 9, 9), ink, 1.3);
         painter.restore();
         painter.setPen(ink);
@@ -103,7 +116,9 @@ protected:
     }
 
 private:
-    bool open_;
+    void describe(bool open) { setAccessibleDescription(open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed")); }
+
+    double turn_;
 };
 
 } // namespace
@@ -142,9 +157,10 @@ void RepositoryLinkSection::setInputs(Inputs inputs)
 void RepositoryLinkSection::setPick(RepositoryPick pick)
 {
     if (pick == pick_) return;
-    if (std::holds_alternative<RepositoryPick::NotARepository>(pick.value)) showsManual_ = true;
+    const bool opens = !showsManual_ && std::holds_alternative<RepositoryPick::NotARepository>(pick.value);
     pick_ = std::move(pick);
-    refresh();
+    if (opens) setManualShown(true);
+    else refresh();
     if (onPickChange_) onPickChange_();
 }
 
@@ -178,13 +194,32 @@ void RepositoryLinkSection::accept(const RepositoryFolder& folder)
 
 void RepositoryLinkSection::toggleManual()
 {
-    showsManual_ = !showsManual_;
-    refresh();
+    setManualShown(!showsManual_);
+}
+
+void RepositoryLinkSection::setManualShown(bool shown)
+{
+    showsManual_ = shown;
+    const auto& animation = motion(Animation::standard(), reducesMotion());
+    if (shown || !manual_) {
+        refresh();
+        if (auto* disclosure = dynamic_cast<Disclosure*>(disclosure_.data())) disclosure->turnTo(shown, animation);
+        if (manual_) changeLook(*manual_, {0, {}}, {}, animation);
+        return;
+    }
+    // The instructions fade out before they leave the layout.
+    if (auto* disclosure = dynamic_cast<Disclosure*>(disclosure_.data())) disclosure->turnTo(false, animation);
+    QPointer<RepositoryLinkSection> section(this);
+    changeLook(*manual_, {}, {0, {}}, animation, [section] {
+        if (section && !section->showsManual_) section->refresh();
+    });
 }
 
 void RepositoryLinkSection::refresh()
 {
     clearLayout(*column_);
+    disclosure_ = nullptr;
+    manual_ = nullptr;
     const auto card = repositoryCardFace(pick_, inputs_.projectName, platform::homeFolder().string());
     auto* header = new RecordingCard(card.card, this);
     header->setObjectName(QStringLiteral("folderCard"));
@@ -249,14 +284,21 @@ void RepositoryLinkSection::refresh()
     }
     if (details.instructions) {
         auto* disclosure = new Disclosure(showsManual_, this);
+        disclosure_ = disclosure;
         connect(disclosure, &QAbstractButton::clicked, this, &RepositoryLinkSection::toggleManual);
         below->addWidget(disclosure, 0, Qt::AlignLeft);
         if (showsManual_) {
-            below->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) +
+            manual_ = new QWidget(this);
+            manual_->setObjectName(QStringLiteral("manualFile"));
+            auto* steps = new QVBoxLayout(manual_);
+            steps->setContentsMargins(0, 0, 0, 0);
+            steps->setSpacing(8);
+            steps->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) +
                                             escaped(First::inTopFolder) + codeSpan(".git") +
                                             escaped(First::andCommit),
-                                        "saveAs", C::muted, this));
-            below->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, this));
+                                        "saveAs", C::muted, manual_));
+            steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
+            below->addWidget(manual_);
         }
     }
     column_->addLayout(below);

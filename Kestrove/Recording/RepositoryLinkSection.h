@@ -7,6 +7,7 @@
 
 #include "Kestrove/Recording/RepositoryLinkSectionModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +56,8 @@ public:
 
 private:
     void refresh();
+    // Opens or closes the instructions on the settle animation.
+    void setManualShown(bool shown);
 
     Inputs inputs_;
     RepositoryPick pick_;
@@ -63,6 +66,8 @@ private:
     std::shared_ptr<Executor> executor_;
     bool showsManual_ = false;
     QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> disclosure_;
+    QPointer<QWidget> manual_;
 };
 
 } // namespace kestrove::app

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -195,7 +196,7 @@ WorkPlaceBanner::WorkPlaceBanner(AppModel& model, ProjectDetail project, bool as
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::macRecording || property == AppProperty::arrivals) refresh();
     });
-    refresh();
+    refresh(false);
 }
 
 WorkPlaceBanner::~WorkPlaceBanner()
@@ -225,7 +226,7 @@ void WorkPlaceBanner::leave()
         model_.celebrateArrival(project_.id);
 }
 
-void WorkPlaceBanner::refresh()
+void WorkPlaceBanner::refresh(bool fades)
 {
     const auto signal = RecordingSignal::of(project_, model_.macRecording());
     if (signal != noted_) {
@@ -236,13 +237,27 @@ void WorkPlaceBanner::refresh()
     if (banner == banner_ && (view_ != nullptr) == banner.has_value()) return;
     if (banner_ != banner) leave();
     banner_ = std::move(banner);
-    if (view_) {
-        view_->hide();
-        view_->deleteLater();
-        view_ = nullptr;
+    // A banner still fading out gives way to the next one at once.
+    for (auto* shown : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!dynamic_cast<WorkPlaceBannerView*>(shown) || (shown == view_ && !banner_)) continue;
+        shown->hide();
+        shown->deleteLater();
     }
+    auto* leaving = banner_ ? nullptr : view_;
+    view_ = nullptr;
+    // The banner's fade does not follow Reduce Motion.
+    const auto& fade = Animation::quick();
     if (!banner_) {
-        hide();
+        if (!leaving) {
+            hide();
+            return;
+        }
+        QPointer<WorkPlaceBanner> host(this);
+        QPointer<QWidget> gone(leaving);
+        changeLook(*leaving, {}, {0, {}}, fade, [host, gone] {
+            if (gone) gone->deleteLater();
+            if (host && !host->view_) host->hide();
+        });
         return;
     }
     QPointer<AppModel> model(&model_);
@@ -265,6 +280,7 @@ void WorkPlaceBanner::refresh()
     view_ = new WorkPlaceBannerView(*banner_, project_.name, std::move(actions), this);
     layout()->addWidget(view_);
     show();
+    if (fades) changeLook(*view_, {0, {}}, {}, fade);
 }
 
 } // namespace kestrove::app

@@ -46,7 +46,8 @@ public:
     const std::optional<WorkBanner>& banner() const noexcept { return banner_; }
 
 private:
-    void refresh();
+    // The banner the view is made with shows at once; later changes fade.
+    void refresh(bool fades = true);
     // A first-arrival banner that leaves is celebrated.
     void leave();
 

@@ -69,6 +69,7 @@ TEST_F(RecordingPillBannerTest, TheQuestionBannerAnswersNothingToRecordAndWaitsI
     EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{17}});
     banner.setAsks(false);
     EXPECT_FALSE(banner.banner());
+    stepMotions(banner, 1);
     EXPECT_TRUE(banner.isHidden());
 }
 

@@ -11,6 +11,9 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Model/FakeRecordingTool.h"
 
+#include <QAbstractAnimation>
+#include <QPointer>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,16 @@ inline ProjectDetail kestrelProject(WorkAnswer answer, std::optional<std::string
     work.unrecorded = 3;
     project.work = work;
     return project;
+}
+
+// Puts every running animation under `root` at `fraction` of its length; 1 ends it.
+inline void stepMotions(QObject& root, double fraction)
+{
+    std::vector<QPointer<QAbstractAnimation>> running;
+    for (auto* animation : root.findChildren<QAbstractAnimation*>())
+        if (!animation->group() && animation->state() == QAbstractAnimation::Running) running.emplace_back(animation);
+    for (const auto& animation : running)
+        if (animation) animation->setCurrentTime(static_cast<int>(animation->totalDuration() * fraction));
 }
 
 // An app model whose bundled tool is a stand-in that records every folder it is given, signed in

@@ -1,0 +1,211 @@
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
+#include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/Recording/RepositoryLinkSection.h"
+#include "Kestrove/Recording/WorkPlaceBanner.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Recording/RecordingTestSupport.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QEnterEvent>
+#include <QVariantAnimation>
+
+namespace kestrove::test {
+namespace {
+
+// What a running change animates with: its length in milliseconds and its eased midpoint.
+struct Running {
+    int duration = 0;
+    double midpoint = 0;
+    friend bool operator==(const Running&, const Running&) = default;
+};
+
+std::vector<Running> runningUnder(QObject& root)
+{
+    std::vector<Running> found;
+    for (auto* animation : root.findChildren<QVariantAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            found.push_back({animation->duration(), animation->easingCurve().valueForProgress(0.5)});
+    return found;
+}
+
+Running runningOf(const app::Animation& animation)
+{
+    return {app::durationMs(animation), app::easingCurve(animation).valueForProgress(0.5)};
+}
+
+// The views of type `View` under `root` that are not put away; a view just laid out counts,
+// although Qt shows it only on the next turn of the event loop.
+template <class View> std::vector<View*> placedUnder(QWidget& root, const QString& name = {})
+{
+    std::vector<View*> placed;
+    for (auto* widget : root.findChildren<QWidget*>(name))
+        if (auto* view = dynamic_cast<View*>(widget))
+            if (!(view->testAttribute(Qt::WA_WState_ExplicitShowHide) && view->isHidden())) placed.push_back(view);
+    return placed;
+}
+
+double opacityOf(const QWidget& view)
+{
+    return app::motionLookOf(view).opacity;
+}
+
+class RecordingMotionTest : public RecordingFlowTest {
+protected:
+    std::unique_ptr<app::ManualReduceMotion> reduce =
+        std::make_unique<app::ManualReduceMotion>(false, QApplication::instance());
+
+    void TearDown() override
+    {
+        reduce.reset();
+        RecordingFlowTest::TearDown();
+    }
+};
+
+TEST_F(RecordingMotionTest, ThePillsHoverFillFadesInAndOutWhateverReduceMotion)
+{
+    reduce->setOn(true);
+    app::RecordingSignalPillView pill(RecordingSignal::plain(RecordingSignal::Kind::notRecording), {}, true, [] {},
+                                      [] { return Instant{}; });
+    pill.show();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(&pill, &enter);
+    EXPECT_TRUE(pill.hovered());
+    EXPECT_EQ(pill.hoverLevel(), 0);
+    EXPECT_EQ(runningUnder(pill), std::vector{runningOf(app::Animation::quick())});
+    stepMotions(pill, 0.5);
+    EXPECT_GT(pill.hoverLevel(), 0.5);
+    EXPECT_LT(pill.hoverLevel(), 1);
+
+    // Leaving half way fades back from where the fill stood.
+    const double reached = pill.hoverLevel();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&pill, &leave);
+    EXPECT_FALSE(pill.hovered());
+    EXPECT_EQ(pill.hoverLevel(), reached);
+    stepMotions(pill, 1);
+    EXPECT_EQ(pill.hoverLevel(), 0);
+    EXPECT_TRUE(runningUnder(pill).empty());
+}
+
+TEST_F(RecordingMotionTest, TheBannerFadesInAndOutOnItsOwnTimingWhateverReduceMotion)
+{
+    reduce->setOn(true);
+    const auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member);
+    app::WorkPlaceBanner shownAtOnce(*model, project, true);
+    ASSERT_EQ(placedUnder<app::WorkPlaceBannerView>(shownAtOnce).size(), 1u);
+    EXPECT_EQ(opacityOf(*placedUnder<app::WorkPlaceBannerView>(shownAtOnce).front()), 1);
+    EXPECT_TRUE(runningUnder(shownAtOnce).empty());
+
+    app::WorkPlaceBanner host(*model, project, false);
+    host.show();
+    host.setAsks(true);
+    ASSERT_EQ(placedUnder<app::WorkPlaceBannerView>(host).size(), 1u);
+    auto* shown = placedUnder<app::WorkPlaceBannerView>(host).front();
+    EXPECT_EQ(opacityOf(*shown), 0);
+    EXPECT_EQ(runningUnder(host), std::vector{runningOf(app::Animation::quick())});
+    stepMotions(host, 1);
+    EXPECT_EQ(opacityOf(*shown), 1);
+
+    // Going away, the banner stays in place while it fades, then the host closes up.
+    host.setAsks(false);
+    EXPECT_FALSE(host.banner());
+    EXPECT_FALSE(host.isHidden());
+    EXPECT_EQ(opacityOf(*shown), 1);
+    stepMotions(host, 0.5);
+    EXPECT_GT(opacityOf(*shown), 0);
+    EXPECT_LT(opacityOf(*shown), 1);
+
+    // A banner that comes back meanwhile takes the fading one's place at once.
+    host.setAsks(true);
+    ASSERT_TRUE(host.banner());
+    const auto views = placedUnder<app::WorkPlaceBannerView>(host);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_NE(views.front(), shown);
+    EXPECT_EQ(opacityOf(*views.front()), 0);
+
+    host.setAsks(false);
+    stepMotions(host, 1);
+    EXPECT_TRUE(host.isHidden());
+}
+
+TEST_F(RecordingMotionTest, TheInstructionsOpenAndCloseOnTheSettleAnimation)
+{
+    const app::RepositoryLinkSection::Inputs inputs{"Kestrel Vista", "KV", false, "Start recording adds ",
+                                                    std::nullopt};
+    app::RepositoryLinkSection section(inputs, app::RepositoryPick{}, {}, model->executor());
+    section.show();
+    const auto manual = [&section]() -> QWidget* {
+        const auto placed = placedUnder<QWidget>(section, QStringLiteral("manualFile"));
+        return placed.empty() ? nullptr : placed.front();
+    };
+    EXPECT_EQ(manual(), nullptr);
+
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        const auto settle = runningOf(app::motion(app::Animation::standard(), reduced));
+        section.toggleManual();
+        ASSERT_TRUE(section.showsManual());
+        ASSERT_NE(manual(), nullptr);
+        EXPECT_EQ(opacityOf(*manual()), 0);
+        // The fade of the instructions and the turn of the chevron.
+        EXPECT_EQ(runningUnder(section), (std::vector{settle, settle}));
+        stepMotions(section, 1);
+        EXPECT_EQ(opacityOf(*manual()), 1);
+
+        section.toggleManual();
+        EXPECT_FALSE(section.showsManual());
+        auto* closing = manual();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(runningUnder(section), (std::vector{settle, settle}));
+        stepMotions(section, 0.5);
+        EXPECT_GT(opacityOf(*closing), 0);
+        EXPECT_LT(opacityOf(*closing), 1);
+        stepMotions(section, 1);
+        EXPECT_EQ(manual(), nullptr);
+    }
+
+    // A folder outside any repository opens them, animated; the next pick leaves them open.
+    reduce->setOn(false);
+    section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Downloads"}});
+    EXPECT_TRUE(section.showsManual());
+    ASSERT_NE(manual(), nullptr);
+    EXPECT_EQ(opacityOf(*manual()), 0);
+    stepMotions(section, 1);
+    section.setPick(app::RepositoryPick{app::RepositoryPick::NotARepository{"Desktop"}});
+    EXPECT_TRUE(section.showsManual());
+    EXPECT_TRUE(runningUnder(section).empty());
+}
+
+TEST_F(RecordingMotionTest, ARowsNewStateSettlesIn)
+{
+    ProjectSummary project;
+    project.id = 17;
+    project.key = "KV";
+    project.name = "Kestrel Vista";
+    project.repositoryRemote = "git@github.com:tovra/kestrel-vista.git";
+    app::RecordThisMacSheet sheet(*model, {{project, RecordingRowState::needsFolder()}});
+    sheet.show();
+    EXPECT_TRUE(runningUnder(sheet).empty());
+
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        sheet.skip(17);
+        const auto lines = placedUnder<app::RecordingRowLine>(sheet);
+        ASSERT_EQ(lines.size(), 1u);
+        auto* line = lines.front();
+        EXPECT_EQ(sheet.rows().front().state.kind, RecordingRowState::Kind::skipped);
+        EXPECT_EQ(opacityOf(*line), 0);
+        EXPECT_EQ(runningUnder(sheet), std::vector{runningOf(app::motion(app::Animation::standard(), reduced))});
+        stepMotions(sheet, 1);
+        EXPECT_EQ(opacityOf(*line), 1);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
