@@ -53,6 +53,11 @@ QColor resolve(const ThemedColor& colour, const QWidget& widget)
     return toQColor(colour.resolved(appearanceOf(widget)));
 }
 
+QColor darkSide(const ThemedColor& colour)
+{
+    return toQColor(colour.resolved(Appearance::dark));
+}
+
 QPalette appPalette(Appearance appearance)
 {
     namespace P = Tokens::Palette;

@@ -21,6 +21,8 @@ void forceAppearance(QWidget& widget, Appearance appearance);
 
 QColor toQColor(const RGBA& colour);
 QColor resolve(const ThemedColor& colour, const QWidget& widget);
+// For surfaces that stay dark in both appearances (the sign boards, the setup rail).
+QColor darkSide(const ThemedColor& colour);
 
 // The application palette of one appearance, from the design tokens.
 QPalette appPalette(Appearance appearance);

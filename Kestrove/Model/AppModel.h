@@ -383,7 +383,9 @@ public:
 
     Task<void> switchCompany(std::int64_t companyId);
     // After every change of the store's current company: resets what belonged to the old one.
-    void companyChanged();
+    // `arrived`: the store knew no company before (its cached one, a sign-in), so what the launch
+    // opened stays where it is.
+    void companyChanged(bool arrived = false);
     Task<bool> startCompany(std::string name);
     Task<bool> joinCompany(std::string code);
     Task<void> leaveCompany(std::int64_t membershipId);

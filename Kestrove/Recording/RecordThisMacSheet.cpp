@@ -11,6 +11,7 @@
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRecording.h"
 #include "KestroveKit/Records/CompanyRef.h"
@@ -324,8 +325,8 @@ void RecordThisMacSheet::showRows(std::optional<std::int64_t> settling)
 {
     const auto layout = recordingRowsLayout(rows_.size());
     noRows_->setVisible(layout == RecordingRowsLayout::none);
-    clearLayout(*rowsColumn_);
-    clearLayout(*scrollColumn_);
+    discardItems(*rowsColumn_);
+    discardItems(*scrollColumn_);
     QWidget* box = layout == RecordingRowsLayout::scrolling ? scroller_->widget() : rowsBox_;
     auto* column = layout == RecordingRowsLayout::scrolling ? scrollColumn_ : rowsColumn_;
     for (const auto& row : rows_) {

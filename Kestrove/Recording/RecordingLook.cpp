@@ -6,7 +6,6 @@
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 
-#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -54,19 +53,6 @@ void RuledBox::paintEvent(QPaintEvent*)
 void settleIn(QWidget& view)
 {
     changeLook(view, {0, {}}, {}, motion(Animation::standard(), reducesMotion()));
-}
-
-void clearLayout(QLayout& layout)
-{
-    while (QLayoutItem* item = layout.takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(*inner);
-        }
-        delete item;
-    }
 }
 
 void askToReplaceProject(QWidget* parent, const std::string& namedKey, const std::string& projectKey,

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-class QLayout;
 
 namespace kestrove::app {
 
@@ -73,9 +72,6 @@ protected:
 private:
     bool bottomToo_;
 };
-
-// Removes every item of the layout; its widgets go later, so one may be the sender of the call.
-void clearLayout(QLayout& layout);
 
 // Fades `view` in on the settle animation: the standard one, or the reduced one under Reduce Motion.
 void settleIn(QWidget& view);

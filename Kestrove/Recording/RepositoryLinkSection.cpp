@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/CommandBox.h"
 #include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "Platform/Paths.h"
@@ -217,7 +218,7 @@ void RepositoryLinkSection::setManualShown(bool shown)
 
 void RepositoryLinkSection::refresh()
 {
-    clearLayout(*column_);
+    discardItems(*column_);
     disclosure_ = nullptr;
     manual_ = nullptr;
     const auto card = repositoryCardFace(pick_, inputs_.projectName, platform::homeFolder().string());

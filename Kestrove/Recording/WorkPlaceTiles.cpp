@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Recording/RecordingLook.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
 #include "Platform/Paths.h"
@@ -174,7 +175,7 @@ void WorkPlaceTiles::take(const FolderPickResult& picked)
 
 void WorkPlaceTiles::refresh()
 {
-    clearLayout(*tiles_);
+    discardItems(*tiles_);
     for (const auto& face : workPlaceTileFaces(choice_)) {
         auto* tile = new WorkPlaceTile(face, this);
         const auto which = face.tile;
@@ -182,7 +183,7 @@ void WorkPlaceTiles::refresh()
         tiles_->addWidget(tile, 1);
     }
     panel_->setVisible(choice_.code);
-    clearLayout(*panelColumn_);
+    discardItems(*panelColumn_);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? C::green : C::muted,

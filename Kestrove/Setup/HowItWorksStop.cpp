@@ -27,14 +27,14 @@ namespace {
 
 namespace H = Copy::Setup::HowItWorks;
 
-const QColor boardBlack("#141414");
-const QColor softInk("#BDBEC2");
-const QColor grey("#76787E");
-const QColor yellow("#F2C43A");
-const QColor plateColour("#1E1F22");
-const QColor actionPlate("#303136");
-const QColor attentionDark("#FF8A50");
-const QColor infoDark("#6EA2FF");
+const QColor boardBlack = darkSide(Tokens::Palette::signBoard);
+const QColor softInk = darkSide(Tokens::Palette::text2);
+const QColor grey = darkSide(Tokens::Palette::lineStrong);
+const QColor yellow = darkSide(Tokens::Palette::accent);
+const QColor plateColour = darkSide(Tokens::Palette::canvas);
+const QColor actionPlate = darkSide(Tokens::Palette::raised);
+const QColor attentionDark = darkSide(Tokens::Palette::attention);
+const QColor infoDark = darkSide(Tokens::Palette::info);
 
 QLabel* cardText(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
@@ -121,11 +121,11 @@ protected:
         tilePath.addRoundedRect(tile, 3, 3);
         painter.save();
         painter.setClipPath(tilePath);
-        painter.fillRect(QRectF(tile.left(), tile.top(), tile.width(), tile.height() / 2), QColor("#2C2D31"));
-        painter.fillRect(QRectF(tile.left(), tile.center().y(), tile.width(), tile.height() / 2), QColor("#242528"));
+        painter.fillRect(QRectF(tile.left(), tile.top(), tile.width(), tile.height() / 2), darkSide(Tokens::Palette::flapFace));
+        painter.fillRect(QRectF(tile.left(), tile.center().y(), tile.width(), tile.height() / 2), darkSide(Tokens::Palette::flapFaceDim));
         painter.restore();
         painter.setFont(brandFont(BrandFace::bold, 14));
-        painter.setPen(dimmed_ ? QColor("#5C5E63") : QColor("#F4F4F2"));
+        painter.setPen(dimmed_ ? darkSide(Tokens::Palette::text4) : darkSide(Tokens::Palette::flapText));
         painter.drawText(tile, Qt::AlignCenter, digit_);
         const QRectF dot(tile.right() + 7, height() / 2.0 - 2.5, 5, 5);
         if (dimmed_) {

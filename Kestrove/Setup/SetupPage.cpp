@@ -9,10 +9,10 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -120,8 +120,8 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
 
 void SetupPage::clearContent()
 {
-    clearLayout(*content_);
-    clearLayout(*buttons_);
+    discardItems(*content_);
+    discardItems(*buttons_);
 }
 
 void SetupPage::setHeading(std::string title, std::string statement, std::optional<std::string> footnote)

@@ -22,13 +22,13 @@ namespace {
 
 namespace P = Tokens::Palette;
 
-const QColor railBlack("#141414");
-const QColor accentYellow("#F2C43A");
-const QColor ruleDark("#3A3B40");
-const QColor secondaryDark("#BDBEC2");
-const QColor tertiaryDark("#9A9CA1");
-const QColor faintDark("#76787E");
-const QColor ringDark("#5C5E63");
+const QColor railBlack = darkSide(P::signBoard);
+const QColor accentYellow = darkSide(P::accent);
+const QColor ruleDark = darkSide(P::line);
+const QColor secondaryDark = darkSide(P::text2);
+const QColor tertiaryDark = darkSide(P::text3);
+const QColor faintDark = darkSide(P::lineStrong);
+const QColor ringDark = darkSide(P::text4);
 constexpr int rowHeight = 68;
 constexpr int dotColumn = 22;
 
@@ -243,7 +243,8 @@ void SetupRail::rebuild()
         initials->setFixedSize(28, 28);
         initials->setAlignment(Qt::AlignCenter);
         initials->setFont(systemFont(11, QFont::DemiBold));
-        initials->setStyleSheet(QStringLiteral("background:#303136;color:#FFFFFF;border-radius:14px;"));
+        initials->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:14px;")
+                                    .arg(darkSide(P::raised).name(), darkSide(P::white).name()));
         line->addWidget(initials, 0, Qt::AlignVCenter);
         auto* names = new QVBoxLayout;
         names->setSpacing(1);

@@ -58,7 +58,7 @@ void StoreReactions::react(StoreProperty property)
     }
     case StoreProperty::currentCompany: {
         const auto id = companyIdOf(*store);
-        if (id != companyId_) act([](AppModel& m) { m.companyChanged(); });
+        if (id != companyId_) act([arrived = !companyId_](AppModel& m) { m.companyChanged(arrived); });
         companyId_ = id;
         break;
     }

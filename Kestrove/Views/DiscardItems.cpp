@@ -11,6 +11,9 @@ void discardItems(QLayout& layout)
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            // The inner layout's widgets belong to the parent widget, not to the layout.
+            discardItems(*inner);
         }
         delete item;
     }

@@ -56,6 +56,26 @@ TEST_F(StoreReactionsTest, ANewCompanyResetsTheWorkspaceButARenameDoesNot)
     EXPECT_FALSE(model->focusedInboxKey());
 }
 
+TEST_F(StoreReactionsTest, TheFirstCompanyAStoreKnowsKeepsWhereTheLaunchWentButASwitchGoesHome)
+{
+    // A start from the cache: the store is made empty, the launch opens a Project, then the cached
+    // company is announced.
+    model->setStore(model->makeStore("https://other.example.test"));
+    run();
+    model->navigate(app::Destination::project(12));
+    auto company = CompanyRef{};
+    company.id = 3;
+    company.name = "Company";
+    model->store()->setCurrentCompany(company);
+    run();
+    EXPECT_EQ(model->destination(), app::Destination::project(12));
+
+    company.id = 4;
+    model->store()->setCurrentCompany(company);
+    run();
+    EXPECT_EQ(model->destination(), app::Destination::overview());
+}
+
 TEST_F(StoreReactionsTest, FollowsTheStoreTheModelBuildsNext)
 {
     const auto first = model->store();
