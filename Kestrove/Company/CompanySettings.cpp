@@ -99,8 +99,9 @@ struct CompanyForm::Flows {
     {
         if (model) {
             auto store = model->store();
-            co_await model->perform(std::string(CC::renamed),
+            auto sending = model->perform(std::string(CC::renamed),
                                     [store, name] { return companyRenameOp(store, name); });
+            co_await std::move(sending);
         }
         if (!form) co_return;
         form->renaming_ = false;
@@ -111,7 +112,8 @@ struct CompanyForm::Flows {
     {
         if (model) {
             auto store = model->store();
-            co_await model->perform(std::nullopt, [store, on] { return companyBriefEmailOp(store, on); });
+            auto sending = model->perform(std::nullopt, [store, on] { return companyBriefEmailOp(store, on); });
+            co_await std::move(sending);
         }
         if (!form) co_return;
         form->briefEmailPending_.reset();
@@ -123,7 +125,8 @@ struct CompanyForm::Flows {
         if (!model) co_return;
         auto store = model->store();
         const std::int64_t id = member.id;
-        const bool ok = co_await model->perform(std::move(message), [store, id, role] { return companyRoleOp(store, id, role); });
+        auto sending = model->perform(std::move(message), [store, id, role] { return companyRoleOp(store, id, role); });
+        const bool ok = co_await std::move(sending);
         if (!ok || !store) co_return;
         const auto& account = store->account();
         if (account && account->id == member.user.id) co_await store->loadWorkspace();
@@ -133,7 +136,8 @@ struct CompanyForm::Flows {
     {
         if (!model) co_return;
         auto store = model->store();
-        co_await model->perform(std::move(message), [store, membershipId] { return companyRemoveOp(store, membershipId); });
+        auto sending = model->perform(std::move(message), [store, membershipId] { return companyRemoveOp(store, membershipId); });
+        co_await std::move(sending);
     }
 
     static Task<void> leave(QPointer<AppModel> model, std::int64_t membershipId)
@@ -147,9 +151,10 @@ struct CompanyForm::Flows {
         auto issued = std::make_shared<std::optional<Invitation>>();
         if (model) {
             auto store = model->store();
-            co_await model->perform(std::nullopt, [store, email, projectIds, issued] {
+            auto sending = model->perform(std::nullopt, [store, email, projectIds, issued] {
                 return companyInviteOp(store, email, projectIds, issued);
             });
+            co_await std::move(sending);
         }
         if (!form) co_return;
         form->inviting_ = false;
@@ -167,8 +172,9 @@ struct CompanyForm::Flows {
         if (!model) co_return;
         auto store = model->store();
         const std::int64_t id = invitation.id;
-        const bool ok = co_await model->perform(CC::invitationCancelled(invitation.emailAddress),
+        auto sending = model->perform(CC::invitationCancelled(invitation.emailAddress),
                                                 [store, id] { return companyCancelInvitationOp(store, id); });
+        const bool ok = co_await std::move(sending);
         if (!ok || !form) co_return;
         if (form->issued_ && form->issued_->id == id) {
             form->issued_.reset();
