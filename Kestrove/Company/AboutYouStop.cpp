@@ -107,7 +107,12 @@ AboutYouStop::AboutYouStop(AppModel& model, SetupRole choice, QWidget* parent)
 
 void AboutYouStop::buildCards()
 {
-    for (auto* card : cards_) delete card;
+    // A card is rebuilt from inside its own click: it goes once that click is over.
+    for (auto* card : cards_) {
+        cardColumn_->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
     cards_.clear();
     for (const auto& face : aboutYouCards(choice_)) {
         SetupChoiceCard::Options options;
