@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/RootView.h"
 
+#include "Kestrove/Company/AddTranscriptSheet.h"
 #include "Kestrove/Inspector/TaskImageViewer.h"
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
@@ -63,6 +64,7 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
 
@@ -261,6 +263,8 @@ void RootView::presentSheet()
         dialog = new JoinCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
         dialog = new StartCompanySheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet->value))
+        dialog = new AddTranscriptSheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
         dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
     else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))
