@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/RootView.h"
 
+#include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/AddTranscriptSheet.h"
 #include "Kestrove/Inspector/TaskImageViewer.h"
 
@@ -65,6 +66,7 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::AddPeople>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
 
@@ -263,6 +265,8 @@ void RootView::presentSheet()
         dialog = new JoinCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
         dialog = new StartCompanySheet(model_, this);
+    else if (const auto* adding = std::get_if<WorkspaceSheet::AddPeople>(&sheet->value))
+        dialog = new AddPeopleSheet(model_, adding->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet->value))
         dialog = new AddTranscriptSheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))

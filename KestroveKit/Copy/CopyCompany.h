@@ -62,6 +62,8 @@ inline constexpr std::string_view remove = "Remove";
 inline constexpr std::string_view you = "you";
 inline constexpr std::string_view cancelAction = "Cancel";
 inline constexpr std::string_view accepted = "Accepted";
+inline constexpr std::string_view add = "Add";
+inline constexpr std::string_view adding = "Adding";
 
 std::string codeDelivery(bool emailSent);
 // The date with the locale's abbreviated date style, in the given zone; the company settings
