@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
@@ -62,6 +63,7 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::NewProjectIn>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::Invite>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
@@ -261,6 +263,8 @@ void RootView::presentSheet()
         dialog = new JoinCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
         dialog = new StartCompanySheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::Invite>(sheet->value))
+        dialog = new InviteSheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
         dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
     else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))

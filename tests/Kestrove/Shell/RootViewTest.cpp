@@ -2,6 +2,7 @@
 
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
+#include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
@@ -211,7 +212,7 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
 {
     makeView();
     const std::vector<WorkspaceSheet> unbuilt = {
-        {WorkspaceSheet::Invite{}}, {WorkspaceSheet::AddPeople{5}}, {WorkspaceSheet::Guests{5}},
+        {WorkspaceSheet::AddPeople{5}},
         {WorkspaceSheet::AddTranscript{}},
     };
     for (const auto& sheet : unbuilt) {
@@ -226,7 +227,7 @@ TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
     model->setSheet(WorkspaceSheet{WorkspaceSheet::ConnectOtherServer{"work.example.test"}});
     QPointer<QDialog> shown = view->sheetDialog();
     ASSERT_TRUE(shown);
-    model->setSheet(WorkspaceSheet{WorkspaceSheet::Invite{}});
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::AddTranscript{}});
     EXPECT_EQ(model->sheet(), std::nullopt);
     EXPECT_FALSE(view->sheetDialog());
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
@@ -264,6 +265,19 @@ TEST_F(RootViewTest, TheProjectAndCompanySheetsArePresentedAfreshForTheirCases)
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->field()->text(), QString());
     }
+}
+
+TEST_F(RootViewTest, TheInviteSheetIsPresentedForItsCaseAndClosingItClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::Invite{}});
+    ASSERT_TRUE(qobject_cast<app::InviteSheet*>(view->sheetDialog()));
+    QTest::keyClick(view->sheetDialog(), Qt::Key_Escape);
+    executor->runUntilIdle();
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
 }
 
 TEST_F(RootViewTest, TheRecordingSheetsArePresentedAndClosingOneClearsTheSheet)
