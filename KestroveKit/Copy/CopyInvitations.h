@@ -10,6 +10,7 @@ namespace kestrove::Copy::Invitations {
 
 inline constexpr std::string_view invitePeople = "Invite people";
 inline constexpr std::string_view invitePeopleMenu = "Invite people…";
+inline constexpr std::string_view companyMenu = "Company menu";
 inline constexpr std::string_view manageInvitations = "Manage invitations…";
 inline constexpr std::string_view invite = "Invite";
 inline constexpr std::string_view inviteAnother = "Invite another";
