@@ -34,4 +34,14 @@ std::string removePerson(std::string_view name)
     return "Remove " + std::string(name);
 }
 
+std::string removeRow(std::string_view trimmedEmail)
+{
+    return trimmedEmail.empty() ? std::string(removeThisRow) : removePerson(trimmedEmail);
+}
+
+std::string codeSpoken(std::string_view code)
+{
+    return "Code " + std::string(code);
+}
+
 } // namespace kestrove::Copy::Invitations

@@ -24,6 +24,12 @@ inline constexpr std::string_view aSharedCode = "A shared code";
 inline constexpr std::string_view thisProject = "this Project";
 inline constexpr std::string_view theCompany = "the company";
 inline constexpr std::string_view them = "them";
+inline constexpr std::string_view member = "Member";
+inline constexpr std::string_view admin = "Admin";
+inline constexpr std::string_view remove = "Remove";
+inline constexpr std::string_view removeThisRow = "Remove this row";
+inline constexpr std::string_view codeFirstHalf = "Code, first half";
+inline constexpr std::string_view codeSecondHalf = "Code, second half";
 
 // "Invite people to <company>", or "Invite people" without one.
 std::string sheetTitle(const std::optional<std::string>& company);
@@ -33,5 +39,9 @@ std::string codeCopied(std::string_view code);
 std::string codeAccessibleName(std::string_view code);
 std::string cancelInvitationFor(const std::optional<std::string>& emailAddress);
 std::string removePerson(std::string_view name);
+// "Remove <address>", or "Remove this row" for a blank one.
+std::string removeRow(std::string_view trimmedEmail);
+// "Code <code>", dashes kept.
+std::string codeSpoken(std::string_view code);
 
 } // namespace kestrove::Copy::Invitations
