@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Company/GuestsSheet.h"
 #include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
@@ -64,6 +65,7 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::Invite>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::Guests>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
@@ -265,6 +267,8 @@ void RootView::presentSheet()
         dialog = new StartCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::Invite>(sheet->value))
         dialog = new InviteSheet(model_, this);
+    else if (const auto* guests = std::get_if<WorkspaceSheet::Guests>(&sheet->value))
+        dialog = new GuestsSheet(model_, guests->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
         dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
     else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))
