@@ -1,6 +1,6 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 
-#include "Kestrove/Company/CompanyInvitationPlate.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -366,7 +366,7 @@ void AddPeopleSheet::refreshInvite()
 
     for (auto* plate : plateSlot_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete plate;
     plateSlot_->setVisible(issued_.has_value());
-    if (issued_ && model_) plateSlot_->layout()->addWidget(makeIssuedInvitationPlate(*model_, *issued_, plateSlot_));
+    if (issued_ && model_) plateSlot_->layout()->addWidget(new InvitationCodePlate(*model_, *issued_, plateSlot_));
 
     while (auto* item = pendingRows_->takeAt(0)) {
         delete item->widget();

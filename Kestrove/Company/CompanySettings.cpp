@@ -1,6 +1,6 @@
 #include "Kestrove/Company/CompanySettings.h"
 
-#include "Kestrove/Company/CompanyInvitationPlate.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/CompanySettingsModel.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -580,7 +580,7 @@ void CompanyForm::refreshPlate()
     const bool shows = issued_ && issued_->code;
     plateSlot_->setVisible(shows);
     if (!shows || !model_) return;
-    plate_ = makeIssuedInvitationPlate(*model_, *issued_, plateSlot_);
+    plate_ = new InvitationCodePlate(*model_, *issued_, plateSlot_);
     plateSlot_->layout()->addWidget(plate_);
 }
 

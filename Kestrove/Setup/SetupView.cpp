@@ -1,6 +1,7 @@
 #include "Kestrove/Setup/SetupView.h"
 
 #include "Kestrove/Company/AboutYouStop.h"
+#include "Kestrove/Company/InviteStop.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -39,7 +40,6 @@ PlainHeading plainHeading(SetupStop stop, const AppModel& model)
         const auto company = store ? store->currentCompany() : std::nullopt;
         return {std::string(S::YourProjects::heading), std::string(S::YourProjects::whenLeadAdds)};
     }
-    case SetupStop::invite: return {std::string(S::Invite::heading), std::string(S::Invite::subheading)};
     default: break;
     }
     return {S::railLabel(stop), ""};
@@ -73,9 +73,9 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     case SetupStop::connectAI: return new ConnectStop(model, parent);
     case SetupStop::howItWorks: return new HowItWorksStop(model, parent);
     case SetupStop::firstTask: return new FirstTaskStop(model, parent);
+    case SetupStop::invite: return new InviteStop(model, parent);
     case SetupStop::firstProject:
-    case SetupStop::yourProjects:
-    case SetupStop::invite: break;
+    case SetupStop::yourProjects: break;
     }
     return plainStop(stop, model, parent);
 }
