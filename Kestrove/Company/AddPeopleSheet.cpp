@@ -251,7 +251,11 @@ void AddPeopleSheet::refresh()
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     title_->setText(qt(addPeopleTitle(project)));
     delete dotSlot_->findChild<RouteDot*>();
-    if (project) dotSlot_->layout()->addWidget(new RouteDot(project->routeColour, 9, dotSlot_));
+    if (project) {
+        auto* dot = new RouteDot(project->routeColour, 9, dotSlot_);
+        dotSlot_->layout()->addWidget(dot);
+        dot->show();
+    }
     dotSlot_->setVisible(project != nullptr);
     refreshPanel();
     refreshInvite();
@@ -284,6 +288,7 @@ void AddPeopleSheet::refreshPanel()
         auto* line = new QHBoxLayout(box);
         line->addWidget(new ProgressSpinner(16, box), 0, Qt::AlignCenter);
         panelColumn_->addWidget(box);
+        box->show();
         break;
     }
     case AddPeoplePanel::unreadable: {
@@ -302,12 +307,18 @@ void AddPeopleSheet::refreshPanel()
         v->addWidget(again, 0, Qt::AlignHCenter);
         v->addStretch(1);
         panelColumn_->addWidget(box);
+        box->show();
         break;
     }
-    case AddPeoplePanel::everyoneAdded:
-        panelColumn_->addWidget(new EmptyState(addPeopleEveryone(store ? store->currentCompany() : std::nullopt),
-                                               std::nullopt, std::string("person.2"), panelBox_));
+    case AddPeoplePanel::everyoneAdded: {
+        auto* empty = new EmptyState(addPeopleEveryone(store ? store->currentCompany() : std::nullopt), std::nullopt,
+                                     std::string("person.2"), panelBox_);
+        empty->titleLabel()->setWordWrap(true);
+        empty->titleLabel()->setAlignment(Qt::AlignHCenter);
+        panelColumn_->addWidget(empty);
+        empty->show();
         break;
+    }
     case AddPeoplePanel::list: {
         auto* scroll = new QScrollArea(panelBox_);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -315,7 +326,6 @@ void AddPeopleSheet::refreshPanel()
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         auto* list = new QWidget;
-        list->setAutoFillBackground(false);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(2);
@@ -342,9 +352,11 @@ void AddPeopleSheet::refreshPanel()
             rows->addWidget(row);
         }
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);
         const int cap = invites() ? 240 : 320;
         scroll->setFixedHeight(std::min(cap, static_cast<int>(candidates->size()) * 42));
         panelColumn_->addWidget(scroll);
+        scroll->show();
         break;
     }
     }
@@ -366,7 +378,11 @@ void AddPeopleSheet::refreshInvite()
 
     for (auto* plate : plateSlot_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete plate;
     plateSlot_->setVisible(issued_.has_value());
-    if (issued_ && model_) plateSlot_->layout()->addWidget(new InvitationCodePlate(*model_, *issued_, plateSlot_));
+    if (issued_ && model_) {
+        auto* plate = new InvitationCodePlate(*model_, *issued_, plateSlot_);
+        plateSlot_->layout()->addWidget(plate);
+        plate->show();
+    }
 
     while (auto* item = pendingRows_->takeAt(0)) {
         delete item->widget();
@@ -386,6 +402,7 @@ void AddPeopleSheet::refreshInvite()
         line->addWidget(sheetLabel(Copy::Company::invitationTitle(invitation), "invitee", systemFont(13), P::text1, row), 1);
         line->addWidget(sheetLabel(NP::invitedNotJoined, "invitedNote", systemFont(12), P::text3, row));
         pendingRows_->addWidget(row);
+        row->show();
     }
 }
 

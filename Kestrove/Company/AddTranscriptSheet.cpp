@@ -326,7 +326,12 @@ void AddTranscriptSheet::refreshRecent()
     const auto shown = recentTranscripts(store ? store->callTranscripts() : std::nullopt);
     recent_->setVisible(!shown.empty());
     const auto now = model_ && model_->wallClock() ? model_->wallClock()->now() : platform::Instant{};
-    for (const auto& transcript : shown) recentRows_->addWidget(new RecentTranscriptRow(transcript, now, recent_));
+    for (const auto& transcript : shown) {
+        auto* row = new RecentTranscriptRow(transcript, now, recent_);
+        recentRows_->addWidget(row);
+        // Shown now, so the sheet measures it.
+        row->show();
+    }
     fit();
 }
 

@@ -684,11 +684,12 @@ CompanySettings::CompanySettings(AppModel& model, QWidget* parent) : QWidget(par
     scroll_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll_);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(20, 16, 20, 16);
     column_->setSpacing(0);
     scroll_->setWidget(content);
+    // The scroll area fills its widget with the application's window colour; the pane paints its own.
+    content->setAutoFillBackground(false);
 
     {
         auto* panel = new GroupedFormSection(content);

@@ -120,6 +120,7 @@ public:
     CompanyForm* form() const noexcept { return form_; }
     QWidget* signInNote() const noexcept { return signIn_; }
     QWidget* notInACompany() const noexcept { return noCompany_; }
+    QScrollArea* scroll() const noexcept { return scroll_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
