@@ -1,5 +1,6 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 
+#include "Kestrove/Company/CompanySheetFrame.h"
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -21,7 +22,6 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -144,13 +144,7 @@ struct AddPeopleSheet::Flows {
 AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
     : QDialog(parent), model_(&model), projectId_(projectId)
 {
-    setObjectName(QStringLiteral("addPeopleSheet"));
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(qt(NP::addPeopleTitle));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(24, 24, 24, 24);
-    column_->setSpacing(18);
-    column_->setSizeConstraint(QLayout::SetNoConstraint);
+    column_ = companySheetColumn(*this, "addPeopleSheet", NP::addPeopleTitle);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
@@ -408,11 +402,7 @@ void AddPeopleSheet::refreshInvite()
 
 void AddPeopleSheet::fit()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(addPeopleSheetWidth)
-                                                    : column_->sizeHint().height();
-    setFixedSize(addPeopleSheetWidth, height);
+    fitCompanySheet(*this, *column_, addPeopleSheetWidth);
 }
 
 void AddPeopleSheet::addPerson(std::int64_t userId)

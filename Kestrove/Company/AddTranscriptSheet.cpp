@@ -1,5 +1,6 @@
 #include "Kestrove/Company/AddTranscriptSheet.h"
 
+#include "Kestrove/Company/CompanySheetFrame.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
@@ -20,7 +21,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -158,13 +158,7 @@ struct AddTranscriptSheet::Flows {
 
 AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(&model)
 {
-    setObjectName(QStringLiteral("addTranscriptSheet"));
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(qt(T::addACallTranscript));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(24, 24, 24, 24);
-    column_->setSpacing(18);
-    column_->setSizeConstraint(QLayout::SetNoConstraint);
+    column_ = companySheetColumn(*this, "addTranscriptSheet", T::addACallTranscript);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
@@ -337,12 +331,7 @@ void AddTranscriptSheet::refreshRecent()
 
 void AddTranscriptSheet::fit()
 {
-    // As tall as what it shows.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height = column_->hasHeightForWidth() ? column_->totalHeightForWidth(transcriptSheetWidth)
-                                                    : column_->sizeHint().height();
-    setFixedSize(transcriptSheetWidth, height);
+    fitCompanySheet(*this, *column_, transcriptSheetWidth);
 }
 
 } // namespace kestrove::app
