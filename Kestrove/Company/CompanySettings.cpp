@@ -241,9 +241,10 @@ void CompanyForm::setEmail(std::string email)
 
 void CompanyForm::build()
 {
-    builtFor_ = company_.role;
     for (auto& [name, box] : sections_) delete box;
     sections_.clear();
+    // The stretch under the sections of the role shown before.
+    while (auto* item = column_->takeAt(0)) delete item;
     nameField_ = nullptr;
     save_ = nullptr;
     emailField_ = nullptr;
@@ -267,6 +268,8 @@ void CompanyForm::build()
         panel = new GroupedFormSection(box);
         v->addWidget(panel);
         column_->addWidget(box);
+        // Built again on a form already shown when the role changes.
+        box->show();
         sections_[name] = box;
         return v;
     };

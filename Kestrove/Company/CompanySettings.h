@@ -89,7 +89,6 @@ private:
     std::optional<CompanyMember> removing_;
     bool leaving_ = false;
     std::optional<bool> briefEmailPending_;
-    std::optional<CompanyRole> builtFor_;
     std::map<std::string, QWidget*> sections_;
 
     QVBoxLayout* column_ = nullptr;

@@ -178,6 +178,18 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     answerMembers(CompanyRole::member, CompanyRole::admin);
     EXPECT_EQ(lastToast(), "Maya is now a company member.");
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 1u);
+
+    // The reloaded workspace makes the viewer a member: the page shows the member's view.
+    CompanyRef member = *model->store()->currentCompany();
+    member.role = CompanyRole::member;
+    model->store()->setCurrentCompany(member);
+    run();
+    EXPECT_EQ(page.form(), form);
+    EXPECT_EQ(form->nameField(), nullptr);
+    EXPECT_EQ(form->section("invite"), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->findChildren<app::StyledButton*>("rolePicker").empty());
+    EXPECT_TRUE(form->section("people")->isVisibleTo(&host));
 }
 
 TEST_F(CompanySettingsTest, RemovingAndLeavingAskFirst)
