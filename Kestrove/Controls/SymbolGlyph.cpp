@@ -157,8 +157,8 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 22> drawnSymbols{
-    "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right", "chevron.up.chevron.down", "circle.and.line.horizontal", "circle.dashed",
+constexpr std::array<std::string_view, 23> drawnSymbols{
+    "arrow.right", "bubble.left", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right", "chevron.up.chevron.down", "circle.and.line.horizontal", "circle.dashed",
     "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted",
     "return", "terminal", "text.bubble", "ticket", "tray", "xmark.circle.fill"};
 
@@ -377,15 +377,17 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         painter.drawEllipse(QRectF(at(0.32, 0.32), at(0.68, 0.68)));
         painter.drawLine(at(0.02, 0.5), at(0.32, 0.5));
         painter.drawLine(at(0.68, 0.5), at(0.98, 0.5));
-    } else if (name == "text.bubble") {
+    } else if (name == "text.bubble" || name == "bubble.left") {
         QPainterPath bubble;
         bubble.addRoundedRect(QRectF(at(0.08, 0.12), at(0.92, 0.7)), 0.16 * r.width(), 0.16 * r.height());
         bubble.moveTo(at(0.28, 0.7));
         bubble.lineTo(at(0.22, 0.9));
         bubble.lineTo(at(0.46, 0.7));
         painter.drawPath(bubble.simplified());
-        painter.drawLine(at(0.28, 0.34), at(0.72, 0.34));
-        painter.drawLine(at(0.28, 0.5), at(0.58, 0.5));
+        if (name == "text.bubble") {
+            painter.drawLine(at(0.28, 0.34), at(0.72, 0.34));
+            painter.drawLine(at(0.28, 0.5), at(0.58, 0.5));
+        }
     } else if (name == "circle.dotted.circle") {
         pen.setDashPattern({0.01, 2.2});
         painter.setPen(pen);

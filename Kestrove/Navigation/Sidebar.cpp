@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/Sidebar.h"
 
+#include "Kestrove/Company/CompanyMenu.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -229,6 +230,8 @@ void Sidebar::buildStatic()
     companyName_->setFont(systemFont(12, QFont::Medium));
     companyName_->setElided(true);
     company->addWidget(companyName_);
+    company->addWidget(makeCompanyMenuButton(model_, companySlot_), 0, Qt::AlignVCenter);
+    attachCompanyMenu(*companySlot_, model_);
     topStack->addWidget(companySlot_);
     topStack->addSpacing(8 - 2);
     stack->addWidget(top);

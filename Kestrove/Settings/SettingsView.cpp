@@ -2,11 +2,13 @@
 
 #include "Kestrove/Brief/BriefSettingsPane.h"
 #include "Kestrove/ClientPortal/ConcourseSettings.h"
+#include "Kestrove/Company/CompanySettings.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -119,10 +121,10 @@ QWidget* makeSettingsPane(SettingsTab tab, AppModel& model)
     switch (tab) {
     case SettingsTab::brief: return new BriefSettingsPane(model);
     case SettingsTab::concourse: return new ConcourseSettings(model);
+    case SettingsTab::company: return new CompanySettings(model);
     // The Settings step adds the general, account, company, AI, Concourse and agents panes here.
     case SettingsTab::general:
     case SettingsTab::account:
-    case SettingsTab::company:
     case SettingsTab::ai:
     case SettingsTab::agents: break;
     }
@@ -135,6 +137,7 @@ const std::vector<SettingsPaneInfo>& settingsPanes()
 {
     static const std::vector<SettingsPaneInfo> panes{
         {SettingsTab::brief, Copy::BriefSettings::brief, "sunrise", QSize(520, 380), true},
+        {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 680), true},
         {SettingsTab::concourse, Copy::Concourse::title, "person.2.wave.2", QSize(800, 760), true},
     };
     return panes;

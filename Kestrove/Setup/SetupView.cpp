@@ -1,5 +1,7 @@
 #include "Kestrove/Setup/SetupView.h"
 
+#include "Kestrove/Company/AboutYouStop.h"
+#include "Kestrove/Company/InviteStop.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -31,7 +33,6 @@ PlainHeading plainHeading(SetupStop stop, const AppModel& model)
 {
     namespace S = Copy::Setup;
     switch (stop) {
-    case SetupStop::aboutYou: return {std::string(S::AboutYou::question), std::string(S::AboutYou::followsAnswer)};
     case SetupStop::firstProject:
         return {std::string(S::FirstProject::heading), std::string(S::FirstProject::subheading)};
     case SetupStop::yourProjects: {
@@ -39,7 +40,6 @@ PlainHeading plainHeading(SetupStop stop, const AppModel& model)
         const auto company = store ? store->currentCompany() : std::nullopt;
         return {std::string(S::YourProjects::heading), std::string(S::YourProjects::whenLeadAdds)};
     }
-    case SetupStop::invite: return {std::string(S::Invite::heading), std::string(S::Invite::subheading)};
     default: break;
     }
     return {S::railLabel(stop), ""};
@@ -69,13 +69,13 @@ QWidget* plainStop(SetupStop stop, AppModel& model, QWidget* parent)
 QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
 {
     switch (stop) {
+    case SetupStop::aboutYou: return new AboutYouStop(model, SetupRole::software, parent);
     case SetupStop::connectAI: return new ConnectStop(model, parent);
     case SetupStop::howItWorks: return new HowItWorksStop(model, parent);
     case SetupStop::firstTask: return new FirstTaskStop(model, parent);
-    case SetupStop::aboutYou:
+    case SetupStop::invite: return new InviteStop(model, parent);
     case SetupStop::firstProject:
-    case SetupStop::yourProjects:
-    case SetupStop::invite: break;
+    case SetupStop::yourProjects: break;
     }
     return plainStop(stop, model, parent);
 }

@@ -1,11 +1,15 @@
 #include "Kestrove/Shell/RootView.h"
 
+#include "Kestrove/Company/AddPeopleSheet.h"
+#include "Kestrove/Company/AddTranscriptSheet.h"
 #include "Kestrove/Inspector/TaskImageViewer.h"
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Company/GuestsSheet.h"
+#include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
@@ -62,7 +66,11 @@ bool sheetHasView(const WorkspaceSheet& sheet)
            std::holds_alternative<WorkspaceSheet::NewProjectIn>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::JoinCompany>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::StartCompany>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::Invite>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::Guests>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet.value) ||
+           std::holds_alternative<WorkspaceSheet::AddPeople>(sheet.value) ||
            std::holds_alternative<WorkspaceSheet::WhereWorkHappens>(sheet.value);
 }
 
@@ -261,6 +269,14 @@ void RootView::presentSheet()
         dialog = new JoinCompanySheet(model_, this);
     else if (std::holds_alternative<WorkspaceSheet::StartCompany>(sheet->value))
         dialog = new StartCompanySheet(model_, this);
+    else if (const auto* adding = std::get_if<WorkspaceSheet::AddPeople>(&sheet->value))
+        dialog = new AddPeopleSheet(model_, adding->projectId, this);
+    else if (std::holds_alternative<WorkspaceSheet::AddTranscript>(sheet->value))
+        dialog = new AddTranscriptSheet(model_, this);
+    else if (std::holds_alternative<WorkspaceSheet::Invite>(sheet->value))
+        dialog = new InviteSheet(model_, this);
+    else if (const auto* guests = std::get_if<WorkspaceSheet::Guests>(&sheet->value))
+        dialog = new GuestsSheet(model_, guests->projectId, this);
     else if (std::holds_alternative<WorkspaceSheet::RecordThisMac>(sheet->value))
         dialog = new RecordThisMacSheet(model_, model_.recordingRows(), this);
     else if (const auto* asking = std::get_if<WorkspaceSheet::WhereWorkHappens>(&sheet->value))

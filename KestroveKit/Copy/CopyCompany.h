@@ -41,6 +41,30 @@ inline constexpr std::string_view emailDailyBrief = "Email each person their dai
 inline constexpr std::string_view emailDailyBriefDetail =
     "Each person chooses their time and quiet days in Settings › Brief.";
 
+inline constexpr std::string_view companyAdmin = "Company admin";
+inline constexpr std::string_view companyMember = "Company member";
+inline constexpr std::string_view guest = "Guest";
+inline constexpr std::string_view noCompany = "No company";
+inline constexpr std::string_view switchCompany = "Switch company";
+inline constexpr std::string_view company = "Company";
+inline constexpr std::string_view name = "Name";
+inline constexpr std::string_view save = "Save";
+inline constexpr std::string_view saving = "Saving";
+inline constexpr std::string_view yourAccess = "Your access";
+inline constexpr std::string_view leaveCompany = "Leave company";
+inline constexpr std::string_view inviteHeader = "Invite people";
+inline constexpr std::string_view emailAddress = "Email address";
+inline constexpr std::string_view emailPrompt = "name@example.com";
+inline constexpr std::string_view invite = "Invite";
+inline constexpr std::string_view inviting = "Inviting";
+inline constexpr std::string_view role = "Role";
+inline constexpr std::string_view remove = "Remove";
+inline constexpr std::string_view you = "you";
+inline constexpr std::string_view cancelAction = "Cancel";
+inline constexpr std::string_view accepted = "Accepted";
+inline constexpr std::string_view add = "Add";
+inline constexpr std::string_view adding = "Adding";
+
 std::string codeDelivery(bool emailSent);
 // The date with the locale's abbreviated date style, in the given zone; the company settings
 // pass the current zone and locale.

@@ -1,7 +1,10 @@
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/Company/AddPeopleSheet.h"
+#include "Kestrove/Company/AddTranscriptSheet.h"
 
 
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
+#include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
@@ -207,29 +210,19 @@ TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)
     EXPECT_EQ(view->imageViewer(), nullptr);
 }
 
-TEST_F(RootViewTest, SheetsWithoutAViewAreTakenDownAtOnce)
+TEST_F(RootViewTest, TheAddPeopleAndAddTranscriptSheetsArePresentedForTheirCases)
 {
+    signIn();
+    model->setPhase(AppPhase::workspace);
     makeView();
-    const std::vector<WorkspaceSheet> unbuilt = {
-        {WorkspaceSheet::Invite{}}, {WorkspaceSheet::AddPeople{5}}, {WorkspaceSheet::Guests{5}},
-        {WorkspaceSheet::AddTranscript{}},
-    };
-    for (const auto& sheet : unbuilt) {
-        SCOPED_TRACE(sheet.identity());
-        EXPECT_FALSE(app::sheetHasView(sheet));
-        model->setSheet(sheet);
-        EXPECT_EQ(model->sheet(), std::nullopt);
-        EXPECT_FALSE(view->sheetDialog());
-    }
-
-    // An unbuilt sheet asked for over a connect sheet replaces it with nothing.
-    model->setSheet(WorkspaceSheet{WorkspaceSheet::ConnectOtherServer{"work.example.test"}});
-    QPointer<QDialog> shown = view->sheetDialog();
-    ASSERT_TRUE(shown);
-    model->setSheet(WorkspaceSheet{WorkspaceSheet::Invite{}});
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{5}});
+    auto* people = dynamic_cast<app::AddPeopleSheet*>(view->sheetDialog());
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->projectId(), 5);
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::AddTranscript{}});
+    ASSERT_TRUE(dynamic_cast<app::AddTranscriptSheet*>(view->sheetDialog()));
+    view->sheetDialog()->reject();
     EXPECT_EQ(model->sheet(), std::nullopt);
-    EXPECT_FALSE(view->sheetDialog());
-    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
 TEST_F(RootViewTest, TheProjectAndCompanySheetsArePresentedAfreshForTheirCases)
@@ -264,6 +257,19 @@ TEST_F(RootViewTest, TheProjectAndCompanySheetsArePresentedAfreshForTheirCases)
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->field()->text(), QString());
     }
+}
+
+TEST_F(RootViewTest, TheInviteSheetIsPresentedForItsCaseAndClosingItClearsTheSheet)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    model->setSheet(WorkspaceSheet{WorkspaceSheet::Invite{}});
+    ASSERT_TRUE(qobject_cast<app::InviteSheet*>(view->sheetDialog()));
+    QTest::keyClick(view->sheetDialog(), Qt::Key_Escape);
+    executor->runUntilIdle();
+    EXPECT_EQ(model->sheet(), std::nullopt);
+    EXPECT_FALSE(view->sheetDialog());
 }
 
 TEST_F(RootViewTest, TheRecordingSheetsArePresentedAndClosingOneClearsTheSheet)

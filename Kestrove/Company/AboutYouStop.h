@@ -1,0 +1,73 @@
+#pragma once
+
+// The setup journey's first stop: what the new user mostly does, one card per role. A card only
+// chooses; "Continue" records the chosen role in the journey's progress and moves on.
+
+#include "KestroveKit/Records/SetupProgress.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AppModel;
+class SetupChoiceCard;
+class SetupPage;
+
+struct AboutYouCard {
+    SetupRole role;
+    std::string title;
+    std::string detail;
+    std::string_view symbol;
+    bool selected = false;
+
+    friend bool operator==(const AboutYouCard&, const AboutYouCard&) = default;
+};
+
+// The cards in role order, the chosen one selected.
+std::vector<AboutYouCard> aboutYouCards(SetupRole choice);
+// The choice shown when the stop appears: the recorded role, else the preset.
+SetupRole restoredAboutYouChoice(const std::optional<SetupProgress>& progress, SetupRole preset);
+// The progress "Continue" stores: the role and its answer recorded; none without progress.
+std::optional<SetupProgress> continuedAboutYou(const std::optional<SetupProgress>& progress, SetupRole choice);
+
+// The selection mark at the end of a card: a yellow disc with a dark dot, or a faint ring.
+class RadioMark final : public QWidget {
+public:
+    explicit RadioMark(bool selected, QWidget* parent = nullptr);
+    bool selected() const noexcept { return selected_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool selected_;
+};
+
+class AboutYouStop final : public QWidget {
+public:
+    AboutYouStop(AppModel& model, SetupRole choice = SetupRole::software, QWidget* parent = nullptr);
+
+    SetupRole choice() const noexcept { return choice_; }
+    void chooseCard(SetupRole role);
+    void continueSetup();
+    const std::vector<SetupChoiceCard*>& cards() const noexcept { return cards_; }
+
+private:
+    void buildCards();
+
+    AppModel& model_;
+    SetupRole choice_;
+    SetupPage* page_ = nullptr;
+    QWidget* cardBox_ = nullptr;
+    QVBoxLayout* cardColumn_ = nullptr;
+    std::vector<SetupChoiceCard*> cards_;
+};
+
+} // namespace kestrove::app

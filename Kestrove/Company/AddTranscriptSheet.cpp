@@ -1,0 +1,337 @@
+#include "Kestrove/Company/AddTranscriptSheet.h"
+
+#include "Kestrove/Company/CompanySheetFrame.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Views/Presentation.h"
+#include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Copy/CopyCompany.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace T = Copy::Transcripts;
+
+namespace {
+
+constexpr int transcriptSheetWidth = 600;
+
+ThemedColor transcriptStateInk(TranscriptStateColour colour)
+{
+    switch (colour) {
+    case TranscriptStateColour::attention: return P::attention;
+    case TranscriptStateColour::softInk: return P::text2;
+    case TranscriptStateColour::done: break;
+    }
+    return P::positive;
+}
+
+TranscriptFileRead readTranscriptOffMain(std::filesystem::path path, std::uintmax_t limit)
+{
+    return readTranscriptFile(std::move(path), limit);
+}
+
+Task<void> transcriptAddOp(std::shared_ptr<WorkspaceStore> store, NewCallTranscript transcript,
+                           std::shared_ptr<std::optional<CallTranscript>> added)
+{
+    *added = co_await store->addCallTranscript(std::move(transcript));
+}
+
+Task<void> transcriptsLoad(std::shared_ptr<WorkspaceStore> store)
+{
+    if (store) co_await store->loadCallTranscripts();
+}
+
+} // namespace
+
+RecentTranscriptRow::RecentTranscriptRow(const CallTranscript& transcript, platform::Instant now, QWidget* parent)
+    : QWidget(parent), face_(recentTranscriptFace(transcript, now, platform::userLocale()))
+{
+    setObjectName(QStringLiteral("recentTranscript"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(3);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto* symbol = new SymbolView(std::string(face_.state.symbol), 11, transcriptStateInk(face_.state.colour), this);
+    symbol->setWeight(1.3);
+    head->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* title = new ThemedLabel(qt(face_.title), P::text1, this);
+    title->setFont(systemFont(12.5, QFont::Medium));
+    title->setElided(true);
+    head->addWidget(title, 1);
+    head->addSpacing(8);
+    auto* time = new ThemedLabel(qt(face_.time), P::text3, this);
+    time->setFont(systemFont(11));
+    head->addWidget(time, 0, Qt::AlignVCenter);
+    column->addLayout(head);
+    std::string spoken = face_.title + ", " + face_.time;
+    if (face_.statusLine) {
+        auto* status = new ThemedLabel(qt(*face_.statusLine), P::text2, this);
+        status->setFont(systemFont(11.5));
+        status->setWordWrap(true);
+        column->addWidget(status);
+        spoken += ", " + *face_.statusLine;
+    }
+    for (const auto& placement : face_.placements) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(new RouteDot(placement.route, 6, this), 0, Qt::AlignVCenter);
+        auto* project = new ThemedLabel(qt(placement.project), P::text1, this);
+        project->setFont(systemFont(11.5, QFont::Medium));
+        line->addWidget(project, 0, Qt::AlignTop);
+        auto* text = new ThemedLabel(qt(placement.line), P::text2, this);
+        text->setFont(systemFont(11.5));
+        text->setWordWrap(true);
+        line->addWidget(text, 1, Qt::AlignTop);
+        column->addLayout(line);
+        spoken += ", " + placement.project + ", " + placement.line;
+    }
+    setAccessibleName(qt(spoken));
+}
+
+struct AddTranscriptSheet::Flows {
+    static Task<void> read(QPointer<AddTranscriptSheet> sheet, std::filesystem::path path)
+    {
+        const std::string fileName = path.filename().string();
+        auto read = co_await offMain(&readTranscriptOffMain, std::move(path), transcriptFileByteLimit);
+        if (sheet) sheet->takeRead(fileName, std::move(read));
+    }
+
+    static Task<void> choose(QPointer<AddTranscriptSheet> sheet)
+    {
+        auto* dialog = new QFileDialog(sheet);
+        dialog->setObjectName(QStringLiteral("transcriptFileChooser"));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilter(qt(transcriptFileFilter()));
+        Answer<QString> chosen;
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& file) { chosen.give(file); });
+        const auto file = co_await presentSheet(dialog, chosen);
+        if (!sheet) co_return;
+        sheet->importing_ = false;
+        if (!file || file->isEmpty()) co_return;
+        sheet->readFile(std::filesystem::path(file->toStdString()));
+    }
+
+    // Not tied to the sheet: the transcript is added, and its toast shown, after Cancel too.
+    static Task<void> add(QPointer<AddTranscriptSheet> sheet, QPointer<AppModel> model, NewCallTranscript transcript)
+    {
+        auto added = std::make_shared<std::optional<CallTranscript>>();
+        bool ok = false;
+        if (model) {
+            auto store = model->store();
+            auto sending = model->perform(std::nullopt, [store, transcript, added] {
+                return transcriptAddOp(store, transcript, added);
+            });
+            ok = co_await std::move(sending);
+        }
+        if (sheet) {
+            sheet->adding_ = false;
+            sheet->refresh();
+        }
+        if (!ok || !*added || !model) co_return;
+        const auto toast = transcriptAddedToast(**added, platform::userLocale());
+        model->showToast(toast.message, toast.tone);
+        if (sheet && sheet->isVisible()) sheet->accept();
+    }
+};
+
+AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(&model)
+{
+    column_ = companySheetColumn(*this, "addTranscriptSheet", T::addACallTranscript);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(sheetLabel(T::addACallTranscript, "title", brandFont(BrandFace::bold, 20), P::text1, this));
+    heading->addWidget(sheetLabel(T::sheetIntro, "intro", systemFont(12), P::text2, this, true));
+    column_->addLayout(heading);
+
+    auto* naming = new QVBoxLayout;
+    naming->setSpacing(6);
+    KestroveTextField::Options options;
+    options.title = qt(T::meetingName);
+    options.prompt = qt(T::meetingNamePlaceholder);
+    options.autofocus = true;
+    nameField_ = new KestroveTextField(options, this);
+    nameField_->setObjectName(QStringLiteral("meetingName"));
+    connect(nameField_, &KestroveTextField::textEdited, this, [this](const QString& typed) {
+        name_ = typed.toStdString();
+        refresh();
+    });
+    naming->addWidget(nameField_);
+    naming->addWidget(sheetLabel(T::meetingNameHelp, "nameHelp", systemFont(11.5), P::text3, this, true));
+    column_->addLayout(naming);
+
+    auto* transcript = new QVBoxLayout;
+    transcript->setSpacing(8);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(8);
+    bar->addWidget(sheetLabel(T::transcript, "transcriptLabel", systemFont(11, QFont::Medium), P::text2, this));
+    bar->addStretch(1);
+    fileLabel_ = sheetLabel("", "fileLabel", systemFont(11.5), P::text3, this);
+    bar->addWidget(fileLabel_);
+    choose_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
+    choose_->setObjectName(QStringLiteral("chooseFile"));
+    choose_->setText(qt(T::chooseFile));
+    choose_->setToolTip(qt(T::fileKinds));
+    choose_->setAutoDefault(false);
+    connect(choose_, &QAbstractButton::clicked, this, [this] { chooseFile(); });
+    bar->addWidget(choose_);
+    transcript->addLayout(bar);
+    editor_ = new TextEditorBox(qt(T::pasteOrChoose), 170, this);
+    editor_->setObjectName(QStringLiteral("transcriptEditor"));
+    connect(editor_, &TextEditorBox::textEdited, this, [this](const QString& typed) {
+        content_ = typed.toStdString();
+        refresh();
+    });
+    transcript->addWidget(editor_);
+    column_->addLayout(transcript);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Copy::Company::cancelAction)));
+    add_ = sheetActionButton(*this, "addTranscript");
+    connect(add_, &QAbstractButton::clicked, this, [this] { add(); });
+    buttons->addWidget(add_);
+    column_->addLayout(buttons);
+
+    recent_ = new QWidget(this);
+    recent_->setObjectName(QStringLiteral("recentTranscripts"));
+    auto* recentColumn = new QVBoxLayout(recent_);
+    recentColumn->setContentsMargins(0, 0, 0, 0);
+    recentColumn->setSpacing(8);
+    recentColumn->addWidget(new Hairline(recent_));
+    recentColumn->addWidget(sheetLabel(T::recentTranscripts, "recentLabel", systemFont(11, QFont::Medium), P::text2, recent_));
+    recentRows_ = new QVBoxLayout;
+    recentRows_->setSpacing(8);
+    recentColumn->addLayout(recentRows_);
+    column_->addWidget(recent_);
+
+    new KeyedTask<std::shared_ptr<WorkspaceStore>>(*this, model.executor(), model.store(),
+                                                   [](std::shared_ptr<WorkspaceStore> store) { return transcriptsLoad(store); });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::callTranscripts) refreshRecent();
+    });
+    refreshRecent();
+    refresh();
+}
+
+AddTranscriptSheet::~AddTranscriptSheet() = default;
+
+void AddTranscriptSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(P::surface, *this));
+}
+
+void AddTranscriptSheet::setName(std::string name)
+{
+    name_ = std::move(name);
+    nameField_->setText(qt(name_));
+    refresh();
+}
+
+void AddTranscriptSheet::setContent(std::string content)
+{
+    content_ = std::move(content);
+    editor_->setText(qt(content_));
+    refresh();
+}
+
+void AddTranscriptSheet::chooseFile()
+{
+    if (importing_) return;
+    importing_ = true;
+    spawn(model_->executor(), Flows::choose(QPointer<AddTranscriptSheet>(this)));
+}
+
+void AddTranscriptSheet::readFile(std::filesystem::path path)
+{
+    if (!model_) return;
+    reading_ = true;
+    spawn(model_->executor(), Flows::read(QPointer<AddTranscriptSheet>(this), std::move(path)));
+}
+
+void AddTranscriptSheet::takeRead(const std::string& fileName, TranscriptFileRead read)
+{
+    reading_ = false;
+    if (!model_) return;
+    switch (read.outcome) {
+    case TranscriptFileRead::Outcome::tooLarge:
+        model_->showToast(std::string(T::fileTooLarge), Tone::attention);
+        return;
+    case TranscriptFileRead::Outcome::unreadable:
+        model_->showToast(std::string(T::fileNotRead) + read.error, Tone::error);
+        return;
+    case TranscriptFileRead::Outcome::notText:
+        model_->showToast(std::string(T::unreadableFile), Tone::attention);
+        return;
+    case TranscriptFileRead::Outcome::text: break;
+    }
+    if (auto suggested = transcriptNameFromFile(fileName, read.text, name_)) setName(std::move(*suggested));
+    fileName_ = fileName;
+    setContent(std::move(read.text));
+}
+
+void AddTranscriptSheet::add()
+{
+    if (!canAddTranscript(content_, adding_) || !model_) return;
+    adding_ = true;
+    refresh();
+    spawn(model_->executor(),
+          Flows::add(QPointer<AddTranscriptSheet>(this), model_, newCallTranscript(name_, content_)));
+}
+
+void AddTranscriptSheet::refresh()
+{
+    add_->setText(qt(adding_ ? T::adding : T::addTranscript));
+    add_->setEnabled(canAddTranscript(content_, adding_));
+    fileLabel_->setVisible(fileName_.has_value());
+    if (fileName_) fileLabel_->setText(qt(transcriptFileLabel(*fileName_, content_, platform::userLocale())));
+}
+
+void AddTranscriptSheet::refreshRecent()
+{
+    while (auto* item = recentRows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto store = model_ ? model_->store() : nullptr;
+    const auto shown = recentTranscripts(store ? store->callTranscripts() : std::nullopt);
+    recent_->setVisible(!shown.empty());
+    const auto now = model_ && model_->wallClock() ? model_->wallClock()->now() : platform::Instant{};
+    for (const auto& transcript : shown) {
+        auto* row = new RecentTranscriptRow(transcript, now, recent_);
+        recentRows_->addWidget(row);
+        // Shown now, so the sheet measures it.
+        row->show();
+    }
+    fit();
+}
+
+void AddTranscriptSheet::fit()
+{
+    fitCompanySheet(*this, *column_, transcriptSheetWidth);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,784 @@
+#include "Kestrove/Company/CompanySettings.h"
+
+#include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Company/CompanySettingsModel.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Copy/CopyCompany.h"
+#include "KestroveKit/Copy/CopyGuests.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace CC = Copy::Company;
+
+namespace {
+
+Task<void> companyRenameOp(std::shared_ptr<WorkspaceStore> store, std::string name)
+{
+    co_await store->renameCompany(std::move(name));
+}
+
+Task<void> companyBriefEmailOp(std::shared_ptr<WorkspaceStore> store, bool on) { co_await store->setBriefEmail(on); }
+
+Task<void> companyRoleOp(std::shared_ptr<WorkspaceStore> store, std::int64_t membershipId, CompanyRole role)
+{
+    co_await store->changeMemberRole(membershipId, role);
+}
+
+Task<void> companyRemoveOp(std::shared_ptr<WorkspaceStore> store, std::int64_t membershipId)
+{
+    co_await store->removeMember(membershipId);
+}
+
+Task<void> companyInviteOp(std::shared_ptr<WorkspaceStore> store, std::string email,
+                           std::vector<std::int64_t> projectIds, std::shared_ptr<std::optional<Invitation>> issued)
+{
+    *issued = co_await store->invite(std::move(email), std::nullopt, std::move(projectIds));
+}
+
+Task<void> companyCancelInvitationOp(std::shared_ptr<WorkspaceStore> store, std::int64_t invitationId)
+{
+    co_await store->cancelInvitation(invitationId);
+}
+
+Task<void> companyPeopleLoad(std::shared_ptr<WorkspaceStore> store)
+{
+    if (store) co_await store->loadCompanyMembers();
+}
+
+ThemedLabel* companyText(std::string_view text, double size, ThemedColor colour, QWidget* parent,
+                         QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(size, weight));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A row of the form: its own layout inside a panel row's margins.
+QWidget* companyRow(QWidget* parent, QHBoxLayout*& line, int spacing = 10)
+{
+    auto* row = new QWidget(parent);
+    line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 9, 12, 9);
+    line->setSpacing(spacing);
+    return row;
+}
+
+void clearPanel(GroupedFormSection* panel)
+{
+    for (auto* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+}
+
+} // namespace
+
+struct CompanyForm::Flows {
+    static Task<void> rename(QPointer<CompanyForm> form, QPointer<AppModel> model, std::string name)
+    {
+        if (model) {
+            auto store = model->store();
+            auto sending = model->perform(std::string(CC::renamed),
+                                    [store, name] { return companyRenameOp(store, name); });
+            co_await std::move(sending);
+        }
+        if (!form) co_return;
+        form->renaming_ = false;
+        form->refreshButtons();
+    }
+
+    static Task<void> briefEmail(QPointer<CompanyForm> form, QPointer<AppModel> model, bool on)
+    {
+        if (model) {
+            auto store = model->store();
+            auto sending = model->perform(std::nullopt, [store, on] { return companyBriefEmailOp(store, on); });
+            co_await std::move(sending);
+        }
+        if (!form) co_return;
+        form->briefEmailPending_.reset();
+        form->refresh();
+    }
+
+    static Task<void> changeRole(QPointer<AppModel> model, CompanyMember member, CompanyRole role, std::string message)
+    {
+        if (!model) co_return;
+        auto store = model->store();
+        const std::int64_t id = member.id;
+        auto sending = model->perform(std::move(message), [store, id, role] { return companyRoleOp(store, id, role); });
+        const bool ok = co_await std::move(sending);
+        if (!ok || !store) co_return;
+        const auto& account = store->account();
+        if (account && account->id == member.user.id) co_await store->loadWorkspace();
+    }
+
+    static Task<void> remove(QPointer<AppModel> model, std::int64_t membershipId, std::string message)
+    {
+        if (!model) co_return;
+        auto store = model->store();
+        auto sending = model->perform(std::move(message), [store, membershipId] { return companyRemoveOp(store, membershipId); });
+        co_await std::move(sending);
+    }
+
+    static Task<void> leave(QPointer<AppModel> model, std::int64_t membershipId)
+    {
+        if (model) co_await model->leaveCompany(membershipId);
+    }
+
+    static Task<void> invite(QPointer<CompanyForm> form, QPointer<AppModel> model, std::string email,
+                             std::vector<std::int64_t> projectIds)
+    {
+        auto issued = std::make_shared<std::optional<Invitation>>();
+        if (model) {
+            auto store = model->store();
+            auto sending = model->perform(std::nullopt, [store, email, projectIds, issued] {
+                return companyInviteOp(store, email, projectIds, issued);
+            });
+            co_await std::move(sending);
+        }
+        if (!form) co_return;
+        form->inviting_ = false;
+        if (*issued) {
+            form->issued_ = **issued;
+            form->email_.clear();
+            if (form->emailField_) form->emailField_->setText({});
+            form->refreshPlate();
+        }
+        form->refreshButtons();
+    }
+
+    static Task<void> cancelInvitation(QPointer<CompanyForm> form, QPointer<AppModel> model, Invitation invitation)
+    {
+        if (!model) co_return;
+        auto store = model->store();
+        const std::int64_t id = invitation.id;
+        auto sending = model->perform(CC::invitationCancelled(invitation.emailAddress),
+                                                [store, id] { return companyCancelInvitationOp(store, id); });
+        const bool ok = co_await std::move(sending);
+        if (!ok || !form) co_return;
+        if (form->issued_ && form->issued_->id == id) {
+            form->issued_.reset();
+            form->refreshPlate();
+        }
+    }
+};
+
+CompanyForm::CompanyForm(AppModel& model, CompanyRef company, QWidget* parent)
+    : QWidget(parent), model_(&model), company_(std::move(company)), name_(company_.name)
+{
+    setObjectName(QStringLiteral("companyForm"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(18);
+    build();
+
+    auto* load = new KeyedTask<std::shared_ptr<WorkspaceStore>>(
+        *this, model.executor(), model.store(), [](std::shared_ptr<WorkspaceStore> store) { return companyPeopleLoad(store); });
+    connect(&model, &AppModel::changed, this, [this, load](AppProperty property) {
+        if (property == AppProperty::store && model_) load->setKey(model_->store());
+        if (property == AppProperty::isSample) refresh();
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::companyMembers || property == StoreProperty::account) refreshPeople();
+        if (property == StoreProperty::invitations) refreshInvitations();
+        if (property == StoreProperty::companyMembers || property == StoreProperty::account ||
+            property == StoreProperty::invitations)
+            refresh();
+    });
+}
+
+CompanyForm::~CompanyForm() = default;
+
+QWidget* CompanyForm::section(const char* name) const
+{
+    const auto found = sections_.find(name);
+    return found == sections_.end() ? nullptr : found->second;
+}
+
+void CompanyForm::setCompany(CompanyRef company)
+{
+    const bool renamed = company.name != company_.name;
+    const bool roleChanged = company.role != company_.role;
+    company_ = std::move(company);
+    if (renamed) setName(company_.name);
+    if (roleChanged) build();
+    else refresh();
+}
+
+void CompanyForm::setName(std::string name)
+{
+    name_ = std::move(name);
+    if (nameField_ && nameField_->text().toStdString() != name_) nameField_->setText(qt(name_));
+    refreshButtons();
+}
+
+void CompanyForm::setEmail(std::string email)
+{
+    email_ = std::move(email);
+    if (emailField_ && emailField_->text().toStdString() != email_) emailField_->setText(qt(email_));
+    refreshButtons();
+}
+
+void CompanyForm::build()
+{
+    for (auto& [name, box] : sections_) delete box;
+    sections_.clear();
+    // The stretch under the sections of the role shown before.
+    while (auto* item = column_->takeAt(0)) delete item;
+    nameField_ = nullptr;
+    save_ = nullptr;
+    emailField_ = nullptr;
+    invite_ = nullptr;
+    briefSwitch_ = nullptr;
+    plate_ = nullptr;
+    const bool admin = company_.role == CompanyRole::admin;
+
+    const auto block = [this](const char* name, std::optional<std::string> header, GroupedFormSection*& panel,
+                              ThemedLabel** headerLabel = nullptr) {
+        auto* box = new QWidget(this);
+        box->setObjectName(QString::fromLatin1(name));
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        if (header) {
+            auto* label = groupedFormHeader(qt(*header), box);
+            v->addWidget(label);
+            if (headerLabel) *headerLabel = label;
+        }
+        panel = new GroupedFormSection(box);
+        v->addWidget(panel);
+        column_->addWidget(box);
+        // Built again on a form already shown when the role changes.
+        box->show();
+        sections_[name] = box;
+        return v;
+    };
+    GroupedFormSection* panel = nullptr;
+
+    // Sample note.
+    {
+        block("sampleNote", std::nullopt, panel);
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(panel, line, 6);
+        line->addWidget(new SymbolView("lock", 11.5, P::text3, row), 0, Qt::AlignVCenter);
+        line->addWidget(companyText(CC::sampleReadOnly, 11.5, P::text3, row), 1);
+        panel->addRow(row);
+    }
+
+    // Company.
+    {
+        auto* v = block("company", std::nullopt, panel);
+        if (admin) {
+            QHBoxLayout* line = nullptr;
+            auto* row = companyRow(panel, line, 10);
+            KestroveTextField::Options options;
+            options.title = qt(CC::name);
+            options.text = qt(name_);
+            options.onSubmit = [this] { rename(); };
+            nameField_ = new KestroveTextField(options, row);
+            nameField_->setObjectName(QStringLiteral("companyNameField"));
+            connect(nameField_, &KestroveTextField::textEdited, this, [this](const QString& typed) {
+                name_ = typed.toStdString();
+                refreshButtons();
+            });
+            line->addWidget(nameField_, 1, Qt::AlignBottom);
+            save_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
+            save_->setObjectName(QStringLiteral("companySave"));
+            connect(save_, &QAbstractButton::clicked, this, [this] { rename(); });
+            line->addWidget(save_, 0, Qt::AlignBottom);
+            panel->addRow(row);
+        } else {
+            panel->addRow(groupedFormRow(qt(CC::name), companyText(company_.name, 13, P::text3, nullptr), panel));
+        }
+        panel->addRow(groupedFormRow(qt(CC::yourAccess), companyText(companyRoleTitle(company_.role), 13, P::text3, nullptr),
+                                     panel));
+        if (company_.role == CompanyRole::guest) {
+            auto* footer = groupedFormFooter(qt(Copy::Guests::whatAGuestSees), sections_["company"]);
+            footer->setFont(systemFont(11));
+            v->addWidget(footer);
+        }
+    }
+
+    // People.
+    if (company_.role != CompanyRole::guest) {
+        auto* v = block("people", peopleHeader(0), peoplePanel_, &peopleHeader_);
+        if (!admin) {
+            auto* footer = groupedFormFooter(qt(CC::adminsManage), sections_["people"]);
+            footer->setFont(systemFont(11));
+            v->addWidget(footer);
+        }
+    } else {
+        peoplePanel_ = nullptr;
+        peopleHeader_ = nullptr;
+    }
+
+    pendingPanel_ = nullptr;
+    acceptedPanel_ = nullptr;
+    if (admin) {
+        // Invite people.
+        auto* v = block("invite", std::string(CC::inviteHeader), panel);
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(panel, line, 10);
+        KestroveTextField::Options options;
+        options.title = qt(CC::emailAddress);
+        options.prompt = qt(CC::emailPrompt);
+        options.text = qt(email_);
+        options.onSubmit = [this] { sendInvitation(); };
+        emailField_ = new KestroveTextField(options, row);
+        emailField_->setObjectName(QStringLiteral("inviteEmailField"));
+        connect(emailField_, &KestroveTextField::textEdited, this, [this](const QString& typed) {
+            email_ = typed.toStdString();
+            refreshButtons();
+        });
+        line->addWidget(emailField_, 1, Qt::AlignBottom);
+        invite_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
+        invite_->setObjectName(QStringLiteral("inviteButton"));
+        connect(invite_, &QAbstractButton::clicked, this, [this] { sendInvitation(); });
+        line->addWidget(invite_, 0, Qt::AlignBottom);
+        panel->addRow(row);
+
+        auto* projects = new QWidget(panel);
+        auto* projectColumn = new QVBoxLayout(projects);
+        projectColumn->setContentsMargins(12, 9, 12, 10);
+        projectColumn->setSpacing(6);
+        projectColumn->addWidget(companyText(CC::addThemToProjects, 13, P::text1, projects));
+        auto* checklist = new InviteProjectsChecklist(
+            *model_, {[this] { return inviteProjectIds_; }, [this](ProjectIdSet ids) { inviteProjectIds_ = std::move(ids); }},
+            projects);
+        checklist->setObjectName(QStringLiteral("inviteChecklist"));
+        projectColumn->addWidget(checklist);
+        panel->addRow(projects);
+
+        plateSlot_ = new QWidget(panel);
+        plateSlot_->setObjectName(QStringLiteral("plateSlot"));
+        auto* plateColumn = new QVBoxLayout(plateSlot_);
+        plateColumn->setContentsMargins(12, 6, 12, 12);
+        panel->addRow(plateSlot_);
+        auto* footer = groupedFormFooter(
+            qt(std::string(CC::sharedCodeRule) + " " + std::string(CC::addThemToProjectsDetail)), sections_["invite"]);
+        footer->setFont(systemFont(11));
+        v->addWidget(footer);
+
+        block("pending", pendingHeader(0), pendingPanel_, &pendingHeader_);
+        block("accepted", acceptedHeader(0), acceptedPanel_, &acceptedHeader_);
+
+        // Daily-brief e-mail.
+        auto* bv = block("briefEmail", std::nullopt, panel);
+        briefSwitch_ = new KestroveSwitch(qt(CC::emailDailyBrief));
+        briefSwitch_->setObjectName(QStringLiteral("briefEmailSwitch"));
+        briefSwitch_->setShowsOwnerValue(true);
+        connect(briefSwitch_, &QAbstractButton::clicked, this, [this] { switchBriefEmail(!briefSwitch_->isChecked()); });
+        panel->addRow(groupedFormRow(qt(CC::emailDailyBrief), briefSwitch_, panel));
+        briefFooter_ = groupedFormFooter({}, sections_["briefEmail"]);
+        briefFooter_->setFont(systemFont(11));
+        bv->addWidget(briefFooter_);
+    } else {
+        plateSlot_ = nullptr;
+        briefFooter_ = nullptr;
+    }
+
+    // Leave.
+    {
+        block("leave", std::nullopt, panel);
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(panel, line, 12);
+        leaveText_ = companyText(CC::youLoseAccess(company_.name), 11.5, P::text3, row);
+        leaveText_->setWordWrap(true);
+        line->addWidget(leaveText_, 1, Qt::AlignVCenter);
+        leave_ = new StyledButton(DestructiveButtonStyle{ControlSize::regular}, row);
+        leave_->setObjectName(QStringLiteral("leaveCompany"));
+        leave_->setText(qt(CC::leaveCompany));
+        connect(leave_, &QAbstractButton::clicked, this, [this] { askToLeave(); });
+        line->addWidget(leave_, 0, Qt::AlignVCenter);
+        panel->addRow(row);
+    }
+    column_->addStretch(1);
+
+    refreshPeople();
+    refreshInvitations();
+    refreshPlate();
+    refresh();
+}
+
+void CompanyForm::refresh()
+{
+    if (!model_) return;
+    const auto store = model_->store();
+    const auto invitations = store ? store->invitations() : std::vector<Invitation>{};
+    const auto sections = companyFormSections(company_, model_->isSample(), invitations);
+    if (auto* box = section("sampleNote")) box->setVisible(sections.sampleNote);
+    if (auto* box = section("accepted")) box->setVisible(sections.accepted);
+    if (auto* box = section("briefEmail")) box->setVisible(sections.briefEmail);
+    if (briefSwitch_) {
+        const bool shown = shownBriefEmail(briefEmailPending_, company_.briefEmail);
+        briefSwitch_->setChecked(shown);
+        briefSwitch_->setEnabled(!briefEmailPending_);
+        briefFooter_->setText(qt(briefEmailFooter(shown, company_.name)));
+    }
+    leaveText_->setText(qt(CC::youLoseAccess(company_.name)));
+    refreshButtons();
+}
+
+void CompanyForm::refreshButtons()
+{
+    if (save_) {
+        save_->setText(qt(renaming_ ? CC::saving : CC::save));
+        save_->setEnabled(canSaveCompanyName(name_, company_.name, renaming_));
+    }
+    if (invite_) {
+        invite_->setText(qt(inviting_ ? CC::inviting : CC::invite));
+        invite_->setEnabled(invitationAddress(email_, inviting_).has_value());
+    }
+    const auto store = model_ ? model_->store() : nullptr;
+    leave_->setEnabled(store && ownMembershipId(store->companyMembers(), store->account()).has_value());
+}
+
+void CompanyForm::refreshPeople()
+{
+    if (!peoplePanel_ || !model_) return;
+    const auto store = model_->store();
+    if (!store) return;
+    const auto& members = store->companyMembers();
+    peopleHeader_->setText(qt(peopleHeader(members.size())));
+    clearPanel(peoplePanel_);
+    const auto rows = companyMemberRows(members, store->account(), company_.role == CompanyRole::admin);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& face = rows[i];
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(peoplePanel_, line, 10);
+        row->setObjectName(QStringLiteral("memberRow"));
+        line->addWidget(new Avatar(members[i].user, 26, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        auto* nameLine = new QHBoxLayout;
+        nameLine->setSpacing(6);
+        nameLine->addWidget(companyText(face.name, 13, P::text1, row));
+        if (face.own) nameLine->addWidget(companyText(CC::you, 11, P::text3, row));
+        nameLine->addStretch(1);
+        names->addLayout(nameLine);
+        if (face.emailAddress) {
+            auto* email = companyText(*face.emailAddress, 11, P::text3, row);
+            email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            names->addWidget(email);
+        }
+        line->addLayout(names, 1);
+        if (face.roleChoices.empty()) {
+            line->addWidget(companyText(face.roleTitle, 12, P::text3, row), 0, Qt::AlignVCenter);
+        } else {
+            auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+            picker->setObjectName(QStringLiteral("rolePicker"));
+            picker->setText(qt(face.roleTitle));
+            picker->setTrailingSymbol("chevron.up.chevron.down");
+            picker->setAccessibleName(qt("Role for " + face.name));
+            const std::int64_t id = face.id;
+            const auto choices = face.roleChoices;
+            const CompanyRole current = members[i].role;
+            connect(picker, &QAbstractButton::clicked, this, [this, picker, id, choices, current] {
+                auto* menu = new QMenu(picker);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                for (const CompanyRole role : choices) {
+                    auto* action = menu->addAction(qt(companyRoleTitle(role)));
+                    action->setCheckable(true);
+                    action->setChecked(role == current);
+                    connect(action, &QAction::triggered, this, [this, id, role] { chooseRole(id, role); });
+                }
+                menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
+            });
+            line->addWidget(picker, 0, Qt::AlignVCenter);
+            if (face.removable) {
+                auto* remove = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
+                remove->setObjectName(QStringLiteral("removeMember"));
+                remove->setText(qt(CC::remove));
+                remove->setAccessibleName(qt("Remove " + face.name));
+                connect(remove, &QAbstractButton::clicked, this, [this, id] { askToRemove(id); });
+                line->addWidget(remove, 0, Qt::AlignVCenter);
+            }
+        }
+        peoplePanel_->addRow(row);
+        row->show();
+    }
+}
+
+void CompanyForm::refreshInvitations()
+{
+    if (!pendingPanel_ || !model_) return;
+    const auto store = model_->store();
+    if (!store) return;
+    const std::string zone = platform::currentZoneIdentifier();
+    const std::string locale = platform::userLocale();
+    const auto pending = invitationsWithStatus(store->invitations(), InvitationStatus::pending);
+    pendingHeader_->setText(qt(pendingHeader(pending.size())));
+    clearPanel(pendingPanel_);
+    if (pending.empty()) {
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(pendingPanel_, line);
+        line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+        pendingPanel_->addRow(row);
+        row->show();
+    }
+    for (const auto& invitation : pending) {
+        const auto face = pendingInvitationRow(invitation, zone, locale);
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(pendingPanel_, line);
+        row->setObjectName(QStringLiteral("pendingInvitation"));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(companyText(face.title, 13, P::text1, row));
+        auto* detail = companyText(face.detail, 11, P::text3, row);
+        detail->setWordWrap(true);
+        texts->addWidget(detail);
+        line->addLayout(texts, 1);
+        auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+        cancel->setObjectName(QStringLiteral("cancelInvitation"));
+        cancel->setText(qt(CC::cancelAction));
+        cancel->setAccessibleName(qt(face.cancelLabel));
+        const std::int64_t id = invitation.id;
+        connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
+        line->addWidget(cancel, 0, Qt::AlignVCenter);
+        pendingPanel_->addRow(row);
+        row->show();
+    }
+    const auto accepted = invitationsWithStatus(store->invitations(), InvitationStatus::accepted);
+    acceptedHeader_->setText(qt(acceptedHeader(accepted.size())));
+    clearPanel(acceptedPanel_);
+    for (const auto& invitation : accepted) {
+        const auto face = acceptedInvitationRow(invitation, zone, locale);
+        auto* row = new QWidget(acceptedPanel_);
+        row->setObjectName(QStringLiteral("acceptedInvitation"));
+        auto* texts = new QVBoxLayout(row);
+        texts->setContentsMargins(12, 9, 12, 9);
+        texts->setSpacing(1);
+        texts->addWidget(companyText(face.title, 13, P::text1, row));
+        texts->addWidget(companyText(face.detail, 11, P::text3, row));
+        acceptedPanel_->addRow(row);
+        row->show();
+    }
+}
+
+void CompanyForm::refreshPlate()
+{
+    if (!plateSlot_) return;
+    delete plate_;
+    plate_ = nullptr;
+    const bool shows = issued_ && issued_->code;
+    plateSlot_->setVisible(shows);
+    if (!shows || !model_) return;
+    plate_ = new InvitationCodePlate(*model_, *issued_, plateSlot_);
+    plateSlot_->layout()->addWidget(plate_);
+}
+
+void CompanyForm::rename()
+{
+    if (!canSaveCompanyName(name_, company_.name, renaming_) || !model_) return;
+    renaming_ = true;
+    refreshButtons();
+    spawn(model_->executor(), Flows::rename(QPointer<CompanyForm>(this), model_, name_));
+}
+
+void CompanyForm::switchBriefEmail(bool on)
+{
+    if (!model_ || !sendsBriefEmail(briefEmailPending_, company_.briefEmail, on)) {
+        refresh();
+        return;
+    }
+    briefEmailPending_ = on;
+    refresh();
+    spawn(model_->executor(), Flows::briefEmail(QPointer<CompanyForm>(this), model_, on));
+}
+
+void CompanyForm::chooseRole(std::int64_t membershipId, CompanyRole role)
+{
+    if (!model_ || !model_->store()) return;
+    for (const auto& member : model_->store()->companyMembers()) {
+        if (member.id != membershipId) continue;
+        auto message = roleChangeMessage(member, role);
+        if (!message) return;
+        spawn(model_->executor(), Flows::changeRole(model_, member, role, std::move(*message)));
+        return;
+    }
+}
+
+void CompanyForm::askToRemove(std::int64_t membershipId)
+{
+    if (!model_ || !model_->store()) return;
+    removing_.reset();
+    for (const auto& member : model_->store()->companyMembers())
+        if (member.id == membershipId) removing_ = member;
+    if (!removing_) return;
+    const std::string companyName = company_.name;
+    auto* sheet = showConfirmationSheet(
+        this, removeMemberTitle(removing_->user.name, companyName), CC::removeMemberDetail(companyName),
+        SheetChoice{std::string(CC::remove), true, std::string(CC::cancelAction)});
+    sheet->setObjectName(QStringLiteral("removeConfirmation"));
+    connect(sheet, &QDialog::finished, this, [this, companyName](int result) {
+        const auto member = removing_;
+        removing_.reset();
+        if (result != QDialog::Accepted || !member || !model_) return;
+        spawn(model_->executor(), Flows::remove(model_, member->id, removedMemberMessage(member->user.name, companyName)));
+    });
+}
+
+void CompanyForm::askToLeave()
+{
+    if (!model_) return;
+    leaving_ = true;
+    const std::string companyName = company_.name;
+    auto* sheet = showConfirmationSheet(this, leaveTitle(companyName), CC::youLoseAccess(companyName),
+                                        SheetChoice{std::string(CC::leaveCompany), true, std::string(CC::cancelAction)});
+    sheet->setObjectName(QStringLiteral("leaveConfirmation"));
+    connect(sheet, &QDialog::finished, this, [this](int result) {
+        leaving_ = false;
+        if (result != QDialog::Accepted || !model_ || !model_->store()) return;
+        const auto own = ownMembershipId(model_->store()->companyMembers(), model_->store()->account());
+        if (!own) return;
+        spawn(model_->executor(), Flows::leave(model_, *own));
+    });
+}
+
+void CompanyForm::sendInvitation()
+{
+    const auto address = invitationAddress(email_, inviting_);
+    if (!address || !model_ || !model_->store()) return;
+    inviting_ = true;
+    refreshButtons();
+    auto projectIds = chosenOpenProjectIds(model_->store()->projects(), inviteProjectIds_, platform::userLocale());
+    spawn(model_->executor(), Flows::invite(QPointer<CompanyForm>(this), model_, *address, std::move(projectIds)));
+}
+
+void CompanyForm::cancelInvitation(std::int64_t invitationId)
+{
+    if (!model_ || !model_->store()) return;
+    for (const auto& invitation : model_->store()->invitations())
+        if (invitation.id == invitationId) {
+            spawn(model_->executor(), Flows::cancelInvitation(QPointer<CompanyForm>(this), model_, invitation));
+            return;
+        }
+}
+
+CompanySettings::CompanySettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)
+{
+    setObjectName(QStringLiteral("companySettings"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll_);
+    auto* content = new QWidget;
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(20, 16, 20, 16);
+    column_->setSpacing(0);
+    scroll_->setWidget(content);
+    // The scroll area fills its widget with the application's window colour; the pane paints its own.
+    content->setAutoFillBackground(false);
+
+    {
+        auto* panel = new GroupedFormSection(content);
+        panel->setObjectName(QStringLiteral("signInNote"));
+        QHBoxLayout* line = nullptr;
+        auto* row = companyRow(panel, line);
+        line->addWidget(companyText(CC::signInToSee, 13, P::text3, row), 1);
+        panel->addRow(row);
+        signIn_ = panel;
+        column_->addWidget(panel);
+    }
+    {
+        auto* panel = new GroupedFormSection(content);
+        panel->setObjectName(QStringLiteral("notInACompany"));
+        auto* body = new QWidget(panel);
+        auto* v = new QVBoxLayout(body);
+        v->setContentsMargins(12, 12, 12, 12);
+        v->setSpacing(4);
+        v->addWidget(companyText(CC::notInACompany, 13, P::text1, body, QFont::DemiBold));
+        auto* detail = companyText(CC::notInACompanyDetail, 11.5, P::text3, body);
+        detail->setWordWrap(true);
+        v->addWidget(detail);
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        auto* join = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, body);
+        join->setObjectName(QStringLiteral("joinWithCode"));
+        join->setText(qt(CC::joinWithCode));
+        connect(join, &QAbstractButton::clicked, this, [this] {
+            if (model_) model_->setSheet(WorkspaceSheet{WorkspaceSheet::JoinCompany{}});
+        });
+        buttons->addWidget(join);
+        auto* start = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, body);
+        start->setObjectName(QStringLiteral("startCompany"));
+        start->setText(qt(CC::startCompany));
+        connect(start, &QAbstractButton::clicked, this, [this] {
+            if (model_) model_->setSheet(WorkspaceSheet{WorkspaceSheet::StartCompany{}});
+        });
+        buttons->addWidget(start);
+        v->addSpacing(6);
+        v->addLayout(buttons);
+        panel->addRow(body);
+        noCompany_ = panel;
+        column_->addWidget(panel);
+    }
+    column_->addStretch(1);
+
+    connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::store || property == AppProperty::phase) follow();
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::account || property == StoreProperty::currentCompany ||
+            property == StoreProperty::connection)
+            follow();
+    });
+    follow();
+}
+
+CompanySettings::~CompanySettings() = default;
+
+void CompanySettings::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(P::canvas, *this));
+}
+
+void CompanySettings::follow()
+{
+    if (!model_) return;
+    const auto store = model_->store();
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    const auto face = companySettingsFace(model_->phase(), store && store->account(), company.has_value());
+    signIn_->setVisible(face == CompanySettingsFace::signIn);
+    noCompany_->setVisible(face == CompanySettingsFace::notInACompany);
+    if (face != CompanySettingsFace::form) {
+        delete form_;
+        form_ = nullptr;
+        return;
+    }
+    if (form_ && form_->company().id == company->id) {
+        form_->setCompany(*company);
+        return;
+    }
+    delete form_;
+    form_ = new CompanyForm(*model_, *company, column_->parentWidget());
+    column_->insertWidget(2, form_);
+    form_->show();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,31 @@
+#include "Kestrove/Company/CompanySheetFrame.h"
+
+#include "Kestrove/Controls/ControlText.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+QVBoxLayout* companySheetColumn(QDialog& sheet, const char* name, std::string_view title)
+{
+    sheet.setObjectName(QLatin1String(name));
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.setWindowTitle(qt(title));
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    return column;
+}
+
+void fitCompanySheet(QDialog& sheet, QVBoxLayout& column, int width)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    column.activate();
+    const int height = column.hasHeightForWidth() ? column.totalHeightForWidth(width) : column.sizeHint().height();
+    sheet.setFixedSize(width, height);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,420 @@
+#include "Kestrove/Company/GuestsSheet.h"
+
+#include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Company/InviteRequests.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "KestroveKit/Copy/CopyCompany.h"
+#include "KestroveKit/Copy/CopyGuests.h"
+#include "KestroveKit/Copy/CopyInvitations.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace GuestsCopy = Copy::Guests;
+namespace GuestsWords = Copy::Invitations;
+
+// The list's well: a hairline edge around the sunken fill.
+class GuestsSheetWell final : public QWidget {
+public:
+    explicit GuestsSheetWell(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
+        painter.setBrush(resolve(Tokens::Palette::sunken, *this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+// The envelope of an invitation row, in a 26-point column.
+class GuestsSheetEnvelope final : public QWidget {
+public:
+    explicit GuestsSheetEnvelope(QWidget* parent) : QWidget(parent) { setFixedSize(26, 26); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, "envelope", QRectF(7, 7, 12, 12), resolve(Tokens::Palette::text3, *this));
+    }
+};
+
+const ProjectDetail* guestsSheetProject(const AppModel& model, std::int64_t projectId)
+{
+    const auto& store = model.store();
+    if (!store) return nullptr;
+    const auto found = store->projectDetails().find(projectId);
+    return found == store->projectDetails().end() ? nullptr : &found->second;
+}
+
+std::vector<Invitation> guestsSheetInvitations(const AppModel& model, std::int64_t projectId)
+{
+    const auto& store = model.store();
+    if (!store) return {};
+    const auto found = store->guestInvitations().find(projectId);
+    return found == store->guestInvitations().end() ? std::vector<Invitation>{} : found->second;
+}
+
+std::optional<std::string> guestsSheetCompany(const AppModel& model)
+{
+    const auto& store = model.store();
+    const auto company = store ? store->currentCompany() : std::nullopt;
+    return company ? std::optional(company->name) : std::nullopt;
+}
+
+std::string guestsSheetProjectName(const ProjectDetail* project)
+{
+    return project ? project->name : std::string(GuestsWords::thisProject);
+}
+
+} // namespace
+
+GuestsSheetFace guestsSheetFace(const ProjectDetail* project, std::size_t invitations,
+                                const std::optional<std::string>& company)
+{
+    const std::string name = guestsSheetProjectName(project);
+    GuestsSheetFace face;
+    face.title = GuestsCopy::guestsOn(name);
+    face.explanation = GuestsCopy::explanation(company.value_or(std::string(GuestsWords::theCompany)));
+    face.inviteNote = GuestsCopy::inviteDetail(name);
+    if (!project)
+        face.list = GuestsListState::loading;
+    else
+        face.list = project->guests().empty() && invitations == 0 ? GuestsListState::empty : GuestsListState::list;
+    return face;
+}
+
+std::string guestsSheetAddress(const std::string& email)
+{
+    return platform::trimmed(email, platform::WhiteSpace::horizontal);
+}
+
+bool guestsSheetCanInvite(const std::string& email, bool inviting, bool projectPresent)
+{
+    return !inviting && projectPresent && !guestsSheetAddress(email).empty();
+}
+
+struct GuestsSheet::Flows {
+    static Task<void> load(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+    {
+        if (!store) co_return;
+        if (!store->projectDetails().contains(projectId)) co_await store->loadProject(projectId);
+        co_await store->loadGuestInvitations(projectId);
+    }
+
+    // Not tied to the sheet: the invitation is made even after the sheet closed.
+    static Task<void> invite(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, std::int64_t projectId,
+                             std::string address)
+    {
+        auto invitation = co_await performGuestInvite(model, projectId, std::move(address));
+        if (!sheet) co_return;
+        sheet->inviting_ = false;
+        if (invitation) {
+            sheet->issued_ = std::move(invitation);
+            delete sheet->plate_;
+            sheet->plate_ = new InvitationCodePlate(*model, *sheet->issued_, sheet);
+            sheet->plateSlot_->addWidget(sheet->plate_);
+            ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*sheet->plate_, motion(Animation::standard(), reducesMotion()));
+            sheet->emailText_.clear();
+            sheet->email_->setText(QString());
+        }
+        sheet->refresh();
+    }
+
+    static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, std::int64_t id,
+                              std::string message, AppModel::Operation operation)
+    {
+        if (model) co_await model->perform(std::move(message), std::move(operation));
+        if (!sheet) co_return;
+        sheet->busy_.erase(id);
+        sheet->rebuildList();
+    }
+};
+
+GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
+    : QDialog(parent), model_(&model), projectId_(projectId)
+{
+    setObjectName(QStringLiteral("guestsSheet"));
+    setWindowModality(Qt::WindowModal);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(18);
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    dot_ = new RouteDot(RouteColour::unknown, 9, this);
+    titleRow->addWidget(dot_, 0, Qt::AlignVCenter);
+    title_ = sheetLabel("", "title", brandFont(BrandFace::bold, 20), Tokens::Palette::text1, this, true);
+    titleRow->addWidget(title_, 1);
+    heading->addLayout(titleRow);
+    explanation_ = sheetLabel("", "explanation", systemFont(12), Tokens::Palette::text2, this, true);
+    heading->addWidget(explanation_);
+    column_->addLayout(heading);
+
+    box_ = new GuestsSheetWell(this);
+    box_->setObjectName(QStringLiteral("guestsBox"));
+    boxLayout_ = new QVBoxLayout(box_);
+    boxLayout_->setContentsMargins(6, 6, 6, 6);
+    column_->addWidget(box_);
+
+    auto* inviting = new QVBoxLayout;
+    inviting->setSpacing(10);
+    inviting->addWidget(new SignLabel(std::string(GuestsCopy::inviteAGuest), true, Tokens::Palette::text3, 10.5, this));
+    auto* field = new QHBoxLayout;
+    field->setSpacing(8);
+    KestroveTextField::Options options;
+    options.title = qt(GuestsWords::emailAddress);
+    options.prompt = qt(GuestsWords::emailPlaceholder);
+    options.onSubmit = [this] { invite(); };
+    email_ = new KestroveTextField(options, this);
+    email_->setObjectName(QStringLiteral("guestEmail"));
+    connect(email_, &KestroveTextField::textEdited, this, [this](const QString& typed) {
+        emailText_ = typed.toStdString();
+        refresh();
+    });
+    field->addWidget(email_, 1, Qt::AlignBottom);
+    invite_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
+    invite_->setObjectName(QStringLiteral("inviteGuest"));
+    invite_->setAutoDefault(false);
+    connect(invite_, &QPushButton::clicked, this, &GuestsSheet::invite);
+    field->addWidget(invite_, 0, Qt::AlignBottom);
+    inviting->addLayout(field);
+    note_ = sheetLabel("", "inviteNote", systemFont(12), Tokens::Palette::text2, this, true);
+    inviting->addWidget(note_);
+    plateSlot_ = new QVBoxLayout;
+    plateSlot_->setContentsMargins(0, 0, 0, 0);
+    inviting->addLayout(plateSlot_);
+    column_->addLayout(inviting);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    auto* done = sheetActionButton(*this, "done");
+    done->setText(qt(GuestsWords::done));
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    footer->addWidget(done);
+    column_->addLayout(footer);
+
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::guestInvitations ||
+            property == StoreProperty::currentCompany || property == StoreProperty::connection)
+            rebuildList();
+    });
+    rebuildList();
+    load_ = spawn(model.executor(), Flows::load(model.store(), projectId_));
+}
+
+GuestsSheet::~GuestsSheet()
+{
+    load_.cancel();
+}
+
+void GuestsSheet::invite()
+{
+    if (!model_ || !guestsSheetCanInvite(emailText_, inviting_, guestsSheetProject(*model_, projectId_))) return;
+    inviting_ = true;
+    refresh();
+    spawn(model_->executor(),
+          Flows::invite(QPointer<GuestsSheet>(this), model_, projectId_, guestsSheetAddress(emailText_)));
+}
+
+void GuestsSheet::askToRemove(const Membership& guest)
+{
+    if (!model_) return;
+    removing_ = guest;
+    const std::string project = guestsSheetProjectName(guestsSheetProject(*model_, projectId_));
+    auto* sheet = showConfirmationSheet(this, GuestsCopy::removeFrom(guest.user.name, project),
+                                        GuestsCopy::removeDetail(project),
+                                        SheetChoice{std::string(GuestsCopy::remove), true, std::string(GuestsWords::cancel)});
+    confirmation_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this](int result) {
+        auto chosen = removing_;
+        removing_.reset();
+        if (result == QDialog::Accepted && chosen) remove(*chosen);
+    });
+}
+
+void GuestsSheet::remove(const Membership& guest)
+{
+    if (!model_ || busy_.contains(guest.id)) return;
+    busy_.insert(guest.id);
+    rebuildList();
+    const std::string project = guestsSheetProjectName(guestsSheetProject(*model_, projectId_));
+    AppModel::Operation operation = [store = model_->store(), projectId = projectId_, id = guest.id] {
+        return store->removeProjectMember(projectId, id);
+    };
+    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, guest.id,
+                                             GuestsCopy::noLongerHasAccess(guest.user.name, project),
+                                             std::move(operation)));
+}
+
+void GuestsSheet::cancelInvitation(const Invitation& invitation)
+{
+    if (!model_ || busy_.contains(invitation.id)) return;
+    busy_.insert(invitation.id);
+    rebuildList();
+    AppModel::Operation operation = [store = model_->store(), projectId = projectId_, id = invitation.id] {
+        return store->revokeGuestInvitation(projectId, id);
+    };
+    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, invitation.id,
+                                             Copy::Company::invitationCancelled(invitation.emailAddress),
+                                             std::move(operation)));
+}
+
+StyledButton* GuestsSheet::rowButton(std::int64_t id) const
+{
+    for (const auto& [rowId, button] : rowButtons_)
+        if (rowId == id) return button;
+    return nullptr;
+}
+
+void GuestsSheet::rebuildList()
+{
+    if (!model_) return;
+    const ProjectDetail* project = guestsSheetProject(*model_, projectId_);
+    const auto invitations = guestsSheetInvitations(*model_, projectId_);
+    face_ = guestsSheetFace(project, invitations.size(), guestsSheetCompany(*model_));
+
+    if (listContent_) {
+        boxLayout_->removeWidget(listContent_);
+        listContent_->hide();
+        listContent_->deleteLater();
+    }
+    rowButtons_.clear();
+    switch (face_.list) {
+    case GuestsListState::loading: {
+        auto* holder = new QWidget(box_);
+        holder->setObjectName(QStringLiteral("guestsLoading"));
+        holder->setMinimumHeight(60);
+        auto* centre = new QHBoxLayout(holder);
+        centre->addWidget(new ProgressSpinner(16, holder), 0, Qt::AlignCenter);
+        listContent_ = holder;
+        break;
+    }
+    case GuestsListState::empty:
+        listContent_ = new EmptyState(std::string(GuestsCopy::noGuestsYet), std::nullopt,
+                                      std::string("person.crop.circle.badge.clock"), box_);
+        listContent_->setObjectName(QStringLiteral("guestsEmpty"));
+        break;
+    case GuestsListState::list: {
+        auto* scroll = new QScrollArea(box_);
+        scroll->setObjectName(QStringLiteral("guestsList"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* rows = new QWidget(scroll);
+        rows->setAutoFillBackground(false);
+        auto* stack = new QVBoxLayout(rows);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(2);
+        const auto addRow = [&](std::int64_t id, QWidget* lead, QLayout* words, const std::string& accessible,
+                                std::string_view title, std::function<void()> action) {
+            auto* row = new QWidget(rows);
+            row->setFixedHeight(40);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(10, 0, 10, 0);
+            line->setSpacing(10);
+            lead->setParent(row);
+            line->addWidget(lead, 0, Qt::AlignVCenter);
+            line->addLayout(words, 1);
+            auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+            button->setText(qt(title));
+            button->setAccessibleName(qt(accessible));
+            button->setAutoDefault(false);
+            button->setEnabled(!busy_.contains(id));
+            connect(button, &QPushButton::clicked, this, std::move(action));
+            line->addWidget(button, 0, Qt::AlignVCenter);
+            stack->addWidget(row);
+            rowButtons_.emplace_back(id, button);
+        };
+        for (const auto& guest : project->guests()) {
+            auto* words = new QVBoxLayout;
+            words->addWidget(sheetLabel(guest.user.name, "guestName", systemFont(13), Tokens::Palette::text1, rows));
+            addRow(guest.id, new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
+                   GuestsWords::removePerson(guest.user.name), GuestsCopy::remove,
+                   [this, guest] { askToRemove(guest); });
+        }
+        for (const auto& invitation : invitations) {
+            auto* words = new QVBoxLayout;
+            words->setSpacing(1);
+            words->addWidget(sheetLabel(invitation.emailAddress.value_or(std::string(GuestsWords::aSharedCode)),
+                                        "invitationEmail", systemFont(13), Tokens::Palette::text1, rows));
+            words->addWidget(sheetLabel(GuestsCopy::invitedNotJoined, "invitationState", systemFont(11),
+                                        Tokens::Palette::text3, rows));
+            addRow(invitation.id, new GuestsSheetEnvelope(rows), words,
+                   GuestsWords::cancelInvitationFor(invitation.emailAddress), GuestsCopy::cancel,
+                   [this, invitation] { cancelInvitation(invitation); });
+        }
+        stack->addStretch(1);
+        scroll->setWidget(rows);
+        scroll->setFixedHeight(std::min(220, rows->sizeHint().height()));
+        listContent_ = scroll;
+        break;
+    }
+    }
+    boxLayout_->addWidget(listContent_);
+    refresh();
+}
+
+void GuestsSheet::refresh()
+{
+    if (!model_) return;
+    const ProjectDetail* project = guestsSheetProject(*model_, projectId_);
+    dot_->setVisible(project != nullptr);
+    if (project) dot_->setRoute(project->routeColour);
+    title_->setText(qt(face_.title));
+    explanation_->setText(qt(face_.explanation));
+    note_->setText(qt(face_.inviteNote));
+    setWindowTitle(qt(face_.title));
+    invite_->setText(qt(inviting_ ? GuestsCopy::inviting : GuestsCopy::inviteGuest));
+    invite_->setEnabled(guestsSheetCanInvite(emailText_, inviting_, project != nullptr));
+    fitHeight();
+}
+
+void GuestsSheet::fitHeight()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    column_->activate();
+    const int height =
+        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
+    setFixedSize(sheetWidth, height);
+}
+
+void GuestsSheet::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), resolve(Tokens::Palette::surface, *this));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,200 @@
+#include "Kestrove/Company/AddPeopleSheet.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/KestroveKit/Store/CompanyTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+Person addPeoplePerson(std::int64_t id, std::string name, ActorKind kind = ActorKind::human)
+{
+    return Person{id, std::move(name), "X", kind};
+}
+
+ProjectDetail addPeopleProjectFixture()
+{
+    ProjectDetail project;
+    project.id = 5;
+    project.name = "Kestrel Vista";
+    project.key = "KV";
+    project.routeColour = RouteColour::blue;
+    Membership member;
+    member.id = 1;
+    member.user = addPeoplePerson(1, "Maya");
+    member.role = ProjectRole::lead;
+    project.members = {member};
+    return project;
+}
+
+TEST(AddPeopleSheetModel, CandidatesArePeopleNotOnTheProjectAndNeverAgents)
+{
+    const auto project = addPeopleProjectFixture();
+    const std::vector<Person> listed{addPeoplePerson(1, "Maya"), addPeoplePerson(2, "Theo"),
+                                     addPeoplePerson(3, "Claude", ActorKind::agent),
+                                     addPeoplePerson(4, "System", ActorKind::system)};
+    const std::vector<Person> company{addPeoplePerson(1, "Maya"), addPeoplePerson(6, "Priya")};
+
+    EXPECT_EQ(app::addPeopleCandidates(nullptr, &listed, false, company), std::vector<Person>{});
+    EXPECT_EQ(app::addPeopleCandidates(&project, &listed, false, company), (std::vector<Person>{listed[1]}));
+    EXPECT_EQ(app::addPeopleCandidates(&project, nullptr, true, company), (std::vector<Person>{company[1]}));
+    EXPECT_EQ(app::addPeopleCandidates(&project, nullptr, false, company), std::nullopt);
+
+    using Panel = app::AddPeoplePanel;
+    EXPECT_EQ(app::addPeoplePanel(false, true, std::vector<Person>{}), Panel::loading);
+    EXPECT_EQ(app::addPeoplePanel(true, false, std::vector<Person>{}), Panel::loading);
+    EXPECT_EQ(app::addPeoplePanel(true, true, std::nullopt), Panel::unreadable);
+    EXPECT_EQ(app::addPeoplePanel(true, true, std::vector<Person>{}), Panel::everyoneAdded);
+    EXPECT_EQ(app::addPeoplePanel(true, true, listed), Panel::list);
+
+    EXPECT_EQ(app::addPeopleTitle(nullptr), "Add people to this Project");
+    EXPECT_EQ(app::addPeopleTitle(&project), "Add people to Kestrel Vista");
+    EXPECT_EQ(app::addPeopleEveryone(std::nullopt), "Everyone in the company is already on this Project.");
+    EXPECT_EQ(app::addPeopleInviteNote(std::nullopt, nullptr),
+              "They join the company as a member, and this Project with it, when they use the code.");
+    EXPECT_EQ(app::addPeopleInviteAddress(" ana@example.com\t", false, true), "ana@example.com");
+    EXPECT_EQ(app::addPeopleInviteAddress("ana@example.com", false, false), std::nullopt);
+}
+
+TEST(AddPeopleSheetModel, OnlyPendingInvitationsOfTheProjectAreListed)
+{
+    const auto invitation = [](std::int64_t id, InvitationStatus status, std::optional<std::int64_t> project) {
+        Invitation made;
+        made.id = id;
+        made.status = status;
+        if (project) made.project = Invitation::InvitedProject{*project, "P", "P"};
+        return made;
+    };
+    const std::vector<Invitation> all{invitation(1, InvitationStatus::pending, 5),
+                                      invitation(2, InvitationStatus::pending, 6),
+                                      invitation(3, InvitationStatus::accepted, 5),
+                                      invitation(4, InvitationStatus::pending, std::nullopt)};
+    const auto shown = app::projectPendingInvitations(all, 5);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, 1);
+}
+
+class AddPeopleSheetTest : public AppModelTest {
+protected:
+    QWidget host;
+
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    app::AddPeopleSheet& open(CompanyRole role)
+    {
+        enterWorkspace(9, 3, role);
+        host.resize(800, 800);
+        host.show();
+        auto* sheet = new app::AddPeopleSheet(*model, 5, &host);
+        sheet->show();
+        run();
+        return *sheet;
+    }
+
+    void answerProject()
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5", 200, bodyOf("project", addPeopleProjectFixture())));
+        run();
+    }
+
+    void answerPeople()
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5/memberships", 200,
+                                       bodyOf("users", std::vector<Person>{addPeoplePerson(2, "Theo"),
+                                                                           addPeoplePerson(3, "Priya")})));
+        run();
+    }
+};
+
+TEST_F(AddPeopleSheetTest, LoadsTheProjectThenThePeopleAndAddsThemOneRequestEach)
+{
+    auto& sheet = open(CompanyRole::member);
+    EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::loading);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::list);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet.findChildren<QWidget*>("candidateRow").size(), 2u);
+    // A member invites no one and loads no company people.
+    EXPECT_FALSE(sheet.invites());
+    EXPECT_EQ(sent(HTTPMethod::get, "companies/3/memberships"), 0u);
+
+    sheet.addPerson(2);
+    sheet.addPerson(3);
+    run();
+    EXPECT_EQ(sheet.adding(), (std::set<std::int64_t>{2, 3}));
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/5/memberships"), 2u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto adds = sheet.findChildren<app::StyledButton*>("addPerson");
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_EQ(adds[0]->text(), QStringLiteral("Adding"));
+    EXPECT_FALSE(adds[0]->isEnabled());
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/5/memberships", 500));
+    run();
+    EXPECT_EQ(sheet.adding().size(), 1u);
+}
+
+TEST_F(AddPeopleSheetTest, AnUnreadableListOffersTryAgain)
+{
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 5 && transport->heldCount() > 0; ++round) answerHeldReads(503);
+    EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::unreadable);
+    sheet.tryAgain();
+    run();
+    EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::loading);
+    answerPeople();
+    EXPECT_EQ(sheet.panel(), app::AddPeoplePanel::list);
+}
+
+TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
+{
+    auto& sheet = open(CompanyRole::admin);
+    ASSERT_TRUE(sheet.invites());
+    EXPECT_FALSE(sheet.inviteButton()->isEnabled());
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral(" \t "));
+    EXPECT_FALSE(sheet.inviteButton()->isEnabled());
+    sheet.setEmail(" ana@example.com ");
+    ASSERT_TRUE(sheet.inviteButton()->isEnabled());
+    sheet.sendInvitation();
+    run();
+    EXPECT_TRUE(sheet.inviting());
+    ASSERT_EQ(sent(HTTPMethod::post, "companies/3/invitations"), 1u);
+    EXPECT_EQ(*transport->requests(HTTPMethod::post, "companies/3/invitations")[0].body,
+              R"({"email_address":"ana@example.com","project_id":5,"project_ids":[5]})");
+    Invitation issued;
+    issued.id = 40;
+    issued.emailAddress = "ana@example.com";
+    issued.project = Invitation::InvitedProject{5, "Kestrel Vista", "KV"};
+    issued.code = "K7Q-2MX";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued})));
+    run();
+    EXPECT_FALSE(sheet.inviting());
+    EXPECT_EQ(sheet.issued()->id, 40);
+    EXPECT_TRUE(sheet.emailField()->text().isEmpty());
+    EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+} // namespace
+} // namespace kestrove::test

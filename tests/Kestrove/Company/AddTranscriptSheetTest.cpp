@@ -1,0 +1,232 @@
+#include "Kestrove/Company/AddTranscriptSheet.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Knowledge/TextEditorBox.h"
+#include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/KestroveKit/Store/CompanyTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+CallTranscript transcriptFixture(std::int64_t id, CallTranscriptStatus status)
+{
+    CallTranscript transcript;
+    transcript.id = id;
+    transcript.title = "Call " + std::to_string(id);
+    transcript.status = status;
+    transcript.addedBy = Person{1, "Maya", "M", ActorKind::human};
+    transcript.createdAt = at("2026-03-05T09:59:30Z");
+    return transcript;
+}
+
+CallTranscript::Placement placementFixture(std::string project, std::optional<SourceReading> reading,
+                                           std::optional<std::string> summary)
+{
+    CallTranscript::Placement placement;
+    placement.project.name = std::move(project);
+    placement.project.routeColour = RouteColour::blue;
+    placement.reading = reading;
+    placement.summary = std::move(summary);
+    return placement;
+}
+
+TEST(AddTranscriptSheetModel, WhatIsSentAndTheNameAFileSuggests)
+{
+    EXPECT_FALSE(app::canAddTranscript(" \n\t\n", false));
+    EXPECT_TRUE(app::canAddTranscript("\nHello\n", false));
+    EXPECT_FALSE(app::canAddTranscript("Hello", true));
+
+    const auto named = app::newCallTranscript("  Weekly \n", "\n\nHello\n");
+    EXPECT_EQ(named.title, "Weekly");
+    EXPECT_EQ(named.content, "\n\nHello\n");
+    EXPECT_EQ(app::newCallTranscript(" \n", "Hello").title, std::nullopt);
+
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* typed;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"weekly_sync.vtt", "WEBVTT", "", "weekly sync"},
+        {"notes.final.md", "notes", " \t", "notes.final"},
+        {"notes.md", "# Weekly", "", std::nullopt},
+        {"notes.md", "notes", "Mine", std::nullopt},
+        {"README", "text", "", "README"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(app::transcriptNameFromFile(c.file, c.text, c.typed), c.expected);
+    }
+    EXPECT_EQ(app::transcriptFileLabel("call.srt", std::string(1234, 'a') + "é", "en_US"),
+              "call.srt · 1,235 characters");
+    EXPECT_EQ(app::decodeTranscriptBytes("caf\xE9 \x80"), "café \u0080");
+    EXPECT_EQ(app::decodeTranscriptBytes("café"), "café");
+}
+
+TEST(AddTranscriptSheetModel, RecentRowsShowStateStatusAndPlacements)
+{
+    using C = app::TranscriptStateColour;
+    auto needs = transcriptFixture(1, CallTranscriptStatus::needsProject);
+    auto sorting = transcriptFixture(2, CallTranscriptStatus::sorting);
+    auto sorted = transcriptFixture(3, CallTranscriptStatus::sorted);
+    auto reading = sorted;
+    reading.placements = {placementFixture("Alpha", SourceReading::reading, std::nullopt)};
+    EXPECT_EQ(app::transcriptStateSymbol(needs), (app::TranscriptStateSymbol{"clock", C::attention}));
+    EXPECT_EQ(app::transcriptStateSymbol(sorting), (app::TranscriptStateSymbol{"circle.dashed", C::softInk}));
+    EXPECT_EQ(app::transcriptStateSymbol(reading), (app::TranscriptStateSymbol{"circle.dashed", C::softInk}));
+    EXPECT_EQ(app::transcriptStateSymbol(sorted), (app::TranscriptStateSymbol{"checkmark.circle", C::done}));
+
+    const auto now = at("2026-03-05T10:00:00Z");
+    const auto bare = app::recentTranscriptFace(sorted, now, "en_US");
+    EXPECT_EQ(bare.statusLine, "Sorted.");
+    EXPECT_EQ(bare.time, "just now");
+    sorted.placements = {placementFixture("Alpha", SourceReading::read, "Two Tasks"),
+                         placementFixture("Beta", SourceReading::read, "Done.")};
+    const auto placed = app::recentTranscriptFace(sorted, now, "en_US");
+    EXPECT_EQ(placed.statusLine, std::nullopt);
+    ASSERT_EQ(placed.placements.size(), 2u);
+    EXPECT_EQ(placed.placements[0].line, "Two Tasks.");
+    EXPECT_EQ(placed.placements[1].line, "Done.");
+
+    std::vector<CallTranscript> five(5, sorting);
+    EXPECT_EQ(app::recentTranscripts(five).size(), 4u);
+    EXPECT_TRUE(app::recentTranscripts(std::nullopt).empty());
+
+    EXPECT_EQ(app::transcriptAddedToast(needs, "en_US"),
+              (app::TranscriptAddedToast{"“Call 1” added. Which Project is this call about?", app::Tone::attention}));
+    needs.detail = "Say which.";
+    EXPECT_EQ(app::transcriptAddedToast(needs, "en_US").message, "“Call 1” added. Say which.");
+    EXPECT_EQ(app::transcriptAddedToast(sorting, "en_US").tone, app::Tone::positive);
+}
+
+class AddTranscriptSheetTest : public AppModelTest {
+protected:
+    QWidget host;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace(9, 3, CompanyRole::member);
+        host.resize(800, 800);
+        host.show();
+    }
+
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    app::AddTranscriptSheet& open()
+    {
+        auto* sheet = new app::AddTranscriptSheet(*model, &host);
+        sheet->show();
+        run();
+        return *sheet;
+    }
+
+    void finishReads()
+    {
+        executor->runUntil([] { return offMainWorkInFlight() == 0; });
+        run();
+    }
+
+    std::filesystem::path writeFile(const std::string& name, const std::string& bytes)
+    {
+        const auto path = folder.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(AddTranscriptSheetTest, AFileOverTheCapIsRefusedWithoutBeingRead)
+{
+    auto& sheet = open();
+    sheet.setContent("typed before");
+    const auto path = writeFile("huge.vtt", std::string(app::transcriptFileByteLimit + 1, 'a'));
+    sheet.readFile(path);
+    EXPECT_TRUE(sheet.reading());
+    finishReads();
+    EXPECT_FALSE(sheet.reading());
+    ASSERT_FALSE(model->toasts().empty());
+    EXPECT_EQ(model->toasts().back().message, std::string(Copy::Transcripts::fileTooLarge));
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::attention);
+    EXPECT_EQ(sheet.content(), "typed before");
+    EXPECT_FALSE(sheet.fileName());
+
+    sheet.readFile(folder.path() / "missing.srt");
+    finishReads();
+    EXPECT_TRUE(model->toasts().back().message.starts_with("That file could not be read. "));
+}
+
+TEST_F(AddTranscriptSheetTest, ALatinOneFileFillsTheTextTheNameAndTheLabel)
+{
+    auto& sheet = open();
+    sheet.setContent("typed before");
+    sheet.readFile(writeFile("weekly_sync.vtt", "WEBVTT\r\n\r\nCaf\xE9 call\r\n"));
+    finishReads();
+    EXPECT_EQ(sheet.content(), "WEBVTT\r\n\r\nCafé call\r\n");
+    EXPECT_EQ(sheet.name(), "weekly sync");
+    EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("weekly sync"));
+    ASSERT_TRUE(sheet.fileLabel()->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.fileLabel()->text().startsWith(QStringLiteral("weekly_sync.vtt · ")));
+    EXPECT_TRUE(sheet.addButton()->isEnabled());
+}
+
+TEST_F(AddTranscriptSheetTest, AddsTheTranscriptAndToastsEvenAfterCancel)
+{
+    auto& sheet = open();
+    answerHeldReads(200);
+    EXPECT_FALSE(sheet.addButton()->isEnabled());
+    sheet.setContent("  \n ");
+    EXPECT_FALSE(sheet.addButton()->isEnabled());
+    sheet.setContent("\nAda: hello\n");
+    sheet.add();
+    run();
+    EXPECT_EQ(sheet.addButton()->text(), QStringLiteral("Adding"));
+    EXPECT_FALSE(sheet.addButton()->isEnabled());
+    ASSERT_EQ(sent(HTTPMethod::post, "transcripts"), 1u);
+    EXPECT_EQ(*transport->requests(HTTPMethod::post, "transcripts")[0].body, R"({"content":"\nAda: hello\n"})");
+
+    QPointer<app::AddTranscriptSheet> guarded(&sheet);
+    sheet.reject();
+    auto answered = transcriptFixture(50, CallTranscriptStatus::sorting);
+    answered.title = "Server title";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "transcripts", 201, bodyOf("transcript", answered)));
+    run();
+    // The transcripts, then the inbox, reload before the add ends.
+    for (int round = 0; round < 3 && transport->heldCount() > 0; ++round) answerHeldReads(200);
+    ASSERT_FALSE(model->toasts().empty());
+    EXPECT_EQ(model->toasts().back().message, "“Server title” added. Working out which Projects it is about.");
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::positive);
+}
+
+TEST_F(AddTranscriptSheetTest, TheRecentSectionFollowsTheStore)
+{
+    auto& sheet = open();
+    EXPECT_FALSE(sheet.recentSection()->isVisibleTo(&sheet));
+    model->store()->setCallTranscripts(std::vector<CallTranscript>(6, transcriptFixture(1, CallTranscriptStatus::sorted)));
+    run();
+    EXPECT_TRUE(sheet.recentSection()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.findChildren<QWidget*>("recentTranscript").size(), 4u);
+    model->store()->setCallTranscripts(std::vector<CallTranscript>{});
+    run();
+    EXPECT_FALSE(sheet.recentSection()->isVisibleTo(&sheet));
+}
+
+} // namespace
+} // namespace kestrove::test

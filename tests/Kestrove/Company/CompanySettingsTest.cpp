@@ -1,0 +1,321 @@
+#include "Kestrove/Company/CompanySettings.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/KestroveKit/Store/CompanyTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+CompanyMember companyFormMember(std::int64_t id, std::int64_t userId, CompanyRole role, std::string name)
+{
+    CompanyMember member;
+    member.id = id;
+    member.user = Person{userId, std::move(name), "X", ActorKind::human};
+    member.role = role;
+    member.joinedAt = at("2026-01-01T00:00:00Z");
+    return member;
+}
+
+class CompanySettingsTest : public AppModelTest {
+protected:
+    QWidget host;
+
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    // The signed-in account 9 as `role` of company 3, "Larkfield", with the brief e-mail on.
+    app::CompanySettings& show(CompanyRole role)
+    {
+        enterWorkspace(9, 3, role);
+        CompanyRef company = *model->store()->currentCompany();
+        company.name = "Larkfield";
+        company.briefEmail = true;
+        model->store()->setCurrentCompany(company);
+        return showPage();
+    }
+
+    app::CompanySettings& showPage()
+    {
+        auto* page = new app::CompanySettings(*model, &host);
+        host.resize(640, 900);
+        page->resize(640, 900);
+        host.show();
+        run();
+        return *page;
+    }
+
+    // Answers the people load: the viewer (9) Maya, and Theo.
+    void answerMembers(CompanyRole maya = CompanyRole::admin, CompanyRole theo = CompanyRole::member)
+    {
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/memberships", 200,
+                                       bodyOf("memberships", std::vector<CompanyMember>{
+                                                                 companyFormMember(1, 9, maya, "Maya"),
+                                                                 companyFormMember(2, 12, theo, "Theo")})));
+        run();
+    }
+
+    std::string lastToast() const
+    {
+        const auto texts = toastTexts();
+        return texts.empty() ? std::string() : texts.back();
+    }
+};
+
+TEST_F(CompanySettingsTest, ShowsTheSignInNoteTheNoCompanySectionOrTheForm)
+{
+    auto& page = showPage();
+    EXPECT_TRUE(page.signInNote()->isVisibleTo(&host));
+    EXPECT_EQ(page.form(), nullptr);
+
+    enterWorkspace();
+    model->store()->setCurrentCompany(std::nullopt);
+    run();
+    EXPECT_TRUE(page.notInACompany()->isVisibleTo(&host));
+    EXPECT_FALSE(page.signInNote()->isVisibleTo(&host));
+    auto* join = page.findChild<QAbstractButton*>("joinWithCode");
+    ASSERT_TRUE(join);
+    join->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::JoinCompany{}});
+
+    signIn(9, 3, CompanyRole::guest);
+    run();
+    ASSERT_TRUE(page.form());
+    EXPECT_FALSE(page.notInACompany()->isVisibleTo(&host));
+    // A guest loads no people, sees no people or invitation sections, and cannot leave yet.
+    EXPECT_EQ(sent(HTTPMethod::get, "companies/3/memberships"), 0u);
+    EXPECT_EQ(page.form()->section("people"), nullptr);
+    EXPECT_EQ(page.form()->section("invite"), nullptr);
+    EXPECT_TRUE(page.form()->section("leave")->isVisibleTo(&host));
+    EXPECT_FALSE(page.form()->leaveButton()->isEnabled());
+
+    // Another company is a new form.
+    auto* first = page.form();
+    signIn(9, 4, CompanyRole::member);
+    run();
+    EXPECT_NE(page.form(), first);
+    EXPECT_EQ(page.form()->company().id, 4);
+}
+
+TEST_F(CompanySettingsTest, RenamesThroughTheStoreAndFollowsTheServersName)
+{
+    auto& page = show(CompanyRole::admin);
+    auto* form = page.form();
+    ASSERT_TRUE(form && form->nameField());
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Larkfield"));
+    EXPECT_FALSE(form->saveButton()->isEnabled());
+
+    QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("  "));
+    EXPECT_FALSE(form->saveButton()->isEnabled());
+    QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "companies/3"), 0u);
+
+    form->nameField()->lineEdit()->clear();
+    QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Larkfield Labs "));
+    ASSERT_TRUE(form->saveButton()->isEnabled());
+    form->saveButton()->click();
+    run();
+    EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Saving"));
+    EXPECT_FALSE(form->saveButton()->isEnabled());
+    ASSERT_EQ(sent(HTTPMethod::patch, "companies/3"), 1u);
+    EXPECT_NE(transport->requests(HTTPMethod::patch, "companies/3")[0].body->find("\"Larkfield Labs\""),
+              std::string::npos);
+
+    CompanyRef answered = *model->store()->currentCompany();
+    answered.name = "Larkfield Labs Ltd";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3", 200, bodyOf("company", answered)));
+    run();
+    EXPECT_EQ(page.form(), form);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Larkfield Labs Ltd"));
+    EXPECT_EQ(form->saveButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(lastToast(), "Company renamed.");
+}
+
+TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspace)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    auto* form = page.form();
+    EXPECT_EQ(form->findChildren<app::StyledButton*>("rolePicker").size(), 2u);
+    // Only the other person's row can be removed.
+    EXPECT_EQ(form->findChildren<app::StyledButton*>("removeMember").size(), 1u);
+
+    form->chooseRole(2, CompanyRole::member);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "companies/3/memberships/2"), 0u);
+
+    form->chooseRole(2, CompanyRole::admin);
+    run();
+    ASSERT_EQ(sent(HTTPMethod::patch, "companies/3/memberships/2"), 1u);
+    EXPECT_EQ(*transport->requests(HTTPMethod::patch, "companies/3/memberships/2")[0].body, R"({"role":"admin"})");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/2", 200,
+                                   bodyOf("membership", companyFormMember(2, 12, CompanyRole::admin, "Theo"))));
+    run();
+    answerMembers(CompanyRole::admin, CompanyRole::admin);
+    EXPECT_EQ(lastToast(), "Theo is now a company admin.");
+    EXPECT_EQ(sent(HTTPMethod::get, "me"), 0u);
+
+    form->chooseRole(1, CompanyRole::member);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/memberships/1", 200,
+                                   bodyOf("membership", companyFormMember(1, 9, CompanyRole::member, "Maya"))));
+    run();
+    answerMembers(CompanyRole::member, CompanyRole::admin);
+    EXPECT_EQ(lastToast(), "Maya is now a company member.");
+    EXPECT_EQ(sent(HTTPMethod::get, "me"), 1u);
+
+    // The reloaded workspace makes the viewer a member: the page shows the member's view.
+    CompanyRef member = *model->store()->currentCompany();
+    member.role = CompanyRole::member;
+    model->store()->setCurrentCompany(member);
+    run();
+    EXPECT_EQ(page.form(), form);
+    EXPECT_EQ(form->nameField(), nullptr);
+    EXPECT_EQ(form->section("invite"), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->findChildren<app::StyledButton*>("rolePicker").empty());
+    EXPECT_TRUE(form->section("people")->isVisibleTo(&host));
+}
+
+TEST_F(CompanySettingsTest, RemovingAndLeavingAskFirst)
+{
+    auto& page = show(CompanyRole::admin);
+    auto* form = page.form();
+    EXPECT_FALSE(form->leaveButton()->isEnabled());
+    answerMembers();
+    answerHeldReads(200);
+    ASSERT_TRUE(form->leaveButton()->isEnabled());
+
+    form->askToRemove(2);
+    ASSERT_TRUE(form->removing());
+    auto* sheet = form->findChild<app::MessageSheet*>("removeConfirmation");
+    ASSERT_TRUE(sheet);
+    sheet->reject();
+    run();
+    EXPECT_FALSE(form->removing());
+    EXPECT_EQ(sent(HTTPMethod::delete_, "companies/3/memberships/2"), 0u);
+
+    form->leaveButton()->click();
+    EXPECT_TRUE(form->leaving());
+    auto* leave = form->findChild<app::MessageSheet*>("leaveConfirmation");
+    ASSERT_TRUE(leave);
+    leave->accept();
+    run();
+    EXPECT_FALSE(form->leaving());
+    EXPECT_EQ(sent(HTTPMethod::delete_, "companies/3/memberships/1"), 1u);
+}
+
+TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitation)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    auto* form = page.form();
+    EXPECT_FALSE(form->inviteButton()->isEnabled());
+    QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("  ana@example.com "));
+    QTest::keyClick(form->emailField()->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Inviting"));
+    ASSERT_EQ(sent(HTTPMethod::post, "companies/3/invitations"), 1u);
+    EXPECT_EQ(*transport->requests(HTTPMethod::post, "companies/3/invitations")[0].body,
+              R"({"email_address":"ana@example.com"})");
+
+    Invitation issued;
+    issued.id = 40;
+    issued.emailAddress = "ana@example.com";
+    issued.invitedBy = Person{9, "Maya", "M", ActorKind::human};
+    issued.expiresAt = at("2026-03-12T10:00:00Z");
+    issued.code = "K7Q-2MX";
+    issued.emailSent = true;
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued})));
+    run();
+    EXPECT_EQ(form->issued()->id, 40);
+    EXPECT_TRUE(form->emailField()->text().isEmpty());
+    EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Invite"));
+    EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
+    EXPECT_EQ(form->findChildren<QWidget*>("pendingInvitation").size(), 1u);
+
+    form->cancelInvitation(40);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "companies/3/invitations/40", 204));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
+    EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
+    EXPECT_FALSE(form->issued());
+    EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
+}
+
+TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
+{
+    auto& page = show(CompanyRole::admin);
+    auto* form = page.form();
+    ASSERT_TRUE(form->section("briefEmail")->isVisibleTo(&host));
+    EXPECT_TRUE(form->briefEmailSwitch()->isChecked());
+    form->briefEmailSwitch()->click();
+    form->switchBriefEmail(false);
+    run();
+    EXPECT_EQ(form->briefEmailPending(), false);
+    EXPECT_FALSE(form->briefEmailSwitch()->isEnabled());
+    EXPECT_EQ(sent(HTTPMethod::patch, "companies/3"), 1u);
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3", 500));
+    run();
+    EXPECT_FALSE(form->briefEmailPending());
+    EXPECT_TRUE(form->briefEmailSwitch()->isChecked());
+    EXPECT_TRUE(form->briefEmailSwitch()->isEnabled());
+}
+
+TEST_F(CompanySettingsTest, TheSampleDataRefusesEveryChangeInPlace)
+{
+    start(model->enterSampleData(false));
+    run();
+    auto& page = showPage();
+    run();
+    auto* form = page.form();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->section("sampleNote")->isVisibleTo(&host));
+    // The sample company's people with their several roles, and its invitations.
+    EXPECT_EQ(form->findChildren<QWidget*>("memberRow").size(), 4u);
+    EXPECT_EQ(form->findChildren<QWidget*>("pendingInvitation").size(), 2u);
+    EXPECT_EQ(form->findChildren<QWidget*>("acceptedInvitation").size(), 2u);
+
+    form->setName("Larkfield Labs");
+    form->rename();
+    run();
+    EXPECT_FALSE(form->renaming());
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("Larkfield Labs"));
+    ASSERT_FALSE(model->toasts().empty());
+    EXPECT_EQ(model->toasts().back().symbol, "lock");
+
+    form->setEmail("ana@example.com");
+    form->sendInvitation();
+    run();
+    EXPECT_FALSE(form->inviting());
+    EXPECT_FALSE(form->issued());
+    EXPECT_EQ(form->emailField()->text(), QStringLiteral("ana@example.com"));
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,75 @@
+#include "Kestrove/Company/CompanySwitcher.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+CompanyRef switcherCompany(std::string name, CompanyRole role)
+{
+    CompanyRef company;
+    company.id = 3;
+    company.name = std::move(name);
+    company.role = role;
+    return company;
+}
+
+TEST(CompanySwitcherModel, TheTileNameRoleAndTooltip)
+{
+    const auto none = app::companySwitcherFace(std::nullopt, 0);
+    EXPECT_EQ(none.initial, "\u2013");
+    EXPECT_EQ(none.name, "No company");
+    EXPECT_EQ(none.roleWord, std::nullopt);
+    EXPECT_EQ(none.accessibleLabel, "No company");
+    EXPECT_EQ(none.tooltip, "Company");
+
+    struct Case {
+        const char* name;
+        std::string initial;
+    };
+    const Case cases[] = {{"  \tlarkfield", "L"}, {"👩‍💻 Studio", "👩‍💻"}, {"ßeta", "SS"}, {" \t ", "\u2013"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::companyInitial(switcherCompany(c.name, CompanyRole::member)), c.initial);
+    }
+
+    const auto guest = app::companySwitcherFace(switcherCompany("Larkfield", CompanyRole::guest), 1);
+    EXPECT_EQ(guest.roleWord, "Guest");
+    EXPECT_EQ(guest.accessibleLabel, "Larkfield, Guest");
+    EXPECT_EQ(guest.tooltip, "Company");
+    const auto admin = app::companySwitcherFace(switcherCompany("Larkfield", CompanyRole::admin), 2);
+    EXPECT_EQ(admin.roleWord, "Company admin");
+    EXPECT_EQ(admin.tooltip, "Switch company");
+}
+
+class CompanySwitcherTest : public AppModelTest {};
+
+TEST_F(CompanySwitcherTest, FollowsTheStoresCompanyAndAccount)
+{
+    QWidget host;
+    auto* switcher = new app::CompanySwitcher(*model, &host);
+    EXPECT_EQ(switcher->face().name, "No company");
+    EXPECT_EQ(switcher->height(), 40);
+
+    signIn(9, 3, CompanyRole::admin);
+    run();
+    EXPECT_EQ(switcher->face().name, "Company");
+    EXPECT_EQ(switcher->face().roleWord, "Company admin");
+    EXPECT_EQ(switcher->menuButton()->toolTip(), QStringLiteral("Company"));
+    EXPECT_EQ(switcher->accessibleName(), QStringLiteral("Company, Company admin"));
+
+    auto account = *model->store()->account();
+    account.companies.push_back(switcherCompany("Other", CompanyRole::member));
+    model->store()->setAccount(account);
+    run();
+    EXPECT_EQ(switcher->menuButton()->toolTip(), QStringLiteral("Switch company"));
+    EXPECT_EQ(switcher->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+} // namespace
+} // namespace kestrove::test

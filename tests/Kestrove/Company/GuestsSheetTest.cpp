@@ -1,0 +1,182 @@
+#include "Kestrove/Company/GuestsSheet.h"
+
+#include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::GuestsListState;
+using app::GuestsSheet;
+
+constexpr const char* guestsPath = "projects/5/guest_invitations";
+
+Membership guestMembership(std::int64_t id, std::string name, ProjectRole role = ProjectRole::guest)
+{
+    return Membership{id, Person{id + 100, std::move(name), "G", ActorKind::human}, role};
+}
+
+ProjectDetail guestsProject(std::vector<Membership> members)
+{
+    ProjectDetail project;
+    project.id = 5;
+    project.name = "Kestrove";
+    project.key = "KV";
+    project.routeColour = RouteColour::green;
+    project.members = std::move(members);
+    return project;
+}
+
+TEST(GuestsSheetModel, TheFaceFollowsTheProjectItsGuestsAndTheCompany)
+{
+    const auto loading = app::guestsSheetFace(nullptr, 3, std::nullopt);
+    EXPECT_EQ(loading.list, GuestsListState::loading) << "invitations alone do not end the loading";
+    EXPECT_EQ(loading.title, "Guests on this Project");
+    EXPECT_EQ(loading.explanation.substr(0, 41), "Guests are people outside the company. A ");
+    EXPECT_EQ(loading.inviteNote, "They get a code by email. Using it lets them in to this Project as a guest.");
+
+    const auto teamOnly = guestsProject({guestMembership(1, "Ana", ProjectRole::member)});
+    EXPECT_EQ(app::guestsSheetFace(&teamOnly, 0, "Northwind").list, GuestsListState::empty);
+    EXPECT_EQ(app::guestsSheetFace(&teamOnly, 1, "Northwind").list, GuestsListState::list);
+    const auto withGuest = guestsProject({guestMembership(2, "Gil")});
+    const auto face = app::guestsSheetFace(&withGuest, 0, "Northwind");
+    EXPECT_EQ(face.list, GuestsListState::list);
+    EXPECT_EQ(face.title, "Guests on Kestrove");
+    EXPECT_EQ(face.explanation.substr(0, 36), "Guests are people outside Northwind.");
+
+    EXPECT_FALSE(app::guestsSheetCanInvite(" \t ", false, true));
+    EXPECT_FALSE(app::guestsSheetCanInvite("gil@example.com", false, false)) << "not before the Project is loaded";
+    EXPECT_FALSE(app::guestsSheetCanInvite("gil@example.com", true, true));
+    EXPECT_TRUE(app::guestsSheetCanInvite(" gil@example.com ", false, true));
+    EXPECT_EQ(app::guestsSheetAddress("\u2003gil@example.com\t"), "gil@example.com");
+}
+
+class GuestsSheetTest : public SetupSheetTest {
+protected:
+    GuestsSheet& openWith(std::vector<Membership> members, std::vector<Invitation> invitations)
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        IdTable<ProjectDetail> details;
+        details[5] = guestsProject(std::move(members));
+        model->store()->setProjectDetails(details);
+        IdTable<std::vector<Invitation>> waiting;
+        waiting[5] = std::move(invitations);
+        model->store()->setGuestInvitations(waiting);
+        auto& sheet = open<GuestsSheet>(std::int64_t{5});
+        // The sheet asks for the invitations again when it opens.
+        transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":" + invitationsJSON() + "}");
+        run();
+        return sheet;
+    }
+    std::string invitationsJSON() const
+    {
+        const auto found = model->store()->guestInvitations().find(5);
+        std::string list = "[";
+        if (found != model->store()->guestInvitations().end())
+            for (const auto& invitation : found->second)
+                list += (list.size() > 1 ? "," : "") + encodeJSON(invitation);
+        return list + "]";
+    }
+};
+
+TEST_F(GuestsSheetTest, TheSheetLoadsTheProjectWhenItIsNotInTheStore)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    auto& sheet = open<GuestsSheet>(std::int64_t{5});
+    EXPECT_EQ(sheet.face().list, GuestsListState::loading);
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Guests on this Project"));
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/5"));
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
+    EXPECT_FALSE(sheet.inviteButton()->isEnabled());
+}
+
+TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
+{
+    auto& sheet = openWith({guestMembership(1, "Ana", ProjectRole::member)}, {});
+    EXPECT_EQ(sheet.face().list, GuestsListState::empty);
+    EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Invite guest"));
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("  gil@example.com "));
+    QTest::keyClick(sheet.emailField()->lineEdit(), Qt::Key_Return);
+    sheet.invite();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::post, guestsPath).size(), 1u);
+    EXPECT_EQ(sentBody(HTTPMethod::post, guestsPath)["email_address"], "gil@example.com");
+    EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Inviting"));
+    const auto gil = sentInvitation(61, "gil@example.com", "GUES-T123", true);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, guestsPath, 201, invitationAnswer(gil)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
+    run();
+    ASSERT_NE(sheet.plate(), nullptr);
+    EXPECT_EQ(sheet.plate()->codeLabel()->text(), QStringLiteral("GUES-T123"));
+    EXPECT_EQ(sheet.emailField()->text(), QString());
+    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_EQ(sheet.face().list, GuestsListState::list);
+    ASSERT_NE(sheet.rowButton(61), nullptr);
+    EXPECT_EQ(sheet.rowButton(61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
+}
+
+TEST_F(GuestsSheetTest, RemovingAGuestAsksFirstAndOnlyItsRowWaits)
+{
+    auto& sheet = openWith({guestMembership(1, "Gil"), guestMembership(2, "Hana")}, {});
+    ASSERT_NE(sheet.rowButton(1), nullptr);
+    EXPECT_EQ(sheet.rowButton(1)->accessibleName(), QStringLiteral("Remove Gil"));
+
+    sheet.rowButton(1)->click();
+    ASSERT_TRUE(sheet.confirmation());
+    EXPECT_EQ(sheet.removing()->id, 1);
+    sheet.confirmation()->reject();
+    run();
+    EXPECT_FALSE(sheet.removing());
+    EXPECT_TRUE(transport->requests(HTTPMethod::delete_, "projects/5/memberships/1").empty());
+
+    sheet.rowButton(1)->click();
+    sheet.confirmation()->accept();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::delete_, "projects/5/memberships/1").size(), 1u);
+    EXPECT_FALSE(sheet.rowButton(1)->isEnabled());
+    EXPECT_TRUE(sheet.rowButton(2)->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/memberships/1", 204));
+    run();
+    answerReloads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Gil no longer has access to Kestrove."});
+    EXPECT_TRUE(sheet.busy().empty());
+}
+
+TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
+{
+    auto& sheet = openWith({}, {sentInvitation(70, std::nullopt, std::nullopt, std::nullopt)});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto labels = sheet.findChildren<QLabel*>(QStringLiteral("invitationEmail"));
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels.front()->text(), QStringLiteral("A shared code"));
+    sheet.rowButton(70)->click();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::delete_, "projects/5/guest_invitations/70").size(), 1u);
+    EXPECT_FALSE(sheet.rowButton(70)->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 422,
+                                   refusalAnswer("not_found", "That invitation is gone.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"That invitation is gone."});
+    ASSERT_NE(sheet.rowButton(70), nullptr) << "the row stays after a failure";
+    EXPECT_TRUE(sheet.rowButton(70)->isEnabled());
+
+    sheet.rowButton(70)->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 204));
+    run();
+    answerReloads();
+    EXPECT_EQ(toastTexts().back(), "The shared code is cancelled. It no longer works.");
+}
+
+} // namespace
+} // namespace kestrove::test
