@@ -20,6 +20,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,7 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     setWindowTitle(qt(ClientInviteCopy::inviteYourClient));
     setFixedWidth(480);
     auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* content = new QVBoxLayout;
@@ -221,6 +223,8 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
         edit->setFont(systemFont(monospaced ? 12 : 13, QFont::Normal,
                                  monospaced ? FontDesign::monospaced : FontDesign::standard));
         frame = new FieldFrame(edit, Tokens::Palette::sunken, 6, this);
+        // Spare height of the sheet never stretches a one-line field.
+        frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         column->addWidget(frame);
         refusal = new RefusalLine({}, this);
         column->addWidget(refusal);
@@ -331,6 +335,11 @@ void InviteClientSheet::refresh()
     email_->setEnabled(!sending_);
     cancel_->setEnabled(!sending_);
     send_->setEnabled(inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), sending_));
+
+    // As tall as what it shows at its width.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(480) : layout()->sizeHint().height());
 }
 
 void InviteClientSheet::paintEvent(QPaintEvent*)
