@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Company/InvitationCard.h"
+#include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Dashboard/OverviewActions.h"
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -20,7 +21,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,10 +336,7 @@ void InviteClientSheet::refresh()
     cancel_->setEnabled(!sending_);
     send_->setEnabled(inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), sending_));
 
-    // As tall as what it shows at its width.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    layout()->activate();
-    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(480) : layout()->sizeHint().height());
+    fitInvitationSheet(*this, *layout(), 480);
 }
 
 void InviteClientSheet::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include "Kestrove/Company/InviteStop.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Navigation/Sidebar.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
@@ -196,6 +197,20 @@ TEST_F(InviteSheetsGallery, InviteClientSheetWithTheInvitationCard)
 
 TEST_F(InviteSheetsGallery, CompanyMenu)
 {
+    model->setPhase(app::AppPhase::workspace);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* sidebar = new app::Sidebar(*model, nullptr, &canvas);
+        column->addWidget(sidebar);
+        canvas.resize(260, 200);
+        canvas.show();
+        settle();
+        shoot(canvas, "company-line", appearance);
+    }
+
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         QWidget origin;
         QMenu menu(&origin);
