@@ -207,6 +207,8 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     done->setText(qt(GuestsWords::done));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     footer->addWidget(done);
+    // The address field waits to be chosen.
+    done->setFocus();
     column_->addLayout(footer);
 
     auto* watch = new StoreWatch(model, this);
