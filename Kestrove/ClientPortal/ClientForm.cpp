@@ -2,7 +2,7 @@
 
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
-#include "Kestrove/ClientPortal/InviteClientSheet.h"
+#include "Kestrove/Company/InviteClientSheet.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"

@@ -1,6 +1,7 @@
 #include "Kestrove/Company/GuestsSheet.h"
 
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -24,7 +25,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -36,22 +36,6 @@ namespace {
 
 namespace GuestsCopy = Copy::Guests;
 namespace GuestsWords = Copy::Invitations;
-
-// The list's well: a hairline edge around the sunken fill.
-class GuestsSheetWell final : public QWidget {
-public:
-    explicit GuestsSheetWell(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
-        painter.setBrush(resolve(Tokens::Palette::sunken, *this));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
 
 // The envelope of an invitation row, in a 26-point column.
 class GuestsSheetEnvelope final : public QWidget {
@@ -182,7 +166,7 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     heading->addWidget(explanation_);
     column_->addLayout(heading);
 
-    box_ = new GuestsSheetWell(this);
+    box_ = new InvitationWell(10, this);
     box_->setObjectName(QStringLiteral("guestsBox"));
     boxLayout_ = new QVBoxLayout(box_);
     boxLayout_->setContentsMargins(6, 6, 6, 6);
@@ -223,6 +207,8 @@ GuestsSheet::GuestsSheet(AppModel& model, std::int64_t projectId, QWidget* paren
     done->setText(qt(GuestsWords::done));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     footer->addWidget(done);
+    // The address field waits to be chosen.
+    done->setFocus();
     column_->addLayout(footer);
 
     auto* watch = new StoreWatch(model, this);
@@ -405,11 +391,7 @@ void GuestsSheet::refresh()
 
 void GuestsSheet::fitHeight()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height =
-        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
+    fitInvitationSheet(*this, *column_, sheetWidth);
 }
 
 void GuestsSheet::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "Kestrove/Company/InviteSheet.h"
 
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -19,7 +20,6 @@
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -30,22 +30,6 @@ namespace kestrove::app {
 namespace {
 
 namespace InviteSheetCopy = Copy::Invitations;
-
-// The well the Projects checklist sits in: 12 points of inset, a hairline edge.
-class InviteSheetProjectsBox final : public QWidget {
-public:
-    explicit InviteSheetProjectsBox(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
-        painter.setBrush(resolve(Tokens::Palette::sunken, *this));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
 
 std::optional<std::string> inviteSheetCompanyName(const AppModel& model)
 {
@@ -136,7 +120,7 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     projects->setSpacing(8);
     projects->addWidget(sheetLabel(Copy::Company::addThemToProjects, "projectsTitle", systemFont(12.5, QFont::Medium),
                                    Tokens::Palette::text1, this));
-    box_ = new InviteSheetProjectsBox(this);
+    box_ = new InvitationWell(10, this);
     box_->setObjectName(QStringLiteral("projectsBox"));
     boxLayout_ = new QVBoxLayout(box_);
     boxLayout_->setContentsMargins(12, 12, 12, 12);
@@ -259,12 +243,7 @@ void InviteSheet::refresh()
     invite_->setEnabled(inviteSheetCanInvite(emailText_, inviting_));
     dismiss_->setText(qt(inviteSheetDismissTitle(issued_.has_value())));
 
-    // As tall as what it shows.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    column_->activate();
-    const int height =
-        column_->hasHeightForWidth() ? column_->totalHeightForWidth(sheetWidth) : column_->sizeHint().height();
-    setFixedSize(sheetWidth, height);
+    fitInvitationSheet(*this, *column_, sheetWidth);
 }
 
 void InviteSheet::paintEvent(QPaintEvent*)

@@ -1,6 +1,6 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
-#include "Kestrove/ClientPortal/InviteClientSheet.h"
+#include "Kestrove/Company/InviteClientSheet.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"

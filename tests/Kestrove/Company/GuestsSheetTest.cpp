@@ -103,6 +103,7 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
 {
     auto& sheet = openWith({guestMembership(1, "Ana", ProjectRole::member)}, {});
     EXPECT_EQ(sheet.face().list, GuestsListState::empty);
+    EXPECT_FALSE(sheet.emailField()->lineEdit()->hasFocus()) << "not focused on appearance";
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Invite guest"));
     QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("  gil@example.com "));
     QTest::keyClick(sheet.emailField()->lineEdit(), Qt::Key_Return);

@@ -1,6 +1,7 @@
 #include "Kestrove/Company/InviteProjectsChecklist.h"
 
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -13,17 +14,6 @@ namespace kestrove::test {
 namespace {
 
 using app::ProjectIdSet;
-
-ProjectSummary checklistProject(std::int64_t id, std::string name, bool archived = false)
-{
-    ProjectSummary project;
-    project.id = id;
-    project.name = std::move(name);
-    project.key = "K" + std::to_string(id);
-    project.routeColour = RouteColour::blue;
-    if (archived) project.archivedAt = at("2026-03-01T09:00:00Z");
-    return project;
-}
 
 std::vector<std::int64_t> checklistIdsOf(const std::vector<ProjectSummary>& projects)
 {
@@ -41,15 +31,15 @@ TEST(InviteProjectsChecklistModel, OpenProjectsLeaveOutTheArchivedAndSortByNameA
     };
     const Case cases[] = {
         {"numbers by value, case ignored",
-         {checklistProject(1, "Project 10"), checklistProject(2, "project 9"), checklistProject(3, "Alpha")},
+         {invitableProject(1, "Project 10"), invitableProject(2, "project 9"), invitableProject(3, "Alpha")},
          {3, 2, 1}},
         {"equal names keep the store's order",
-         {checklistProject(7, "Signage"), checklistProject(4, "Atlas"), checklistProject(5, "signage")},
+         {invitableProject(7, "Signage"), invitableProject(4, "Atlas"), invitableProject(5, "signage")},
          {4, 7, 5}},
         {"archived Projects are never listed",
-         {checklistProject(1, "Beacon", true), checklistProject(2, "Comet"), checklistProject(3, "Atlas", true)},
+         {invitableProject(1, "Beacon", true), invitableProject(2, "Comet"), invitableProject(3, "Atlas", true)},
          {2}},
-        {"only archived ones", {checklistProject(1, "Beacon", true)}, {}},
+        {"only archived ones", {invitableProject(1, "Beacon", true)}, {}},
         {"none", {}, {}},
     };
     for (const auto& c : cases) {
@@ -66,8 +56,8 @@ TEST(InviteProjectsChecklistModel, OpenProjectsLeaveOutTheArchivedAndSortByNameA
 
 TEST(InviteProjectsChecklistModel, TicksAndTheIdsSentFollowTheShownProjectsOnly)
 {
-    const std::vector<ProjectSummary> projects{checklistProject(12, "Comet"), checklistProject(3, "Atlas"),
-                                               checklistProject(7, "Beacon", true)};
+    const std::vector<ProjectSummary> projects{invitableProject(12, "Comet"), invitableProject(3, "Atlas"),
+                                               invitableProject(7, "Beacon", true)};
     // 7 was ticked before it was archived, 99 left the list: both stay in the set, neither is sent.
     const ProjectIdSet selection{12, 7, 99};
     const auto model = app::inviteProjectsChecklistModel(projects, selection, "en_US");
@@ -105,7 +95,7 @@ protected:
 TEST_F(InviteProjectsChecklistTest, ClickingARowTicksItsProjectInTheOwnersSetAndAgainUnticksIt)
 {
     signIn();
-    model->store()->setProjects({checklistProject(12, "Comet"), checklistProject(3, "Atlas")});
+    model->store()->setProjects({invitableProject(12, "Comet"), invitableProject(3, "Atlas")});
     auto checklist = makeChecklist();
     ASSERT_NE(checklist->check(3), nullptr);
     ASSERT_NE(checklist->check(12), nullptr);
@@ -134,19 +124,19 @@ TEST_F(InviteProjectsChecklistTest, ClickingARowTicksItsProjectInTheOwnersSetAnd
 TEST_F(InviteProjectsChecklistTest, ProjectsArchivedOrAddedWhileShownComeAndGoButTheSetKeepsItsIds)
 {
     signIn();
-    model->store()->setProjects({checklistProject(12, "Comet"), checklistProject(3, "Atlas")});
+    model->store()->setProjects({invitableProject(12, "Comet"), invitableProject(3, "Atlas")});
     auto checklist = makeChecklist();
     checklist->check(12)->click();
 
-    model->store()->setProjects({checklistProject(12, "Comet", true), checklistProject(3, "Atlas"),
-                                 checklistProject(5, "Beacon")});
+    model->store()->setProjects({invitableProject(12, "Comet", true), invitableProject(3, "Atlas"),
+                                 invitableProject(5, "Beacon")});
     run();
     EXPECT_EQ(checklist->check(12), nullptr);
     ASSERT_NE(checklist->check(5), nullptr);
     EXPECT_EQ(checklist->shown().rows.front().name, "Atlas");
     EXPECT_EQ(selection, (ProjectIdSet{12}));
 
-    model->store()->setProjects({checklistProject(3, "Atlas", true)});
+    model->store()->setProjects({invitableProject(3, "Atlas", true)});
     run();
     EXPECT_EQ(checklist->check(3), nullptr);
     ASSERT_NE(checklist->emptyLabel(), nullptr);

@@ -4,6 +4,7 @@
 // e-mail address, sent through the store; it closes on success with a toast and shows a refusal
 // of the name, the address or the invitation in place.
 
+#include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Records/ConcourseColour.h"
 
 #include <QDialog>
@@ -30,6 +31,19 @@ bool inviteClientCanSend(const std::string& name, const std::string& email, bool
 // The success toast: "Invited <name>." unless the Project is known to be closed to its client.
 std::string inviteClientToast(const std::string& name, std::optional<bool> projectOpen);
 
+// The sign ("<Project> · <client>") and the subtitle after "Invite your client.".
+struct InviteClientHeading {
+    std::string sign;
+    std::string subtitle;
+
+    friend bool operator==(const InviteClientHeading&, const InviteClientHeading&) = default;
+};
+InviteClientHeading inviteClientHeading(const std::string& projectName, const ProjectConcourse& settings);
+
+class ClientInviteTitle;
+class InvitationCard;
+class SeeInConcourseLink;
+
 class InviteClientSheet final : public QDialog {
     Q_OBJECT
 
@@ -48,6 +62,12 @@ public:
     RefusalLine* nameRefusal() const noexcept { return nameRefusal_; }
     RefusalLine* emailRefusal() const noexcept { return emailRefusal_; }
     RefusalLine* inviteRefusal() const noexcept { return inviteRefusal_; }
+    // Null when the Project or its client-portal settings are not in the store.
+    ClientInviteTitle* title() const noexcept { return title_; }
+    // Null without the portal's brand.
+    InvitationCard* card() const noexcept { return card_; }
+    // Only while the open portal already has client people.
+    SeeInConcourseLink* seeInConcourse() const noexcept { return seeInConcourse_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +90,9 @@ private:
     RefusalLine* inviteRefusal_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* send_ = nullptr;
+    ClientInviteTitle* title_ = nullptr;
+    InvitationCard* card_ = nullptr;
+    SeeInConcourseLink* seeInConcourse_ = nullptr;
 };
 
 // Opens the sheet window-modal over `parent`; it deletes itself once closed.

@@ -1,0 +1,226 @@
+#include "Kestrove/Company/CompanyMenu.h"
+#include "Kestrove/Company/GuestsSheet.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Company/InviteClientSheet.h"
+#include "Kestrove/Company/InviteSheet.h"
+#include "Kestrove/Company/InviteStop.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Navigation/Sidebar.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace kestrove::test {
+namespace {
+
+constexpr const char* invitationsGalleryPath = "companies/3/invitations";
+
+class InviteSheetsGallery : public AppGalleryTest {
+protected:
+    void SetUp() override
+    {
+        AppGalleryTest::SetUp();
+        enterWorkspace(9, 3, CompanyRole::admin);
+        Account account = *model->store()->account();
+        account.companies.front().name = "Northwind Studio";
+        account.companies.push_back(companyRefOf(8, "Harbour Labs"));
+        model->store()->setAccount(account);
+        model->store()->setCurrentCompany(account.companies.front());
+        model->store()->setProjects({invitableProject(5, "Kestrove"), invitableProject(7, "Beacon"),
+                                     invitableProject(9, "Atlas")});
+    }
+    static CompanyRef companyRefOf(std::int64_t id, std::string name)
+    {
+        CompanyRef company;
+        company.id = id;
+        company.name = std::move(name);
+        company.role = CompanyRole::admin;
+        return company;
+    }
+    template <class Sheet>
+    void dress(Sheet& sheet, Appearance appearance)
+    {
+        app::forceAppearance(sheet, appearance);
+        sheet.setPalette(app::appPalette(appearance));
+        sheet.show();
+        settle();
+    }
+    void shoot(QWidget& shown, const char* name, Appearance appearance)
+    {
+        settle();
+        saveGalleryShot(shown.grab().toImage(), QStringLiteral("invitations-"), QString::fromUtf8(name), appearance);
+    }
+};
+
+TEST_F(InviteSheetsGallery, InviteSheetFreshAndIssued)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        app::InviteSheet sheet(*model);
+        dress(sheet, appearance);
+        sheet.checklist()->check(5)->click();
+        shoot(sheet, "invite-sheet", appearance);
+
+        QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("lin.park@example.com"));
+        sheet.invite();
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, invitationsGalleryPath, 201,
+                                       invitationAnswer(sentInvitation(31, "lin.park@example.com", "K7QM-2XPA", true))));
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        ASSERT_NE(sheet.plate(), nullptr);
+        shoot(sheet, "invite-sheet-issued", appearance);
+    }
+}
+
+TEST_F(InviteSheetsGallery, CodePlateForASharedCode)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->addWidget(new app::InvitationCodePlate(*model, sentInvitation(40, std::nullopt, "W4RD-9TLB", false), &canvas));
+        canvas.resize(460, 10);
+        canvas.show();
+        fitGalleryHeight(canvas, *executor);
+        shoot(canvas, "code-plate", appearance);
+    }
+}
+
+TEST_F(InviteSheetsGallery, InviteStopEditingAndSent)
+{
+    SetupProgress progress(SetupStart::createdCompany);
+    progress.projectId = 5;
+    model->setSetup(progress);
+    model->openSetup(SetupStop::invite);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget host;
+        paintGalleryCanvas(host, appearance);
+        app::setMotionExecutor(host, executor);
+        host.resize(1000, 760);
+        auto* stop = new app::InviteStop(*model, &host);
+        stop->resize(host.size());
+        host.show();
+        settle();
+        QTest::keyClicks(stop->emailField(0)->lineEdit(), QStringLiteral("ana.lima@example.com"));
+        stop->addRow();
+        QTest::keyClicks(stop->emailField(1)->lineEdit(), QStringLiteral("ben.ortiz@example.com"));
+        stop->rolePicker(1)->setCurrentIndex(1);
+        stop->addRow();
+        shoot(host, "invite-stop", appearance);
+
+        stop->send();
+        run();
+        stop->makeSharedCode();
+        run();
+        for (const auto& invitation : {sentInvitation(51, "ana.lima@example.com", std::nullopt, true),
+                                       sentInvitation(52, "ben.ortiz@example.com", "B3NO-7RTZ", false, CompanyRole::admin),
+                                       sentInvitation(53, std::nullopt, "Q8ZK-4MWD", false)}) {
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, invitationsGalleryPath, 201, invitationAnswer(invitation)));
+            run();
+        }
+        run();
+        answerEveryHeldRequest(*transport, *executor);
+        run();
+        ASSERT_EQ(stop->sent().size(), 2u);
+        // The code's tiles come to rest.
+        advance(std::chrono::seconds(5));
+        shoot(host, "invite-stop-sent", appearance);
+    }
+}
+
+TEST_F(InviteSheetsGallery, GuestsSheetWithGuestsAndAnInvitation)
+{
+    ProjectDetail project;
+    project.id = 5;
+    project.name = "Kestrove";
+    project.routeColour = RouteColour::green;
+    project.members = {Membership{4, Person{104, "Jonah Reyes", "JR", ActorKind::human}, ProjectRole::guest},
+                       Membership{6, Person{106, "Priya Nair", "PN", ActorKind::human}, ProjectRole::guest}};
+    IdTable<ProjectDetail> details;
+    details[5] = project;
+    model->store()->setProjectDetails(details);
+    IdTable<std::vector<Invitation>> waiting;
+    waiting[5] = {sentInvitation(90, "ines.duarte@example.com", std::nullopt, true),
+                  sentInvitation(91, std::nullopt, std::nullopt, false)};
+    model->store()->setGuestInvitations(waiting);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        app::GuestsSheet sheet(*model, 5);
+        dress(sheet, appearance);
+        answerEveryHeldRequest(*transport, *executor);
+        model->store()->setGuestInvitations(waiting);
+        settle();
+        shoot(sheet, "guests-sheet", appearance);
+    }
+}
+
+TEST_F(InviteSheetsGallery, InviteClientSheetWithTheInvitationCard)
+{
+    ProjectDetail project;
+    project.id = 12;
+    project.name = "Beacon";
+    IdTable<ProjectDetail> details;
+    details[12] = project;
+    model->store()->setProjectDetails(details);
+    ProjectConcourse portal;
+    portal.open = true;
+    portal.concourseOn = true;
+    portal.clientCompanyName = "Larkfield";
+    portal.clientFacingName = "Larkfield website";
+    ClientPerson person;
+    person.id = 40;
+    person.name = "Elena Marsh";
+    portal.clientPeople = {person};
+    ConcourseBrand brand;
+    brand.name = "Northwind Studio";
+    brand.colour = "1f6feb";
+    brand.signsAs = ConcourseSignature::team;
+    portal.brand = brand;
+    IdTable<ProjectConcourse> portals;
+    portals[12] = portal;
+    model->store()->setProjectConcourse(portals);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        app::InviteClientSheet sheet(*model, 12);
+        dress(sheet, appearance);
+        QTest::keyClicks(sheet.nameField(), QStringLiteral("Cy Moss"));
+        QTest::keyClicks(sheet.emailField(), QStringLiteral("cy.moss@larkfield.example"));
+        sheet.adjustSize();
+        shoot(sheet, "invite-client-sheet", appearance);
+    }
+}
+
+TEST_F(InviteSheetsGallery, CompanyMenu)
+{
+    model->setPhase(app::AppPhase::workspace);
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* sidebar = new app::Sidebar(*model, nullptr, &canvas);
+        column->addWidget(sidebar);
+        canvas.resize(260, 200);
+        canvas.show();
+        settle();
+        shoot(canvas, "company-line", appearance);
+    }
+
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget origin;
+        QMenu menu(&origin);
+        app::forceAppearance(menu, appearance);
+        menu.setPalette(app::appPalette(appearance));
+        app::fillCompanyMenu(menu, *model, origin);
+        menu.adjustSize();
+        shoot(menu, "company-menu", appearance);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
