@@ -85,11 +85,16 @@ std::string codeSectionHome()
     return platform::homeFolder().string();
 }
 
-Task<void> saveNothingToRecord(QPointer<ProjectSettingsSheet> sheet, QPointer<AppModel> model, std::int64_t projectId)
+Task<void> saveNothingToRecord(QPointer<ProjectSettingsSheet> sheet, std::int64_t projectId)
 {
+    if (!sheet) co_return;
     ProjectChanges changes;
     changes.workAnswer = WorkAnswer::nothingToRecord;
-    co_await performProjectChange(model, projectId, std::move(changes));
+    const auto store = sheet->model().store();
+    std::function<Task<void>()> save = [store, projectId, changes] {
+        return sendProjectChange(store, projectId, changes);
+    };
+    co_await sheet->perform(std::nullopt, std::move(save));
     if (sheet) sheet->update([](ProjectSettingsState& state) { state.savingNothingToRecord = false; });
 }
 
@@ -109,11 +114,11 @@ Task<void> linkCodeFolder(QPointer<ProjectSettingsSheet> sheet, QPointer<AppMode
     if (!model) co_return;
     if (project.isLeadOrAdmin() && folder.remote) {
         const auto remote = *folder.remote;
-        AppModel::Operation operation = [model, id = project.id, folder, remote] {
+        // The folder is linked here whatever the server answered.
+        std::function<Task<void>()> save = [model, id = project.id, folder, remote] {
             return saveRepositoryRemote(model, id, folder, remote);
         };
-        // The folder is linked here whatever the server answered.
-        co_await model->perform(std::nullopt, std::move(operation));
+        if (sheet) co_await sheet->perform(std::nullopt, std::move(save));
     }
     if (!model || !sheet) co_return;
     const bool written = linkFolderHere(*model, folder, project.key, project.id);
@@ -365,9 +370,8 @@ void CodeSection::switchNothingToRecord(bool on)
         return;
     }
     sheet().update([](ProjectSettingsState& state) { state.savingNothingToRecord = true; });
-    spawn<void>(sheet().model().executor(), saveNothingToRecord(QPointer<ProjectSettingsSheet>(&sheet()),
-                                                                QPointer<AppModel>(&sheet().model()),
-                                                                sheet().projectId()));
+    spawn<void>(sheet().model().executor(),
+                saveNothingToRecord(QPointer<ProjectSettingsSheet>(&sheet()), sheet().projectId()));
 }
 
 void CodeSection::chooseFolder()

@@ -30,15 +30,15 @@ namespace PS = Copy::ProjectSettings;
 
 namespace {
 
-Task<void> removeProjectPerson(QPointer<AppModel> model, std::int64_t projectId, std::int64_t membershipId,
-                               std::string message)
+Task<void> removeProjectPerson(QPointer<ProjectSettingsSheet> sheet, std::int64_t projectId,
+                               std::int64_t membershipId, std::string message)
 {
-    if (!model) co_return;
-    const auto store = model->store();
-    AppModel::Operation operation = [store, projectId, membershipId] {
+    if (!sheet) co_return;
+    const auto store = sheet->model().store();
+    std::function<Task<void>()> remove = [store, projectId, membershipId] {
         return store->removeProjectMember(projectId, membershipId);
     };
-    co_await model->perform(std::move(message), std::move(operation));
+    co_await sheet->perform(std::move(message), std::move(remove));
 }
 
 } // namespace
@@ -190,7 +190,7 @@ void PeopleSection::remove(const Membership& member)
     const ProjectDetail* detail = sheet().detail();
     if (!detail) return;
     spawn<void>(sheet().model().executor(),
-                removeProjectPerson(QPointer<AppModel>(&sheet().model()), detail->id, member.id,
+                removeProjectPerson(QPointer<ProjectSettingsSheet>(&sheet()), detail->id, member.id,
                                     Copy::Guests::noLongerHasAccess(member.user.name, detail->name)));
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 
 #include "Kestrove/Brief/ProjectBriefSheets.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -21,6 +22,7 @@
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceError.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
@@ -155,11 +157,40 @@ Task<void> loadSettingsSheet(QPointer<ProjectSettingsSheet> sheet, std::shared_p
 Task<void> runSettingSave(QPointer<ProjectSettingsSheet> sheet, QPointer<AppModel> model,
                           std::function<Task<void>(std::shared_ptr<WorkspaceStore>)> operation)
 {
-    if (!model) co_return;
+    if (!model || !sheet) co_return;
     const auto store = model->store();
-    AppModel::Operation perform = [store, operation] { return operation(store); };
-    co_await model->perform(std::nullopt, std::move(perform));
+    // Named before the await: GCC 12 may destroy a temporary closure of an awaited call twice.
+    std::function<Task<void>()> save = [store, operation] { return operation(store); };
+    co_await sheet->perform(std::nullopt, std::move(save));
     if (sheet) sheet->update([](ProjectSettingsState& state) { state.saving = false; });
+}
+
+// Runs the operation, keeping the text of a store refusal before it goes on to AppModel.perform.
+Task<void> keepSettingsRefusal(std::function<Task<void>()> operation, std::shared_ptr<std::optional<std::string>> kept)
+{
+    try {
+        co_await operation();
+    } catch (const WorkspaceError& error) {
+        *kept = error.message();
+        throw;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        *kept = std::string(error.what());
+        throw;
+    }
+}
+
+Task<bool> performInSettingsSheet(QPointer<ProjectSettingsSheet> sheet, QPointer<AppModel> model,
+                                  std::optional<std::string> successMessage, std::function<Task<void>()> operation)
+{
+    if (!model) co_return false;
+    if (sheet) sheet->update([](ProjectSettingsState& state) { state.refusal.reset(); });
+    auto kept = std::make_shared<std::optional<std::string>>();
+    AppModel::Operation guarded = [operation, kept] { return keepSettingsRefusal(operation, kept); };
+    const bool done = co_await model->perform(std::move(successMessage), std::move(guarded));
+    if (sheet && !done && *kept) sheet->update([&kept](ProjectSettingsState& state) { state.refusal = *kept; });
+    co_return done;
 }
 
 Task<void> finishSettingsSheet(QPointer<ProjectSettingsSheet> sheet)
@@ -247,9 +278,13 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     footer->setFixedHeight(56);
     auto* footerLine = new QHBoxLayout(footer);
     footerLine->setContentsMargins(24, 0, 20, 0);
-    auto* saves = new ThemedLabel(qt(PS::savesAsYouGo), P::text3, footer);
-    saves->setFont(systemFont(12));
-    footerLine->addWidget(saves, 1, Qt::AlignVCenter);
+    savesNote_ = new ThemedLabel(qt(PS::savesAsYouGo), P::text3, footer);
+    savesNote_->setFont(systemFont(12));
+    footerLine->addWidget(savesNote_, 1, Qt::AlignVCenter);
+    refusal_ = new RefusalLine({}, footer);
+    refusal_->setObjectName(QStringLiteral("projectSettingsRefusal"));
+    refusal_->hide();
+    footerLine->addWidget(refusal_, 1, Qt::AlignVCenter);
     done_ = new StyledButton(PrimaryButtonStyle{}, footer);
     done_->setObjectName(QStringLiteral("projectSettingsDone"));
     done_->setText(qt(Copy::AgentContext::done));
@@ -332,6 +367,13 @@ void ProjectSettingsSheet::saveWith(std::function<Task<void>(std::shared_ptr<Wor
                 runSettingSave(QPointer<ProjectSettingsSheet>(this), model_, std::move(operation)));
 }
 
+Task<bool> ProjectSettingsSheet::perform(std::optional<std::string> successMessage,
+                                         std::function<Task<void>()> operation)
+{
+    return performInSettingsSheet(QPointer<ProjectSettingsSheet>(this), model_, std::move(successMessage),
+                                  std::move(operation));
+}
+
 Task<bool> ProjectSettingsSheet::commitTypedRemote()
 {
     const auto commit = remoteCommit(state_.typedRemote, detail());
@@ -353,7 +395,10 @@ Task<bool> ProjectSettingsSheet::saveRemote(std::string text)
     QPointer<AppModel> model = model_;
     const std::int64_t id = projectId_;
     update([](ProjectSettingsState& state) { state.saving = true; });
-    const bool saved = co_await performProjectChange(model, id, typedRemoteChanges(text));
+    auto changes = typedRemoteChanges(text);
+    const auto store = model ? model->store() : nullptr;
+    std::function<Task<void>()> save = [store, id, changes] { return sendProjectChange(store, id, changes); };
+    const bool saved = co_await performInSettingsSheet(self, model, std::nullopt, std::move(save));
     if (self) update([](ProjectSettingsState& state) { state.saving = false; });
     co_return saved;
 }
@@ -433,6 +478,9 @@ void ProjectSettingsSheet::refresh()
     refreshColumn();
     refreshHeader();
     refreshBody();
+    savesNote_->setVisible(!state_.refusal);
+    refusal_->setVisible(state_.refusal.has_value());
+    if (state_.refusal) refusal_->setMessage(*state_.refusal);
 }
 
 void ProjectSettingsSheet::refreshColumn()

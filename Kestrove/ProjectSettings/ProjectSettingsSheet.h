@@ -28,6 +28,7 @@ struct ProjectDetail;
 namespace kestrove::app {
 
 class AppModel;
+class RefusalLine;
 class SettingsSectionBody;
 class StoreWatch;
 class StyledButton;
@@ -65,6 +66,9 @@ public:
     void saveSetting(ProjectChanges changes);
     // Another store operation saved the same way.
     void saveWith(std::function<Task<void>(std::shared_ptr<WorkspaceStore>)> operation);
+    // Every save of the sheet goes through here: AppModel.perform, and a refusal kept to show in
+    // the sheet, whose window covers the app's toasts. True when it went through.
+    Task<bool> perform(std::optional<std::string> successMessage, std::function<Task<void>()> operation);
 
     // The Code section's typed remote: true when the sheet may close.
     Task<bool> commitTypedRemote();
@@ -88,6 +92,7 @@ public:
     ThemedLabel* sectionTitle() const noexcept { return title_; }
     ThemedLabel* sectionLine() const noexcept { return line_; }
     StyledButton* doneButton() const noexcept { return done_; }
+    RefusalLine* refusalLine() const noexcept { return refusal_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +124,8 @@ private:
     std::optional<ProjectSettingsSection> bodySection_;
     bool bodyHadDetail_ = false;
     StyledButton* done_ = nullptr;
+    ThemedLabel* savesNote_ = nullptr;
+    RefusalLine* refusal_ = nullptr;
     QPointer<QDialog> presented_;
     bool finishing_ = false;
 };

@@ -36,6 +36,8 @@ struct ProjectSettingsState {
     std::optional<std::string> folderNote;
     bool folderNoteIsProblem = false;
     bool concourseRead = false;
+    // Why the last save made here was refused; shown in the footer until the next save.
+    std::optional<std::string> refusal;
 };
 
 // The sections the column lists: People and Board for a guest or while the detail is missing;
