@@ -128,8 +128,13 @@ void BriefSection::rebuild(const ProjectDetail& detail)
         content = settingsEmptyNote(face.deliverablesNote, this);
     } else {
         auto* box = settingsBox(this);
-        for (const auto& deliverable : detail.deliverables)
-            box->addRow(new DeliverableRow(deliverable, detail.routeColour, box));
+        for (const auto& deliverable : detail.deliverables) {
+            auto* inset = new QWidget(box);
+            auto* line = new QVBoxLayout(inset);
+            line->setContentsMargins(14, 10, 14, 10);
+            line->addWidget(new DeliverableRow(deliverable, detail.routeColour, inset));
+            box->addRow(inset);
+        }
         content = box;
     }
     column_->addWidget(new SettingsGroup(std::string(PB::deliverables), add, content,

@@ -280,6 +280,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         auto* push = new ThemedLabel(qt(*lastPushText_), P::text2, repository);
         push->setObjectName(QStringLiteral("lastPush"));
         push->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+        push->setElided(true);
         repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
     }
     column_->addWidget(new SettingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),

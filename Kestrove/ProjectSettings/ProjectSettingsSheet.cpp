@@ -272,6 +272,8 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     contentColumn->addLayout(bodyColumn_);
     contentColumn->addStretch(1);
     scroll_->setWidget(content);
+    // The scroll area fills what it holds unless told otherwise.
+    content->setAutoFillBackground(false);
     right->addWidget(scroll_, 1);
     right->addWidget(new SettingsFooterRule(this));
     auto* footer = new QWidget(this);
