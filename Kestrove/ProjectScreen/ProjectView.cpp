@@ -28,6 +28,7 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyPriority.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -559,6 +560,7 @@ void ProjectView::applyToolbar()
         transferButton_->setToolTip(QString::fromStdString(toolbar_.transferHelp));
     }
     if (newTaskAction_) newTaskAction_->setVisible(toolbar_.newTask);
+    if (settingsAction_) settingsAction_->setVisible(toolbar_.settings);
 }
 
 void ProjectView::addPageActions(QToolBar& toolbar)
@@ -595,9 +597,19 @@ void ProjectView::addPageActions(QToolBar& toolbar)
     newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
     connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
 
-    const auto actions = PageActions({transfer, refresh, newTask}).addTo(toolbar);
+    auto* settings = toolbarIconButton("projectSettingsButton", "gearshape", &toolbar);
+    settings->setAccessibleName(qtText(Copy::Priority::projectSettings));
+    settings->setToolTip(qtText(Copy::Priority::projectSettings));
+    connect(settings, &QAbstractButton::clicked, this, [this] {
+        app::openSettingsFromToolbar(session_->state);
+        session_->notify();
+        presentSettings();
+    });
+
+    const auto actions = PageActions({transfer, settings, refresh, newTask}).addTo(toolbar);
     transferAction_ = actions.at(0);
-    newTaskAction_ = actions.at(2);
+    settingsAction_ = actions.at(1);
+    newTaskAction_ = actions.at(3);
     applyToolbar();
 }
 

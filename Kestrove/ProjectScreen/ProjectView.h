@@ -159,6 +159,7 @@ private:
     QPointer<RefreshButton> refresh_;
     QPointer<QAction> transferAction_;
     QPointer<QAction> newTaskAction_;
+    QPointer<QAction> settingsAction_;
 
     KeyedTaskBase* load_ = nullptr;
     KeyedTaskBase* completeLoad_ = nullptr;

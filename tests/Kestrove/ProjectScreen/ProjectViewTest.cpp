@@ -286,6 +286,17 @@ TEST_F(ProjectViewTest, SettingsRequestsOpenOneSheetThatSwitchesSectionAndLoadsT
     sheet->reject();
     settle();
     EXPECT_FALSE(screen->state().settingUp);
+
+    auto* gear = toolbar->findChild<QAbstractButton*>(QStringLiteral("projectSettingsButton"));
+    ASSERT_TRUE(gear);
+    ASSERT_TRUE(toolbarAction(gear)->isVisible());
+    gear->click();
+    settle();
+    sheet = screen->findChild<app::ProjectSettingsSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->section(), Copy::ProjectSettings::Section::people);
+    sheet->reject();
+    settle();
 }
 
 TEST_F(ProjectViewTest, TheOverviewIsAMembersFirstPageAndItsActionsReachTheScreen)
