@@ -27,9 +27,6 @@ namespace PS = Copy::ProjectSettings;
 
 BoardSection::BoardSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(24);
 }
 
 void BoardSection::refresh()
@@ -46,10 +43,7 @@ void BoardSection::refresh()
 
 void BoardSection::rebuild(const ProjectDetail& detail)
 {
-    while (auto* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn();
     const auto& face = *face_;
 
     auto* placementBox = settingsBox(this);
@@ -63,7 +57,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     placement_->setOnPick(
         [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
     placementBox->addRow(settingsRow(std::string(Copy::Priority::projectPlacementLabel), placement_, false, placementBox));
-    column_->addWidget(new SettingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
+    column()->addWidget(new SettingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
 
     StyledButton* rename = nullptr;
     if (face.rename) {
@@ -75,7 +69,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     auto* stages = settingsBox(this);
     for (const auto& stage : face.stages)
         stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
-    column_->addWidget(new SettingsGroup(std::string(PS::stages), rename, stages,
+    column()->addWidget(new SettingsGroup(std::string(PS::stages), rename, stages,
                                          std::string(Copy::ProjectBrief::stageNamesNote), this));
 
     auto* cards = new QWidget(this);
@@ -85,16 +79,14 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     if (face.labelsCard) cardsColumn->addWidget(labelsCard(detail.sortedLabels()));
     if (face.fieldsCard) cardsColumn->addWidget(fieldsCard(*detail.fields));
     cardsColumn->addWidget(settingsFootnote(face.cardsFootnote, cards));
-    column_->addWidget(cards);
+    column()->addWidget(cards);
 
     inReview_ = nullptr;
     completed_ = nullptr;
     if (face.timelineGroup) {
         auto* box = settingsBox(this);
-        auto* reviewTrailing = new QWidget(box);
-        auto* reviewLine = new QHBoxLayout(reviewTrailing);
-        reviewLine->setContentsMargins(0, 0, 0, 0);
-        reviewLine->setSpacing(10);
+        auto* reviewTrailing = settingsTrailing(10, box);
+        auto* reviewLine = static_cast<QHBoxLayout*>(reviewTrailing->layout());
         if (face.inReview) reviewLine->addWidget(settingsTrailingText(std::string(PS::taggedUntilCompleted), reviewTrailing));
         inReview_ = new KestroveSwitch(qt(Copy::Timeline::workInReview), reviewTrailing);
         inReview_->setObjectName(QStringLiteral("timelineInReview"));
@@ -113,7 +105,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
         box->addRow(settingsRow(std::string(Copy::Timeline::completedWork), completed_, false, box));
         auto* group = new SettingsGroup(std::string(PS::timelineTells), nullptr, box, face.timelineFootnote, this);
         group->setEnabled(face.timelineEnabled);
-        column_->addWidget(group);
+        column()->addWidget(group);
     }
 }
 

@@ -11,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace kestrove::app {
 
 class KestroveSwitch;
@@ -42,7 +40,6 @@ private:
     std::optional<BoardSectionFace> face_;
     std::optional<std::vector<TaskLabel>> labels_;
     std::optional<std::vector<TaskField>> fields_;
-    QVBoxLayout* column_ = nullptr;
     SettingsMenuPicker* placement_ = nullptr;
     KestroveSwitch* inReview_ = nullptr;
     KestroveSwitch* completed_ = nullptr;

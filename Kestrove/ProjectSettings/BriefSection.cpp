@@ -36,9 +36,6 @@ ThemedLabel* briefSectionParagraph(const std::string& text, QWidget* parent)
 
 BriefSection::BriefSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(24);
 }
 
 void BriefSection::refresh()
@@ -108,14 +105,11 @@ QWidget* BriefSection::textGroup(const std::string& title, const std::string& fo
 
 void BriefSection::rebuild(const ProjectDetail& detail)
 {
-    while (auto* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn();
     const auto& face = *face_;
-    column_->addWidget(textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
+    column()->addWidget(textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
                                  BriefEdit::why, false));
-    column_->addWidget(textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
+    column()->addWidget(textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
 
     StyledButton* add = nullptr;
     if (face.addDeliverable) {
@@ -137,7 +131,7 @@ void BriefSection::rebuild(const ProjectDetail& detail)
         }
         content = box;
     }
-    column_->addWidget(new SettingsGroup(std::string(PB::deliverables), add, content,
+    column()->addWidget(new SettingsGroup(std::string(PB::deliverables), add, content,
                                          std::string(PB::deliverablesNote), this));
 }
 

@@ -11,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace kestrove::app {
 
 class BriefSection final : public SettingsSectionBody {
@@ -29,7 +27,6 @@ private:
 
     std::optional<BriefSectionFace> face_;
     std::vector<Deliverable> deliverables_;
-    QVBoxLayout* column_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -11,10 +11,8 @@ namespace kestrove::app {
 
 ClientSection::ClientSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     pane_ = new ClientSettingsPane(sheet.model(), *sheet.detail(), sheet.state().concourseRead, this);
-    column->addWidget(pane_);
+    column()->addWidget(pane_);
     QPointer<ProjectSettingsSheet> owner(&sheet);
     pane_->setEnvironment(
         [owner] {

@@ -143,9 +143,6 @@ Task<void> pickCodeFolder(QPointer<CodeSection> section, QPointer<ProjectSetting
 
 CodeSection::CodeSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(24);
 }
 
 void CodeSection::refresh()
@@ -177,10 +174,8 @@ void CodeSection::refresh()
 QWidget* CodeSection::remoteTrailing(QWidget* parent)
 {
     const auto& face = *face_;
-    auto* trailing = new QWidget(parent);
-    auto* line = new QHBoxLayout(trailing);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* trailing = settingsTrailing(10, parent);
+    auto* line = static_cast<QHBoxLayout*>(trailing->layout());
     field_ = nullptr;
     menuButton_ = nullptr;
     if (face.remoteRow == RemoteRowLook::field) {
@@ -233,10 +228,8 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
 QWidget* CodeSection::folderTrailing(QWidget* parent)
 {
     const auto& face = *face_;
-    auto* trailing = new QWidget(parent);
-    auto* line = new QHBoxLayout(trailing);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* trailing = settingsTrailing(8, parent);
+    auto* line = static_cast<QHBoxLayout*>(trailing->layout());
     if (face.folderPath.empty()) {
         auto* none = codeSectionQuiet(PS::notLinked, trailing);
         none->setObjectName(QStringLiteral("folderText"));
@@ -266,10 +259,7 @@ QWidget* CodeSection::folderTrailing(QWidget* parent)
 
 void CodeSection::rebuild(const ProjectDetail&)
 {
-    while (auto* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn();
     nothing_ = nullptr;
     const auto& face = *face_;
     const auto& state = sheet().state();
@@ -283,7 +273,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         push->setElided(true);
         repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
     }
-    column_->addWidget(new SettingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
+    column()->addWidget(new SettingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
                                          repository, face.repositoryFootnote, this));
 
     if (face.nothingToRecordRow) {
@@ -297,7 +287,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         connect(nothing_, &QAbstractButton::clicked, this,
                 [this] { switchNothingToRecord(!nothing_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));
-        column_->addWidget(new SettingsGroup({}, nullptr, box, {}, this));
+        column()->addWidget(new SettingsGroup({}, nullptr, box, {}, this));
     }
 
     auto* folder = settingsBox(this);
@@ -316,7 +306,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         folderColumn->addWidget(note);
     }
     folder->addRow(folderContent);
-    column_->addWidget(new SettingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
+    column()->addWidget(new SettingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
                                          face.folderFootnote, this));
 }
 

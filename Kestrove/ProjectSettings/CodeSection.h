@@ -13,8 +13,6 @@
 #include <optional>
 
 class QLineEdit;
-class QVBoxLayout;
-
 namespace kestrove::app {
 
 class KestroveSwitch;
@@ -55,7 +53,6 @@ private:
     std::optional<CodeSectionFace> face_;
     std::optional<std::string> lastPushText_;
     bool saving_ = false;
-    QVBoxLayout* column_ = nullptr;
     QLineEdit* field_ = nullptr;
     StyledButton* menuButton_ = nullptr;
     StyledButton* folderButton_ = nullptr;

@@ -45,9 +45,6 @@ Task<void> removeProjectPerson(QPointer<ProjectSettingsSheet> sheet, std::int64_
 
 PeopleSection::PeopleSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(24);
 }
 
 void PeopleSection::refresh()
@@ -70,10 +67,7 @@ void PeopleSection::refresh()
 
 void PeopleSection::rebuild()
 {
-    while (auto* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn();
     picker_ = nullptr;
     const auto& face = *face_;
 
@@ -85,7 +79,7 @@ void PeopleSection::rebuild()
     }
     auto* members = settingsBox(this);
     for (const auto& row : face.members) members->addRow(personRow(row, members));
-    column_->addWidget(
+    column()->addWidget(
         new SettingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
 
     if (face.whoAddsGroup) {
@@ -97,7 +91,7 @@ void PeopleSection::rebuild()
         picker_->setEnabled(face.whoAddsEnabled);
         picker_->setOnPick([this](int index) { pickWhoAdds(index == 1); });
         box->addRow(settingsRow(std::string(PS::whoAddsPeople), picker_, false, box));
-        column_->addWidget(new SettingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
+        column()->addWidget(new SettingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
     }
 
     if (face.guestsGroup) {
@@ -116,7 +110,7 @@ void PeopleSection::rebuild()
         auto* box = settingsBox(this);
         if (face.guests.empty()) box->addRow(settingsEmptyRow(std::string(PS::noGuests), box));
         for (const auto& row : face.guests) box->addRow(personRow(row, box));
-        column_->addWidget(new SettingsGroup(std::string(PS::guests), accessory, box, face.guestsFootnote, this));
+        column()->addWidget(new SettingsGroup(std::string(PS::guests), accessory, box, face.guestsFootnote, this));
     }
 }
 

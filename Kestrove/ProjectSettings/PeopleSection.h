@@ -11,8 +11,6 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace kestrove::app {
 
 
@@ -38,7 +36,6 @@ private:
     QWidget* personRow(const PersonRowFace& row, QWidget* parent);
 
     std::optional<PeopleSectionFace> face_;
-    QVBoxLayout* column_ = nullptr;
     SettingsMenuPicker* picker_ = nullptr;
     QPointer<MessageSheet> confirmation_;
 };

@@ -6,10 +6,23 @@
 #include "Kestrove/ProjectSettings/CodeSection.h"
 #include "Kestrove/ProjectSettings/PeopleSection.h"
 
+#include <QVBoxLayout>
+
 namespace kestrove::app {
 
 SettingsSectionBody::SettingsSectionBody(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
 {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(24);
+}
+
+void SettingsSectionBody::clearColumn()
+{
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
 }
 
 bool sectionOffered(ProjectSettingsSection section)

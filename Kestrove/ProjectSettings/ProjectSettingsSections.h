@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace kestrove::app {
 
 class ProjectSettingsSheet;
@@ -21,9 +23,14 @@ public:
 
 protected:
     ProjectSettingsSheet& sheet() const noexcept { return sheet_; }
+    // The body's groups, 24 points apart.
+    QVBoxLayout* column() const noexcept { return column_; }
+    // Deletes every group, before the body draws itself anew.
+    void clearColumn();
 
 private:
     ProjectSettingsSheet& sheet_;
+    QVBoxLayout* column_ = nullptr;
 };
 
 // Whether the app has a body for the section.

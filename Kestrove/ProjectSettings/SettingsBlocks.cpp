@@ -110,6 +110,15 @@ StyledButton* settingsAddButton(const std::string& title, QWidget* parent)
     return button;
 }
 
+QWidget* settingsTrailing(int spacing, QWidget* parent)
+{
+    auto* trailing = new QWidget(parent);
+    auto* line = new QHBoxLayout(trailing);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    return trailing;
+}
+
 ThemedLabel* settingsTrailingText(const std::string& text, QWidget* parent)
 {
     auto* label = new ThemedLabel(qt(text), P::text2, parent);

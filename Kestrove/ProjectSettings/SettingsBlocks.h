@@ -43,6 +43,8 @@ QWidget* settingsEmptyRow(const std::string& text, QWidget* parent);
 ThemedLabel* settingsFootnote(const std::string& text, QWidget* parent);
 // A small ghost button with a leading plus.
 StyledButton* settingsAddButton(const std::string& title, QWidget* parent);
+// A row's trailing side for more than one control: a widget laid out as a line, `spacing` apart.
+QWidget* settingsTrailing(int spacing, QWidget* parent);
 // A small secondary-text line, as for a category name beside a stage.
 ThemedLabel* settingsTrailingText(const std::string& text, QWidget* parent);
 

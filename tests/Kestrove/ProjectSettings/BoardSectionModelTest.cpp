@@ -9,16 +9,6 @@ namespace {
 
 namespace PS = Copy::ProjectSettings;
 
-Stage boardModelStage(std::int64_t id, std::string name, StageCategory category, std::int64_t position)
-{
-    Stage stage;
-    stage.id = id;
-    stage.name = std::move(name);
-    stage.category = category;
-    stage.position = position;
-    return stage;
-}
-
 TEST(BoardSectionModelTest, OnlyAStoredTopShowsTopAndPickingTheShownPlacementSendsNothing)
 {
     ProjectDetail project;
@@ -66,15 +56,15 @@ TEST(BoardSectionModelTest, StagesCardsAndTheTimelineFollowTheRecord)
 {
     ProjectDetail project;
     project.role = ProjectRole::lead;
-    project.stages = {boardModelStage(3, "Shipped", StageCategory::complete, 4),
-                      boardModelStage(1, "Inbox", StageCategory::backlog, 0),
-                      boardModelStage(2, "Doing", StageCategory::inProgress, 2)};
+    project.stages = {Stage{3, "Shipped", StageCategory::complete, 4},
+                      Stage{1, "Inbox", StageCategory::backlog, 0},
+                      Stage{2, "Doing", StageCategory::inProgress, 2}};
     auto face = app::boardSectionFace(project, true, false);
     EXPECT_EQ(face.stages, (std::vector<app::StageRowFace>{{"Inbox", "Backlog"}, {"Doing", "In progress"},
                                                            {"Shipped", "Complete"}}))
         << "board order, whatever order the server sent";
     ProjectDetail odd = project;
-    odd.stages = {boardModelStage(9, "Odd", StageCategory::unknown, 0)};
+    odd.stages = {Stage{9, "Odd", StageCategory::unknown, 0}};
     EXPECT_EQ(app::boardSectionFace(odd, true, false).stages.at(0).category, "Unknown stage");
     EXPECT_FALSE(face.labelsCard);
     EXPECT_FALSE(face.fieldsCard);

@@ -2,6 +2,7 @@
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/ProjectSettings/ProjectSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@ namespace {
 
 namespace PS = Copy::ProjectSettings;
 using app::RemoteMenuItem;
-
-ProjectDetail codeModelProject(ProjectRole role)
-{
-    ProjectDetail project;
-    project.id = 17;
-    project.key = "KV";
-    project.name = "Kestrel Vista";
-    project.role = role;
-    return project;
-}
 
 TEST(CodeSectionModelTest, TypedRemotesSendTheirGitHubRepositoryAndNoCredentials)
 {
@@ -52,7 +43,7 @@ TEST(CodeSectionModelTest, TypedRemotesSendTheirGitHubRepositoryAndNoCredentials
 TEST(CodeSectionModelTest, LeadsGetTheMenuAndTheNothingToRecordRowOthersReadWhoChangesIt)
 {
     const app::ProjectSettingsState state;
-    auto lead = codeModelProject(ProjectRole::lead);
+    auto lead = settingsTestProject(ProjectRole::lead);
     lead.work = ProjectWork{};
     auto face = app::codeSectionFace(lead, state, "/home/ada");
     EXPECT_EQ(face.repositoryFootnote, PS::chooseFolderNote);
@@ -87,7 +78,7 @@ TEST(CodeSectionModelTest, TheFieldAndTheFolderFollowTheSheetsState)
     app::ProjectSettingsState state;
     state.typedRemote = "git@host:o/n.git";
     state.linkedFolder = "/home/ada/code/kv";
-    auto lead = codeModelProject(ProjectRole::admin);
+    auto lead = settingsTestProject(ProjectRole::admin);
     auto face = app::codeSectionFace(lead, state, "/home/ada");
     EXPECT_EQ(face.remoteRow, app::RemoteRowLook::field);
     EXPECT_EQ(face.remoteText, "git@host:o/n.git");
@@ -96,7 +87,7 @@ TEST(CodeSectionModelTest, TheFieldAndTheFolderFollowTheSheetsState)
     EXPECT_EQ(face.folderButton, PS::changeEllipsis);
     EXPECT_EQ(face.folderFootnote, PS::folderNote("KV"));
 
-    auto member = codeModelProject(ProjectRole::member);
+    auto member = settingsTestProject(ProjectRole::member);
     EXPECT_NE(app::codeSectionFace(member, state, "/home/ada").remoteRow, app::RemoteRowLook::field)
         << "only a lead or admin types a remote";
 }

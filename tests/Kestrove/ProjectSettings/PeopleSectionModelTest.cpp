@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/PeopleSectionModel.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/ProjectSettings/ProjectSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +11,17 @@ namespace {
 namespace PS = Copy::ProjectSettings;
 using app::MemberRemoval;
 
-Membership peopleModelMember(std::int64_t id, ProjectRole role)
-{
-    Membership member;
-    member.id = id;
-    member.user.id = 100 + id;
-    member.user.name = "Person " + std::to_string(id);
-    member.role = role;
-    return member;
-}
-
 ProjectDetail peopleModelProject(ProjectRole viewer, std::vector<Membership> members)
 {
-    ProjectDetail project;
-    project.id = 17;
-    project.name = "Kestrel Vista";
-    project.role = viewer;
+    auto project = settingsTestProject(viewer);
     project.members = std::move(members);
     return project;
 }
 
 TEST(PeopleSectionModelTest, WhoseRowsCanBeRemoved)
 {
-    const auto lead = peopleModelMember(1, ProjectRole::lead);
-    const auto member = peopleModelMember(2, ProjectRole::member);
+    const auto lead = settingsTestMember(1, ProjectRole::lead);
+    const auto member = settingsTestMember(2, ProjectRole::member);
     struct Case {
         const char* name;
         Membership row;
@@ -57,8 +45,8 @@ TEST(PeopleSectionModelTest, WhoseRowsCanBeRemoved)
 TEST(PeopleSectionModelTest, APlainMemberReadsWhoChangesThingsAndSeesGuestsOnlyWhenThereAreSome)
 {
     auto project = peopleModelProject(ProjectRole::member,
-                                      {peopleModelMember(1, ProjectRole::lead), peopleModelMember(2, ProjectRole::member),
-                                       peopleModelMember(3, ProjectRole::guest)});
+                                      {settingsTestMember(1, ProjectRole::lead), settingsTestMember(2, ProjectRole::member),
+                                       settingsTestMember(3, ProjectRole::guest)});
     app::PeopleSectionInputs inputs;
     inputs.myId = 102;
     auto face = app::peopleSectionFace(project, inputs);
@@ -87,7 +75,7 @@ TEST(PeopleSectionModelTest, APlainMemberReadsWhoChangesThingsAndSeesGuestsOnlyW
 
 TEST(PeopleSectionModelTest, AManagingLeadAddsPeopleAndInvitesGuests)
 {
-    auto project = peopleModelProject(ProjectRole::lead, {peopleModelMember(1, ProjectRole::lead)});
+    auto project = peopleModelProject(ProjectRole::lead, {settingsTestMember(1, ProjectRole::lead)});
     project.peopleAddedBy = PeopleAddedBy::leads;
     app::PeopleSectionInputs inputs;
     inputs.manages = true;
@@ -105,7 +93,7 @@ TEST(PeopleSectionModelTest, AManagingLeadAddsPeopleAndInvitesGuests)
 
     inputs.saving = true;
     EXPECT_FALSE(app::peopleSectionFace(project, inputs).whoAddsEnabled);
-    project.members.push_back(peopleModelMember(2, ProjectRole::guest));
+    project.members.push_back(settingsTestMember(2, ProjectRole::guest));
     EXPECT_EQ(app::peopleSectionFace(project, inputs).guestsAccessory, app::GuestsAccessory::manage);
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheetModel.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/ProjectSettings/ProjectSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +10,14 @@ namespace {
 using app::ProjectSettingsSection;
 using S = ProjectSettingsSection;
 
-Membership sheetModelMember(std::int64_t id, ProjectRole role)
-{
-    Membership member;
-    member.id = id;
-    member.user.id = id * 10;
-    member.user.name = "Person " + std::to_string(id);
-    member.role = role;
-    return member;
-}
-
-ProjectDetail sheetModelProject(std::optional<ProjectRole> role)
-{
-    ProjectDetail project;
-    project.id = 17;
-    project.key = "KV";
-    project.name = "Kestrel Vista";
-    project.role = role;
-    return project;
-}
-
 TEST(ProjectSettingsSheetModelTest, TheColumnListsSectionsByRoleAndRecord)
 {
     const auto everything = [](S) { return true; };
-    auto member = sheetModelProject(ProjectRole::member);
+    auto member = settingsTestProject(ProjectRole::member);
     auto withAI = member;
     withAI.agentApps = std::vector<ProjectAgentApp>{};
-    const auto guest = sheetModelProject(ProjectRole::guest);
-    const auto noRole = sheetModelProject(std::nullopt);
+    const auto guest = settingsTestProject(ProjectRole::guest);
+    const auto noRole = settingsTestProject(std::nullopt);
 
     struct Case {
         const char* name;
@@ -71,15 +52,15 @@ TEST(ProjectSettingsSheetModelTest, TheShownSectionFallsBackToPeople)
 
 TEST(ProjectSettingsSheetModelTest, PeopleCountLeavesOutGuests)
 {
-    auto project = sheetModelProject(ProjectRole::lead);
-    project.members = {sheetModelMember(1, ProjectRole::lead), sheetModelMember(2, ProjectRole::guest),
-                       sheetModelMember(3, ProjectRole::member), sheetModelMember(4, ProjectRole::unknown)};
+    auto project = settingsTestProject(ProjectRole::lead);
+    project.members = {settingsTestMember(1, ProjectRole::lead), settingsTestMember(2, ProjectRole::guest),
+                       settingsTestMember(3, ProjectRole::member), settingsTestMember(4, ProjectRole::unknown)};
     EXPECT_EQ(app::projectPeopleCount(project), 3);
 }
 
 TEST(ProjectSettingsSheetModelTest, TheShownRemotePrefersTheStoredRemoteOverGitHub)
 {
-    auto project = sheetModelProject(ProjectRole::lead);
+    auto project = settingsTestProject(ProjectRole::lead);
     EXPECT_EQ(app::shownRemote(project), std::nullopt);
     project.githubRepository = "tovra/kv";
     EXPECT_EQ(app::shownRemote(project), "github.com/tovra/kv");
@@ -91,7 +72,7 @@ TEST(ProjectSettingsSheetModelTest, TheShownRemotePrefersTheStoredRemoteOverGitH
 
 TEST(ProjectSettingsSheetModelTest, ATypedRemoteIsComparedTrimmedAndWithoutCredentials)
 {
-    auto project = sheetModelProject(ProjectRole::lead);
+    auto project = settingsTestProject(ProjectRole::lead);
     project.repositoryRemote = "https://github.com/tovra/kv.git";
     using C = app::RemoteCommit;
     struct Case {
