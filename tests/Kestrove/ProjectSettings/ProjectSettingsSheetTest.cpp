@@ -1,3 +1,4 @@
+#include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
@@ -355,6 +356,41 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
     run();
     EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
     EXPECT_EQ(sheet->state().linkedFolder, root);
+}
+
+TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimelineSwitchSendsItsOneValue)
+{
+    auto project = stored(ProjectRole::lead);
+    project.timelineInReview = true;
+    project.timelineCompleted = false;
+    open(project, S::brief);
+    auto* why = sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"));
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->text(), QStringLiteral("Write"));
+    why->click();
+    EXPECT_TRUE(dynamic_cast<app::BriefTextSheet*>(sheet->presented()));
+    ASSERT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable")));
+    sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable"))->click();
+    EXPECT_TRUE(dynamic_cast<app::NewDeliverableSheet*>(sheet->presented())) << "one editing sheet at a time";
+    sheet->presented()->close();
+
+    sheet->pickSection(S::board);
+    auto* rename = sheet->findChild<QPushButton*>(QStringLiteral("renameStages"));
+    ASSERT_TRUE(rename);
+    rename->click();
+    EXPECT_TRUE(dynamic_cast<app::StageNamesSheet*>(sheet->presented()));
+    sheet->presented()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* board = body<app::BoardSection>();
+    ASSERT_TRUE(board && board->inReviewSwitch());
+    board->inReviewSwitch()->click();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"timeline_in_review", false}}));
+    EXPECT_TRUE(body<app::BoardSection>()->inReviewSwitch()->isChecked()) << "the stored value until the answer";
+    EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "one save at a time";
 }
 
 // The sheet over the sample workspace: what "Explore sample data" shows.
