@@ -41,26 +41,29 @@ namespace PS = Copy::ProjectSettings;
 
 namespace {
 
-// The remote field: Escape closes it without saving, Return commits it.
+// The remote field: Escape closes it without saving, Return commits it. Both stay with the field,
+// so neither closes the sheet.
 class CodeRemoteField final : public QLineEdit {
 public:
-    CodeRemoteField(std::function<void()> onEscape, QWidget* parent)
-        : QLineEdit(parent), onEscape_(std::move(onEscape))
+    CodeRemoteField(std::function<void()> onReturn, std::function<void()> onEscape, QWidget* parent)
+        : QLineEdit(parent), onReturn_(std::move(onReturn)), onEscape_(std::move(onEscape))
     {
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape) {
+        const int key = event->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
             event->accept();
-            onEscape_();
+            (key == Qt::Key_Escape ? onEscape_ : onReturn_)();
             return;
         }
         QLineEdit::keyPressEvent(event);
     }
 
 private:
+    std::function<void()> onReturn_;
     std::function<void()> onEscape_;
 };
 
@@ -179,7 +182,7 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
     field_ = nullptr;
     menuButton_ = nullptr;
     if (face.remoteRow == RemoteRowLook::field) {
-        field_ = new CodeRemoteField([this] { discardRemote(); }, trailing);
+        field_ = new CodeRemoteField([this] { submitRemote(); }, [this] { discardRemote(); }, trailing);
         field_->setObjectName(QStringLiteral("remoteField"));
         field_->setAccessibleName(qt(PS::remote));
         field_->setPlaceholderText(qt(PS::remotePlaceholder));
@@ -190,7 +193,6 @@ QWidget* CodeSection::remoteTrailing(QWidget* parent)
         connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
             sheet().update([&text](ProjectSettingsState& state) { state.typedRemote = text.toStdString(); });
         });
-        connect(field_, &QLineEdit::returnPressed, this, [this] { submitRemote(); });
         line->addWidget(field_);
         QPointer<QLineEdit> focused(field_);
         QTimer::singleShot(0, field_, [focused] {

@@ -259,6 +259,21 @@ TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAnd
     EXPECT_FALSE(sheet->state().typedRemote);
     EXPECT_FALSE(body<app::CodeSection>()->remoteField());
     EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 1U);
+
+    // Return commits the field alone; the sheet stays.
+    body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    field = body<app::CodeSection>()->remoteField();
+    field->setText({});
+    QTest::keyClicks(field, QStringLiteral("git@gitlab.com:tovra/kv.git"));
+    QTest::keyClick(field, Qt::Key_Return);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 2U);
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"repository_remote", "git@gitlab.com:tovra/kv.git"}})));
+    run();
+    EXPECT_TRUE(sheet && sheet->isVisible());
+    EXPECT_FALSE(sheet->state().typedRemote);
+    EXPECT_EQ(body<app::CodeSection>()->face().remoteText, "git@gitlab.com:tovra/kv.git");
 }
 
 TEST_F(ProjectSettingsSheetTest, UnlinkingSendsBothFieldsEmptyAndShowsNotLinked)
