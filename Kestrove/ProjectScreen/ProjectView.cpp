@@ -19,6 +19,7 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -27,7 +28,7 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
-#include "Kestrove/ClientPortal/ProjectClientSheet.h"
+#include "KestroveKit/Copy/CopyPriority.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -559,6 +560,7 @@ void ProjectView::applyToolbar()
         transferButton_->setToolTip(QString::fromStdString(toolbar_.transferHelp));
     }
     if (newTaskAction_) newTaskAction_->setVisible(toolbar_.newTask);
+    if (settingsAction_) settingsAction_->setVisible(toolbar_.settings);
 }
 
 void ProjectView::addPageActions(QToolBar& toolbar)
@@ -595,9 +597,19 @@ void ProjectView::addPageActions(QToolBar& toolbar)
     newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
     connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
 
-    const auto actions = PageActions({transfer, refresh, newTask}).addTo(toolbar);
+    auto* settings = toolbarIconButton("projectSettingsButton", "gearshape", &toolbar);
+    settings->setAccessibleName(qtText(Copy::Priority::projectSettings));
+    settings->setToolTip(qtText(Copy::Priority::projectSettings));
+    connect(settings, &QAbstractButton::clicked, this, [this] {
+        app::openSettingsFromToolbar(session_->state);
+        session_->notify();
+        presentSettings();
+    });
+
+    const auto actions = PageActions({transfer, settings, refresh, newTask}).addTo(toolbar);
     transferAction_ = actions.at(0);
-    newTaskAction_ = actions.at(2);
+    settingsAction_ = actions.at(1);
+    newTaskAction_ = actions.at(3);
     applyToolbar();
 }
 
@@ -630,16 +642,25 @@ void ProjectView::openSettings(Copy::ProjectSettings::Section section)
 {
     app::openSettings(session_->state, section);
     session_->notify();
-    presentClientSection();
+    presentSettings();
 }
 
-void ProjectView::presentClientSection()
+void ProjectView::presentSettings()
 {
-    // Of the Project settings, only the Client section has a sheet so far.
-    if (!session_->state.settingUp || session_->state.settingsSection != Copy::ProjectSettings::Section::client)
+    const auto& state = session_->state;
+    if (!state.settingUp) return;
+    if (settingsSheet_) {
+        settingsSheet_->ask(state.settingsSection, state.settingsAsked);
         return;
-    if (clientSheet_) return;
-    clientSheet_ = showProjectClientSheet(model_, projectId_, this);
+    }
+    settingsSheet_ = showProjectSettingsSheet(model_, projectId_, state.settingsSection, state.settingsAsked, this);
+    std::weak_ptr<ProjectScreenSession> weakSession = session_;
+    connect(settingsSheet_, &QDialog::finished, this, [weakSession] {
+        if (const auto session = weakSession.lock()) {
+            session->state.settingUp = false;
+            session->notify();
+        }
+    });
 }
 
 void ProjectView::selectMode(ProjectMode mode)
@@ -665,7 +686,7 @@ void ProjectView::answerSettingsRequest()
     if (!app::answerSettingsRequest(session_->state, model_.projectSettingsRequest(), projectId_)) return;
     model_.setProjectSettingsRequest(std::nullopt);
     session_->notify();
-    presentClientSection();
+    presentSettings();
 }
 
 namespace {

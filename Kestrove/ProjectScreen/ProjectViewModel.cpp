@@ -235,7 +235,7 @@ ProjectToolbarModel projectToolbar(const ProjectDetail* project, bool isSample, 
     toolbar.transferEnabled = !isSample;
     toolbar.transferHelp = std::string(isSample ? Copy::sampleDataBanner : std::string_view("Import or export Tasks"));
     toolbar.importEnabled = phase == AppPhase::workspace && !isSample && project->isTeamMember();
-    toolbar.settings = projectSettingsSheetBuilt && !guest;
+    toolbar.settings = !guest;
     toolbar.newTask = true;
     return toolbar;
 }

@@ -126,8 +126,6 @@ double arrangementWidth(const ControlsRowWidths& widths, ControlsArrangement arr
 
 // ---- Toolbar ----------------------------------------------------------------------------------
 
-// The Project settings sheet is not built yet: its toolbar button stays out until it is.
-inline constexpr bool projectSettingsSheetBuilt = false;
 
 struct ProjectToolbarModel {
     bool transferMenu = false;

@@ -360,7 +360,7 @@ TEST(ProjectViewModelTest, TheToolbarOffersByRoleLoadAndSampleData)
         }
         EXPECT_EQ(toolbar.importEnabled, c.importEnabled);
         EXPECT_EQ(toolbar.newTask, c.newTask);
-        EXPECT_FALSE(toolbar.settings) << "no settings sheet to open yet";
+        EXPECT_EQ(toolbar.settings, c.project && c.project->role != ProjectRole::guest) << "settings for all but guests";
     }
 }
 

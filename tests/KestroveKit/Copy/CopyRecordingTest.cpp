@@ -34,6 +34,8 @@ TEST(CopyRecording, FolderBuildersFallBackForAnEmptyNameAndMarkKeptHooks)
 {
     EXPECT_EQ(Copy::Recording::notARepository(""), "This folder isn't a git repository. Choose the folder you cloned.");
     EXPECT_EQ(Copy::Recording::notARepository("site"), "site isn't a git repository. Choose the folder you cloned.");
+    EXPECT_EQ(Copy::Recording::notAGitRepository(""), "This folder isn\u2019t a git repository.");
+    EXPECT_EQ(Copy::Recording::notAGitRepository("site"), "site isn\u2019t a git repository.");
     EXPECT_EQ(Copy::Recording::keptHooks("app", true), "app \u00B7 kept your existing hooks");
     EXPECT_EQ(Copy::Recording::keptHooks("app", false), "app");
     EXPECT_EQ(Copy::Recording::folderNamesOther("KV"),

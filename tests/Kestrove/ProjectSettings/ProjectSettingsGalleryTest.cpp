@@ -1,0 +1,61 @@
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/ProjectSettings/BoardSection.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kestrove::test {
+namespace {
+
+using S = app::ProjectSettingsSection;
+
+// The sheet as "Explore sample data" shows it, at every section and with a refused save.
+class ProjectSettingsGallery : public SampleGalleryTest {
+protected:
+    QImage shot(app::ProjectSettingsSheet& sheet, Appearance appearance)
+    {
+        app::forceAppearance(sheet, appearance);
+        settle(100);
+        return sheet.grab().toImage();
+    }
+};
+
+TEST_F(ProjectSettingsGallery, EverySectionInLightAndDark)
+{
+    QWidget window;
+    window.show();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        auto* sheet = app::showProjectSettingsSheet(*model, 1, S::people, 1, &window);
+        settle();
+        for (const auto section : sheet->sections()) {
+            sheet->pickSection(section);
+            settle(100);
+            saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"),
+                            QString::fromUtf8(rawValue(section).data()), appearance);
+            // The lower half of a long section.
+            auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("projectSettingsScroll"));
+            if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"),
+                                QString::fromUtf8(rawValue(section).data()) + QStringLiteral("-end"), appearance);
+                scroll->verticalScrollBar()->setValue(0);
+            }
+        }
+        sheet->pickSection(S::board);
+        auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
+        ASSERT_TRUE(board);
+        board->placementPicker()->pick(board->placementPicker()->chosen() == 0 ? 1 : 0);
+        settle();
+        EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+        saveGalleryShot(shot(*sheet, appearance), QStringLiteral("project-settings-"), QStringLiteral("refused"),
+                        appearance);
+        sheet->reject();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,470 @@
+#include "Kestrove/Brief/ProjectBriefSheets.h"
+#include "Kestrove/ClientPortal/ClientForm.h"
+#include "Kestrove/ClientPortal/ClientFormDetails.h"
+#include "Kestrove/ClientPortal/ClientFormPeople.h"
+#include "Kestrove/ClientPortal/ClientSettingsPane.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/BoardSection.h"
+#include "Kestrove/ProjectSettings/BriefSection.h"
+#include "Kestrove/ProjectSettings/ClientSection.h"
+#include "Kestrove/ProjectSettings/CodeSection.h"
+#include "Kestrove/ProjectSettings/PeopleSection.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Recording/WhereWorkHappensSheet.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Copy/CopySetupFirstProject.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+namespace PS = Copy::ProjectSettings;
+using S = app::ProjectSettingsSection;
+namespace fs = std::filesystem;
+
+json settingsSent(const HTTPRequest& request)
+{
+    return json::parse(request.body.value_or("{}")).value("project", json::object());
+}
+
+Membership settingsMember(std::int64_t id, std::int64_t userId, const std::string& name, ProjectRole role)
+{
+    Membership member;
+    member.id = id;
+    member.user.id = userId;
+    member.user.name = name;
+    member.user.initials = name.substr(0, 1);
+    member.role = role;
+    return member;
+}
+
+// The sheet over Project 17 in a signed-in workspace whose server the test answers.
+class ProjectSettingsSheetTest : public RecordingFlowTest {
+protected:
+    QtMessageGuard qtMessages;
+    QWidget window;
+    QPointer<app::ProjectSettingsSheet> sheet;
+
+    void TearDown() override
+    {
+        if (sheet) sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RecordingFlowTest::TearDown();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    ProjectDetail stored(ProjectRole role)
+    {
+        auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, role);
+        project.members = {settingsMember(1, 9, "Person", role), settingsMember(2, 21, "Ada Lovelace", ProjectRole::lead),
+                           settingsMember(3, 22, "Grace Hopper", ProjectRole::member),
+                           settingsMember(4, 23, "Gus Guest", ProjectRole::guest)};
+        return project;
+    }
+
+    void open(const ProjectDetail& project, S section, bool answerConcourse = true)
+    {
+        model->store()->storeProjectDetail(project);
+        window.show();
+        sheet = app::showProjectSettingsSheet(*model, 17, section, 1, &window);
+        run();
+        if (answerConcourse && transport->heldRequest(HTTPMethod::get, "projects/17/concourse")) {
+            transport->respond(HTTPMethod::get, "projects/17/concourse", 500);
+            run();
+        }
+    }
+
+    template <class Body> Body* body()
+    {
+        auto* shown = dynamic_cast<Body*>(sheet->body());
+        EXPECT_TRUE(shown);
+        return shown;
+    }
+
+    std::vector<std::string> rowTitles() const
+    {
+        std::vector<std::string> titles;
+        for (auto* row : sheet->sectionRows()) titles.push_back(row->text().toStdString());
+        return titles;
+    }
+};
+
+TEST_F(ProjectSettingsSheetTest, AGuestSeesPeopleAndBoardOnlyAndReadsNoClientSettings)
+{
+    open(stored(ProjectRole::guest), S::client, false);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Board"}));
+    EXPECT_EQ(sheet->section(), S::people);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/concourse"), 0U);
+    auto* people = body<app::PeopleSection>();
+    ASSERT_TRUE(people);
+    EXPECT_FALSE(people->face().whoAddsGroup);
+    EXPECT_FALSE(people->face().guestsGroup) << "a guest sees only the members";
+    EXPECT_EQ(sheet->sectionTitle()->text(), QStringLiteral("People"));
+    EXPECT_EQ(sheet->sectionLine()->text(),
+              QStringLiteral("Two people work on Kestrel Vista. Guests see its Timeline and board."));
+}
+
+TEST_F(ProjectSettingsSheetTest, ThePortalsAbsenceDropsTheClientRowAndAnAskSwitchesAnOpenSheet)
+{
+    open(stored(ProjectRole::lead), S::board, false);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Brief", "Client", "Board", "Code"}))
+        << "AI and agents stays out until its section exists";
+    sheet->ask(S::client, 2);
+    EXPECT_EQ(sheet->section(), S::client);
+    ASSERT_TRUE(body<app::ClientSection>());
+    EXPECT_FALSE(body<app::ClientSection>()->pane()->failureRow()->isVisible()) << "nothing while the read runs";
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/concourse", 404));
+    run();
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Brief", "Board", "Code"}));
+    EXPECT_EQ(sheet->section(), S::people);
+
+    sheet->ask(S::board, 2);
+    EXPECT_EQ(sheet->section(), S::people) << "the same ask again changes nothing";
+    sheet->pickSection(S::code);
+    EXPECT_EQ(sheet->section(), S::code);
+}
+
+TEST_F(ProjectSettingsSheetTest, APickedSettingSendsOnlyItsFieldAndARefusalShowsInTheSheet)
+{
+    open(stored(ProjectRole::lead), S::board);
+    auto* board = body<app::BoardSection>();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->placementPicker()->chosen(), 1) << "no stored placement reads as the bottom";
+    board->placementPicker()->pick(1);
+    run();
+    EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17")) << "the shown value sends nothing";
+
+    board->placementPicker()->pick(0);
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"new_task_placement", "top"}}));
+    EXPECT_TRUE(sheet->state().saving);
+    EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "no second save meanwhile";
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422,
+                                   R"({"error":{"code":"invalid","message":"Placement is locked."}})"));
+    run();
+    EXPECT_FALSE(sheet->state().saving);
+    EXPECT_EQ(body<app::BoardSection>()->placementPicker()->chosen(), 1) << "the stored value again";
+    EXPECT_TRUE(body<app::BoardSection>()->placementPicker()->isEnabled());
+    ASSERT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->refusalLine()->message(), QStringLiteral("Placement is locked."));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Placement is locked."});
+}
+
+TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
+{
+    auto project = stored(ProjectRole::lead);
+    project.peopleAddedBy = PeopleAddedBy::leads;
+    open(project, S::people);
+    auto* people = body<app::PeopleSection>();
+    ASSERT_TRUE(people && people->whoAddsPicker());
+    people->pickWhoAdds(true);
+    run();
+    EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+    people->pickWhoAdds(false);
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"people_added_by", "members"}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"people_added_by", "members"}})));
+    run();
+    EXPECT_EQ(body<app::PeopleSection>()->whoAddsPicker()->chosen(), 0);
+    EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
+}
+
+TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToasts)
+{
+    // A company admin on a Project with one lead.
+    open(stored(ProjectRole::admin), S::people);
+    auto* people = body<app::PeopleSection>();
+    ASSERT_TRUE(people);
+    const auto& rows = people->face().members;
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].removal, app::MemberRemoval::placeholder) << "the viewer's own row";
+    EXPECT_EQ(rows[1].removal, app::MemberRemoval::placeholder) << "the only lead";
+    EXPECT_EQ(rows[2].removal, app::MemberRemoval::menu);
+
+    people->confirmRemoval(rows[2].member);
+    ASSERT_TRUE(people->confirmation());
+    people->confirmation()->accept();
+    run();
+    ASSERT_TRUE(transport->heldRequest(HTTPMethod::delete_, "projects/17/memberships/3"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/17/memberships/3", 204));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Grace Hopper no longer has access to Kestrel Vista."});
+}
+
+TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)
+{
+    auto project = stored(ProjectRole::lead);
+    project.repositoryRemote = "git@github.com:tovra/kv.git";
+    open(project, S::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    ASSERT_TRUE(body<app::CodeSection>()->remoteField());
+    EXPECT_EQ(body<app::CodeSection>()->remoteField()->text(), QStringLiteral("git@github.com:tovra/kv.git"));
+
+    // Only leading blanks differ: nothing is sent and the sheet goes.
+    sheet->update([](app::ProjectSettingsState& state) { state.typedRemote = "   git@github.com:tovra/kv.git"; });
+    sheet->finish();
+    run();
+    EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+    EXPECT_FALSE(sheet && sheet->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    open(project, S::code);
+    body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    auto* field = body<app::CodeSection>()->remoteField();
+    ASSERT_TRUE(field);
+    field->setText({});
+    QTest::keyClicks(field, QStringLiteral(" https://ada:ghp_token@gitlab.com/tovra/kv.git "));
+    sheet->finish();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request),
+              (json{{"github_repository", ""}, {"repository_remote", "https://gitlab.com/tovra/kv.git"}}));
+    EXPECT_FALSE(body<app::CodeSection>()->remoteField()->isEnabled()) << "disabled while saving";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 500));
+    run();
+    ASSERT_TRUE(sheet && sheet->isVisible()) << "a refused remote keeps the sheet open";
+    ASSERT_TRUE(body<app::CodeSection>()->remoteField());
+    EXPECT_EQ(body<app::CodeSection>()->remoteField()->text(),
+              QStringLiteral(" https://ada:ghp_token@gitlab.com/tovra/kv.git "));
+    EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+
+    // Escape drops it without a request.
+    QTest::keyClick(body<app::CodeSection>()->remoteField(), Qt::Key_Escape);
+    run();
+    EXPECT_FALSE(sheet->state().typedRemote);
+    EXPECT_FALSE(body<app::CodeSection>()->remoteField());
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 1U);
+
+    // Return commits the field alone; the sheet stays.
+    body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
+    field = body<app::CodeSection>()->remoteField();
+    field->setText({});
+    QTest::keyClicks(field, QStringLiteral("git@gitlab.com:tovra/kv.git"));
+    QTest::keyClick(field, Qt::Key_Return);
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 2U);
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"repository_remote", "git@gitlab.com:tovra/kv.git"}})));
+    run();
+    EXPECT_TRUE(sheet && sheet->isVisible());
+    EXPECT_FALSE(sheet->state().typedRemote);
+    EXPECT_EQ(body<app::CodeSection>()->face().remoteText, "git@gitlab.com:tovra/kv.git");
+}
+
+TEST_F(ProjectSettingsSheetTest, UnlinkingSendsBothFieldsEmptyAndShowsNotLinked)
+{
+    auto project = stored(ProjectRole::lead);
+    project.githubRepository = "tovra/kv";
+    open(project, S::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->face().remoteText, "github.com/tovra/kv");
+    EXPECT_FALSE(code->nothingToRecordSwitch());
+    code->chooseMenuItem(app::RemoteMenuItem::unlink);
+    ASSERT_TRUE(code->confirmation());
+    code->confirmation()->accept();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"github_repository", ""}, {"repository_remote", ""}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200,
+                                   projectAnswer(17, {{"github_repository", nullptr},
+                                                      {"repository_remote", nullptr},
+                                                      {"work", {{"answer", "not_asked"}}}})));
+    run();
+    code = body<app::CodeSection>();
+    EXPECT_EQ(code->face().remoteRow, app::RemoteRowLook::notLinked);
+    EXPECT_TRUE(code->nothingToRecordSwitch()) << "a lead may now say there is nothing to record";
+}
+
+TEST_F(ProjectSettingsSheetTest, NothingToRecordSendsOnlyTheAnswerAndSwitchingOffAsksWhereWorkHappens)
+{
+    open(stored(ProjectRole::lead), S::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code && code->nothingToRecordSwitch());
+    code->switchNothingToRecord(true);
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"work_answer", "nothing_to_record"}}));
+    EXPECT_FALSE(body<app::CodeSection>()->nothingToRecordSwitch()->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 500));
+    run();
+    EXPECT_FALSE(body<app::CodeSection>()->nothingToRecordSwitch()->isChecked()) << "a failure leaves it off";
+    EXPECT_TRUE(body<app::CodeSection>()->nothingToRecordSwitch()->isEnabled());
+
+    body<app::CodeSection>()->switchNothingToRecord(false);
+    run();
+    EXPECT_TRUE(dynamic_cast<app::WhereWorkHappensSheet*>(sheet->presented()));
+    EXPECT_EQ(transport->requests(HTTPMethod::patch, "projects/17").size(), 1U);
+    sheet->presented()->close();
+}
+
+TEST_F(ProjectSettingsSheetTest, ALeadsFolderLinkSavesTheRemoteAndMarksTheFolder)
+{
+    const auto root = gitRepository("kv", "https://ada:secret@github.com/tovra/kv.git");
+    const auto plain = folder.path() / "plain";
+    fs::create_directories(plain);
+    panelAnswers = {app::FolderPickResult{RepositoryFolder::Problem{"plain"}},
+                    app::FolderPickResult{readFolder(root)}};
+    open(stored(ProjectRole::lead), S::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    code->chooseFolder();
+    run();
+    EXPECT_EQ(sheet->state().folderNote, "plain isn\u2019t a git repository.");
+    EXPECT_TRUE(sheet->state().folderNoteIsProblem);
+    EXPECT_TRUE(transport->requests().size() <= 1U);
+
+    body<app::CodeSection>()->chooseFolder();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request),
+              (json{{"github_repository", "tovra/kv"}, {"repository_remote", "https://github.com/tovra/kv.git"}}));
+    EXPECT_FALSE(body<app::CodeSection>()->folderButton()->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(17)));
+    run();
+    EXPECT_EQ(RepositoryFolder::markerKey(root), "KV");
+    EXPECT_EQ(sheet->state().linkedFolder, root);
+    EXPECT_FALSE(sheet->state().folderNoteIsProblem);
+    RepositoryFolder shown;
+    shown.root = root;
+    EXPECT_EQ(sheet->state().folderNote, PS::markerAdded(shown.displayPath(home.string())));
+    EXPECT_TRUE(body<app::CodeSection>()->folderButton()->isEnabled());
+}
+
+TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
+    panelAnswers = {app::FolderPickResult{readFolder(root)}};
+    open(stored(ProjectRole::member), S::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(code->remoteMenuButton());
+    code->chooseFolder();
+    run();
+    EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
+    EXPECT_EQ(sheet->state().linkedFolder, root);
+}
+
+TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimelineSwitchSendsItsOneValue)
+{
+    auto project = stored(ProjectRole::lead);
+    project.timelineInReview = true;
+    project.timelineCompleted = false;
+    open(project, S::brief);
+    auto* why = sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"));
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->text(), QStringLiteral("Write"));
+    why->click();
+    EXPECT_TRUE(dynamic_cast<app::BriefTextSheet*>(sheet->presented()));
+    ASSERT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable")));
+    sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable"))->click();
+    EXPECT_TRUE(dynamic_cast<app::NewDeliverableSheet*>(sheet->presented())) << "one editing sheet at a time";
+    sheet->presented()->close();
+
+    sheet->pickSection(S::board);
+    auto* rename = sheet->findChild<QPushButton*>(QStringLiteral("renameStages"));
+    ASSERT_TRUE(rename);
+    rename->click();
+    EXPECT_TRUE(dynamic_cast<app::StageNamesSheet*>(sheet->presented()));
+    sheet->presented()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* board = body<app::BoardSection>();
+    ASSERT_TRUE(board && board->inReviewSwitch());
+    board->inReviewSwitch()->click();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(settingsSent(*request), (json{{"timeline_in_review", false}}));
+    EXPECT_TRUE(body<app::BoardSection>()->inReviewSwitch()->isChecked()) << "the stored value until the answer";
+    EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "one save at a time";
+}
+
+// The sheet over the sample workspace: what "Explore sample data" shows.
+class ProjectSettingsSampleTest : public SampleGalleryTest {
+protected:
+    QWidget window;
+
+    app::ProjectSettingsSheet* open(S section)
+    {
+        window.show();
+        auto* sheet = app::showProjectSettingsSheet(*model, 1, section, 1, &window);
+        run();
+        return sheet;
+    }
+};
+
+TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
+{
+    auto* sheet = open(S::people);
+    QPointer<app::ProjectSettingsSheet> shown(sheet);
+    for (const auto section : sheet->sections()) {
+        sheet->pickSection(section);
+        run();
+        ASSERT_TRUE(sheet->body()) << rawValue(section);
+        EXPECT_FALSE(sheet->sectionLine()->text().isEmpty()) << rawValue(section);
+    }
+    sheet->pickSection(S::board);
+    auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->placementPicker()->isEnabled()) << "a sample lead may try";
+    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("renameStages"))) << "but edits nothing in sheets";
+    board->placementPicker()->pick(board->placementPicker()->chosen() == 0 ? 1 : 0);
+    run();
+    EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->refusalLine()->message().isEmpty());
+    EXPECT_FALSE(sheet->state().saving);
+
+    sheet->reject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAndTakesChanges)
+{
+    auto* sheet = open(S::client);
+    auto* client = dynamic_cast<app::ClientSection*>(sheet->body());
+    ASSERT_TRUE(client);
+    auto* form = client->pane()->form();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->details()->field(app::ClientFormField::company)->text(), QStringLiteral("Harbour Hotels"));
+    EXPECT_EQ(form->people()->rows().size(), 3U);
+
+    form->editState().facingText = "Harbour app";
+    form->save(app::ClientFormField::facing, false);
+    run();
+    EXPECT_EQ(model->store()->projectConcourse().at(1).clientFacingName, "Harbour app");
+    EXPECT_TRUE(toastTexts().empty()) << "the sample takes the change";
+    sheet->reject();
+}
+
+} // namespace
+} // namespace kestrove::test
