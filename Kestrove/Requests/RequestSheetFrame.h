@@ -1,0 +1,68 @@
+#pragma once
+
+// The frame every request decision sheet shares: a bar and the title, the sheet's own fields, and
+// a footer with Cancel and the confirm button. Return or Ctrl+Return confirms, Escape cancels;
+// neither works while a decision is on its way.
+
+#include "KestroveKit/Async/Task.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+class QVBoxLayout;
+class QShortcut;
+
+namespace kestrove::app {
+
+class AppModel;
+class StyledButton;
+class ThemedLabel;
+
+class RequestSheetFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    RequestSheetFrame(const std::string& title, const std::string& confirm, bool confirmOnReturn,
+                      QWidget* parent = nullptr);
+
+    // The sheet's own fields go here, 20 points apart.
+    QVBoxLayout* content() const noexcept { return content_; }
+    void setCanConfirm(bool canConfirm);
+    void setSending(bool sending);
+    bool sending() const noexcept { return sending_; }
+
+    ThemedLabel* titleLabel() const noexcept { return title_; }
+    StyledButton* cancelButton() const noexcept { return cancel_; }
+    StyledButton* confirmButton() const noexcept { return confirm_; }
+    bool confirmsOnReturn() const noexcept { return confirmOnReturn_; }
+
+    // Escape and the window's close do nothing while sending.
+    void reject() override;
+
+signals:
+    void confirmed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* content_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    QWidget* footer_ = nullptr;
+    StyledButton* cancel_ = nullptr;
+    StyledButton* confirm_ = nullptr;
+    QShortcut* commandReturn_ = nullptr;
+    bool confirmOnReturn_ = true;
+    bool sending_ = false;
+};
+
+// Reports a failed decision: a store error through the model's error toast, any other as an error
+// toast of its text. When the request moved on the server, reloads it and then its Project's
+// requests (quietly). Never throws.
+Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
+                              AppModel& model);
+
+} // namespace kestrove::app
