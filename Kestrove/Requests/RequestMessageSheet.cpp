@@ -2,55 +2,24 @@
 
 #include "Kestrove/ClientPortal/FieldFrame.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
 #include <QPlainTextEdit>
-#include <QResizeEvent>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace kestrove::app {
 
 namespace {
 
 namespace MP = Tokens::Palette;
-
-class SheetTextEditor final : public QPlainTextEdit {
-public:
-    explicit SheetTextEditor(QWidget* parent) : QPlainTextEdit(parent) { setViewportMargins(5, 8, 5, 8); }
-
-    ThemedLabel* placeholder = nullptr;
-
-    void followText()
-    {
-        if (!placeholder) return;
-        placeholder->setVisible(document()->isEmpty());
-        placeholder->setFixedWidth(std::max(0, width() - 20));
-        placeholder->adjustSize();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        setInk(*this, resolve(MP::text1, *this));
-        QPlainTextEdit::paintEvent(event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QPlainTextEdit::resizeEvent(event);
-        followText();
-    }
-};
 
 Task<void> messageSend(QPointer<AppModel> model, QPointer<RequestMessageSheet> sheet,
                        std::shared_ptr<WorkspaceStore> store, RequestMessageKind kind, ConcourseRequest request,
@@ -85,35 +54,6 @@ Task<void> messageSend(QPointer<AppModel> model, QPointer<RequestMessageSheet> s
 
 } // namespace
 
-QPlainTextEdit* sheetTextEditor(int height, const std::string& placeholder, ThemedLabel*& placeholderLabel,
-                                QWidget* parent)
-{
-    auto* editor = new SheetTextEditor(parent);
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->setFont(systemFont(13));
-    editor->setFixedHeight(height);
-    editor->document()->setDocumentMargin(0);
-    editor->setTabChangesFocus(true);
-    editor->setAutoFillBackground(false);
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Window, Qt::transparent);
-    editor->setPalette(palette);
-    editor->viewport()->setAutoFillBackground(false);
-    editor->setAccessibleName(qt(placeholder));
-    QTextBlockFormat spacing;
-    spacing.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
-    QTextCursor cursor(editor->document());
-    cursor.mergeBlockFormat(spacing);
-    placeholderLabel = sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), MP::text4, editor, true);
-    placeholderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholderLabel->move(10, 8);
-    editor->placeholder = placeholderLabel;
-    QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor] { editor->followText(); });
-    editor->followText();
-    return editor;
-}
-
 RequestMessageSheet::RequestMessageSheet(AppModel& model, RequestMessageKind kind, ConcourseRequest request,
                                          ProjectDetail project, QWidget* parent)
     : RequestSheetFrame(requestMessageTexts(kind, requesterFirstName(request), requestClientCompany(project)).title,
@@ -126,7 +66,10 @@ RequestMessageSheet::RequestMessageSheet(AppModel& model, RequestMessageKind kin
                                                   : QStringLiteral("declineRequestSheet"));
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    editor_ = sheetTextEditor(120, texts_.placeholder, placeholder_, nullptr);
+    auto* editor = new SheetTextEditor(texts_.placeholder, MP::text1, QMargins(5, 8, 5, 8));
+    editor->setFixedHeight(120);
+    editor_ = editor;
+    placeholder_ = editor->placeholder();
     editor_->setObjectName(QStringLiteral("requestMessageEditor"));
     frame_ = new FieldFrame(editor_, MP::canvas, 6, this);
     column->addWidget(frame_);

@@ -61,10 +61,4 @@ private:
     ThemedLabel* hint_ = nullptr;
 };
 
-// The text editor of the request and share sheets: 13-point ink text with 3 points between lines,
-// no frame or fill of its own, padded 5 points at the sides and 8 above and below, `height` tall.
-// Its placeholder lies over the top-leading corner while it is empty.
-QPlainTextEdit* sheetTextEditor(int height, const std::string& placeholder, ThemedLabel*& placeholderLabel,
-                                QWidget* parent);
-
 } // namespace kestrove::app

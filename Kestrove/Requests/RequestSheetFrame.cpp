@@ -18,21 +18,17 @@
 
 namespace kestrove::app {
 
-namespace {
+SheetInkBar::SheetInkBar(int width, QWidget* parent) : QWidget(parent)
+{
+    if (width > 0) setFixedSize(width, 3);
+    else setFixedHeight(3);
+}
 
-class RequestSheetBar final : public QWidget {
-public:
-    explicit RequestSheetBar(QWidget* parent) : QWidget(parent) { setFixedSize(32, 3); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), resolve(Tokens::Palette::text1, *this));
-    }
-};
-
-} // namespace
+void SheetInkBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::text1, *this));
+}
 
 RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string& confirm, bool confirmOnReturn,
                                      QWidget* parent)
@@ -52,7 +48,7 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     outer->addLayout(body);
     auto* header = new QVBoxLayout;
     header->setSpacing(12);
-    header->addWidget(new RequestSheetBar(this), 0, Qt::AlignLeft);
+    header->addWidget(new SheetInkBar(32, this), 0, Qt::AlignLeft);
     QFont titleFont = brandFont(BrandFace::bold, 22);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
     title_ = sheetLabel(title, "requestSheetTitle", titleFont, Tokens::Palette::text1, this, true);
@@ -113,8 +109,7 @@ void RequestSheetFrame::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(0, footer_->geometry().top(), width(), 1), resolve(Tokens::Palette::line, *this));
 }
 
-Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
-                              AppModel& model)
+void reportSheetFailure(std::exception_ptr error, AppModel& model)
 {
     try {
         std::rethrow_exception(error);
@@ -124,6 +119,12 @@ Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, 
         model.showToast(failure.what(), Tone::error, "exclamationmark.octagon");
     } catch (...) {
     }
+}
+
+Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
+                              AppModel& model)
+{
+    reportSheetFailure(error, model);
     const auto refusal = ConcourseRefusal::from(error);
     if (!refusal || refusal->field != ConcourseRefusal::Field::requestMoved) co_return;
     const std::shared_ptr<WorkspaceStore> store = model.store();

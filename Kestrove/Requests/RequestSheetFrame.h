@@ -59,6 +59,20 @@ private:
     bool sending_ = false;
 };
 
+// A bar of ink over a sheet's title; 32 points wide unless `width` says otherwise (0: the width
+// it is given).
+class SheetInkBar final : public QWidget {
+public:
+    explicit SheetInkBar(int width = 32, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A failed send of a sheet, reported: a store error through the model's error toast, any other as
+// an error toast of its text.
+void reportSheetFailure(std::exception_ptr error, AppModel& model);
+
 // Reports a failed decision: a store error through the model's error toast, any other as an error
 // toast of its text. When the request moved on the server, reloads it and then its Project's
 // requests (quietly). Never throws.
