@@ -56,6 +56,11 @@ Task<void> joinSend(QPointer<AppModel> model, QPointer<JoinRequestSheet> sheet, 
         if (model) model->showToast(JR::joinedWith(identifier), Tone::positive, "checkmark.circle");
         co_return;
     }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
+        co_return;
+    }
     const auto refusal = ConcourseRefusal::from(failure);
     const RequestFailureWay way = requestFailureWay(RequestDecision::join, refusal);
     if (sheet) {
@@ -218,6 +223,7 @@ void JoinRequestSheet::join()
     if (!model_ || !picked || !joinCanConfirm(all, chosen_, title_->text().toStdString(), sending_)) return;
     sending_ = true;
     refusal_.reset();
+    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), joinSend(model_, QPointer<JoinRequestSheet>(this), model_->store(), request_,
                                              picked->id, picked->identifier,

@@ -41,6 +41,11 @@ Task<void> messageSend(QPointer<AppModel> model, QPointer<RequestMessageSheet> s
         if (model) model->showToast(std::move(toast), Tone::positive, "checkmark.circle");
         co_return;
     }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
+        co_return;
+    }
     const auto refusal = ConcourseRefusal::from(failure);
     const RequestFailureWay way = requestFailureWay(
         kind == RequestMessageKind::ask ? RequestDecision::ask : RequestDecision::decline, refusal);
@@ -99,6 +104,7 @@ void RequestMessageSheet::send()
     if (!model_ || !requestMessageCanSend(text, sending_)) return;
     sending_ = true;
     refusal_.reset();
+    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), messageSend(model_, QPointer<RequestMessageSheet>(this), model_->store(), kind_,
                                                 request_, platform::trimmed(text), texts_.toast));

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestSheetFrame.h"
 
+#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -58,6 +59,10 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     content_ = new QVBoxLayout;
     content_->setSpacing(20);
     body->addLayout(content_);
+    sheetRefusal_ = new RefusalLine({}, this);
+    sheetRefusal_->setObjectName(QStringLiteral("requestSheetRefusal"));
+    sheetRefusal_->hide();
+    body->addWidget(sheetRefusal_);
 
     footer_ = new QWidget(this);
     footer_->setFixedHeight(56);
@@ -94,6 +99,12 @@ void RequestSheetFrame::setSending(bool sending)
 {
     sending_ = sending;
     cancel_->setEnabled(!sending);
+}
+
+void RequestSheetFrame::setSheetRefusal(const std::optional<std::string>& message)
+{
+    sheetRefusal_->setVisible(message.has_value());
+    if (message) sheetRefusal_->setMessage(*message);
 }
 
 void RequestSheetFrame::reject()

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 class QVBoxLayout;
@@ -18,6 +19,7 @@ class QShortcut;
 namespace kestrove::app {
 
 class AppModel;
+class RefusalLine;
 class StyledButton;
 class ThemedLabel;
 
@@ -33,6 +35,9 @@ public:
     void setCanConfirm(bool canConfirm);
     void setSending(bool sending);
     bool sending() const noexcept { return sending_; }
+    // A refusal of the whole sheet (read-only sample data), shown above the footer; none hides it.
+    void setSheetRefusal(const std::optional<std::string>& message);
+    RefusalLine* sheetRefusal() const noexcept { return sheetRefusal_; }
 
     ThemedLabel* titleLabel() const noexcept { return title_; }
     StyledButton* cancelButton() const noexcept { return cancel_; }
@@ -52,6 +57,7 @@ private:
     QVBoxLayout* content_ = nullptr;
     ThemedLabel* title_ = nullptr;
     QWidget* footer_ = nullptr;
+    RefusalLine* sheetRefusal_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* confirm_ = nullptr;
     QShortcut* commandReturn_ = nullptr;

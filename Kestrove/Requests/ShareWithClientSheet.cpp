@@ -13,6 +13,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Requests/RequestDecisionModel.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Requests/ShareRows.h"
@@ -71,6 +72,11 @@ Task<void> shareSend(QPointer<AppModel> model, QPointer<ShareWithClientSheet> sh
         if (sheet) sheet->accept();
         if (const auto toast = shareToast(mode, company); toast && model)
             model->showToast(*toast, Tone::positive, "checkmark.circle");
+        co_return;
+    }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
         co_return;
     }
     auto refusal = ConcourseRefusal::from(failure);
@@ -289,6 +295,11 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     rowColumn->addWidget(shownRow);
     body->addWidget(rows_);
 
+    sheetRefusal_ = new RefusalLine({}, editor_);
+    sheetRefusal_->setObjectName(QStringLiteral("shareSheetRefusal"));
+    sheetRefusal_->hide();
+    body->addWidget(sheetRefusal_);
+
     buttons_ = new QWidget(editor_);
     auto* buttonRow = new QHBoxLayout(buttons_);
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -381,6 +392,7 @@ void ShareWithClientSheet::sendShare(ShareSendMode mode)
     }
     sending_ = true;
     refusal_.reset();
+    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), shareSend(model_, QPointer<ShareWithClientSheet>(this), model_->store(), request_,
                                               std::move(plan.change), mode, current->client.companyName));
@@ -394,6 +406,13 @@ void ShareWithClientSheet::failed(std::optional<ConcourseRefusal> refusal)
     if (!refusal_ || !editor_) return;
     if (refusal_->field == ConcourseRefusal::Field::headline) headline_->setFocus();
     else try_->setFocus();
+}
+
+void ShareWithClientSheet::setSheetRefusal(const std::optional<std::string>& message)
+{
+    if (!sheetRefusal_) return;
+    sheetRefusal_->setVisible(message.has_value());
+    if (message) sheetRefusal_->setMessage(*message);
 }
 
 void ShareWithClientSheet::reject()
