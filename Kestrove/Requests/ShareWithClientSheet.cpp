@@ -143,7 +143,11 @@ ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request
     refresh();
 }
 
-ShareWithClientSheet::~ShareWithClientSheet() = default;
+ShareWithClientSheet::~ShareWithClientSheet()
+{
+    // Focus moves while the dialog's bases take its children down.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 const ConcourseShare* ShareWithClientSheet::share() const
 {
