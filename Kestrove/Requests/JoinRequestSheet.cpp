@@ -92,7 +92,8 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setFixedHeight(196);
+    list_->setFixedHeight(194);
+    list_->setAutoFillBackground(false);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->viewport()->setAutoFillBackground(false);
     rowsBox_ = new QWidget;
@@ -102,7 +103,12 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     rows->setSpacing(0);
     rows->addStretch(1);
     list_->setWidget(rowsBox_);
-    auto* listFrame = new FieldFrame(list_, JP::canvas, 6, this);
+    // The list scrolls inside the box's border.
+    auto* listBox = new QWidget;
+    auto* listInset = new QVBoxLayout(listBox);
+    listInset->setContentsMargins(1, 1, 1, 1);
+    listInset->addWidget(list_);
+    auto* listFrame = new FieldFrame(listBox, JP::canvas, 6, this);
     first->addWidget(listFrame);
     content()->addLayout(first);
 
@@ -200,13 +206,16 @@ void JoinRequestSheet::rebuildRows()
         auto* identifier = sheetLabel(task.identifier, "joinRowIdentifier",
                                       systemFont(11, QFont::Medium, FontDesign::monospaced), JP::text3, label);
         identifier->setFixedWidth(64);
+        identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         line->addWidget(identifier);
         auto* title = sheetLabel(task.title, "joinRowTitle", systemFont(13, selected ? QFont::DemiBold : QFont::Normal),
                                  JP::text1, label);
         title->setElided(true);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         line->addWidget(title, 1);
         label->setMinimumHeight(28);
         row->setContent(label);
+        row->layout()->setAlignment(label, Qt::Alignment());
         row->setMinimumHeight(28);
         const std::int64_t id = task.id;
         connect(row, &QAbstractButton::clicked, this, [this, id] { choose(id); });
@@ -249,6 +258,7 @@ void JoinRequestSheet::refresh()
     refusalLine_->setVisible(refusal_.has_value());
     if (refusal_) refusalLine_->setMessage(*refusal_);
     hint_->setVisible(!refusal_);
+    fitHeight();
 }
 
 } // namespace kestrove::app

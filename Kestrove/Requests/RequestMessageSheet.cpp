@@ -71,7 +71,7 @@ RequestMessageSheet::RequestMessageSheet(AppModel& model, RequestMessageKind kin
                                                   : QStringLiteral("declineRequestSheet"));
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    auto* editor = new SheetTextEditor(texts_.placeholder, MP::text1, QMargins(5, 8, 5, 8));
+    auto* editor = new SheetTextEditor(texts_.placeholder, MP::text1, QMargins(10, 8, 10, 8));
     editor->setFixedHeight(120);
     editor_ = editor;
     placeholder_ = editor->placeholder();
@@ -127,6 +127,7 @@ void RequestMessageSheet::refresh()
     refusalLine_->setVisible(refusal_.has_value());
     if (refusal_) refusalLine_->setMessage(*refusal_);
     hint_->setVisible(!refusal_);
+    fitHeight();
 }
 
 } // namespace kestrove::app

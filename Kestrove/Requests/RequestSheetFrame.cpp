@@ -41,7 +41,6 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(24, 24, 24, 24);
@@ -91,6 +90,24 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
             if (confirm_->isEnabled()) confirm_->click();
         });
     }
+}
+
+void fitSheetHeight(QDialog& sheet)
+{
+    QLayout* layout = sheet.layout();
+    if (!layout) return;
+    layout->activate();
+    const int width = sheet.width();
+    sheet.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                     : layout->totalSizeHint().height());
+}
+
+void RequestSheetFrame::fitHeight() { fitSheetHeight(*this); }
+
+void RequestSheetFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitHeight();
 }
 
 void RequestSheetFrame::setCanConfirm(bool canConfirm) { confirm_->setEnabled(canConfirm); }

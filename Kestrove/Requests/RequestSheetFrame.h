@@ -46,12 +46,15 @@ public:
 
     // Escape and the window's close do nothing while sending.
     void reject() override;
+    // The height its content asks for at the sheet's width.
+    void fitHeight();
 
 signals:
     void confirmed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QVBoxLayout* content_ = nullptr;
@@ -74,6 +77,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Gives a sheet of fixed width the height its layout asks for at that width.
+void fitSheetHeight(QDialog& sheet);
 
 // A failed send of a sheet, reported: a store error through the model's error toast, any other as
 // an error toast of its text.

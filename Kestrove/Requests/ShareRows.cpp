@@ -65,7 +65,7 @@ StepsEditor::StepsEditor(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     editor_ = new SheetTextEditor(std::string(Copy::Concourse::Share::stepsToTryDetail), SP::text1,
-                                  QMargins(5, 8, 5, 8));
+                                  QMargins(10, 8, 10, 8));
     editor_->setObjectName(QStringLiteral("shareSteps"));
     editor_->setFixedHeight(92);
     editor_->setAccessibleName(qt(Copy::Concourse::Share::stepsToTry));

@@ -105,7 +105,6 @@ ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(28, 28, 28, 28);
     outer->setSpacing(20);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     loading_ = new QWidget(this);
     auto* loadingColumn = new QVBoxLayout(loading_);
@@ -217,7 +216,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     headline_->setObjectName(QStringLiteral("shareHeadline"));
     headlinePlaceholder_ = fieldPlaceholder(*headline_, std::string(WS::headline), WP::text4);
     cardColumn->addWidget(headline_);
-    body_ = new SheetTextEditor(std::string(WS::whatChangedPlaceholder), WP::text2, QMargins(0, 0, 0, 0), cardContent_);
+    body_ = new SheetTextEditor(std::string(WS::whatChangedPlaceholder), WP::text2, QMargins(2, 0, 2, 0), cardContent_);
     body_->setObjectName(QStringLiteral("shareBody"));
     body_->setAccessibleName(qt(WS::whatChangedPlaceholder));
     body_->setLineRange(1, 10);
@@ -430,10 +429,13 @@ void ShareWithClientSheet::refresh()
     const ConcourseShare* current = share();
     const bool editing = current && draft_ && editor_;
     loading_->setVisible(!editing);
-    spinner_->setVisible(!loadFailed_);
+    spinner_->parentWidget()->setVisible(!loadFailed_);
     loadRefusal_->setVisible(loadFailed_);
     if (editor_) editor_->setVisible(editing);
-    if (!editing) return;
+    if (!editing) {
+        fitSheetHeight(*this);
+        return;
+    }
     const bool busy = shareBusy(sending_, current);
     const bool maintenance = draft_->shownAs == ConcourseShare::ShownAs::maintenance;
     headline_->setFont(maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold));
@@ -466,6 +468,7 @@ void ShareWithClientSheet::refresh()
     secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));
     refreshTitle();
     focusChanged();
+    fitSheetHeight(*this);
 }
 
 void ShareWithClientSheet::refreshTitle()
@@ -485,6 +488,12 @@ void ShareWithClientSheet::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshTitle();
+}
+
+void ShareWithClientSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitSheetHeight(*this);
 }
 
 void ShareWithClientSheet::paintEvent(QPaintEvent*)

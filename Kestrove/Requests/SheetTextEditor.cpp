@@ -22,12 +22,12 @@ constexpr double sheetEditorLineGap = 3;
 
 } // namespace
 
-SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink, QMargins padding, QWidget* parent)
-    : QPlainTextEdit(parent), ink_(ink), padding_(padding)
+SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink, QMargins inset, QWidget* parent)
+    : QPlainTextEdit(parent), ink_(ink), padding_(inset)
 {
     setFrameShape(QFrame::NoFrame);
     setFont(systemFont(13));
-    setViewportMargins(padding);
+    setViewportMargins(inset);
     document()->setDocumentMargin(0);
     setTabChangesFocus(true);
     setAutoFillBackground(false);
@@ -41,9 +41,10 @@ SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink
     spacing.setLineHeight(sheetEditorLineGap, QTextBlockFormat::LineDistanceHeight);
     QTextCursor cursor(document());
     cursor.mergeBlockFormat(spacing);
-    placeholder_ = sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), Tokens::Palette::text4, this, true);
+    placeholder_ =
+        sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), Tokens::Palette::text4, viewport(), true);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholder_->move(padding.left() + 5, padding.top());
+    placeholder_->move(0, 0);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { followText(); });
     followText();
 }
@@ -59,13 +60,13 @@ int SheetTextEditor::heightForLines(int lines) const
 {
     const QFontMetricsF metrics(font());
     const double line = metrics.lineSpacing() + sheetEditorLineGap;
-    return static_cast<int>(std::ceil(line * lines)) + padding_.top() + padding_.bottom();
+    return static_cast<int>(std::ceil(line * lines)) + padding_.top() + padding_.bottom() + 4;
 }
 
 void SheetTextEditor::followText()
 {
     placeholder_->setVisible(document()->isEmpty());
-    placeholder_->setFixedWidth(std::max(0, width() - padding_.left() - padding_.right() - 10));
+    placeholder_->setFixedWidth(std::max(0, width() - padding_.left() - padding_.right()));
     placeholder_->adjustSize();
     if (most_ <= 0) return;
     int lines = 0;

@@ -17,8 +17,8 @@ class ThemedLabel;
 
 class SheetTextEditor final : public QPlainTextEdit {
 public:
-    // `padding` is the space around the text; the placeholder sits 5 points further in at each side.
-    SheetTextEditor(const std::string& placeholder, ThemedColor ink, QMargins padding, QWidget* parent = nullptr);
+    // `inset` is the space around the text, where the placeholder starts too.
+    SheetTextEditor(const std::string& placeholder, ThemedColor ink, QMargins inset, QWidget* parent = nullptr);
 
     ThemedLabel* placeholder() const noexcept { return placeholder_; }
     // Grows with its text from `fewest` to `most` lines, then scrolls.
