@@ -96,6 +96,8 @@ RootView::~RootView()
     delete shareSheet_.data();
 }
 
+ShareWithClientSheet* RootView::shareSheet() const { return shareSheet_; }
+
 void RootView::presentShareSheet()
 {
     const auto& wanted = model_.shareRequest();

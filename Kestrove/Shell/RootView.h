@@ -58,6 +58,8 @@ public:
     QWidget* screenWidget() const noexcept { return current_; }
     // The dialog of the model's sheet while one is presented.
     QDialog* sheetDialog() const noexcept { return dialog_; }
+    // The share-with-client sheet while the model holds a share request.
+    ShareWithClientSheet* shareSheet() const;
     // The command bar while the model asks for it (a closing one is no longer counted).
     CommandBar* commandBar() const noexcept { return commandBar_; }
     // The image viewer while the model has one open (a closing one is no longer counted).

@@ -6,6 +6,7 @@
 #include "Kestrove/Requests/ShareRows.h"
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
+#include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
@@ -234,6 +235,31 @@ TEST_F(ShareWithClientSheetTest, ASaveThatEndsAfterTheSheetClosedStillShowsItsTo
     answerSave(requestSheetShare(true));
     answerHeldReads();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Shared with Harbour Hotels."});
+}
+
+TEST_F(ShareWithClientSheetTest, TheRootViewPresentsOneSheetPerShareRequestAndClosingClearsIt)
+{
+    model->store()->storeConcourseShare(requestSheetShare(), 60);
+    auto root = std::make_unique<app::RootView>(*model);
+    root->resize(1000, 700);
+    root->show();
+    EXPECT_FALSE(root->shareSheet());
+    model->setShareRequest(app::ShareRequest{60, 12});
+    QPointer<app::ShareWithClientSheet> first = root->shareSheet();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->request(), (app::ShareRequest{60, 12}));
+    model->setShareRequest(app::ShareRequest{60, 12});
+    EXPECT_EQ(root->shareSheet(), first.data());
+
+    model->setShareRequest(app::ShareRequest{61, 12});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(root->shareSheet());
+    EXPECT_EQ(root->shareSheet()->request().taskId, 61);
+    root->shareSheet()->reject();
+    EXPECT_EQ(model->shareRequest(), std::nullopt);
+    EXPECT_FALSE(root->shareSheet());
+    root.reset();
 }
 
 TEST_F(ShareWithClientSheetTest, StepsEditorPlaceholderAndRowRule)
