@@ -43,32 +43,10 @@ Task<void> joinLoadChosen(QPointer<JoinRequestSheet> sheet, std::weak_ptr<Worksp
 Task<void> joinSend(QPointer<AppModel> model, QPointer<JoinRequestSheet> sheet, std::shared_ptr<WorkspaceStore> store,
                     ConcourseRequest request, std::int64_t taskId, std::string identifier, std::string title)
 {
-    std::exception_ptr failure;
-    try {
-        co_await store->joinConcourseRequest(request.id, request.projectId, taskId, std::move(title));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        if (sheet) sheet->accept();
-        if (model) model->showToast(JR::joinedWith(identifier), Tone::positive, "checkmark.circle");
-        co_return;
-    }
-    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
-        sheet->failed(std::nullopt);
-        sheet->setSheetRefusal(readOnly);
-        co_return;
-    }
-    const auto refusal = ConcourseRefusal::from(failure);
-    const RequestFailureWay way = requestFailureWay(RequestDecision::join, refusal);
-    if (sheet) {
-        sheet->failed(way == RequestFailureWay::inPlace ? std::optional<std::string>(refusal->message) : std::nullopt);
-        if (way == RequestFailureWay::dismissThenReport) sheet->done(QDialog::Rejected);
-    }
-    if (way != RequestFailureWay::inPlace && model)
-        co_await showRequestFailure(failure, request.id, request.projectId, *model);
+    auto sending = sendFailure(store->joinConcourseRequest(request.id, request.projectId, taskId, std::move(title)));
+    const std::exception_ptr failure = co_await std::move(sending);
+    co_await settleDecision(model, sheet.data(), RequestDecision::join, request.id, request.projectId, failure,
+                            JR::joinedWith(identifier));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ public:
     std::optional<std::int64_t> chosen() const noexcept { return chosen_; }
     void join();
     // The end of a join that failed and left the sheet open.
-    void failed(std::optional<std::string> refusal);
+    void failed(std::optional<std::string> refusal) override;
     // Proposes the title again unless the user edited it.
     void fillTitle();
 

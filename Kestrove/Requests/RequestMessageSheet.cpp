@@ -21,40 +21,23 @@ namespace {
 
 namespace MP = Tokens::Palette;
 
+Task<ConcourseRequest> messageOperation(std::shared_ptr<WorkspaceStore> store, RequestMessageKind kind,
+                                        const ConcourseRequest& request, std::string text)
+{
+    return kind == RequestMessageKind::ask
+               ? store->askAboutConcourseRequest(request.id, request.projectId, std::move(text))
+               : store->declineConcourseRequest(request.id, request.projectId, std::move(text));
+}
+
 Task<void> messageSend(QPointer<AppModel> model, QPointer<RequestMessageSheet> sheet,
                        std::shared_ptr<WorkspaceStore> store, RequestMessageKind kind, ConcourseRequest request,
                        std::string text, std::string toast)
 {
-    std::exception_ptr failure;
-    try {
-        if (kind == RequestMessageKind::ask)
-            co_await store->askAboutConcourseRequest(request.id, request.projectId, std::move(text));
-        else
-            co_await store->declineConcourseRequest(request.id, request.projectId, std::move(text));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        if (sheet) sheet->accept();
-        if (model) model->showToast(std::move(toast), Tone::positive, "checkmark.circle");
-        co_return;
-    }
-    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
-        sheet->failed(std::nullopt);
-        sheet->setSheetRefusal(readOnly);
-        co_return;
-    }
-    const auto refusal = ConcourseRefusal::from(failure);
-    const RequestFailureWay way = requestFailureWay(
-        kind == RequestMessageKind::ask ? RequestDecision::ask : RequestDecision::decline, refusal);
-    if (sheet) {
-        sheet->failed(way == RequestFailureWay::inPlace ? std::optional<std::string>(refusal->message) : std::nullopt);
-        if (way == RequestFailureWay::dismissThenReport) sheet->done(QDialog::Rejected);
-    }
-    if (way != RequestFailureWay::inPlace && model)
-        co_await showRequestFailure(failure, request.id, request.projectId, *model);
+    auto sending = sendFailure(messageOperation(store, kind, request, std::move(text)));
+    const std::exception_ptr failure = co_await std::move(sending);
+    co_await settleDecision(model, sheet.data(),
+                            kind == RequestMessageKind::ask ? RequestDecision::ask : RequestDecision::decline,
+                            request.id, request.projectId, failure, std::move(toast));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ public:
     RequestMessageKind kind() const noexcept { return kind_; }
     void send();
     // The end of a send that failed and left the sheet open.
-    void failed(std::optional<std::string> refusal);
+    void failed(std::optional<std::string> refusal) override;
 
     QPlainTextEdit* editor() const noexcept { return editor_; }
     FieldFrame* editorFrame() const noexcept { return frame_; }

@@ -149,6 +149,29 @@ void reportSheetFailure(std::exception_ptr error, AppModel& model)
     }
 }
 
+Task<void> settleDecision(QPointer<AppModel> model, QPointer<RequestSheetFrame> sheet, RequestDecision decision,
+                          std::int64_t requestId, std::int64_t projectId, std::exception_ptr failure,
+                          std::string toast)
+{
+    if (!failure) {
+        if (sheet) sheet->accept();
+        if (model) model->showToast(std::move(toast), Tone::positive, "checkmark.circle");
+        co_return;
+    }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
+        co_return;
+    }
+    const auto refusal = ConcourseRefusal::from(failure);
+    const RequestFailureWay way = requestFailureWay(decision, refusal);
+    if (sheet) {
+        sheet->failed(way == RequestFailureWay::inPlace ? std::optional<std::string>(refusal->message) : std::nullopt);
+        if (way == RequestFailureWay::dismissThenReport) sheet->done(QDialog::Rejected);
+    }
+    if (way != RequestFailureWay::inPlace && model) co_await showRequestFailure(failure, requestId, projectId, *model);
+}
+
 Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
                               AppModel& model)
 {

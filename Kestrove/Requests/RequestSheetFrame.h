@@ -4,9 +4,11 @@
 // a footer with Cancel and the confirm button. Return or Ctrl+Return confirms, Escape cancels;
 // neither works while a decision is on its way.
 
+#include "Kestrove/Requests/RequestDecisionModel.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <exception>
@@ -48,6 +50,9 @@ public:
     void reject() override;
     // The height its content asks for at the sheet's width.
     void fitHeight();
+    // The end of a send that failed and left the sheet open; a message is the refusal of the
+    // sheet's own field.
+    virtual void failed(std::optional<std::string> refusal) = 0;
 
 signals:
     void confirmed();
@@ -84,6 +89,26 @@ void fitSheetHeight(QDialog& sheet);
 // A failed send of a sheet, reported: a store error through the model's error toast, any other as
 // an error toast of its text.
 void reportSheetFailure(std::exception_ptr error, AppModel& model);
+
+// What a send threw, or none; a cancellation goes on up.
+template <class T> Task<std::exception_ptr> sendFailure(Task<T> send)
+{
+    try {
+        co_await std::move(send);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        co_return std::current_exception();
+    }
+    co_return nullptr;
+}
+
+// The end of a decision's send for a sheet that may have closed meanwhile: on success the sheet
+// closes and the toast shows; a failure goes in place, closes the sheet and is reported, or is
+// reported with the sheet left open, by the decision's rules.
+Task<void> settleDecision(QPointer<AppModel> model, QPointer<RequestSheetFrame> sheet, RequestDecision decision,
+                          std::int64_t requestId, std::int64_t projectId, std::exception_ptr failure,
+                          std::string toast);
 
 // Reports a failed decision: a store error through the model's error toast, any other as an error
 // toast of its text. When the request moved on the server, reloads it and then its Project's

@@ -43,14 +43,8 @@ Task<void> shareLoad(QPointer<ShareWithClientSheet> sheet, std::weak_ptr<Workspa
 {
     auto store = weakStore.lock();
     if (!store) co_return;
-    std::exception_ptr failure;
-    try {
-        co_await store->draftConcourseShare(taskId);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto drafting = sendFailure(store->draftConcourseShare(taskId));
+    const std::exception_ptr failure = co_await std::move(drafting);
     if (!failure) co_return;
     if (sheet) sheet->draftFailed();
     if (model) reportSheetFailure(failure, *model);
@@ -60,14 +54,8 @@ Task<void> shareSend(QPointer<AppModel> model, QPointer<ShareWithClientSheet> sh
                      std::shared_ptr<WorkspaceStore> store, ShareRequest request, ConcourseShareChange change,
                      ShareSendMode mode, std::string company)
 {
-    std::exception_ptr failure;
-    try {
-        co_await store->updateConcourseShare(request.taskId, request.projectId, std::move(change));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = sendFailure(store->updateConcourseShare(request.taskId, request.projectId, std::move(change)));
+    const std::exception_ptr failure = co_await std::move(saving);
     if (!failure) {
         if (sheet) sheet->accept();
         if (const auto toast = shareToast(mode, company); toast && model)
