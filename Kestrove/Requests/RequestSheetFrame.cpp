@@ -118,6 +118,8 @@ void RequestSheetFrame::setSending(bool sending)
     cancel_->setEnabled(!sending);
 }
 
+void RequestSheetFrame::failed(std::optional<std::string>) { setSending(false); }
+
 void RequestSheetFrame::setSheetRefusal(const std::optional<std::string>& message)
 {
     sheetRefusal_->setVisible(message.has_value());

@@ -51,8 +51,8 @@ public:
     // The height its content asks for at the sheet's width.
     void fitHeight();
     // The end of a send that failed and left the sheet open; a message is the refusal of the
-    // sheet's own field.
-    virtual void failed(std::optional<std::string> refusal) = 0;
+    // sheet's own field, which a sheet with such a field shows under it.
+    virtual void failed(std::optional<std::string> refusal);
 
 signals:
     void confirmed();
