@@ -29,6 +29,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class ShareWithClientSheet;
 class StoreReactions;
 
 enum class RootScreen { launch, signIn, setup, workspace };
@@ -57,6 +58,8 @@ public:
     QWidget* screenWidget() const noexcept { return current_; }
     // The dialog of the model's sheet while one is presented.
     QDialog* sheetDialog() const noexcept { return dialog_; }
+    // The share-with-client sheet while the model holds a share request.
+    ShareWithClientSheet* shareSheet() const;
     // The command bar while the model asks for it (a closing one is no longer counted).
     CommandBar* commandBar() const noexcept { return commandBar_; }
     // The image viewer while the model has one open (a closing one is no longer counted).
@@ -85,6 +88,8 @@ private:
     void presentCommandBar();
     // A new viewer over the window each time the model opens one.
     void presentImageViewer();
+    // The share-with-client sheet of the model's share request, a new one for each request.
+    void presentShareSheet();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
@@ -93,6 +98,7 @@ private:
     QPointer<QDialog> dialog_;
     QPointer<CommandBar> commandBar_;
     QPointer<TaskImageViewer> imageViewer_;
+    QPointer<ShareWithClientSheet> shareSheet_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;
     QPointer<AppUpdater> updater_;

@@ -1,5 +1,6 @@
 #include "KestroveKit/Store/SampleTransport.h"
 
+#include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/SampleClientPortal.h"
 #include "KestroveKit/Store/SampleContent.h"
 #include "KestroveKit/Wire/JSONDecodingError.h"
@@ -349,7 +350,7 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
 HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::string_view>& segments) const
 {
     if (method == HTTPMethod::post && matches(segments, {"tasks", any, "concourse_share", "draft"}))
-        return fileAnswer("concourse_share", 200);
+        return shareAnswer(segments[1]);
     if (method == HTTPMethod::patch && matches(segments, {"projects", any, "timeline"}))
         return ok(SampleData::encoded(JSONValue::object({{"read_at", jsonTimestamp(now())}})));
     if (method == HTTPMethod::patch && !asGuest_ && matches(segments, {"projects", any, "overview"}))
@@ -415,7 +416,7 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         return ok(asGuest_ ? guestView(*task, "task") : std::move(*task));
     }
     if (matches(segments, {"tasks", any, "context"})) return fileAnswer("knowledge_context", 200);
-    if (matches(segments, {"tasks", any, "concourse_share"})) return fileAnswer("concourse_share", 200);
+    if (matches(segments, {"tasks", any, "concourse_share"})) return shareAnswer(segments[1]);
     if (matches(segments, {"tasks", any, "history"})) return fileAnswer("task_history", 200);
     if (matches(segments, {"tasks", any, "images", any})) {
         const auto number = decimalInteger(segments[3]);
@@ -459,6 +460,24 @@ HTTPResponse SampleTransport::fileAnswer(std::string_view name, int status) cons
     auto bytes = files_.fileData(name);
     if (!bytes) return notFound();
     return HTTPResponse{status, asGuest_ ? guestView(*bytes, name) : std::move(*bytes)};
+}
+
+HTTPResponse SampleTransport::shareAnswer(std::string_view taskSegment) const
+{
+    HTTPResponse answer = fileAnswer("concourse_share", 200);
+    const auto taskId = decimalInteger(taskSegment);
+    if (answer.status != 200 || !taskId) return answer;
+    const auto& tasks = SampleData::tasks();
+    const auto task =
+        std::find_if(tasks.begin(), tasks.end(), [&](const TaskSummary& each) { return each.id == *taskId; });
+    json root = json::parse(answer.body, nullptr, false);
+    if (task == tasks.end() || !root.is_object() || !root.contains("concourse_share") ||
+        root["concourse_share"].value("task_id", std::int64_t{0}) == task->id)
+        return answer;
+    root["concourse_share"]["task_id"] = task->id;
+    root["concourse_share"]["identifier"] = task->identifier;
+    answer.body = root.dump();
+    return answer;
 }
 
 HTTPResponse SampleTransport::errorAnswer(int status, std::string_view code, std::string_view message)

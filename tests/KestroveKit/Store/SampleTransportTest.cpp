@@ -115,6 +115,19 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
     }
 }
 
+TEST(SampleTransportTest, TheShareIsThatOfTheTaskAskedAbout)
+{
+    const SampleTransport sample = transport(false);
+    for (const auto method : {M::get, M::post}) {
+        const std::string path =
+            method == M::get ? "/api/v1/tasks/24/concourse_share" : "/api/v1/tasks/24/concourse_share/draft";
+        const auto share = json::parse(sample.answer(method, server + path).body)["concourse_share"];
+        EXPECT_EQ(share["task_id"], 24);
+        EXPECT_EQ(share["identifier"], "KV-24");
+        EXPECT_EQ(share["headline"], json::parse(bundledSample("concourse_share"))["concourse_share"]["headline"]);
+    }
+}
+
 TEST(SampleTransportTest, RoutesByMethodAndPath)
 {
     const Route routes[] = {
