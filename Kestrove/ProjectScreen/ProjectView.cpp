@@ -21,6 +21,8 @@
 #include "Kestrove/Recording/RecordingSignalPill.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
+#include "Kestrove/Requests/RequestsPage.h"
+#include "Kestrove/Requests/RequestsSign.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -443,7 +445,24 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     // A new arrival (the first load, another mode) brings the header's blocks in one after another.
     const bool arrived = headerArrival_ != arrivalKey_;
     headerArrival_ = arrivalKey_;
-    if (signKey != signKey_) {
+    if (mode_ == ProjectMode::requests) {
+        // The requests sign counts from the store itself; it is made once per arrival.
+        if (auto* shown = dynamic_cast<RequestsSign*>(sign_)) {
+            shown->setProject(project);
+        } else {
+            signKey_ = "requests";
+            auto* sign = new RequestsSign(model_, project);
+            sign->setObjectName(QStringLiteral("projectSign"));
+            if (sign_) {
+                delete column->replaceWidget(sign_, sign);
+                sign_->deleteLater();
+            } else {
+                column->insertWidget(0, sign);
+            }
+            sign_ = sign;
+            if (arrived) StaggeredAppear::apply(*sign_, 0);
+        }
+    } else if (signKey != signKey_) {
         signKey_ = signKey;
         // The recording pill follows the sign note.
         auto* noteRow = new QWidget;
@@ -514,6 +533,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectList(model_, project, this->listed(), contentHost_);
         } else if (mode_ == ProjectMode::knowledge) {
             next = new ProjectKnowledgeView(model_, project, contentHost_);
+        } else if (mode_ == ProjectMode::requests) {
+            next = new RequestsPage(model_, project, contentHost_);
         } else if (mode_ == ProjectMode::timeline) {
             next = new ProjectTimelineView(model_, project, timelineChoices(), contentHost_);
         } else if (mode_ == ProjectMode::overview) {
@@ -548,6 +569,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
     if (auto* shown = timeline()) shown->setProject(project);
     if (auto* shown = overview()) shown->setProject(project);
+    if (auto* shown = dynamic_cast<RequestsPage*>(content_)) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()
