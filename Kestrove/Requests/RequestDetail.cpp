@@ -170,6 +170,8 @@ void RequestDetail::rebuild()
     if (body_) {
         outer->removeWidget(body_);
         body_->hide();
+        // Out of the detail at once: a click that rebuilt it may still be on its way out of it.
+        body_->setParent(nullptr);
         body_->deleteLater();
     }
     body_ = new QWidget(this);
@@ -350,7 +352,6 @@ void RequestDetail::rebuild()
     case RequestDecisionArea::nothing: break;
     }
     outer->addWidget(body_);
-    outer->addStretch(0);
     body_->show();
     updateGeometry();
 }
