@@ -278,7 +278,10 @@ void RequestDetail::rebuild()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         const auto look = requestOutcomeLook(request_.state);
-        line->addWidget(new StatusPill(request_.clientStatus, look.symbol, look.tone, false, false, row));
+        auto* pill = new StatusPill(request_.clientStatus, look.symbol, look.tone, false, false, row);
+        pill->setObjectName(QStringLiteral("requestOutcomePill"));
+        pill->setAccessibleName(qt(request_.clientStatus));
+        line->addWidget(pill);
         if (request_.task) {
             auto* link = new TaskLinkButton;
             link->setObjectName(QStringLiteral("requestTaskLink"));
