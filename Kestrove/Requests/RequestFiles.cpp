@@ -88,6 +88,10 @@ std::optional<QImage> decodeRequestThumbnail(std::string_view bytes)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(requestThumbnailAllocationLimitMB);
     const QSize stored = reader.size();
+    // Some readers decode whole before they scale: a picture that claims more than the limit is
+    // refused before anything is allocated.
+    constexpr qint64 limitBytes = qint64(requestThumbnailAllocationLimitMB) * 1024 * 1024;
+    if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > limitBytes) return std::nullopt;
     const QSize target(requestThumbnailPixelWidth, requestThumbnailPixelHeight);
     if (stored.isValid()) {
         // An upright turn swaps the sides: fit against the turned frame.
