@@ -47,9 +47,11 @@ public:
     void refused(std::string message);
     void failed();
 
+    // Cancel and Escape; not while a send is on its way.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 
 private:
     void refresh();
