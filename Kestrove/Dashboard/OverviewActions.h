@@ -21,5 +21,7 @@ void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges
 void openConcoursePreview(AppModel& model, std::int64_t projectId);
 // The same, for a caller that waits until the link has been asked for and opened.
 Task<void> concoursePreview(AppModel& model, std::int64_t projectId);
+// The same for one Task's place in the preview.
+Task<void> concoursePreview(AppModel& model, std::int64_t projectId, std::int64_t taskId);
 
 } // namespace kestrove::app

@@ -15,6 +15,7 @@
 #include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "Kestrove/Setup/StartCompanySheet.h"
+#include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
@@ -81,15 +82,40 @@ RootView::RootView(AppModel& model, QWidget* parent)
         if (property == AppProperty::sheet) presentSheet();
         if (property == AppProperty::isCommandBarPresented) presentCommandBar();
         if (property == AppProperty::imageViewing) presentImageViewer();
+        if (property == AppProperty::shareRequest) presentShareSheet();
     });
     showScreen(false);
     presentSheet();
+    presentShareSheet();
 }
 
 RootView::~RootView()
 {
     launch_.cancel();
     takeDownSheet();
+    delete shareSheet_.data();
+}
+
+void RootView::presentShareSheet()
+{
+    const auto& wanted = model_.shareRequest();
+    if (shareSheet_ && wanted && shareSheet_->request() == *wanted) return;
+    if (ShareWithClientSheet* old = shareSheet_.data()) {
+        shareSheet_ = nullptr;
+        old->close();
+        old->deleteLater();
+    }
+    if (!wanted) return;
+    auto* sheet = new ShareWithClientSheet(model_, *wanted, this);
+    shareSheet_ = sheet;
+    // Closed by its own controls or by the window system: the model's request goes with it.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (shareSheet_ != sheet) return;
+        shareSheet_ = nullptr;
+        sheet->deleteLater();
+        model_.setShareRequest(std::nullopt);
+    });
+    sheet->open();
 }
 
 void RootView::setConnectServices(ConnectServices services)

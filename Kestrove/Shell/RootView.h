@@ -29,6 +29,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class ShareWithClientSheet;
 class StoreReactions;
 
 enum class RootScreen { launch, signIn, setup, workspace };
@@ -85,6 +86,8 @@ private:
     void presentCommandBar();
     // A new viewer over the window each time the model opens one.
     void presentImageViewer();
+    // The share-with-client sheet of the model's share request, a new one for each request.
+    void presentShareSheet();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
@@ -93,6 +96,7 @@ private:
     QPointer<QDialog> dialog_;
     QPointer<CommandBar> commandBar_;
     QPointer<TaskImageViewer> imageViewer_;
+    QPointer<ShareWithClientSheet> shareSheet_;
     std::string dialogIdentity_;
     ConnectServices connectServices_;
     QPointer<AppUpdater> updater_;

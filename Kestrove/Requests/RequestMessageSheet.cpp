@@ -1,0 +1,133 @@
+#include "Kestrove/Requests/RequestMessageSheet.h"
+
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+
+namespace kestrove::app {
+
+namespace {
+
+namespace MP = Tokens::Palette;
+
+Task<void> messageSend(QPointer<AppModel> model, QPointer<RequestMessageSheet> sheet,
+                       std::shared_ptr<WorkspaceStore> store, RequestMessageKind kind, ConcourseRequest request,
+                       std::string text, std::string toast)
+{
+    std::exception_ptr failure;
+    try {
+        if (kind == RequestMessageKind::ask)
+            co_await store->askAboutConcourseRequest(request.id, request.projectId, std::move(text));
+        else
+            co_await store->declineConcourseRequest(request.id, request.projectId, std::move(text));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (sheet) sheet->accept();
+        if (model) model->showToast(std::move(toast), Tone::positive, "checkmark.circle");
+        co_return;
+    }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
+        co_return;
+    }
+    const auto refusal = ConcourseRefusal::from(failure);
+    const RequestFailureWay way = requestFailureWay(
+        kind == RequestMessageKind::ask ? RequestDecision::ask : RequestDecision::decline, refusal);
+    if (sheet) {
+        sheet->failed(way == RequestFailureWay::inPlace ? std::optional<std::string>(refusal->message) : std::nullopt);
+        if (way == RequestFailureWay::dismissThenReport) sheet->done(QDialog::Rejected);
+    }
+    if (way != RequestFailureWay::inPlace && model)
+        co_await showRequestFailure(failure, request.id, request.projectId, *model);
+}
+
+} // namespace
+
+RequestMessageSheet::RequestMessageSheet(AppModel& model, RequestMessageKind kind, ConcourseRequest request,
+                                         ProjectDetail project, QWidget* parent)
+    : RequestSheetFrame(requestMessageTexts(kind, requesterFirstName(request), requestClientCompany(project)).title,
+                        requestMessageTexts(kind, requesterFirstName(request), requestClientCompany(project)).confirm,
+                        false, parent),
+      model_(&model), kind_(kind), request_(std::move(request)), project_(std::move(project)),
+      texts_(requestMessageTexts(kind_, requesterFirstName(request_), requestClientCompany(project_)))
+{
+    setObjectName(kind == RequestMessageKind::ask ? QStringLiteral("askRequestSheet")
+                                                  : QStringLiteral("declineRequestSheet"));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    auto* editor = new SheetTextEditor(texts_.placeholder, MP::text1, QMargins(10, 8, 10, 8));
+    editor->setFixedHeight(120);
+    editor_ = editor;
+    placeholder_ = editor->placeholder();
+    editor_->setObjectName(QStringLiteral("requestMessageEditor"));
+    frame_ = new FieldFrame(editor_, MP::canvas, 6, this);
+    column->addWidget(frame_);
+    refusalLine_ = new RefusalLine({}, this);
+    column->addWidget(refusalLine_);
+    hint_ = sheetLabel(texts_.hint, "requestMessageHint", systemFont(12), MP::text3, this, true);
+    column->addWidget(hint_);
+    content()->addLayout(column);
+
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        refusal_.reset();
+        refresh();
+    });
+    connect(this, &RequestSheetFrame::confirmed, this, [this] { send(); });
+    refresh();
+}
+
+void RequestMessageSheet::showEvent(QShowEvent* event)
+{
+    RequestSheetFrame::showEvent(event);
+    editor_->setFocus();
+}
+
+void RequestMessageSheet::send()
+{
+    const std::string text = editor_->toPlainText().toStdString();
+    if (!model_ || !requestMessageCanSend(text, sending_)) return;
+    sending_ = true;
+    refusal_.reset();
+    setSheetRefusal(std::nullopt);
+    refresh();
+    spawn<void>(model_->executor(), messageSend(model_, QPointer<RequestMessageSheet>(this), model_->store(), kind_,
+                                                request_, platform::trimmed(text), texts_.toast));
+}
+
+void RequestMessageSheet::failed(std::optional<std::string> refusal)
+{
+    sending_ = false;
+    refusal_ = std::move(refusal);
+    refresh();
+    if (refusal_) editor_->setFocus();
+}
+
+void RequestMessageSheet::refresh()
+{
+    setSending(sending_);
+    setCanConfirm(requestMessageCanSend(editor_->toPlainText().toStdString(), sending_));
+    editor_->setEnabled(!sending_);
+    frame_->setRefused(refusal_.has_value());
+    refusalLine_->setVisible(refusal_.has_value());
+    if (refusal_) refusalLine_->setMessage(*refusal_);
+    hint_->setVisible(!refusal_);
+    fitHeight();
+}
+
+} // namespace kestrove::app

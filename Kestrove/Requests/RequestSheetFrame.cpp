@@ -1,0 +1,164 @@
+#include "Kestrove/Requests/RequestSheetFrame.h"
+
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Copy/CopyConcourseShare.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ConcourseColour.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+SheetInkBar::SheetInkBar(int width, QWidget* parent) : QWidget(parent)
+{
+    if (width > 0) setFixedSize(width, 3);
+    else setFixedHeight(3);
+}
+
+void SheetInkBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::text1, *this));
+}
+
+RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string& confirm, bool confirmOnReturn,
+                                     QWidget* parent)
+    : QDialog(parent), confirmOnReturn_(confirmOnReturn)
+{
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(qt(title));
+    setFixedWidth(480);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 24, 24, 24);
+    body->setSpacing(20);
+    outer->addLayout(body);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new SheetInkBar(32, this), 0, Qt::AlignLeft);
+    QFont titleFont = brandFont(BrandFace::bold, 22);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
+    title_ = sheetLabel(title, "requestSheetTitle", titleFont, Tokens::Palette::text1, this, true);
+    title_->setAccessibleDescription(QStringLiteral("heading"));
+    header->addWidget(title_);
+    body->addLayout(header);
+    content_ = new QVBoxLayout;
+    content_->setSpacing(20);
+    body->addLayout(content_);
+    sheetRefusal_ = new RefusalLine({}, this);
+    sheetRefusal_->setObjectName(QStringLiteral("requestSheetRefusal"));
+    sheetRefusal_->hide();
+    body->addWidget(sheetRefusal_);
+
+    footer_ = new QWidget(this);
+    footer_->setFixedHeight(56);
+    auto* row = new QHBoxLayout(footer_);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    cancel_ = new StyledButton(SecondaryButtonStyle{}, footer_);
+    cancel_->setObjectName(QStringLiteral("requestSheetCancel"));
+    cancel_->setText(qt(Copy::Concourse::Share::cancel));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(cancel_);
+    confirm_ = new StyledButton(PrimaryButtonStyle{}, footer_);
+    confirm_->setObjectName(QStringLiteral("requestSheetConfirm"));
+    confirm_->setText(qt(confirm));
+    confirm_->setAutoDefault(false);
+    confirm_->setDefault(confirmOnReturn);
+    connect(confirm_, &QPushButton::clicked, this, &RequestSheetFrame::confirmed);
+    row->addWidget(confirm_);
+    outer->addWidget(footer_);
+    if (!confirmOnReturn) {
+        commandReturn_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+        commandReturn_->setContext(Qt::WindowShortcut);
+        connect(commandReturn_, &QShortcut::activated, this, [this] {
+            if (confirm_->isEnabled()) confirm_->click();
+        });
+    }
+}
+
+void fitSheetHeight(QDialog& sheet)
+{
+    QLayout* layout = sheet.layout();
+    if (!layout) return;
+    layout->activate();
+    const int width = sheet.width();
+    sheet.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                     : layout->totalSizeHint().height());
+}
+
+void RequestSheetFrame::fitHeight() { fitSheetHeight(*this); }
+
+void RequestSheetFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitHeight();
+}
+
+void RequestSheetFrame::setCanConfirm(bool canConfirm) { confirm_->setEnabled(canConfirm); }
+
+void RequestSheetFrame::setSending(bool sending)
+{
+    sending_ = sending;
+    cancel_->setEnabled(!sending);
+}
+
+void RequestSheetFrame::setSheetRefusal(const std::optional<std::string>& message)
+{
+    sheetRefusal_->setVisible(message.has_value());
+    if (message) sheetRefusal_->setMessage(*message);
+}
+
+void RequestSheetFrame::reject()
+{
+    if (sending_) return;
+    QDialog::reject();
+}
+
+void RequestSheetFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::raised, *this));
+    painter.fillRect(QRectF(0, footer_->geometry().top(), width(), 1), resolve(Tokens::Palette::line, *this));
+}
+
+void reportSheetFailure(std::exception_ptr error, AppModel& model)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const WorkspaceError& failure) {
+        model.showError(failure);
+    } catch (const std::exception& failure) {
+        model.showToast(failure.what(), Tone::error, "exclamationmark.octagon");
+    } catch (...) {
+    }
+}
+
+Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
+                              AppModel& model)
+{
+    reportSheetFailure(error, model);
+    const auto refusal = ConcourseRefusal::from(error);
+    if (!refusal || refusal->field != ConcourseRefusal::Field::requestMoved) co_return;
+    const std::shared_ptr<WorkspaceStore> store = model.store();
+    if (!store) co_return;
+    co_await store->loadConcourseRequest(requestId);
+    co_await store->loadConcourseRequests(projectId, true);
+}
+
+} // namespace kestrove::app

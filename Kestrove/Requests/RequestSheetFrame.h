@@ -1,0 +1,94 @@
+#pragma once
+
+// The frame every request decision sheet shares: a bar and the title, the sheet's own fields, and
+// a footer with Cancel and the confirm button. Return or Ctrl+Return confirms, Escape cancels;
+// neither works while a decision is on its way.
+
+#include "KestroveKit/Async/Task.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+class QShortcut;
+
+namespace kestrove::app {
+
+class AppModel;
+class RefusalLine;
+class StyledButton;
+class ThemedLabel;
+
+class RequestSheetFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    RequestSheetFrame(const std::string& title, const std::string& confirm, bool confirmOnReturn,
+                      QWidget* parent = nullptr);
+
+    // The sheet's own fields go here, 20 points apart.
+    QVBoxLayout* content() const noexcept { return content_; }
+    void setCanConfirm(bool canConfirm);
+    void setSending(bool sending);
+    bool sending() const noexcept { return sending_; }
+    // A refusal of the whole sheet (read-only sample data), shown above the footer; none hides it.
+    void setSheetRefusal(const std::optional<std::string>& message);
+    RefusalLine* sheetRefusal() const noexcept { return sheetRefusal_; }
+
+    ThemedLabel* titleLabel() const noexcept { return title_; }
+    StyledButton* cancelButton() const noexcept { return cancel_; }
+    StyledButton* confirmButton() const noexcept { return confirm_; }
+    bool confirmsOnReturn() const noexcept { return confirmOnReturn_; }
+
+    // Escape and the window's close do nothing while sending.
+    void reject() override;
+    // The height its content asks for at the sheet's width.
+    void fitHeight();
+
+signals:
+    void confirmed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QVBoxLayout* content_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    QWidget* footer_ = nullptr;
+    RefusalLine* sheetRefusal_ = nullptr;
+    StyledButton* cancel_ = nullptr;
+    StyledButton* confirm_ = nullptr;
+    QShortcut* commandReturn_ = nullptr;
+    bool confirmOnReturn_ = true;
+    bool sending_ = false;
+};
+
+// A bar of ink over a sheet's title; 32 points wide unless `width` says otherwise (0: the width
+// it is given).
+class SheetInkBar final : public QWidget {
+public:
+    explicit SheetInkBar(int width = 32, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Gives a sheet of fixed width the height its layout asks for at that width.
+void fitSheetHeight(QDialog& sheet);
+
+// A failed send of a sheet, reported: a store error through the model's error toast, any other as
+// an error toast of its text.
+void reportSheetFailure(std::exception_ptr error, AppModel& model);
+
+// Reports a failed decision: a store error through the model's error toast, any other as an error
+// toast of its text. When the request moved on the server, reloads it and then its Project's
+// requests (quietly). Never throws.
+Task<void> showRequestFailure(std::exception_ptr error, std::int64_t requestId, std::int64_t projectId,
+                              AppModel& model);
+
+} // namespace kestrove::app

@@ -1,0 +1,522 @@
+#include "Kestrove/Requests/ShareWithClientSheet.h"
+
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/FieldPlaceholder.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FieldChrome.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Requests/RequestDecisionModel.h"
+#include "Kestrove/Requests/RequestSheetFrame.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
+#include "Kestrove/Requests/ShareRows.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyConcourseShare.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace WP = Tokens::Palette;
+namespace WS = Copy::Concourse::Share;
+
+Task<void> shareLoad(QPointer<ShareWithClientSheet> sheet, std::weak_ptr<WorkspaceStore> weakStore,
+                     QPointer<AppModel> model, std::int64_t taskId)
+{
+    auto store = weakStore.lock();
+    if (!store) co_return;
+    std::exception_ptr failure;
+    try {
+        co_await store->draftConcourseShare(taskId);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    if (sheet) sheet->draftFailed();
+    if (model) reportSheetFailure(failure, *model);
+}
+
+Task<void> shareSend(QPointer<AppModel> model, QPointer<ShareWithClientSheet> sheet,
+                     std::shared_ptr<WorkspaceStore> store, ShareRequest request, ConcourseShareChange change,
+                     ShareSendMode mode, std::string company)
+{
+    std::exception_ptr failure;
+    try {
+        co_await store->updateConcourseShare(request.taskId, request.projectId, std::move(change));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (sheet) sheet->accept();
+        if (const auto toast = shareToast(mode, company); toast && model)
+            model->showToast(*toast, Tone::positive, "checkmark.circle");
+        co_return;
+    }
+    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
+        sheet->failed(std::nullopt);
+        sheet->setSheetRefusal(readOnly);
+        co_return;
+    }
+    auto refusal = ConcourseRefusal::from(failure);
+    const bool inPlace = shareShowsInPlace(refusal);
+    if (sheet) sheet->failed(inPlace ? refusal : std::nullopt);
+    if (!inPlace && model) reportSheetFailure(failure, *model);
+}
+
+QString shareTitleHtml(const ConcourseShare& share, const QWidget& widget)
+{
+    const ShareTitle title = shareTitle(share);
+    return QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
+        .arg(resolve(WP::text1, widget).name(), qt(title.lead).toHtmlEscaped(), resolve(WP::text3, widget).name(),
+             qt(title.rest).toHtmlEscaped());
+}
+
+} // namespace
+
+ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request, QWidget* parent)
+    : QDialog(parent), model_(&model), request_(request)
+{
+    setObjectName(QStringLiteral("shareWithClientSheet"));
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(qt(WS::whatTheClientWillRead));
+    setFixedWidth(600);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(28, 28, 28, 28);
+    outer->setSpacing(20);
+
+    loading_ = new QWidget(this);
+    auto* loadingColumn = new QVBoxLayout(loading_);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->setSpacing(20);
+    auto* spinnerBox = new QWidget(loading_);
+    spinnerBox->setMinimumHeight(120);
+    auto* spinnerRow = new QHBoxLayout(spinnerBox);
+    spinner_ = new ProgressSpinner(16, spinnerBox);
+    spinnerRow->addWidget(spinner_, 0, Qt::AlignCenter);
+    loadingColumn->addWidget(spinnerBox);
+    loadRefusal_ = new RefusalLine(std::string(WS::didntLoad), loading_);
+    loadingColumn->addWidget(loadRefusal_);
+    auto* cancel = new StyledButton(SecondaryButtonStyle{}, loading_);
+    cancel->setObjectName(QStringLiteral("shareLoadingCancel"));
+    cancel->setText(qt(WS::cancel));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    loadingColumn->addWidget(cancel, 0, Qt::AlignLeft);
+    outer->addWidget(loading_);
+
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property != StoreProperty::concourseShares && property != StoreProperty::connection) return;
+        fillDraft(share());
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] { focusChanged(); });
+    const std::weak_ptr<WorkspaceStore> store = model.store();
+    load_ = new KeyedTask<std::int64_t>(
+        *this, model.executor(), request_.taskId,
+        [sheet = QPointer<ShareWithClientSheet>(this), store, owner = QPointer<AppModel>(&model)](std::int64_t taskId) {
+            return shareLoad(sheet, store, owner, taskId);
+        });
+    fillDraft(share());
+    refresh();
+}
+
+ShareWithClientSheet::~ShareWithClientSheet()
+{
+    // Focus moves while the dialog's bases take its children down.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+const ConcourseShare* ShareWithClientSheet::share() const
+{
+    if (!model_ || !model_->store()) return nullptr;
+    const auto& shares = model_->store()->concourseShares();
+    const auto found = shares.find(request_.taskId);
+    return found == shares.end() ? nullptr : &found->second;
+}
+
+void ShareWithClientSheet::fillDraft(const ConcourseShare* share)
+{
+    if (!share) return;
+    if (shareRefillsDraft(draft_, filled_)) {
+        draft_ = ConcourseShareDraft(*share);
+        filled_ = draft_;
+    }
+    const std::optional<std::int64_t> picture =
+        share->picture ? std::optional<std::int64_t>(share->picture->id) : std::nullopt;
+    if (!built_ || picture != builtPicture_) buildEditor(*share);
+    putDraftInFields();
+    refresh();
+}
+
+void ShareWithClientSheet::draftFailed()
+{
+    if (share()) return;
+    loadFailed_ = true;
+    refresh();
+}
+
+void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
+{
+    delete editor_;
+    built_ = true;
+    builtPicture_ = share.picture ? std::optional<std::int64_t>(share.picture->id) : std::nullopt;
+    editor_ = new QWidget(this);
+    editor_->setObjectName(QStringLiteral("shareEditor"));
+    auto* body = new QVBoxLayout(editor_);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(20);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new SignLabel(shareSignText(share), false, WP::text1, 11, editor_), 0, Qt::AlignLeft);
+    header->addWidget(new SheetInkBar(0, editor_));
+    title_ = new QLabel(editor_);
+    title_->setObjectName(QStringLiteral("shareTitle"));
+    title_->setTextFormat(Qt::RichText);
+    title_->setWordWrap(true);
+    QFont titleFont = brandFont(BrandFace::bold, 28);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -1.12);
+    title_->setFont(titleFont);
+    header->addWidget(title_);
+    body->addLayout(header);
+
+    auto* cardSection = new QVBoxLayout;
+    cardSection->setSpacing(6);
+    QFont capsFont = systemFont(11, QFont::DemiBold);
+    capsFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
+    capsFont.setCapitalization(QFont::AllUppercase);
+    cardSection->addWidget(sheetLabel(WS::whatTheClientWillRead, "shareCardLabel", capsFont, WP::text3, editor_));
+    cardContent_ = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cardContent_);
+    cardColumn->setContentsMargins(14, 14, 14, 14);
+    cardColumn->setSpacing(8);
+    headline_ = framedLineEdit(cardContent_, 2);
+    headline_->setObjectName(QStringLiteral("shareHeadline"));
+    headlinePlaceholder_ = fieldPlaceholder(*headline_, std::string(WS::headline), WP::text4);
+    cardColumn->addWidget(headline_);
+    body_ = new SheetTextEditor(std::string(WS::whatChangedPlaceholder), WP::text2, QMargins(2, 0, 2, 0), cardContent_);
+    body_->setObjectName(QStringLiteral("shareBody"));
+    body_->setAccessibleName(qt(WS::whatChangedPlaceholder));
+    body_->setLineRange(1, 10);
+    cardColumn->addWidget(body_);
+    card_ = new FieldFrame(cardContent_, WP::sunken, 8, editor_);
+    card_->setObjectName(QStringLiteral("shareCard"));
+    cardSection->addWidget(card_);
+    headlineRefusal_ = new RefusalLine({}, editor_);
+    cardSection->addWidget(headlineRefusal_);
+    note_ = sheetLabel("", "shareNote", systemFont(12), WP::text3, editor_, true);
+    cardSection->addWidget(note_);
+    body->addLayout(cardSection);
+
+    rows_ = new QWidget(editor_);
+    rows_->setObjectName(QStringLiteral("shareRows"));
+    auto* rowColumn = new QVBoxLayout(rows_);
+    rowColumn->setContentsMargins(0, 1, 0, 0);
+    rowColumn->setSpacing(0);
+    thumbnail_ = nullptr;
+    caption_ = nullptr;
+    captionFrame_ = nullptr;
+    leftOut_ = nullptr;
+    pictureToggle_ = nullptr;
+    if (share.picture) {
+        auto* row = new ShareRow(std::string(WS::picture), true, rows_);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        thumbnail_ = new ShareThumbnail(*model_, share.taskId, *share.picture, rows_);
+        line->addWidget(thumbnail_);
+        captionFrame_ = chromedLineEdit(caption_, rows_);
+        caption_->setObjectName(QStringLiteral("shareCaption"));
+        caption_->setFont(systemFont(13));
+        caption_->setAccessibleName(qt(WS::pictureCaptionPlaceholder));
+        fieldPlaceholder(*caption_, std::string(WS::pictureCaptionPlaceholder), WP::text4);
+        line->addWidget(captionFrame_, 1);
+        leftOut_ = sheetLabel(WS::leftOut, "shareLeftOut", systemFont(13), WP::text3, rows_);
+        line->addWidget(leftOut_, 1);
+        pictureToggle_ = new StyledButton(GhostButtonStyle{}, rows_);
+        pictureToggle_->setObjectName(QStringLiteral("sharePictureToggle"));
+        pictureToggle_->setAutoDefault(false);
+        connect(pictureToggle_, &QPushButton::clicked, this, [this] {
+            if (!draft_) return;
+            takeFieldsIntoDraft();
+            draft_->showPicture = !draft_->showPicture;
+            refresh();
+        });
+        line->addWidget(pictureToggle_);
+        row->content()->addLayout(line);
+        rowColumn->addWidget(row);
+    }
+    auto* tryRow = new ShareRow(std::string(WS::whereToTryIt), true, rows_);
+    tryFrame_ = chromedLineEdit(try_, rows_);
+    try_->setObjectName(QStringLiteral("shareTryURL"));
+    try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    try_->setAccessibleName(qt(WS::whereToTryIt));
+    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WP::text4);
+    tryRow->content()->addWidget(tryFrame_);
+    tryRefusal_ = new RefusalLine({}, rows_);
+    tryRow->content()->addWidget(tryRefusal_);
+    rowColumn->addWidget(tryRow);
+    auto* stepsRow = new ShareRow(std::string(WS::stepsToTry), true, rows_);
+    steps_ = new StepsEditor(rows_);
+    stepsRow->content()->addWidget(steps_);
+    rowColumn->addWidget(stepsRow);
+    auto* shownRow = new ShareRow(std::string(WS::showItAs), false, rows_);
+    shownAs_ = new SegmentedControl(qt(WS::showItAs), {qt(WS::ownEntry), qt(WS::lineUnderMaintenance)}, 0,
+                                    [this](int index) {
+                                        if (!draft_) return;
+                                        takeFieldsIntoDraft();
+                                        draft_->shownAs = index == 1 ? ConcourseShare::ShownAs::maintenance
+                                                                     : ConcourseShare::ShownAs::entry;
+                                        refresh();
+                                    },
+                                    rows_);
+    shownAs_->setMinimumHeight(28);
+    shownRow->content()->addWidget(shownAs_, 0, Qt::AlignLeft);
+    smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WP::text3, rows_);
+    shownRow->content()->addWidget(smallNote_);
+    rowColumn->addWidget(shownRow);
+    body->addWidget(rows_);
+
+    sheetRefusal_ = new RefusalLine({}, editor_);
+    sheetRefusal_->setObjectName(QStringLiteral("shareSheetRefusal"));
+    sheetRefusal_->hide();
+    body->addWidget(sheetRefusal_);
+
+    buttons_ = new QWidget(editor_);
+    auto* buttonRow = new QHBoxLayout(buttons_);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    primary_ = new StyledButton(PrimaryButtonStyle{}, buttons_);
+    primary_->setObjectName(QStringLiteral("sharePrimary"));
+    primary_->setAutoDefault(false);
+    primary_->setDefault(true);
+    connect(primary_, &QPushButton::clicked, this, [this] {
+        const ConcourseShare* current = this->share();
+        sendShare(current && current->shared ? ShareSendMode::save : ShareSendMode::share);
+    });
+    buttonRow->addWidget(primary_);
+    secondary_ = new StyledButton(SecondaryButtonStyle{}, buttons_);
+    secondary_->setObjectName(QStringLiteral("shareSecondary"));
+    secondary_->setAutoDefault(false);
+    connect(secondary_, &QPushButton::clicked, this, [this] {
+        const ConcourseShare* current = this->share();
+        if (current && current->shared) reject();
+        else sendShare(ShareSendMode::keepInternal);
+    });
+    buttonRow->addWidget(secondary_);
+    buttonRow->addSpacing(16);
+    buttonRow->addStretch(1);
+    link_ = new SeeInConcourseLink(13, QFont::Medium, WP::text2, WP::text1, buttons_);
+    link_->setAction(model_->executor(), [model = model_, request = request_]() -> Task<void> {
+        if (!model) return []() -> Task<void> { co_return; }();
+        return concoursePreview(*model, request.projectId, request.taskId);
+    });
+    buttonRow->addWidget(link_);
+    body->addWidget(buttons_);
+
+    const auto edited = [this] {
+        if (fillingFields_) return;
+        const ConcourseShareDraft before = draft_.value_or(ConcourseShareDraft{});
+        takeFieldsIntoDraft();
+        if (refusal_ && refusal_->field == ConcourseRefusal::Field::headline && draft_ &&
+            draft_->headline != before.headline)
+            refusal_.reset();
+        if (refusal_ && refusal_->field == ConcourseRefusal::Field::tryURL && draft_ && draft_->tryURL != before.tryURL)
+            refusal_.reset();
+        refresh();
+    };
+    connect(headline_, &QLineEdit::textChanged, this, edited);
+    connect(body_, &QPlainTextEdit::textChanged, this, edited);
+    connect(caption_ ? caption_ : try_, &QLineEdit::textChanged, this, edited);
+    connect(try_, &QLineEdit::textChanged, this, edited);
+    connect(steps_->editor(), &QPlainTextEdit::textChanged, this, edited);
+
+    static_cast<QVBoxLayout*>(layout())->addWidget(editor_);
+    titleDark_ = appearanceOf(*this) == Appearance::dark;
+    refreshTitle();
+}
+
+void ShareWithClientSheet::putDraftInFields()
+{
+    if (!draft_ || !editor_) return;
+    fillingFields_ = true;
+    const auto put = [](QLineEdit* field, const std::string& text) {
+        if (field && field->text() != qt(text)) field->setText(qt(text));
+    };
+    put(headline_, draft_->headline);
+    if (body_->toPlainText() != qt(draft_->body)) body_->setPlainText(qt(draft_->body));
+    put(caption_, draft_->caption);
+    put(try_, draft_->tryURL);
+    steps_->setText(qt(draft_->stepsText));
+    fillingFields_ = false;
+}
+
+void ShareWithClientSheet::takeFieldsIntoDraft()
+{
+    if (!draft_ || !editor_) return;
+    draft_->headline = headline_->text().toStdString();
+    draft_->body = body_->toPlainText().toStdString();
+    if (caption_) draft_->caption = caption_->text().toStdString();
+    draft_->tryURL = try_->text().toStdString();
+    draft_->stepsText = steps_->text().toStdString();
+}
+
+void ShareWithClientSheet::sendShare(ShareSendMode mode)
+{
+    if (!model_) return;
+    takeFieldsIntoDraft();
+    const ConcourseShare* current = share();
+    ShareSendPlan plan = shareSendPlan(mode, draft_, current, sending_);
+    if (plan.step == ShareSendStep::nothing) return;
+    if (plan.step == ShareSendStep::dismiss) {
+        accept();
+        return;
+    }
+    sending_ = true;
+    refusal_.reset();
+    setSheetRefusal(std::nullopt);
+    refresh();
+    spawn<void>(model_->executor(), shareSend(model_, QPointer<ShareWithClientSheet>(this), model_->store(), request_,
+                                              std::move(plan.change), mode, current->client.companyName));
+}
+
+void ShareWithClientSheet::failed(std::optional<ConcourseRefusal> refusal)
+{
+    sending_ = false;
+    refusal_ = std::move(refusal);
+    refresh();
+    if (!refusal_ || !editor_) return;
+    if (refusal_->field == ConcourseRefusal::Field::headline) headline_->setFocus();
+    else try_->setFocus();
+}
+
+void ShareWithClientSheet::setSheetRefusal(const std::optional<std::string>& message)
+{
+    if (!sheetRefusal_) return;
+    sheetRefusal_->setVisible(message.has_value());
+    if (message) sheetRefusal_->setMessage(*message);
+}
+
+void ShareWithClientSheet::reject()
+{
+    if (sending_) return;
+    QDialog::reject();
+}
+
+void ShareWithClientSheet::refresh()
+{
+    const ConcourseShare* current = share();
+    const bool editing = current && draft_ && editor_;
+    loading_->setVisible(!editing);
+    spinner_->parentWidget()->setVisible(!loadFailed_);
+    loadRefusal_->setVisible(loadFailed_);
+    if (editor_) editor_->setVisible(editing);
+    if (!editing) {
+        fitSheetHeight(*this);
+        return;
+    }
+    const bool busy = shareBusy(sending_, current);
+    const bool maintenance = draft_->shownAs == ConcourseShare::ShownAs::maintenance;
+    headline_->setFont(maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold));
+    const std::string_view headlineText = maintenance ? WS::headlinePlaceholder : WS::headline;
+    headlinePlaceholder_->setText(qt(headlineText));
+    headline_->setAccessibleName(qt(headlineText));
+    body_->setVisible(!maintenance);
+    cardContent_->setEnabled(!busy);
+    const bool headlineRefused = refusal_ && refusal_->field == ConcourseRefusal::Field::headline;
+    const bool tryRefused = refusal_ && refusal_->field == ConcourseRefusal::Field::tryURL;
+    card_->setRefused(headlineRefused);
+    headlineRefusal_->setVisible(headlineRefused);
+    if (headlineRefused) headlineRefusal_->setMessage(refusal_->message);
+    note_->setText(qt(shareNote(*current)));
+    rows_->setEnabled(!busy);
+    if (thumbnail_) {
+        thumbnail_->setDimmed(!draft_->showPicture);
+        captionFrame_->setVisible(draft_->showPicture);
+        leftOut_->setVisible(!draft_->showPicture);
+        pictureToggle_->setText(qt(draft_->showPicture ? WS::leaveItOut : WS::showIt));
+    }
+    tryFrame_->setRefused(tryRefused);
+    tryRefusal_->setVisible(tryRefused);
+    if (tryRefused) tryRefusal_->setMessage(refusal_->message);
+    shownAs_->setSelected(maintenance ? 1 : 0);
+    smallNote_->setVisible(current->small);
+    buttons_->setEnabled(!sending_);
+    primary_->setText(qt(current->shared ? std::string(WS::save) : WS::shareWith(current->client.companyName)));
+    primary_->setEnabled(!current->writing);
+    secondary_->setText(qt(current->shared ? WS::cancel : WS::keepItInternal));
+    refreshTitle();
+    focusChanged();
+    fitSheetHeight(*this);
+}
+
+void ShareWithClientSheet::refreshTitle()
+{
+    const ConcourseShare* current = share();
+    if (title_ && current) title_->setText(shareTitleHtml(*current, *this));
+}
+
+void ShareWithClientSheet::focusChanged()
+{
+    if (!card_) return;
+    QWidget* focus = QApplication::focusWidget();
+    card_->setFocused(focus && (focus == headline_ || focus == body_));
+}
+
+void ShareWithClientSheet::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshTitle();
+}
+
+void ShareWithClientSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitSheetHeight(*this);
+}
+
+void ShareWithClientSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(WP::raised, *this));
+    const bool dark = appearanceOf(*this) == Appearance::dark;
+    if (dark != titleDark_) {
+        titleDark_ = dark;
+        refreshTitle();
+    }
+    if (rows_ && rows_->isVisible()) {
+        const QRect rows = rows_->geometry().translated(editor_->pos());
+        painter.fillRect(QRectF(rows.left(), rows.top(), rows.width(), 1), resolve(WP::line, *this));
+    }
+}
+
+ShareWithClientSheet* showShareWithClientSheet(AppModel& model, ShareRequest request, QWidget* parent)
+{
+    auto* sheet = new ShareWithClientSheet(model, request, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+} // namespace kestrove::app

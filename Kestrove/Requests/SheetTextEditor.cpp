@@ -1,0 +1,91 @@
+#include "Kestrove/Requests/SheetTextEditor.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr double sheetEditorLineGap = 3;
+
+} // namespace
+
+SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink, QMargins inset, QWidget* parent)
+    : QPlainTextEdit(parent), ink_(ink), padding_(inset)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFont(systemFont(13));
+    setViewportMargins(inset);
+    document()->setDocumentMargin(0);
+    setTabChangesFocus(true);
+    setAutoFillBackground(false);
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, Qt::transparent);
+    shown.setColor(QPalette::Window, Qt::transparent);
+    setPalette(shown);
+    viewport()->setAutoFillBackground(false);
+    setAccessibleName(qt(placeholder));
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(sheetEditorLineGap, QTextBlockFormat::LineDistanceHeight);
+    QTextCursor cursor(document());
+    cursor.mergeBlockFormat(spacing);
+    placeholder_ =
+        sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), Tokens::Palette::text4, viewport(), true);
+    placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeholder_->move(0, 0);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { followText(); });
+    followText();
+}
+
+void SheetTextEditor::setLineRange(int fewest, int most)
+{
+    fewest_ = fewest;
+    most_ = most;
+    followText();
+}
+
+int SheetTextEditor::heightForLines(int lines) const
+{
+    const QFontMetricsF metrics(font());
+    const double line = metrics.lineSpacing() + sheetEditorLineGap;
+    return static_cast<int>(std::ceil(line * lines)) + padding_.top() + padding_.bottom() + 4;
+}
+
+void SheetTextEditor::followText()
+{
+    placeholder_->setVisible(document()->isEmpty());
+    placeholder_->setFixedWidth(std::max(0, width() - padding_.left() - padding_.right()));
+    placeholder_->adjustSize();
+    if (most_ <= 0) return;
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+    setFixedHeight(heightForLines(std::clamp(lines, fewest_, most_)));
+    setVerticalScrollBarPolicy(lines > most_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void SheetTextEditor::paintEvent(QPaintEvent* event)
+{
+    setInk(*this, resolve(ink_, *this));
+    QPlainTextEdit::paintEvent(event);
+}
+
+void SheetTextEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    followText();
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,225 @@
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Requests/JoinRequestSheet.h"
+#include "Kestrove/Requests/RequestDecisionSheet.h"
+#include "Kestrove/Requests/RequestMessageSheet.h"
+#include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class RequestDecisionSheetTest : public RequestSheetTest {
+protected:
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+
+    void SetUp() override
+    {
+        RequestSheetTest::SetUp();
+        window->resize(800, 600);
+        window->show();
+        model->store()->setTaskLists({{12,
+                                       {requestSheetTask(1, "KV-1", "Gate board layout"),
+                                        requestSheetTask(2, "KV-2", "Finished", StageCategory::complete),
+                                        requestSheetTask(5, "KV-5", "Gate change timing", StageCategory::backlog)}}});
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        RequestSheetTest::TearDown();
+    }
+
+    template <class Sheet> Sheet* active(Sheet* sheet)
+    {
+        QApplication::setActiveWindow(sheet);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        run();
+        return sheet;
+    }
+
+    static app::RowButton* row(app::JoinRequestSheet& sheet, std::int64_t taskId)
+    {
+        for (auto* button : sheet.rows())
+            if (button->property("taskId").toLongLong() == taskId) return button;
+        return nullptr;
+    }
+
+    static std::vector<std::string> rowIds(app::JoinRequestSheet& sheet)
+    {
+        std::vector<std::string> ids;
+        for (auto* button : sheet.rows())
+            ids.push_back(button->findChild<app::ThemedLabel*>(QStringLiteral("joinRowIdentifier"))->text().toStdString());
+        return ids;
+    }
+};
+
+TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSendsTheTrimmedTitle)
+{
+    auto request = requestSheetRequest();
+    request.similarTask = ConcourseRequestTaskLink{5, "KV-5", "Gate change timing", std::nullopt};
+    TaskDetail detail;
+    detail.id = 5;
+    detail.client = TaskClient{};
+    detail.client->title = "Quicker gate changes";
+    model->store()->setTaskDetails({{5, detail}});
+    QPointer<app::JoinRequestSheet> sheet = active(app::showJoinWithTaskSheet(*model, request, window.get()));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Join with a Task"));
+    EXPECT_EQ(rowIds(*sheet), (std::vector<std::string>{"KV-5", "KV-1"}));
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Show gate changes sooner"));
+    EXPECT_EQ(sheet->hint()->text(), QStringLiteral("Elena reads \u201CJoined with\u201D and this title."));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->searchField());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("layout"));
+    EXPECT_EQ(rowIds(*sheet), std::vector<std::string>{"KV-1"});
+    sheet->searchField()->clear();
+    row(*sheet, 5)->click();
+    run();
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Quicker gate changes"));
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "tasks/5").size(), 1U);
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    // A chosen Task that the search hides stays chosen.
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("layout"));
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+
+    sheet->titleField()->setText(QStringLiteral("  Gate changes, sooner  "));
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "concourse_requests/81/join"),
+              nlohmann::json({{"task_id", 5}, {"client_title", "Gate changes, sooner"}}));
+    EXPECT_TRUE(sheet->sending());
+    EXPECT_FALSE(sheet->cancelButton()->isEnabled());
+    EXPECT_FALSE(sheet->titleField()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+
+    answerRequest("concourse_requests/81/join", request);
+    answerHeldReads();
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Joined with KV-5."});
+}
+
+TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheTitle)
+{
+    QPointer<app::JoinRequestSheet> sheet =
+        active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), window.get()));
+    sheet->titleField()->selectAll();
+    QTest::keyClicks(sheet->titleField(), QStringLiteral("My title"));
+    row(*sheet, 1)->click();
+    run();
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("My title"));
+
+    sheet->confirmButton()->click();
+    run();
+    refuse(HTTPMethod::post, "concourse_requests/81/join", "client_title_missing", "Give the client a title.");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->refusalLine()->message(), QStringLiteral("Give the client a title."));
+    EXPECT_FALSE(sheet->hint()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->titleFrame()->refused());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->titleField());
+    EXPECT_TRUE(toastTexts().empty());
+
+    QTest::keyClicks(sheet->titleField(), QStringLiteral("!"));
+    EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->titleFrame()->refused());
+    EXPECT_TRUE(sheet->hint()->isVisibleTo(sheet));
+}
+
+TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalInPlace)
+{
+    QPointer<app::RequestMessageSheet> sheet = active(static_cast<app::RequestMessageSheet*>(
+        app::showRequestDecisionSheet(*model, app::RequestDecision::ask, requestSheetRequest(), window.get())));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->editor());
+    EXPECT_TRUE(sheet->placeholder()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+
+    QTest::keyClicks(sheet->editor(), QStringLiteral("Which gate?"));
+    EXPECT_FALSE(sheet->placeholder()->isVisibleTo(sheet));
+    QTest::keyClick(sheet->editor(), Qt::Key_Return);
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, "concourse_requests/81/question").empty());
+    EXPECT_EQ(sheet->editor()->toPlainText(), QStringLiteral("Which gate?\n"));
+
+    QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "concourse_requests/81/question"), nlohmann::json({{"body", "Which gate?"}}));
+    refuse(HTTPMethod::post, "concourse_requests/81/question", "question_missing", "Ask something.");
+    EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->editorFrame()->refused());
+    EXPECT_FALSE(sheet->hint()->isVisibleTo(sheet));
+
+    QTest::keyClicks(sheet->editor(), QStringLiteral("x"));
+    EXPECT_FALSE(sheet->editorFrame()->refused());
+    sheet->confirmButton()->click();
+    run();
+    refuse(HTTPMethod::post, "concourse_requests/81/question", "reason_missing", "Give a reason.");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->editor()->toPlainText(), QStringLiteral("Which gate?\nx"));
+    ASSERT_FALSE(toastTexts().empty());
+}
+
+TEST_F(RequestDecisionSheetTest, AMovedRequestClosesTheSheetAndReloadsTheRequestThenTheList)
+{
+    QPointer<app::RequestMessageSheet> sheet =
+        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), window.get()));
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Decline with a reason"));
+    sheet->editor()->setPlainText(QStringLiteral("\n  Not this year. \n"));
+    sheet->confirmButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::post, "concourse_requests/81/decline"), nlohmann::json({{"reason", "Not this year."}}));
+    refuse(HTTPMethod::post, "concourse_requests/81/decline", "request_moved", "Someone answered it already.");
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Someone answered it already."});
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "concourse_requests/81").size(), 1U);
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "projects/12/concourse_requests").empty());
+    transport->respond(HTTPMethod::get, "concourse_requests/81", 200,
+                       R"({"concourse_request":)" + writeJSON(coding::encodeValue(requestSheetRequest())) + "}");
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::get, "projects/12/concourse_requests").size(), 1U);
+}
+
+TEST_F(RequestDecisionSheetTest, SampleDataRefusesInPlaceAndAnAnswerAfterCloseIsDropped)
+{
+    QPointer<app::RequestMessageSheet> sheet =
+        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), window.get()));
+    QTest::keyClicks(sheet->editor(), QStringLiteral("Not now"));
+    sheet->confirmButton()->click();
+    run();
+    refuse(HTTPMethod::post, "concourse_requests/81/decline", SampleTransport::readOnlyCode,
+           SampleTransport::readOnlyMessage);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->sheetRefusal()->message(), app::qt(SampleTransport::readOnlyMessage));
+    EXPECT_FALSE(sheet->editorFrame()->refused());
+    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+
+    sheet->confirmButton()->click();
+    run();
+    EXPECT_FALSE(sheet->sheetRefusal()->isVisibleTo(sheet));
+    window.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet);
+    answerRequest("concourse_requests/81/decline", requestSheetRequest());
+    answerHeldReads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Declined. Elena can see why."});
+}
+
+} // namespace
+} // namespace kestrove::test

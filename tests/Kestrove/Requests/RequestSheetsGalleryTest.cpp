@@ -1,0 +1,123 @@
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Requests/JoinRequestSheet.h"
+#include "Kestrove/Requests/RequestMessageSheet.h"
+#include "Kestrove/Requests/ShareRows.h"
+#include "Kestrove/Requests/ShareWithClientSheet.h"
+#include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace kestrove::test {
+namespace {
+
+QImage requestGalleryPicture()
+{
+    QImage image(160, 100, QImage::Format_ARGB32);
+    image.fill(QColor("#0B2545"));
+    QPainter painter(&image);
+    painter.fillRect(QRect(12, 14, 136, 18), QColor("#F2C43A"));
+    for (int line = 0; line < 4; ++line) painter.fillRect(QRect(12, 42 + line * 13, 100 - line * 12, 7), Qt::white);
+    return image;
+}
+
+class RequestSheetsGallery : public RequestSheetTest {
+protected:
+    void SetUp() override
+    {
+        RequestSheetTest::SetUp();
+        model->store()->setTaskLists({{12,
+                                       {requestSheetTask(5, "KV-5", "Gate change timing"),
+                                        requestSheetTask(1, "KV-1", "Departures board layout"),
+                                        requestSheetTask(7, "KV-7", "Arrivals board refresh"),
+                                        requestSheetTask(9, "KV-9", "Delay reasons in plain words")}}});
+        app::TaskImageCache::store(app::TaskImageCache::scopeOf(*model->store()), 77, app::ShareThumbnail::size,
+                                   std::make_shared<const QImage>(requestGalleryPicture()));
+    }
+
+    template <class Sheet> void shoot(Sheet& sheet, const QString& name, Appearance appearance)
+    {
+        app::forceAppearance(sheet, appearance);
+        sheet.setPalette(app::appPalette(appearance));
+        sheet.show();
+        settleGallery(*executor, 300);
+        saveGalleryShot(sheet.grab().toImage(), QStringLiteral("request-sheets-"), name, appearance);
+    }
+
+    void shootShare(const QString& name, std::optional<ConcourseShare> share,
+                    const std::function<void(app::ShareWithClientSheet&)>& arrange = {})
+    {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            model->store()->setConcourseShares({});
+            if (share) model->store()->storeConcourseShare(*share, 60);
+            auto sheet = std::make_unique<app::ShareWithClientSheet>(*model, app::ShareRequest{60, 12});
+            run();
+            if (arrange) arrange(*sheet);
+            shoot(*sheet, name, appearance);
+        }
+    }
+};
+
+TEST_F(RequestSheetsGallery, DecisionSheets)
+{
+    auto request = requestSheetRequest();
+    request.similarTask = ConcourseRequestTaskLink{5, "KV-5", "Gate change timing", std::nullopt};
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        auto join = std::make_unique<app::JoinRequestSheet>(*model, request, requestSheetProject());
+        join->choose(5);
+        shoot(*join, QStringLiteral("join"), appearance);
+        join->failed(std::string("Give the client a title they will understand."));
+        shoot(*join, QStringLiteral("join-refused"), appearance);
+
+        auto ask = std::make_unique<app::RequestMessageSheet>(*model, app::RequestMessageKind::ask, request,
+                                                              requestSheetProject());
+        shoot(*ask, QStringLiteral("ask"), appearance);
+
+        auto decline = std::make_unique<app::RequestMessageSheet>(*model, app::RequestMessageKind::decline, request,
+                                                                  requestSheetProject());
+        decline->editor()->setPlainText(QStringLiteral("We are keeping the boards as they are this season."));
+        decline->failed(std::string("Say why it isn't going ahead."));
+        shoot(*decline, QStringLiteral("decline-refused"), appearance);
+        decline->failed(std::nullopt);
+        decline->setSheetRefusal(std::string(SampleTransport::readOnlyMessage));
+        shoot(*decline, QStringLiteral("decline-sample"), appearance);
+    }
+}
+
+TEST_F(RequestSheetsGallery, ShareSheets)
+{
+    shootShare(QStringLiteral("share-filled"), requestSheetShare());
+    auto writing = requestSheetShare(false, false);
+    writing.writing = true;
+    writing.headline = "";
+    writing.body = std::nullopt;
+    writing.steps = {};
+    writing.tryUrl = std::nullopt;
+    shootShare(QStringLiteral("share-draft"), writing);
+    auto shared = requestSheetShare(true, false);
+    shared.shownAs = ConcourseShare::ShownAs::maintenance;
+    shared.small = true;
+    shared.wording = ConcourseShare::Wording::person;
+    shootShare(QStringLiteral("share-shared-maintenance"), shared);
+    shootShare(QStringLiteral("share-refused"), requestSheetShare(), [](app::ShareWithClientSheet& sheet) {
+        sheet.pictureToggle()->click();
+        sheet.tryField()->setText(QStringLiteral("boards on test"));
+        sheet.failed(ConcourseRefusal::of(ConcourseRefusal::Field::tryURL, "Use a whole web address, with https://."));
+    });
+    shootShare(QStringLiteral("share-sample"), requestSheetShare(), [](app::ShareWithClientSheet& sheet) {
+        sheet.setSheetRefusal(std::string(SampleTransport::readOnlyMessage));
+    });
+    shootShare(QStringLiteral("share-failed"), std::nullopt, [](app::ShareWithClientSheet& sheet) {
+        sheet.draftFailed();
+    });
+}
+
+} // namespace
+} // namespace kestrove::test

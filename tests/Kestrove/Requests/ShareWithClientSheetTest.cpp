@@ -1,0 +1,284 @@
+#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Requests/ShareRows.h"
+#include "Kestrove/Requests/ShareWithClientSheet.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
+#include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+constexpr const char* shareSheetPath = "tasks/60/concourse_share";
+constexpr const char* shareDraftPath = "tasks/60/concourse_share/draft";
+
+class ShareWithClientSheetTest : public RequestSheetTest {
+protected:
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+
+    void SetUp() override
+    {
+        RequestSheetTest::SetUp();
+        window->resize(900, 900);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        RequestSheetTest::TearDown();
+    }
+
+    QPointer<app::ShareWithClientSheet> open(std::optional<ConcourseShare> held = requestSheetShare())
+    {
+        if (held) model->store()->storeConcourseShare(*held, 60);
+        QPointer<app::ShareWithClientSheet> sheet = app::showShareWithClientSheet(*model, {60, 12}, window.get());
+        QApplication::setActiveWindow(sheet);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        run();
+        return sheet;
+    }
+
+    static std::string shareJSON(const ConcourseShare& share)
+    {
+        return R"({"concourse_share":)" + writeJSON(coding::encodeValue(share)) + "}";
+    }
+
+    void answerDraft(const ConcourseShare& share)
+    {
+        EXPECT_TRUE(transport->respond(HTTPMethod::post, shareDraftPath, 200, shareJSON(share)));
+        run();
+    }
+
+    void answerSave(const ConcourseShare& share)
+    {
+        EXPECT_TRUE(transport->respond(HTTPMethod::patch, shareSheetPath, 200, shareJSON(share)));
+        run();
+    }
+};
+
+TEST_F(ShareWithClientSheetTest, AHeldShareShowsAtOnceAndANewerOneReplacesOnlyUneditedText)
+{
+    auto sheet = open();
+    ASSERT_TRUE(sheet->headlineField());
+    EXPECT_TRUE(sheet->editor()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->loading()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gate changes show at once"));
+    EXPECT_EQ(sheet->steps()->text(), QStringLiteral("Open the departures board\nChange a gate in the test desk"));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Share with Harbour Hotels"));
+    EXPECT_EQ(sheet->secondaryButton()->text(), QStringLiteral("Keep it internal"));
+    EXPECT_EQ(transport->requests(HTTPMethod::post, shareDraftPath).size(), 1U);
+
+    auto newer = requestSheetShare();
+    newer.headline = "Gates change in seconds";
+    answerDraft(newer);
+    EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds"));
+
+    QTest::keyClicks(sheet->headlineField(), QStringLiteral("!"));
+    newer.headline = "Written again";
+    model->store()->storeConcourseShare(newer, 60);
+    run();
+    EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds!"));
+}
+
+TEST_F(ShareWithClientSheetTest, WhileClaudeWritesOnlyKeepingItInternalWorks)
+{
+    auto writing = requestSheetShare();
+    writing.writing = true;
+    writing.headline = "";
+    auto sheet = open(writing);
+    EXPECT_EQ(sheet->note()->text(), QStringLiteral("Claude is writing what the client will read…"));
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(sheet->secondaryButton()->isEnabled());
+    EXPECT_FALSE(sheet->headlineField()->isEnabled());
+    EXPECT_FALSE(sheet->tryField()->isEnabled());
+
+    auto written = requestSheetShare();
+    answerDraft(written);
+    EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gate changes show at once"));
+    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(sheet->headlineField()->isEnabled());
+}
+
+TEST_F(ShareWithClientSheetTest, SharingUneditedSendsSharedAloneAndSavingSendsTheChangedKeys)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    sheet->primaryButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, shareSheetPath), nlohmann::json({{"shared", true}}));
+    EXPECT_TRUE(sheet->sending());
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+    answerSave(requestSheetShare(true));
+    answerHeldReads();
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Shared with Harbour Hotels."});
+
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sheet = open(requestSheetShare(true));
+    answerDraft(requestSheetShare(true));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(sheet->secondaryButton()->text(), QStringLiteral("Cancel"));
+    sheet->headlineField()->setText(QStringLiteral("  Gates change at once "));
+    sheet->steps()->setText(QStringLiteral(" Open the board\n\n"));
+    QTest::keyClick(sheet->headlineField(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, shareSheetPath),
+              nlohmann::json(
+                  {{"headline", "Gates change at once"}, {"steps", {"Open the board"}}, {"shared", true}}));
+    answerSave(requestSheetShare(true));
+    answerHeldReads();
+    EXPECT_EQ(toastTexts().back(), "Saved. Harbour Hotels sees it now.");
+}
+
+TEST_F(ShareWithClientSheetTest, KeepingItInternalSendsNothingUneditedAndNeverShared)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    sheet->secondaryButton()->click();
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::patch, shareSheetPath).empty());
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sheet = open();
+    answerDraft(requestSheetShare());
+    sheet->pictureToggle()->click();
+    EXPECT_DOUBLE_EQ(sheet->thumbnail()->shownOpacity(), 0.4);
+    EXPECT_FALSE(sheet->captionField()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->pictureToggle()->text(), QStringLiteral("Show it"));
+    sheet->shownAs()->segment(1)->click();
+    EXPECT_FALSE(sheet->bodyField()->isVisibleTo(sheet));
+    sheet->secondaryButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, shareSheetPath),
+              nlohmann::json({{"show_picture", false}, {"shown_as", "maintenance"}}));
+    answerSave(requestSheetShare());
+    answerHeldReads();
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ShareWithClientSheetTest, HeadlineAndTryAddressRefusalsShowInPlaceAndGoOnEditing)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    sheet->headlineField()->setText(QStringLiteral("   "));
+    sheet->secondaryButton()->click();
+    run();
+    EXPECT_EQ(lastBody(HTTPMethod::patch, shareSheetPath), nlohmann::json({{"headline", ""}}));
+    refuse(HTTPMethod::patch, shareSheetPath, "headline_missing", "Write a headline.");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->headlineRefusal()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->card()->refused());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->headlineField());
+    QTest::keyClicks(sheet->headlineField(), QStringLiteral("G"));
+    EXPECT_FALSE(sheet->headlineRefusal()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->card()->refused());
+
+    sheet->tryField()->setText(QStringLiteral("not an address"));
+    sheet->secondaryButton()->click();
+    run();
+    refuse(HTTPMethod::patch, shareSheetPath, "try_url_invalid", "Use a full web address.");
+    EXPECT_TRUE(sheet->tryRefusal()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->tryFrame()->refused());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->tryField());
+    EXPECT_EQ(sheet->tryField()->text(), QStringLiteral("not an address"));
+    EXPECT_TRUE(toastTexts().empty());
+
+    sheet->secondaryButton()->click();
+    run();
+    refuse(HTTPMethod::patch, shareSheetPath, SampleTransport::readOnlyCode, SampleTransport::readOnlyMessage);
+    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->tryRefusal()->isVisibleTo(sheet));
+    EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ShareWithClientSheetTest, ADraftThatFailsWithNoShareSaysSoAndIsReported)
+{
+    auto sheet = open(std::nullopt);
+    EXPECT_TRUE(sheet->loading()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->loadFailed());
+    refuse(HTTPMethod::post, shareDraftPath, "not_complete", "The Task isn't complete.");
+    EXPECT_TRUE(sheet->loadFailed());
+    EXPECT_TRUE(sheet->loading()->isVisibleTo(sheet));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"The Task isn't complete."});
+    // A share that reaches the store later still opens the editor.
+    model->store()->storeConcourseShare(requestSheetShare(), 60);
+    run();
+    EXPECT_FALSE(sheet->loading()->isVisibleTo(sheet));
+    ASSERT_TRUE(sheet->editor());
+    EXPECT_TRUE(sheet->editor()->isVisibleTo(sheet));
+}
+
+TEST_F(ShareWithClientSheetTest, ASaveThatEndsAfterTheSheetClosedStillShowsItsToast)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    sheet->primaryButton()->click();
+    run();
+    window.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet);
+    answerSave(requestSheetShare(true));
+    answerHeldReads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Shared with Harbour Hotels."});
+}
+
+TEST_F(ShareWithClientSheetTest, StepsEditorPlaceholderAndRowRule)
+{
+    app::StepsEditor steps;
+    steps.resize(400, 92);
+    EXPECT_FALSE(steps.editor()->placeholder()->isHidden());
+    EXPECT_EQ(steps.editor()->placeholder()->text(),
+              QStringLiteral("One step on each line. Leave it empty if there is nothing to try."));
+    steps.setText(QStringLiteral(" "));
+    EXPECT_TRUE(steps.editor()->placeholder()->isHidden());
+    steps.setText(QString());
+    EXPECT_FALSE(steps.editor()->placeholder()->isHidden());
+    steps.frame()->setFocused(true);
+    EXPECT_FALSE(steps.frame()->refused());
+
+    app::ShareRow row("A label much too long to fit inside its column", true);
+    EXPECT_EQ(row.label()->width(), 120);
+    EXPECT_TRUE(row.label()->elided());
+}
+
+TEST_F(ShareWithClientSheetTest, AThumbnailUsesTheCacheBeforeTheStoreAndKeepsTheFillOnAFailure)
+{
+    TimelinePicture picture;
+    picture.id = 91;
+    picture.filename = "board.png";
+    app::ShareThumbnail failing(*model, 60, picture);
+    EXPECT_EQ(failing.accessibleName(), QStringLiteral("board.png"));
+    failing.show();
+    run();
+    EXPECT_TRUE(transport->respond(HTTPMethod::get, "tasks/60/images/91", 500));
+    run();
+    EXPECT_FALSE(failing.image());
+
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    app::TaskImageCache::store(app::TaskImageCache::scopeOf(*model->store()), 92, app::ShareThumbnail::size,
+                               std::make_shared<const QImage>(image));
+    picture.id = 92;
+    app::ShareThumbnail cached(*model, 60, picture);
+    cached.show();
+    run();
+    EXPECT_TRUE(cached.image());
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "tasks/60/images/92").empty());
+}
+
+} // namespace
+} // namespace kestrove::test
