@@ -1,12 +1,16 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
+#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Requests/RequestDecisionModel.h"
+#include "Kestrove/Requests/RequestDecisionSheet.h"
 #include "Kestrove/Requests/RequestDetailParts.h"
 #include "Kestrove/Requests/RequestFiles.h"
+#include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRequests.h"
 #include "KestroveKit/Copy/KestroveTime.h"
@@ -32,12 +36,6 @@ namespace {
 
 namespace RdP = Tokens::Palette;
 namespace RdC = Copy::Requests;
-
-RequestDetail::DecisionSheetMaker& requestDecisionSheetMaker()
-{
-    static RequestDetail::DecisionSheetMaker maker;
-    return maker;
-}
 
 // A wrapping, selectable text with `spacing` points more between its lines.
 ThemedLabel* requestDetailText(const std::string& text, const QFont& font, double spacing, ThemedColor colour,
@@ -72,27 +70,6 @@ QVBoxLayout* requestDetailStack(QWidget* widget, int spacing)
     return column;
 }
 
-Task<void> reportRequestFailure(QPointer<AppModel> model, std::exception_ptr error, std::int64_t requestId,
-                                std::int64_t projectId)
-{
-    if (!model) co_return;
-    try {
-        std::rethrow_exception(error);
-    } catch (const WorkspaceError& failure) {
-        model->showError(failure);
-    } catch (const std::exception& failure) {
-        model->showToast(failure.what(), Tone::error, std::string("exclamationmark.octagon"));
-    } catch (...) {
-        model->showToast("Something went wrong.", Tone::error, std::string("exclamationmark.octagon"));
-    }
-    const auto refusal = ConcourseRefusal::from(error);
-    if (!refusal || refusal->field != ConcourseRefusal::Field::requestMoved) co_return;
-    auto store = model->store();
-    if (!store) co_return;
-    co_await store->loadConcourseRequest(requestId);
-    co_await store->loadConcourseRequests(projectId, true);
-}
-
 Task<void> acceptRequest(QPointer<AppModel> model, QPointer<RequestDetail> view, std::int64_t requestId,
                          std::int64_t projectId)
 {
@@ -113,15 +90,18 @@ Task<void> acceptRequest(QPointer<AppModel> model, QPointer<RequestDetail> view,
             failure = std::current_exception();
         }
     }
-    if (failure) co_await reportRequestFailure(model, failure, requestId, projectId);
-    if (view) view->acceptEnded();
+    std::optional<std::string> readOnly;
+    if (failure) {
+        // The read-only sample is told under the buttons; everything else as every decision is.
+        readOnly = readOnlyRefusal(failure);
+        if (!readOnly && model) co_await showRequestFailure(failure, requestId, projectId, *model);
+    }
+    if (view) view->acceptEnded(readOnly);
 }
 
 std::string requestDetailLocale() { return QLocale().name().toStdString(); }
 
 } // namespace
-
-void RequestDetail::setDecisionSheetMaker(DecisionSheetMaker maker) { requestDecisionSheetMaker() = std::move(maker); }
 
 RequestDetail::RequestDetail(AppModel& model, ConcourseRequest request, ProjectDetail project,
                              std::optional<Person> reader, QWidget* parent)
@@ -176,7 +156,7 @@ void RequestDetail::rebuild()
     }
     body_ = new QWidget(this);
     auto* column = requestDetailStack(body_, 20);
-    const std::string firstName = requesterFirstName(request_.askedBy.name);
+    const std::string firstName = requesterFirstName(request_);
     const auto now = model_.wallClock()->now();
     const std::string locale = requestDetailLocale();
 
@@ -340,6 +320,11 @@ void RequestDetail::rebuild()
         }
         row->setEnabled(!accepting_);
         column->addWidget(row);
+        if (acceptRefusal_) {
+            auto* refusal = new RefusalLine(*acceptRefusal_, body_);
+            refusal->setObjectName(QStringLiteral("requestAcceptRefusal"));
+            column->addWidget(refusal);
+        }
         auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), 3, RdP::text3, body_, false);
         note->setObjectName(QStringLiteral("requestDecideNote"));
         column->addWidget(note);
@@ -363,29 +348,43 @@ void RequestDetail::accept()
 {
     if (accepting_) return;
     accepting_ = true;
+    if (acceptRefusal_) {
+        acceptRefusal_.reset();
+        rebuild();
+    }
     if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(false);
     spawn(model_.executor(), acceptRequest(QPointer<AppModel>(&model_), QPointer<RequestDetail>(this), request_.id,
                                            project_.id));
 }
 
-void RequestDetail::acceptEnded()
+void RequestDetail::acceptEnded(std::optional<std::string> refusal)
 {
     accepting_ = false;
+    if (refusal != acceptRefusal_) {
+        acceptRefusal_ = std::move(refusal);
+        rebuild();
+        return;
+    }
     if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(true);
+}
+
+QString RequestDetail::acceptRefusal() const
+{
+    const auto* line = body_->findChild<RefusalLine*>(QStringLiteral("requestAcceptRefusal"));
+    return line ? line->message() : QString();
 }
 
 void RequestDetail::decide(RequestAction action)
 {
-    if (action == RequestAction::accept || sheet_) return;
-    const auto& maker = requestDecisionSheetMaker();
-    if (!maker) return;
-    QDialog* sheet = maker(model_, action, request_, project_, this);
+    if (action == RequestAction::accept || sheet_ || accepting_) return;
+    const RequestDecision decision = action == RequestAction::join  ? RequestDecision::join
+                                     : action == RequestAction::ask ? RequestDecision::ask
+                                                                    : RequestDecision::decline;
+    QDialog* sheet = showRequestDecisionSheet(model_, decision, request_, this);
     if (!sheet) return;
     deciding_ = action;
     sheet_ = sheet;
     connect(sheet, &QDialog::finished, this, [this] { deciding_.reset(); });
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
 }
 
 void RequestDetail::paintEvent(QPaintEvent*)

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -25,12 +24,6 @@ class AppModel;
 
 class RequestDetail final : public QWidget {
 public:
-    // Makes the sheet of a join, ask or decline over `parent` (shown by the detail); none when
-    // no sheet is available for it.
-    using DecisionSheetMaker = std::function<QDialog*(AppModel&, RequestAction, const ConcourseRequest&,
-                                                      const ProjectDetail&, QWidget* parent)>;
-    static void setDecisionSheetMaker(DecisionSheetMaker maker);
-
     RequestDetail(AppModel& model, ConcourseRequest request, ProjectDetail project, std::optional<Person> reader,
                   QWidget* parent = nullptr);
 
@@ -47,8 +40,11 @@ public:
     // Opens the sheet of a join, ask or decline.
     void decide(RequestAction action);
 
-    // The accept's end (the accept task calls it).
-    void acceptEnded();
+    // The accept's end (the accept task calls it), with the read-only sample's refusal to show
+    // under the buttons when that was the answer.
+    void acceptEnded(std::optional<std::string> refusal = std::nullopt);
+    // The refusal shown under the buttons, while shown.
+    QString acceptRefusal() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +59,7 @@ private:
     ProjectDetail project_;
     std::optional<Person> reader_;
     bool accepting_ = false;
+    std::optional<std::string> acceptRefusal_;
     std::optional<RequestAction> deciding_;
     QPointer<QDialog> sheet_;
     QWidget* body_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QMimeType>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace kestrove::app {
 
@@ -31,8 +30,6 @@ bool requestDecided(ConcourseRequestState state)
     return state == ConcourseRequestState::accepted || state == ConcourseRequestState::joined ||
            state == ConcourseRequestState::declined;
 }
-
-bool requestNameBlank(char c) { return c == ' '; }
 
 } // namespace
 
@@ -97,16 +94,6 @@ std::string requestRowLine(const ConcourseRequest& request, Instant now, std::st
     if (request.similarTask) similar = request.similarTask->identifier;
     return Copy::Requests::rowLine(request.askedBy.name, requestTimeText(request.sentAt, now, locale), request.kind,
                                    similar);
-}
-
-std::string requesterFirstName(std::string_view name)
-{
-    std::size_t start = 0;
-    while (start < name.size() && requestNameBlank(name[start])) ++start;
-    if (start == name.size()) return std::string(name);
-    std::size_t end = start;
-    while (end < name.size() && !requestNameBlank(name[end])) ++end;
-    return std::string(name.substr(start, end - start));
 }
 
 RequestDecisionArea requestDecisionArea(const ConcourseRequest& request, bool hasReader)

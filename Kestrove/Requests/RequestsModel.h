@@ -58,9 +58,6 @@ std::string requestRowLine(const ConcourseRequest& request, Instant now, std::st
 
 // ---- Detail
 
-// The first word of the name; the whole name when it has none.
-std::string requesterFirstName(std::string_view name);
-
 enum class RequestDecisionArea {
     // The client's outcome pill, and the Task it went into.
     outcome,

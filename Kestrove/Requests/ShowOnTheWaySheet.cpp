@@ -1,65 +1,57 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
+#include "Kestrove/ClientPortal/FieldFrame.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Requests/RequestDecisionModel.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRequests.h"
-#include "KestroveKit/Copy/CopyTaskPageFrame.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/ConcourseColour.h"
-#include "KestroveKit/Store/WorkspaceError.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
 
-namespace P = Tokens::Palette;
-
 namespace {
+
+namespace OtwP = Tokens::Palette;
 
 Task<void> sendOnTheWayTitle(QPointer<AppModel> model, QPointer<ShowOnTheWaySheet> sheet, std::int64_t taskId,
                              std::int64_t projectId, std::string title)
 {
     auto store = model ? model->store() : nullptr;
     if (!store) {
-        if (sheet) sheet->failed();
+        if (sheet) sheet->failed(std::nullopt);
         co_return;
     }
+    std::exception_ptr failure;
     try {
         co_await store->setConcourseVisibility(taskId, projectId, true, std::move(title));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        const auto error = std::current_exception();
-        const auto refusal = ConcourseRefusal::from(error);
-        if (refusal && refusal->field == ConcourseRefusal::Field::clientTitle) {
-            if (sheet) sheet->refused(refusal->message);
-            co_return;
-        }
-        if (sheet) sheet->failed();
-        if (!model) co_return;
-        try {
-            std::rethrow_exception(error);
-        } catch (const WorkspaceError& failure) {
-            model->showError(failure);
-        } catch (const std::exception& failure) {
-            model->showToast(failure.what(), Tone::error, std::string("exclamationmark.octagon"));
-        } catch (...) {
-            model->showToast("Something went wrong.", Tone::error, std::string("exclamationmark.octagon"));
-        }
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (sheet) sheet->sent();
         co_return;
     }
-    if (sheet) sheet->sent();
+    const auto refusal = ConcourseRefusal::from(failure);
+    if (refusal && refusal->field == ConcourseRefusal::Field::clientTitle) {
+        if (sheet) sheet->refused(refusal->message);
+        co_return;
+    }
+    // The read-only sample is told in the sheet; anything else the way every sheet reports it.
+    const auto readOnly = readOnlyRefusal(failure);
+    if (sheet) sheet->failed(readOnly);
+    if (!readOnly && model) reportSheetFailure(failure, *model);
 }
 
 } // namespace
@@ -80,85 +72,63 @@ std::string onTheWayStartTitle(const TaskDetail& task)
 bool onTheWayCanConfirm(std::string_view typed, bool sending) { return !sending && onTheWayTitle(typed).has_value(); }
 
 ShowOnTheWaySheet::ShowOnTheWaySheet(AppModel& model, TaskDetail task, std::string companyName, QWidget* parent)
-    : QDialog(parent), model_(&model), task_(std::move(task))
+    : RequestSheetFrame(std::string(Copy::Requests::showOnTheWay), std::string(Copy::Requests::showIt), true, parent),
+      model_(&model), task_(std::move(task))
 {
     setObjectName(QStringLiteral("showOnTheWaySheet"));
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(qt(Copy::Requests::showOnTheWay));
-    setFixedWidth(420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(18);
-
-    auto* heading = new ThemedLabel(qt(Copy::Requests::showOnTheWay), P::text1, this);
-    heading->setFont(brandFont(BrandFace::bold, 18));
-    heading->setAccessibleDescription(QStringLiteral("heading"));
-    column->addWidget(heading);
-
-    auto* content = new QVBoxLayout;
-    content->setSpacing(6);
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
     const std::string label = Copy::Requests::titleReads(companyName);
-    auto* titleLine = new ThemedLabel(qt(label), P::text2, this);
+    auto* titleLine = new ThemedLabel(qt(label), OtwP::text2, holder);
     titleLine->setFont(systemFont(13));
-    content->addWidget(titleLine);
-    KestroveTextField::Options options;
-    options.text = qt(onTheWayStartTitle(task_));
-    options.autofocus = true;
-    options.onSubmit = [this] { showIt(); };
-    title_ = new KestroveTextField(options, this);
+    column->addWidget(titleLine);
+    titleFrame_ = chromedLineEdit(title_, holder);
     title_->setObjectName(QStringLiteral("onTheWayTitle"));
     title_->setAccessibleName(qt(label));
-    if (auto* line = title_->lineEdit()) line->setAccessibleName(qt(label));
-    connect(title_, &KestroveTextField::textEdited, this, [this] {
+    title_->setFont(systemFont(13));
+    title_->setText(qt(onTheWayStartTitle(task_)));
+    connect(title_, &QLineEdit::textEdited, this, [this] {
         refusal_->hide();
         note_->show();
+        titleFrame_->setRefused(false);
         refresh();
     });
-    content->addWidget(title_);
-    note_ = new ThemedLabel(qt(Copy::Requests::onTheWayNote), P::text3, this);
+    connect(title_, &QLineEdit::returnPressed, this, [this] { showIt(); });
+    column->addWidget(titleFrame_);
+    note_ = new ThemedLabel(qt(Copy::Requests::onTheWayNote), OtwP::text3, holder);
     note_->setFont(systemFont(12));
     note_->setWordWrap(true);
-    content->addWidget(note_);
-    refusal_ = new RefusalLine({}, this);
+    column->addWidget(note_);
+    refusal_ = new RefusalLine({}, holder);
     refusal_->setObjectName(QStringLiteral("onTheWayRefusal"));
     refusal_->hide();
-    content->addWidget(refusal_);
-    column->addLayout(content);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new StyledButton(SecondaryButtonStyle{}, this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setText(qt(Copy::TaskPage::cancel));
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    cancel_ = cancel;
-    buttons->addWidget(cancel);
-    auto* show = new StyledButton(PrimaryButtonStyle{}, this);
-    show->setObjectName(QStringLiteral("showIt"));
-    show->setText(qt(Copy::Requests::showIt));
-    connect(show, &QAbstractButton::clicked, this, &ShowOnTheWaySheet::showIt);
-    show_ = show;
-    buttons->addWidget(show);
-    column->addLayout(buttons);
+    column->addWidget(refusal_);
+    content()->addWidget(holder);
+    connect(this, &RequestSheetFrame::confirmed, this, [this] { showIt(); });
     refresh();
+    title_->setFocus();
 }
+
+QAbstractButton* ShowOnTheWaySheet::showButton() const { return confirmButton(); }
 
 void ShowOnTheWaySheet::refresh()
 {
-    show_->setEnabled(onTheWayCanConfirm(title_->text().toStdString(), sending_));
-    cancel_->setEnabled(!sending_);
-    title_->setEnabled(!sending_);
+    setCanConfirm(onTheWayCanConfirm(title_->text().toStdString(), sending()));
+    title_->setEnabled(!sending());
 }
 
 void ShowOnTheWaySheet::showIt()
 {
-    if (sending_ || !model_) return;
+    if (sending() || !model_) return;
     const auto title = onTheWayTitle(title_->text().toStdString());
     if (!title) return;
-    sending_ = true;
+    setSending(true);
+    setSheetRefusal(std::nullopt);
     refusal_->hide();
     note_->show();
+    titleFrame_->setRefused(false);
     refresh();
     spawn<void>(model_->executor(), sendOnTheWayTitle(model_, QPointer<ShowOnTheWaySheet>(this), task_.id,
                                                       task_.projectId, *title));
@@ -166,38 +136,27 @@ void ShowOnTheWaySheet::showIt()
 
 void ShowOnTheWaySheet::sent()
 {
-    sending_ = false;
+    setSending(false);
     refresh();
     accept();
 }
 
 void ShowOnTheWaySheet::refused(std::string message)
 {
-    sending_ = false;
+    setSending(false);
     refusal_->setMessage(message);
     note_->hide();
     refusal_->show();
+    titleFrame_->setRefused(true);
     refresh();
-    title_->focusInput();
+    title_->setFocus();
 }
 
-void ShowOnTheWaySheet::failed()
+void ShowOnTheWaySheet::failed(std::optional<std::string> sheetRefusal)
 {
-    sending_ = false;
+    setSending(false);
+    setSheetRefusal(sheetRefusal);
     refresh();
-}
-
-void ShowOnTheWaySheet::reject()
-{
-    // Escape waits for the send like Cancel does.
-    if (sending_) return;
-    QDialog::reject();
-}
-
-void ShowOnTheWaySheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), resolve(P::surface, *this));
 }
 
 } // namespace kestrove::app

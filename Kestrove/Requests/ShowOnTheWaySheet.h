@@ -4,22 +4,22 @@
 // or changes that title while the Task is shown. It stays open while the change is on its way and
 // after a failure, with what was typed; a refused title shows the server's reason under the field.
 
+#include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
-#include <QDialog>
 #include <QPointer>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class QAbstractButton;
+class QLineEdit;
 
 namespace kestrove::app {
 
 class AppModel;
-class KestroveTextField;
+class FieldFrame;
 class RefusalLine;
 class ThemedLabel;
 
@@ -30,40 +30,30 @@ std::optional<std::string> onTheWayTitle(std::string_view typed);
 std::string onTheWayStartTitle(const TaskDetail& task);
 bool onTheWayCanConfirm(std::string_view typed, bool sending);
 
-class ShowOnTheWaySheet final : public QDialog {
+class ShowOnTheWaySheet final : public RequestSheetFrame {
 public:
     ShowOnTheWaySheet(AppModel& model, TaskDetail task, std::string companyName, QWidget* parent = nullptr);
 
-    KestroveTextField* titleField() const noexcept { return title_; }
-    QAbstractButton* showButton() const noexcept { return show_; }
-    QAbstractButton* cancelButton() const noexcept { return cancel_; }
+    QLineEdit* titleField() const noexcept { return title_; }
+    QAbstractButton* showButton() const;
     RefusalLine* refusalLine() const noexcept { return refusal_; }
-    bool sending() const noexcept { return sending_; }
     // Sends the trimmed title; once at a time. The send finishes even when the sheet has gone.
     void showIt();
 
     // The send's ends (the send task calls them).
     void sent();
     void refused(std::string message);
-    void failed();
-
-    // Cancel and Escape; not while a send is on its way.
-    void reject() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void failed(std::optional<std::string> sheetRefusal);
 
 private:
     void refresh();
 
     QPointer<AppModel> model_;
     TaskDetail task_;
-    KestroveTextField* title_ = nullptr;
-    QAbstractButton* show_ = nullptr;
-    QAbstractButton* cancel_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    FieldFrame* titleFrame_ = nullptr;
     ThemedLabel* note_ = nullptr;
     RefusalLine* refusal_ = nullptr;
-    bool sending_ = false;
 };
 
 } // namespace kestrove::app

@@ -1,5 +1,7 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -7,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        app::RequestDetail::setDecisionSheetMaker(nullptr);
         AppModelTest::TearDown();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -142,7 +142,8 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 422,
                        R"({"error":{"code":"sample_read_only","message":"Sample data is read-only."}})");
     run();
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Sample data is read-only."});
+    EXPECT_TRUE(model->toasts().empty());
+    EXPECT_EQ(detail->acceptRefusal(), QStringLiteral("Sample data is read-only.")) << "told in place";
     EXPECT_FALSE(detail->accepting());
     EXPECT_TRUE(detail->button(RequestAction::accept)->isEnabledTo(&host));
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "concourse_requests/1").empty()) << "nothing reloaded";
@@ -152,6 +153,7 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 409,
                        R"({"error":{"code":"request_moved","message":"Someone answered it already."}})");
     run();
+    EXPECT_TRUE(detail->acceptRefusal().isEmpty()) << "the next accept clears it";
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "concourse_requests/1"));
     transport->respond(HTTPMethod::get, "concourse_requests/1", 200,
                        requestJSON(requestFixture(1, S::declined, "2026-03-05T09:00:00Z")));
@@ -163,24 +165,23 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
 
 TEST_F(RequestDetailTest, JoinAskAndDeclineOpenTheirSheetAndClearTheDecisionWhenItCloses)
 {
-    std::vector<RequestAction> made;
-    app::RequestDetail::setDecisionSheetMaker(
-        [&](app::AppModel&, RequestAction action, const ConcourseRequest&, const ProjectDetail&, QWidget* parent) {
-            made.push_back(action);
-            return new QDialog(parent);
-        });
     auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
     detail->button(RequestAction::ask)->click();
     EXPECT_EQ(detail->deciding(), RequestAction::ask);
+    auto sheets = detail->findChildren<app::RequestSheetFrame*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0]->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
     detail->button(RequestAction::decline)->click();
-    EXPECT_EQ(made, std::vector<RequestAction>{RequestAction::ask}) << "one sheet at a time";
-    auto* sheet = detail->findChild<QDialog*>();
-    ASSERT_NE(sheet, nullptr);
-    sheet->reject();
+    EXPECT_EQ(detail->findChildren<app::RequestSheetFrame*>().size(), 1) << "one sheet at a time";
+    sheets[0]->reject();
     EXPECT_EQ(detail->deciding(), std::nullopt);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    detail->button(RequestAction::join)->click();
-    EXPECT_EQ(detail->deciding(), RequestAction::join);
+    detail->button(RequestAction::decline)->click();
+    EXPECT_EQ(detail->deciding(), RequestAction::decline);
+    auto* decline = detail->findChild<app::RequestSheetFrame*>();
+    ASSERT_NE(decline, nullptr);
+    EXPECT_EQ(decline->titleLabel()->text(), QStringLiteral("Decline with a reason"));
+    decline->reject();
 }
 
 } // namespace

@@ -159,13 +159,8 @@ TEST(RequestsModel, TheDetailOffersByStateAndDecidability)
     EXPECT_EQ(app::requestOutcomeLook(S::accepted).tone, app::Tone::positive);
 }
 
-TEST(RequestsModel, FirstNamesFollowUpsAndMessagesAreShownAsTheClientWroteThem)
+TEST(RequestsModel, FollowUpsAndMessagesAreShownAsTheClientWroteThem)
 {
-    EXPECT_EQ(app::requesterFirstName("Elena Marsh"), "Elena");
-    EXPECT_EQ(app::requesterFirstName("   Tom  Reyes"), "Tom");
-    EXPECT_EQ(app::requesterFirstName("Cher"), "Cher");
-    EXPECT_EQ(app::requesterFirstName("   "), "   ");
-
     auto request = requestFixture(1, S::toRead, "2026-03-05T10:00:00Z");
     request.followUps = {{"When?", std::string("Tuesday")}, {"Where?", std::nullopt}, {"Who?", std::string()},
                          {"", std::string("Everyone")}};
