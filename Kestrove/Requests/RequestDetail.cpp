@@ -23,7 +23,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -37,21 +36,16 @@ namespace {
 namespace RdP = Tokens::Palette;
 namespace RdC = Copy::Requests;
 
-// A wrapping, selectable text with `spacing` points more between its lines.
-ThemedLabel* requestDetailText(const std::string& text, const QFont& font, double spacing, ThemedColor colour,
-                               QWidget* parent, bool selectable = true)
+// A wrapping text, selectable unless told otherwise.
+ThemedLabel* requestDetailText(const std::string& text, const QFont& font, ThemedColor colour, QWidget* parent,
+                               bool selectable = true)
 {
-    auto* label = new ThemedLabel(QString(), colour, parent);
+    auto* label = new ThemedLabel(qt(text), colour, parent);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::RichText);
-    const double height = QFontMetricsF(font).lineSpacing() + spacing;
-    QString escaped = qt(text).toHtmlEscaped();
-    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    label->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>").arg(height).arg(escaped));
+    label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(qt(text));
     if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return label;
 }
 
@@ -165,12 +159,12 @@ void RequestDetail::rebuild()
     auto* headerColumn = requestDetailStack(header, 8);
     QFont titleFont = systemFont(22, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.22);
-    auto* title = requestDetailText(request_.title, titleFont, 4, RdP::text1, header);
+    auto* title = requestDetailText(request_.title, titleFont, RdP::text1, header);
     title->setObjectName(QStringLiteral("requestTitle"));
     title->setAccessibleDescription(QStringLiteral("heading"));
     headerColumn->addWidget(title);
     if (request_.summary && !request_.summary->empty()) {
-        auto* summary = requestDetailText(*request_.summary, systemFont(13), 3, RdP::text2, header);
+        auto* summary = requestDetailText(*request_.summary, systemFont(13), RdP::text2, header);
         summary->setObjectName(QStringLiteral("requestSummary"));
         headerColumn->addWidget(summary);
     }
@@ -180,7 +174,7 @@ void RequestDetail::rebuild()
     auto* words = new QWidget;
     auto* wordsColumn = requestDetailStack(words, 10);
     wordsColumn->addWidget(new RequestSectionLabel(RdC::inTheirWords(firstName), words));
-    auto* quoted = requestDetailText("\u201C" + request_.words + "\u201D", systemFont(13), 3, RdP::text1, words);
+    auto* quoted = requestDetailText("\u201C" + request_.words + "\u201D", systemFont(13), RdP::text1, words);
     quoted->setObjectName(QStringLiteral("requestWords"));
     wordsColumn->addWidget(quoted);
     for (const auto& followUp : answeredFollowUps(request_)) {
@@ -189,10 +183,10 @@ void RequestDetail::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        auto* question = requestDetailText(followUp.question, systemFont(13), 3, RdP::text3, row, false);
+        auto* question = requestDetailText(followUp.question, systemFont(13), RdP::text3, row, false);
         question->setFixedWidth(190);
         line->addWidget(question, 0, Qt::AlignTop);
-        line->addWidget(requestDetailText(*followUp.answer, systemFont(13), 3, RdP::text1, row), 1, Qt::AlignTop);
+        line->addWidget(requestDetailText(*followUp.answer, systemFont(13), RdP::text1, row), 1, Qt::AlignTop);
         wordsColumn->addWidget(row);
     }
     if (!request_.files.empty()) {
@@ -243,7 +237,7 @@ void RequestDetail::rebuild()
             top->addWidget(time);
             top->addStretch(1);
             itemColumn->addLayout(top);
-            itemColumn->addWidget(requestDetailText(message.body, systemFont(13), 3, RdP::text1, item));
+            itemColumn->addWidget(requestDetailText(message.body, systemFont(13), RdP::text1, item));
             messagesColumn->addWidget(item);
         }
         column->addWidget(section(messages));
@@ -325,7 +319,7 @@ void RequestDetail::rebuild()
             refusal->setObjectName(QStringLiteral("requestAcceptRefusal"));
             column->addWidget(refusal);
         }
-        auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), 3, RdP::text3, body_, false);
+        auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), RdP::text3, body_, false);
         note->setObjectName(QStringLiteral("requestDecideNote"));
         column->addWidget(note);
         break;

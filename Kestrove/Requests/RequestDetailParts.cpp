@@ -48,9 +48,12 @@ void RequestLinkButton::paintEvent(QPaintEvent*) {}
 
 QWidget* pulledBack(RequestLinkButton* link, QWidget* parent)
 {
+    // A child cannot draw past its holder's edge: the text starts at the edge instead, and the
+    // highlight reaches past it on the trailing side only.
+    link->layout()->setContentsMargins(0, RequestLinkButton::padY, RequestLinkButton::padX, RequestLinkButton::padY);
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(-RequestLinkButton::padX, -RequestLinkButton::padY, 0, -RequestLinkButton::padY);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     link->setParent(holder);
     row->addWidget(link);

@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// `link` in a holder that pulls it back by its padding, leading-aligned.
+// `link` in a holder, leading-aligned, its text lined up with the text above.
 QWidget* pulledBack(RequestLinkButton* link, QWidget* parent);
 
 // The row with a trailing "arrow.right" in quiet text.

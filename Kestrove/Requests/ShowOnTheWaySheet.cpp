@@ -94,6 +94,7 @@ ShowOnTheWaySheet::ShowOnTheWaySheet(AppModel& model, TaskDetail task, std::stri
         note_->show();
         titleFrame_->setRefused(false);
         refresh();
+        if (isVisible()) fitHeight();
     });
     connect(title_, &QLineEdit::returnPressed, this, [this] { showIt(); });
     column->addWidget(titleFrame_);
@@ -149,6 +150,7 @@ void ShowOnTheWaySheet::refused(std::string message)
     refusal_->show();
     titleFrame_->setRefused(true);
     refresh();
+    fitHeight();
     title_->setFocus();
 }
 
@@ -157,6 +159,7 @@ void ShowOnTheWaySheet::failed(std::optional<std::string> sheetRefusal)
     setSending(false);
     setSheetRefusal(sheetRefusal);
     refresh();
+    fitHeight();
 }
 
 } // namespace kestrove::app
