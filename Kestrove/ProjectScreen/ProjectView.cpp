@@ -445,22 +445,24 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     // A new arrival (the first load, another mode) brings the header's blocks in one after another.
     const bool arrived = headerArrival_ != arrivalKey_;
     headerArrival_ = arrivalKey_;
+    auto placeSign = [&](QWidget* sign) {
+        sign->setObjectName(QStringLiteral("projectSign"));
+        if (sign_) {
+            delete column->replaceWidget(sign_, sign);
+            sign_->deleteLater();
+        } else {
+            column->insertWidget(0, sign);
+        }
+        sign_ = sign;
+        if (arrived) StaggeredAppear::apply(*sign_, 0);
+    };
     if (mode_ == ProjectMode::requests) {
         // The requests sign counts from the store itself; it is made once per arrival.
         if (auto* shown = dynamic_cast<RequestsSign*>(sign_)) {
             shown->setProject(project);
         } else {
             signKey_ = "requests";
-            auto* sign = new RequestsSign(model_, project);
-            sign->setObjectName(QStringLiteral("projectSign"));
-            if (sign_) {
-                delete column->replaceWidget(sign_, sign);
-                sign_->deleteLater();
-            } else {
-                column->insertWidget(0, sign);
-            }
-            sign_ = sign;
-            if (arrived) StaggeredAppear::apply(*sign_, 0);
+            placeSign(new RequestsSign(model_, project));
         }
     } else if (signKey != signKey_) {
         signKey_ = signKey;
@@ -471,16 +473,7 @@ void ProjectView::applyHeader(const ProjectDetail& project)
         noteLine->setSpacing(10);
         noteLine->addWidget(new SignNote(note));
         noteLine->addWidget(new RecordingSignalPill(model_, project, noteRow));
-        auto* sign = new KestroveSign(content, noteRow);
-        sign->setObjectName(QStringLiteral("projectSign"));
-        if (sign_) {
-            delete column->replaceWidget(sign_, sign);
-            sign_->deleteLater();
-        } else {
-            column->insertWidget(0, sign);
-        }
-        sign_ = sign;
-        if (arrived) StaggeredAppear::apply(*sign_, 0);
+        placeSign(new KestroveSign(content, noteRow));
     } else if (auto* pill = dynamic_cast<RecordingSignalPill*>(
                    sign_->findChild<QWidget*>(QStringLiteral("recordingSignal")))) {
         pill->setProject(project);
