@@ -1,7 +1,7 @@
 #include "Kestrove/Inspector/InspectorClient.h"
 
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Inspector/ShowOnTheWaySheet.h"
+#include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
 #include "KestroveKit/Async/TaskHandle.h"

@@ -22,6 +22,8 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
+#include "Kestrove/Requests/RequestsPage.h"
+#include "Kestrove/Requests/RequestsSign.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
@@ -444,16 +446,7 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     // A new arrival (the first load, another mode) brings the header's blocks in one after another.
     const bool arrived = headerArrival_ != arrivalKey_;
     headerArrival_ = arrivalKey_;
-    if (signKey != signKey_) {
-        signKey_ = signKey;
-        // The recording pill follows the sign note.
-        auto* noteRow = new QWidget;
-        auto* noteLine = new QHBoxLayout(noteRow);
-        noteLine->setContentsMargins(0, 0, 0, 0);
-        noteLine->setSpacing(10);
-        noteLine->addWidget(new SignNote(note));
-        noteLine->addWidget(new RecordingSignalPill(model_, project, noteRow));
-        auto* sign = new KestroveSign(content, noteRow);
+    auto placeSign = [&](QWidget* sign) {
         sign->setObjectName(QStringLiteral("projectSign"));
         if (sign_) {
             delete column->replaceWidget(sign_, sign);
@@ -463,6 +456,25 @@ void ProjectView::applyHeader(const ProjectDetail& project)
         }
         sign_ = sign;
         if (arrived) StaggeredAppear::apply(*sign_, 0);
+    };
+    if (mode_ == ProjectMode::requests) {
+        // The requests sign counts from the store itself; it is made once per arrival.
+        if (auto* shown = dynamic_cast<RequestsSign*>(sign_)) {
+            shown->setProject(project);
+        } else {
+            signKey_ = "requests";
+            placeSign(new RequestsSign(model_, project));
+        }
+    } else if (signKey != signKey_) {
+        signKey_ = signKey;
+        // The recording pill follows the sign note.
+        auto* noteRow = new QWidget;
+        auto* noteLine = new QHBoxLayout(noteRow);
+        noteLine->setContentsMargins(0, 0, 0, 0);
+        noteLine->setSpacing(10);
+        noteLine->addWidget(new SignNote(note));
+        noteLine->addWidget(new RecordingSignalPill(model_, project, noteRow));
+        placeSign(new KestroveSign(content, noteRow));
     } else if (auto* pill = dynamic_cast<RecordingSignalPill*>(
                    sign_->findChild<QWidget*>(QStringLiteral("recordingSignal")))) {
         pill->setProject(project);
@@ -515,6 +527,8 @@ void ProjectView::applyContent(const ProjectDetail& project)
             next = new ProjectList(model_, project, this->listed(), contentHost_);
         } else if (mode_ == ProjectMode::knowledge) {
             next = new ProjectKnowledgeView(model_, project, contentHost_);
+        } else if (mode_ == ProjectMode::requests) {
+            next = new RequestsPage(model_, project, contentHost_);
         } else if (mode_ == ProjectMode::timeline) {
             next = new ProjectTimelineView(model_, project, timelineChoices(), contentHost_);
         } else if (mode_ == ProjectMode::overview) {
@@ -549,6 +563,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);
     if (auto* shown = timeline()) shown->setProject(project);
     if (auto* shown = overview()) shown->setProject(project);
+    if (auto* shown = dynamic_cast<RequestsPage*>(content_)) shown->setProject(project);
 }
 
 void ProjectView::applyToolbar()

@@ -25,7 +25,8 @@ const std::vector<ProjectMode>& modesWithPage()
 {
     // Each mode joins here once its page is built.
     static const std::vector<ProjectMode> modes{ProjectMode::overview, ProjectMode::timeline, ProjectMode::board,
-                                                ProjectMode::list, ProjectMode::knowledge};
+                                                ProjectMode::list, ProjectMode::knowledge,
+                                                ProjectMode::requests};
     return modes;
 }
 

@@ -141,13 +141,34 @@ std::optional<std::string> SampleFiles::taskFileData(std::string_view key) const
     return std::nullopt;
 }
 
+namespace {
+
+// {"<envelope>": ...} around the element of the array at `listKey` of the file whose "id", as
+// plain text, is `id`.
+std::optional<std::string> sampleListElement(const std::optional<std::string>& bytes, std::string_view listKey,
+                                             std::string_view envelope, std::string_view id);
+
+} // namespace
+
 std::optional<std::string> SampleFiles::knowledgeItemData(std::string_view id) const
 {
-    const auto bytes = fileData("knowledge_items");
+    return sampleListElement(fileData("knowledge_items"), "items", "item", id);
+}
+
+std::optional<std::string> SampleFiles::concourseRequestData(std::string_view id) const
+{
+    return sampleListElement(fileData("concourse_requests"), "requests", "concourse_request", id);
+}
+
+namespace {
+
+std::optional<std::string> sampleListElement(const std::optional<std::string>& bytes, std::string_view listKey,
+                                             std::string_view envelope, std::string_view id)
+{
     if (!bytes) return std::nullopt;
     const auto root = nlohmann::json::parse(*bytes, nullptr, false);
     if (!root.is_object()) return std::nullopt;
-    const auto items = root.find("items");
+    const auto items = root.find(listKey);
     if (items == root.end() || !items->is_array()) return std::nullopt;
     if (!std::all_of(items->begin(), items->end(), [](const auto& item) { return item.is_object(); }))
         return std::nullopt;
@@ -155,13 +176,15 @@ std::optional<std::string> SampleFiles::knowledgeItemData(std::string_view id) c
         const auto itemId = item.find("id");
         if ((itemId == item.end() ? std::string() : plainText(*itemId)) != id) continue;
         try {
-            return nlohmann::json{{"item", item}}.dump();
+            return nlohmann::json{{envelope, item}}.dump();
         } catch (const nlohmann::json::exception&) {
             return std::nullopt;
         }
     }
     return std::nullopt;
 }
+
+} // namespace
 
 namespace SampleData {
 

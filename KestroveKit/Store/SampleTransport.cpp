@@ -409,7 +409,18 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         auto item = files_.knowledgeItemData(segments[2]);
         return item ? ok(std::move(*item)) : notFound();
     }
-    if (matches(segments, {"concourse_requests", any})) return fileAnswer("concourse_request", 200);
+    if (matches(segments, {"concourse_requests", any})) {
+        if (auto request = files_.concourseRequestData(segments[1])) return ok(std::move(*request));
+        return fileAnswer("concourse_request", 200);
+    }
+    if (matches(segments, {"concourse_requests", any, "files", any})) {
+        const auto number = decimalInteger(segments[3]);
+        if (!number) return notFound();
+        for (const std::string_view extension : {".png", ".jpg", ".pdf"})
+            if (auto file = files_.resourceData("request_file_" + std::to_string(*number) + std::string(extension)))
+                return ok(std::move(*file));
+        return notFound();
+    }
     if (matches(segments, {"tasks", any})) {
         auto task = files_.taskFileData(segments[1]);
         if (!task) return fileAnswer("task", 200);

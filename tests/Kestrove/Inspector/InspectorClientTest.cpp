@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Inspector/InspectorClient.h"
-#include "Kestrove/Inspector/ShowOnTheWaySheet.h"
+#include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/ProjectPages/TimelineLink.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -136,10 +136,15 @@ TEST_F(InspectorClientTest, TheSheetSendsTheTrimmedTitleAndClearsItsFlagWhenItCl
     ASSERT_TRUE(sheet->showButton()->isEnabled());
     sheet->showButton()->click();
     run();
-    EXPECT_FALSE(state->showingOnTheWay);
     const auto sent = transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility");
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(json::parse(*sent[0].body), json::parse(R"({"shown":true,"title":"Lobby departures"})"));
+    EXPECT_TRUE(state->showingOnTheWay) << "open while the title is on its way";
+    transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 200,
+                       R"({"client":{"company_name":"Harbour Hotels","open":true,"title":"Lobby departures","shown":true,"marked":false,"requests":[]}})");
+    for (int round = 0; round < 4; ++round) answerHeldReads();
+    EXPECT_EQ(toastMessages(), std::vector<std::string>{});
+    EXPECT_FALSE(state->showingOnTheWay);
 }
 
 TEST_F(InspectorClientTest, NothingBelowTheHeaderForAGuestOfAnUnsharedTask)

@@ -41,7 +41,7 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
         {"not loaded, no entry: the default", std::nullopt, list, std::nullopt, list, list},
         {"offered mode", list, overview, modeProject(ProjectRole::member, false), list, list},
         {"requests without a client", requests, overview, modeProject(ProjectRole::member, false), overview, overview},
-        {"requests with a client", requests, overview, modeProject(ProjectRole::lead, true), requests, board},
+        {"requests with a client", requests, overview, modeProject(ProjectRole::lead, true), requests, requests},
         {"guest with overview stored sees the timeline", overview, overview, modeProject(ProjectRole::guest, true),
          timeline, timeline},
         {"guest with no entry and an overview default", std::nullopt, overview, modeProject(ProjectRole::guest, false),
@@ -59,7 +59,7 @@ TEST(ProjectViewModelTest, TheShownModeFallsBackByRoleAndTheScreenShowsOnlyModes
     // The picker offers the available modes that have a page, in order.
     EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::guest, true)), (std::vector{timeline, board, list}));
     EXPECT_EQ(app::offeredProjectModes(modeProject(ProjectRole::admin, true)),
-              (std::vector{overview, timeline, board, list, knowledge}));
+              (std::vector{overview, timeline, board, list, knowledge, requests}));
     EXPECT_EQ(app::projectModeTitle(overview), "Overview");
     EXPECT_EQ(app::projectModeTitle(requests), "Requests");
 }

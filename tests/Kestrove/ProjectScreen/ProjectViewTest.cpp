@@ -17,6 +17,8 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "Kestrove/Requests/RequestsPage.h"
+#include "Kestrove/Requests/RequestsSign.h"
 #include "KestroveKit/API/API.h"
 #include "Platform/Files.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
@@ -186,6 +188,25 @@ TEST_F(ProjectViewTest, TheKnowledgeModeShowsTheProjectsKnowledgePage)
     EXPECT_EQ(page->project().id, 17);
     EXPECT_EQ(sent(HTTPMethod::get, "projects/17/knowledge/items"), 1u);
     EXPECT_EQ(sent(HTTPMethod::get, "projects/17/knowledge/sources"), 1u);
+}
+
+TEST_F(ProjectViewTest, TheRequestsModeShowsTheRequestsPageUnderTheRequestsSign)
+{
+    project.client = ProjectClient{"Harbour Hotels", true, 2};
+    show(true, app::ProjectMode::requests);
+    auto* page = dynamic_cast<app::RequestsPage*>(screen->content());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->project().id, 17);
+    EXPECT_EQ(sent(HTTPMethod::get, "projects/17/concourse_requests"), 1u);
+    auto* sign = dynamic_cast<app::RequestsSign*>(screen->findChild<QWidget*>(QStringLiteral("projectSign")));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->wordsText(), QStringLiteral("Two requests to read. None is on the board yet."));
+
+    screen->modePicker()->segment(app::ProjectMode::board)->click();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dynamic_cast<app::RequestsSign*>(screen->findChild<QWidget*>(QStringLiteral("projectSign"))), nullptr)
+        << "the usual sign comes back";
 }
 
 TEST_F(ProjectViewTest, TheFilterMenuNarrowsTheBoardToADeliverable)

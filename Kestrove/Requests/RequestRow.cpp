@@ -1,0 +1,69 @@
+#include "Kestrove/Requests/RequestRow.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Requests/RequestsModel.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+ThemedColor requestRowLineColour(bool selected)
+{
+    return selected ? Tokens::Palette::text2 : Tokens::Palette::text3;
+}
+
+} // namespace
+
+RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* glide, Instant now,
+                       std::function<void()> select, QWidget* parent)
+    : RowButton(RowButtonStyle{selected, 8, glide}, parent), request_(std::move(request))
+{
+    setObjectName(QStringLiteral("requestRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(4);
+    title_ = new LimitedLines(qt(request_.title), systemFont(13, QFont::DemiBold), Tokens::Palette::text1, 2, content,
+                              360);
+    title_->setLineGap(2);
+    column->addWidget(title_);
+    line_ = new ThemedLabel(QString(), requestRowLineColour(selected), content);
+    line_->setFont(systemFont(12));
+    line_->setElided(true);
+    column->addWidget(line_);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setContent(content);
+    layout()->setAlignment(content, Qt::Alignment());
+    setRequest(request_, now);
+    connect(this, &QAbstractButton::clicked, this, [select = std::move(select)] {
+        if (select) select();
+    });
+}
+
+void RequestRow::setRowSelected(bool selected)
+{
+    setSelected(selected);
+    line_->setColour(requestRowLineColour(selected));
+    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+}
+
+void RequestRow::setRequest(ConcourseRequest request, Instant now)
+{
+    request_ = std::move(request);
+    title_->setText(qt(request_.title));
+    line_->setText(qt(requestRowLine(request_, now, QLocale().name().toStdString())));
+    setAccessibleName(qt(request_.title));
+    setAccessibleDescription(selected() ? QStringLiteral("selected") : QString());
+}
+
+QString RequestRow::titleText() const { return title_->text(); }
+
+QString RequestRow::lineText() const { return line_->text(); }
+
+} // namespace kestrove::app

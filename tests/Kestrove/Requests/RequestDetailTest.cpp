@@ -1,0 +1,188 @@
+#include "Kestrove/Requests/RequestDetail.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Requests/RequestSheetFrame.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Store/WorkspaceStoreState.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Requests/RequestsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::RequestAction;
+using S = ConcourseRequestState;
+
+class RequestDetailTest : public AppModelTest {
+protected:
+    QWidget host;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        host.resize(800, 900);
+    }
+    void TearDown() override
+    {
+        AppModelTest::TearDown();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    app::RequestDetail* showDetail(ConcourseRequest request, bool withReader = true)
+    {
+        auto* detail = new app::RequestDetail(*model, std::move(request), requestsProject(),
+                                              withReader ? std::optional(requestPerson(1, "Maya Okafor")) : std::nullopt,
+                                              &host);
+        detail->resize(760, detail->sizeHint().height());
+        host.show();
+        run();
+        return detail;
+    }
+    static QString labelText(const QWidget& detail, const char* name)
+    {
+        const auto* label = detail.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->accessibleName().isEmpty() ? label->text() : label->accessibleName() : QString();
+    }
+    static ConcourseRequest acceptedAnswer(std::optional<std::string> identifier)
+    {
+        auto answer = requestFixture(1, S::accepted, "2026-03-05T09:00:00Z");
+        if (identifier) answer.task = ConcourseRequestTaskLink{8, *identifier, "A Task", std::nullopt};
+        return answer;
+    }
+};
+
+TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
+{
+    auto toRead = requestFixture(1, S::toRead, "2026-03-05T09:00:00Z");
+    toRead.askedBy = requestPerson(41, "  Elena Marsh");
+    auto* open = showDetail(toRead);
+    ASSERT_NE(open->button(RequestAction::ask), nullptr);
+    EXPECT_EQ(open->button(RequestAction::accept)->text(), QStringLiteral("Accept into Backlog"));
+    EXPECT_EQ(open->button(RequestAction::join)->text(), QStringLiteral("Join with a Task\u2026"));
+    EXPECT_EQ(open->button(RequestAction::ask)->text(), QStringLiteral("Ask Elena a question"));
+    EXPECT_EQ(open->button(RequestAction::decline)->text(), QStringLiteral("Decline with a reason\u2026"));
+    EXPECT_EQ(labelText(*open, "requestDecideNote"),
+              QStringLiteral("Elena sees which of these you chose. Accepting adds a Task to the Backlog with Elena as "
+                             "the person who asked."));
+    EXPECT_EQ(labelText(*open, "noSimilarTask"), QStringLiteral("No Task on the board looks like this one."));
+
+    auto asked = requestFixture(2, S::asked, "2026-03-05T09:00:00Z");
+    auto* waiting = showDetail(asked);
+    EXPECT_EQ(waiting->button(RequestAction::ask), nullptr);
+    EXPECT_NE(waiting->button(RequestAction::decline), nullptr);
+
+    asked.decidable = false;
+    EXPECT_EQ(labelText(*showDetail(asked), "requestReaderNote"), QStringLiteral("Maya Okafor reads this Project's requests."));
+    auto* silent = showDetail(asked, false);
+    EXPECT_EQ(silent->button(RequestAction::accept), nullptr);
+    EXPECT_EQ(silent->findChild<QLabel*>(QStringLiteral("requestReaderNote")), nullptr);
+
+    auto declined = requestFixture(3, S::declined, "2026-03-05T09:00:00Z");
+    declined.clientStatus = "Not going ahead";
+    auto* outcome = showDetail(declined);
+    const auto* pill = outcome->findChild<QWidget*>(QStringLiteral("requestOutcomePill"));
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->accessibleName(), QStringLiteral("Not going ahead"));
+    EXPECT_EQ(app::requestOutcomeLook(S::declined).symbol, "xmark.circle");
+    EXPECT_EQ(outcome->findChild<QWidget*>(QStringLiteral("requestTaskLink")), nullptr);
+    auto joined = declined;
+    joined.state = S::joined;
+    joined.task = ConcourseRequestTaskLink{24, "KV-24", "Check-in", std::nullopt};
+    auto* linked = showDetail(joined);
+    auto* taskLink = linked->findChild<QAbstractButton*>(QStringLiteral("requestTaskLink"));
+    ASSERT_NE(taskLink, nullptr);
+    taskLink->click();
+    EXPECT_EQ(model->path().size(), 1U) << "the Task page opens";
+
+    auto unknown = toRead;
+    unknown.state = S::unknown;
+    auto* nothing = showDetail(unknown);
+    EXPECT_EQ(nothing->button(RequestAction::accept), nullptr);
+    EXPECT_EQ(nothing->findChild<QWidget*>(QStringLiteral("requestOutcomePill")), nullptr);
+    EXPECT_FALSE(labelText(*nothing, "requestWords").isEmpty()) << "the sections show as usual";
+}
+
+TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
+{
+    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    detail->button(RequestAction::accept)->click();
+    detail->button(RequestAction::accept)->click();
+    detail->accept();
+    run();
+    EXPECT_EQ(transport->requests(HTTPMethod::post, "concourse_requests/1/accept").size(), 1U);
+    EXPECT_TRUE(detail->accepting());
+    EXPECT_FALSE(detail->button(RequestAction::decline)->isEnabledTo(&host)) << "the whole row waits";
+
+    // The store's detail links a Task the answer does not.
+    model->store()->setConcourseRequestDetails({{1, acceptedAnswer("KV-9")}});
+    transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 200, requestJSON(acceptedAnswer(std::nullopt)));
+    for (int round = 0; round < 4; ++round) answerHeldReads();
+    EXPECT_FALSE(detail->accepting());
+    EXPECT_TRUE(detail->button(RequestAction::accept)->isEnabledTo(&host));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{}) << "the answer replaced the stored detail: no Task, no toast";
+
+    detail->accept();
+    run();
+    transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 200, requestJSON(acceptedAnswer("KV-8")));
+    for (int round = 0; round < 4; ++round) answerHeldReads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Accepted into the Backlog as KV-8."});
+}
+
+TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
+{
+    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    detail->accept();
+    run();
+    transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 422,
+                       R"({"error":{"code":"sample_read_only","message":"Sample data is read-only."}})");
+    run();
+    EXPECT_TRUE(model->toasts().empty());
+    EXPECT_EQ(detail->acceptRefusal(), QStringLiteral("Sample data is read-only.")) << "told in place";
+    EXPECT_FALSE(detail->accepting());
+    EXPECT_TRUE(detail->button(RequestAction::accept)->isEnabledTo(&host));
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, "concourse_requests/1").empty()) << "nothing reloaded";
+
+    detail->accept();
+    run();
+    transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 409,
+                       R"({"error":{"code":"request_moved","message":"Someone answered it already."}})");
+    run();
+    EXPECT_TRUE(detail->acceptRefusal().isEmpty()) << "the next accept clears it";
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "concourse_requests/1"));
+    transport->respond(HTTPMethod::get, "concourse_requests/1", 200,
+                       requestJSON(requestFixture(1, S::declined, "2026-03-05T09:00:00Z")));
+    run();
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/concourse_requests"));
+    EXPECT_EQ(model->store()->concourseRequestDetails().at(1).state, S::declined);
+    EXPECT_EQ(toastTexts().back(), "Someone answered it already.");
+}
+
+TEST_F(RequestDetailTest, JoinAskAndDeclineOpenTheirSheetAndClearTheDecisionWhenItCloses)
+{
+    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    detail->button(RequestAction::ask)->click();
+    EXPECT_EQ(detail->deciding(), RequestAction::ask);
+    auto sheets = detail->findChildren<app::RequestSheetFrame*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0]->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
+    detail->button(RequestAction::decline)->click();
+    EXPECT_EQ(detail->findChildren<app::RequestSheetFrame*>().size(), 1) << "one sheet at a time";
+    sheets[0]->reject();
+    EXPECT_EQ(detail->deciding(), std::nullopt);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detail->button(RequestAction::decline)->click();
+    EXPECT_EQ(detail->deciding(), RequestAction::decline);
+    auto* decline = detail->findChild<app::RequestSheetFrame*>();
+    ASSERT_NE(decline, nullptr);
+    EXPECT_EQ(decline->titleLabel()->text(), QStringLiteral("Decline with a reason"));
+    decline->reject();
+}
+
+} // namespace
+} // namespace kestrove::test
