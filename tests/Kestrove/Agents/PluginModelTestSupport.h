@@ -80,6 +80,14 @@ struct PluginModelRig {
         executor->runUntil([] { return offMainWorkInFlight() == 0; });
         executor->runUntilIdle();
     }
+    // Moves the virtual clock on a second at a time, settling after each.
+    void runFor(int seconds)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            executor->advance(std::chrono::seconds(1));
+            settle();
+        }
+    }
     // Lets every paused tool answer and every started task finish.
     void finish()
     {
