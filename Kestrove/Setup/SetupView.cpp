@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/FirstProjectStop.h"
 #include "Kestrove/ProjectSettings/YourProjectsStop.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/FirstTaskStop.h"
@@ -33,8 +34,6 @@ PlainHeading plainHeading(SetupStop stop)
     namespace S = Copy::Setup;
     switch (stop) {
     case SetupStop::aboutYou: return {std::string(S::AboutYou::question), std::string(S::AboutYou::followsAnswer)};
-    case SetupStop::firstProject:
-        return {std::string(S::FirstProject::heading), std::string(S::FirstProject::subheading)};
     case SetupStop::invite: return {std::string(S::Invite::heading), std::string(S::Invite::subheading)};
     default: break;
     }
@@ -68,9 +67,9 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     case SetupStop::connectAI: return new ConnectStop(model, parent);
     case SetupStop::howItWorks: return new HowItWorksStop(model, parent);
     case SetupStop::firstTask: return new FirstTaskStop(model, parent);
+    case SetupStop::firstProject: return new FirstProjectStop(model, parent);
     case SetupStop::yourProjects: return new YourProjectsStop(model, parent);
     case SetupStop::aboutYou:
-    case SetupStop::firstProject:
     case SetupStop::invite: break;
     }
     return plainStop(stop, model, parent);
