@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Settings/GroupedForm.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAI.h"
@@ -65,8 +66,9 @@ ProjectAISectionFace projectAISectionFace(const ProjectDetail& project, const st
     return face;
 }
 
-ProjectAISection::ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent)
-    : QWidget(parent), model_(&model), projectId_(projectId)
+ProjectAISection::ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent,
+                                   SwitchingState switching)
+    : QWidget(parent), model_(&model), projectId_(projectId), switching_(std::move(switching))
 {
     setObjectName(QStringLiteral("projectAISection"));
     column_ = new QVBoxLayout(this);
@@ -79,6 +81,17 @@ ProjectAISection::ProjectAISection(AppModel& model, std::int64_t projectId, QWid
 }
 
 ProjectAISection::~ProjectAISection() = default;
+
+bool ProjectAISection::switchingAI() const { return switching_.read ? switching_.read() : switchingAI_; }
+
+void ProjectAISection::setSwitchingAI(bool switching)
+{
+    if (switching_.write)
+        switching_.write(switching);
+    else
+        switchingAI_ = switching;
+    refresh();
+}
 
 std::optional<ProjectDetail> ProjectAISection::project() const
 {
@@ -95,7 +108,7 @@ ProjectAISectionFace ProjectAISection::face() const
     const auto detail = project();
     if (!detail) return {};
     const auto store = model_->store();
-    return projectAISectionFace(*detail, store->currentCompany(), switchingAI_);
+    return projectAISectionFace(*detail, store->currentCompany(), switchingAI());
 }
 
 void ProjectAISection::refresh()
@@ -185,11 +198,10 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
 
 void ProjectAISection::switchAI(bool on)
 {
-    if (!model_ || switchingAI_) return;
+    if (!model_ || switchingAI()) return;
     const auto shown = face();
     if (!shown.ai || !shown.ai->switchEnabled) return;
-    switchingAI_ = true;
-    refresh();
+    setSwitchingAI(true);
     spawn(model_->executor(), saveAI(model_, QPointer<ProjectAISection>(this), projectId_, on));
 }
 
@@ -203,10 +215,24 @@ Task<void> ProjectAISection::saveAI(QPointer<AppModel> model, QPointer<ProjectAI
             co_await std::move(saving);
         }
     }
-    if (section) {
-        section->switchingAI_ = false;
-        section->refresh();
-    }
+    if (section) section->setSwitchingAI(false);
 }
+
+ProjectAISettingsBody::ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidget* parent)
+    : SettingsSectionBody(sheet, parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QPointer<ProjectSettingsSheet> owner(&sheet);
+    ProjectAISection::SwitchingState switching{
+        [owner] { return owner && owner->state().switchingAI; },
+        [owner](bool on) {
+            if (owner) owner->update([on](ProjectSettingsState& state) { state.switchingAI = on; });
+        }};
+    section_ = new ProjectAISection(sheet.model(), sheet.projectId(), this, std::move(switching));
+    column->addWidget(section_);
+}
+
+void ProjectAISettingsBody::refresh() { section_->refresh(); }
 
 } // namespace kestrove::app

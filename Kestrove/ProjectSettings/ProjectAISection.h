@@ -5,6 +5,7 @@
 // It keeps no copy of a setting: everything redraws from the store's record of the Project, so a
 // failed save shows the stored value again.
 
+#include "Kestrove/ProjectSettings/ProjectSettingsSections.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,11 +49,21 @@ ProjectAISectionFace projectAISectionFace(const ProjectDetail& project, const st
 
 class ProjectAISection final : public QWidget {
 public:
-    ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent = nullptr);
+    // Where "a change of the AI switch is being saved" is kept: the settings sheet's state while
+    // the section is in one, the section's own otherwise.
+    struct SwitchingState {
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+    };
+
+    ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent = nullptr,
+                     SwitchingState switching = {});
     ~ProjectAISection() override;
 
     std::int64_t projectId() const noexcept { return projectId_; }
-    bool switchingAI() const noexcept { return switchingAI_; }
+    bool switchingAI() const;
+    // After the store or the switching state changed elsewhere.
+    void refresh();
     ProjectAISectionFace face() const;
 
     // As the AI switch does when flipped to `on`.
@@ -66,11 +78,12 @@ private:
     static Task<void> saveAI(QPointer<AppModel> model, QPointer<ProjectAISection> section, std::int64_t projectId,
                              bool on);
     std::optional<ProjectDetail> project() const;
-    void refresh();
+    void setSwitchingAI(bool switching);
     void rebuild(const ProjectAISectionFace& face);
 
     QPointer<AppModel> model_;
     std::int64_t projectId_;
+    SwitchingState switching_;
     bool switchingAI_ = false;
     std::optional<ProjectAISectionFace> shown_;
 
@@ -80,6 +93,17 @@ private:
     ThemedLabel* detail_ = nullptr;
     ThemedLabel* thisMonth_ = nullptr;
     AgentAppsCard* apps_ = nullptr;
+};
+
+// The section's body in the Project settings sheet, its switching state the sheet's.
+class ProjectAISettingsBody final : public SettingsSectionBody {
+public:
+    ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidget* parent);
+    void refresh() override;
+    ProjectAISection* section() const noexcept { return section_; }
+
+private:
+    ProjectAISection* section_ = nullptr;
 };
 
 } // namespace kestrove::app

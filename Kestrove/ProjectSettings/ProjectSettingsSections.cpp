@@ -5,6 +5,7 @@
 #include "Kestrove/ProjectSettings/ClientSection.h"
 #include "Kestrove/ProjectSettings/CodeSection.h"
 #include "Kestrove/ProjectSettings/PeopleSection.h"
+#include "Kestrove/ProjectSettings/ProjectAISection.h"
 
 namespace kestrove::app {
 
@@ -12,11 +13,7 @@ SettingsSectionBody::SettingsSectionBody(ProjectSettingsSheet& sheet, QWidget* p
 {
 }
 
-bool sectionOffered(ProjectSettingsSection section)
-{
-    // AI and agents joins the list once its body is plugged in below.
-    return section != ProjectSettingsSection::ai;
-}
+bool sectionOffered(ProjectSettingsSection) { return true; }
 
 SettingsSectionBody* makeSectionBody(ProjectSettingsSection section, ProjectSettingsSheet& sheet, QWidget* parent)
 {
@@ -32,7 +29,7 @@ SettingsSectionBody* makeSectionBody(ProjectSettingsSection section, ProjectSett
     case ProjectSettingsSection::code:
         return new CodeSection(sheet, parent);
     case ProjectSettingsSection::ai:
-        break;
+        return new ProjectAISettingsBody(sheet, parent);
     }
     return nullptr;
 }

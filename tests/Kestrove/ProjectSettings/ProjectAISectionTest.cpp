@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -198,6 +199,28 @@ TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
     EXPECT_EQ(section->appsCard(), nullptr);
     EXPECT_EQ(section->thisMonthValue(), nullptr) << "no provider, no month";
     EXPECT_TRUE(section->aiSwitch()->isEnabled()) << "a lead switches AI on before a provider exists";
+}
+
+// In the settings sheet the section keeps "a change is being saved" in the sheet's state.
+TEST_F(ProjectAISectionTest, InTheSheetTheSwitchingStateIsTheSheets)
+{
+    model->store()->storeProjectDetail(projectAITestDetail());
+    QWidget window;
+    auto* sheet = new app::ProjectSettingsSheet(*model, 17, app::ProjectSettingsSection::ai, 1, &window);
+    sheet->open();
+    run();
+    EXPECT_EQ(sheet->sections().back(), app::ProjectSettingsSection::ai);
+    auto* body = dynamic_cast<app::ProjectAISettingsBody*>(sheet->body());
+    ASSERT_NE(body, nullptr);
+    body->section()->aiSwitch()->click();
+    run();
+    EXPECT_TRUE(sheet->state().switchingAI);
+    EXPECT_FALSE(body->section()->aiSwitch()->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, answer(false)));
+    run();
+    EXPECT_FALSE(sheet->state().switchingAI);
+    EXPECT_FALSE(body->section()->aiSwitch()->isChecked());
+    delete sheet;
 }
 
 } // namespace
