@@ -166,6 +166,7 @@ void PluginFixDetail::rebuild()
         toggle->setCheckable(true);
         toggle->setChecked(showsCommands_);
         toggle->setAccessibleName(qt(Copy::PluginUpdate::whatItRuns));
+        toggle->setTrailingSymbol(showsCommands_ ? "chevron.up" : "chevron.down");
         connect(toggle, &QAbstractButton::clicked, this, [this] { setShowsCommands(!showsCommands_); });
         toggle_ = toggle;
         auto* holder = new QHBoxLayout;
