@@ -9,6 +9,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
+#include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/RouteColourPicker.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Shell/AppFonts.h"
@@ -209,32 +210,19 @@ void BoardPreview::paintEvent(QPaintEvent*)
 }
 
 struct FirstProjectStop::Flows {
-    static Task<void> createInto(std::shared_ptr<WorkspaceStore> store, ProjectChanges changes,
-                                 std::shared_ptr<std::optional<ProjectDetail>> created)
-    {
-        *created = co_await store->createProject(std::move(changes));
-    }
-
     // Not tied to the page: a Project created after the person left is still remembered.
     static Task<void> create(QPointer<FirstProjectStop> stop, QPointer<AppModel> model, ProjectChanges changes,
                              std::optional<RepositoryFolder> link)
     {
-        auto created = std::make_shared<std::optional<ProjectDetail>>();
-        bool succeeded = false;
-        if (model && model->store()) {
-            AppModel::Operation operation = [store = model->store(), changes, created] {
-                return createInto(store, changes, created);
-            };
-            succeeded = co_await model->perform(std::nullopt, std::move(operation));
-        }
-        if (!succeeded || !model || !*created) {
+        auto created = co_await createProjectQuietly(model, std::move(changes));
+        if (!model || !created) {
             if (stop) {
                 stop->fields_.creating = false;
                 stop->refresh();
             }
             co_return;
         }
-        const ProjectDetail project = std::move(**created);
+        const ProjectDetail project = std::move(*created);
         std::optional<std::string> note;
         if (link) note = co_await linkRepositoryFolder(model, project, std::move(*link));
         if (!model) co_return;

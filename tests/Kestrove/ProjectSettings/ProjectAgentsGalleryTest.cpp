@@ -8,7 +8,7 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Agents/PluginModelTestSupport.h"
-#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Setup/SetupGallerySupport.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -129,21 +129,9 @@ class ProjectAgentsGallery : public SampleGalleryTest {
 protected:
     void shootStop(const QString& name, const std::function<void(QWidget&)>& prepare = {})
     {
-        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-            QWidget frame;
-            paintGalleryCanvas(frame, appearance);
-            frame.resize(1280, 820);
-            auto& view = *new app::SetupView(*model, *model->setupStop(), &frame);
-            view.resize(1280, 820);
-            frame.show();
-            settle();
-            if (prepare) {
-                prepare(*view.page());
-                settle();
-            }
-            saveGalleryShot(view.grab().toImage(), QStringLiteral("project-agents-"), name, appearance);
-            frame.hide();
-        }
+        shootSetupStop(*model, *executor, QStringLiteral("project-agents-"), name, [&prepare](app::SetupView& view) {
+            if (prepare) prepare(*view.page());
+        });
     }
 };
 
