@@ -57,8 +57,8 @@ AgentConfigurationScan readAgentConfiguration(const std::filesystem::path& home,
                                                     readConfigFile(PluginOff::managedSettingsFile()), folders))
                 scan.turnedOff.emplace(PluginAgent::claudeCode, std::move(*off));
         }
-        if (auto off = PluginOff::forCodex(readConfigFile(CodexConfig::configFile(home)),
-                                           CodexConfig::hasCachedPlugin(home)))
+        scan.codexPluginCached = CodexConfig::hasCachedPlugin(home);
+        if (auto off = PluginOff::forCodex(readConfigFile(CodexConfig::configFile(home)), scan.codexPluginCached))
             scan.turnedOff.emplace(PluginAgent::codex, std::move(*off));
     } catch (const std::exception&) {
         // A folder that vanished mid-scan or a file system error: keep what was read.
@@ -159,6 +159,17 @@ bool AgentPluginModel::turnOnPending(PluginAgent agent, const std::optional<plat
     const TurnOnRun run = turnOnRun(agent);
     return run.phase == TurnOnPhase::turnedOn && run.turnedOnAt &&
            PluginOff::turnOnPending(*run.turnedOnAt, lastUsed, now());
+}
+
+bool AgentPluginModel::pluginInstalled(PluginAgent agent) const
+{
+    return agent == PluginAgent::claudeCode ? scan_.installedClaudePlugin.has_value() : scan_.codexPluginCached;
+}
+
+AgentPluginModel::InstallRun AgentPluginModel::installRun(PluginAgent agent) const
+{
+    const auto found = installs_.find(agent);
+    return found == installs_.end() ? InstallRun{} : found->second;
 }
 
 // The operations' bodies: each holds the model weakly and gives up once it is gone.
@@ -348,6 +359,56 @@ struct AgentPluginModel::Flow {
         co_await refreshPlans(weak, std::move(serverURL));
     }
 
+    static Task<void> noteInstallStep(Weak weak, PluginAgent agent, int step)
+    {
+        if (const auto model = weak.lock()) {
+            InstallRun& run = model->installs_[agent];
+            run.signingIn = step >= 0 && step < static_cast<int>(run.steps.size()) &&
+                            run.steps[static_cast<std::size_t>(step)].isSignIn;
+            emit model->changed();
+        }
+        co_return;
+    }
+
+    static Task<void> install(Weak weak, PluginAgent agent, std::string serverURL)
+    {
+        std::vector<PluginStep> steps = PluginStep::steps(SetupAgentStatus::Need::install, serverURL, agent);
+        if (const auto model = weak.lock()) {
+            if (model->installRun(agent).running) co_return;
+            InstallRun run;
+            run.running = true;
+            run.steps = steps;
+            model->installs_[agent] = std::move(run);
+            emit model->changed();
+        } else {
+            co_return;
+        }
+        const auto tool = co_await toolFor(weak, agent);
+        PluginUpdater updater;
+        if (const auto model = weak.lock()) {
+            if (!tool) {
+                model->installs_.erase(agent);
+                emit model->changed();
+                co_return;
+            }
+            updater = model->updater_;
+        } else {
+            co_return;
+        }
+        const StepProgress progress = [weak, agent](int step) { return noteInstallStep(weak, agent, step); };
+        auto result = co_await updater.runSteps(steps, *tool, progress);
+        if (const auto model = weak.lock()) {
+            InstallRun& run = model->installs_[agent];
+            run.running = false;
+            run.signingIn = false;
+            run.result = std::move(result);
+            emit model->changed();
+        } else {
+            co_return;
+        }
+        co_await rescan(weak, std::move(serverURL));
+    }
+
     static std::string notFoundMessage(PluginAgent agent)
     {
         return "Kestrove couldn't find " + std::string(rawValue(agent)) +
@@ -368,6 +429,11 @@ Task<void> AgentPluginModel::update(PluginAgent agent, std::optional<std::string
 Task<void> AgentPluginModel::turnOn(PluginAgent agent, std::string serverURL)
 {
     return Flow::turnOn(weak_from_this(), agent, std::move(serverURL));
+}
+
+Task<void> AgentPluginModel::install(PluginAgent agent, std::string serverURL)
+{
+    return Flow::install(weak_from_this(), agent, std::move(serverURL));
 }
 
 Task<void> AgentPluginModel::removePlainServers(std::string serverURL)

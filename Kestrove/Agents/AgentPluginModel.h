@@ -2,6 +2,7 @@
 
 #include "KestroveKit/Agents/AgentConfig.h"
 #include "KestroveKit/Agents/PluginOff.h"
+#include "KestroveKit/Agents/PluginStep.h"
 #include "KestroveKit/Agents/PluginUpdater.h"
 #include "KestroveKit/Async/Task.h"
 #include "Platform/Time.h"
@@ -30,6 +31,7 @@ namespace kestrove::app {
 struct AgentConfigurationScan {
     std::vector<PlainMCPServer> plainServers;
     std::optional<std::string> installedClaudePlugin;
+    bool codexPluginCached = false;
     std::map<PluginAgent, PluginOff> turnedOff;
 
     friend bool operator==(const AgentConfigurationScan&, const AgentConfigurationScan&) = default;
@@ -68,6 +70,15 @@ public:
         std::optional<platform::Instant> turnedOnAt;
 
         friend bool operator==(const TurnOnRun&, const TurnOnRun&) = default;
+    };
+
+    struct InstallRun {
+        bool running = false;
+        bool signingIn = false; // the step under way signs in
+        std::vector<PluginStep> steps;
+        std::optional<PluginInstallResult> result;
+
+        friend bool operator==(const InstallRun&, const InstallRun&) = default;
     };
 
     // How the last removal of plain MCP servers ended.
@@ -131,6 +142,14 @@ public:
     // The turn-on happened and the agent has not called since (`lastUsed`), within a day.
     bool turnOnPending(PluginAgent agent, const std::optional<platform::Instant>& lastUsed) const;
 
+    // ---- Installing the plugin
+    // Whether the agent's plugin is on this computer.
+    bool pluginInstalled(PluginAgent agent) const;
+    InstallRun installRun(PluginAgent agent) const;
+    // Runs the install steps for the server with the agent's ready tool, then rescans; nothing
+    // while one runs for the agent or when no tool can do it.
+    Task<void> install(PluginAgent agent, std::string serverURL);
+
     // ---- Removing plain MCP servers
     bool isRemovingServers() const noexcept { return removingServers_; }
     const std::optional<Removal>& removal() const noexcept { return removal_; }
@@ -156,6 +175,7 @@ private:
     std::map<PluginAgent, PluginUpdatePlan> plans_;
     std::map<PluginAgent, UpdateRun> updates_;
     std::map<PluginAgent, TurnOnRun> turnOns_;
+    std::map<PluginAgent, InstallRun> installs_;
     bool removingServers_ = false;
     std::optional<Removal> removal_;
 };

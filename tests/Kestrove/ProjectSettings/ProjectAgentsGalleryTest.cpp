@@ -1,3 +1,5 @@
+#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Agents/AgentPluginsSection.h"
 #include "Kestrove/Agents/PluginFixViews.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/ProjectSettings/FirstProjectStop.h"
@@ -192,6 +194,29 @@ TEST_F(ProjectAgentsGallery, TheFirstProjectAndYourProjectsStops)
     model->openSetup(SetupStop::yourProjects);
     ASSERT_EQ(model->setupStop(), SetupStop::yourProjects);
     shootStop(QStringLiteral("your-projects"));
+}
+
+TEST_F(ProjectAgentsGallery, TheAgentPluginsSection)
+{
+    const auto& plugins = model->agentPlugins();
+    app::AgentConfigurationScan scan;
+    scan.installedClaudePlugin = "1.4.0";
+    plugins->store(scan);
+    plugins->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{"/usr/local/bin/claude"}});
+    plugins->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(28, 28, 28, 28);
+        column->addWidget(new app::AgentPluginsSection(*model, &canvas));
+        column->addStretch(1);
+        canvas.resize(620, 260);
+        canvas.show();
+        settle();
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("project-agents-"), QStringLiteral("agent-plugins"),
+                        appearance);
+    }
 }
 
 TEST_F(ProjectAgentsGallery, APluginFixInEachPhase)
