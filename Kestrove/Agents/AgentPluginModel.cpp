@@ -176,6 +176,21 @@ AgentPluginModel::InstallRun AgentPluginModel::installRun(PluginAgent agent) con
 struct AgentPluginModel::Flow {
     using Weak = std::weak_ptr<AgentPluginModel>;
 
+    static std::optional<PluginUpdater> updaterOf(const Weak& weak)
+    {
+        if (const auto model = weak.lock()) return model->updater_;
+        return std::nullopt;
+    }
+
+    // A run that could not start leaves no trace.
+    template <class Runs> static void forget(const Weak& weak, Runs AgentPluginModel::*runs, PluginAgent agent)
+    {
+        if (const auto model = weak.lock()) {
+            ((*model).*runs).erase(agent);
+            emit model->changed();
+        }
+    }
+
     static Task<void> rescan(Weak weak, std::string serverURL)
     {
         std::vector<std::string> folders;
@@ -248,19 +263,14 @@ struct AgentPluginModel::Flow {
             co_return;
         }
         const auto tool = co_await toolFor(weak, agent);
-        PluginUpdater updater;
-        if (const auto model = weak.lock()) {
-            if (!tool) {
-                model->updates_.erase(agent);
-                emit model->changed();
-                co_return;
-            }
-            updater = model->updater_;
-        } else {
+        const auto updater = updaterOf(weak);
+        if (!updater) co_return;
+        if (!tool) {
+            forget(weak, &AgentPluginModel::updates_, agent);
             co_return;
         }
         const StepProgress progress = [weak, agent](int step) { return noteStep(weak, agent, step); };
-        const PluginUpdateResult result = co_await updater.update(agent, *tool, progress);
+        const PluginUpdateResult result = co_await updater->update(agent, *tool, progress);
         const auto model = weak.lock();
         if (!model) co_return;
         UpdateRun& run = model->updates_[agent];
@@ -303,10 +313,9 @@ struct AgentPluginModel::Flow {
         const auto tool = co_await toolFor(weak, agent);
         std::optional<std::string> message;
         if (tool) {
-            PluginUpdater updater;
-            if (const auto model = weak.lock()) updater = model->updater_;
-            else co_return;
-            message = co_await updater.turnOn(agent, off, *tool);
+            const auto updater = updaterOf(weak);
+            if (!updater) co_return;
+            message = co_await updater->turnOn(agent, off, *tool);
         } else {
             message = notFoundMessage(agent);
         }
@@ -340,11 +349,10 @@ struct AgentPluginModel::Flow {
             removal.message = notFoundMessage(PluginAgent::claudeCode);
         } else {
             for (const auto& server : servers) {
-                PluginUpdater updater;
-                if (const auto model = weak.lock()) updater = model->updater_;
-                else co_return;
+                const auto updater = updaterOf(weak);
+                if (!updater) co_return;
                 // Every entry is tried; the first complaint is the one shown.
-                auto message = co_await updater.removePlainServer(server, *tool);
+                auto message = co_await updater->removePlainServer(server, *tool);
                 if (message && !removal.message) removal.message = std::move(message);
             }
         }
@@ -384,19 +392,14 @@ struct AgentPluginModel::Flow {
             co_return;
         }
         const auto tool = co_await toolFor(weak, agent);
-        PluginUpdater updater;
-        if (const auto model = weak.lock()) {
-            if (!tool) {
-                model->installs_.erase(agent);
-                emit model->changed();
-                co_return;
-            }
-            updater = model->updater_;
-        } else {
+        const auto updater = updaterOf(weak);
+        if (!updater) co_return;
+        if (!tool) {
+            forget(weak, &AgentPluginModel::installs_, agent);
             co_return;
         }
         const StepProgress progress = [weak, agent](int step) { return noteInstallStep(weak, agent, step); };
-        auto result = co_await updater.runSteps(steps, *tool, progress);
+        auto result = co_await updater->runSteps(steps, *tool, progress);
         if (const auto model = weak.lock()) {
             InstallRun& run = model->installs_[agent];
             run.running = false;

@@ -259,11 +259,9 @@ void FirstProjectStop::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    // Rule R: the first colour no Project uses, once per showing of the page.
-    std::vector<RouteColour> used;
-    if (const auto& store = model_.store())
-        for (const auto& project : store->projects()) used.push_back(project.routeColour);
-    setRoute(suggestedRoute(used));
+    // The first colour no Project uses, once per showing of the page.
+    const auto& store = model_.store();
+    setRoute(suggestedRoute(store ? std::span<const ProjectSummary>(store->projects()) : std::span<const ProjectSummary>()));
 }
 
 bool FirstProjectStop::canCreate() const { return canCreateProject(fields_); }

@@ -234,10 +234,8 @@ void NewProjectSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    std::vector<RouteColour> used;
-    if (const auto& store = model_.store())
-        for (const auto& project : store->projects()) used.push_back(project.routeColour);
-    setRoute(suggestedRoute(used));
+    const auto& store = model_.store();
+    setRoute(suggestedRoute(store ? std::span<const ProjectSummary>(store->projects()) : std::span<const ProjectSummary>()));
 }
 
 std::string NewProjectSheet::keyHintSymbol() const
