@@ -182,13 +182,35 @@ struct AgentPluginModel::Flow {
         return std::nullopt;
     }
 
-    // A run that could not start leaves no trace.
-    template <class Runs> static void forget(const Weak& weak, Runs AgentPluginModel::*runs, PluginAgent agent)
+    template <class Run> using Runs = std::map<PluginAgent, Run> AgentPluginModel::*;
+
+    // Marks the agent's run as started at once, so a second press while the plan is looked up
+    // starts nothing; false while one runs.
+    template <class Run> static bool begin(const Weak& weak, Runs<Run> runs, PluginAgent agent, Run run)
     {
-        if (const auto model = weak.lock()) {
+        const auto model = weak.lock();
+        if (!model) return false;
+        auto& table = (*model).*runs;
+        if (const auto found = table.find(agent); found != table.end() && found->second.running) return false;
+        table[agent] = std::move(run);
+        emit model->changed();
+        return true;
+    }
+
+    // The tool and the updater a started run goes on with; without a tool the run leaves no trace.
+    template <class Run>
+    static Task<std::optional<std::pair<std::filesystem::path, PluginUpdater>>> readyFor(Weak weak, Runs<Run> runs,
+                                                                                       PluginAgent agent)
+    {
+        const auto tool = co_await toolFor(weak, agent);
+        const auto model = weak.lock();
+        if (!model) co_return std::nullopt;
+        if (!tool) {
             ((*model).*runs).erase(agent);
             emit model->changed();
+            co_return std::nullopt;
         }
+        co_return std::make_pair(*tool, model->updater_);
     }
 
     static Task<void> rescan(Weak weak, std::string serverURL)
@@ -251,26 +273,15 @@ struct AgentPluginModel::Flow {
 
     static Task<void> update(Weak weak, PluginAgent agent, std::optional<std::string> release, std::string serverURL)
     {
-        if (const auto model = weak.lock()) {
-            if (model->updateRun(agent).running) co_return;
-            // Marked at once, so a second press while the plan is looked up starts nothing.
-            UpdateRun run;
-            run.running = true;
-            run.release = release;
-            model->updates_[agent] = std::move(run);
-            emit model->changed();
-        } else {
-            co_return;
-        }
-        const auto tool = co_await toolFor(weak, agent);
-        const auto updater = updaterOf(weak);
-        if (!updater) co_return;
-        if (!tool) {
-            forget(weak, &AgentPluginModel::updates_, agent);
-            co_return;
-        }
+        UpdateRun start;
+        start.running = true;
+        start.release = release;
+        if (!begin(weak, &AgentPluginModel::updates_, agent, std::move(start))) co_return;
+        const auto ready = co_await readyFor(weak, &AgentPluginModel::updates_, agent);
+        if (!ready) co_return;
+        const auto& [tool, updater] = *ready;
         const StepProgress progress = [weak, agent](int step) { return noteStep(weak, agent, step); };
-        const PluginUpdateResult result = co_await updater->update(agent, *tool, progress);
+        const PluginUpdateResult result = co_await updater.update(agent, tool, progress);
         const auto model = weak.lock();
         if (!model) co_return;
         UpdateRun& run = model->updates_[agent];
@@ -381,25 +392,15 @@ struct AgentPluginModel::Flow {
     static Task<void> install(Weak weak, PluginAgent agent, std::string serverURL)
     {
         std::vector<PluginStep> steps = PluginStep::steps(SetupAgentStatus::Need::install, serverURL, agent);
-        if (const auto model = weak.lock()) {
-            if (model->installRun(agent).running) co_return;
-            InstallRun run;
-            run.running = true;
-            run.steps = steps;
-            model->installs_[agent] = std::move(run);
-            emit model->changed();
-        } else {
-            co_return;
-        }
-        const auto tool = co_await toolFor(weak, agent);
-        const auto updater = updaterOf(weak);
-        if (!updater) co_return;
-        if (!tool) {
-            forget(weak, &AgentPluginModel::installs_, agent);
-            co_return;
-        }
+        InstallRun start;
+        start.running = true;
+        start.steps = steps;
+        if (!begin(weak, &AgentPluginModel::installs_, agent, std::move(start))) co_return;
+        const auto ready = co_await readyFor(weak, &AgentPluginModel::installs_, agent);
+        if (!ready) co_return;
+        const auto& [tool, updater] = *ready;
         const StepProgress progress = [weak, agent](int step) { return noteInstallStep(weak, agent, step); };
-        auto result = co_await updater->runSteps(steps, *tool, progress);
+        auto result = co_await updater.runSteps(steps, tool, progress);
         if (const auto model = weak.lock()) {
             InstallRun& run = model->installs_[agent];
             run.running = false;
