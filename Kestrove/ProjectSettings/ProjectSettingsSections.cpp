@@ -5,6 +5,7 @@
 #include "Kestrove/ProjectSettings/ClientSection.h"
 #include "Kestrove/ProjectSettings/CodeSection.h"
 #include "Kestrove/ProjectSettings/PeopleSection.h"
+#include "Kestrove/ProjectSettings/ProjectAISection.h"
 
 #include <QVBoxLayout>
 
@@ -25,11 +26,7 @@ void SettingsSectionBody::clearColumn()
     }
 }
 
-bool sectionOffered(ProjectSettingsSection section)
-{
-    // AI and agents joins the list once its body is plugged in below.
-    return section != ProjectSettingsSection::ai;
-}
+bool sectionOffered(ProjectSettingsSection) { return true; }
 
 SettingsSectionBody* makeSectionBody(ProjectSettingsSection section, ProjectSettingsSheet& sheet, QWidget* parent)
 {
@@ -45,7 +42,7 @@ SettingsSectionBody* makeSectionBody(ProjectSettingsSection section, ProjectSett
     case ProjectSettingsSection::code:
         return new CodeSection(sheet, parent);
     case ProjectSettingsSection::ai:
-        break;
+        return new ProjectAISettingsBody(sheet, parent);
     }
     return nullptr;
 }

@@ -55,34 +55,39 @@ QVBoxLayout* sectionColumn(int spacing)
     return column;
 }
 
+Task<void> newProjectCreateInto(std::shared_ptr<WorkspaceStore> store, ProjectChanges changes,
+                                std::shared_ptr<std::optional<ProjectDetail>> created)
+{
+    *created = co_await store->createProject(std::move(changes));
+}
+
 } // namespace
 
-struct NewProjectSheet::Flows {
-    static Task<void> createInto(std::shared_ptr<WorkspaceStore> store, ProjectChanges changes,
-                                 std::shared_ptr<std::optional<ProjectDetail>> created)
-    {
-        *created = co_await store->createProject(std::move(changes));
-    }
+Task<std::optional<ProjectDetail>> createProjectQuietly(QPointer<AppModel> model, ProjectChanges changes)
+{
+    auto created = std::make_shared<std::optional<ProjectDetail>>();
+    if (!model || !model->store()) co_return std::nullopt;
+    // Made apart from the co_await: GCC 12 destroys a capturing lambda inside one twice.
+    AppModel::Operation operation = [store = model->store(), changes = std::move(changes), created] {
+        return newProjectCreateInto(store, changes, created);
+    };
+    const bool succeeded = co_await model->perform(std::nullopt, std::move(operation));
+    if (!succeeded) co_return std::nullopt;
+    co_return std::move(*created);
+}
 
+struct NewProjectSheet::Flows {
     // Not tied to the sheet: closing it while the server answers still opens the new Project.
     static Task<void> create(QPointer<NewProjectSheet> sheet, QPointer<AppModel> model, ProjectChanges changes,
                              std::optional<RepositoryFolder> link)
     {
-        auto created = std::make_shared<std::optional<ProjectDetail>>();
-        bool succeeded = false;
-        if (model && model->store()) {
-            // Made apart from the co_await: GCC 12 destroys a capturing lambda inside one twice.
-            AppModel::Operation operation = [store = model->store(), changes, created] {
-                return createInto(store, changes, created);
-            };
-            succeeded = co_await model->perform(std::nullopt, std::move(operation));
-        }
+        auto created = co_await createProjectQuietly(model, std::move(changes));
         if (sheet) {
             sheet->fields_.creating = false;
             sheet->refresh();
         }
-        if (!succeeded || !model || !*created) co_return;
-        const ProjectDetail project = std::move(**created);
+        if (!model || !created) co_return;
+        const ProjectDetail project = std::move(*created);
         model->showToast(NewProjectWords::createdToast(project.name), Tone::positive, std::string("checkmark.circle"));
         if (sheet && sheet->isVisible()) sheet->accept();
         model->revealProject(project.id);
@@ -229,10 +234,8 @@ void NewProjectSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    std::vector<RouteColour> used;
-    if (const auto& store = model_.store())
-        for (const auto& project : store->projects()) used.push_back(project.routeColour);
-    setRoute(suggestedRoute(used));
+    const auto& store = model_.store();
+    setRoute(suggestedRoute(store ? std::span<const ProjectSummary>(store->projects()) : std::span<const ProjectSummary>()));
 }
 
 std::string NewProjectSheet::keyHintSymbol() const

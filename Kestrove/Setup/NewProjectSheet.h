@@ -5,13 +5,19 @@
 // opens on its overview, even when the sheet was closed while the server answered.
 
 #include "Kestrove/Setup/NewProjectSheetModel.h"
+#include "KestroveKit/Async/Task.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <optional>
 
 class QBoxLayout;
+
+namespace kestrove {
+struct ProjectDetail;
+}
 
 namespace kestrove::app {
 
@@ -23,6 +29,10 @@ class StyledButton;
 class SymbolView;
 class ThemedLabel;
 class WorkPlaceTiles;
+
+// Creates the Project through AppModel.perform without a success toast; none when it failed (the
+// model has said why) or the model is gone.
+Task<std::optional<ProjectDetail>> createProjectQuietly(QPointer<AppModel> model, ProjectChanges changes);
 
 class NewProjectSheet final : public QDialog {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Kestrove/Setup/NewProjectSheetModel.h"
 
+#include "KestroveKit/Records/ProjectSummary.h"
+
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Records/ProjectKey.h"
 #include "KestroveKit/Records/TaskLabel.h"
@@ -26,6 +28,13 @@ void writeKey(NewProjectFields& fields, std::string_view typed)
 bool keyHintWarns(std::string_view key)
 {
     return !key.empty() && !ProjectKey::isValid(key);
+}
+
+RouteColour suggestedRoute(std::span<const ProjectSummary> projects)
+{
+    std::vector<RouteColour> used;
+    for (const auto& project : projects) used.push_back(project.routeColour);
+    return suggestedRoute(std::span<const RouteColour>(used));
 }
 
 RouteColour suggestedRoute(std::span<const RouteColour> used)

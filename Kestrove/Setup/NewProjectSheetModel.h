@@ -17,6 +17,7 @@
 
 namespace kestrove {
 struct ProjectChanges;
+struct ProjectSummary;
 }
 
 namespace kestrove::app {
@@ -46,6 +47,8 @@ void writeKey(NewProjectFields& fields, std::string_view typed);
 bool keyHintWarns(std::string_view key);
 // The first palette colour no Project uses; blue when all are in use.
 RouteColour suggestedRoute(std::span<const RouteColour> used);
+// The suggestion among the colours of these Projects.
+RouteColour suggestedRoute(std::span<const ProjectSummary> projects);
 bool canCreateProject(const NewProjectFields& fields);
 WorkAnswer newProjectWorkAnswer(const NewProjectFields& fields);
 // Only a folder the code tile still holds is linked.

@@ -4,67 +4,19 @@
 #include "Kestrove/Company/InviteStop.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/FirstProjectStop.h"
+#include "Kestrove/ProjectSettings/YourProjectsStop.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/FirstTaskStop.h"
 #include "Kestrove/Setup/HowItWorksStop.h"
-#include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Setup/SetupRail.h"
-#include "KestroveKit/Copy/CopySetup.h"
-#include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "KestroveKit/Records/CompanyRef.h"
-#include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace kestrove::app {
-
-namespace {
-
-struct PlainHeading {
-    std::string title;
-    std::string statement;
-};
-
-PlainHeading plainHeading(SetupStop stop, const AppModel& model)
-{
-    namespace S = Copy::Setup;
-    switch (stop) {
-    case SetupStop::firstProject:
-        return {std::string(S::FirstProject::heading), std::string(S::FirstProject::subheading)};
-    case SetupStop::yourProjects: {
-        const auto& store = model.store();
-        const auto company = store ? store->currentCompany() : std::nullopt;
-        return {std::string(S::YourProjects::heading), std::string(S::YourProjects::whenLeadAdds)};
-    }
-    default: break;
-    }
-    return {S::railLabel(stop), ""};
-}
-
-// The page of a stop whose own view is not part of the journey yet: its heading, and moving on.
-QWidget* plainStop(SetupStop stop, AppModel& model, QWidget* parent)
-{
-    const auto heading = plainHeading(stop, model);
-    auto* page = new SetupPage(model, {stop, heading.title, heading.statement, std::nullopt}, parent);
-    page->setObjectName(QStringLiteral("plainStop"));
-    const auto progress = model.setup();
-    if (progress && progress->stopBefore(stop))
-        page->buttons()->addWidget(setupQuietButton(std::string(Copy::Setup::back), [&model] {
-            model.advanceSetup(SetupDirection::back);
-        }, page));
-    page->buttons()->addWidget(
-        setupQuietButton(std::string(Copy::Setup::skipForNow), [&model] { model.skipSetupStop(); }, page));
-    page->buttons()->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [&model] {
-        model.advanceSetup(SetupDirection::forward);
-    }, page));
-    return page;
-}
-
-} // namespace
 
 QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
 {
@@ -74,10 +26,11 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     case SetupStop::howItWorks: return new HowItWorksStop(model, parent);
     case SetupStop::firstTask: return new FirstTaskStop(model, parent);
     case SetupStop::invite: return new InviteStop(model, parent);
-    case SetupStop::firstProject:
-    case SetupStop::yourProjects: break;
+    case SetupStop::firstProject: return new FirstProjectStop(model, parent);
+    case SetupStop::yourProjects: return new YourProjectsStop(model, parent);
     }
-    return plainStop(stop, model, parent);
+    // Only a value outside the enumeration gets here.
+    return new HowItWorksStop(model, parent);
 }
 
 SetupView::SetupView(AppModel& model, SetupStop stop, QWidget* parent) : QWidget(parent), model_(model), stop_(stop)

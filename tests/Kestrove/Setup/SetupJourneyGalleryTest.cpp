@@ -4,7 +4,7 @@
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Setup/SetupGallerySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,7 @@ class SetupJourneyGallery : public SampleGalleryTest {
 protected:
     void shoot(const QString& name, const std::function<void(app::SetupView&)>& prepare = {})
     {
-        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-            // The appearance is set before the screen is built, as the app's is.
-            QWidget frame;
-            paintGalleryCanvas(frame, appearance);
-            frame.resize(1280, 820);
-            auto& view = *new app::SetupView(*model, *model->setupStop(), &frame);
-            view.resize(1280, 820);
-            frame.show();
-            settle();
-            if (prepare) {
-                prepare(view);
-                settle();
-            }
-            saveGalleryShot(view.grab().toImage(), QStringLiteral("setup-"), name, appearance);
-            frame.hide();
-        }
+        shootSetupStop(*model, *executor, QStringLiteral("setup-"), name, prepare);
     }
 };
 

@@ -1,0 +1,200 @@
+#include "Kestrove/Agents/AgentPluginsSection.h"
+
+#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Knowledge/CommandBox.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyPluginInstall.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace agentPluginsCopy = Copy::PluginInstall;
+namespace agentPluginsPalette = Tokens::Palette;
+
+ThemedLabel* agentPluginsLabel(const std::string& text, double size, QFont::Weight weight, ThemedColor colour,
+                               QWidget* parent, FontDesign design = FontDesign::standard)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(size, weight, design));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::string agentPluginsStepCommands(const std::vector<PluginStep>& steps, PluginAgent agent)
+{
+    std::string text;
+    for (const auto& step : steps) {
+        if (!text.empty()) text += "\n";
+        text += step.commandText(toolName(agent));
+    }
+    return text;
+}
+
+} // namespace
+
+AgentPluginRowFace agentPluginRowFace(PluginAgent agent, const AgentPluginModel& plugins,
+                                      const std::optional<std::string>& expectedVersion)
+{
+    AgentPluginRowFace face;
+    face.agent = agent;
+    face.name = std::string(rawValue(agent));
+    const auto run = plugins.installRun(agent);
+    if (run.running) {
+        face.status = agentPluginsCopy::progress(run.signingIn);
+        face.action = std::string(agentPluginsCopy::installing);
+        face.actionEnabled = false;
+        return face;
+    }
+    if (plugins.turnedOff().contains(agent)) {
+        face.status = Copy::PluginEnable::turnedOffTurnOn(face.name);
+        face.attention = true;
+        return face;
+    }
+    if (plugins.pluginInstalled(agent)) {
+        const bool justInstalled = run.result && run.result->kind == PluginInstallResult::Kind::installed;
+        const auto& version = plugins.installedClaudePlugin();
+        if (agent == PluginAgent::claudeCode && version && expectedVersion &&
+            PluginUpdater::isOlderVersion(*version, *expectedVersion)) {
+            face.status = std::string(agentPluginsCopy::outOfDate);
+            face.attention = true;
+        } else if (justInstalled) {
+            face.status = std::string(agentPluginsCopy::installedApprove);
+        } else {
+            face.status = std::string(agent == PluginAgent::claudeCode ? agentPluginsCopy::upToDate
+                                                                       : agentPluginsCopy::installedOnThisMac);
+        }
+        return face;
+    }
+    const auto found = plugins.plans().find(agent);
+    const PluginUpdatePlan* plan = found == plugins.plans().end() ? nullptr : &found->second;
+    if (plan && std::holds_alternative<PluginUpdatePlan::NotFound>(plan->value)) {
+        face.status = agentPluginsCopy::notOnThisMac(face.name) + ". " + std::string(agentPluginsCopy::installThenComeBack);
+        face.guide = agentPluginsCopy::getAgent(face.name);
+        face.guideAddress = std::string(agentPluginsCopy::setupGuide(agent));
+        return face;
+    }
+    if (const auto* old = plan ? std::get_if<PluginUpdatePlan::TooOld>(&plan->value) : nullptr) {
+        face.status = agentPluginsCopy::codexHasNoPluginCommand(old->version) + ". " +
+                      std::string(agentPluginsCopy::updateCodexThenComeBack);
+        face.attention = true;
+        return face;
+    }
+    face.status = std::string(agentPluginsCopy::noPluginYet);
+    face.action = std::string(agentPluginsCopy::install);
+    if (run.result && run.result->kind == PluginInstallResult::Kind::failed) {
+        const auto step = static_cast<std::size_t>(run.result->step);
+        const bool signIn = step < run.steps.size() && run.steps[step].isSignIn;
+        face.status = std::string(signIn ? agentPluginsCopy::signInDidNotFinish : agentPluginsCopy::installDidNotFinish);
+        face.attention = true;
+        face.agentWords = run.result->message;
+        face.commandsIntro = std::string(agentPluginsCopy::tryAgainOrRun);
+        face.commands = agentPluginsStepCommands(run.steps, agent);
+        face.action = std::string(Copy::PluginUpdate::tryAgain);
+    }
+    return face;
+}
+
+AgentPluginsSection::AgentPluginsSection(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("agentPluginsSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(groupedFormHeader(qt(agentPluginsCopy::agentPlugins), this));
+    rows_ = new QVBoxLayout;
+    rows_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(rows_);
+    if (const auto& plugins = model.agentPlugins())
+        connect(plugins.get(), &AgentPluginModel::changed, this, &AgentPluginsSection::refresh);
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::expectedPluginVersion) refresh();
+    });
+    refresh();
+}
+
+std::vector<AgentPluginRowFace> AgentPluginsSection::faces() const
+{
+    std::vector<AgentPluginRowFace> faces;
+    const auto& plugins = model_.agentPlugins();
+    if (!plugins) return faces;
+    const auto& store = model_.store();
+    const auto expected = store ? store->expectedPluginVersion() : std::nullopt;
+    for (const PluginAgent agent : PluginAgents::allCases) faces.push_back(agentPluginRowFace(agent, *plugins, expected));
+    return faces;
+}
+
+void AgentPluginsSection::act(PluginAgent agent)
+{
+    const auto& plugins = model_.agentPlugins();
+    if (!plugins) return;
+    spawn(model_.executor(), plugins->install(agent, model_.serverURL()));
+}
+
+void AgentPluginsSection::refresh()
+{
+    const auto faces = this->faces();
+    if (built_ && faces == shown_) return;
+    built_ = true;
+    shown_ = faces;
+    while (auto* item = rows_->takeAt(0)) {
+        if (auto* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    auto* box = new GroupedFormSection(this);
+    for (const auto& face : faces) {
+        auto* leading = new QWidget;
+        auto* text = new QVBoxLayout(leading);
+        text->setContentsMargins(0, 0, 0, 0);
+        text->setSpacing(4);
+        text->addWidget(agentPluginsLabel(face.name, 13, QFont::Medium, agentPluginsPalette::text1, leading));
+        auto* status = agentPluginsLabel(face.status, 12, QFont::Normal,
+                                         face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2,
+                                         leading);
+        status->setObjectName(QStringLiteral("agentPluginStatus"));
+        text->addWidget(status);
+        if (face.agentWords)
+            text->addWidget(agentPluginsLabel(*face.agentWords, 11, QFont::Normal, agentPluginsPalette::text2, leading,
+                                              FontDesign::monospaced));
+        if (face.commands) {
+            if (face.commandsIntro)
+                text->addWidget(
+                    agentPluginsLabel(*face.commandsIntro, 12, QFont::Normal, agentPluginsPalette::text2, leading));
+            text->addWidget(new CommandBox(*face.commands, true, model_.executor(), leading));
+        }
+        auto* trailing = new QWidget;
+        auto* buttons = new QHBoxLayout(trailing);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(8);
+        if (face.guide && face.guideAddress) {
+            auto* guide = new StyledButton(GhostButtonStyle{ControlSize::small}, trailing);
+            guide->setText(qt(*face.guide));
+            const std::string address = *face.guideAddress;
+            connect(guide, &QAbstractButton::clicked, guide, [address] { openLink(address); });
+            buttons->addWidget(guide);
+        }
+        if (face.action) {
+            auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
+            action->setObjectName(QStringLiteral("agentPluginAction"));
+            action->setText(qt(*face.action));
+            action->setEnabled(face.actionEnabled);
+            const PluginAgent agent = face.agent;
+            connect(action, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
+            buttons->addWidget(action);
+        }
+        box->addRow(groupedFormRow(leading, trailing, box));
+    }
+    rows_->addWidget(box);
+}
+
+} // namespace kestrove::app
