@@ -120,7 +120,7 @@ AccountSettings::AccountSettings(AppModel& model, QWidget* parent) : QWidget(par
     clarify_->setObjectName(QStringLiteral("accountClarify"));
     clarify_->setAccessibleName(qt(Copy::Clarify::settingTitle));
     clarify_->setShowsOwnerValue(true);
-    connect(clarify_, &QAbstractButton::clicked, this, [this](bool on) { setClarify(on); });
+    connect(clarify_, &QAbstractButton::clicked, this, [this] { setClarify(!clarify_->isChecked()); });
     clarifyPanel->addRow(groupedFormRow(settingsTitledLabel(std::string(Copy::Clarify::settingTitle),
                                                             std::string(Copy::Clarify::settingDetail), nullptr),
                                         clarify_, clarifyPanel));

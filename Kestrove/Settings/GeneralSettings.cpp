@@ -4,13 +4,12 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ProjectViewModel.h"
 #include "Kestrove/Settings/GroupedForm.h"
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "KestroveKit/Async/TaskHandle.h"
-#include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Copy/CopyPullRequests.h"
 #include "KestroveKit/Copy/CopyThisComputer.h"
-#include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -75,19 +74,6 @@ const std::vector<ProjectMode>& generalProjectModeOptions()
     return options;
 }
 
-std::string generalProjectModeName(ProjectMode mode)
-{
-    switch (mode) {
-    case ProjectMode::overview: return std::string(Copy::ProjectOverview::title);
-    case ProjectMode::timeline: return std::string(Copy::Timeline::title);
-    case ProjectMode::board: return "Board";
-    case ProjectMode::list: return "List";
-    case ProjectMode::knowledge: return "Knowledge";
-    case ProjectMode::requests: break;
-    }
-    return {};
-}
-
 GeneralSettingsFace generalSettingsFace(AppearancePreference appearance, bool flapMotion, bool isSample,
                                         const std::optional<Account>& account, ProjectMode defaultMode,
                                         bool savingTab)
@@ -118,7 +104,7 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(par
     section->addRow(groupedFormRow(qt(generalAppearanceTitle), appearance_, section));
 
     std::vector<std::string> modes;
-    for (const auto option : generalProjectModeOptions()) modes.push_back(generalProjectModeName(option));
+    for (const auto option : generalProjectModeOptions()) modes.push_back(projectModeTitle(option));
     projectMode_ = new SettingsPicker(std::move(modes));
     projectMode_->setObjectName(QStringLiteral("generalProjectMode"));
     projectMode_->setAccessibleName(qt(Copy::ProjectTabs::openProjectsOn));
@@ -133,8 +119,8 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(par
     flapMotion_->setObjectName(QStringLiteral("generalFlapMotion"));
     flapMotion_->setAccessibleName(qt(generalFlapTitle));
     flapMotion_->setShowsOwnerValue(true);
-    connect(flapMotion_, &QAbstractButton::clicked, this, [this](bool on) {
-        if (model_) model_->setFlapMotion(on);
+    connect(flapMotion_, &QAbstractButton::clicked, this, [this] {
+        if (model_) model_->setFlapMotion(!flapMotion_->isChecked());
         refresh();
     });
     section->addRow(groupedFormRow(

@@ -28,7 +28,6 @@ const std::vector<AppearancePreference>& generalAppearanceOptions();
 std::string generalAppearanceName(AppearancePreference appearance);
 // The Project view picker's options, in order: every mode but requests.
 const std::vector<ProjectMode>& generalProjectModeOptions();
-std::string generalProjectModeName(ProjectMode mode);
 
 struct GeneralSettingsFace {
     AppearancePreference appearance = AppearancePreference::system;
