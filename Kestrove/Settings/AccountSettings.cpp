@@ -52,6 +52,7 @@ Task<void> saveAccountPlacement(QPointer<AppModel> model, QPointer<AccountSettin
 QWidget* accountValueRow(std::string_view label, ThemedLabel*& value, QWidget* parent)
 {
     value = settingsPaneText({}, 13, Tokens::Palette::text2, nullptr);
+    value->setWordWrap(false);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return groupedFormRow(qt(label), value, parent);

@@ -126,6 +126,8 @@ SettingsRow::SettingsRow(const std::string& label, std::optional<std::string> de
 
 void SettingsRow::paintEvent(QPaintEvent*)
 {
+    // At a box's top the box's own border is the rule, and it follows the rounded corners.
+    if (y() == 0 && dynamic_cast<const SettingsBox*>(parentWidget()) != nullptr) return;
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
 }

@@ -30,8 +30,10 @@ protected:
     void shootPanes(const QString& who, const std::vector<SettingsTab>& tabs)
     {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
-            app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
-                                                                : app::AppearancePreference::light);
+            const auto preference =
+                appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
+            model->setAppearance(preference);
+            app::applyAppearance(preference);
             app::SettingsView view(*model);
             view.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
