@@ -32,18 +32,20 @@ Task<void> runProjectAnswer(QPointer<AppModel> model, std::shared_ptr<WorkspaceS
 }
 
 Task<void> fetchPreviewLink(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
-                            std::shared_ptr<std::optional<std::string>> link)
+                            std::optional<std::int64_t> taskId, std::shared_ptr<std::optional<std::string>> link)
 {
-    ConcoursePreviewLink preview = co_await store->concoursePreviewLink(projectId, std::nullopt);
-    *link = preview.url.text;
+    ConcoursePreviewLink preview = co_await store->concoursePreviewLink(projectId, taskId);
+    // An answer without an address is no link.
+    if (!preview.url.text.empty()) *link = preview.url.text;
 }
 
-Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)
+Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
+                               std::optional<std::int64_t> taskId)
 {
     if (!model || !store) co_return;
     auto link = std::make_shared<std::optional<std::string>>();
-    AppModel::Operation operation = [store, projectId, link]() -> Task<void> {
-        return fetchPreviewLink(store, projectId, link);
+    AppModel::Operation operation = [store, projectId, taskId, link]() -> Task<void> {
+        return fetchPreviewLink(store, projectId, taskId, link);
     };
     const bool fetched = co_await model->perform(std::nullopt, std::move(operation));
     if (!fetched || !model || !*link) co_return;
@@ -52,14 +54,14 @@ Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<Workspa
 
 } // namespace
 
-void openConcoursePreview(AppModel& model, std::int64_t projectId)
+void openConcoursePreview(AppModel& model, std::int64_t projectId, std::optional<std::int64_t> taskId)
 {
-    spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId));
+    spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, taskId));
 }
 
-Task<void> concoursePreview(AppModel& model, std::int64_t projectId)
+Task<void> concoursePreview(AppModel& model, std::int64_t projectId, std::optional<std::int64_t> taskId)
 {
-    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId);
+    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, taskId);
 }
 
 void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges& changes)

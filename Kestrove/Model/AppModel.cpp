@@ -46,7 +46,7 @@ AppModel::AppModel(AppModelEnvironment environment, QObject* parent)
         updater ? *updater
                 : PluginUpdater{ToolFinder::forCurrentUser(), std::make_shared<ProcessToolRunner>(),
                                 std::chrono::seconds(120)},
-        s.environment.defaults);
+        s.environment.defaults, s.environment.wallClock);
     s.isInspectorPresented = true;
     readPreferences();
     s.store = makeStore(s.serverURL);

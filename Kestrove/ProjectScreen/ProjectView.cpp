@@ -19,6 +19,7 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/StatusFilter.h"
 #include "Kestrove/Recording/RecordingSignalPill.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -27,7 +28,6 @@
 #include "KestroveKit/API/API.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
-#include "Kestrove/ClientPortal/ProjectClientSheet.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -630,16 +630,25 @@ void ProjectView::openSettings(Copy::ProjectSettings::Section section)
 {
     app::openSettings(session_->state, section);
     session_->notify();
-    presentClientSection();
+    presentSettings();
 }
 
-void ProjectView::presentClientSection()
+void ProjectView::presentSettings()
 {
-    // Of the Project settings, only the Client section has a sheet so far.
-    if (!session_->state.settingUp || session_->state.settingsSection != Copy::ProjectSettings::Section::client)
+    const auto& state = session_->state;
+    if (!state.settingUp) return;
+    if (settingsSheet_) {
+        settingsSheet_->ask(state.settingsSection, state.settingsAsked);
         return;
-    if (clientSheet_) return;
-    clientSheet_ = showProjectClientSheet(model_, projectId_, this);
+    }
+    settingsSheet_ = showProjectSettingsSheet(model_, projectId_, state.settingsSection, state.settingsAsked, this);
+    std::weak_ptr<ProjectScreenSession> weakSession = session_;
+    connect(settingsSheet_, &QDialog::finished, this, [weakSession] {
+        if (const auto session = weakSession.lock()) {
+            session->state.settingUp = false;
+            session->notify();
+        }
+    });
 }
 
 void ProjectView::selectMode(ProjectMode mode)
@@ -665,7 +674,7 @@ void ProjectView::answerSettingsRequest()
     if (!app::answerSettingsRequest(session_->state, model_.projectSettingsRequest(), projectId_)) return;
     model_.setProjectSettingsRequest(std::nullopt);
     session_->notify();
-    presentClientSection();
+    presentSettings();
 }
 
 namespace {

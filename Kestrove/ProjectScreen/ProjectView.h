@@ -26,6 +26,7 @@ namespace kestrove::app {
 class AppModel;
 class KeyedTaskBase;
 class ModePicker;
+class ProjectSettingsSheet;
 class NewTaskSheet;
 class ProjectBoard;
 class ProjectList;
@@ -112,7 +113,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void presentClientSection();
+    void presentSettings();
     void recompute();
     void applyHeader(const ProjectDetail& project);
     void applyContent(const ProjectDetail& project);
@@ -136,8 +137,8 @@ private:
     bool savePanelOpen_ = false;
     // The capture sheet while it is shown.
     QPointer<QWidget> captureSheet_;
-    // The Client section of the Project settings, shown in a sheet of its own.
-    QPointer<QWidget> clientSheet_;
+    // The Project settings while they are shown.
+    QPointer<ProjectSettingsSheet> settingsSheet_;
 
     QWidget* loading_ = nullptr;
     QWidget* page_ = nullptr;

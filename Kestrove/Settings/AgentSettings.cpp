@@ -1,6 +1,8 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
 #include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Agents/PluginFix.h"
+#include "Kestrove/Agents/PluginFixViews.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -14,7 +16,6 @@
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
-#include "KestroveKit/Agents/RepositoryFolder.h"
 #include "KestroveKit/Agents/ToolRunning.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgentHealth.h"
@@ -24,6 +25,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
+#include "Platform/Paths.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -52,19 +54,15 @@ Task<void> loadAgentSettingsConnections(AgentSettingsLoadKey key)
     co_await key.store->loadAgentConnections();
 }
 
-// What the plugin model knows of the agents' configuration, read afresh.
-Task<void> rescanAgentPlugins(std::weak_ptr<AgentPluginModel> plugins, std::string serverURL)
+// The plugin model works out each agent's update plan afresh.
+Task<void> rescanAgentPlugins(std::shared_ptr<AgentPluginModel> plugins, std::string serverURL)
 {
-    std::vector<std::string> folders;
-    std::optional<std::filesystem::path> home;
-    if (const auto held = plugins.lock()) {
-        folders = LinkedFolders{held->defaults()}.all();
-        home = held->scanHome();
-    } else {
-        co_return;
-    }
-    auto scan = co_await AgentPluginModel::scanConfiguration(std::move(serverURL), std::move(folders), std::move(home));
-    if (const auto held = plugins.lock()) held->store(std::move(scan));
+    if (plugins) co_await plugins->refreshPlans(std::move(serverURL));
+}
+
+Task<void> removeAgentPlainServers(std::shared_ptr<AgentPluginModel> plugins, std::string serverURL)
+{
+    if (plugins) co_await plugins->removePlainServers(std::move(serverURL));
 }
 
 Task<void> rescanAgentPluginsWhenConnected(QPointer<AppModel> model, bool canConnect)
@@ -301,7 +299,7 @@ AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent)
             rebuildList();
     });
     if (const auto& plugins = model.agentPlugins())
-        connect(plugins.get(), &AgentPluginModel::configurationChanged, this, [this] { rebuildList(); });
+        connect(plugins.get(), &AgentPluginModel::changed, this, [this] { rebuildList(); });
     rebuildList();
     refreshMCP();
 }
@@ -353,9 +351,12 @@ void AgentSettings::rebuildList()
         std::vector<std::string> turnedOff;
         if (plugins)
             for (const auto agent : plugins->turnedOffAgents(health)) turnedOff.emplace_back(rawValue(agent));
-        // Whether an update waits for a restart is the plugin updater's to tell; until it runs
-        // here, no outdated plugin counts as updated.
-        const auto face = agentSummaryFace(*health, turnedOff, nullptr);
+        const auto awaitsRestart = [plugins, now](const std::string& name, const std::optional<std::string>& running) {
+            const auto agent = agentSettingsPluginAgent(name);
+            return plugins && agent &&
+                   plugins->updatePhase(*agent, running, now) == AgentPluginModel::Phase::awaitingRestart;
+        };
+        const auto face = agentSummaryFace(*health, turnedOff, awaitsRestart);
         auto* summary = new QWidget(list_);
         auto* line = new QHBoxLayout(summary);
         line->setContentsMargins(0, 0, 0, 0);
@@ -369,7 +370,8 @@ void AgentSettings::rebuildList()
         line->addWidget(summaryTitle_, 1);
         listColumn_->addWidget(summary);
     }
-    const auto addRow = [this](const std::string& name, bool ended, QWidget* texts, StyledButton* button) {
+    const auto addRow = [this](const std::string& name, bool ended, QWidget* texts, QWidget* action,
+                               StyledButton* button) {
         auto* row = new QWidget(list_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -383,6 +385,10 @@ void AgentSettings::rebuildList()
         line->addWidget(mark, 0, Qt::AlignTop);
         texts->setParent(row);
         line->addWidget(texts, 1, Qt::AlignTop);
+        if (action) {
+            action->setParent(row);
+            line->addWidget(action, 0, Qt::AlignTop);
+        }
         button->setParent(row);
         line->addWidget(button, 0, Qt::AlignTop);
         listColumn_->addWidget(row);
@@ -409,7 +415,7 @@ void AgentSettings::rebuildList()
         dismiss->setEnabled(!revokingIds_.contains(ended.id));
         connect(dismiss, &QPushButton::clicked, this, [this, id = ended.id] { this->dismiss(id); });
         rowButtons_.emplace_back(ended.id, dismiss);
-        addRow(ended.agentName, true, texts, dismiss);
+        addRow(ended.agentName, true, texts, nullptr, dismiss);
     }
     for (const auto& connection : store->agentConnections()) {
         QWidget* texts = nullptr;
@@ -431,16 +437,24 @@ void AgentSettings::rebuildList()
                                                                         platform::currentZoneIdentifier(), now),
                                            11, QFont::Normal, Tokens::Palette::text2, texts));
         const auto state = AgentHealth::connectionState(connection, store->expectedPluginVersion(), now, true);
-        if (agentRowShowsStateLines(state, false))
+        const auto fix = plugins ? PluginFix::forConnection(connection, state, *plugins) : std::nullopt;
+        if (fix)
+            lines->addWidget(new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(),
+                                                 model_->executor(), texts));
+        if (agentRowShowsStateLines(state, fix.has_value()))
             lines->addWidget(agentSettingsStateLines(AgentHealth::Agent{connection.agentName, state, connection.id},
                                                      now, texts));
         auto* revoke = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
         revoke->setText(QStringLiteral("Revoke"));
         revoke->setAccessibleName(qt("Revoke " + connection.agentName));
-        revoke->setEnabled(agentRevokeEnabled(connection.id, revokingIds_, false));
+        revoke->setEnabled(agentRevokeEnabled(connection.id, revokingIds_, plugins && plugins->isUpdating()));
         connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
         rowButtons_.emplace_back(connection.id, revoke);
-        addRow(connection.agentName, false, texts, revoke);
+        QWidget* action = nullptr;
+        if (fix)
+            action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
+                                         model_->executor());
+        addRow(connection.agentName, false, texts, action, revoke);
     }
 }
 
@@ -472,6 +486,22 @@ void AgentSettings::askToRevoke(std::int64_t id)
     QPointer<AgentSettings> guarded(this);
     connect(sheet, &QDialog::finished, this, [guarded, id](int result) {
         if (guarded && result == QDialog::Accepted) guarded->revoke(id);
+    });
+}
+
+void AgentSettings::confirmRemoval()
+{
+    if (!model_ || !model_->agentPlugins()) return;
+    const auto servers = Copy::PluginUpdate::plainServers(model_->agentPlugins()->plainServers());
+    MessageSheet* sheet = showConfirmationSheet(
+        this, Copy::PluginUpdate::removeQuestion(servers),
+        Copy::PluginUpdate::willRun(servers, platform::homeFolder().string()),
+        SheetChoice{std::string(Copy::PluginUpdate::remove), false, "Cancel"});
+    sheet->setObjectName(QStringLiteral("agentRemovalConfirmation"));
+    QPointer<AppModel> model = model_;
+    connect(sheet, &QDialog::finished, this, [model](int result) {
+        if (result != QDialog::Accepted || !model) return;
+        spawn(model->executor(), removeAgentPlainServers(model->agentPlugins(), model->serverURL()));
     });
 }
 

@@ -71,6 +71,8 @@ public:
     void revoke(std::int64_t id);
     void dismiss(std::int64_t id);
     void copyMCPCommand();
+    // Asks to remove Claude Code's plain MCP server entries, then has the plugin model remove them.
+    void confirmRemoval();
     void finishRemoval(std::int64_t id);
     // The window became the key window.
     void refreshOnKey();

@@ -4,6 +4,8 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/FirstProjectStop.h"
+#include "Kestrove/ProjectSettings/YourProjectsStop.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/FirstTaskStop.h"
 #include "Kestrove/Setup/HowItWorksStop.h"
@@ -27,18 +29,11 @@ struct PlainHeading {
     std::string statement;
 };
 
-PlainHeading plainHeading(SetupStop stop, const AppModel& model)
+PlainHeading plainHeading(SetupStop stop)
 {
     namespace S = Copy::Setup;
     switch (stop) {
     case SetupStop::aboutYou: return {std::string(S::AboutYou::question), std::string(S::AboutYou::followsAnswer)};
-    case SetupStop::firstProject:
-        return {std::string(S::FirstProject::heading), std::string(S::FirstProject::subheading)};
-    case SetupStop::yourProjects: {
-        const auto& store = model.store();
-        const auto company = store ? store->currentCompany() : std::nullopt;
-        return {std::string(S::YourProjects::heading), std::string(S::YourProjects::whenLeadAdds)};
-    }
     case SetupStop::invite: return {std::string(S::Invite::heading), std::string(S::Invite::subheading)};
     default: break;
     }
@@ -48,7 +43,7 @@ PlainHeading plainHeading(SetupStop stop, const AppModel& model)
 // The page of a stop whose own view is not part of the journey yet: its heading, and moving on.
 QWidget* plainStop(SetupStop stop, AppModel& model, QWidget* parent)
 {
-    const auto heading = plainHeading(stop, model);
+    const auto heading = plainHeading(stop);
     auto* page = new SetupPage(model, {stop, heading.title, heading.statement, std::nullopt}, parent);
     page->setObjectName(QStringLiteral("plainStop"));
     const auto progress = model.setup();
@@ -72,9 +67,9 @@ QWidget* makeSetupStopView(SetupStop stop, AppModel& model, QWidget* parent)
     case SetupStop::connectAI: return new ConnectStop(model, parent);
     case SetupStop::howItWorks: return new HowItWorksStop(model, parent);
     case SetupStop::firstTask: return new FirstTaskStop(model, parent);
+    case SetupStop::firstProject: return new FirstProjectStop(model, parent);
+    case SetupStop::yourProjects: return new YourProjectsStop(model, parent);
     case SetupStop::aboutYou:
-    case SetupStop::firstProject:
-    case SetupStop::yourProjects:
     case SetupStop::invite: break;
     }
     return plainStop(stop, model, parent);

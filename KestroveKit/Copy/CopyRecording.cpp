@@ -56,6 +56,12 @@ std::string notARepository(std::string_view folderName)
            " isn't a git repository. Choose the folder you cloned.";
 }
 
+std::string notAGitRepository(std::string_view folderName)
+{
+    return std::string(folderName.empty() ? std::string_view("This folder") : folderName) +
+           " isn\u2019t a git repository.";
+}
+
 std::string finishLineDetail(const std::vector<std::string>& projectNames, bool recordsSomeFolder)
 {
     std::string names;

@@ -56,6 +56,8 @@ std::string keptHooks(std::string_view folderLine, bool keptExistingHooks);
 std::string moveDetail(std::string_view currentServer, std::string_view thisServer);
 std::string folderNamesOther(std::string_view named);
 std::string notARepository(std::string_view folderName);
+// The Project settings' shorter note: "<folder> isn’t a git repository.".
+std::string notAGitRepository(std::string_view folderName);
 // "Acme and Birch need their folders. Pushes from this Mac aren't recorded yet."
 std::string finishLineDetail(const std::vector<std::string>& projectNames, bool recordsSomeFolder);
 

@@ -32,7 +32,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "Kestrove/ClientPortal/ProjectClientSheet.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -267,20 +267,25 @@ TEST_F(ProjectViewTest, SettingsRequestsAreAnsweredOnlyByTheirProjectsScreen)
     EXPECT_EQ(screen->state().settingsAsked, 2);
 }
 
-TEST_F(ProjectViewTest, TheClientSectionOpensInASheetThatLoadsTheClientSettings)
+TEST_F(ProjectViewTest, SettingsRequestsOpenOneSheetThatSwitchesSectionAndLoadsTheClientSettings)
 {
     show();
-    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::client});
+    model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::board});
     settle();
-    auto* sheet = screen->findChild<app::ProjectClientSheet*>();
+    auto* sheet = screen->findChild<app::ProjectSettingsSheet*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->section(), Copy::ProjectSettings::Section::board);
     EXPECT_EQ(transport->requests(HTTPMethod::get, "projects/17/concourse").size(), 1U);
+
     model->setProjectSettingsRequest(app::ProjectSettingsRequest{17, Copy::ProjectSettings::Section::client});
     settle();
-    EXPECT_EQ(screen->findChildren<app::ProjectClientSheet*>().size(), 1) << "one sheet at a time";
+    EXPECT_EQ(screen->findChildren<app::ProjectSettingsSheet*>().size(), 1) << "one sheet at a time";
+    EXPECT_EQ(sheet->section(), Copy::ProjectSettings::Section::client) << "the open sheet switches section";
+
     sheet->reject();
     settle();
+    EXPECT_FALSE(screen->state().settingUp);
 }
 
 TEST_F(ProjectViewTest, TheOverviewIsAMembersFirstPageAndItsActionsReachTheScreen)

@@ -1,0 +1,179 @@
+#include "Kestrove/ProjectSettings/BoardSection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Settings/LabelViews.h"
+#include "Kestrove/Views/FlowLayout.h"
+#include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Copy/CopyFields.h"
+#include "KestroveKit/Copy/CopyPriority.h"
+#include "KestroveKit/Copy/CopyProjectBrief.h"
+#include "KestroveKit/Copy/CopyTimeline.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PS = Copy::ProjectSettings;
+
+BoardSection::BoardSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
+{
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(24);
+}
+
+void BoardSection::refresh()
+{
+    const ProjectDetail* detail = sheet().detail();
+    if (!detail) return;
+    auto face = boardSectionFace(*detail, sheet().model().canManageProject(detail->role), sheet().state().saving);
+    if (face_ == face && labels_ == detail->labels && fields_ == detail->fields) return;
+    face_ = std::move(face);
+    labels_ = detail->labels;
+    fields_ = detail->fields;
+    rebuild(*detail);
+}
+
+void BoardSection::rebuild(const ProjectDetail& detail)
+{
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto& face = *face_;
+
+    auto* placementBox = settingsBox(this);
+    placement_ = new SettingsMenuPicker(std::string(Copy::Priority::projectPlacementLabel),
+                                        {Copy::Priority::placementName(NewTaskPlacement::top),
+                                         Copy::Priority::placementName(NewTaskPlacement::bottom)},
+                                        placementBox);
+    placement_->setObjectName(QStringLiteral("newTaskPlacement"));
+    placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
+    placement_->setEnabled(face.placementEnabled);
+    placement_->setOnPick(
+        [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
+    placementBox->addRow(settingsRow(std::string(Copy::Priority::projectPlacementLabel), placement_, false, placementBox));
+    column_->addWidget(settingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
+
+    StyledButton* rename = nullptr;
+    if (face.rename) {
+        rename = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+        rename->setObjectName(QStringLiteral("renameStages"));
+        rename->setText(qt(PS::rename));
+        connect(rename, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::stages); });
+    }
+    auto* stages = settingsBox(this);
+    for (const auto& stage : face.stages)
+        stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
+    column_->addWidget(settingsGroup(std::string(PS::stages), rename, stages,
+                                         std::string(Copy::ProjectBrief::stageNamesNote), this));
+
+    auto* cards = new QWidget(this);
+    auto* cardsColumn = new QVBoxLayout(cards);
+    cardsColumn->setContentsMargins(0, 0, 0, 0);
+    cardsColumn->setSpacing(12);
+    if (face.labelsCard) cardsColumn->addWidget(labelsCard(detail.sortedLabels()));
+    if (face.fieldsCard) cardsColumn->addWidget(fieldsCard(*detail.fields));
+    cardsColumn->addWidget(settingsFootnote(face.cardsFootnote, cards));
+    column_->addWidget(cards);
+
+    inReview_ = nullptr;
+    completed_ = nullptr;
+    if (face.timelineGroup) {
+        auto* box = settingsBox(this);
+        auto* reviewTrailing = new QWidget(box);
+        auto* reviewLine = new QHBoxLayout(reviewTrailing);
+        reviewLine->setContentsMargins(0, 0, 0, 0);
+        reviewLine->setSpacing(10);
+        if (face.inReview) reviewLine->addWidget(settingsTrailingText(std::string(PS::taggedUntilCompleted), reviewTrailing));
+        inReview_ = new KestroveSwitch(qt(Copy::Timeline::workInReview), reviewTrailing);
+        inReview_->setObjectName(QStringLiteral("timelineInReview"));
+        inReview_->setShowsOwnerValue(true);
+        inReview_->setCheckable(true);
+        inReview_->setChecked(face.inReview);
+        connect(inReview_, &QAbstractButton::clicked, this, [this] { switchInReview(!inReview_->isChecked()); });
+        reviewLine->addWidget(inReview_);
+        box->addRow(settingsRow(std::string(Copy::Timeline::workInReview), reviewTrailing, false, box));
+        completed_ = new KestroveSwitch(qt(Copy::Timeline::completedWork), box);
+        completed_->setObjectName(QStringLiteral("timelineCompleted"));
+        completed_->setShowsOwnerValue(true);
+        completed_->setCheckable(true);
+        completed_->setChecked(face.completed);
+        connect(completed_, &QAbstractButton::clicked, this, [this] { switchCompleted(!completed_->isChecked()); });
+        box->addRow(settingsRow(std::string(Copy::Timeline::completedWork), completed_, false, box));
+        auto* group = settingsGroup(std::string(PS::timelineTells), nullptr, box, face.timelineFootnote, this);
+        group->setEnabled(face.timelineEnabled);
+        column_->addWidget(group);
+    }
+}
+
+QWidget* BoardSection::labelsCard(const std::vector<TaskLabel>& labels)
+{
+    auto* box = settingsBox(this);
+    auto* inner = new QWidget(box);
+    inner->setObjectName(QStringLiteral("labelsCard"));
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(10);
+    auto* title = new ThemedLabel(qt(PS::labels), P::text1, inner);
+    title->setFont(systemFont(13, QFont::DemiBold));
+    column->addWidget(title);
+    auto* chips = new QWidget(inner);
+    auto* flow = new FlowLayout(chips, 6, 6);
+    for (const auto& label : labels) flow->addWidget(new LabelBadge(label, false, chips));
+    column->addWidget(chips);
+    box->addRow(inner);
+    return box;
+}
+
+QWidget* BoardSection::fieldsCard(const std::vector<TaskField>& fields)
+{
+    auto* box = settingsBox(this);
+    box->setObjectName(QStringLiteral("fieldsCard"));
+    auto* head = new ThemedLabel(qt(PS::fields), P::text1, box);
+    head->setFont(systemFont(13, QFont::DemiBold));
+    head->setContentsMargins(14, 12, 14, 6);
+    box->addRow(head);
+    if (fields.empty()) box->addRow(settingsEmptyRow(std::string(PS::noFields), box));
+    for (const auto& field : fields)
+        box->addRow(settingsRow(field.name, settingsTrailingText(Copy::Fields::kindSummary(field), box), false, box));
+    return box;
+}
+
+void BoardSection::pickPlacement(NewTaskPlacement placement)
+{
+    if (!placementPickSaves(sheet().detail(), placement)) return;
+    ProjectChanges changes;
+    changes.newTaskPlacement = placement;
+    sheet().saveSetting(std::move(changes));
+}
+
+void BoardSection::switchInReview(bool on)
+{
+    sheet().saveWith([id = sheet().projectId(), on](std::shared_ptr<WorkspaceStore> store) -> Task<void> {
+        return [](std::shared_ptr<WorkspaceStore> held, std::int64_t projectId, bool value) -> Task<void> {
+            co_await held->setTimelineOptions(projectId, value, std::nullopt);
+        }(std::move(store), id, on);
+    });
+}
+
+void BoardSection::switchCompleted(bool on)
+{
+    sheet().saveWith([id = sheet().projectId(), on](std::shared_ptr<WorkspaceStore> store) -> Task<void> {
+        return [](std::shared_ptr<WorkspaceStore> held, std::int64_t projectId, bool value) -> Task<void> {
+            co_await held->setTimelineOptions(projectId, std::nullopt, value);
+        }(std::move(store), id, on);
+    });
+}
+
+} // namespace kestrove::app

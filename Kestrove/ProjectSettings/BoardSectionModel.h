@@ -1,0 +1,49 @@
+#pragma once
+
+// The Board section's decisions as plain functions: the placement shown and what picking sends,
+// the stages in board order, the cards and the Timeline group, and who may change them.
+
+#include "KestroveKit/Records/SharedEnums.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrove {
+struct ProjectDetail;
+}
+
+namespace kestrove::app {
+
+struct StageRowFace {
+    std::string name;
+    std::string category;
+    friend bool operator==(const StageRowFace&, const StageRowFace&) = default;
+};
+
+struct BoardSectionFace {
+    std::string placementFootnote;
+    // The picker shows top only for a stored `top`.
+    NewTaskPlacement shownPlacement = NewTaskPlacement::bottom;
+    bool placementEnabled = false;
+    bool rename = false;
+    std::vector<StageRowFace> stages;
+    bool labelsCard = false;
+    bool fieldsCard = false;
+    std::string cardsFootnote;
+    bool timelineGroup = false;
+    std::string timelineFootnote;
+    bool inReview = false;
+    bool completed = false;
+    bool timelineEnabled = false;
+    friend bool operator==(const BoardSectionFace&, const BoardSectionFace&) = default;
+};
+
+// `manages`: AppModel.canManageProject of the Project.
+BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, bool saving);
+// The placement a picker of the record shows; also for a missing record.
+NewTaskPlacement shownPlacement(const ProjectDetail* detail);
+// Whether picking `placement` sends anything.
+bool placementPickSaves(const ProjectDetail* detail, NewTaskPlacement placement);
+
+} // namespace kestrove::app

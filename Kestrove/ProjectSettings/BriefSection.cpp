@@ -1,0 +1,139 @@
+#include "Kestrove/ProjectSettings/BriefSection.h"
+
+#include "Kestrove/Brief/DeliverableRow.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "KestroveKit/Copy/CopyProjectBrief.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Records/TaskSummary.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PB = Copy::ProjectBrief;
+
+namespace {
+
+ThemedLabel* briefSectionParagraph(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text1, parent);
+    label->setObjectName(QStringLiteral("briefParagraph"));
+    label->setFont(systemFont(13));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+BriefSection::BriefSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
+{
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(24);
+}
+
+void BriefSection::refresh()
+{
+    const ProjectDetail* detail = sheet().detail();
+    if (!detail) return;
+    const auto& store = sheet().model().store();
+    std::int64_t tasks = 0;
+    if (store) {
+        const auto& lists = store->taskLists();
+        if (const auto list = lists.find(detail->id); list != lists.end())
+            tasks = static_cast<std::int64_t>(list->second.size());
+        tasks += store->hiddenCompleteCount(detail->id);
+    }
+    auto face = briefSectionFace(*detail, sheet().model().canManageProject(detail->role), tasks);
+    if (face_ == face && deliverables_ == detail->deliverables) return;
+    face_ = std::move(face);
+    deliverables_ = detail->deliverables;
+    rebuild(*detail);
+}
+
+QWidget* BriefSection::textGroup(const std::string& title, const std::string& footnote, const BriefTextFace& text,
+                                 BriefEdit edit, bool numbered)
+{
+    StyledButton* button = nullptr;
+    if (!text.button.empty()) {
+        button = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+        button->setObjectName(QString::fromUtf8("briefEdit-") + qt(rawValue(edit)));
+        button->setText(qt(text.button));
+        connect(button, &QPushButton::clicked, this, [this, edit] { sheet().presentBriefEdit(edit); });
+    }
+    QWidget* content = nullptr;
+    if (text.paragraphs.empty()) {
+        content = settingsEmptyNote(text.emptyNote, this);
+    } else {
+        auto* box = settingsBox(this);
+        auto* inner = new QWidget(box);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(14, 12, 14, 12);
+        column->setSpacing(8);
+        if (numbered && text.items) {
+            auto* lead = new ThemedLabel(qt(PB::completeWhen), P::text2, inner);
+            lead->setFont(systemFont(13));
+            column->addWidget(lead);
+            for (std::size_t i = 0; i < text.items->size(); ++i) {
+                auto* line = new QHBoxLayout;
+                line->setSpacing(10);
+                auto* number = new ThemedLabel(qt(criteriaNumber(i)), P::text3, inner);
+                number->setObjectName(QStringLiteral("criteriaNumber"));
+                number->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+                number->setFixedWidth(20);
+                number->setAccessibleName(QString());
+                // Shares the first baseline with the item's text.
+                number->setContentsMargins(0, 2, 0, 0);
+                line->addWidget(number, 0, Qt::AlignTop);
+                line->addWidget(briefSectionParagraph((*text.items)[i], inner), 1, Qt::AlignTop);
+                column->addLayout(line);
+            }
+        } else {
+            for (const auto& paragraph : text.paragraphs) column->addWidget(briefSectionParagraph(paragraph, inner));
+        }
+        box->addRow(inner);
+        content = box;
+    }
+    return settingsGroup(title, button, content, footnote, this);
+}
+
+void BriefSection::rebuild(const ProjectDetail& detail)
+{
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto& face = *face_;
+    column_->addWidget(textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
+                                 BriefEdit::why, false));
+    column_->addWidget(textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
+
+    StyledButton* add = nullptr;
+    if (face.addDeliverable) {
+        add = settingsAddButton(std::string(PB::addDeliverable), this);
+        add->setObjectName(QStringLiteral("addDeliverable"));
+        connect(add, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::deliverable); });
+    }
+    QWidget* content = nullptr;
+    if (detail.deliverables.empty()) {
+        content = settingsEmptyNote(face.deliverablesNote, this);
+    } else {
+        auto* box = settingsBox(this);
+        for (const auto& deliverable : detail.deliverables)
+            box->addRow(new DeliverableRow(deliverable, detail.routeColour, box));
+        content = box;
+    }
+    column_->addWidget(settingsGroup(std::string(PB::deliverables), add, content,
+                                         std::string(PB::deliverablesNote), this));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,414 @@
+#include "Kestrove/ProjectSettings/CodeSection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Recording/RepositoryLink.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Views/Presentation.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Agents/RepositoryFolder.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Copy/CopyRecording.h"
+#include "KestroveKit/Copy/CopySetupFirstProject.h"
+#include "KestroveKit/Copy/CopyWorkPlace.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Time.h"
+#include "Platform/Paths.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+namespace PS = Copy::ProjectSettings;
+
+namespace {
+
+// The remote field: Escape closes it without saving, Return commits it.
+class CodeRemoteField final : public QLineEdit {
+public:
+    CodeRemoteField(std::function<void()> onEscape, QWidget* parent)
+        : QLineEdit(parent), onEscape_(std::move(onEscape))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            onEscape_();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> onEscape_;
+};
+
+ThemedLabel* codeSectionCode(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text1, parent);
+    label->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    label->setElided(true, Qt::ElideMiddle);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+ThemedLabel* codeSectionQuiet(std::string_view text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text3, parent);
+    label->setFont(systemFont(12));
+    return label;
+}
+
+std::string codeSectionHome()
+{
+    return platform::homeFolder().string();
+}
+
+Task<void> saveNothingToRecord(QPointer<ProjectSettingsSheet> sheet, QPointer<AppModel> model, std::int64_t projectId)
+{
+    ProjectChanges changes;
+    changes.workAnswer = WorkAnswer::nothingToRecord;
+    co_await performProjectChange(model, projectId, std::move(changes));
+    if (sheet) sheet->update([](ProjectSettingsState& state) { state.savingNothingToRecord = false; });
+}
+
+Task<void> unlinkRemote(QPointer<ProjectSettingsSheet> sheet)
+{
+    if (sheet) co_await sheet->saveRemote({});
+}
+
+Task<void> commitRemote(QPointer<ProjectSettingsSheet> sheet)
+{
+    if (sheet) co_await sheet->commitTypedRemote();
+}
+
+Task<void> linkCodeFolder(QPointer<ProjectSettingsSheet> sheet, QPointer<AppModel> model, RepositoryFolder folder,
+                          ProjectDetail project)
+{
+    if (!model) co_return;
+    if (project.isLeadOrAdmin() && folder.remote) {
+        const auto remote = *folder.remote;
+        AppModel::Operation operation = [model, id = project.id, folder, remote] {
+            return saveRepositoryRemote(model, id, folder, remote);
+        };
+        // The folder is linked here whatever the server answered.
+        co_await model->perform(std::nullopt, std::move(operation));
+    }
+    if (!model || !sheet) co_return;
+    const bool written = linkFolderHere(*model, folder, project.key, project.id);
+    std::string note = written ? PS::markerAdded(folder.displayPath(codeSectionHome()))
+                               : std::string(Copy::Setup::FirstProject::projectFileNotAdded);
+    sheet->update([&](ProjectSettingsState& state) {
+        state.folderNote = std::move(note);
+        state.folderNoteIsProblem = !written;
+        state.saving = false;
+    });
+    sheet->refreshLinkedFolder();
+}
+
+Task<void> pickCodeFolder(QPointer<CodeSection> section, QPointer<ProjectSettingsSheet> sheet, std::string projectName)
+{
+    auto picked = co_await pickFolder(sheet, std::move(projectName));
+    if (!picked || !section) co_return;
+    co_await section->takeFolder(std::move(*picked));
+}
+
+} // namespace
+
+CodeSection::CodeSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
+{
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(24);
+}
+
+void CodeSection::refresh()
+{
+    const ProjectDetail* detail = sheet().detail();
+    if (!detail) return;
+    const auto& state = sheet().state();
+    auto face = codeSectionFace(*detail, state, codeSectionHome());
+    std::optional<std::string> pushText;
+    if (detail->lastPush) {
+        AppModel& model = sheet().model();
+        pushText = PS::lastPush(*detail->lastPush, model.wallClock()->now(), model.calendar(),
+                                QLocale::system().name().toStdString());
+        if (detail->lastPush->task) *pushText += " \u00b7 " + *detail->lastPush->task;
+    }
+    const bool fieldWasShown = face_ && face_->remoteRow == RemoteRowLook::field;
+    // The field keeps its own text while it is open; only its opening and closing rebuild.
+    if (face_ && fieldWasShown && face.remoteRow == RemoteRowLook::field) face.remoteText = face_->remoteText;
+    if (face_ == face && lastPushText_ == pushText && saving_ == state.saving) {
+        if (nothing_) nothing_->setEnabled(!state.savingNothingToRecord);
+        return;
+    }
+    face_ = std::move(face);
+    lastPushText_ = std::move(pushText);
+    saving_ = state.saving;
+    rebuild(*detail);
+}
+
+QWidget* CodeSection::remoteTrailing(QWidget* parent)
+{
+    const auto& face = *face_;
+    auto* trailing = new QWidget(parent);
+    auto* line = new QHBoxLayout(trailing);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    field_ = nullptr;
+    menuButton_ = nullptr;
+    if (face.remoteRow == RemoteRowLook::field) {
+        field_ = new CodeRemoteField([this] { discardRemote(); }, trailing);
+        field_->setObjectName(QStringLiteral("remoteField"));
+        field_->setAccessibleName(qt(PS::remote));
+        field_->setPlaceholderText(qt(PS::remotePlaceholder));
+        field_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+        field_->setFixedWidth(260);
+        field_->setText(qt(sheet().state().typedRemote.value_or(face.remoteText)));
+        field_->setEnabled(!saving_);
+        connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            sheet().update([&text](ProjectSettingsState& state) { state.typedRemote = text.toStdString(); });
+        });
+        connect(field_, &QLineEdit::returnPressed, this, [this] { submitRemote(); });
+        line->addWidget(field_);
+        QPointer<QLineEdit> focused(field_);
+        QTimer::singleShot(0, field_, [focused] {
+            if (focused) focused->setFocus(Qt::OtherFocusReason);
+        });
+        return trailing;
+    }
+    if (face.remoteRow == RemoteRowLook::remote) {
+        auto* remote = codeSectionCode(face.remoteText, trailing);
+        remote->setObjectName(QStringLiteral("remoteText"));
+        line->addWidget(remote, 1);
+    } else {
+        auto* none = codeSectionQuiet(PS::notLinked, trailing);
+        none->setObjectName(QStringLiteral("remoteText"));
+        line->addWidget(none);
+    }
+    if (!face.menuLabel.empty()) {
+        menuButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, trailing);
+        menuButton_->setObjectName(QStringLiteral("remoteMenu"));
+        menuButton_->setText(qt(face.menuLabel));
+        menuButton_->setEnabled(!saving_);
+        auto* menu = new QMenu(menuButton_);
+        const bool hasRemote = face.remoteRow == RemoteRowLook::remote;
+        for (const auto item : face.menu) {
+            if (item == RemoteMenuItem::unlink) menu->addSeparator();
+            auto* action = menu->addAction(qt(remoteMenuItemTitle(item, hasRemote)));
+            connect(action, &QAction::triggered, this, [this, item] { chooseMenuItem(item); });
+        }
+        menuButton_->setMenu(menu);
+        line->addWidget(menuButton_);
+    }
+    return trailing;
+}
+
+QWidget* CodeSection::folderTrailing(QWidget* parent)
+{
+    const auto& face = *face_;
+    auto* trailing = new QWidget(parent);
+    auto* line = new QHBoxLayout(trailing);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    if (face.folderPath.empty()) {
+        auto* none = codeSectionQuiet(PS::notLinked, trailing);
+        none->setObjectName(QStringLiteral("folderText"));
+        line->addWidget(none);
+    } else {
+        auto* path = codeSectionCode(face.folderPath, trailing);
+        path->setObjectName(QStringLiteral("folderText"));
+        line->addWidget(path, 1);
+        auto* reveal = new IconButton(IconButtonStyle{24}, trailing);
+        reveal->setObjectName(QStringLiteral("showInFinder"));
+        reveal->setToolTip(qt(PS::showInFinder));
+        reveal->setAccessibleName(qt(PS::showInFinder));
+        reveal->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+            drawSymbol(painter, "arrow.up.forward.square", box.adjusted(5, 5, -5, -5), ink);
+        });
+        connect(reveal, &QAbstractButton::clicked, this, [this] { revealFolder(); });
+        line->addWidget(reveal);
+    }
+    folderButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, trailing);
+    folderButton_->setObjectName(QStringLiteral("folderButton"));
+    folderButton_->setText(qt(face.folderButton));
+    folderButton_->setEnabled(!saving_);
+    connect(folderButton_, &QPushButton::clicked, this, [this] { chooseFolder(); });
+    line->addWidget(folderButton_);
+    return trailing;
+}
+
+void CodeSection::rebuild(const ProjectDetail&)
+{
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    nothing_ = nullptr;
+    const auto& face = *face_;
+    const auto& state = sheet().state();
+
+    auto* repository = settingsBox(this);
+    repository->addRow(settingsRow(std::string(PS::remote), remoteTrailing(repository), false, repository));
+    if (lastPushText_) {
+        auto* push = new ThemedLabel(qt(*lastPushText_), P::text2, repository);
+        push->setObjectName(QStringLiteral("lastPush"));
+        push->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+        repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
+    }
+    column_->addWidget(settingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
+                                         repository, face.repositoryFootnote, this));
+
+    if (face.nothingToRecordRow) {
+        auto* box = settingsBox(this);
+        nothing_ = new KestroveSwitch(qt(Copy::WorkPlace::nothingToRecord), box);
+        nothing_->setObjectName(QStringLiteral("nothingToRecord"));
+        nothing_->setShowsOwnerValue(true);
+        nothing_->setCheckable(true);
+        nothing_->setChecked(face.nothingToRecordOn);
+        nothing_->setEnabled(!state.savingNothingToRecord);
+        connect(nothing_, &QAbstractButton::clicked, this,
+                [this] { switchNothingToRecord(!nothing_->isChecked()); });
+        box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));
+        column_->addWidget(settingsGroup({}, nullptr, box, {}, this));
+    }
+
+    auto* folder = settingsBox(this);
+    auto* folderContent = new QWidget(folder);
+    auto* folderColumn = new QVBoxLayout(folderContent);
+    folderColumn->setContentsMargins(0, 0, 0, 0);
+    folderColumn->setSpacing(0);
+    folderColumn->addWidget(settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent));
+    if (state.folderNote) {
+        auto* note = new ThemedLabel(qt(*state.folderNote), state.folderNoteIsProblem ? P::attention : P::text2,
+                                     folderContent);
+        note->setObjectName(QStringLiteral("folderNote"));
+        note->setFont(systemFont(12));
+        note->setWordWrap(true);
+        note->setContentsMargins(14, 0, 14, 12);
+        folderColumn->addWidget(note);
+    }
+    folder->addRow(folderContent);
+    column_->addWidget(settingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
+                                         face.folderFootnote, this));
+}
+
+void CodeSection::chooseMenuItem(RemoteMenuItem item)
+{
+    switch (item) {
+    case RemoteMenuItem::chooseFolder:
+        chooseFolder();
+        return;
+    case RemoteMenuItem::typeRemote: {
+        const ProjectDetail* detail = sheet().detail();
+        auto shown = detail ? shownRemote(*detail).value_or("") : std::string();
+        sheet().update([&shown](ProjectSettingsState& state) { state.typedRemote = std::move(shown); });
+        return;
+    }
+    case RemoteMenuItem::unlink:
+        confirmUnlink();
+        return;
+    }
+}
+
+void CodeSection::confirmUnlink()
+{
+    if (confirmation_) confirmation_->close();
+    confirmation_ = showConfirmationSheet(&sheet(), std::string(PS::unlinkQuestion), std::string(PS::unlinkNote),
+                                          SheetChoice{std::string(PS::unlink), true});
+    connect(confirmation_, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted) unlink();
+    });
+}
+
+void CodeSection::unlink()
+{
+    spawn<void>(sheet().model().executor(), unlinkRemote(QPointer<ProjectSettingsSheet>(&sheet())));
+}
+
+void CodeSection::submitRemote()
+{
+    spawn<void>(sheet().model().executor(), commitRemote(QPointer<ProjectSettingsSheet>(&sheet())));
+}
+
+void CodeSection::discardRemote()
+{
+    sheet().update([](ProjectSettingsState& state) { state.typedRemote.reset(); });
+}
+
+void CodeSection::switchNothingToRecord(bool on)
+{
+    if (!on) {
+        // Where the work happens instead is the other sheet's question; nothing is sent here.
+        sheet().presentWhereWorkHappens();
+        return;
+    }
+    sheet().update([](ProjectSettingsState& state) { state.savingNothingToRecord = true; });
+    spawn<void>(sheet().model().executor(), saveNothingToRecord(QPointer<ProjectSettingsSheet>(&sheet()),
+                                                                QPointer<AppModel>(&sheet().model()),
+                                                                sheet().projectId()));
+}
+
+void CodeSection::chooseFolder()
+{
+    const ProjectDetail* detail = sheet().detail();
+    if (!detail) return;
+    spawn<void>(sheet().model().executor(),
+                pickCodeFolder(QPointer<CodeSection>(this), QPointer<ProjectSettingsSheet>(&sheet()), detail->name));
+}
+
+Task<void> CodeSection::takeFolder(FolderPickResult picked)
+{
+    QPointer<ProjectSettingsSheet> owner(&sheet());
+    if (const auto* problem = std::get_if<RepositoryFolder::Problem>(&picked)) {
+        auto note = Copy::Recording::notAGitRepository(problem->folderName);
+        owner->update([&note](ProjectSettingsState& state) {
+            state.folderNote = std::move(note);
+            state.folderNoteIsProblem = true;
+        });
+        co_return;
+    }
+    const auto folder = std::get<RepositoryFolder>(std::move(picked));
+    const ProjectDetail* detail = owner->detail();
+    if (!detail) co_return;
+    if (asksToReplace(folder, detail->key)) {
+        auto* ask = new MessageSheet(std::string(Copy::Setup::FirstProject::replaceProjectQuestion),
+                                     Copy::Setup::FirstProject::replaceProjectDetail(*folder.linkedKey, detail->key),
+                                     SheetChoice{std::string(Copy::Setup::FirstProject::replace), false}, owner);
+        const int answer = co_await presentSheet(ask);
+        if (!owner || !sheetAccepted(answer)) co_return;
+        detail = owner->detail();
+        if (!detail) co_return;
+    }
+    owner->update([](ProjectSettingsState& state) { state.saving = true; });
+    spawn<void>(owner->model().executor(),
+                linkCodeFolder(owner, QPointer<AppModel>(&owner->model()), folder, *detail));
+}
+
+void CodeSection::revealFolder()
+{
+    if (const auto& folder = sheet().state().linkedFolder) revealInFolder(*folder);
+}
+
+} // namespace kestrove::app

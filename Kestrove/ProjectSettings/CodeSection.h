@@ -1,0 +1,66 @@
+#pragma once
+
+// The Code section: the repository remote stored for everyone on the Project, the answer that it
+// has nothing to record, and the folder of this person's own copy on this computer.
+
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/ProjectSettings/CodeSectionModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSections.h"
+#include "Kestrove/Recording/RepositoryFolderPick.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class KestroveSwitch;
+
+class StyledButton;
+
+class CodeSection final : public SettingsSectionBody {
+public:
+    CodeSection(ProjectSettingsSheet& sheet, QWidget* parent);
+
+    void refresh() override;
+    const CodeSectionFace& face() const noexcept { return *face_; }
+
+    void chooseMenuItem(RemoteMenuItem item);
+    // The unlink confirmation; "Unlink" saves an empty remote.
+    void confirmUnlink();
+    void unlink();
+    // Return and Escape in the remote field.
+    void submitRemote();
+    void discardRemote();
+    void switchNothingToRecord(bool on);
+    // The folder panel, then what its answer comes to.
+    void chooseFolder();
+    Task<void> takeFolder(FolderPickResult picked);
+    void revealFolder();
+
+    QLineEdit* remoteField() const noexcept { return field_; }
+    StyledButton* remoteMenuButton() const noexcept { return menuButton_; }
+    StyledButton* folderButton() const noexcept { return folderButton_; }
+    KestroveSwitch* nothingToRecordSwitch() const noexcept { return nothing_; }
+    MessageSheet* confirmation() const noexcept { return confirmation_; }
+
+private:
+    void rebuild(const ProjectDetail& detail);
+    QWidget* remoteTrailing(QWidget* parent);
+    QWidget* folderTrailing(QWidget* parent);
+
+    std::optional<CodeSectionFace> face_;
+    std::optional<std::string> lastPushText_;
+    bool saving_ = false;
+    QVBoxLayout* column_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    StyledButton* menuButton_ = nullptr;
+    StyledButton* folderButton_ = nullptr;
+    KestroveSwitch* nothing_ = nullptr;
+    QPointer<MessageSheet> confirmation_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,118 @@
+#pragma once
+
+// The setup stop of a person who started a company: naming the first Project, its key, route
+// colour and where its work happens, beside a live preview of its board card. "Create Project"
+// creates it, links the folder, remembers it for the later stops and answers the stop.
+
+#include "Kestrove/Setup/NewProjectSheetModel.h"
+#include "KestroveKit/Records/ProjectSummary.h"
+#include "KestroveKit/Records/SetupProgress.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrove {
+struct ProjectChanges;
+}
+
+namespace kestrove::app {
+
+class AppModel;
+class KestroveTextField;
+class RouteColourPicker;
+class SetupPage;
+class StyledButton;
+class ThemedLabel;
+class WorkPlaceTiles;
+
+struct BoardPreviewValues {
+    std::string name;
+    std::string key;
+    RouteColour route = RouteColour::blue;
+    std::string lead;
+    std::optional<std::string> repository;
+
+    friend bool operator==(const BoardPreviewValues&, const BoardPreviewValues&) = default;
+};
+
+// The first Project, once the setup progress remembers one the store lists.
+std::optional<ProjectSummary> firstProjectCreated(const std::optional<SetupProgress>& setup,
+                                                  const std::vector<ProjectSummary>& projects);
+// The code folder's GitHub repository, or its folder name, while the code tile holds it.
+std::optional<std::string> firstProjectRepository(const NewProjectFields& fields);
+BoardPreviewValues firstProjectPreview(const NewProjectFields& fields, const std::optional<ProjectSummary>& created,
+                                       const std::string& leadName);
+// The form's changes: name, key, route and work answer, nothing else.
+ProjectChanges firstProjectChanges(const NewProjectFields& fields);
+
+// The Project's board card as it will look, always drawn dark.
+class BoardPreview final : public QWidget {
+public:
+    explicit BoardPreview(BoardPreviewValues values, QWidget* parent = nullptr);
+    void setValues(BoardPreviewValues values);
+    const BoardPreviewValues& values() const noexcept { return values_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+
+    BoardPreviewValues values_;
+};
+
+class FirstProjectStop final : public QWidget {
+public:
+    explicit FirstProjectStop(AppModel& model, QWidget* parent = nullptr);
+    ~FirstProjectStop() override;
+
+    const NewProjectFields& fields() const noexcept { return fields_; }
+    const std::optional<std::string>& repositoryNote() const noexcept { return repositoryNote_; }
+    bool canCreate() const;
+    std::optional<ProjectSummary> createdProject() const;
+
+    void setName(const QString& name);
+    void setKey(const QString& typed);
+    void setRoute(RouteColour route);
+    void setWork(WorkPlaceChoice choice, std::optional<RepositoryFolder> folder);
+    // "Create Project" and Return in the name field; nothing unless the form may be created.
+    void create();
+
+    SetupPage* page() const noexcept { return page_; }
+    BoardPreview* preview() const noexcept { return preview_; }
+    StyledButton* primaryButton() const noexcept { return primary_; }
+    KestroveTextField* nameField() const noexcept { return name_; }
+    ThemedLabel* keyHint() const noexcept { return keyHint_; }
+
+    struct Flows;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void refresh();
+
+    AppModel& model_;
+    NewProjectFields fields_;
+    std::optional<std::string> repositoryNote_;
+    bool shown_ = false;
+    bool builtCreated_ = false;
+    bool built_ = false;
+    bool noteShown_ = false;
+
+    SetupPage* page_ = nullptr;
+    KestroveTextField* name_ = nullptr;
+    KestroveTextField* key_ = nullptr;
+    ThemedLabel* keyHint_ = nullptr;
+    RouteColourPicker* picker_ = nullptr;
+    WorkPlaceTiles* tiles_ = nullptr;
+    BoardPreview* preview_ = nullptr;
+    StyledButton* primary_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,238 @@
+#include "Kestrove/ProjectSettings/ProjectAISection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Knowledge/AgentAppsCard.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyAI.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Time.h"
+
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+namespace {
+
+namespace projectAIPalette = Tokens::Palette;
+
+constexpr std::string_view projectAIYourCompany = "Your company";
+
+Task<void> projectAISendApp(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::string key, bool on)
+{
+    co_await store->setAgentApp(projectId, std::move(key), on);
+}
+
+Task<void> projectAISendSwitch(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, bool on)
+{
+    co_await store->setProjectAI(projectId, on);
+}
+
+Task<void> projectAISetApp(QPointer<AppModel> model, std::int64_t projectId, ProjectAgentApp app, bool on)
+{
+    if (!model) co_return;
+    const auto store = model->store();
+    if (!store) co_return;
+    auto saving = model->perform(std::nullopt, [store, projectId, key = app.key, on] {
+        return projectAISendApp(store, projectId, key, on);
+    });
+    co_await std::move(saving);
+}
+
+} // namespace
+
+ProjectAISectionFace projectAISectionFace(const ProjectDetail& project, const std::optional<CompanyRef>& company,
+                                          bool switchingAI)
+{
+    ProjectAISectionFace face;
+    face.showsApps = project.agentApps.has_value();
+    if (!project.ai) return face;
+    const ProjectAI& ai = *project.ai;
+    const std::string companyName = company ? company->name : std::string(projectAIYourCompany);
+    const bool lead = project.isLeadOrAdmin();
+    ProjectAIGroupFace group;
+    group.label = Copy::AI::letAIWorkOn(project.name);
+    group.detail = ai.available ? Copy::AI::usesCompanyKey(companyName) : Copy::AI::noProviderYet(companyName);
+    if (!lead) group.detail += " " + std::string(Copy::AI::leadOrAdminSwitches);
+    group.on = ai.enabled;
+    // The company's provider does not matter: a lead may switch AI on before one is added.
+    group.switchEnabled = lead && !switchingAI;
+    if (ai.available) group.thisMonth = Copy::AI::projectJobsAndSpend(ai.jobs, ai.spentUSD);
+    face.ai = std::move(group);
+    return face;
+}
+
+ProjectAISection::ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent,
+                                   SwitchingState switching)
+    : QWidget(parent), model_(&model), projectId_(projectId), switching_(std::move(switching))
+{
+    setObjectName(QStringLiteral("projectAISection"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(20);
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::currentCompany) refresh();
+    });
+    refresh();
+}
+
+ProjectAISection::~ProjectAISection() = default;
+
+bool ProjectAISection::switchingAI() const { return switching_.read ? switching_.read() : switchingAI_; }
+
+void ProjectAISection::setSwitchingAI(bool switching)
+{
+    if (switching_.write)
+        switching_.write(switching);
+    else
+        switchingAI_ = switching;
+    refresh();
+}
+
+std::optional<ProjectDetail> ProjectAISection::project() const
+{
+    const auto store = model_ ? model_->store() : nullptr;
+    if (!store) return std::nullopt;
+    const auto& details = store->projectDetails();
+    const auto found = details.find(projectId_);
+    if (found == details.end()) return std::nullopt;
+    return found->second;
+}
+
+ProjectAISectionFace ProjectAISection::face() const
+{
+    const auto detail = project();
+    if (!detail) return {};
+    const auto store = model_->store();
+    return projectAISectionFace(*detail, store->currentCompany(), switchingAI());
+}
+
+void ProjectAISection::refresh()
+{
+    const auto shown = face();
+    if (apps_) {
+        if (const auto detail = project(); detail && detail->agentApps) apps_->setApps(*detail->agentApps);
+    }
+    if (shown_ && shown_->ai.has_value() == shown.ai.has_value() && shown_->showsApps == shown.showsApps) {
+        // Same shape: update in place, so the switch keeps focus and the card its own state.
+        if (shown.ai) {
+            switch_->setChecked(shown.ai->on);
+            switch_->setEnabled(shown.ai->switchEnabled);
+            label_->setText(qt(shown.ai->label));
+            switch_->setAccessibleName(qt(shown.ai->label));
+            detail_->setText(qt(shown.ai->detail));
+            if (thisMonth_ && shown.ai->thisMonth) thisMonth_->setText(qt(*shown.ai->thisMonth));
+            if (static_cast<bool>(thisMonth_) != shown.ai->thisMonth.has_value()) rebuild(shown);
+        }
+        shown_ = shown;
+        return;
+    }
+    rebuild(shown);
+}
+
+void ProjectAISection::rebuild(const ProjectAISectionFace& face)
+{
+    shown_ = face;
+    while (auto* item = column_->takeAt(0)) {
+        if (auto* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    switch_ = nullptr;
+    label_ = detail_ = thisMonth_ = nullptr;
+    apps_ = nullptr;
+
+    if (face.ai) {
+        auto* group = new GroupedFormSection(this);
+        group->setObjectName(QStringLiteral("projectAIGroup"));
+        auto* leading = new QWidget;
+        auto* text = new QVBoxLayout(leading);
+        text->setContentsMargins(0, 0, 0, 0);
+        text->setSpacing(3);
+        label_ = new ThemedLabel(qt(face.ai->label), projectAIPalette::text1, leading);
+        label_->setFont(systemFont(13, QFont::Medium));
+        label_->setWordWrap(true);
+        text->addWidget(label_);
+        detail_ = new ThemedLabel(qt(face.ai->detail), projectAIPalette::text3, leading);
+        detail_->setObjectName(QStringLiteral("projectAIDetail"));
+        detail_->setFont(systemFont(11.5));
+        detail_->setWordWrap(true);
+        text->addWidget(detail_);
+
+        switch_ = new KestroveSwitch(QString());
+        switch_->setObjectName(QStringLiteral("projectAISwitch"));
+        switch_->setShowsOwnerValue(true);
+        switch_->setChecked(face.ai->on);
+        switch_->setEnabled(face.ai->switchEnabled);
+        switch_->setAccessibleName(qt(face.ai->label));
+        connect(switch_, &QAbstractButton::clicked, this, [this] { switchAI(!switch_->isChecked()); });
+        group->addRow(groupedFormRow(leading, switch_, group));
+
+        if (face.ai->thisMonth) {
+            thisMonth_ = new ThemedLabel(qt(*face.ai->thisMonth), projectAIPalette::text2);
+            thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
+            thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+            auto* row = groupedFormRow(qt(Copy::AI::thisMonth), thisMonth_, group);
+            // The quiet row: its label in the secondary text colour.
+            if (auto* name = row->findChild<ThemedLabel*>()) name->setColour(projectAIPalette::text2);
+            group->addRow(row);
+        }
+        column_->addWidget(group);
+    }
+    if (face.showsApps) {
+        const auto detail = project();
+        const auto now = model_->wallClock() ? model_->wallClock()->now() : platform::SystemWallClock().now();
+        QPointer<AppModel> model = model_;
+        const std::int64_t id = projectId_;
+        apps_ = new AgentAppsCard(
+            detail && detail->agentApps ? *detail->agentApps : std::vector<ProjectAgentApp>{},
+            detail && detail->isLeadOrAdmin(),
+            [model, id](ProjectAgentApp app, bool on) { return projectAISetApp(model, id, std::move(app), on); }, now,
+            model_->executor(), this);
+        column_->addWidget(apps_);
+    }
+}
+
+void ProjectAISection::switchAI(bool on)
+{
+    if (!model_ || switchingAI()) return;
+    const auto shown = face();
+    if (!shown.ai || !shown.ai->switchEnabled) return;
+    setSwitchingAI(true);
+    spawn(model_->executor(), saveAI(model_, QPointer<ProjectAISection>(this), projectId_, on));
+}
+
+Task<void> ProjectAISection::saveAI(QPointer<AppModel> model, QPointer<ProjectAISection> section,
+                                    std::int64_t projectId, bool on)
+{
+    if (model) {
+        if (const auto store = model->store()) {
+            auto saving = model->perform(std::nullopt,
+                                         [store, projectId, on] { return projectAISendSwitch(store, projectId, on); });
+            co_await std::move(saving);
+        }
+    }
+    if (section) section->setSwitchingAI(false);
+}
+
+ProjectAISettingsBody::ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidget* parent)
+    : SettingsSectionBody(sheet, parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QPointer<ProjectSettingsSheet> owner(&sheet);
+    ProjectAISection::SwitchingState switching{
+        [owner] { return owner && owner->state().switchingAI; },
+        [owner](bool on) {
+            if (owner) owner->update([on](ProjectSettingsState& state) { state.switchingAI = on; });
+        }};
+    section_ = new ProjectAISection(sheet.model(), sheet.projectId(), this, std::move(switching));
+    column->addWidget(section_);
+}
+
+void ProjectAISettingsBody::refresh() { section_->refresh(); }
+
+} // namespace kestrove::app

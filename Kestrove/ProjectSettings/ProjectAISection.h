@@ -1,0 +1,109 @@
+#pragma once
+
+// The AI and agents section of a Project's settings: the switch that lets the server's AI work on
+// the Project, with what it did this month, and the card of the agent apps used on the Project.
+// It keeps no copy of a setting: everything redraws from the store's record of the Project, so a
+// failed save shows the stored value again.
+
+#include "Kestrove/ProjectSettings/ProjectSettingsSections.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class AgentAppsCard;
+class AppModel;
+class KestroveSwitch;
+class ThemedLabel;
+
+struct ProjectAIGroupFace {
+    std::string label;
+    std::string detail;
+    bool on = false;
+    bool switchEnabled = false;
+    // "This month" and its jobs and spend; only while the company has a provider.
+    std::optional<std::string> thisMonth;
+
+    friend bool operator==(const ProjectAIGroupFace&, const ProjectAIGroupFace&) = default;
+};
+
+struct ProjectAISectionFace {
+    std::optional<ProjectAIGroupFace> ai; // only with the record's `ai`
+    bool showsApps = false;               // only with the record's `agentApps`
+
+    friend bool operator==(const ProjectAISectionFace&, const ProjectAISectionFace&) = default;
+};
+
+ProjectAISectionFace projectAISectionFace(const ProjectDetail& project, const std::optional<CompanyRef>& company,
+                                          bool switchingAI);
+
+class ProjectAISection final : public QWidget {
+public:
+    // Where "a change of the AI switch is being saved" is kept: the settings sheet's state while
+    // the section is in one, the section's own otherwise.
+    struct SwitchingState {
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+    };
+
+    ProjectAISection(AppModel& model, std::int64_t projectId, QWidget* parent = nullptr,
+                     SwitchingState switching = {});
+    ~ProjectAISection() override;
+
+    std::int64_t projectId() const noexcept { return projectId_; }
+    bool switchingAI() const;
+    // After the store or the switching state changed elsewhere.
+    void refresh();
+    ProjectAISectionFace face() const;
+
+    // As the AI switch does when flipped to `on`.
+    void switchAI(bool on);
+
+    KestroveSwitch* aiSwitch() const noexcept { return switch_; }
+    ThemedLabel* aiDetail() const noexcept { return detail_; }
+    ThemedLabel* thisMonthValue() const noexcept { return thisMonth_; }
+    AgentAppsCard* appsCard() const noexcept { return apps_; }
+
+private:
+    static Task<void> saveAI(QPointer<AppModel> model, QPointer<ProjectAISection> section, std::int64_t projectId,
+                             bool on);
+    std::optional<ProjectDetail> project() const;
+    void setSwitchingAI(bool switching);
+    void rebuild(const ProjectAISectionFace& face);
+
+    QPointer<AppModel> model_;
+    std::int64_t projectId_;
+    SwitchingState switching_;
+    bool switchingAI_ = false;
+    std::optional<ProjectAISectionFace> shown_;
+
+    QVBoxLayout* column_ = nullptr;
+    KestroveSwitch* switch_ = nullptr;
+    ThemedLabel* label_ = nullptr;
+    ThemedLabel* detail_ = nullptr;
+    ThemedLabel* thisMonth_ = nullptr;
+    AgentAppsCard* apps_ = nullptr;
+};
+
+// The section's body in the Project settings sheet, its switching state the sheet's.
+class ProjectAISettingsBody final : public SettingsSectionBody {
+public:
+    ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidget* parent);
+    void refresh() override;
+    ProjectAISection* section() const noexcept { return section_; }
+
+private:
+    ProjectAISection* section_ = nullptr;
+};
+
+} // namespace kestrove::app

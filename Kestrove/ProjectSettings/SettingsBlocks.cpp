@@ -1,0 +1,132 @@
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Settings/SettingsBlocks.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
+                       QWidget* parent)
+{
+    return new SettingsGroup(title.empty() ? std::nullopt : std::optional<std::string>(title),
+                             footnote.empty() ? std::nullopt : std::optional<std::string>(footnote), accessory,
+                             content, parent);
+}
+
+GroupedFormSection* settingsBox(QWidget* parent)
+{
+    auto* box = new GroupedFormSection(parent);
+    box->setSeparators(0, false);
+    return box;
+}
+
+QWidget* settingsRow(const std::string& label, QWidget* trailing, bool quiet, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setMinimumHeight(40);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 8, 14, 8);
+    line->setSpacing(12);
+    auto* text = new ThemedLabel(qt(label), quiet ? P::text2 : P::text1, row);
+    text->setObjectName(QStringLiteral("settingsRowLabel"));
+    text->setFont(systemFont(13));
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    if (trailing) {
+        trailing->setParent(row);
+        line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
+    }
+    return row;
+}
+
+QWidget* settingsEmptyNote(const std::string& text, QWidget* parent)
+{
+    auto* box = settingsBox(parent);
+    auto* note = new ThemedLabel(qt(text), P::text3, box);
+    note->setObjectName(QStringLiteral("settingsEmptyNote"));
+    note->setFont(systemFont(13));
+    note->setWordWrap(true);
+    note->setContentsMargins(14, 12, 14, 12);
+    box->addRow(note);
+    return box;
+}
+
+QWidget* settingsEmptyRow(const std::string& text, QWidget* parent)
+{
+    auto* row = new ThemedLabel(qt(text), P::text3, parent);
+    row->setObjectName(QStringLiteral("settingsEmptyRow"));
+    row->setFont(systemFont(13));
+    row->setFixedHeight(36);
+    row->setContentsMargins(14, 0, 14, 0);
+    return row;
+}
+
+ThemedLabel* settingsFootnote(const std::string& text, QWidget* parent)
+{
+    auto* note = new ThemedLabel(qt(text), P::text3, parent);
+    note->setObjectName(QStringLiteral("settingsFootnote"));
+    note->setFont(systemFont(12));
+    note->setWordWrap(true);
+    note->setContentsMargins(2, 0, 2, 0);
+    return note;
+}
+
+StyledButton* settingsAddButton(const std::string& title, QWidget* parent)
+{
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    button->setText(qt(title));
+    button->setLeadingSymbol("plus");
+    return button;
+}
+
+ThemedLabel* settingsTrailingText(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text2, parent);
+    label->setFont(systemFont(12));
+    return label;
+}
+
+SettingsMenuPicker::SettingsMenuPicker(const std::string& accessibleName, std::vector<std::string> choices,
+                                       QWidget* parent)
+    : StyledButton(SecondaryButtonStyle{ControlSize::small}, parent), choices_(std::move(choices))
+{
+    setAccessibleName(qt(accessibleName));
+    setTrailingSymbol("chevron.up.chevron.down");
+    setChosen(0);
+    connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
+}
+
+void SettingsMenuPicker::setChosen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(choices_.size())) return;
+    chosen_ = index;
+    setText(qt(choices_[static_cast<std::size_t>(index)]));
+    updateGeometry();
+}
+
+void SettingsMenuPicker::pick(int index)
+{
+    if (onPick_) onPick_(index);
+}
+
+void SettingsMenuPicker::openMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+        auto* action = menu->addAction(qt(choices_[i]));
+        action->setCheckable(true);
+        action->setChecked(static_cast<int>(i) == chosen_);
+        connect(action, &QAction::triggered, this, [this, i] { pick(static_cast<int>(i)); });
+    }
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,227 @@
+#include "Kestrove/ProjectSettings/ProjectAISection.h"
+
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Knowledge/AgentAppsCard.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Records/ProjectFixtures.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+ProjectDetail projectAITestDetail(std::optional<ProjectRole> role = ProjectRole::lead)
+{
+    auto project = decodeJSON<ProjectDetail>(projectDetailFixture().dump());
+    project.role = role;
+    return project;
+}
+
+CompanyRef projectAITestCompany()
+{
+    CompanyRef company;
+    company.id = 3;
+    company.name = "Tovra";
+    return company;
+}
+
+TEST(ProjectAISectionFace, TheAIRowFollowsTheProviderTheRoleAndTheMonth)
+{
+    struct Case {
+        const char* name;
+        bool available;
+        std::int64_t jobs;
+        std::optional<ProjectRole> role;
+        bool hasCompany;
+        bool switching;
+        std::string detail;
+        std::optional<std::string> thisMonth;
+        bool enabled;
+    };
+    const std::string uses = "Agents on the server use Tovra\u2019s Claude key. Sources you exclude from AI are never sent.";
+    const std::string noProvider =
+        "Tovra has no AI provider yet. A company admin adds one in Settings \u203a AI and usage.";
+    const std::string leadsSwitch = " The Project\u2019s lead or a company admin switches this.";
+    const std::vector<Case> cases = {
+        {"a lead with a provider", true, 12, ProjectRole::lead, true, false, uses, "12 jobs \u00b7 $3.25", true},
+        {"one job", true, 1, ProjectRole::lead, true, false, uses, "1 job \u00b7 $3.25", true},
+        {"no jobs: no amount", true, 0, ProjectRole::lead, true, false, uses, "No jobs yet", true},
+        {"no provider: no month, still switchable", false, 12, ProjectRole::lead, true, false, noProvider,
+         std::nullopt, true},
+        {"a member", true, 12, ProjectRole::member, true, false, uses + leadsSwitch, "12 jobs \u00b7 $3.25", false},
+        {"no role", false, 0, std::nullopt, true, false, noProvider + leadsSwitch, std::nullopt, false},
+        {"no company chosen", true, 0, ProjectRole::lead, false, false,
+         "Agents on the server use Your company\u2019s Claude key. Sources you exclude from AI are never sent.",
+         "No jobs yet", true},
+        {"while a change is saved", true, 0, ProjectRole::lead, true, true, uses, "No jobs yet", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = projectAITestDetail(c.role);
+        project.ai->available = c.available;
+        project.ai->jobs = c.jobs;
+        const auto face = app::projectAISectionFace(
+            project, c.hasCompany ? std::optional(projectAITestCompany()) : std::nullopt, c.switching);
+        ASSERT_TRUE(face.ai);
+        EXPECT_EQ(face.ai->label, "Let AI work on Kestrel Vista");
+        EXPECT_EQ(face.ai->detail, c.detail);
+        EXPECT_EQ(face.ai->thisMonth, c.thisMonth);
+        EXPECT_EQ(face.ai->switchEnabled, c.enabled);
+        EXPECT_TRUE(face.ai->on);
+        EXPECT_TRUE(face.showsApps);
+    }
+
+    auto onlyApps = projectAITestDetail();
+    onlyApps.ai.reset();
+    EXPECT_EQ(app::projectAISectionFace(onlyApps, std::nullopt, false), (app::ProjectAISectionFace{std::nullopt, true}));
+    auto onlyAI = projectAITestDetail();
+    onlyAI.agentApps.reset();
+    const auto face = app::projectAISectionFace(onlyAI, std::nullopt, false);
+    EXPECT_TRUE(face.ai);
+    EXPECT_FALSE(face.showsApps);
+}
+
+class ProjectAISectionTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<app::ProjectAISection> section;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace();
+        model->store()->setCurrentCompany(projectAITestCompany());
+    }
+    void TearDown() override
+    {
+        section.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+    void show(ProjectDetail project)
+    {
+        model->store()->storeProjectDetail(std::move(project));
+        section = std::make_unique<app::ProjectAISection>(*model, 17);
+        section->resize(640, 480);
+        section->show();
+        run();
+    }
+    std::string answer(bool aiOn)
+    {
+        auto project = projectDetailFixture();
+        project["ai"]["enabled"] = aiOn;
+        return json{{"project", project}}.dump();
+    }
+};
+
+TEST_F(ProjectAISectionTest, TheSwitchSavesOneFieldAndShowsOnlyTheStoredValue)
+{
+    show(projectAITestDetail());
+    auto* aiSwitch = section->aiSwitch();
+    ASSERT_NE(aiSwitch, nullptr);
+    EXPECT_TRUE(aiSwitch->isChecked());
+    ASSERT_NE(section->thisMonthValue(), nullptr);
+    EXPECT_EQ(section->thisMonthValue()->text().toStdString(), "12 jobs \u00b7 $3.25");
+    ASSERT_NE(section->appsCard(), nullptr);
+
+    aiSwitch->click();
+    run();
+    EXPECT_TRUE(section->switchingAI());
+    EXPECT_FALSE(section->aiSwitch()->isEnabled()) << "no second change while one is saved";
+    EXPECT_TRUE(section->aiSwitch()->isChecked()) << "the stored value until the answer";
+    const auto sentBody = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(sentBody);
+    EXPECT_EQ(sentBody->body, std::optional<std::string>(R"({"project":{"ai_enabled":false}})"));
+    section->switchAI(true);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17"), 1u);
+
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, answer(false)));
+    run();
+    EXPECT_FALSE(section->switchingAI());
+    EXPECT_TRUE(section->aiSwitch()->isEnabled());
+    EXPECT_FALSE(section->aiSwitch()->isChecked());
+    EXPECT_TRUE(toastTexts().empty()) << "no success toast";
+    EXPECT_EQ(sent(HTTPMethod::get, "companies/3/ai"), 0u) << "no company AI record held, nothing reloaded";
+
+    // A refusal: the toast tells, the switch shows the stored value again.
+    section->aiSwitch()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 422,
+                                   R"({"error":{"code":"refused","message":"Not allowed here."}})"));
+    run();
+    EXPECT_FALSE(section->switchingAI());
+    EXPECT_FALSE(section->aiSwitch()->isChecked());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Not allowed here."});
+}
+
+TEST_F(ProjectAISectionTest, AMemberSeesTheSwitchDisabledAndAnAppSwitchSavesItsKey)
+{
+    auto project = projectAITestDetail(ProjectRole::member);
+    show(project);
+    EXPECT_FALSE(section->aiSwitch()->isEnabled());
+    EXPECT_TRUE(section->aiDetail()->text().toStdString().ends_with(" The Project\u2019s lead or a company admin switches this."));
+    section->switchAI(false);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17"), 0u);
+
+    section.reset();
+    show(projectAITestDetail());
+    section->appsCard()->flip("figma", false);
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->body, std::optional<std::string>(R"({"project":{"agent_apps":{"figma":false}}})"));
+}
+
+TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
+{
+    auto project = projectAITestDetail();
+    project.ai.reset();
+    show(project);
+    EXPECT_EQ(section->aiSwitch(), nullptr);
+    EXPECT_NE(section->appsCard(), nullptr);
+
+    auto withAI = projectAITestDetail();
+    withAI.agentApps.reset();
+    withAI.ai->available = false;
+    model->store()->storeProjectDetail(withAI);
+    run();
+    ASSERT_NE(section->aiSwitch(), nullptr);
+    EXPECT_EQ(section->appsCard(), nullptr);
+    EXPECT_EQ(section->thisMonthValue(), nullptr) << "no provider, no month";
+    EXPECT_TRUE(section->aiSwitch()->isEnabled()) << "a lead switches AI on before a provider exists";
+}
+
+// In the settings sheet the section keeps "a change is being saved" in the sheet's state.
+TEST_F(ProjectAISectionTest, InTheSheetTheSwitchingStateIsTheSheets)
+{
+    model->store()->storeProjectDetail(projectAITestDetail());
+    QWidget window;
+    auto* sheet = new app::ProjectSettingsSheet(*model, 17, app::ProjectSettingsSection::ai, 1, &window);
+    sheet->open();
+    run();
+    EXPECT_EQ(sheet->sections().back(), app::ProjectSettingsSection::ai);
+    auto* body = dynamic_cast<app::ProjectAISettingsBody*>(sheet->body());
+    ASSERT_NE(body, nullptr);
+    body->section()->aiSwitch()->click();
+    run();
+    EXPECT_TRUE(sheet->state().switchingAI);
+    EXPECT_FALSE(body->section()->aiSwitch()->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, answer(false)));
+    run();
+    EXPECT_FALSE(sheet->state().switchingAI);
+    EXPECT_FALSE(body->section()->aiSwitch()->isChecked());
+    delete sheet;
+}
+
+} // namespace
+} // namespace kestrove::test
