@@ -1,4 +1,5 @@
 #include "Kestrove/Settings/AgentSettings.h"
+#include "Kestrove/Agents/PluginFixViews.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -125,6 +126,37 @@ TEST_F(AgentSettingsTest, ARefusedRevokeKeepsTheRowAndAFoundMissingOneReloads)
     run();
     EXPECT_EQ(pane.rowButton(7), nullptr);
     EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), listLoads + 1) << "a dismissal never reloads";
+}
+
+TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLines)
+{
+    enterWorkspace();
+    auto outdated = agentSettingsConnection(5, "Claude Code", wall->now(), "1.3.0");
+    outdated.plugin = AgentPluginStatus::outdated;
+    auto other = agentSettingsConnection(8, "Cursor", wall->now(), "1.3.0");
+    other.plugin = AgentPluginStatus::outdated;
+    model->store()->setExpectedPluginVersion(std::string("1.4.0"));
+    model->store()->setAgentConnections({outdated, other});
+    model->store()->setAgentConnectionsLoaded(true);
+    app::AgentSettings pane(*model);
+    const auto rowOf = [&pane](std::int64_t id) { return pane.rowButton(id)->parentWidget(); };
+    // The fix views carry no meta-object of their own, so they are told apart by their type.
+    const auto holds = [](QWidget* row, auto* kind) {
+        for (QWidget* child : row->findChildren<QWidget*>())
+            if (dynamic_cast<decltype(kind)>(child) != nullptr) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(rowOf(5), static_cast<app::PluginFixAction*>(nullptr)));
+    EXPECT_TRUE(holds(rowOf(5), static_cast<app::PluginFixDetail*>(nullptr)));
+    EXPECT_FALSE(holds(rowOf(8), static_cast<app::PluginFixAction*>(nullptr))) << "only Claude Code and Codex";
+    const auto showsLine = [](QWidget* row, const std::string& text) {
+        for (const auto* label : row->findChildren<app::ThemedLabel*>())
+            if (label->text() == QString::fromStdString(text)) return true;
+        return false;
+    };
+    const auto state = AgentHealth::connectionState(other, std::string("1.4.0"), wall->now(), true);
+    const std::string line = Copy::AgentHealth::agentLine(state, wall->now());
+    EXPECT_TRUE(showsLine(rowOf(8), line)) << "without a fix the state lines show";
 }
 
 TEST_F(AgentSettingsTest, CopyCommandPutsTheMCPCommandOnTheClipboard)
