@@ -6,6 +6,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
 #include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyPullRequests.h"
@@ -95,20 +96,18 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent) : QWidget(par
 
     std::vector<std::string> appearances;
     for (const auto option : generalAppearanceOptions()) appearances.push_back(generalAppearanceName(option));
-    appearance_ = new SettingsPicker(std::move(appearances));
+    appearance_ = new SettingsMenuPicker(std::string(generalAppearanceTitle), std::move(appearances));
     appearance_->setObjectName(QStringLiteral("generalAppearance"));
-    appearance_->setAccessibleName(qt(generalAppearanceTitle));
-    appearance_->onChoose([this](int index) {
+    appearance_->setOnPick([this](int index) {
         if (model_) model_->setAppearance(generalAppearanceOptions().at(static_cast<std::size_t>(index)));
     });
     section->addRow(groupedFormRow(qt(generalAppearanceTitle), appearance_, section));
 
     std::vector<std::string> modes;
     for (const auto option : generalProjectModeOptions()) modes.push_back(projectModeTitle(option));
-    projectMode_ = new SettingsPicker(std::move(modes));
+    projectMode_ = new SettingsMenuPicker(std::string(Copy::ProjectTabs::openProjectsOn), std::move(modes));
     projectMode_->setObjectName(QStringLiteral("generalProjectMode"));
-    projectMode_->setAccessibleName(qt(Copy::ProjectTabs::openProjectsOn));
-    projectMode_->onChoose(
+    projectMode_->setOnPick(
         [this](int index) { chooseProjectMode(generalProjectModeOptions().at(static_cast<std::size_t>(index))); });
     projectModeRow_ = groupedFormRow(settingsTitledLabel(std::string(Copy::ProjectTabs::openProjectsOn),
                                                          std::string(Copy::ProjectTabs::openProjectsOnNote), nullptr),
@@ -172,9 +171,9 @@ void GeneralSettings::finishSavingTab()
 void GeneralSettings::refresh()
 {
     const GeneralSettingsFace shown = face();
-    appearance_->setCurrent(generalIndexOf(generalAppearanceOptions(), shown.appearance));
+    appearance_->setChosen(generalIndexOf(generalAppearanceOptions(), shown.appearance));
     projectModeRow_->setVisible(shown.showsProjectMode);
-    projectMode_->setCurrent(generalIndexOf(generalProjectModeOptions(), shown.projectMode));
+    projectMode_->setChosen(generalIndexOf(generalProjectModeOptions(), shown.projectMode));
     projectMode_->setEnabled(shown.projectModeEnabled);
     flapMotion_->setChecked(shown.flapMotion);
 }

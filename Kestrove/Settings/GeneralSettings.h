@@ -21,7 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveSwitch;
-class SettingsPicker;
+class SettingsMenuPicker;
 
 // The appearance picker's options, in order.
 const std::vector<AppearancePreference>& generalAppearanceOptions();
@@ -53,8 +53,8 @@ public:
 
     GeneralSettingsFace face() const;
     bool savingTab() const noexcept { return savingTab_; }
-    SettingsPicker* appearancePicker() const noexcept { return appearance_; }
-    SettingsPicker* projectModePicker() const noexcept { return projectMode_; }
+    SettingsMenuPicker* appearancePicker() const noexcept { return appearance_; }
+    SettingsMenuPicker* projectModePicker() const noexcept { return projectMode_; }
     QWidget* projectModeRow() const noexcept { return projectModeRow_; }
     KestroveSwitch* flapMotionSwitch() const noexcept { return flapMotion_; }
 
@@ -66,8 +66,8 @@ private:
     void refresh();
 
     QPointer<AppModel> model_;
-    SettingsPicker* appearance_ = nullptr;
-    SettingsPicker* projectMode_ = nullptr;
+    SettingsMenuPicker* appearance_ = nullptr;
+    SettingsMenuPicker* projectMode_ = nullptr;
     QWidget* projectModeRow_ = nullptr;
     KestroveSwitch* flapMotion_ = nullptr;
     bool savingTab_ = false;

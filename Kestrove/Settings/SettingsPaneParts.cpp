@@ -3,13 +3,10 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QAction>
 #include <QFrame>
-#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace kestrove::app {
 
@@ -53,45 +50,6 @@ QWidget* settingsTitledLabel(const std::string& title, const std::string& note, 
     lines->addWidget(settingsPaneText(note, 11, Tokens::Palette::text2, label));
     label->setAccessibleName(qt(title));
     return label;
-}
-
-SettingsPicker::SettingsPicker(std::vector<std::string> options, QWidget* parent)
-    : StyledButton(SecondaryButtonStyle{ControlSize::regular}, parent), options_(std::move(options))
-{
-    setTrailingSymbol("chevron.up.chevron.down");
-    int widest = 0;
-    const QFontMetrics metrics(font());
-    for (const auto& option : options_) widest = std::max(widest, metrics.horizontalAdvance(qt(option)));
-    setMinimumWidth(widest + 44);
-    connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
-}
-
-void SettingsPicker::setCurrent(int index)
-{
-    current_ = index;
-    setText(index >= 0 && index < static_cast<int>(options_.size()) ? qt(options_[static_cast<std::size_t>(index)])
-                                                                    : QString());
-}
-
-void SettingsPicker::choose(int index)
-{
-    if (choose_) choose_(index);
-}
-
-void SettingsPicker::openMenu()
-{
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* checked = nullptr;
-    for (int index = 0; index < static_cast<int>(options_.size()); ++index) {
-        QAction* action = menu->addAction(qt(options_[static_cast<std::size_t>(index)]));
-        action->setCheckable(true);
-        action->setChecked(index == current_);
-        if (index == current_) checked = action;
-        connect(action, &QAction::triggered, this, [this, index] { choose(index); });
-    }
-    // As a pop-up menu opens: the chosen entry over the button.
-    menu->popup(mapToGlobal(QPoint(0, 0)), checked);
 }
 
 } // namespace kestrove::app

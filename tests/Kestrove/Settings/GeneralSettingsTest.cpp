@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/GeneralSettings.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -53,11 +54,11 @@ class GeneralSettingsTest : public AppModelTest {};
 TEST_F(GeneralSettingsTest, ChoosingAnAppearanceOrMotionStoresIt)
 {
     app::GeneralSettings pane(*model);
-    pane.appearancePicker()->choose(1);
+    pane.appearancePicker()->pick(1);
     EXPECT_EQ(model->appearance(), AppearancePreference::dark);
     EXPECT_EQ(defaults->text("appearance"), "dark");
     EXPECT_EQ(pane.appearancePicker()->text(), "Dark");
-    pane.appearancePicker()->choose(0);
+    pane.appearancePicker()->pick(0);
     EXPECT_EQ(defaults->text("appearance"), "system");
     EXPECT_EQ(pane.appearancePicker()->text(), "Match the system");
 
