@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
@@ -18,7 +19,10 @@ namespace kestrove::app {
 
 namespace {
 
-Task<void> runLink(QPointer<SeeInConcourseLink> link, SeeInConcourseLink::Action action)
+// Awaits the action and one second more, then ends the running state of whichever control is
+// still there.
+template <class Control>
+Task<void> runConcourseControl(QPointer<Control> control, SeeInConcourseLink::Action action)
 {
     try {
         if (action) co_await action();
@@ -26,7 +30,7 @@ Task<void> runLink(QPointer<SeeInConcourseLink> link, SeeInConcourseLink::Action
     } catch (...) {
         // A cancelled wait still ends the running state.
     }
-    if (link) link->finishRunning();
+    if (control) control->finishRunning();
 }
 
 } // namespace
@@ -42,18 +46,39 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
     connect(this, &QAbstractButton::clicked, this, [this] { press(); });
 }
 
+void ConcourseRunning::setRunning(bool running)
+{
+    if (running == running_) return;
+    running_ = running;
+    emit runningChanged();
+}
+
+void SeeInConcourseLink::setSharedRunning(std::shared_ptr<ConcourseRunning> shared)
+{
+    shared_ = std::move(shared);
+    if (!shared_) return;
+    connect(shared_.get(), &ConcourseRunning::runningChanged, this, [this] { setEnabled(!running()); });
+    setEnabled(!running());
+}
+
 void SeeInConcourseLink::press()
 {
-    if (running_) return;
-    running_ = true;
+    if (running()) return;
+    if (shared_)
+        shared_->setRunning(true);
+    else
+        running_ = true;
     setEnabled(false);
     if (!executor_) return finishRunning();
-    spawn<void>(executor_, runLink(QPointer<SeeInConcourseLink>(this), action_));
+    spawn<void>(executor_, runConcourseControl(QPointer<SeeInConcourseLink>(this), action_));
 }
 
 void SeeInConcourseLink::finishRunning()
 {
-    running_ = false;
+    if (shared_)
+        shared_->setRunning(false);
+    else
+        running_ = false;
     setEnabled(true);
 }
 
@@ -94,6 +119,51 @@ void SeeInConcourseLink::leaveEvent(QEvent* event)
 {
     setHovering(false);
     QAbstractButton::leaveEvent(event);
+}
+
+SeeInConcourseButton::SeeInConcourseButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setText(qt(Copy::Concourse::SeeIt::seeInConcourse));
+    setAccessibleName(text());
+    setFont(systemFont(13, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { press(); });
+}
+
+void SeeInConcourseButton::press()
+{
+    if (running_) return;
+    running_ = true;
+    setEnabled(false);
+    if (!executor_) return finishRunning();
+    spawn<void>(executor_, runConcourseControl(QPointer<SeeInConcourseButton>(this), action_));
+}
+
+void SeeInConcourseButton::finishRunning()
+{
+    running_ = false;
+    setEnabled(true);
+}
+
+QSize SeeInConcourseButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {12 + 14 + 7 + metrics.horizontalAdvance(text()) + 12, 28};
+}
+
+void SeeInConcourseButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.45);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(resolve(Tokens::Palette::raised, *this));
+    painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    const QColor ink = resolve(Tokens::Palette::text1, *this);
+    drawSymbol(painter, "ConcourseArch", QRectF(12, (height() - 14) / 2.0, 14, 14), ink);
+    painter.setPen(ink);
+    painter.setFont(font());
+    painter.drawText(QRectF(12 + 14 + 7, 0, width() - 33, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace kestrove::app

@@ -1,7 +1,8 @@
 #pragma once
 
 // "See in Concourse ↗": a plain text button that runs an asynchronous action, then stays disabled
-// for one more second so a second press cannot open the page twice.
+// for one more second so a second press cannot open the page twice; and the same guard on a button
+// with the portal's arch.
 
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -18,6 +19,21 @@ class Executor;
 }
 
 namespace kestrove::app {
+
+// A running flag that links of one screen share, so that they run one at a time.
+class ConcourseRunning final : public QObject {
+    Q_OBJECT
+
+public:
+    bool running() const noexcept { return running_; }
+    void setRunning(bool running);
+
+signals:
+    void runningChanged();
+
+private:
+    bool running_ = false;
+};
 
 class SeeInConcourseLink final : public QAbstractButton {
     Q_OBJECT
@@ -41,7 +57,9 @@ public:
         hoverInk_ = ink;
         update();
     }
-    bool running() const noexcept { return running_; }
+    // Runs under `shared` in place of the link's own flag.
+    void setSharedRunning(std::shared_ptr<ConcourseRunning> shared);
+    bool running() const noexcept { return shared_ ? shared_->running() : running_; }
     bool hovering() const noexcept { return hovering_; }
     // How far the ink has gone to the hover ink: 0 at rest, 1 under the pointer.
     double hoverLevel() const noexcept { return hoverLevel_; }
@@ -62,11 +80,39 @@ private:
     ThemedColor hoverInk_;
     std::shared_ptr<Executor> executor_;
     Action action_;
+    std::shared_ptr<ConcourseRunning> shared_;
     bool running_ = false;
     bool hovering_ = false;
     double hoverLevel_ = 0;
     // Owns the running change of hoverLevel_.
     QPointer<QObject> hoverMotion_;
+};
+
+// "See in Concourse" beside the arch, on a small rounded control.
+class SeeInConcourseButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit SeeInConcourseButton(QWidget* parent = nullptr);
+
+    void setAction(std::shared_ptr<Executor> executor, SeeInConcourseLink::Action action)
+    {
+        executor_ = std::move(executor);
+        action_ = std::move(action);
+    }
+    bool running() const noexcept { return running_; }
+    void finishRunning();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void press();
+
+    std::shared_ptr<Executor> executor_;
+    SeeInConcourseLink::Action action_;
+    bool running_ = false;
 };
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/Appearance.h"
 
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Platform/DesktopSettings.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
@@ -82,15 +83,35 @@ QPalette appPalette(Appearance appearance)
     return palette;
 }
 
-void applyAppearance(AppearancePreference preference)
+Appearance shownAppearance(AppearancePreference preference, DesktopColourScheme desktop, Appearance styleDefault)
 {
     switch (preference) {
-    case AppearancePreference::dark: QApplication::setPalette(appPalette(Appearance::dark)); break;
-    case AppearancePreference::light: QApplication::setPalette(appPalette(Appearance::light)); break;
-    case AppearancePreference::system: QApplication::setPalette(QApplication::style()->standardPalette()); break;
+    case AppearancePreference::dark: return Appearance::dark;
+    case AppearancePreference::light: return Appearance::light;
+    case AppearancePreference::system: break;
     }
+    switch (desktop) {
+    case DesktopColourScheme::dark: return Appearance::dark;
+    case DesktopColourScheme::light: return Appearance::light;
+    case DesktopColourScheme::noPreference: break;
+    }
+    return styleDefault;
+}
+
+void applyAppearance(AppearancePreference preference, DesktopColourScheme desktop)
+{
+    // A platform theme's palette is the only other sign of the desktop's scheme Qt gives.
+    const Appearance styleDefault =
+        QApplication::style()->standardPalette().color(QPalette::Window).lightness() < 128 ? Appearance::dark
+                                                                                           : Appearance::light;
+    QApplication::setPalette(appPalette(shownAppearance(preference, desktop, styleDefault)));
     // Views that draw from the tokens redraw now, not when their palette catches up.
     for (auto* window : QApplication::topLevelWidgets()) window->update();
+}
+
+void applyAppearance(AppearancePreference preference)
+{
+    applyAppearance(preference, DesktopColourScheme::noPreference);
 }
 
 } // namespace kestrove::app

@@ -12,6 +12,7 @@ class QWidget;
 namespace kestrove::app {
 
 enum class AppearancePreference;
+enum class DesktopColourScheme;
 
 // The appearance a widget shows: the one forced on it or an ancestor (forceAppearance), else the
 // lightness of the application's window colour.
@@ -26,8 +27,12 @@ QColor darkSide(const ThemedColor& colour);
 
 // The application palette of one appearance, from the design tokens.
 QPalette appPalette(Appearance appearance);
-// Sets the application's palette (the appearance chosen, or the style's own for `system`) and
-// redraws every window in it.
+// The appearance the app shows: the one chosen, else the desktop's colour scheme, else that of the
+// style's own palette (`styleDefault`).
+Appearance shownAppearance(AppearancePreference preference, DesktopColourScheme desktop, Appearance styleDefault);
+// Sets the application's palette to the appearance shown and redraws every window in it.
+void applyAppearance(AppearancePreference preference, DesktopColourScheme desktop);
+// As when the desktop states no colour scheme.
 void applyAppearance(AppearancePreference preference);
 
 } // namespace kestrove::app

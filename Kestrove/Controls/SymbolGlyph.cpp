@@ -157,10 +157,12 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 23> drawnSymbols{
-    "arrow.right", "bubble.left", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right", "chevron.up.chevron.down", "circle.and.line.horizontal", "circle.dashed",
-    "circle.dotted.circle", "clock", "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted",
-    "return", "terminal", "text.bubble", "ticket", "tray", "xmark.circle.fill"};
+constexpr std::array<std::string_view, 24> drawnSymbols{
+    "ConcourseArch", "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull",
+    "bubble.left", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right",
+    "chevron.up.chevron.down", "circle.and.line.horizontal", "circle.dashed", "circle.dotted.circle", "clock",
+    "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted", "return", "terminal", "text.bubble",
+    "ticket", "tray", "xmark.circle.fill"};
 
 // The icon theme as the symbols need it, set up once before the first lookup: Adwaita as the
 // fallback theme, and the system's icon folders searched even where the platform names none (the
@@ -250,7 +252,17 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
     QPen pen(colour, std::max(1.0, side * 0.11 * weight), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    if (name == "calendar") {
+    if (name == "ConcourseArch") {
+        // The client portal's arch: two piers under a round head, two columns inside.
+        QPainterPath arch;
+        arch.moveTo(at(0.14, 0.92));
+        arch.lineTo(at(0.14, 0.5));
+        arch.arcTo(QRectF(at(0.14, 0.14), at(0.86, 0.86)), 180, -180);
+        arch.lineTo(at(0.86, 0.92));
+        painter.drawPath(arch);
+        painter.drawLine(at(0.38, 0.92), at(0.38, 0.55));
+        painter.drawLine(at(0.62, 0.92), at(0.62, 0.55));
+    } else if (name == "calendar") {
         painter.drawRoundedRect(QRectF(at(0.1, 0.18), at(0.9, 0.9)), side * 0.12, side * 0.12);
         painter.drawLine(at(0.1, 0.4), at(0.9, 0.4));
         painter.drawLine(at(0.32, 0.08), at(0.32, 0.26));

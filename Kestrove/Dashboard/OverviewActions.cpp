@@ -35,7 +35,8 @@ Task<void> fetchPreviewLink(std::shared_ptr<WorkspaceStore> store, std::int64_t 
                             std::optional<std::int64_t> taskId, std::shared_ptr<std::optional<std::string>> link)
 {
     ConcoursePreviewLink preview = co_await store->concoursePreviewLink(projectId, taskId);
-    *link = preview.url.text;
+    // An answer without an address is no link.
+    if (!preview.url.text.empty()) *link = preview.url.text;
 }
 
 Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t projectId,
@@ -53,24 +54,19 @@ Task<void> runConcoursePreview(QPointer<AppModel> model, std::shared_ptr<Workspa
 
 } // namespace
 
-void openConcoursePreview(AppModel& model, std::int64_t projectId)
+void openConcoursePreview(AppModel& model, std::int64_t projectId, std::optional<std::int64_t> taskId)
 {
-    spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, std::nullopt));
+    spawn(model.executor(), runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, taskId));
 }
 
-Task<void> concoursePreview(AppModel& model, std::int64_t projectId)
+Task<void> concoursePreview(AppModel& model, std::int64_t projectId, std::optional<std::int64_t> taskId)
 {
-    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, std::nullopt);
+    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, taskId);
 }
 
 void answerProject(AppModel& model, std::int64_t projectId, const ProjectChanges& changes)
 {
     spawn(model.executor(), runProjectAnswer(QPointer<AppModel>(&model), model.store(), projectId, changes));
-}
-
-Task<void> concoursePreview(AppModel& model, std::int64_t projectId, std::int64_t taskId)
-{
-    return runConcoursePreview(QPointer<AppModel>(&model), model.store(), projectId, taskId);
 }
 
 } // namespace kestrove::app

@@ -43,6 +43,8 @@ public:
                                     const DesktopSetting& desktop = desktopReducesMotion, QObject* parent = nullptr);
 
     void setOn(bool on) override;
+    // A change of the desktop's setting, taken while the user has set none of their own.
+    void followDesktop(bool reduced);
 
     // The platform theme's animation flag when it reports one, else the desktop settings portal.
     static std::optional<bool> desktopReducesMotion();

@@ -57,7 +57,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     placement_->setOnPick(
         [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
     placementBox->addRow(settingsRow(std::string(Copy::Priority::projectPlacementLabel), placement_, false, placementBox));
-    column()->addWidget(new SettingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
+    column()->addWidget(settingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
 
     StyledButton* rename = nullptr;
     if (face.rename) {
@@ -69,7 +69,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     auto* stages = settingsBox(this);
     for (const auto& stage : face.stages)
         stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
-    column()->addWidget(new SettingsGroup(std::string(PS::stages), rename, stages,
+    column()->addWidget(settingsGroup(std::string(PS::stages), rename, stages,
                                          std::string(Copy::ProjectBrief::stageNamesNote), this));
 
     auto* cards = new QWidget(this);
@@ -103,7 +103,7 @@ void BoardSection::rebuild(const ProjectDetail& detail)
         completed_->setChecked(face.completed);
         connect(completed_, &QAbstractButton::clicked, this, [this] { switchCompleted(!completed_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::Timeline::completedWork), completed_, false, box));
-        auto* group = new SettingsGroup(std::string(PS::timelineTells), nullptr, box, face.timelineFootnote, this);
+        auto* group = settingsGroup(std::string(PS::timelineTells), nullptr, box, face.timelineFootnote, this);
         group->setEnabled(face.timelineEnabled);
         column()->addWidget(group);
     }

@@ -100,7 +100,7 @@ QWidget* BriefSection::textGroup(const std::string& title, const std::string& fo
         box->addRow(inner);
         content = box;
     }
-    return new SettingsGroup(title, button, content, footnote, this);
+    return settingsGroup(title, button, content, footnote, this);
 }
 
 void BriefSection::rebuild(const ProjectDetail& detail)
@@ -131,7 +131,7 @@ void BriefSection::rebuild(const ProjectDetail& detail)
         }
         content = box;
     }
-    column()->addWidget(new SettingsGroup(std::string(PB::deliverables), add, content,
+    column()->addWidget(settingsGroup(std::string(PB::deliverables), add, content,
                                          std::string(PB::deliverablesNote), this));
 }
 

@@ -275,7 +275,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         push->setElided(true);
         repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
     }
-    column()->addWidget(new SettingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
+    column()->addWidget(settingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
                                          repository, face.repositoryFootnote, this));
 
     if (face.nothingToRecordRow) {
@@ -289,7 +289,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         connect(nothing_, &QAbstractButton::clicked, this,
                 [this] { switchNothingToRecord(!nothing_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));
-        column()->addWidget(new SettingsGroup({}, nullptr, box, {}, this));
+        column()->addWidget(settingsGroup({}, nullptr, box, {}, this));
     }
 
     auto* folder = settingsBox(this);
@@ -308,7 +308,7 @@ void CodeSection::rebuild(const ProjectDetail&)
         folderColumn->addWidget(note);
     }
     folder->addRow(folderContent);
-    column()->addWidget(new SettingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
+    column()->addWidget(settingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
                                          face.folderFootnote, this));
 }
 

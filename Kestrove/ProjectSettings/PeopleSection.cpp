@@ -80,7 +80,7 @@ void PeopleSection::rebuild()
     auto* members = settingsBox(this);
     for (const auto& row : face.members) members->addRow(personRow(row, members));
     column()->addWidget(
-        new SettingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
+        settingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
 
     if (face.whoAddsGroup) {
         auto* box = settingsBox(this);
@@ -91,7 +91,7 @@ void PeopleSection::rebuild()
         picker_->setEnabled(face.whoAddsEnabled);
         picker_->setOnPick([this](int index) { pickWhoAdds(index == 1); });
         box->addRow(settingsRow(std::string(PS::whoAddsPeople), picker_, false, box));
-        column()->addWidget(new SettingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
+        column()->addWidget(settingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
     }
 
     if (face.guestsGroup) {
@@ -110,7 +110,7 @@ void PeopleSection::rebuild()
         auto* box = settingsBox(this);
         if (face.guests.empty()) box->addRow(settingsEmptyRow(std::string(PS::noGuests), box));
         for (const auto& row : face.guests) box->addRow(personRow(row, box));
-        column()->addWidget(new SettingsGroup(std::string(PS::guests), accessory, box, face.guestsFootnote, this));
+        column()->addWidget(settingsGroup(std::string(PS::guests), accessory, box, face.guestsFootnote, this));
     }
 }
 

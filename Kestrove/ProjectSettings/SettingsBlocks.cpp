@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Settings/SettingsBlocks.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -12,37 +13,12 @@ namespace kestrove::app {
 
 namespace P = Tokens::Palette;
 
-SettingsGroup::SettingsGroup(const std::string& title, QWidget* accessory, QWidget* content,
-                             const std::string& footnote, QWidget* parent)
-    : QWidget(parent)
+QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
+                       QWidget* parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    if (!title.empty() || accessory) {
-        auto* head = new QHBoxLayout;
-        head->setContentsMargins(2, 0, 0, 0);
-        head->setSpacing(8);
-        if (!title.empty()) {
-            title_ = new ThemedLabel(qt(title), P::text1, this);
-            title_->setFont(systemFont(13, QFont::DemiBold));
-            head->addWidget(title_, 0, Qt::AlignVCenter);
-        }
-        head->addStretch(1);
-        if (accessory) {
-            accessory->setParent(this);
-            head->addWidget(accessory, 0, Qt::AlignVCenter);
-        }
-        column->addLayout(head);
-    }
-    if (content) {
-        content->setParent(this);
-        column->addWidget(content);
-    }
-    if (!footnote.empty()) {
-        footnote_ = settingsFootnote(footnote, this);
-        column->addWidget(footnote_);
-    }
+    return new SettingsGroup(title.empty() ? std::nullopt : std::optional<std::string>(title),
+                             footnote.empty() ? std::nullopt : std::optional<std::string>(footnote), accessory,
+                             content, parent);
 }
 
 GroupedFormSection* settingsBox(QWidget* parent)

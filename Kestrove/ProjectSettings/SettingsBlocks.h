@@ -17,20 +17,10 @@ namespace kestrove::app {
 class GroupedFormSection;
 class ThemedLabel;
 
-// A titled group: the title (none when empty) with `accessory` at its trailing end, `content`
-// below, then the footnote (none when empty).
-class SettingsGroup final : public QWidget {
-public:
-    SettingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
-                  QWidget* parent = nullptr);
-
-    ThemedLabel* titleLabel() const noexcept { return title_; }
-    ThemedLabel* footnoteLabel() const noexcept { return footnote_; }
-
-private:
-    ThemedLabel* title_ = nullptr;
-    ThemedLabel* footnote_ = nullptr;
-};
+// The settings group (Kestrove/Settings/SettingsBlocks.h) of a title and a footnote that are
+// absent when empty.
+QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
+                       QWidget* parent = nullptr);
 
 // The rounded box of rows, hairlines between them.
 GroupedFormSection* settingsBox(QWidget* parent);

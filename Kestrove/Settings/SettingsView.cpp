@@ -7,13 +7,25 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/ToastStack.h"
+#include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/AccountSettings.h"
+#include "Kestrove/Settings/AgentSettings.h"
+#include "Kestrove/Settings/GeneralSettings.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
+#include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedLayout>
@@ -80,11 +92,9 @@ constexpr int settingsToolbarHeight = 62;
 // The pane with the model's toasts over its foot; only the toasts take clicks.
 class SettingsPaneFrame final : public QWidget {
 public:
-    SettingsPaneFrame(AppModel& model, QWidget* pane, bool toasts, QSize size, QWidget* parent) : QWidget(parent)
+    SettingsPaneFrame(AppModel& model, QWidget* pane, bool toasts, QWidget* parent) : QWidget(parent), pane_(pane)
     {
-        setFixedSize(size);
         pane->setParent(this);
-        pane->setGeometry(rect());
         if (!toasts) return;
         slot_ = new QWidget(this);
         slot_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -94,7 +104,13 @@ public:
         column->addWidget(stack_);
         connect(stack_, &ToastStack::toastsChanged, this, [this] { placeToasts(); });
         connect(stack_, &ToastStack::toastsChanged, this, [this] { placeToasts(); }, Qt::QueuedConnection);
-        placeToasts();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        pane_->setGeometry(rect());
+        if (slot_) placeToasts();
     }
 
 private:
@@ -112,23 +128,23 @@ private:
         slot_->raise();
     }
 
+    QWidget* pane_;
     QWidget* slot_ = nullptr;
     ToastStack* stack_ = nullptr;
 };
 
-QWidget* makeSettingsPane(SettingsTab tab, AppModel& model)
+QWidget* makeGeneralSettingsPane(AppModel& model) { return new GeneralSettings(model); }
+QWidget* makeAccountSettingsPane(AppModel& model) { return new AccountSettings(model); }
+QWidget* makeBriefSettingsPane(AppModel& model) { return new BriefSettingsPane(model); }
+QWidget* makeCompanySettingsPane(AppModel& model) { return new CompanySettings(model); }
+QWidget* makeConcourseSettingsPane(AppModel& model) { return new ConcourseSettings(model); }
+QWidget* makeAgentSettingsPane(AppModel& model) { return new AgentSettings(model); }
+
+std::optional<int> mainScreenVisibleHeight()
 {
-    switch (tab) {
-    case SettingsTab::brief: return new BriefSettingsPane(model);
-    case SettingsTab::concourse: return new ConcourseSettings(model);
-    case SettingsTab::company: return new CompanySettings(model);
-    // The Settings step adds the general, account, company, AI, Concourse and agents panes here.
-    case SettingsTab::general:
-    case SettingsTab::account:
-    case SettingsTab::ai:
-    case SettingsTab::agents: break;
-    }
-    return nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    return screen->availableGeometry().height();
 }
 
 } // namespace
@@ -136,11 +152,29 @@ QWidget* makeSettingsPane(SettingsTab tab, AppModel& model)
 const std::vector<SettingsPaneInfo>& settingsPanes()
 {
     static const std::vector<SettingsPaneInfo> panes{
-        {SettingsTab::brief, Copy::BriefSettings::brief, "sunrise", QSize(520, 380), true},
-        {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 680), true},
-        {SettingsTab::concourse, Copy::Concourse::title, "person.2.wave.2", QSize(800, 760), true},
+        {SettingsTab::general, "General", "gearshape", QSize(520, 380), false, false, &makeGeneralSettingsPane},
+        {SettingsTab::account, "Account", "person.crop.circle", QSize(520, 480), true, false, &makeAccountSettingsPane},
+        {SettingsTab::brief, Copy::BriefSettings::brief, "sunrise", QSize(520, 380), true, false,
+         &makeBriefSettingsPane},
+        {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 680), true, false,
+         &makeCompanySettingsPane},
+        {SettingsTab::ai, Copy::AI::title, "chart.line.uptrend.xyaxis", QSize(760, 720), true, true, nullptr},
+        {SettingsTab::concourse, Copy::Concourse::title, "ConcourseArch", QSize(800, 760), true, true,
+         &makeConcourseSettingsPane},
+        {SettingsTab::agents, "Agents", "point.3.connected.trianglepath.dotted", QSize(560, 700), true, false,
+         &makeAgentSettingsPane},
     };
     return panes;
+}
+
+std::vector<SettingsPaneInfo> settingsPanesFor(const std::optional<CompanyRole>& role,
+                                               const std::vector<SettingsPaneInfo>& panes)
+{
+    const bool admin = role == CompanyRole::admin;
+    std::vector<SettingsPaneInfo> shown;
+    for (const auto& info : panes)
+        if (admin || !info.adminOnly) shown.push_back(info);
+    return shown;
 }
 
 SettingsTab shownSettingsTab(SettingsTab selected, const std::vector<SettingsPaneInfo>& panes)
@@ -149,6 +183,80 @@ SettingsTab shownSettingsTab(SettingsTab selected, const std::vector<SettingsPan
         std::any_of(panes.begin(), panes.end(), [selected](const SettingsPaneInfo& info) { return info.tab == selected; });
     if (offered || panes.empty()) return selected;
     return panes.front().tab;
+}
+
+std::optional<SettingsTab> settingsTabAfterRoleChange(SettingsTab selected, const std::optional<CompanyRole>& role)
+{
+    if (role == CompanyRole::admin) return std::nullopt;
+    if (selected == SettingsTab::ai || selected == SettingsTab::concourse) return SettingsTab::general;
+    return std::nullopt;
+}
+
+int settingsPaneHeight(int preferred, std::optional<int> room, std::optional<int> mainScreenVisibleHeight)
+{
+    std::optional<int> available = room;
+    if (!available && mainScreenVisibleHeight) available = *mainScreenVisibleHeight - settingsChromeEstimate;
+    const int fitted = available ? std::min(*available, preferred) : preferred;
+    return std::max(settingsPaneMinimumHeight, fitted);
+}
+
+int settingsScreenRoom(int frameHeight, int contentHeight, int screenVisibleHeight)
+{
+    return screenVisibleHeight - (frameHeight - contentHeight);
+}
+
+ScreenRoomReader::ScreenRoomReader(QWidget& view) : QObject(&view), view_(&view)
+{
+    view.installEventFilter(this);
+}
+
+ScreenRoomReader::~ScreenRoomReader()
+{
+    for (const auto& connection : connections_) disconnect(connection);
+}
+
+void ScreenRoomReader::report(int room)
+{
+    if (room_ == room) return;
+    room_ = room;
+    emit roomChanged();
+}
+
+bool ScreenRoomReader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) watchWindow();
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenRoomReader::watchWindow()
+{
+    QWindow* window = view_ && view_->window() ? view_->window()->windowHandle() : nullptr;
+    if (window == window_) return;
+    for (const auto& connection : connections_) disconnect(connection);
+    connections_.clear();
+    window_ = window;
+    if (!window) return;
+    const auto remeasure = [this] { measure(); };
+    connections_.push_back(connect(window, &QWindow::screenChanged, this, remeasure));
+    connections_.push_back(connect(qApp, &QGuiApplication::screenAdded, this, remeasure));
+    connections_.push_back(connect(qApp, &QGuiApplication::screenRemoved, this, remeasure));
+    connections_.push_back(connect(qApp, &QGuiApplication::primaryScreenChanged, this, remeasure));
+    for (QScreen* screen : QGuiApplication::screens())
+        connections_.push_back(connect(screen, &QScreen::availableGeometryChanged, this, remeasure));
+    measure();
+}
+
+void ScreenRoomReader::measure()
+{
+    QPointer<ScreenRoomReader> guarded(this);
+    QTimer::singleShot(0, this, [guarded] {
+        if (!guarded || !guarded->view_) return;
+        const QWidget* window = guarded->view_->window();
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        guarded->report(settingsScreenRoom(window->frameGeometry().height(), window->geometry().height(),
+                                           screen->availableGeometry().height()));
+    });
 }
 
 SettingsView::SettingsView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
@@ -169,47 +277,91 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent) : QWidget(parent), 
     stack_ = new QStackedLayout(panes);
     column->addWidget(panes, 1);
 
-    QSize largest(0, 0);
     for (const auto& info : settingsPanes()) {
+        if (!info.make) continue;
         auto* button = new SettingsTabButton(info, toolbar);
         connect(button, &QAbstractButton::clicked, this, [this, tab = info.tab] { model_.setSettingsTab(tab); });
         tabRow->addWidget(button);
         tabs_[info.tab] = button;
-        auto* frame = new SettingsPaneFrame(model, makeSettingsPane(info.tab, model), info.toasts, info.size, panes);
+        auto* frame = new SettingsPaneFrame(model, info.make(model), info.toasts, panes);
         stack_->addWidget(frame);
         panes_[info.tab] = frame;
-        largest = largest.expandedTo(info.size);
     }
     tabRow->addStretch(1);
-    setFixedWidth(largest.width());
 
+    reader_ = new ScreenRoomReader(*this);
+    connect(reader_, &ScreenRoomReader::roomChanged, this, [this] { fitPanes(); });
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::settingsTab) follow();
+        if (property == AppProperty::store) roleChanged();
     });
-    follow();
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::currentCompany || property == StoreProperty::connection) roleChanged();
+    });
+    role_ = role();
+    offered_ = settingsPanesFor(role_);
+    fitPanes();
 }
 
 SettingsView::~SettingsView() = default;
 
+std::optional<CompanyRole> SettingsView::role() const
+{
+    const auto& store = model_.store();
+    if (!store || !store->currentCompany()) return std::nullopt;
+    return store->currentCompany()->role;
+}
+
+void SettingsView::roleChanged()
+{
+    const auto now = role();
+    if (now == role_) return;
+    role_ = now;
+    offered_ = settingsPanesFor(role_);
+    if (const auto moved = settingsTabAfterRoleChange(model_.settingsTab(), role_)) model_.setSettingsTab(*moved);
+    follow();
+}
+
 QWidget* SettingsView::pane(SettingsTab tab) const
 {
     const auto found = panes_.find(tab);
-    return found == panes_.end() ? nullptr : found->second;
+    if (found == panes_.end()) return nullptr;
+    const bool offered = std::any_of(offered_.begin(), offered_.end(),
+                                     [tab](const SettingsPaneInfo& info) { return info.tab == tab; });
+    return offered ? found->second : nullptr;
 }
 
 QWidget* SettingsView::tabButton(SettingsTab tab) const
 {
     const auto found = tabs_.find(tab);
-    return found == tabs_.end() ? nullptr : found->second;
+    return found == tabs_.end() || !pane(tab) ? nullptr : found->second;
+}
+
+void SettingsView::fitPanes()
+{
+    const auto screen = mainScreenVisibleHeight();
+    for (const auto& info : settingsPanes()) {
+        const auto found = panes_.find(info.tab);
+        if (found == panes_.end()) continue;
+        found->second->setFixedSize(info.size.width(),
+                                    settingsPaneHeight(info.size.height(), reader_->room(), screen));
+    }
+    follow();
 }
 
 void SettingsView::follow()
 {
-    shown_ = shownSettingsTab(model_.settingsTab(), settingsPanes());
-    for (const auto& [tab, button] : tabs_) button->setSelected(tab == shown_);
+    std::vector<SettingsPaneInfo> built;
+    for (const auto& info : offered_)
+        if (panes_.count(info.tab) != 0) built.push_back(info);
+    shown_ = shownSettingsTab(model_.settingsTab(), built);
+    for (const auto& [tab, button] : tabs_) {
+        button->setVisible(pane(tab) != nullptr);
+        button->setSelected(tab == shown_);
+    }
     if (QWidget* shown = pane(shown_)) {
         stack_->setCurrentWidget(shown);
-        setFixedHeight(settingsToolbarHeight + shown->height());
+        setFixedSize(shown->width(), settingsToolbarHeight + shown->height());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Knowledge/SourceReader.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/DesktopSettings.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
@@ -58,17 +59,27 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     // follows a change of appearance.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     model_ = std::make_unique<AppModel>(std::move(environment));
+    desktop_ = std::make_unique<PortalDesktopSettings>(sessionPortalBus());
     // Before any window exists, so that the first frame is already in the chosen appearance.
-    applyAppearance(model_->appearance());
-    reduceMotion_ = std::make_unique<PreferenceReduceMotion>(
+    applyAppearance(model_->appearance(), desktop_->colourScheme());
+    auto reduceMotion = std::make_unique<PreferenceReduceMotion>(
         model_->defaults(), PreferenceReduceMotion::desktopReducesMotion, QCoreApplication::instance());
+    connect(desktop_.get(), &DesktopSettings::reducedMotionChanged, reduceMotion.get(),
+            &PreferenceReduceMotion::followDesktop);
+    reduceMotion_ = std::move(reduceMotion);
+    // "Match the system" follows the desktop's scheme as it changes.
+    connect(desktop_.get(), &DesktopSettings::colourSchemeChanged, this, [this](DesktopColourScheme scheme) {
+        if (model_->appearance() == AppearancePreference::system) applyAppearance(model_->appearance(), scheme);
+    });
     AppModel::LaunchSeams seams;
-    seams.applyAppearance = [](AppearancePreference preference) { applyAppearance(preference); };
+    seams.applyAppearance = [desktop = desktop_.get()](AppearancePreference preference) {
+        applyAppearance(preference, desktop->colourScheme());
+    };
     // No arrival video ships with the app.
     seams.arrivalVideoCanPlay = [] { return false; };
     model_->setLaunchSeams(std::move(seams));
     connect(model_.get(), &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::appearance) applyAppearance(model_->appearance());
+        if (property == AppProperty::appearance) applyAppearance(model_->appearance(), desktop_->colourScheme());
     });
 
     if (!updates) {
@@ -138,6 +149,7 @@ KestroveApp::~KestroveApp()
     settingsWindow_.reset();
     mainWindow_.reset();
     reduceMotion_.reset();
+    desktop_.reset();
 }
 
 void KestroveApp::openMainWindow()

@@ -16,6 +16,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AppUpdater;
+class DesktopSettings;
 class KestroveCommands;
 class MenuBarExtra;
 class ReduceMotion;
@@ -54,6 +55,7 @@ public:
 private:
     std::unique_ptr<AppModel> model_;
     // Installed on the application, where the views look it up.
+    std::unique_ptr<DesktopSettings> desktop_;
     std::unique_ptr<ReduceMotion> reduceMotion_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QMainWindow> mainWindow_;

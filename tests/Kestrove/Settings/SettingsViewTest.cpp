@@ -1,5 +1,6 @@
-#include "Kestrove/Brief/BriefSettingsPane.h"
 #include "Kestrove/Settings/SettingsView.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -13,51 +14,137 @@ namespace {
 
 using app::SettingsTab;
 
+std::vector<SettingsTab> settingsViewTestTabs(const std::vector<app::SettingsPaneInfo>& panes)
+{
+    std::vector<SettingsTab> tabs;
+    for (const auto& info : panes) tabs.push_back(info.tab);
+    return tabs;
+}
+
+TEST(SettingsPanes, AdminsSeeSevenPanesEveryoneElseFive)
+{
+    const std::vector<SettingsTab> everyone{SettingsTab::general, SettingsTab::account, SettingsTab::brief,
+                                            SettingsTab::company, SettingsTab::agents};
+    const std::vector<SettingsTab> admins{SettingsTab::general, SettingsTab::account, SettingsTab::brief,
+                                          SettingsTab::company, SettingsTab::ai,      SettingsTab::concourse,
+                                          SettingsTab::agents};
+    const struct {
+        std::optional<CompanyRole> role;
+        const std::vector<SettingsTab>& tabs;
+    } cases[] = {
+        {std::nullopt, everyone},
+        {CompanyRole::member, everyone},
+        {CompanyRole::guest, everyone},
+        {CompanyRole::admin, admins},
+    };
+    for (const auto& c : cases) EXPECT_EQ(settingsViewTestTabs(app::settingsPanesFor(c.role)), c.tabs);
+}
+
+TEST(SettingsPanes, LosingTheAdminRoleLeavesOnlyTheAdminPanes)
+{
+    const struct {
+        SettingsTab selected;
+        std::optional<CompanyRole> role;
+        std::optional<SettingsTab> moved;
+    } cases[] = {
+        {SettingsTab::ai, CompanyRole::member, SettingsTab::general},
+        {SettingsTab::concourse, std::nullopt, SettingsTab::general},
+        {SettingsTab::concourse, CompanyRole::guest, SettingsTab::general},
+        {SettingsTab::company, CompanyRole::member, std::nullopt},
+        {SettingsTab::ai, CompanyRole::admin, std::nullopt},
+        {SettingsTab::agents, CompanyRole::admin, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::settingsTabAfterRoleChange(c.selected, c.role), c.moved);
+}
+
+TEST(SettingsPanes, APaneFitsTheScreensRoomButNeverBelow360)
+{
+    const struct {
+        int preferred;
+        std::optional<int> room;
+        std::optional<int> screen;
+        int height;
+    } cases[] = {
+        {720, 650, std::nullopt, 650},
+        {760, 650, 2000, 650},
+        {480, 650, std::nullopt, 480},
+        {480, 300, std::nullopt, 360},
+        {760, std::nullopt, 800, 710},
+        {760, std::nullopt, 300, 360},
+        {760, std::nullopt, std::nullopt, 760},
+        {380, 2000, std::nullopt, 380},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::settingsPaneHeight(c.preferred, c.room, c.screen), c.height) << c.preferred;
+    EXPECT_EQ(app::settingsScreenRoom(828, 800, 1000), 972);
+}
+
 TEST(SettingsPanes, AMissingPaneShowsTheFirstOfferedOne)
 {
     const std::vector<app::SettingsPaneInfo> offered{
         {SettingsTab::brief, "Brief", "sunrise", QSize(520, 380)},
         {SettingsTab::agents, "Agents", "gearshape", QSize(560, 700)},
     };
-    const struct {
-        SettingsTab selected;
-        SettingsTab shown;
-    } cases[] = {
-        {SettingsTab::brief, SettingsTab::brief},
-        {SettingsTab::agents, SettingsTab::agents},
-        {SettingsTab::general, SettingsTab::brief},
-        {SettingsTab::ai, SettingsTab::brief},
-    };
-    for (const auto& c : cases) EXPECT_EQ(app::shownSettingsTab(c.selected, offered), c.shown);
+    EXPECT_EQ(app::shownSettingsTab(SettingsTab::agents, offered), SettingsTab::agents);
+    EXPECT_EQ(app::shownSettingsTab(SettingsTab::ai, offered), SettingsTab::brief);
     EXPECT_EQ(app::shownSettingsTab(SettingsTab::ai, {}), SettingsTab::ai);
-    EXPECT_EQ(app::settingsPanes().front().tab, SettingsTab::brief);
 }
 
 class SettingsViewTest : public AppModelTest {};
 
-TEST_F(SettingsViewTest, TheBriefTabShowsTheBriefPaneAndIsSelectedByTheModel)
+TEST_F(SettingsViewTest, TabsFollowTheModelAndTheRole)
 {
     QtMessageGuard guard;
-    model->setSettingsTab(SettingsTab::general);
+    enterWorkspace(9, 3, CompanyRole::admin);
+    model->setSettingsTab(SettingsTab::concourse);
     {
         app::SettingsView view(*model);
         view.show();
-        EXPECT_EQ(view.shownTab(), SettingsTab::brief) << "never an empty window";
-        EXPECT_EQ(model->settingsTab(), SettingsTab::general) << "showing writes nothing";
-        ASSERT_NE(view.pane(SettingsTab::brief), nullptr);
-        EXPECT_NE(view.pane(SettingsTab::brief)->findChild<app::BriefSettingsPane*>(), nullptr);
-        EXPECT_EQ(view.pane(SettingsTab::brief)->size(), QSize(520, 380));
-        EXPECT_EQ(view.pane(SettingsTab::general), nullptr);
+        EXPECT_EQ(view.shownTab(), SettingsTab::concourse);
+        ASSERT_NE(view.pane(SettingsTab::general), nullptr);
+        EXPECT_EQ(view.pane(SettingsTab::general)->width(), 520);
 
-        auto* tab = qobject_cast<QAbstractButton*>(view.tabButton(SettingsTab::brief));
+        auto* tab = qobject_cast<QAbstractButton*>(view.tabButton(SettingsTab::account));
         ASSERT_NE(tab, nullptr);
         tab->click();
-        EXPECT_EQ(model->settingsTab(), SettingsTab::brief);
-        EXPECT_EQ(view.shownTab(), SettingsTab::brief);
+        EXPECT_EQ(model->settingsTab(), SettingsTab::account);
+        EXPECT_EQ(view.shownTab(), SettingsTab::account);
+
+        model->setSettingsTab(SettingsTab::concourse);
+        auto company = *model->store()->currentCompany();
+        company.role = CompanyRole::member;
+        model->store()->setCurrentCompany(company);
+        EXPECT_EQ(model->settingsTab(), SettingsTab::general) << "an admin's pane closes with the role";
+        EXPECT_EQ(view.pane(SettingsTab::concourse), nullptr);
+        EXPECT_EQ(view.tabButton(SettingsTab::concourse), nullptr);
+
+        company.role = CompanyRole::admin;
+        model->store()->setCurrentCompany(company);
+        EXPECT_EQ(model->settingsTab(), SettingsTab::general);
+        EXPECT_NE(view.pane(SettingsTab::concourse), nullptr);
         run();
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    run();
     EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+TEST_F(SettingsViewTest, AMeasuredRoomResizesThePanesOnceAndOnlyWhenItChanges)
+{
+    model->setSettingsTab(SettingsTab::agents);
+    app::SettingsView view(*model);
+    int changes = 0;
+    QObject::connect(&view.roomReader(), &app::ScreenRoomReader::roomChanged, [&changes] { ++changes; });
+    view.roomReader().report(650);
+    view.roomReader().report(650);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view.pane(SettingsTab::agents)->size(), QSize(560, 650));
+    EXPECT_EQ(view.pane(SettingsTab::account)->size(), QSize(520, 480));
+    view.roomReader().report(300);
+    EXPECT_EQ(view.pane(SettingsTab::agents)->height(), 360);
+    view.roomReader().report(1200);
+    EXPECT_EQ(view.pane(SettingsTab::agents)->size(), QSize(560, 700)) << "a taller screen gives the height back";
+    run();
 }
 
 } // namespace

@@ -1,0 +1,551 @@
+#include "Kestrove/Settings/AgentSettings.h"
+
+#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Agents/PluginFix.h"
+#include "Kestrove/Agents/PluginFixViews.h"
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Knowledge/CommandBox.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Settings/SettingsPaneParts.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "Kestrove/Views/KeyedTask.h"
+#include "KestroveKit/Agents/ToolRunning.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyAgentHealth.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/CopyPluginInstall.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/DateFormatting.h"
+#include "Platform/Paths.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr std::string_view agentSampleEndpoint = "Not available with sample data";
+constexpr std::string_view agentSampleNote = "Sample data has no server for an agent to connect to.";
+constexpr std::string_view agentDismissHelp = "Stop listing it. The agent can still sign in again.";
+
+// The loads are keyed to the store they ask and whether it may be asked at all.
+struct AgentSettingsLoadKey {
+    std::shared_ptr<WorkspaceStore> store;
+    bool canConnect = false;
+    friend bool operator==(const AgentSettingsLoadKey&, const AgentSettingsLoadKey&) = default;
+};
+
+Task<void> loadAgentSettingsConnections(AgentSettingsLoadKey key)
+{
+    if (!key.canConnect || !key.store) co_return;
+    co_await key.store->loadAgentConnections();
+}
+
+// The plugin model works out each agent's update plan afresh.
+Task<void> rescanAgentPlugins(std::shared_ptr<AgentPluginModel> plugins, std::string serverURL)
+{
+    if (plugins) co_await plugins->refreshPlans(std::move(serverURL));
+}
+
+Task<void> removeAgentPlainServers(std::shared_ptr<AgentPluginModel> plugins, std::string serverURL)
+{
+    if (plugins) co_await plugins->removePlainServers(std::move(serverURL));
+}
+
+Task<void> rescanAgentPluginsWhenConnected(QPointer<AppModel> model, bool canConnect)
+{
+    if (!canConnect || !model) co_return;
+    co_await rescanAgentPlugins(model->agentPlugins(), model->serverURL());
+}
+
+Task<void> refreshAgentSettingsOnKey(QPointer<AppModel> model, bool canConnect)
+{
+    if (!model) co_return;
+    if (canConnect)
+        if (const auto store = model->store()) co_await store->loadAgentConnections();
+    if (!model) co_return;
+    co_await rescanAgentPlugins(model->agentPlugins(), model->serverURL());
+}
+
+Task<void> removeAgentConnection(QPointer<AppModel> model, QPointer<AgentSettings> pane, std::int64_t id, bool reloads)
+{
+    bool removed = false;
+    if (model) {
+        AppModel::Operation operation = [model = model.data(), id]() -> Task<void> {
+            return model->store()->disconnectAgent(id);
+        };
+        removed = co_await model->perform(std::nullopt, std::move(operation));
+    }
+    if (pane) pane->finishRemoval(id);
+    if (removed && reloads && model)
+        if (const auto store = model->store()) co_await store->loadAgentConnections();
+}
+
+std::optional<PluginAgent> agentSettingsPluginAgent(const std::string& name)
+{
+    for (const auto agent : PluginAgents::allCases)
+        if (rawValue(agent) == name) return agent;
+    return std::nullopt;
+}
+
+// An icon drawn from a symbol in one themed ink.
+class AgentSettingsGlyph final : public QWidget {
+public:
+    AgentSettingsGlyph(std::string symbol, ThemedColor ink, int side, QWidget* parent)
+        : QWidget(parent), symbol_(std::move(symbol)), ink_(ink)
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawSymbol(painter, symbol_, QRectF(rect()), resolve(ink_, *this));
+    }
+
+private:
+    std::string symbol_;
+    ThemedColor ink_;
+};
+
+ThemedLabel* agentSettingsText(const std::string& text, double points, QFont::Weight weight, ThemedColor ink,
+                               QWidget* parent)
+{
+    ThemedLabel* label = settingsPaneText(text, points, ink, parent);
+    label->setFont(systemFont(points, weight));
+    return label;
+}
+
+// A label with a leading symbol.
+QWidget* agentSettingsSymbolLine(const std::string& symbol, const std::string& text, double points,
+                                 QFont::Weight weight, ThemedColor ink, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new AgentSettingsGlyph(symbol, ink, static_cast<int>(points + 1), line), 0, Qt::AlignTop);
+    row->addWidget(agentSettingsText(text, points, weight, ink, line), 1);
+    return line;
+}
+
+QWidget* agentSettingsStateLines(const AgentHealth::Agent& agent, platform::Instant now, QWidget* parent)
+{
+    auto* lines = new QWidget(parent);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 3, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(agentSettingsSymbolLine("exclamationmark.triangle.fill",
+                                              Copy::AgentHealth::agentLine(agent.state, now), 11.5, QFont::Medium,
+                                              Tokens::Palette::attention, lines));
+    if (const auto instructions = Copy::AgentHealth::updateInstructions(agent))
+        column->addWidget(settingsPaneText(*instructions, 11.5, Tokens::Palette::text2, lines));
+    return lines;
+}
+
+} // namespace
+
+std::string agentMCPEndpoint(bool isSample, const std::string& serverURL)
+{
+    if (isSample) return std::string(agentSampleEndpoint);
+    std::string address = serverURL;
+    if (!address.empty() && address.back() == '/') address.pop_back();
+    return address + "/mcp";
+}
+
+AgentListCase agentListCase(bool isSample, AppPhase phase, bool noConnections, bool noEnded)
+{
+    if (isSample) return AgentListCase::sample;
+    if (phase != AppPhase::workspace) return AgentListCase::signedOut;
+    if (noConnections && noEnded) return AgentListCase::none;
+    return AgentListCase::list;
+}
+
+AgentSummaryFace agentSummaryFace(const AgentHealth& health, const std::vector<std::string>& turnedOff,
+                                  const std::function<bool(const std::string& agentName,
+                                                           const std::optional<std::string>& running)>& awaitsRestart)
+{
+    AgentSummaryFace face;
+    face.warns = health.overall() == AgentHealth::Overall::needsFixing || !turnedOff.empty();
+    if (!turnedOff.empty()) {
+        face.title = Copy::PluginEnable::turnedOffAgents(turnedOff);
+        return face;
+    }
+    const auto fixing = health.needsFixing();
+    if (fixing.size() == 1 && agentSettingsPluginAgent(fixing.front().name)) {
+        const auto* outdated = std::get_if<AgentHealth::State::PluginOutdated>(&fixing.front().state.value);
+        if (outdated && awaitsRestart && awaitsRestart(fixing.front().name, outdated->running)) {
+            face.title = Copy::PluginUpdate::needsRestart(fixing.front().name);
+            return face;
+        }
+    }
+    face.title = Copy::AgentHealth::overallLine(health);
+    return face;
+}
+
+bool agentRowShowsStateLines(const AgentHealth::State& state, bool hasFix)
+{
+    return !hasFix && state.needsFixing();
+}
+
+bool agentRevokeEnabled(std::int64_t id, const std::set<std::int64_t>& inFlight, bool pluginUpdating)
+{
+    return !inFlight.contains(id) && !pluginUpdating;
+}
+
+AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model)
+{
+    setObjectName(QStringLiteral("agentSettings"));
+    QVBoxLayout* column = settingsPanePage(*this, "agentSettingsScroll");
+
+    column->addWidget(groupedFormHeader(QStringLiteral("Connected agents"), this));
+    column->addSpacing(7);
+    auto* listPanel = new GroupedFormSection(this);
+    list_ = new QWidget(listPanel);
+    list_->setObjectName(QStringLiteral("agentConnectionList"));
+    listColumn_ = new QVBoxLayout(list_);
+    listColumn_->setContentsMargins(12, 12, 12, 12);
+    listColumn_->setSpacing(12);
+    listPanel->addRow(list_);
+    column->addWidget(listPanel);
+    footer_ = new QWidget(this);
+    auto* footerColumn = new QVBoxLayout(footer_);
+    footerColumn->setContentsMargins(12, 7, 12, 0);
+    footerColumn->setSpacing(4);
+    for (const auto text : {Copy::Agents::startFromAgent, Copy::Agents::connectionsStay})
+        footerColumn->addWidget(settingsPaneText(std::string(text), 11, Tokens::Palette::text2, footer_));
+    column->addWidget(footer_);
+
+    column->addSpacing(18);
+    auto* access = new GroupedFormSection(this);
+    auto* accessRow = new QWidget(access);
+    auto* accessLine = new QHBoxLayout(accessRow);
+    accessLine->setContentsMargins(12, 10, 12, 10);
+    accessLine->addWidget(settingsPaneText(std::string(Copy::Agents::accessNote), 12, Tokens::Palette::text1, accessRow));
+    access->addRow(accessRow);
+    column->addWidget(access);
+
+    column->addSpacing(18);
+    column->addWidget(groupedFormHeader(QStringLiteral("MCP connection"), this));
+    column->addSpacing(7);
+    auto* mcp = new GroupedFormSection(this);
+    auto* intro = new QWidget(mcp);
+    auto* introLine = new QHBoxLayout(intro);
+    introLine->setContentsMargins(12, 10, 12, 10);
+    introLine->addWidget(settingsPaneText(std::string(Copy::Agents::mcpOnlyDetail), 12, Tokens::Palette::text1, intro));
+    mcp->addRow(intro);
+    endpoint_ = settingsPaneText({}, 11.5, Tokens::Palette::text1, nullptr);
+    endpoint_->setFont(systemFont(11.5, QFont::Medium, FontDesign::monospaced));
+    endpoint_->setObjectName(QStringLiteral("agentEndpoint"));
+    endpoint_->setWordWrap(false);
+    endpoint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mcp->addRow(groupedFormRow(QStringLiteral("MCP endpoint"), endpoint_, mcp));
+    auto* commandRow = new QWidget(mcp);
+    commandSlot_ = new QVBoxLayout(commandRow);
+    commandSlot_->setContentsMargins(12, 10, 12, 10);
+    mcp->addRow(commandRow);
+    auto* noteRow = new QWidget(mcp);
+    auto* noteLine = new QHBoxLayout(noteRow);
+    noteLine->setContentsMargins(12, 10, 12, 10);
+    noteLine->setSpacing(12);
+    mcpNote_ = settingsPaneText({}, 11.5, Tokens::Palette::text2, noteRow);
+    noteLine->addWidget(mcpNote_, 1, Qt::AlignTop);
+    copy_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, noteRow);
+    copy_->setText(QStringLiteral("Copy command"));
+    copy_->setObjectName(QStringLiteral("agentCopyCommand"));
+    connect(copy_, &QPushButton::clicked, this, [this] { copyMCPCommand(); });
+    noteLine->addWidget(copy_, 0, Qt::AlignTop);
+    mcp->addRow(noteRow);
+    column->addWidget(mcp);
+    column->addStretch(1);
+
+    const auto loadKey = [this] {
+        if (!model_) return AgentSettingsLoadKey{};
+        return AgentSettingsLoadKey{model_->store(), canConnect()};
+    };
+    auto* connections = new KeyedTask<AgentSettingsLoadKey>(
+        *this, model.executor(), loadKey(), [](AgentSettingsLoadKey key) { return loadAgentSettingsConnections(key); });
+    auto* plans = new KeyedTask<AgentSettingsLoadKey>(
+        *this, model.executor(), loadKey(), [model = QPointer<AppModel>(&model)](AgentSettingsLoadKey key) {
+            return rescanAgentPluginsWhenConnected(model, key.canConnect);
+        });
+    connect(&model, &AppModel::changed, this, [this, connections, plans, loadKey](AppProperty property) {
+        if (property != AppProperty::store && property != AppProperty::phase && property != AppProperty::isSample &&
+            property != AppProperty::serverURL)
+            return;
+        connections->setKey(loadKey());
+        plans->setKey(loadKey());
+        rebuildList();
+        refreshMCP();
+    });
+    connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::agentConnections || property == StoreProperty::disconnectedAgents ||
+            property == StoreProperty::expectedPluginVersion || property == StoreProperty::agentConnectionsLoaded ||
+            property == StoreProperty::connection)
+            rebuildList();
+    });
+    if (const auto& plugins = model.agentPlugins())
+        connect(plugins.get(), &AgentPluginModel::changed, this, [this] { rebuildList(); });
+    rebuildList();
+    refreshMCP();
+}
+
+AgentSettings::~AgentSettings() = default;
+
+bool AgentSettings::canConnect() const
+{
+    return model_ && !model_->isSample() && model_->phase() == AppPhase::workspace;
+}
+
+QAbstractButton* AgentSettings::rowButton(std::int64_t id) const
+{
+    for (const auto& [rowId, button] : rowButtons_)
+        if (rowId == id) return button;
+    return nullptr;
+}
+
+void AgentSettings::rebuildList()
+{
+    if (!model_) return;
+    rowButtons_.clear();
+    summaryTitle_ = nullptr;
+    while (QLayoutItem* item = listColumn_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    footer_->setVisible(canConnect());
+    const auto store = model_->store();
+    const auto listCase = agentListCase(model_->isSample(), model_->phase(), !store || store->agentConnections().empty(),
+                                        !store || store->disconnectedAgents().empty());
+    switch (listCase) {
+    case AgentListCase::sample:
+        listColumn_->addWidget(agentSettingsSymbolLine("lock", std::string(Copy::Agents::sampleCannotConnect), 11.5,
+                                                       QFont::Normal, Tokens::Palette::text2, list_));
+        return;
+    case AgentListCase::signedOut:
+        listColumn_->addWidget(settingsPaneText(std::string(Copy::Agents::signInToSee), 12, Tokens::Palette::text2, list_));
+        return;
+    case AgentListCase::none:
+        listColumn_->addWidget(
+            settingsPaneText(std::string(Copy::Agents::noAgentsConnected), 12, Tokens::Palette::text2, list_));
+        return;
+    case AgentListCase::list: break;
+    }
+    const platform::Instant now = model_->wallClock()->now();
+    const auto& plugins = model_->agentPlugins();
+    if (const auto health = store->agentSummary(now)) {
+        std::vector<std::string> turnedOff;
+        if (plugins)
+            for (const auto agent : plugins->turnedOffAgents(health)) turnedOff.emplace_back(rawValue(agent));
+        const auto awaitsRestart = [plugins, now](const std::string& name, const std::optional<std::string>& running) {
+            const auto agent = agentSettingsPluginAgent(name);
+            return plugins && agent &&
+                   plugins->updatePhase(*agent, running, now) == AgentPluginModel::Phase::awaitingRestart;
+        };
+        const auto face = agentSummaryFace(*health, turnedOff, awaitsRestart);
+        auto* summary = new QWidget(list_);
+        auto* line = new QHBoxLayout(summary);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(7);
+        line->addWidget(new AgentSettingsGlyph(face.warns ? "exclamationmark.triangle.fill" : "checkmark.circle.fill",
+                                               face.warns ? Tokens::Palette::attention : Tokens::Palette::positive, 15,
+                                               summary),
+                        0, Qt::AlignVCenter);
+        summaryTitle_ = agentSettingsText(face.title, 13, QFont::DemiBold, Tokens::Palette::text1, summary);
+        summaryTitle_->setObjectName(QStringLiteral("agentSummaryTitle"));
+        line->addWidget(summaryTitle_, 1);
+        listColumn_->addWidget(summary);
+    }
+    const auto addRow = [this](const std::string& name, bool ended, QWidget* texts, QWidget* action,
+                               StyledButton* button) {
+        auto* row = new QWidget(list_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        auto* mark = new AgentMark(name, 26, row);
+        if (ended) {
+            auto* faded = new QGraphicsOpacityEffect(mark);
+            faded->setOpacity(0.55);
+            mark->setGraphicsEffect(faded);
+        }
+        line->addWidget(mark, 0, Qt::AlignTop);
+        texts->setParent(row);
+        line->addWidget(texts, 1, Qt::AlignTop);
+        if (action) {
+            action->setParent(row);
+            line->addWidget(action, 0, Qt::AlignTop);
+        }
+        button->setParent(row);
+        line->addWidget(button, 0, Qt::AlignTop);
+        listColumn_->addWidget(row);
+    };
+    const auto textColumn = [](QWidget*& holder) {
+        holder = new QWidget;
+        auto* lines = new QVBoxLayout(holder);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(2);
+        return lines;
+    };
+    for (const auto& ended : store->disconnectedAgents()) {
+        QWidget* texts = nullptr;
+        QVBoxLayout* lines = textColumn(texts);
+        lines->addWidget(agentSettingsText(ended.agentName, 13, QFont::Normal, Tokens::Palette::text1, texts));
+        AgentHealth::Agent agent{ended.agentName,
+                                 AgentHealth::State{AgentHealth::State::Disconnected{ended.disconnectedAt, ended.reason}},
+                                 ended.id};
+        lines->addWidget(agentSettingsStateLines(agent, now, texts));
+        auto* dismiss = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
+        dismiss->setText(QStringLiteral("Dismiss"));
+        dismiss->setToolTip(qt(agentDismissHelp));
+        dismiss->setAccessibleName(qt("Dismiss " + ended.agentName));
+        dismiss->setEnabled(!revokingIds_.contains(ended.id));
+        connect(dismiss, &QPushButton::clicked, this, [this, id = ended.id] { this->dismiss(id); });
+        rowButtons_.emplace_back(ended.id, dismiss);
+        addRow(ended.agentName, true, texts, nullptr, dismiss);
+    }
+    for (const auto& connection : store->agentConnections()) {
+        QWidget* texts = nullptr;
+        QVBoxLayout* lines = textColumn(texts);
+        auto* nameLine = new QWidget(texts);
+        auto* nameRow = new QHBoxLayout(nameLine);
+        nameRow->setContentsMargins(0, 0, 0, 0);
+        nameRow->setSpacing(6);
+        nameRow->addWidget(agentSettingsText(connection.agentName, 13, QFont::Normal, Tokens::Palette::text1, nameLine));
+        if (connection.pluginVersion) {
+            auto* version = agentSettingsText("Plugin " + *connection.pluginVersion, 10.5, QFont::Medium,
+                                              Tokens::Palette::text2, nameLine);
+            version->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
+            nameRow->addWidget(version);
+        }
+        nameRow->addStretch(1);
+        lines->addWidget(nameLine);
+        lines->addWidget(agentSettingsText(Copy::Agents::connectionLine(connection.connectedAt, connection.lastUsedAt,
+                                                                        platform::currentZoneIdentifier(), now),
+                                           11, QFont::Normal, Tokens::Palette::text2, texts));
+        const auto state = AgentHealth::connectionState(connection, store->expectedPluginVersion(), now, true);
+        const auto fix = plugins ? PluginFix::forConnection(connection, state, *plugins) : std::nullopt;
+        if (fix)
+            lines->addWidget(new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(),
+                                                 model_->executor(), texts));
+        if (agentRowShowsStateLines(state, fix.has_value()))
+            lines->addWidget(agentSettingsStateLines(AgentHealth::Agent{connection.agentName, state, connection.id},
+                                                     now, texts));
+        auto* revoke = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
+        revoke->setText(QStringLiteral("Revoke"));
+        revoke->setAccessibleName(qt("Revoke " + connection.agentName));
+        revoke->setEnabled(agentRevokeEnabled(connection.id, revokingIds_, plugins && plugins->isUpdating()));
+        connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
+        rowButtons_.emplace_back(connection.id, revoke);
+        QWidget* action = nullptr;
+        if (fix)
+            action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
+                                         model_->executor());
+        addRow(connection.agentName, false, texts, action, revoke);
+    }
+}
+
+void AgentSettings::refreshMCP()
+{
+    if (!model_) return;
+    endpoint_->setText(qt(agentMCPEndpoint(model_->isSample(), model_->serverURL())));
+    const std::string command = Copy::mcpAddCommand(model_->serverURL());
+    if (!command_ || command_->text() != command) {
+        if (command_) command_->deleteLater();
+        command_ = new CommandBox(command, false, model_->executor());
+        command_->setObjectName(QStringLiteral("agentCommand"));
+        commandSlot_->addWidget(command_);
+    }
+    mcpNote_->setText(qt(model_->isSample() ? agentSampleNote : Copy::Agents::otherClientsDetail));
+    copy_->setEnabled(!model_->isSample());
+}
+
+void AgentSettings::askToRevoke(std::int64_t id)
+{
+    if (!model_ || !model_->store()) return;
+    std::string name = "this agent";
+    for (const auto& connection : model_->store()->agentConnections())
+        if (connection.id == id) name = connection.agentName;
+    MessageSheet* sheet = showConfirmationSheet(this, Copy::Agents::revokeQuestion(name),
+                                                std::string(Copy::Agents::needsToConnectAgain),
+                                                SheetChoice{"Revoke", true, "Cancel"});
+    sheet->setObjectName(QStringLiteral("agentRevokeConfirmation"));
+    QPointer<AgentSettings> guarded(this);
+    connect(sheet, &QDialog::finished, this, [guarded, id](int result) {
+        if (guarded && result == QDialog::Accepted) guarded->revoke(id);
+    });
+}
+
+void AgentSettings::confirmRemoval()
+{
+    if (!model_ || !model_->agentPlugins()) return;
+    const auto servers = Copy::PluginUpdate::plainServers(model_->agentPlugins()->plainServers());
+    MessageSheet* sheet = showConfirmationSheet(
+        this, Copy::PluginUpdate::removeQuestion(servers),
+        Copy::PluginUpdate::willRun(servers, platform::homeFolder().string()),
+        SheetChoice{std::string(Copy::PluginUpdate::remove), false, "Cancel"});
+    sheet->setObjectName(QStringLiteral("agentRemovalConfirmation"));
+    QPointer<AppModel> model = model_;
+    connect(sheet, &QDialog::finished, this, [model](int result) {
+        if (result != QDialog::Accepted || !model) return;
+        spawn(model->executor(), removeAgentPlainServers(model->agentPlugins(), model->serverURL()));
+    });
+}
+
+void AgentSettings::revoke(std::int64_t id)
+{
+    startRemoval(id, true);
+}
+
+void AgentSettings::dismiss(std::int64_t id)
+{
+    startRemoval(id, false);
+}
+
+void AgentSettings::startRemoval(std::int64_t id, bool reloads)
+{
+    if (!model_ || revokingIds_.contains(id)) return;
+    revokingIds_.insert(id);
+    if (QAbstractButton* button = rowButton(id)) button->setEnabled(false);
+    spawn(model_->executor(), removeAgentConnection(model_, QPointer<AgentSettings>(this), id, reloads));
+}
+
+void AgentSettings::finishRemoval(std::int64_t id)
+{
+    revokingIds_.erase(id);
+    rebuildList();
+}
+
+void AgentSettings::copyMCPCommand()
+{
+    if (!model_) return;
+    Clipboard::copyPlainText(Copy::mcpAddCommand(model_->serverURL()));
+    model_->showToast(std::string(Copy::Agents::commandCopied), Tone::positive, std::string("terminal"));
+}
+
+void AgentSettings::refreshOnKey()
+{
+    if (!model_) return;
+    spawn(model_->executor(), refreshAgentSettingsOnKey(model_, canConnect()));
+}
+
+bool AgentSettings::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible()) refreshOnKey();
+    return QWidget::event(event);
+}
+
+} // namespace kestrove::app

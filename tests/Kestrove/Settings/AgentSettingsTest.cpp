@@ -1,0 +1,173 @@
+#include "Kestrove/Settings/AgentSettings.h"
+#include "Kestrove/Agents/PluginFixViews.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Views/Clipboard.h"
+#include "KestroveKit/Copy/CopyAgentHealth.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyPluginInstall.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+TEST(AgentSettingsModel, TheEndpointLosesOneTrailingSlash)
+{
+    EXPECT_EQ(app::agentMCPEndpoint(false, "https://k.example.test/"), "https://k.example.test/mcp");
+    EXPECT_EQ(app::agentMCPEndpoint(false, "https://k.example.test//"), "https://k.example.test//mcp");
+    EXPECT_EQ(app::agentMCPEndpoint(false, "https://k.example.test"), "https://k.example.test/mcp");
+    EXPECT_EQ(app::agentMCPEndpoint(true, "https://k.example.test"), "Not available with sample data");
+}
+
+TEST(AgentSettingsModel, TheListCaseAndTheRowButtons)
+{
+    using app::AgentListCase;
+    using app::AppPhase;
+    const struct {
+        bool isSample;
+        AppPhase phase;
+        bool noLive;
+        bool noEnded;
+        AgentListCase shown;
+    } cases[] = {
+        {true, AppPhase::workspace, false, false, AgentListCase::sample},
+        {false, AppPhase::signedOut, false, false, AgentListCase::signedOut},
+        {false, AppPhase::launching, true, true, AgentListCase::signedOut},
+        {false, AppPhase::workspace, true, true, AgentListCase::none},
+        {false, AppPhase::workspace, true, false, AgentListCase::list},
+        {false, AppPhase::workspace, false, true, AgentListCase::list},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::agentListCase(c.isSample, c.phase, c.noLive, c.noEnded), c.shown);
+    EXPECT_FALSE(app::agentRevokeEnabled(5, {5}, false));
+    EXPECT_FALSE(app::agentRevokeEnabled(6, {5}, true));
+    EXPECT_TRUE(app::agentRevokeEnabled(6, {5}, false));
+    EXPECT_TRUE(app::agentRowShowsStateLines(AgentHealth::State{AgentHealth::State::PluginMissing{}}, false));
+    EXPECT_FALSE(app::agentRowShowsStateLines(AgentHealth::State{AgentHealth::State::PluginMissing{}}, true));
+    EXPECT_FALSE(app::agentRowShowsStateLines(AgentHealth::State{AgentHealth::State::ActiveNow{}}, false));
+}
+
+TEST(AgentSettingsModel, TheSummaryNamesTurnedOffPluginsThenARestartThenTheOverallLine)
+{
+    const auto now = platform::Instant(std::chrono::hours(24 * 20000));
+    auto outdated = agentSettingsConnection(5, "Claude Code", now, "1.3.0");
+    outdated.plugin = AgentPluginStatus::outdated;
+    const AgentHealth oneOutdated({outdated}, {}, std::string("1.4.0"), now);
+    const AgentHealth healthy({agentSettingsConnection(5, "Claude Code", now, "1.4.0")}, {}, std::string("1.4.0"), now);
+    const auto restart = [](const std::string&, const std::optional<std::string>& running) {
+        return running == "1.3.0";
+    };
+    const auto never = [](const std::string&, const std::optional<std::string>&) { return false; };
+
+    const auto off = app::agentSummaryFace(healthy, {"Codex"}, never);
+    EXPECT_TRUE(off.warns) << "a turned-off plugin warns even when every agent works";
+    EXPECT_EQ(off.title, "Codex's Kestrove plugin is turned off");
+    EXPECT_EQ(app::agentSummaryFace(oneOutdated, {}, restart).title, Copy::PluginUpdate::needsRestart("Claude Code"));
+    EXPECT_EQ(app::agentSummaryFace(oneOutdated, {}, never).title, Copy::AgentHealth::overallLine(oneOutdated));
+    EXPECT_TRUE(app::agentSummaryFace(oneOutdated, {}, never).warns);
+    const auto fine = app::agentSummaryFace(healthy, {}, never);
+    EXPECT_FALSE(fine.warns);
+    EXPECT_EQ(fine.title, Copy::AgentHealth::overallLine(healthy));
+}
+
+class AgentSettingsTest : public AppModelTest {};
+
+TEST_F(AgentSettingsTest, SampleDataShowsTheLockAndTheCommandButNoRows)
+{
+    start(model->enterSampleData(false));
+    run();
+    app::AgentSettings pane(*model);
+    EXPECT_EQ(pane.endpoint()->text(), "Not available with sample data");
+    EXPECT_FALSE(pane.copyButton()->isEnabled());
+    EXPECT_EQ(pane.rowButton(5), nullptr);
+    EXPECT_EQ(pane.summaryTitle(), nullptr);
+}
+
+TEST_F(AgentSettingsTest, ARefusedRevokeKeepsTheRowAndAFoundMissingOneReloads)
+{
+    enterWorkspace();
+    showAgentSettingsConnections(*model->store(), wall->now());
+    app::AgentSettings pane(*model);
+    run();
+    answerHeldReads(200);
+    ASSERT_NE(pane.summaryTitle(), nullptr);
+    ASSERT_NE(pane.rowButton(5), nullptr);
+    ASSERT_NE(pane.rowButton(7), nullptr);
+    EXPECT_EQ(pane.rowButton(5)->accessibleName(), "Revoke Claude Code");
+
+    const auto listLoads = sent(HTTPMethod::get, "agent_connections");
+    pane.revoke(5);
+    EXPECT_FALSE(pane.rowButton(5)->isEnabled());
+    EXPECT_TRUE(pane.rowButton(6)->isEnabled());
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "agent_connections/5", 403,
+                                   R"({"error":"sample_read_only","message":"Sample data is read-only."})"));
+    run();
+    ASSERT_NE(pane.rowButton(5), nullptr) << "the row stays";
+    EXPECT_TRUE(pane.rowButton(5)->isEnabled());
+    EXPECT_FALSE(toastTexts().empty());
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), listLoads) << "no reload after a failure";
+
+    pane.revoke(6);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "agent_connections/6", 404));
+    run();
+    EXPECT_EQ(pane.rowButton(6), nullptr);
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), listLoads + 1);
+
+    pane.dismiss(7);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "agent_connections/7", 204));
+    run();
+    EXPECT_EQ(pane.rowButton(7), nullptr);
+    EXPECT_EQ(sent(HTTPMethod::get, "agent_connections"), listLoads + 1) << "a dismissal never reloads";
+}
+
+TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLines)
+{
+    enterWorkspace();
+    auto outdated = agentSettingsConnection(5, "Claude Code", wall->now(), "1.3.0");
+    outdated.plugin = AgentPluginStatus::outdated;
+    auto other = agentSettingsConnection(8, "Cursor", wall->now(), "1.3.0");
+    other.plugin = AgentPluginStatus::outdated;
+    model->store()->setExpectedPluginVersion(std::string("1.4.0"));
+    model->store()->setAgentConnections({outdated, other});
+    model->store()->setAgentConnectionsLoaded(true);
+    app::AgentSettings pane(*model);
+    const auto rowOf = [&pane](std::int64_t id) { return pane.rowButton(id)->parentWidget(); };
+    // The fix views carry no meta-object of their own, so they are told apart by their type.
+    const auto holds = [](QWidget* row, auto* kind) {
+        for (QWidget* child : row->findChildren<QWidget*>())
+            if (dynamic_cast<decltype(kind)>(child) != nullptr) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(rowOf(5), static_cast<app::PluginFixAction*>(nullptr)));
+    EXPECT_TRUE(holds(rowOf(5), static_cast<app::PluginFixDetail*>(nullptr)));
+    EXPECT_FALSE(holds(rowOf(8), static_cast<app::PluginFixAction*>(nullptr))) << "only Claude Code and Codex";
+    const auto showsLine = [](QWidget* row, const std::string& text) {
+        for (const auto* label : row->findChildren<app::ThemedLabel*>())
+            if (label->text() == QString::fromStdString(text)) return true;
+        return false;
+    };
+    const auto state = AgentHealth::connectionState(other, std::string("1.4.0"), wall->now(), true);
+    const std::string line = Copy::AgentHealth::agentLine(state, wall->now());
+    EXPECT_TRUE(showsLine(rowOf(8), line)) << "without a fix the state lines show";
+}
+
+TEST_F(AgentSettingsTest, CopyCommandPutsTheMCPCommandOnTheClipboard)
+{
+    model->setServerURL("https://k.example.test/");
+    app::AgentSettings pane(*model);
+    ASSERT_TRUE(pane.copyButton()->isEnabled());
+    pane.copyButton()->click();
+    EXPECT_EQ(app::Clipboard::plainText(), "claude mcp add --transport http kestrove https://k.example.test/mcp");
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{std::string(Copy::Agents::commandCopied)});
+}
+
+} // namespace
+} // namespace kestrove::test

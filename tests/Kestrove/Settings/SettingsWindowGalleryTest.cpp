@@ -1,0 +1,109 @@
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Settings/SettingsBlocks.h"
+#include "Kestrove/Settings/SettingsView.h"
+#include "KestroveKit/Records/Account.h"
+#include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
+#include "tests/Kestrove/Shell/GallerySupport.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::SettingsTab;
+
+class SettingsWindowGallery : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        app::applyAppearance(app::AppearancePreference::system);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+        AppModelTest::TearDown();
+    }
+
+    void shootPanes(const QString& who, const std::vector<SettingsTab>& tabs)
+    {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            const auto preference =
+                appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
+            model->setAppearance(preference);
+            app::applyAppearance(preference);
+            app::SettingsView view(*model);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            for (const auto tab : tabs) {
+                model->setSettingsTab(tab);
+                ASSERT_EQ(view.shownTab(), tab);
+                settleGallery(*executor, 80);
+                answerHeldReads(200);
+                settleGallery(*executor, 80);
+                static const char* names[] = {"general", "account", "brief", "company", "ai", "concourse", "agents"};
+                saveGalleryShot(view.grab().toImage(), QStringLiteral("settings-") + who + QStringLiteral("-"),
+                                QString::fromLatin1(names[static_cast<int>(tab)]), appearance);
+            }
+        }
+    }
+};
+
+TEST_F(SettingsWindowGallery, EachPaneAsAMemberOfTheSampleData)
+{
+    start(model->enterSampleData(false));
+    run();
+    auto company = *model->store()->currentCompany();
+    company.role = CompanyRole::member;
+    model->store()->setCurrentCompany(company);
+    shootPanes(QStringLiteral("sample-member"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+}
+
+TEST_F(SettingsWindowGallery, EachPaneAsASignedInAdmin)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    Account account = *model->store()->account();
+    account.name = "Ada Lovelace";
+    account.emailAddress = "ada@larkfield.example";
+    account.settings = PersonalSettings{true, NewTaskPlacement::bottom, ProjectTab::board};
+    model->store()->setAccount(account);
+    auto company = *model->store()->currentCompany();
+    company.name = "Larkfield Software";
+    model->store()->setCurrentCompany(company);
+    showAgentSettingsConnections(*model->store(), wall->now());
+    shootPanes(QStringLiteral("admin"), {SettingsTab::general, SettingsTab::account, SettingsTab::agents});
+}
+
+TEST_F(SettingsWindowGallery, TheBuildingBlocks)
+{
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        QWidget canvas;
+        paintGalleryCanvas(canvas, appearance);
+        canvas.setFixedWidth(480);
+        auto* column = new QVBoxLayout(&canvas);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(18);
+        auto* box = new app::SettingsBox;
+        box->addRow(new app::SettingsRow("Default for new Tasks", std::string("Preselected when someone captures a Task."),
+                                         false, new app::SettingsAddButton("Add")));
+        box->addRow(new app::SettingsRow("Quiet row", std::nullopt, true, nullptr));
+        column->addWidget(new app::SettingsGroup(std::string("Labels"), std::string("Labels show on every Task card."),
+                                                 new app::SettingsAddButton("Add label"), box, &canvas));
+        column->addWidget(new app::SettingsGroup(std::string("Custom fields"), std::nullopt, nullptr,
+                                                 new app::SettingsEmptyRow("No custom fields yet", 36, 14), &canvas));
+        column->addWidget(new app::SettingsGroup(std::nullopt, std::nullopt, nullptr,
+                                                 new app::SettingsEmptyNote("Nothing here yet. Fields you add show on "
+                                                                            "every Task of the Project, in this order."),
+                                                 &canvas));
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        settleGallery(*executor, 50);
+        canvas.adjustSize();
+        saveGalleryShot(canvas.grab().toImage(), QStringLiteral("settings-"), QStringLiteral("blocks"), appearance);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
