@@ -221,8 +221,6 @@ Task<void> ProjectAISection::saveAI(QPointer<AppModel> model, QPointer<ProjectAI
 ProjectAISettingsBody::ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidget* parent)
     : SettingsSectionBody(sheet, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     QPointer<ProjectSettingsSheet> owner(&sheet);
     ProjectAISection::SwitchingState switching{
         [owner] { return owner && owner->state().switchingAI; },
@@ -230,7 +228,7 @@ ProjectAISettingsBody::ProjectAISettingsBody(ProjectSettingsSheet& sheet, QWidge
             if (owner) owner->update([on](ProjectSettingsState& state) { state.switchingAI = on; });
         }};
     section_ = new ProjectAISection(sheet.model(), sheet.projectId(), this, std::move(switching));
-    column->addWidget(section_);
+    column()->addWidget(section_);
 }
 
 void ProjectAISettingsBody::refresh() { section_->refresh(); }

@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
 #include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Agents/AgentPluginsSection.h"
 #include "Kestrove/Agents/PluginFix.h"
 #include "Kestrove/Agents/PluginFixViews.h"
 #include "Kestrove/Controls/Appearance.h"
@@ -239,6 +240,13 @@ AgentSettings::AgentSettings(AppModel& model, QWidget* parent) : QWidget(parent)
     access->addRow(accessRow);
     column->addWidget(access);
 
+    // Shown only while an agent can connect; its own top margin goes with it.
+    plugins_ = new QWidget(this);
+    auto* pluginsColumn = new QVBoxLayout(plugins_);
+    pluginsColumn->setContentsMargins(0, 18, 0, 0);
+    pluginsColumn->addWidget(new AgentPluginsSection(model, plugins_));
+    column->addWidget(plugins_);
+
     column->addSpacing(18);
     column->addWidget(groupedFormHeader(QStringLiteral("MCP connection"), this));
     column->addSpacing(7);
@@ -328,6 +336,7 @@ void AgentSettings::rebuildList()
         delete item;
     }
     footer_->setVisible(canConnect());
+    plugins_->setVisible(canConnect());
     const auto store = model_->store();
     const auto listCase = agentListCase(model_->isSample(), model_->phase(), !store || store->agentConnections().empty(),
                                         !store || store->disconnectedAgents().empty());

@@ -90,6 +90,7 @@ private:
     QWidget* list_ = nullptr;
     QVBoxLayout* listColumn_ = nullptr;
     QWidget* footer_ = nullptr;
+    QWidget* plugins_ = nullptr;
     ThemedLabel* summaryTitle_ = nullptr;
     ThemedLabel* endpoint_ = nullptr;
     QVBoxLayout* commandSlot_ = nullptr;

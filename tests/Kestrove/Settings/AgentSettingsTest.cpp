@@ -86,6 +86,9 @@ TEST_F(AgentSettingsTest, SampleDataShowsTheLockAndTheCommandButNoRows)
     EXPECT_FALSE(pane.copyButton()->isEnabled());
     EXPECT_EQ(pane.rowButton(5), nullptr);
     EXPECT_EQ(pane.summaryTitle(), nullptr);
+    const auto* plugins = pane.findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
+    ASSERT_NE(plugins, nullptr);
+    EXPECT_FALSE(plugins->isVisibleTo(&pane)) << "no plugin to install where no agent can connect";
 }
 
 TEST_F(AgentSettingsTest, ARefusedRevokeKeepsTheRowAndAFoundMissingOneReloads)
@@ -99,6 +102,7 @@ TEST_F(AgentSettingsTest, ARefusedRevokeKeepsTheRowAndAFoundMissingOneReloads)
     ASSERT_NE(pane.rowButton(5), nullptr);
     ASSERT_NE(pane.rowButton(7), nullptr);
     EXPECT_EQ(pane.rowButton(5)->accessibleName(), "Revoke Claude Code");
+    EXPECT_TRUE(pane.findChild<QWidget*>(QStringLiteral("agentPluginsSection"))->isVisibleTo(&pane));
 
     const auto listLoads = sent(HTTPMethod::get, "agent_connections");
     pane.revoke(5);
