@@ -7,7 +7,7 @@
 
 namespace kestrove::app {
 
-namespace H = Copy::Holds;
+namespace HD = Copy::Holds;
 
 HoldNotice HoldNotice::forRefusal(const WorkspaceError& error, const TaskSummary& task, const Stage& target,
                                   std::optional<TaskPlace> place, bool mayDecide)
@@ -18,7 +18,7 @@ HoldNotice HoldNotice::forRefusal(const WorkspaceError& error, const TaskSummary
     notice.identifier = task.identifier;
     notice.target = target;
     notice.place = place;
-    notice.heading = H::heading(target.name);
+    notice.heading = HD::heading(target.name);
 
     const std::string code = error.code();
     const std::string& owner = task.primaryOwner.name;
@@ -36,47 +36,47 @@ HoldNotice HoldNotice::forRefusal(const WorkspaceError& error, const TaskSummary
 
     if (code == "readiness_required") {
         if (mayDecide) {
-            set(Tone::attention, "hand.raised", std::string(H::readinessTitle), std::string(H::readinessDecide));
-            offer(Action::approveReadiness, std::string(H::approveReadiness));
+            set(Tone::attention, "hand.raised", std::string(HD::readinessTitle), std::string(HD::readinessDecide));
+            offer(Action::approveReadiness, std::string(HD::approveReadiness));
         } else {
-            set(Tone::attention, "hand.raised", std::string(H::readinessTitle), H::readinessAsk(owner, target.name));
-            offer(Action::openTask, H::open(task.identifier));
+            set(Tone::attention, "hand.raised", std::string(HD::readinessTitle), HD::readinessAsk(owner, target.name));
+            offer(Action::openTask, HD::open(task.identifier));
         }
     } else if (code == "readiness_reassessment_needed") {
         if (mayDecide) {
-            set(Tone::attention, "arrow.triangle.2.circlepath", std::string(H::reassessTitle), H::reassessDecide(message));
-            offer(Action::approveReadiness, std::string(H::approveAgain));
+            set(Tone::attention, "arrow.triangle.2.circlepath", std::string(HD::reassessTitle), HD::reassessDecide(message));
+            offer(Action::approveReadiness, std::string(HD::approveAgain));
         } else {
-            set(Tone::attention, "arrow.triangle.2.circlepath", std::string(H::reassessTitle),
-                H::reassessAsk(message, owner));
-            offer(Action::openTask, std::string(H::seeWhatChanged));
+            set(Tone::attention, "arrow.triangle.2.circlepath", std::string(HD::reassessTitle),
+                HD::reassessAsk(message, owner));
+            offer(Action::openTask, std::string(HD::seeWhatChanged));
         }
     } else if (code == "dependencies_unresolved") {
         auto names = prerequisiteNames(error);
         if (mayDecide) {
-            set(Tone::attention, "hourglass", H::waitingOn(names), H::dependenciesDecide(names.size()));
-            offer(Action::openTask, std::string(H::openToOverride));
+            set(Tone::attention, "hourglass", HD::waitingOn(names), HD::dependenciesDecide(names.size()));
+            offer(Action::openTask, std::string(HD::openToOverride));
         } else {
-            set(Tone::attention, "hourglass", H::waitingOn(names), H::dependenciesAsk(names.size(), owner));
-            offer(Action::openTask, H::open(task.identifier));
+            set(Tone::attention, "hourglass", HD::waitingOn(names), HD::dependenciesAsk(names.size(), owner));
+            offer(Action::openTask, HD::open(task.identifier));
         }
         notice.waitingOn = std::move(names);
     } else if (code == "blocked") {
-        set(Tone::error, "exclamationmark.octagon", std::string(H::blockedTitle), H::blockedDetail(task.identifier));
-        offer(Action::openTask, std::string(H::openBlockers));
+        set(Tone::error, "exclamationmark.octagon", std::string(HD::blockedTitle), HD::blockedDetail(task.identifier));
+        offer(Action::openTask, std::string(HD::openBlockers));
     } else if (code == "not_permitted") {
         if (target.category == StageCategory::complete)
-            set(Tone::attention, "person.crop.circle.badge.checkmark", H::confirmCompletionTitle(owner),
-                std::string(H::confirmCompletionDetail));
+            set(Tone::attention, "person.crop.circle.badge.checkmark", HD::confirmCompletionTitle(owner),
+                std::string(HD::confirmCompletionDetail));
         else
-            set(Tone::attention, "person.crop.circle.badge.checkmark", std::string(H::notYoursTitle), message);
-        offer(Action::openTask, H::open(task.identifier));
+            set(Tone::attention, "person.crop.circle.badge.checkmark", std::string(HD::notYoursTitle), message);
+        offer(Action::openTask, HD::open(task.identifier));
     } else if (code == "offline") {
-        set(Tone::neutral, "wifi.slash", std::string(H::offlineTitle), std::string(H::offlineDetail));
+        set(Tone::neutral, "wifi.slash", std::string(HD::offlineTitle), std::string(HD::offlineDetail));
     } else if (code == "sample_read_only") {
-        set(Tone::neutral, "lock", std::string(H::sampleTitle), std::string(H::sampleDetail));
+        set(Tone::neutral, "lock", std::string(HD::sampleTitle), std::string(HD::sampleDetail));
     } else {
-        set(Tone::attention, "exclamationmark.circle", std::string(H::notMoved), message);
+        set(Tone::attention, "exclamationmark.circle", std::string(HD::notMoved), message);
     }
     return notice;
 }
@@ -96,7 +96,7 @@ std::vector<std::string> HoldNotice::prerequisiteNames(const WorkspaceError& err
 
 std::string HoldNotice::spoken() const
 {
-    return H::spoken(heading, title, detail);
+    return HD::spoken(heading, title, detail);
 }
 
 } // namespace kestrove::app

@@ -66,7 +66,7 @@ FlapDisplayContent MenuBarSignal::display() const
     return content;
 }
 
-std::vector<MenuBarSignal> overviewSignals(const Board& board)
+std::vector<MenuBarSignal> menuBarSignals(const Board& board)
 {
     using Kind = MenuBarSignal::Kind;
     const auto signal = [](Kind kind, std::int64_t count, std::string_view title) {
@@ -92,7 +92,7 @@ MenuBarPanelContent menuBarPanelContent(AppPhase phase, const std::optional<Over
         return content;
     }
     content.block = MenuBarPanelBlock::workspace;
-    content.board = overviewSignals(overview->board);
+    content.board = menuBarSignals(overview->board);
     content.agents = agentsAtWork(overview->yourAgents, now);
     content.person = account ? account->name : std::string();
     content.time = time;
@@ -211,7 +211,7 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     auto* cells = new QHBoxLayout(board_);
     cells->setContentsMargins(12, 12, 12, 12);
     cells->setSpacing(0);
-    for (const auto& signal : overviewSignals(Board{})) {
+    for (const auto& signal : menuBarSignals(Board{})) {
         auto* cell = new QWidget(board_);
         auto* stack = menuBarColumn(cell, 6);
         auto* title = new QLabel(qt(signal.title), cell);

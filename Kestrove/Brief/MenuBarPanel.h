@@ -56,7 +56,7 @@ struct MenuBarSignal {
     friend bool operator==(const MenuBarSignal&, const MenuBarSignal&) = default;
 };
 // In display order: decisions, in review, blocked, unconfirmed.
-std::vector<MenuBarSignal> overviewSignals(const Board& board);
+std::vector<MenuBarSignal> menuBarSignals(const Board& board);
 // "IN REVIEW" -> "In Review".
 std::string capitalisedTitle(std::string_view title);
 

@@ -34,7 +34,7 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-namespace T = Copy::Transcripts;
+namespace TR = Copy::Transcripts;
 
 // The call mark: a waveform in the orange accent on a disc of the orange wash.
 class TranscriptCallMark final : public QWidget {
@@ -110,7 +110,7 @@ std::string transcriptAge(platform::Instant createdAt, platform::Instant now, st
 TranscriptQueueRowModel transcriptQueueRowModel(const CallTranscript& transcript, bool selected,
                                                 platform::Instant now, std::string_view locale)
 {
-    return {transcript.title, selected, std::string(T::chooseItsProjects), transcriptAge(transcript.createdAt, now, locale)};
+    return {transcript.title, selected, std::string(TR::chooseItsProjects), transcriptAge(transcript.createdAt, now, locale)};
 }
 
 TranscriptDecisionModel transcriptDecisionModel(const TranscriptDecisionInputs& inputs)
@@ -123,8 +123,8 @@ TranscriptDecisionModel transcriptDecisionModel(const TranscriptDecisionInputs& 
     if (transcript.detail && !platform::trimmed(*transcript.detail).empty()) model.detail = transcript.detail;
     model.chosen = chosenOpenProjectIds(inputs.projects, inputs.selection, inputs.locale);
     std::sort(model.chosen.begin(), model.chosen.end());
-    if (!model.chosen.empty()) model.placedMessage = T::addedToProjects(static_cast<std::int64_t>(model.chosen.size()));
-    model.primaryTitle = std::string(inputs.working ? T::adding : T::addToTheseProjects);
+    if (!model.chosen.empty()) model.placedMessage = TR::addedToProjects(static_cast<std::int64_t>(model.chosen.size()));
+    model.primaryTitle = std::string(inputs.working ? TR::adding : TR::addToTheseProjects);
     model.primaryEnabled = !inputs.working && !model.chosen.empty();
     model.dismissEnabled = !inputs.working;
     return model;
@@ -171,7 +171,7 @@ TranscriptQueueRow::TranscriptQueueRow(CallTranscript transcript, bool selected,
     auto* prompt = new QHBoxLayout;
     prompt->setSpacing(5);
     prompt->addWidget(transcriptText(shown_.prompt, 11, P::text3, label), 0, Qt::AlignVCenter);
-    prompt->addWidget(transcriptText(std::string(T::separator), 11, P::text3, label), 0, Qt::AlignVCenter);
+    prompt->addWidget(transcriptText(std::string(TR::separator), 11, P::text3, label), 0, Qt::AlignVCenter);
     age_ = transcriptText(shown_.age, 11, P::text3, label);
     age_->setObjectName(QStringLiteral("transcriptAge"));
     prompt->addWidget(age_, 0, Qt::AlignVCenter);
@@ -213,9 +213,9 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     // Header.
     auto* header = new QVBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new SignLabel(std::string(T::callTranscript), false, P::attention, 10.5, content), 0,
+    header->addWidget(new SignLabel(std::string(TR::callTranscript), false, P::attention, 10.5, content), 0,
                       Qt::AlignLeft);
-    auto* question = new ThemedLabel(qt(T::whichProject), P::text1, content);
+    auto* question = new ThemedLabel(qt(TR::whichProject), P::text1, content);
     question->setObjectName(QStringLiteral("transcriptQuestion"));
     question->setFont(transcriptQuestionFont());
     question->setWordWrap(true);
@@ -226,7 +226,7 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     auto* title = new LimitedLines(qt(transcript_.title), systemFont(12), P::text3, 8, content, 696);
     title->setObjectName(QStringLiteral("transcriptDecisionTitle"));
     line->addWidget(title, 0, Qt::AlignVCenter);
-    line->addWidget(transcriptText(std::string(T::separator), 12, P::text3, content), 0, Qt::AlignVCenter);
+    line->addWidget(transcriptText(std::string(TR::separator), 12, P::text3, content), 0, Qt::AlignVCenter);
     age_ = transcriptText({}, 12, P::text3, content);
     age_->setObjectName(QStringLiteral("transcriptDecisionAge"));
     line->addWidget(age_, 0, Qt::AlignVCenter);
@@ -249,7 +249,7 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     choice->addWidget(checklist_);
     column->addLayout(choice);
 
-    auto* note = transcriptText(std::string(T::wholeTranscriptEach), 11.5, P::text3, content);
+    auto* note = transcriptText(std::string(TR::wholeTranscriptEach), 11.5, P::text3, content);
     note->setObjectName(QStringLiteral("transcriptNote"));
     note->setWordWrap(true);
     column->addWidget(note);
@@ -262,7 +262,7 @@ TranscriptDecision::TranscriptDecision(AppModel& model, CallTranscript transcrip
     buttons->addWidget(add_, 0, Qt::AlignVCenter);
     dismiss_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, content);
     dismiss_->setObjectName(QStringLiteral("dismissTranscript"));
-    dismiss_->setText(qt(T::notAboutAProject));
+    dismiss_->setText(qt(TR::notAboutAProject));
     connect(dismiss_, &QAbstractButton::clicked, this, [this] { dismiss(); });
     buttons->addWidget(dismiss_, 0, Qt::AlignVCenter);
     buttons->addStretch(1);

@@ -29,7 +29,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace T = Copy::Transcripts;
+namespace TR = Copy::Transcripts;
 
 namespace {
 
@@ -158,19 +158,19 @@ struct AddTranscriptSheet::Flows {
 
 AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(&model)
 {
-    column_ = companySheetColumn(*this, "addTranscriptSheet", T::addACallTranscript);
+    column_ = companySheetColumn(*this, "addTranscriptSheet", TR::addACallTranscript);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(sheetLabel(T::addACallTranscript, "title", brandFont(BrandFace::bold, 20), P::text1, this));
-    heading->addWidget(sheetLabel(T::sheetIntro, "intro", systemFont(12), P::text2, this, true));
+    heading->addWidget(sheetLabel(TR::addACallTranscript, "title", brandFont(BrandFace::bold, 20), P::text1, this));
+    heading->addWidget(sheetLabel(TR::sheetIntro, "intro", systemFont(12), P::text2, this, true));
     column_->addLayout(heading);
 
     auto* naming = new QVBoxLayout;
     naming->setSpacing(6);
     KestroveTextField::Options options;
-    options.title = qt(T::meetingName);
-    options.prompt = qt(T::meetingNamePlaceholder);
+    options.title = qt(TR::meetingName);
+    options.prompt = qt(TR::meetingNamePlaceholder);
     options.autofocus = true;
     nameField_ = new KestroveTextField(options, this);
     nameField_->setObjectName(QStringLiteral("meetingName"));
@@ -179,26 +179,26 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
         refresh();
     });
     naming->addWidget(nameField_);
-    naming->addWidget(sheetLabel(T::meetingNameHelp, "nameHelp", systemFont(11.5), P::text3, this, true));
+    naming->addWidget(sheetLabel(TR::meetingNameHelp, "nameHelp", systemFont(11.5), P::text3, this, true));
     column_->addLayout(naming);
 
     auto* transcript = new QVBoxLayout;
     transcript->setSpacing(8);
     auto* bar = new QHBoxLayout;
     bar->setSpacing(8);
-    bar->addWidget(sheetLabel(T::transcript, "transcriptLabel", systemFont(11, QFont::Medium), P::text2, this));
+    bar->addWidget(sheetLabel(TR::transcript, "transcriptLabel", systemFont(11, QFont::Medium), P::text2, this));
     bar->addStretch(1);
     fileLabel_ = sheetLabel("", "fileLabel", systemFont(11.5), P::text3, this);
     bar->addWidget(fileLabel_);
     choose_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
     choose_->setObjectName(QStringLiteral("chooseFile"));
-    choose_->setText(qt(T::chooseFile));
-    choose_->setToolTip(qt(T::fileKinds));
+    choose_->setText(qt(TR::chooseFile));
+    choose_->setToolTip(qt(TR::fileKinds));
     choose_->setAutoDefault(false);
     connect(choose_, &QAbstractButton::clicked, this, [this] { chooseFile(); });
     bar->addWidget(choose_);
     transcript->addLayout(bar);
-    editor_ = new TextEditorBox(qt(T::pasteOrChoose), 170, this);
+    editor_ = new TextEditorBox(qt(TR::pasteOrChoose), 170, this);
     editor_->setObjectName(QStringLiteral("transcriptEditor"));
     connect(editor_, &TextEditorBox::textEdited, this, [this](const QString& typed) {
         content_ = typed.toStdString();
@@ -222,7 +222,7 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     recentColumn->setContentsMargins(0, 0, 0, 0);
     recentColumn->setSpacing(8);
     recentColumn->addWidget(new Hairline(recent_));
-    recentColumn->addWidget(sheetLabel(T::recentTranscripts, "recentLabel", systemFont(11, QFont::Medium), P::text2, recent_));
+    recentColumn->addWidget(sheetLabel(TR::recentTranscripts, "recentLabel", systemFont(11, QFont::Medium), P::text2, recent_));
     recentRows_ = new QVBoxLayout;
     recentRows_->setSpacing(8);
     recentColumn->addLayout(recentRows_);
@@ -278,13 +278,13 @@ void AddTranscriptSheet::takeRead(const std::string& fileName, TranscriptFileRea
     if (!model_) return;
     switch (read.outcome) {
     case TranscriptFileRead::Outcome::tooLarge:
-        model_->showToast(std::string(T::fileTooLarge), Tone::attention);
+        model_->showToast(std::string(TR::fileTooLarge), Tone::attention);
         return;
     case TranscriptFileRead::Outcome::unreadable:
-        model_->showToast(std::string(T::fileNotRead) + read.error, Tone::error);
+        model_->showToast(std::string(TR::fileNotRead) + read.error, Tone::error);
         return;
     case TranscriptFileRead::Outcome::notText:
-        model_->showToast(std::string(T::unreadableFile), Tone::attention);
+        model_->showToast(std::string(TR::unreadableFile), Tone::attention);
         return;
     case TranscriptFileRead::Outcome::text: break;
     }
@@ -304,7 +304,7 @@ void AddTranscriptSheet::add()
 
 void AddTranscriptSheet::refresh()
 {
-    add_->setText(qt(adding_ ? T::adding : T::addTranscript));
+    add_->setText(qt(adding_ ? TR::adding : TR::addTranscript));
     add_->setEnabled(canAddTranscript(content_, adding_));
     fileLabel_->setVisible(fileName_.has_value());
     if (fileName_) fileLabel_->setText(qt(transcriptFileLabel(*fileName_, content_, platform::userLocale())));

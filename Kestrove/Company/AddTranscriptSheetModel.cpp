@@ -12,7 +12,7 @@
 
 namespace kestrove::app {
 
-namespace T = Copy::Transcripts;
+namespace TR = Copy::Transcripts;
 
 bool canAddTranscript(std::string_view content, bool adding)
 {
@@ -97,7 +97,7 @@ TranscriptFileRead readTranscriptFile(std::filesystem::path path, std::uintmax_t
 
 const std::string& transcriptFileFilter()
 {
-    static const std::string filter = std::string(T::fileKinds) + " (*.txt *.text *.md *.markdown *.vtt *.srt)";
+    static const std::string filter = std::string(TR::fileKinds) + " (*.txt *.text *.md *.markdown *.vtt *.srt)";
     return filter;
 }
 
@@ -116,9 +116,9 @@ RecentTranscriptFace recentTranscriptFace(const CallTranscript& transcript, plat
     face.state = transcriptStateSymbol(transcript);
     face.title = transcript.title;
     face.time = transcriptAge(transcript.createdAt, now, locale);
-    if (transcript.placements.empty()) face.statusLine = T::statusLine(transcript, locale);
+    if (transcript.placements.empty()) face.statusLine = TR::statusLine(transcript, locale);
     for (const auto& placement : transcript.placements)
-        face.placements.push_back({placement.project.name, placement.project.routeColour, T::placementLine(placement)});
+        face.placements.push_back({placement.project.name, placement.project.routeColour, TR::placementLine(placement)});
     return face;
 }
 
@@ -131,7 +131,7 @@ std::vector<CallTranscript> recentTranscripts(const std::optional<std::vector<Ca
 
 TranscriptAddedToast transcriptAddedToast(const CallTranscript& transcript, std::string_view locale)
 {
-    return {"“" + transcript.title + "” added. " + T::statusLine(transcript, locale),
+    return {"“" + transcript.title + "” added. " + TR::statusLine(transcript, locale),
             transcript.needsProject() ? Tone::attention : Tone::positive};
 }
 

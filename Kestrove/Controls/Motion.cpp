@@ -19,9 +19,9 @@
 namespace kestrove::app {
 namespace {
 
-namespace M = Tokens::Motion;
+namespace TM = Tokens::Motion;
 
-constexpr M::Curve easeInOut{0.42, 0, 0.58, 1};
+constexpr TM::Curve easeInOut{0.42, 0, 0.58, 1};
 
 int milliseconds(double seconds)
 {
@@ -30,7 +30,7 @@ int milliseconds(double seconds)
 
 qreal standardCurve(qreal progress)
 {
-    return M::easeOutStrong.value(progress);
+    return TM::easeOutStrong.value(progress);
 }
 
 QEasingCurve revealEasing(RevealEase ease)
@@ -221,43 +221,43 @@ void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, con
 
 const Animation& Animation::quick()
 {
-    static const Animation animation{M::easeOutGentle, M::ms120};
+    static const Animation animation{TM::easeOutGentle, TM::ms120};
     return animation;
 }
 
 const Animation& Animation::brisk()
 {
-    static const Animation animation{M::easeOutStrong, M::ms160};
+    static const Animation animation{TM::easeOutStrong, TM::ms160};
     return animation;
 }
 
 const Animation& Animation::standard()
 {
-    static const Animation animation{M::easeOutStrong, M::ms180};
+    static const Animation animation{TM::easeOutStrong, TM::ms180};
     return animation;
 }
 
 const Animation& Animation::measured()
 {
-    static const Animation animation{M::easeOutStrong, M::ms220};
+    static const Animation animation{TM::easeOutStrong, TM::ms220};
     return animation;
 }
 
 const Animation& Animation::gentle()
 {
-    static const Animation animation{M::easeOutStrong, M::ms260};
+    static const Animation animation{TM::easeOutStrong, TM::ms260};
     return animation;
 }
 
 const Animation& Animation::travel()
 {
-    static const Animation animation{M::easeOutGentle, M::ms320};
+    static const Animation animation{TM::easeOutGentle, TM::ms320};
     return animation;
 }
 
 const Animation& Animation::reducedMotion()
 {
-    static const Animation animation{easeInOut, M::ms120};
+    static const Animation animation{easeInOut, TM::ms120};
     return animation;
 }
 
@@ -368,7 +368,7 @@ bool Arrival::evaluate(const ArrivalKey& scopeKey, TimePoint now)
 
 bool Arrival::isFresh(TimePoint now) const
 {
-    return date && secondsBetween(*date, now) < M::appearWindow;
+    return date && secondsBetween(*date, now) < TM::appearWindow;
 }
 
 ArrivalScope::ArrivalScope(QWidget& container) : QObject(&container)
@@ -412,7 +412,7 @@ std::optional<Entrance> entrance(int index, const Arrival* arrival, TimePoint no
 {
     if (!arrival || !arrival->isFresh(now)) return std::nullopt;
     if (reduceMotion) return Entrance{Animation::reducedMotion(), 0};
-    return Entrance{Animation::measured(), std::min(M::appearStagger * std::max(0, index), M::appearStaggerLimit)};
+    return Entrance{Animation::measured(), std::min(TM::appearStagger * std::max(0, index), TM::appearStaggerLimit)};
 }
 
 void apply(QWidget& row, int index)

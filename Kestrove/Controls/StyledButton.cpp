@@ -15,7 +15,7 @@ namespace kestrove::app {
 namespace {
 
 namespace P = Tokens::Palette;
-namespace C = ControlPalette;
+namespace CPal = ControlPalette;
 
 constexpr double iconSpacing = 6;
 constexpr double disabledOpacity = 0.45;
@@ -48,27 +48,27 @@ QFont controlFont(ControlSize size)
 
 ButtonColors PrimaryButtonStyle::colors(bool pressed, bool hovered)
 {
-    return {pressed ? P::accentPressed : hovered ? P::accentHover : P::accent, P::onAccent, C::clear};
+    return {pressed ? P::accentPressed : hovered ? P::accentHover : P::accent, P::onAccent, CPal::clear};
 }
 
 ButtonColors SecondaryButtonStyle::colors(bool pressed, bool hovered)
 {
-    return {pressed ? C::pressWash : hovered ? C::hoverWash : P::raised, P::text1, C::border};
+    return {pressed ? CPal::pressWash : hovered ? CPal::hoverWash : P::raised, P::text1, CPal::border};
 }
 
 ButtonColors InkButtonStyle::colors(bool pressed, bool hovered)
 {
-    return {pressed ? withOpacity(P::text1, 0.78) : hovered ? withOpacity(P::text1, 0.9) : P::text1, P::canvas, C::clear};
+    return {pressed ? withOpacity(P::text1, 0.78) : hovered ? withOpacity(P::text1, 0.9) : P::text1, P::canvas, CPal::clear};
 }
 
 ButtonColors GhostButtonStyle::colors(bool pressed, bool hovered)
 {
-    return {pressed ? C::pressWash : hovered ? C::hoverWash : C::clear, P::text2, C::clear};
+    return {pressed ? CPal::pressWash : hovered ? CPal::hoverWash : CPal::clear, P::text2, CPal::clear};
 }
 
 ButtonColors DestructiveButtonStyle::colors(bool pressed, bool hovered)
 {
-    return {pressed ? withOpacity(C::errorWash, 1.6) : hovered ? withOpacity(C::errorWash, 1.3) : C::errorWash, P::error,
+    return {pressed ? withOpacity(CPal::errorWash, 1.6) : hovered ? withOpacity(CPal::errorWash, 1.3) : CPal::errorWash, P::error,
             withOpacity(P::error, 0.4)};
 }
 

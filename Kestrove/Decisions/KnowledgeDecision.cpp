@@ -37,7 +37,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace S = Copy::Settle;
+namespace SettleText = Copy::Settle;
 
 namespace {
 
@@ -166,19 +166,19 @@ KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const Knowled
     if (knowledge.rationale && !knowledge.rationale->empty()) look.rationale = knowledge.rationale;
     look.showsSources = !knowledge.citations.empty();
     look.chipsEnabled = sourcesReadable;
-    look.decisionLabel = std::string(answer ? S::yourAnswer : S::yourDecision);
+    look.decisionLabel = std::string(answer ? SettleText::yourAnswer : SettleText::yourDecision);
 
     const auto names = knowledgeWaitingNames(item);
-    if (const auto waiting = S::alsoWaitingOn(names)) {
+    if (const auto waiting = SettleText::alsoWaitingOn(names)) {
         look.trailing = KnowledgeDecisionTrailing::alsoWaiting;
         look.alsoWaitingText = *waiting;
-        look.alsoWaitingHelp = S::whoeverDecides(names).value_or(std::string());
+        look.alsoWaitingHelp = SettleText::whoeverDecides(names).value_or(std::string());
     } else if (!look.rationale) {
         look.trailing = KnowledgeDecisionTrailing::openInKnowledge;
     }
 
-    look.prompt = std::string(answer ? S::answerField : S::addNote);
-    look.hint = std::string(answer ? S::answerStaysInRecord : S::agentsFollow);
+    look.prompt = std::string(answer ? SettleText::answerField : SettleText::addNote);
+    look.hint = std::string(answer ? SettleText::answerStaysInRecord : SettleText::agentsFollow);
     const bool blank = platform::trimmed(text, platform::WhiteSpace::unicode).empty();
     look.answerTitle = working ? "Saving" : "Record answer";
     look.answerEnabled = !working && !blank;
@@ -221,8 +221,8 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
             side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             row->addWidget(side, 1, Qt::AlignTop);
         };
-        addSide(S::ifYouAccept, look_.ifAccepted);
-        addSide(S::ifYouReject, look_.ifRejected);
+        addSide(SettleText::ifYouAccept, look_.ifAccepted);
+        addSide(SettleText::ifYouReject, look_.ifRejected);
         column->addWidget(consequences_);
     }
 
@@ -230,7 +230,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
         auto* why = new QVBoxLayout;
         why->setSpacing(14);
         openButton_ = makeOpenButton(this);
-        why->addWidget(new RuledLabel(std::string(S::why), false, openButton_, this));
+        why->addWidget(new RuledLabel(std::string(SettleText::why), false, openButton_, this));
         auto* rationale = knowledgeBodyText(*look_.rationale, this);
         rationale->setObjectName(QStringLiteral("knowledgeRationale"));
         why->addWidget(rationale);
@@ -240,7 +240,7 @@ KnowledgeDecision::KnowledgeDecision(AppModel& model, InboxItem item, KnowledgeI
     if (look_.showsSources) {
         auto* sources = new QVBoxLayout;
         sources->setSpacing(14);
-        sources->addWidget(new RuledLabel(std::string(S::sources), false, nullptr, this));
+        sources->addWidget(new RuledLabel(std::string(SettleText::sources), false, nullptr, this));
         auto* chipsHolder = new QWidget(this);
         auto* flow = new FlowLayout(chipsHolder, 5, 5);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -350,12 +350,12 @@ QWidget* KnowledgeDecision::makeOpenButton(QWidget* parent)
     auto* button = new PlanPlainButton(parent);
     button->setObjectName(QStringLiteral("openInKnowledge"));
     button->content()->setSpacing(5);
-    auto* label = new ThemedLabel(qt(S::openInKnowledge), P::text2, button);
+    auto* label = new ThemedLabel(qt(SettleText::openInKnowledge), P::text2, button);
     label->setFont(systemFont(12, QFont::Medium));
     button->addLabel(label);
     button->addLabel(new SymbolView("arrow.right", 10, P::text2, button));
-    button->setText(qt(S::openInKnowledge));
-    button->setAccessibleName(qt(S::openInKnowledge));
+    button->setText(qt(SettleText::openInKnowledge));
+    button->setAccessibleName(qt(SettleText::openInKnowledge));
     connect(button, &QAbstractButton::clicked, this, [this] { openInKnowledge(); });
     return button;
 }
@@ -421,9 +421,9 @@ std::function<void()> knowledgeDecidedToast(QPointer<AppModel> model, std::strin
 {
     return [model, message = std::move(message), key = std::move(key), id, reference = std::move(reference)] {
         if (!model) return;
-        ToastAction undo{std::string(S::undo), [model, key, id, reference]() -> Task<void> {
+        ToastAction undo{std::string(SettleText::undo), [model, key, id, reference]() -> Task<void> {
                              return DecisionsView::undoAccepted(model, {SettledProposal{key, id}},
-                                                                S::waitsOnYouAgain(reference));
+                                                                SettleText::waitsOnYouAgain(reference));
                          }};
         model->showToast(message, Tone::positive, "checkmark.circle", std::move(undo));
     };
@@ -437,7 +437,7 @@ void KnowledgeDecision::acceptProposal()
     const auto store = model_.store();
     const std::int64_t id = knowledge_.id;
     submit([store, id](std::string note) { return discardKnowledgeAnswer(store->acceptKnowledgeItem(id, note)); },
-           knowledgeDecidedToast(QPointer<AppModel>(&model_), S::accepted(knowledge_.reference), item_.key, id,
+           knowledgeDecidedToast(QPointer<AppModel>(&model_), SettleText::accepted(knowledge_.reference), item_.key, id,
                                  knowledge_.reference));
 }
 
@@ -447,7 +447,7 @@ void KnowledgeDecision::rejectProposal()
     const auto store = model_.store();
     const std::int64_t id = knowledge_.id;
     submit([store, id](std::string note) { return discardKnowledgeAnswer(store->rejectKnowledgeItem(id, note)); },
-           knowledgeDecidedToast(QPointer<AppModel>(&model_), S::rejected(knowledge_.reference), item_.key, id,
+           knowledgeDecidedToast(QPointer<AppModel>(&model_), SettleText::rejected(knowledge_.reference), item_.key, id,
                                  knowledge_.reference));
 }
 

@@ -16,16 +16,16 @@
 
 namespace kestrove::app {
 
-namespace S = Copy::Standing;
+namespace StandingText = Copy::Standing;
 
 std::array<StandingFactContent, 4> standingFacts(const DeliveryFacts& facts)
 {
     const auto recorded = recordedFlags(facts);
     return {{
-        {std::string(S::execution), "circle.dashed", Copy::executionAttempts(facts), recorded[0]},
-        {std::string(S::verification), "checklist", Copy::checksSummary(facts), recorded[1]},
-        {std::string(S::acceptance), "checkmark.seal", Copy::reviewState(facts), recorded[2]},
-        {std::string(S::deployment), "server.rack", Copy::deployState(facts), recorded[3]},
+        {std::string(StandingText::execution), "circle.dashed", Copy::executionAttempts(facts), recorded[0]},
+        {std::string(StandingText::verification), "checklist", Copy::checksSummary(facts), recorded[1]},
+        {std::string(StandingText::acceptance), "checkmark.seal", Copy::reviewState(facts), recorded[2]},
+        {std::string(StandingText::deployment), "server.rack", Copy::deployState(facts), recorded[3]},
     }};
 }
 
@@ -68,8 +68,8 @@ ConfidenceLineContent confidenceLine(const Confidence& confidence, StandingSurfa
     if (confidence.lastConfirmedAt) {
         const std::string when = formatDayAndTime(*confidence.lastConfirmedAt, reference, locale, localZone);
         const bool board = surface == StandingSurface::board;
-        line.time = board ? std::string(S::boardTimePrefix) + when : when;
-        line.timeHelp = std::string(board ? S::boardTimeHelp : S::lastConfirmedHelp);
+        line.time = board ? std::string(StandingText::boardTimePrefix) + when : when;
+        line.timeHelp = std::string(board ? StandingText::boardTimeHelp : StandingText::lastConfirmedHelp);
     }
     return line;
 }
@@ -114,11 +114,11 @@ std::string standingRouteValue(const std::vector<Stage>& stops, const Stage& cur
 {
     const std::size_t index = currentStopIndex(stops, current);
     std::string value = stops.empty() ? current.name : stops[index].name;
-    value += std::string(S::stageOf) + std::to_string(index + 1) + std::string(S::of) + std::to_string(stops.size());
+    value += std::string(StandingText::stageOf) + std::to_string(index + 1) + std::string(StandingText::of) + std::to_string(stops.size());
     if (since) {
         const auto days = Copy::TaskPage::daysInStage(*since, now, calendar);
         if (days == 0)
-            value += S::enteredToday;
+            value += StandingText::enteredToday;
         else
             value += ", " + std::to_string(days) + " " + Copy::TaskPage::daysInStageLabel(days);
     }
@@ -160,7 +160,7 @@ TaskPagePreviewContent taskPagePreview(const TaskSummary& task, const ProjectDet
 
 std::string loadingLabel(std::string_view section)
 {
-    return std::string(S::loadingPrefix) + std::string(section);
+    return std::string(StandingText::loadingPrefix) + std::string(section);
 }
 
 } // namespace kestrove::app

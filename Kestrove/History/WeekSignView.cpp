@@ -22,7 +22,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace M = WeekSignMeasure;
+namespace WSM = WeekSignMeasure;
 
 // Spacing of the body's column and of its parts.
 constexpr double sectionGap = 52;
@@ -71,7 +71,7 @@ QFont monoFont(double size, double tracking = 0)
     return font;
 }
 
-QFont headlineFont() { return signFont(BrandFace::bold, M::headlineSize, M::headlineKern); }
+QFont headlineFont() { return signFont(BrandFace::bold, WSM::headlineSize, WSM::headlineKern); }
 QFont creditFont() { return signFont(BrandFace::roman, 22); }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -106,7 +106,7 @@ qsizetype suggestedBreak(const QString& text, qsizetype offset, const QFont& fon
 double bodyHeight(const WeekSignContent& content, std::size_t lines, std::size_t rows, bool more,
                   const std::vector<int>& creditLines)
 {
-    double height = topRowHeight + topRuleGap + topRuleHeight + headerGap + M::headlineSize * static_cast<double>(lines);
+    double height = topRowHeight + topRuleGap + topRuleHeight + headerGap + WSM::headlineSize * static_cast<double>(lines);
     height += sectionGap + (content.stops.empty() ? 0 : routeHeight);
     if (content.listLabel) {
         height += sectionGap + headingHeight + headingGap;
@@ -179,7 +179,7 @@ void drawCountTile(QPainter& painter, const QRectF& box, const QString& digit, s
 
     const std::string blank = " ";
     const std::string shown = digit.toStdString();
-    const bool flipping = revealed && *revealed < FlapFlip::settlesAfter(delay, M::flip);
+    const bool flipping = revealed && *revealed < FlapFlip::settlesAfter(delay, WSM::flip);
     const bool landed = revealed && !flipping;
     painter.save();
     face.drawShadow(painter);
@@ -187,7 +187,7 @@ void drawCountTile(QPainter& painter, const QRectF& box, const QString& digit, s
     face.drawHalf(painter, revealed ? shown : blank, true, face.top);
     face.drawHalf(painter, landed ? shown : blank, false, face.bottom);
     if (flipping) {
-        const auto angles = FlapFlip::anglesAt(*revealed, delay, M::flip);
+        const auto angles = FlapFlip::anglesAt(*revealed, delay, WSM::flip);
         if (FlapFlip::showsFall(angles.fall)) face.drawTurned(painter, blank, true, angles.fall, 0.45, 0);
         if (FlapFlip::showsLand(angles.land)) face.drawTurned(painter, shown, false, angles.land, 0.45, 0);
     }
@@ -200,27 +200,27 @@ double paintHeader(QPainter& painter, const WeekSignContent& content, const Week
     const QFont nameFont = signFont(BrandFace::medium, 21, 4.62);
     const QFont dateFont = monoFont(19, 1.14);
     const QString date = qt(content.dateRange).toUpper();
-    const double dateWidth = std::min(naturalWidth(date, dateFont), M::contentWidth);
+    const double dateWidth = std::min(naturalWidth(date, dateFont), WSM::contentWidth);
     // The date keeps its width; the name gives way first.
-    const double nameWidth = std::max(0.0, M::contentWidth - dateWidth - 24);
+    const double nameWidth = std::max(0.0, WSM::contentWidth - dateWidth - 24);
     const double baseline = y + std::max(QFontMetricsF(nameFont).ascent(), QFontMetricsF(dateFont).ascent());
     painter.setPen(ink());
     painter.setFont(nameFont);
-    painter.drawText(QPointF(M::padding, baseline),
+    painter.drawText(QPointF(WSM::padding, baseline),
                      QFontMetricsF(nameFont).elidedText(qt(content.name).toUpper(), Qt::ElideRight, nameWidth));
     painter.setPen(grey());
     painter.setFont(dateFont);
-    painter.drawText(QPointF(M::padding + M::contentWidth - dateWidth, baseline), date);
+    painter.drawText(QPointF(WSM::padding + WSM::contentWidth - dateWidth, baseline), date);
     y += topRowHeight + topRuleGap;
-    painter.fillRect(QRectF(M::padding, y, M::contentWidth, topRuleHeight), ink());
+    painter.fillRect(QRectF(WSM::padding, y, WSM::contentWidth, topRuleHeight), ink());
     y += topRuleHeight + headerGap;
 
     const QFont font = headlineFont();
     painter.setFont(font);
     for (const WeekSignLine& line : body.lines) {
         painter.setPen(line.faint ? white(0.45) : ink());
-        painter.drawText(QPointF(M::padding, y + 0.9 * M::headlineSize), line.text);
-        y += M::headlineSize;
+        painter.drawText(QPointF(WSM::padding, y + 0.9 * WSM::headlineSize), line.text);
+        y += WSM::headlineSize;
     }
     return y;
 }
@@ -232,13 +232,13 @@ void paintRoute(QPainter& painter, const WeekSignContent& content, std::optional
     const QFont otherDay = signFont(BrandFace::medium, 24);
     const QFont caption = signFont(BrandFace::roman, 19);
     const auto& tile = measures(FlapSize::sign);
-    double x = M::padding;
+    double x = WSM::padding;
     for (std::size_t i = 0; i < content.stops.size(); ++i) {
         const WeekSignStop& stop = content.stops[i];
         const bool landed = stop.emphasis == WeekSignEmphasis::landed;
         if (landed) {
             const QString digits = QString::number(stop.count);
-            const double delay = static_cast<double>(i) * M::stopStagger;
+            const double delay = static_cast<double>(i) * WSM::stopStagger;
             double tileX = x;
             for (const QChar digit : digits) {
                 drawCountTile(painter, QRectF(tileX, y, tile.tileWidth, tile.tileHeight), QString(digit), revealed,
@@ -267,7 +267,7 @@ void paintRoute(QPainter& painter, const WeekSignContent& content, std::optional
 
 double paintList(QPainter& painter, const WeekSignContent& content, const WeekSignBody& body, double y)
 {
-    drawLine(painter, QRectF(M::padding, y, M::contentWidth, headingHeight), qt(*content.listLabel).toUpper(),
+    drawLine(painter, QRectF(WSM::padding, y, WSM::contentWidth, headingHeight), qt(*content.listLabel).toUpper(),
              signFont(BrandFace::medium, 16, 3.52), grey());
     y += headingHeight + headingGap;
     if (!content.rows.empty()) {
@@ -275,31 +275,31 @@ double paintList(QPainter& painter, const WeekSignContent& content, const WeekSi
         const QFont title = signFont(BrandFace::medium, 24);
         const QFont trailing = signFont(BrandFace::roman, 19);
         for (const WeekSignRow& row : body.rows) {
-            hairline(painter, M::padding, y, M::contentWidth);
-            dot(painter, QPointF(M::padding + dotSide / 2, y + rowHeight / 2), row.route);
-            const double idX = M::padding + dotSide + 18;
+            hairline(painter, WSM::padding, y, WSM::contentWidth);
+            dot(painter, QPointF(WSM::padding + dotSide / 2, y + rowHeight / 2), row.route);
+            const double idX = WSM::padding + dotSide + 18;
             drawElided(painter, QRectF(idX, y, identifierSlot, rowHeight), qt(row.identifier), identifier, grey());
             const QString end = qt(row.trailing);
             const double endWidth = naturalWidth(end, trailing);
-            const double titleX = M::padding + titleIndent;
-            const double titleWidth = std::max(0.0, M::contentWidth - titleIndent - endWidth - 18);
+            const double titleX = WSM::padding + titleIndent;
+            const double titleWidth = std::max(0.0, WSM::contentWidth - titleIndent - endWidth - 18);
             drawElided(painter, QRectF(titleX, y, titleWidth, rowHeight), qt(row.title), title, ink());
-            drawLine(painter, QRectF(M::padding + M::contentWidth - endWidth, y, endWidth + 1, rowHeight), end,
+            drawLine(painter, QRectF(WSM::padding + WSM::contentWidth - endWidth, y, endWidth + 1, rowHeight), end,
                      trailing, grey());
             y += rowHeight;
         }
         if (body.more) {
-            hairline(painter, M::padding + titleIndent, y, M::contentWidth - titleIndent);
-            drawLine(painter, QRectF(M::padding + titleIndent, y, M::contentWidth - titleIndent, rowHeight),
+            hairline(painter, WSM::padding + titleIndent, y, WSM::contentWidth - titleIndent);
+            drawLine(painter, QRectF(WSM::padding + titleIndent, y, WSM::contentWidth - titleIndent, rowHeight),
                      qt(*body.more), signFont(BrandFace::roman, 22), grey());
             y += rowHeight;
         }
         return y;
     }
-    hairline(painter, M::padding, y, M::contentWidth);
+    hairline(painter, WSM::padding, y, WSM::contentWidth);
     y += countsTop;
     const QFont count = signFont(BrandFace::medium, 24);
-    double x = M::padding;
+    double x = WSM::padding;
     for (const WeekSignProjectCount& project : content.projectCounts) {
         dot(painter, QPointF(x + dotSide / 2, y + countHeight / 2), project.route);
         x += dotSide + 12;
@@ -315,8 +315,8 @@ void paintCredits(QPainter& painter, const WeekSignContent& content, double y)
 {
     const QFont font = creditFont();
     for (const QString& text : creditTexts(content)) {
-        for (const QString& line : signLines(text, font, 0, M::contentWidth)) {
-            drawLine(painter, QRectF(M::padding, y, M::contentWidth, creditPitch), line, font, grey());
+        for (const QString& line : signLines(text, font, 0, WSM::contentWidth)) {
+            drawLine(painter, QRectF(WSM::padding, y, WSM::contentWidth, creditPitch), line, font, grey());
             y += creditPitch;
         }
     }
@@ -324,19 +324,19 @@ void paintCredits(QPainter& painter, const WeekSignContent& content, double y)
 
 void paintFooter(QPainter& painter, const WeekSignContent& content)
 {
-    const double top = M::padding + (M::height - 2 * M::padding) - footerHeight;
+    const double top = WSM::padding + (WSM::height - 2 * WSM::padding) - footerHeight;
     const QFont brand = signFont(BrandFace::bold, 30, -0.9);
     const QString word = QStringLiteral("Kestrove");
     const double wordWidth = naturalWidth(word, brand);
-    drawLine(painter, QRectF(M::padding, top, wordWidth + 2, footerHeight), word, brand, ink());
+    drawLine(painter, QRectF(WSM::padding, top, wordWidth + 2, footerHeight), word, brand, ink());
     const double bullet = 28;
-    paintKBullet(painter, QRectF(M::padding + wordWidth + 4, top + (footerHeight - bullet) / 2, bullet, bullet),
+    paintKBullet(painter, QRectF(WSM::padding + wordWidth + 4, top + (footerHeight - bullet) / 2, bullet, bullet),
                  std::nullopt);
-    const double companyX = M::padding + wordWidth + 4 + bullet + 24;
+    const double companyX = WSM::padding + wordWidth + 4 + bullet + 24;
     const QFont company = signFont(BrandFace::roman, 20);
     const QString name = QFontMetricsF(company).elidedText(qt(content.company), Qt::ElideRight,
-                                                           M::padding + M::contentWidth - companyX);
-    drawLine(painter, QRectF(companyX, top, M::padding + M::contentWidth - companyX, footerHeight), name, company,
+                                                           WSM::padding + WSM::contentWidth - companyX);
+    drawLine(painter, QRectF(companyX, top, WSM::padding + WSM::contentWidth - companyX, footerHeight), name, company,
              grey(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -360,13 +360,13 @@ WeekSignBody fitWeekSignBody(const WeekSignContent& content)
 {
     WeekSignBody body;
     const QFont font = headlineFont();
-    for (const QString& line : signLines(qt(content.headline), font, M::headlineKern, M::contentWidth))
+    for (const QString& line : signLines(qt(content.headline), font, WSM::headlineKern, WSM::contentWidth))
         body.lines.push_back({line, false});
     if (content.subline)
-        for (const QString& line : signLines(qt(*content.subline), font, M::headlineKern, M::contentWidth))
+        for (const QString& line : signLines(qt(*content.subline), font, WSM::headlineKern, WSM::contentWidth))
             body.lines.push_back({line, true});
     for (const QString& text : creditTexts(content))
-        body.creditLines.push_back(static_cast<int>(signLines(text, creditFont(), 0, M::contentWidth).size()));
+        body.creditLines.push_back(static_cast<int>(signLines(text, creditFont(), 0, WSM::contentWidth).size()));
 
     const auto limits = content.rowCounts();
     for (std::size_t i = 0; i < limits.size(); ++i) {
@@ -377,7 +377,7 @@ WeekSignBody fitWeekSignBody(const WeekSignContent& content)
         body.more = std::move(fitted.closing);
         body.limit = limits[i];
         body.height = height;
-        if (height <= M::bodyHeight) break;
+        if (height <= WSM::bodyHeight) break;
     }
     return body;
 }
@@ -385,7 +385,7 @@ WeekSignBody fitWeekSignBody(const WeekSignContent& content)
 std::vector<double> stopCellWidths(std::size_t stops, double width)
 {
     if (stops == 0) return {};
-    const double last = std::min(M::lastStopWidth, width);
+    const double last = std::min(WSM::lastStopWidth, width);
     if (stops == 1) return {last};
     std::vector<double> widths(stops, (width - last) / static_cast<double>(stops - 1));
     widths.back() = last;
@@ -396,7 +396,7 @@ void paintWeekSign(QPainter& painter, const WeekSignContent& content, const Week
                    std::optional<double> revealed)
 {
     painter.save();
-    const QRectF sign(0, 0, M::width, M::height);
+    const QRectF sign(0, 0, WSM::width, WSM::height);
     painter.setClipRect(sign);
     painter.fillRect(sign, ground());
     painter.setRenderHint(QPainter::Antialiasing);
@@ -404,8 +404,8 @@ void paintWeekSign(QPainter& painter, const WeekSignContent& content, const Week
 
     // Anything past the body's box is clipped there, never over the footer.
     painter.save();
-    painter.setClipRect(QRectF(0, 0, M::width, M::padding + M::bodyHeight));
-    double y = paintHeader(painter, content, body, M::padding);
+    painter.setClipRect(QRectF(0, 0, WSM::width, WSM::padding + WSM::bodyHeight));
+    double y = paintHeader(painter, content, body, WSM::padding);
     y += sectionGap;
     if (!content.stops.empty()) {
         paintRoute(painter, content, revealed, y);
@@ -421,7 +421,7 @@ void paintWeekSign(QPainter& painter, const WeekSignContent& content, const Week
 
 QImage renderWeekSign(const WeekSignContent& content)
 {
-    QImage image(M::width, M::height, QImage::Format_RGB32);
+    QImage image(WSM::width, WSM::height, QImage::Format_RGB32);
     if (image.isNull()) return image;
     image.fill(ground());
     QPainter painter(&image);
@@ -442,8 +442,8 @@ WeekSignView::WeekSignView(WeekSignContent content, bool countsShown, double sca
     frames_->setInterval(16);
     connect(frames_, &QTimer::timeout, this, [this] {
         const auto elapsed = revealed();
-        const double last = static_cast<double>(content_.stops.size()) * M::stopStagger;
-        if (!elapsed || *elapsed >= FlapFlip::settlesAfter(last, M::flip)) frames_->stop();
+        const double last = static_cast<double>(content_.stops.size()) * WSM::stopStagger;
+        if (!elapsed || *elapsed >= FlapFlip::settlesAfter(last, WSM::flip)) frames_->stop();
         update();
     });
     setCountsShown(countsShown);
@@ -489,7 +489,7 @@ void WeekSignView::setCornerRadius(double radius)
 
 QSize WeekSignView::sizeHint() const
 {
-    return {static_cast<int>(std::lround(M::width * scale_)), static_cast<int>(std::lround(M::height * scale_))};
+    return {static_cast<int>(std::lround(WSM::width * scale_)), static_cast<int>(std::lround(WSM::height * scale_))};
 }
 
 void WeekSignView::paintEvent(QPaintEvent*)
@@ -500,7 +500,7 @@ void WeekSignView::paintEvent(QPaintEvent*)
     painter.scale(scale_, scale_);
     if (cornerRadius_ > 0) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, 0, M::width, M::height), cornerRadius_, cornerRadius_);
+        shape.addRoundedRect(QRectF(0, 0, WSM::width, WSM::height), cornerRadius_, cornerRadius_);
         painter.setClipPath(shape);
     }
     paintWeekSign(painter, content_, body_, revealed());

@@ -47,7 +47,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace Words = Copy::Knowledge;
+namespace KnowledgeWords = Copy::Knowledge;
 
 namespace {
 
@@ -90,7 +90,7 @@ public:
     void setListed(bool listed)
     {
         listed_ = listed;
-        const auto text = listed ? Words::dropMore : Words::dropOrChoose;
+        const auto text = listed ? KnowledgeWords::dropMore : KnowledgeWords::dropOrChoose;
         setText(qt(text));
         setAccessibleName(qt(text));
         setFixedHeight(listed ? 42 : 120);
@@ -231,7 +231,7 @@ struct AddSourceSheet::Flows {
             co_return;
         }
         if (model)
-            model->showToast(Words::addedCount(progress->added), Tone::positive, std::string("checkmark.circle"));
+            model->showToast(KnowledgeWords::addedCount(progress->added), Tone::positive, std::string("checkmark.circle"));
         files->clear();
         if (sheet && sheet->isVisible()) sheet->accept();
         if (progress->added == 1 && progress->lastId && onAdded) onAdded(*progress->lastId);
@@ -285,7 +285,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     setWindowModality(Qt::WindowModal);
     setAcceptDrops(true);
     fields_.mode = mode;
-    setWindowTitle(qt(Words::addTo(projectName_)));
+    setWindowTitle(qt(KnowledgeWords::addTo(projectName_)));
 
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -295,10 +295,10 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     auto* header = new QVBoxLayout;
     header->setContentsMargins(24, 22, 24, 18);
     header->setSpacing(4);
-    auto* title = sheetLabel(Words::addTo(projectName_), "title", systemFont(18, QFont::DemiBold), P::text1, this);
+    auto* title = sheetLabel(KnowledgeWords::addTo(projectName_), "title", systemFont(18, QFont::DemiBold), P::text1, this);
     title->setElided(true);
     header->addWidget(title);
-    header->addWidget(sheetLabel(Words::addSheetNote, "explainer", systemFont(13), P::text2, this, true));
+    header->addWidget(sheetLabel(KnowledgeWords::addSheetNote, "explainer", systemFont(13), P::text2, this, true));
     column_->addLayout(header);
 
     auto* body = new QVBoxLayout;
@@ -306,7 +306,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     body->setSpacing(14);
     std::vector<QString> modeLabels;
     for (const AddSourceMode each : addSourceModes) modeLabels.push_back(qt(addSourceModeLabel(each)));
-    modePicker_ = new SegmentedControl(qt(Words::sourcePicker), std::move(modeLabels), static_cast<int>(mode),
+    modePicker_ = new SegmentedControl(qt(KnowledgeWords::sourcePicker), std::move(modeLabels), static_cast<int>(mode),
                                        [this](int index) { setMode(addSourceModes[index]); }, this);
     modePicker_->setObjectName(QStringLiteral("modePicker"));
     body->addWidget(modePicker_, 0, Qt::AlignLeft);
@@ -323,9 +323,9 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     footer->setSpacing(12);
     auto* ai = new QHBoxLayout;
     ai->setSpacing(8);
-    aiLabel_ = sheetLabel(Words::agentsCanRead, "aiLabel", systemFont(12), P::text2, this);
+    aiLabel_ = sheetLabel(KnowledgeWords::agentsCanRead, "aiLabel", systemFont(12), P::text2, this);
     ai->addWidget(aiLabel_, 0, Qt::AlignVCenter);
-    aiSwitch_ = new KestroveSwitch(qt(Words::agentsCanRead), this);
+    aiSwitch_ = new KestroveSwitch(qt(KnowledgeWords::agentsCanRead), this);
     aiSwitch_->setObjectName(QStringLiteral("aiSwitch"));
     aiSwitch_->setChecked(fields_.aiAccess);
     connect(aiSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
@@ -336,7 +336,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     ai->addWidget(aiSwitch_, 0, Qt::AlignVCenter);
     footer->addLayout(ai);
     footer->addStretch(1);
-    cancel_ = sheetCancelButton(*this, SecondaryButtonStyle{ControlSize::regular, false}.body(), qt(Words::cancel));
+    cancel_ = sheetCancelButton(*this, SecondaryButtonStyle{ControlSize::regular, false}.body(), qt(KnowledgeWords::cancel));
     footer->addWidget(cancel_);
     add_ = sheetActionButton(*this, "add");
     connect(add_, &QAbstractButton::clicked, this, &AddSourceSheet::add);
@@ -403,8 +403,8 @@ QWidget* AddSourceSheet::buildPastePanel()
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     KestroveTextField::Options titleOptions;
-    titleOptions.title = qt(Words::title);
-    titleOptions.prompt = qt(Words::pasteTitlePrompt);
+    titleOptions.title = qt(KnowledgeWords::title);
+    titleOptions.prompt = qt(KnowledgeWords::pasteTitlePrompt);
     titleOptions.autofocus = true;
     pasteTitle_ = new KestroveTextField(titleOptions, panel);
     pasteTitle_->setObjectName(QStringLiteral("pasteTitle"));
@@ -415,7 +415,7 @@ QWidget* AddSourceSheet::buildPastePanel()
     row->addWidget(pasteTitle_, 1, Qt::AlignBottom);
     pasteKind_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, panel);
     pasteKind_->setObjectName(QStringLiteral("pasteKind"));
-    pasteKind_->setAccessibleName(qt(Words::kindPicker));
+    pasteKind_->setAccessibleName(qt(KnowledgeWords::kindPicker));
     pasteKind_->setTrailingSymbol("chevron.up.chevron.down");
     pasteKind_->setAutoDefault(false);
     connect(pasteKind_, &QAbstractButton::clicked, this, [this] {
@@ -426,7 +426,7 @@ QWidget* AddSourceSheet::buildPastePanel()
     });
     row->addWidget(pasteKind_, 0, Qt::AlignBottom);
     stack->addLayout(row);
-    pasteContent_ = new TextEditorBox(qt(Words::pasteHint), 180, panel);
+    pasteContent_ = new TextEditorBox(qt(KnowledgeWords::pasteHint), 180, panel);
     pasteContent_->setObjectName(QStringLiteral("pasteContent"));
     connect(pasteContent_, &TextEditorBox::textEdited, this, [this](const QString& text) {
         fields_.content = text.toStdString();
@@ -444,8 +444,8 @@ QWidget* AddSourceSheet::buildLinkPanel()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
     KestroveTextField::Options titleOptions;
-    titleOptions.title = qt(Words::title);
-    titleOptions.prompt = qt(Words::linkTitlePrompt);
+    titleOptions.title = qt(KnowledgeWords::title);
+    titleOptions.prompt = qt(KnowledgeWords::linkTitlePrompt);
     titleOptions.autofocus = true;
     linkTitle_ = new KestroveTextField(titleOptions, panel);
     linkTitle_->setObjectName(QStringLiteral("linkTitle"));
@@ -455,8 +455,8 @@ QWidget* AddSourceSheet::buildLinkPanel()
     });
     stack->addWidget(linkTitle_);
     KestroveTextField::Options addressOptions;
-    addressOptions.title = qt(Words::address);
-    addressOptions.prompt = qt(Words::addressPrompt);
+    addressOptions.title = qt(KnowledgeWords::address);
+    addressOptions.prompt = qt(KnowledgeWords::addressPrompt);
     linkAddress_ = new KestroveTextField(addressOptions, panel);
     linkAddress_->setObjectName(QStringLiteral("linkAddress"));
     connect(linkAddress_, &KestroveTextField::textEdited, this, [this](const QString& text) {
@@ -466,8 +466,8 @@ QWidget* AddSourceSheet::buildLinkPanel()
     stack->addWidget(linkAddress_);
     auto* says = new QVBoxLayout;
     says->setSpacing(6);
-    says->addWidget(sheetLabel(Words::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel));
-    linkContent_ = new TextEditorBox(qt(Words::linkTextHint), 110, panel);
+    says->addWidget(sheetLabel(KnowledgeWords::whatItSays, "whatItSays", systemFont(11, QFont::Medium), P::text2, panel));
+    linkContent_ = new TextEditorBox(qt(KnowledgeWords::linkTextHint), 110, panel);
     linkContent_->setObjectName(QStringLiteral("linkContent"));
     connect(linkContent_, &TextEditorBox::textEdited, this, [this](const QString& text) {
         fields_.content = text.toStdString();
@@ -534,8 +534,8 @@ void AddSourceSheet::rebuildFileRows()
             kind->setText(qt(face.kindLabel));
             kind->setFont(systemFont(12, QFont::Medium));
             kind->setTrailingSymbol("chevron.down");
-            kind->setToolTip(qt(Words::kindMenuHelp));
-            kind->setAccessibleName(qt(Words::kindMenuHelp));
+            kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
+            kind->setAccessibleName(qt(KnowledgeWords::kindMenuHelp));
             kind->setAutoDefault(false);
             const std::string id = file.id;
             const SourceKind current = file.kind;

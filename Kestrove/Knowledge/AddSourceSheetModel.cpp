@@ -9,7 +9,7 @@
 
 namespace kestrove::app {
 
-namespace Words = Copy::Knowledge;
+namespace KnowledgeWords = Copy::Knowledge;
 
 namespace {
 
@@ -30,11 +30,11 @@ NewSource typedSource(const AddSourceFields& fields, SourceKind kind, std::strin
 std::string_view addSourceModeLabel(AddSourceMode mode)
 {
     switch (mode) {
-    case AddSourceMode::files: return Words::modeFiles;
-    case AddSourceMode::paste: return Words::pasteText;
-    case AddSourceMode::link: return Words::modeLink;
+    case AddSourceMode::files: return KnowledgeWords::modeFiles;
+    case AddSourceMode::paste: return KnowledgeWords::pasteText;
+    case AddSourceMode::link: return KnowledgeWords::modeLink;
     }
-    return Words::modeFiles;
+    return KnowledgeWords::modeFiles;
 }
 
 bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
@@ -51,21 +51,21 @@ bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>&
 
 std::string addLabel(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
 {
-    if (fields.mode != AddSourceMode::files) return std::string(Words::addSource);
+    if (fields.mode != AddSourceMode::files) return std::string(KnowledgeWords::addSource);
     int newSources = 0;
     int newVersions = 0;
     for (const auto& file : files) ++(file.replaces ? newVersions : newSources);
-    return Words::addButton(newSources, newVersions);
+    return KnowledgeWords::addButton(newSources, newVersions);
 }
 
 std::string addButtonTitle(const AddSourceFields& fields, const std::vector<PendingSourceFile>& files)
 {
-    return fields.saving ? std::string(Words::adding) : addLabel(fields, files);
+    return fields.saving ? std::string(KnowledgeWords::adding) : addLabel(fields, files);
 }
 
 std::string_view aiSwitchHelp(bool aiAccess)
 {
-    return aiAccess ? Words::aiMayRead : Words::aiNeverReads;
+    return aiAccess ? KnowledgeWords::aiMayRead : KnowledgeWords::aiNeverReads;
 }
 
 PendingFileRowFace pendingFileRowFace(const PendingSourceFile& file)
@@ -74,10 +74,10 @@ PendingFileRowFace pendingFileRowFace(const PendingSourceFile& file)
     face.badge = SourceIntake::formatBadge(file.fileName, file.kind, rawValue(file.format));
     face.name = file.fileName;
     face.detail = file.measure;
-    if (file.replaces) face.detail += std::string(Copy::dot) + Words::newVersionOf(file.replaces->title);
+    if (file.replaces) face.detail += std::string(Copy::dot) + KnowledgeWords::newVersionOf(file.replaces->title);
     face.offersKind = !file.replaces;
     face.kindLabel = std::string(Copy::sourceKindName(file.kind));
-    face.removeLabel = Words::removeFile(file.fileName);
+    face.removeLabel = KnowledgeWords::removeFile(file.fileName);
     return face;
 }
 
@@ -107,7 +107,7 @@ std::vector<AddSourceSend> addSourceSends(const AddSourceFields& fields, const s
         for (const auto& file : files) {
             if (file.replaces)
                 sends.push_back({file.id, std::nullopt, file.replaces->id, file.content, file.format,
-                                 Words::addedFrom(file.fileName)});
+                                 KnowledgeWords::addedFrom(file.fileName)});
             else
                 sends.push_back({file.id, fileSource(file, fields.aiAccess), std::nullopt, {}, {}, {}});
         }

@@ -17,7 +17,7 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-QFont citationMarkFont() { return systemFont(9, QFont::DemiBold); }
+QFont chipMarkFont() { return systemFont(9, QFont::DemiBold); }
 QFont citationReferenceFont() { return systemFont(10, QFont::DemiBold, FontDesign::monospaced); }
 QFont citationTitleFont() { return systemFont(11); }
 
@@ -59,7 +59,7 @@ CitationChip::CitationChip(KnowledgeCitation citation, std::function<void()> ope
 
 QSize CitationChip::sizeHint() const
 {
-    const double mark = QFontMetricsF(citationMarkFont()).horizontalAdvance(citationQuoteMark());
+    const double mark = QFontMetricsF(chipMarkFont()).horizontalAdvance(citationQuoteMark());
     const double reference = QFontMetricsF(citationReferenceFont()).horizontalAdvance(qt(citation_.reference));
     const double title = QFontMetricsF(citationTitleFont()).horizontalAdvance(qt(citation_.sourceTitle));
     const double width = padding * 2 + mark + spacing + reference + spacing + title;
@@ -87,7 +87,7 @@ void CitationChip::paintEvent(QPaintEvent*)
         painter.drawText(QPointF(x, baseline), text);
         x += metrics.horizontalAdvance(text) + spacing;
     };
-    drawPart(citationQuoteMark(), citationMarkFont());
+    drawPart(citationQuoteMark(), chipMarkFont());
     drawPart(qt(citation_.reference), citationReferenceFont());
     // The title takes what is left and is cut at the end.
     painter.setFont(citationTitleFont());

@@ -31,7 +31,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace Words = Copy::RecordItem;
+namespace RecordWords = Copy::RecordItem;
 
 namespace {
 
@@ -75,7 +75,7 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 {
     setObjectName(QStringLiteral("recordItemSheet"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(qt(Words::recordFor(projectName_)));
+    setWindowTitle(qt(RecordWords::recordFor(projectName_)));
     fields_.scope = taskId;
 
     column_ = new QVBoxLayout(this);
@@ -86,15 +86,15 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
     auto* title =
-        sheetLabel(Words::recordFor(projectName_), "title", brandFont(BrandFace::bold, 20), P::text1, this);
+        sheetLabel(RecordWords::recordFor(projectName_), "title", brandFont(BrandFace::bold, 20), P::text1, this);
     title->setElided(true);
     heading->addWidget(title);
-    heading->addWidget(sheetLabel(Words::intro, "intro", systemFont(12), P::text2, this, true));
+    heading->addWidget(sheetLabel(RecordWords::intro, "intro", systemFont(12), P::text2, this, true));
     column_->addLayout(heading);
 
     std::vector<QString> kinds;
     for (const KnowledgeItemKind kind : knowledgeItemKindChoices) kinds.push_back(qt(Copy::knowledgeItemKindName(kind)));
-    kindPicker_ = new SegmentedControl(qt(Words::kind), std::move(kinds), 0,
+    kindPicker_ = new SegmentedControl(qt(RecordWords::kind), std::move(kinds), 0,
                                        [this](int index) { setKind(knowledgeItemKindChoices[index]); }, this);
     kindPicker_->setObjectName(QStringLiteral("kindPicker"));
     kindPicker_->setExpanding(true);
@@ -115,7 +115,7 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 
     KestroveTextField::Options rationaleOptions;
     rationaleOptions.title = qt(start.rationaleTitle);
-    rationaleOptions.prompt = qt(Words::rationalePrompt);
+    rationaleOptions.prompt = qt(RecordWords::rationalePrompt);
     rationaleOptions.axis = FieldAxis::vertical;
     rationale_ = new KestroveTextField(rationaleOptions, this);
     rationale_->setObjectName(QStringLiteral("rationale"));
@@ -125,10 +125,10 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
 
     auto* scope = new QVBoxLayout;
     scope->setSpacing(6);
-    scope->addWidget(sheetLabel(Words::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this));
+    scope->addWidget(sheetLabel(RecordWords::appliesTo, "appliesTo", systemFont(11, QFont::Medium), P::text2, this));
     scopePicker_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, this);
     scopePicker_->setObjectName(QStringLiteral("scopePicker"));
-    scopePicker_->setAccessibleName(qt(Words::appliesTo));
+    scopePicker_->setAccessibleName(qt(RecordWords::appliesTo));
     scopePicker_->setTrailingSymbol("chevron.up.chevron.down");
     scopePicker_->setAutoDefault(false);
     connect(scopePicker_, &QAbstractButton::clicked, this, &RecordItemSheet::showScopeMenu);
@@ -140,15 +140,15 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     auto* agreed = new QHBoxLayout(agreedRow_);
     agreed->setContentsMargins(0, 0, 0, 0);
     agreed->setSpacing(10);
-    agreedSwitch_ = new KestroveSwitch(qt(Words::agreedNow), agreedRow_);
+    agreedSwitch_ = new KestroveSwitch(qt(RecordWords::agreedNow), agreedRow_);
     agreedSwitch_->setObjectName(QStringLiteral("agreedSwitch"));
     connect(agreedSwitch_, &QAbstractButton::toggled, this, &RecordItemSheet::setAgreed);
     agreed->addWidget(agreedSwitch_, 0, Qt::AlignTop);
     auto* agreedWords = new QVBoxLayout;
     agreedWords->setSpacing(1);
-    agreedWords->addWidget(sheetLabel(Words::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1,
+    agreedWords->addWidget(sheetLabel(RecordWords::agreedNow, "agreedLabel", systemFont(12.5, QFont::Medium), P::text1,
                                        agreedRow_));
-    agreedWords->addWidget(sheetLabel(Words::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
+    agreedWords->addWidget(sheetLabel(RecordWords::agreedNowNote, "agreedNote", systemFont(11.5), P::text3, agreedRow_, true));
     agreed->addLayout(agreedWords, 1);
     column_->addWidget(agreedRow_);
 
@@ -164,7 +164,7 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Words::cancel));
+    cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(RecordWords::cancel));
     buttons->addWidget(cancel_);
     action_ = sheetActionButton(*this, "record");
     connect(action_, &QAbstractButton::clicked, this, &RecordItemSheet::record);

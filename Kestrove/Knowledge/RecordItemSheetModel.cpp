@@ -8,7 +8,7 @@
 
 namespace kestrove::app {
 
-namespace Words = Copy::RecordItem;
+namespace RecordWords = Copy::RecordItem;
 
 namespace {
 
@@ -23,11 +23,11 @@ const TaskSummary* scopedTask(const RecordItemFields& fields, const RecordItemCo
 std::string_view statementPrompt(KnowledgeItemKind kind)
 {
     switch (kind) {
-    case KnowledgeItemKind::requirement: return Words::requirementPrompt;
-    case KnowledgeItemKind::constraint: return Words::constraintPrompt;
-    case KnowledgeItemKind::assumption: return Words::assumptionPrompt;
-    case KnowledgeItemKind::openQuestion: return Words::openQuestionPrompt;
-    default: return Words::decisionPrompt;
+    case KnowledgeItemKind::requirement: return RecordWords::requirementPrompt;
+    case KnowledgeItemKind::constraint: return RecordWords::constraintPrompt;
+    case KnowledgeItemKind::assumption: return RecordWords::assumptionPrompt;
+    case KnowledgeItemKind::openQuestion: return RecordWords::openQuestionPrompt;
+    default: return RecordWords::decisionPrompt;
     }
 }
 
@@ -56,8 +56,8 @@ bool recordsAgreed(const RecordItemFields& fields, const RecordItemContext& cont
 
 std::vector<ScopeChoice> scopeChoices(const RecordItemContext& context)
 {
-    std::vector<ScopeChoice> choices{{std::nullopt, std::string(Words::wholeProject)}};
-    for (const auto& task : context.tasks) choices.push_back({task.id, Words::taskChoice(task.identifier, task.title)});
+    std::vector<ScopeChoice> choices{{std::nullopt, std::string(RecordWords::wholeProject)}};
+    for (const auto& task : context.tasks) choices.push_back({task.id, RecordWords::taskChoice(task.identifier, task.title)});
     return choices;
 }
 
@@ -66,22 +66,22 @@ RecordItemFace recordItemFace(const RecordItemFields& fields, const RecordItemCo
     const bool question = fields.kind == KnowledgeItemKind::openQuestion;
     const bool agreed = recordsAgreed(fields, context);
     RecordItemFace face;
-    face.statementTitle = std::string(question ? Words::question : Words::statement);
+    face.statementTitle = std::string(question ? RecordWords::question : RecordWords::statement);
     face.statementPrompt = std::string(statementPrompt(fields.kind));
-    face.rationaleTitle = std::string(question ? Words::whyItMatters : Words::rationale);
+    face.rationaleTitle = std::string(question ? RecordWords::whyItMatters : RecordWords::rationale);
     face.showsAgreedSwitch = canRecordAgreed(fields, context) && !question;
     face.consequenceSymbol = agreed ? "checkmark.seal" : "circle.dashed";
-    face.consequence = std::string(question ? Words::questionStaysOpen
-                                   : agreed ? Words::recordedAsAgreedNote
+    face.consequence = std::string(question ? RecordWords::questionStaysOpen
+                                   : agreed ? RecordWords::recordedAsAgreedNote
                                             : Copy::proposalsWaitForPerson);
-    face.actionTitle = std::string(fields.saving ? Words::recording
-                                   : question    ? Words::raiseQuestion
-                                   : agreed      ? Words::recordAsAgreed
-                                                 : Words::propose);
+    face.actionTitle = std::string(fields.saving ? RecordWords::recording
+                                   : question    ? RecordWords::raiseQuestion
+                                   : agreed      ? RecordWords::recordAsAgreed
+                                                 : RecordWords::propose);
     face.actionEnabled = !fields.saving && !platform::trimmed(fields.statement).empty();
     const TaskSummary* task = scopedTask(fields, context);
-    face.scopeLabel = task != nullptr ? Words::taskChoice(task->identifier, task->title)
-                                      : std::string(Words::wholeProject);
+    face.scopeLabel = task != nullptr ? RecordWords::taskChoice(task->identifier, task->title)
+                                      : std::string(RecordWords::wholeProject);
     return face;
 }
 
@@ -98,8 +98,8 @@ NewKnowledgeItem recordedItem(const RecordItemFields& fields, const RecordItemCo
 
 std::string_view recordSuccessMessage(const RecordItemFields& fields, const RecordItemContext& context)
 {
-    if (fields.kind == KnowledgeItemKind::openQuestion) return Words::questionRaised;
-    return recordsAgreed(fields, context) ? Words::recordedAsAgreed : Words::proposed;
+    if (fields.kind == KnowledgeItemKind::openQuestion) return RecordWords::questionRaised;
+    return recordsAgreed(fields, context) ? RecordWords::recordedAsAgreed : RecordWords::proposed;
 }
 
 } // namespace kestrove::app

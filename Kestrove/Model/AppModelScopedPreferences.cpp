@@ -25,7 +25,7 @@ constexpr std::string_view briefShownOn = "briefShownOn";
 constexpr std::string_view briefArrivedOn = "briefArrivedOn";
 constexpr std::string_view foldedCategoriesName = "foldedCategories";
 constexpr std::string_view deliverableFiltersName = "deliverableFilters";
-constexpr std::string_view hiddenColumnsName = "hiddenColumns";
+constexpr std::string_view scopedHiddenColumnsName = "hiddenColumns";
 
 std::optional<Json> storedJSON(const QSettingsUserDefaults& defaults, std::string_view key)
 {
@@ -185,7 +185,7 @@ std::optional<std::int64_t> AppModel::deliverableFilter(const ProjectDetail& pro
 
 std::map<std::int64_t, HiddenColumns> AppModel::hiddenColumnsMap() const
 {
-    const auto key = scopedDefaultsKey(hiddenColumnsName);
+    const auto key = scopedDefaultsKey(scopedHiddenColumnsName);
     if (!key) return {};
     if (const auto held = state_->hiddenColumnsByPerson.find(*key); held != state_->hiddenColumnsByPerson.end())
         return held->second;
@@ -215,7 +215,7 @@ std::vector<std::int64_t> AppModel::hiddenColumns(const ProjectDetail& project) 
 
 void AppModel::saveHiddenColumns(const std::vector<std::int64_t>& stageIds, std::int64_t projectId)
 {
-    const auto key = scopedDefaultsKey(hiddenColumnsName);
+    const auto key = scopedDefaultsKey(scopedHiddenColumnsName);
     if (!key) return;
     auto columns = hiddenColumnsMap();
     if (stageIds.empty())

@@ -27,7 +27,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace M = CodeCardMeasures;
+namespace CCM = CodeCardMeasures;
 
 const QColor panelFill(0x14, 0x14, 0x14);
 const QColor panelBorder(0x3A, 0x3B, 0x40);
@@ -128,7 +128,7 @@ public:
     explicit CodePanel(QWidget* card) : QWidget(card), card_(card)
     {
         forceAppearance(*this, Appearance::dark);
-        setMaximumWidth(static_cast<int>(M::maxWidth));
+        setMaximumWidth(static_cast<int>(CCM::maxWidth));
     }
 
 protected:
@@ -244,15 +244,15 @@ protected:
         painter.setFont(font);
         double x = 0;
         double right = width();
-        if (facts_.added && facts_.removed) right -= M::addedColumn + M::removedColumn;
+        if (facts_.added && facts_.removed) right -= CCM::addedColumn + CCM::removedColumn;
         if (facts_.area) {
             painter.setPen(ink(CodeInk::muted));
-            const QRectF box(x, 0, M::areaColumn, height());
+            const QRectF box(x, 0, CCM::areaColumn, height());
             painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(qt(*facts_.area), Qt::ElideRight, M::areaColumn));
-            x += M::areaColumn;
+                             metrics.elidedText(qt(*facts_.area), Qt::ElideRight, CCM::areaColumn));
+            x += CCM::areaColumn;
         }
-        const double textWidth = std::max(0.0, right - M::fileTrailing - x);
+        const double textWidth = std::max(0.0, right - CCM::fileTrailing - x);
         for (const InkRun& run : middleCut(qt(facts_.folder), ink(CodeInk::caption), qt(facts_.name),
                                            ink(CodeInk::white), metrics, textWidth)) {
             painter.setPen(run.ink);
@@ -261,9 +261,9 @@ protected:
             x += advance;
         }
         if (facts_.added && facts_.removed) {
-            drawShrinking(painter, QRectF(right, 0, M::addedColumn, height()), qt(facts_.added->text), font,
+            drawShrinking(painter, QRectF(right, 0, CCM::addedColumn, height()), qt(facts_.added->text), font,
                           ink(facts_.added->ink));
-            drawShrinking(painter, QRectF(right + M::addedColumn, 0, M::removedColumn, height()),
+            drawShrinking(painter, QRectF(right + CCM::addedColumn, 0, CCM::removedColumn, height()),
                           qt(facts_.removed->text), font, ink(facts_.removed->ink));
         }
     }
@@ -368,7 +368,7 @@ public:
         }
         tiles_.clear();
         box_->setDirection(layout.stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-        box_->setSpacing(static_cast<int>(layout.stacked ? M::stackedSpacing : CountRiffle::countSpacing));
+        box_->setSpacing(static_cast<int>(layout.stacked ? CCM::stackedSpacing : CountRiffle::countSpacing));
         const QLocale locale;
         for (std::size_t c = 0; c < counts.size() && c < faces.size(); ++c) {
             auto* column = new QWidget(this);
@@ -414,7 +414,7 @@ TimelineCodeCard::TimelineCodeCard(AppModel& model, TimelineCodeCardInputs input
     , inputs_(std::move(inputs))
     , content_(std::make_unique<TimelineCodeCardContent>())
     , tilesLayout_(std::make_unique<CodeTilesLayout>())
-    , innerWidth_(M::initialInnerWidth)
+    , innerWidth_(CCM::initialInnerWidth)
 {
     CodeCardTurnHost host;
     host.clock = [this] { return motionExecutor(*this); };
@@ -456,7 +456,7 @@ void TimelineCodeCard::rebuild()
 
     panel_ = new CodePanel(this);
     auto* inner = new QVBoxLayout(panel_);
-    inner->setContentsMargins(static_cast<int>(M::sideInset), 24, static_cast<int>(M::sideInset),
+    inner->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
                               static_cast<int>(content.bottomInset));
     inner->setSpacing(0);
 

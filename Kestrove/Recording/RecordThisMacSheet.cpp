@@ -30,7 +30,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace RC = Copy::Recording;
 
 constexpr int sheetWidth = 664;
@@ -96,14 +96,14 @@ void AccentCheckbox::paintEvent(QPaintEvent*)
     if (isChecked()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(0, 1, boxSide, boxSide), 4, 4);
-        painter.fillPath(shape, resolve(C::accent, *this));
-        drawSymbol(painter, "checkmark", QRectF(3.5, 4.5, 9, 9), resolve(C::onAccent, *this), 1.6);
+        painter.fillPath(shape, resolve(RCol::accent, *this));
+        drawSymbol(painter, "checkmark", QRectF(3.5, 4.5, 9, 9), resolve(RCol::onAccent, *this), 1.6);
     } else {
-        painter.setPen(QPen(resolve(C::faint, *this), 1));
+        painter.setPen(QPen(resolve(RCol::faint, *this), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3.5, 3.5);
     }
-    painter.setPen(resolve(C::secondary, *this));
+    painter.setPen(resolve(RCol::secondary, *this));
     painter.setFont(font());
     painter.drawText(labelBox(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
 }
@@ -126,12 +126,12 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    text->addWidget(sheetLabel(row.project.name, "projectName", systemFont(14), C::ink, this));
+    text->addWidget(sheetLabel(row.project.name, "projectName", systemFont(14), RCol::ink, this));
     auto* detail = new QVBoxLayout;
     detail->setSpacing(4);
     if (face.pathLine) {
         auto* path = sheetLabel(*face.pathLine, "path", systemFont(12, QFont::Normal, FontDesign::monospaced),
-                                C::muted, this);
+                                RCol::muted, this);
         path->setElided(true, Qt::ElideMiddle);
         if (face.selectable) makeSelectable(*path);
         detail->addWidget(path);
@@ -175,7 +175,7 @@ RecordingRowLine::RecordingRowLine(const RecordingSheetRow& row, std::function<v
 
 void RecordingRowLine::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(C::rule, *this));
+    QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(RCol::rule, *this));
 }
 
 // ---- The flows -------------------------------------------------------------------------------
@@ -232,13 +232,13 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
     auto* title = sheetLabel(RC::sheetTitle, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.88),
-                             C::ink, this);
+                             RCol::ink, this);
     title->setAccessibleDescription(QStringLiteral("heading"));
     heading->addWidget(title);
-    heading->addWidget(wrapped(RC::sheetIntro, "lead", 13, C::muted, this));
+    heading->addWidget(wrapped(RC::sheetIntro, "lead", 13, RCol::muted, this));
     column->addLayout(heading);
 
-    noRows_ = wrapped(RC::noRepositoryYet, "noRepositories", 13, C::secondary, this);
+    noRows_ = wrapped(RC::noRepositoryYet, "noRepositories", 13, RCol::secondary, this);
     column->addWidget(noRows_);
     rowsBox_ = new QWidget(this);
     rowsBox_->setObjectName(QStringLiteral("rows"));
@@ -275,10 +275,10 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     auto* noteLine = new QHBoxLayout(noteRow_);
     noteLine->setContentsMargins(26, 0, 0, 0);
     noteLine->setSpacing(8);
-    auto* warning = new SymbolView("exclamationmark.circle", 11, C::orange, noteRow_);
+    auto* warning = new SymbolView("exclamationmark.circle", 11, RCol::orange, noteRow_);
     warning->setWeight(1.4);
     noteLine->addWidget(warning, 0, Qt::AlignTop);
-    note_ = wrapped("", "newClonesNote", 12, C::secondary, noteRow_);
+    note_ = wrapped("", "newClonesNote", 12, RCol::secondary, noteRow_);
     makeSelectable(*note_);
     noteLine->addWidget(note_, 1);
     clonesColumn->addWidget(noteRow_);
@@ -287,7 +287,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 6, 0, 0);
     footer->setSpacing(12);
-    footer->addWidget(wrapped(RC::catchUpNote, "catchUpNote", 12, C::muted, this), 1);
+    footer->addWidget(wrapped(RC::catchUpNote, "catchUpNote", 12, RCol::muted, this), 1);
     spinner_ = new ProgressSpinner(14, this);
     spinner_->hide();
     footer->addWidget(spinner_);
@@ -312,7 +312,7 @@ void RecordThisMacSheet::reject()
 
 void RecordThisMacSheet::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), resolve(C::surface, *this));
+    QPainter(this).fillRect(rect(), resolve(RCol::surface, *this));
 }
 
 void RecordThisMacSheet::hideEvent(QHideEvent* event)

@@ -8,21 +8,21 @@
 
 namespace kestrove::app {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 using RowKind = RecordingRowState::Kind;
 
 RecordingRowFace recordingRowFace(const RecordingRowState& state, std::string_view homePath)
 {
-    RecordingRowFace face{"circle.dashed", C::muted, {}, {}, C::muted, 13, false, {}, C::muted, false, false};
+    RecordingRowFace face{"circle.dashed", RCol::muted, {}, {}, RCol::muted, 13, false, {}, RCol::muted, false, false};
     const auto path = [&] { return abbreviatingHome(state.path, homePath); };
     switch (state.kind) {
     case RowKind::recording:
-        face = {"checkmark.circle", C::green, Copy::Recording::keptHooks(path(), state.keptTheirHooks), state.message,
-                C::secondary, 12, true, std::string(Copy::Recording::recording), C::green, false, false};
+        face = {"checkmark.circle", RCol::green, Copy::Recording::keptHooks(path(), state.keptTheirHooks), state.message,
+                RCol::secondary, 12, true, std::string(Copy::Recording::recording), RCol::green, false, false};
         return face;
     case RowKind::manual:
-        face = {"exclamationmark.circle", C::orange, path(), state.message, C::secondary, 12, true,
-                std::string(Copy::Recording::addOneLine), C::orange, false, false};
+        face = {"exclamationmark.circle", RCol::orange, path(), state.message, RCol::secondary, 12, true,
+                std::string(Copy::Recording::addOneLine), RCol::orange, false, false};
         return face;
     case RowKind::ready:
         face.pathLine = path();
@@ -30,9 +30,9 @@ RecordingRowFace recordingRowFace(const RecordingRowState& state, std::string_vi
         break;
     case RowKind::problem:
         face.symbol = "exclamationmark.octagon";
-        face.symbolColour = C::red;
+        face.symbolColour = RCol::red;
         face.detail = state.message;
-        face.detailColour = C::red;
+        face.detailColour = RCol::red;
         face.selectable = true;
         break;
     case RowKind::needsFolder: face.detail = std::string(Copy::Recording::notOnThisMac); break;

@@ -23,7 +23,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 
 constexpr double markSide = 8;
@@ -135,7 +135,7 @@ void RecordingSignalPillView::paintEvent(QPaintEvent*)
     std::optional<QColor> fill;
     if (look.fill) fill = resolve(*look.fill, *this);
     else if (hoverLevel() > 0) {
-        const QColor hover = resolve(C::hover, *this);
+        const QColor hover = resolve(RCol::hover, *this);
         QColor clear = hover;
         clear.setAlphaF(0);
         fill = mixedColour(clear, hover, hoverLevel());
@@ -221,7 +221,7 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
     head->setSpacing(8);
     head->addWidget(new RecordingMark(recordingPillLook(signal.kind()), this), 0, Qt::AlignVCenter);
     head->addWidget(sheetLabel(recordingPopoverTitle(signal, content, timeText), "title",
-                               systemFont(13, QFont::DemiBold), C::ink, this),
+                               systemFont(13, QFont::DemiBold), RCol::ink, this),
                     1);
     column->addLayout(head);
 
@@ -231,7 +231,7 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
-        auto* symbol = new SymbolView(entry.symbol, 12, C::muted, row);
+        auto* symbol = new SymbolView(entry.symbol, 12, RCol::muted, row);
         symbol->setFixedWidth(16);
         line->addWidget(symbol, 0, Qt::AlignTop);
         auto* text = new QVBoxLayout;
@@ -239,11 +239,11 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
         auto* title = sheetLabel(entry.title, "lineTitle",
                                  entry.code ? systemFont(12, QFont::Normal, FontDesign::monospaced)
                                             : systemFont(13, QFont::Medium),
-                                 C::ink, row);
+                                 RCol::ink, row);
         title->setElided(true, Qt::ElideMiddle);
         text->addWidget(title);
         for (const auto& more : entry.lines) {
-            auto* label = sheetLabel(more, "lineDetail", systemFont(12), C::muted, row);
+            auto* label = sheetLabel(more, "lineDetail", systemFont(12), RCol::muted, row);
             label->setElided(true, Qt::ElideMiddle);
             text->addWidget(label);
         }
@@ -254,7 +254,7 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(0, 12, 0, 0);
     foot->setSpacing(12);
-    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), C::muted, this, true), 1);
+    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, this, true), 1);
     if (canChange) {
         auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
         button->setObjectName(QStringLiteral("change"));

@@ -8,7 +8,7 @@
 
 namespace kestrove::app {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 using SignalKind = RecordingSignal::Kind;
 
@@ -70,16 +70,16 @@ RecordingPillLook recordingPillLook(SignalKind kind)
         return RecordingPillLook{mark, markColour, toneColor(tone), toneFill(tone), toneColor(tone), 0.45, false};
     };
     switch (kind) {
-    case SignalKind::recording: return toned(RecordingMarkShape::dot, C::green, Tone::positive);
-    case SignalKind::stopped: return toned(RecordingMarkShape::square, C::orange, Tone::attention);
-    case SignalKind::notThisMac: return toned(RecordingMarkShape::ring, C::orange, Tone::attention);
+    case SignalKind::recording: return toned(RecordingMarkShape::dot, RCol::green, Tone::positive);
+    case SignalKind::stopped: return toned(RecordingMarkShape::square, RCol::orange, Tone::attention);
+    case SignalKind::notThisMac: return toned(RecordingMarkShape::ring, RCol::orange, Tone::attention);
     case SignalKind::waitingForPush:
     case SignalKind::waitingForDesign:
-        return {RecordingMarkShape::ring, C::green, C::secondary, std::nullopt, C::rule, 1, false};
+        return {RecordingMarkShape::ring, RCol::green, RCol::secondary, std::nullopt, RCol::rule, 1, false};
     case SignalKind::none:
     case SignalKind::notRecording: break;
     }
-    return {RecordingMarkShape::ring, C::muted, C::secondary, std::nullopt, C::rule, 1, kind == SignalKind::notRecording};
+    return {RecordingMarkShape::ring, RCol::muted, RCol::secondary, std::nullopt, RCol::rule, 1, kind == SignalKind::notRecording};
 }
 
 } // namespace kestrove::app

@@ -23,7 +23,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace First = Copy::Setup::FirstProject;
 
 QString escaped(std::string_view text)
@@ -105,7 +105,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = mixedColour(resolve(C::muted, *this), resolve(C::secondary, *this), turn_);
+        const QColor ink = mixedColour(resolve(RCol::muted, *this), resolve(RCol::secondary, *this), turn_);
         const QRectF chevron(0, (height() - 9) / 2.0, 9, 9);
         painter.save();
         painter.translate(chevron.center());
@@ -233,13 +233,13 @@ void RepositoryLinkSection::refresh()
     const QFont titleFont = systemFont(14, QFont::Medium);
     ThemedLabel* title = nullptr;
     if (card.titleCode.empty()) {
-        title = sheetLabel(card.titleWords, "cardTitle", titleFont, C::ink, header, true);
+        title = sheetLabel(card.titleWords, "cardTitle", titleFont, RCol::ink, header, true);
     } else if (card.titleWords.empty()) {
-        title = sheetLabel(card.titleCode, "cardTitle", systemFont(14, QFont::Medium, FontDesign::monospaced), C::ink,
+        title = sheetLabel(card.titleCode, "cardTitle", systemFont(14, QFont::Medium, FontDesign::monospaced), RCol::ink,
                            header);
         title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     } else {
-        title = mixedLabel(codeSpan(card.titleCode) + escaped(card.titleWords), "cardTitle", C::ink,
+        title = mixedLabel(codeSpan(card.titleCode) + escaped(card.titleWords), "cardTitle", RCol::ink,
                            header);
         title->setFont(titleFont);
     }
@@ -268,7 +268,7 @@ void RepositoryLinkSection::refresh()
     if (details.explains) {
         below->addWidget(mixedLabel(escaped(First::linkNoteStart) + codeSpan(First::projectFileName) +
                                         escaped(First::linkNoteEnd),
-                                    "explanation", C::secondary, this));
+                                    "explanation", RCol::secondary, this));
     }
     for (const auto& line : details.lines) {
         auto* status = new QHBoxLayout;
@@ -280,7 +280,7 @@ void RepositoryLinkSection::refresh()
         QString html = escaped(line.before);
         if (line.fileName) html += codeSpan(*line.fileName);
         html += escaped(line.after);
-        status->addWidget(mixedLabel(html, line.good ? "goodLine" : "problemLine", C::secondary, this), 1);
+        status->addWidget(mixedLabel(html, line.good ? "goodLine" : "problemLine", RCol::secondary, this), 1);
         below->addLayout(status);
     }
     if (details.instructions) {
@@ -297,7 +297,7 @@ void RepositoryLinkSection::refresh()
             steps->addWidget(mixedLabel(escaped(First::saveAs) + codeSpan(First::projectFileName) +
                                             escaped(First::inTopFolder) + codeSpan(".git") +
                                             escaped(First::andCommit),
-                                        "saveAs", C::muted, manual_));
+                                        "saveAs", RCol::muted, manual_));
             steps->addWidget(new CommandBox(projectFileText(inputs_.key), true, executor_, manual_));
             below->addWidget(manual_);
         }

@@ -4,28 +4,28 @@
 
 namespace kestrove::app {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace First = Copy::Setup::FirstProject;
 
 RepositoryCardFace repositoryCardFace(const RepositoryPick& pick, std::string_view projectName,
                                       std::string_view homePath)
 {
-    const CardLook filled{C::surface, C::rule, 1, false, 4, 3, 10};
+    const CardLook filled{RCol::surface, RCol::rule, 1, false, 4, 3, 10};
     if (const auto* folder = pick.folder()) {
         return {"folder.badge.checkmark", toneColor(Tone::positive), toneFill(Tone::positive),
                 folder->githubRepository.value_or(folder->root.filename().string()), "",
-                folder->displayPath(homePath), C::muted, true, std::string(First::change), LinkButtonLook::ghost,
+                folder->displayPath(homePath), RCol::muted, true, std::string(First::change), LinkButtonLook::ghost,
                 filled};
     }
     if (const auto* problem = std::get_if<RepositoryPick::NotARepository>(&pick.value)) {
         return {"folder.badge.questionmark", toneColor(Tone::attention), toneFill(Tone::attention),
                 First::folderLabel(problem->folderName), std::string(First::notAGitRepository),
-                std::string(First::chooseCodeFolder), C::secondary, false, std::string(First::chooseAnother),
+                std::string(First::chooseCodeFolder), RCol::secondary, false, std::string(First::chooseAnother),
                 LinkButtonLook::secondary, filled};
     }
-    return {"folder", C::muted, C::wash, "", First::whereDoesCodeLive(projectName),
-            std::string(First::chooseClonedFolder), C::muted, false, std::string(First::chooseFolder),
-            LinkButtonLook::secondary, CardLook{std::nullopt, C::rule, 1, true, 4, 3, 10}};
+    return {"folder", RCol::muted, RCol::wash, "", First::whereDoesCodeLive(projectName),
+            std::string(First::chooseClonedFolder), RCol::muted, false, std::string(First::chooseFolder),
+            LinkButtonLook::secondary, CardLook{std::nullopt, RCol::rule, 1, true, 4, 3, 10}};
 }
 
 RepositoryDetailsFace repositoryDetailsFace(const RepositoryPick& pick, bool fileWritten,

@@ -36,7 +36,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 
 // The 32-point tile of a place row.
@@ -47,7 +47,7 @@ public:
         setFixedSize(32, 32);
         auto* centre = new QVBoxLayout(this);
         centre->setContentsMargins(0, 0, 0, 0);
-        auto* glyph = new SymbolView(std::move(symbol), 13, dashed ? C::faint : C::ink, this);
+        auto* glyph = new SymbolView(std::move(symbol), 13, dashed ? RCol::faint : RCol::ink, this);
         glyph->setWeight(1.2);
         centre->addWidget(glyph, 0, Qt::AlignCenter);
     }
@@ -58,7 +58,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (dashed_) {
-            QPen pen(resolve(C::rule, *this), 1);
+            QPen pen(resolve(RCol::rule, *this), 1);
             pen.setDashPattern({3, 3});
             painter.setPen(pen);
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
@@ -66,7 +66,7 @@ protected:
         }
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, resolve(C::wash, *this));
+        painter.fillPath(shape, resolve(RCol::wash, *this));
     }
 
 private:
@@ -182,7 +182,7 @@ void WhereWorkHappensSheet::reject()
 
 void WhereWorkHappensSheet::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), resolve(C::surface, *this));
+    QPainter(this).fillRect(rect(), resolve(RCol::surface, *this));
 }
 
 void WhereWorkHappensSheet::hideEvent(QHideEvent* event)
@@ -281,8 +281,8 @@ void WhereWorkHappensSheet::refresh()
     auto* heading = new QVBoxLayout;
     heading->setSpacing(10);
     heading->addWidget(sheetLabel(WP::whereDoesWorkHappen(found->name), "title",
-                                  spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), C::ink, body_, true));
-    heading->addWidget(sheetLabel(WP::whatIsRecorded, "explanation", systemFont(13), C::secondary, body_, true));
+                                  spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), RCol::ink, body_, true));
+    heading->addWidget(sheetLabel(WP::whatIsRecorded, "explanation", systemFont(13), RCol::secondary, body_, true));
     column->addLayout(heading);
     column->addSpacing(20);
 
@@ -309,8 +309,8 @@ void WhereWorkHappensSheet::refresh()
     auto* codeRow = placeRow(code, "chevron.left.forwardslash.chevron.right");
     auto* codeTitle = new QVBoxLayout;
     codeTitle->setSpacing(4);
-    codeTitle->addWidget(sheetLabel(WP::codeTile, "codeTitle", systemFont(14, QFont::DemiBold), C::ink, code));
-    remote_ = sheetLabel("", "remote", systemFont(12, QFont::Normal, FontDesign::monospaced), C::secondary, code);
+    codeTitle->addWidget(sheetLabel(WP::codeTile, "codeTitle", systemFont(14, QFont::DemiBold), RCol::ink, code));
+    remote_ = sheetLabel("", "remote", systemFont(12, QFont::Normal, FontDesign::monospaced), RCol::secondary, code);
     remote_->setElided(true, Qt::ElideMiddle);
     remote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     codeTitle->addWidget(remote_);
@@ -352,8 +352,8 @@ void WhereWorkHappensSheet::refresh()
     designBox->setLayout(designRow);
     auto* designTitle = new QVBoxLayout;
     designTitle->setSpacing(4);
-    designTitle->addWidget(sheetLabel(WP::designTile, "designTitle", systemFont(14, QFont::DemiBold), C::ink, designBox));
-    designTitle->addWidget(sheetLabel(WP::designNote, "designNote", systemFont(12), C::muted, designBox, true));
+    designTitle->addWidget(sheetLabel(WP::designTile, "designTitle", systemFont(14, QFont::DemiBold), RCol::ink, designBox));
+    designTitle->addWidget(sheetLabel(WP::designNote, "designNote", systemFont(12), RCol::muted, designBox, true));
     designRow->addLayout(designTitle, 1);
     auto* designTrailing = trailing(designBox);
     designSwitch_ = nullptr;
@@ -377,11 +377,11 @@ void WhereWorkHappensSheet::refresh()
     othersRow->setContentsMargins(0, 14, 0, 14);
     othersRow->setSpacing(14);
     othersRow->addWidget(new IconTile("plus", true, others));
-    othersRow->addWidget(sheetLabel(WP::docsTile, "otherAppsLabel", systemFont(14, QFont::Medium), C::secondary, others),
+    othersRow->addWidget(sheetLabel(WP::docsTile, "otherAppsLabel", systemFont(14, QFont::Medium), RCol::secondary, others),
                          1);
     QFont later = systemFont(11, QFont::Normal, FontDesign::monospaced);
     later.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-    auto* laterLabel = sheetLabel(platform::uppercased(WP::later), "later", later, C::muted, others);
+    auto* laterLabel = sheetLabel(platform::uppercased(WP::later), "later", later, RCol::muted, others);
     laterLabel->setFixedWidth(120);
     laterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     othersRow->addWidget(laterLabel);

@@ -24,7 +24,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 
 StyledButton* button(const StyledButtonBody& body, std::string_view text, const char* name,
@@ -51,17 +51,17 @@ public:
         column->setContentsMargins(0, 0, 24, 0);
         column->setSpacing(2);
         column->addWidget(sheetLabel(*face.count, "count", spacedBrandFont("HaasGrotTextTrial-75Bold", 44, -1.76),
-                                     C::orange, this));
+                                     RCol::orange, this));
         QFont heading = systemFont(11, QFont::Medium, FontDesign::monospaced);
         heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-        column->addWidget(sheetLabel(WP::noCodeHeading, "noCode", heading, C::orange, this));
+        column->addWidget(sheetLabel(WP::noCodeHeading, "noCode", heading, RCol::orange, this));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(QRectF(width() - 1, 0, 1, height()), withOpacity(resolve(C::orange, *this), 0.35));
+        QPainter(this).fillRect(QRectF(width() - 1, 0, 1, height()), withOpacity(resolve(RCol::orange, *this), 0.35));
     }
 };
 
@@ -76,14 +76,14 @@ QWidget* questionContent(const WorkPlaceBannerFace& face, QWidget* parent)
     words->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    auto* clock = new SymbolView("clock", 15, C::orange, content);
+    auto* clock = new SymbolView("clock", 15, RCol::orange, content);
     clock->setWeight(1.3);
     titleRow->addWidget(clock, 0, Qt::AlignVCenter);
     titleRow->addWidget(
-        sheetLabel(face.title, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.44), C::ink, content, true),
+        sheetLabel(face.title, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.44), RCol::ink, content, true),
         1);
     words->addLayout(titleRow);
-    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(13), C::secondary, content, true));
+    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(13), RCol::secondary, content, true));
     row->addLayout(words, 1);
     return content;
 }
@@ -140,7 +140,7 @@ WorkPlaceBannerView::WorkPlaceBannerView(const WorkBanner& banner, std::string_v
     auto* words = new QVBoxLayout;
     words->setSpacing(3);
     words->addWidget(sheetLabel(face.title, "title", systemFont(13, QFont::DemiBold), face.titleColour, this));
-    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(12), C::secondary, this, true));
+    if (face.detail) words->addWidget(sheetLabel(*face.detail, "detail", systemFont(12), RCol::secondary, this, true));
     row->addLayout(words, 1);
     if (face.buttons) {
         row->addSpacing(12);
@@ -159,13 +159,13 @@ void WorkPlaceBannerView::paintEvent(QPaintEvent*)
     QColor edge;
     if (question_) {
         fill = resolve(toneFill(Tone::attention), *this);
-        edge = withOpacity(resolve(C::orange, *this), 0.45);
+        edge = withOpacity(resolve(RCol::orange, *this), 0.45);
     } else if (arrival_) {
         fill = resolve(toneFill(Tone::positive), *this);
-        edge = withOpacity(resolve(C::green, *this), 0.45);
+        edge = withOpacity(resolve(RCol::green, *this), 0.45);
     } else {
-        fill = resolve(C::surfaceRaised, *this);
-        edge = resolve(C::rule, *this);
+        fill = resolve(RCol::surfaceRaised, *this);
+        edge = resolve(RCol::rule, *this);
     }
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);

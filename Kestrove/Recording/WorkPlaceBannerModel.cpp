@@ -6,7 +6,7 @@
 
 namespace kestrove::app {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 
 std::optional<WorkBanner> shownWorkBanner(const ProjectDetail& project, const MacRecording& memory,
@@ -27,20 +27,20 @@ WorkPlaceBannerFace workPlaceBannerFace(const WorkBanner& banner, std::string_vi
             face.countLabel = WP::noCodeCount(static_cast<int>(ask->unrecorded));
         }
         face.title = WP::notBeingRecorded(projectName);
-        face.titleColour = C::ink;
+        face.titleColour = RCol::ink;
         std::optional<std::string_view> lead;
         if (ask->leadName) lead = *ask->leadName;
         face.detail = ask->canAnswer ? std::string(WP::linkFromToday) : WP::leadCanLink(lead);
         face.buttons = ask->canAnswer;
     } else if (const auto* arrival = std::get_if<WorkBanner::FirstArrival>(&banner.value)) {
         face.title = WP::firstLanded(arrival->push);
-        face.titleColour = C::green;
+        face.titleColour = RCol::green;
         std::optional<std::string_view> task;
         if (arrival->task) task = *arrival->task;
         face.detail = WP::seeThemOn(task);
     } else {
         face.title = WP::thisMacNotRecording(projectName);
-        face.titleColour = C::ink;
+        face.titleColour = RCol::ink;
         face.detail = std::string(WP::pushesDontReach);
         face.buttons = true;
     }

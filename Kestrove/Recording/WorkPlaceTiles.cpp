@@ -21,7 +21,7 @@
 namespace kestrove::app {
 namespace {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 
 // One tile: a plain button drawn as its card, holding the symbol, title and subtitle.
@@ -42,8 +42,8 @@ public:
         column->addWidget(symbol, 0, Qt::AlignLeft);
         auto* words = new QVBoxLayout;
         words->setSpacing(3);
-        words->addWidget(sheetLabel(face.title, "tileTitle", systemFont(13, QFont::DemiBold), C::ink, this));
-        words->addWidget(sheetLabel(face.subtitle, "tileSubtitle", systemFont(12), C::muted, this, true));
+        words->addWidget(sheetLabel(face.title, "tileTitle", systemFont(13, QFont::DemiBold), RCol::ink, this));
+        words->addWidget(sheetLabel(face.subtitle, "tileSubtitle", systemFont(12), RCol::muted, this, true));
         column->addLayout(words);
         column->addStretch();
         for (auto* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,13 +91,13 @@ WorkPlaceTiles::WorkPlaceTiles(std::string projectName, std::string key, QWidget
     column->setSpacing(14);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(sheetLabel(WP::whereQuestion, "question", systemFont(14, QFont::DemiBold), C::ink, this));
-    heading->addWidget(sheetLabel(WP::pickAny, "pickAny", systemFont(12), C::muted, this), 1, Qt::AlignBaseline);
+    heading->addWidget(sheetLabel(WP::whereQuestion, "question", systemFont(14, QFont::DemiBold), RCol::ink, this));
+    heading->addWidget(sheetLabel(WP::pickAny, "pickAny", systemFont(12), RCol::muted, this), 1, Qt::AlignBaseline);
     column->addLayout(heading);
     tiles_ = new QHBoxLayout;
     tiles_->setSpacing(10);
     column->addLayout(tiles_);
-    panel_ = new RecordingCard(CardLook{C::inset, std::nullopt, 1, false, 4, 3, 8}, this);
+    panel_ = new RecordingCard(CardLook{RCol::inset, std::nullopt, 1, false, 4, 3, 8}, this);
     panel_->setObjectName(QStringLiteral("folderPanel"));
     panelColumn_ = new QVBoxLayout(panel_);
     panelColumn_->setContentsMargins(12, 12, 12, 12);
@@ -186,22 +186,22 @@ void WorkPlaceTiles::refresh()
     discardItems(*panelColumn_);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? C::green : C::muted,
+    row->addWidget(new SymbolView(folder_ ? "folder.badge.checkmark" : "folder", 14, folder_ ? RCol::green : RCol::muted,
                                   panel_),
                    0, Qt::AlignVCenter);
     if (folder_) {
         auto* words = new QVBoxLayout;
         words->setSpacing(2);
         words->addWidget(sheetLabel(repositoryTitle(*folder_), "folderTitle",
-                                    systemFont(13, QFont::Medium, FontDesign::monospaced), C::ink, panel_));
+                                    systemFont(13, QFont::Medium, FontDesign::monospaced), RCol::ink, panel_));
         auto* path = sheetLabel(folder_->displayPath(platform::homeFolder().string()), "folderPath",
-                                systemFont(11.5, QFont::Normal, FontDesign::monospaced), C::muted, panel_);
+                                systemFont(11.5, QFont::Normal, FontDesign::monospaced), RCol::muted, panel_);
         path->setElided(true, Qt::ElideMiddle);
         words->addWidget(path);
         row->addLayout(words, 1);
     } else {
         row->addWidget(sheetLabel(WP::whereDoesCodeLive(projectName_.empty() ? "this Project" : projectName_),
-                                  "folderQuestion", systemFont(13), C::secondary, panel_, true),
+                                  "folderQuestion", systemFont(13), RCol::secondary, panel_, true),
                        1);
     }
     auto* choose = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, panel_);
@@ -214,8 +214,8 @@ void WorkPlaceTiles::refresh()
     if (const auto text = warning()) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(new SymbolView("exclamationmark.circle", 12, C::orange, panel_), 0, Qt::AlignTop);
-        line->addWidget(sheetLabel(*text, "warning", systemFont(12), C::orange, panel_, true), 1);
+        line->addWidget(new SymbolView("exclamationmark.circle", 12, RCol::orange, panel_), 0, Qt::AlignTop);
+        line->addWidget(sheetLabel(*text, "warning", systemFont(12), RCol::orange, panel_, true), 1);
         panelColumn_->addLayout(line);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace kestrove::app {
 
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 namespace WP = Copy::WorkPlace;
 using Tile = WorkPlaceChoice::Tile;
 
@@ -24,11 +24,11 @@ std::vector<WorkPlaceTileFace> workPlaceTileFaces(const WorkPlaceChoice& choice)
     for (const auto& tile : named) {
         const bool on = choice.isOn(tile.tile);
         CardLook look;
-        if (on) look = {C::accentWash, C::accent, 0.7, false, 4, 3, 8};
-        else if (tile.tile == Tile::nothing) look = {std::nullopt, C::rule, 1, true, 4, 3, 8};
-        else look = {C::wash, C::rule, 1, false, 4, 3, 8};
+        if (on) look = {RCol::accentWash, RCol::accent, 0.7, false, 4, 3, 8};
+        else if (tile.tile == Tile::nothing) look = {std::nullopt, RCol::rule, 1, true, 4, 3, 8};
+        else look = {RCol::wash, RCol::rule, 1, false, 4, 3, 8};
         faces.push_back({tile.tile, std::string(tile.symbol), std::string(tile.title), std::string(tile.subtitle), on,
-                         on ? C::accentInk : C::secondary, look});
+                         on ? RCol::accentInk : RCol::secondary, look});
     }
     return faces;
 }

@@ -35,7 +35,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace WP = Tokens::Palette;
+namespace WPal = Tokens::Palette;
 namespace WS = Copy::Concourse::Share;
 
 Task<void> shareLoad(QPointer<ShareWithClientSheet> sheet, std::weak_ptr<WorkspaceStore> weakStore,
@@ -77,7 +77,7 @@ QString shareTitleHtml(const ConcourseShare& share, const QWidget& widget)
 {
     const ShareTitle title = shareTitle(share);
     return QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
-        .arg(resolve(WP::text1, widget).name(), qt(title.lead).toHtmlEscaped(), resolve(WP::text3, widget).name(),
+        .arg(resolve(WPal::text1, widget).name(), qt(title.lead).toHtmlEscaped(), resolve(WPal::text3, widget).name(),
              qt(title.rest).toHtmlEscaped());
 }
 
@@ -178,7 +178,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
 
     auto* header = new QVBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new SignLabel(shareSignText(share), false, WP::text1, 11, editor_), 0, Qt::AlignLeft);
+    header->addWidget(new SignLabel(shareSignText(share), false, WPal::text1, 11, editor_), 0, Qt::AlignLeft);
     header->addWidget(new SheetInkBar(0, editor_));
     title_ = new QLabel(editor_);
     title_->setObjectName(QStringLiteral("shareTitle"));
@@ -195,26 +195,26 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     QFont capsFont = systemFont(11, QFont::DemiBold);
     capsFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
     capsFont.setCapitalization(QFont::AllUppercase);
-    cardSection->addWidget(sheetLabel(WS::whatTheClientWillRead, "shareCardLabel", capsFont, WP::text3, editor_));
+    cardSection->addWidget(sheetLabel(WS::whatTheClientWillRead, "shareCardLabel", capsFont, WPal::text3, editor_));
     cardContent_ = new QWidget;
     auto* cardColumn = new QVBoxLayout(cardContent_);
     cardColumn->setContentsMargins(14, 14, 14, 14);
     cardColumn->setSpacing(8);
     headline_ = framedLineEdit(cardContent_, 2);
     headline_->setObjectName(QStringLiteral("shareHeadline"));
-    headlinePlaceholder_ = fieldPlaceholder(*headline_, std::string(WS::headline), WP::text4);
+    headlinePlaceholder_ = fieldPlaceholder(*headline_, std::string(WS::headline), WPal::text4);
     cardColumn->addWidget(headline_);
-    body_ = new SheetTextEditor(std::string(WS::whatChangedPlaceholder), WP::text2, QMargins(2, 0, 2, 0), cardContent_);
+    body_ = new SheetTextEditor(std::string(WS::whatChangedPlaceholder), WPal::text2, QMargins(2, 0, 2, 0), cardContent_);
     body_->setObjectName(QStringLiteral("shareBody"));
     body_->setAccessibleName(qt(WS::whatChangedPlaceholder));
     body_->setLineRange(1, 10);
     cardColumn->addWidget(body_);
-    card_ = new FieldFrame(cardContent_, WP::sunken, 8, editor_);
+    card_ = new FieldFrame(cardContent_, WPal::sunken, 8, editor_);
     card_->setObjectName(QStringLiteral("shareCard"));
     cardSection->addWidget(card_);
     headlineRefusal_ = new RefusalLine({}, editor_);
     cardSection->addWidget(headlineRefusal_);
-    note_ = sheetLabel("", "shareNote", systemFont(12), WP::text3, editor_, true);
+    note_ = sheetLabel("", "shareNote", systemFont(12), WPal::text3, editor_, true);
     cardSection->addWidget(note_);
     body->addLayout(cardSection);
 
@@ -238,9 +238,9 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
         caption_->setObjectName(QStringLiteral("shareCaption"));
         caption_->setFont(systemFont(13));
         caption_->setAccessibleName(qt(WS::pictureCaptionPlaceholder));
-        fieldPlaceholder(*caption_, std::string(WS::pictureCaptionPlaceholder), WP::text4);
+        fieldPlaceholder(*caption_, std::string(WS::pictureCaptionPlaceholder), WPal::text4);
         line->addWidget(captionFrame_, 1);
-        leftOut_ = sheetLabel(WS::leftOut, "shareLeftOut", systemFont(13), WP::text3, rows_);
+        leftOut_ = sheetLabel(WS::leftOut, "shareLeftOut", systemFont(13), WPal::text3, rows_);
         line->addWidget(leftOut_, 1);
         pictureToggle_ = new StyledButton(GhostButtonStyle{}, rows_);
         pictureToggle_->setObjectName(QStringLiteral("sharePictureToggle"));
@@ -260,7 +260,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     try_->setObjectName(QStringLiteral("shareTryURL"));
     try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
     try_->setAccessibleName(qt(WS::whereToTryIt));
-    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WP::text4);
+    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
     tryRow->content()->addWidget(tryFrame_);
     tryRefusal_ = new RefusalLine({}, rows_);
     tryRow->content()->addWidget(tryRefusal_);
@@ -281,7 +281,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
                                     rows_);
     shownAs_->setMinimumHeight(28);
     shownRow->content()->addWidget(shownAs_, 0, Qt::AlignLeft);
-    smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WP::text3, rows_);
+    smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WPal::text3, rows_);
     shownRow->content()->addWidget(smallNote_);
     rowColumn->addWidget(shownRow);
     body->addWidget(rows_);
@@ -315,7 +315,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     buttonRow->addWidget(secondary_);
     buttonRow->addSpacing(16);
     buttonRow->addStretch(1);
-    link_ = new SeeInConcourseLink(13, QFont::Medium, WP::text2, WP::text1, buttons_);
+    link_ = new SeeInConcourseLink(13, QFont::Medium, WPal::text2, WPal::text1, buttons_);
     link_->setAction(model_->executor(), [model = model_, request = request_]() -> Task<void> {
         if (!model) return []() -> Task<void> { co_return; }();
         return concoursePreview(*model, request.projectId, request.taskId);
@@ -487,7 +487,7 @@ void ShareWithClientSheet::showEvent(QShowEvent* event)
 void ShareWithClientSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), resolve(WP::raised, *this));
+    painter.fillRect(rect(), resolve(WPal::raised, *this));
     const bool dark = appearanceOf(*this) == Appearance::dark;
     if (dark != titleDark_) {
         titleDark_ = dark;
@@ -495,7 +495,7 @@ void ShareWithClientSheet::paintEvent(QPaintEvent*)
     }
     if (rows_ && rows_->isVisible()) {
         const QRect rows = rows_->geometry().translated(editor_->pos());
-        painter.fillRect(QRectF(rows.left(), rows.top(), rows.width(), 1), resolve(WP::line, *this));
+        painter.fillRect(QRectF(rows.left(), rows.top(), rows.width(), 1), resolve(WPal::line, *this));
     }
 }
 

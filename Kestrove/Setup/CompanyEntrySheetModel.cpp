@@ -7,14 +7,14 @@
 
 namespace kestrove::app {
 
-namespace Words = Copy::Company;
+namespace CompanyWords = Copy::Company;
 
 const CompanyEntryTexts& companyEntryTexts(CompanyEntry entry)
 {
-    static const CompanyEntryTexts join{Words::joinTitle, Words::joinCodeRule, Words::invitationCode,
-                                        Copy::SignUp::invitationCodePlaceholder, Words::join, Words::joining};
-    static const CompanyEntryTexts start{Words::startCompany, Words::startCompanyDetail, Words::nameField,
-                                         Words::namePlaceholder, Words::start, Words::starting};
+    static const CompanyEntryTexts join{CompanyWords::joinTitle, CompanyWords::joinCodeRule, CompanyWords::invitationCode,
+                                        Copy::SignUp::invitationCodePlaceholder, CompanyWords::join, CompanyWords::joining};
+    static const CompanyEntryTexts start{CompanyWords::startCompany, CompanyWords::startCompanyDetail, CompanyWords::nameField,
+                                         CompanyWords::namePlaceholder, CompanyWords::start, CompanyWords::starting};
     return entry == CompanyEntry::join ? join : start;
 }
 

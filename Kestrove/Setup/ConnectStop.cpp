@@ -27,7 +27,7 @@ namespace kestrove::app {
 namespace {
 
 namespace ConnectText = Copy::Setup::Connect;
-namespace S = Copy::Setup::Server;
+namespace ServerText = Copy::Setup::Server;
 namespace P = Tokens::Palette;
 
 // The plugin and MCP lights of one agent: green when working, yellow when it needs a step.
@@ -202,16 +202,16 @@ void ConnectStop::buildAgentsPage()
 
 void ConnectStop::buildServerPage()
 {
-    showHeading(std::string(S::heading), std::string(S::nothingToInstall));
+    showHeading(std::string(ServerText::heading), std::string(ServerText::nothingToInstall));
     auto* parts = page_->content();
     parts->addSpacing(36);
     const auto& store = model_.store();
     const auto company = store ? store->currentCompany() : std::nullopt;
-    auto* release = text(std::string(S::laterRelease), 15, QFont::DemiBold, P::text1, page_);
+    auto* release = text(std::string(ServerText::laterRelease), 15, QFont::DemiBold, P::text1, page_);
     release->setObjectName(QStringLiteral("laterRelease"));
     parts->addWidget(release);
     parts->addSpacing(6);
-    auto* note = text(S::apiKeyNote(companyName(model_), company && company->role == CompanyRole::admin), 13,
+    auto* note = text(ServerText::apiKeyNote(companyName(model_), company && company->role == CompanyRole::admin), 13,
                       QFont::Normal, P::text2, page_);
     note->setObjectName(QStringLiteral("apiKeyNote"));
     note->setMaximumWidth(560);
@@ -221,13 +221,13 @@ void ConnectStop::buildServerPage()
     buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
         model_.advanceSetup(SetupDirection::back);
     }, page_));
-    buttons->addWidget(setupQuietButton(std::string(S::connectClaudeInstead), [this] {
+    buttons->addWidget(setupQuietButton(std::string(ServerText::connectClaudeInstead), [this] {
         serverPage_ = false;
         open_ = SetupAgent::claudeCode;
         refresh();
     }, page_));
     buttons->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] {
-        model_.answerSetupStop(std::string(S::agentsExplained), true);
+        model_.answerSetupStop(std::string(ServerText::agentsExplained), true);
     }, page_));
 }
 

@@ -18,7 +18,7 @@
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
-namespace Words = Copy::Company;
+namespace CompanyWords = Copy::Company;
 
 namespace {
 
@@ -52,7 +52,7 @@ NoCompanyView::NoCompanyView(AppModel& model, QWidget* parent) : QWidget(parent)
     card_->setMaximumWidth(cardWidth);
     auto* inside = new QVBoxLayout(card_);
     inside->setContentsMargins(0, 0, 0, 0);
-    auto* state = new EmptyState(std::string(Words::notInACompany), std::string(Words::notInACompanyDetail),
+    auto* state = new EmptyState(std::string(CompanyWords::notInACompany), std::string(CompanyWords::notInACompanyDetail),
                                  std::nullopt, card_);
     inside->addWidget(state);
 
@@ -62,13 +62,13 @@ NoCompanyView::NoCompanyView(AppModel& model, QWidget* parent) : QWidget(parent)
     row->setSpacing(10);
     start_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, actions);
     start_->setObjectName(QStringLiteral("startCompany"));
-    start_->setText(qt(Words::startCompany));
+    start_->setText(qt(CompanyWords::startCompany));
     connect(start_, &QAbstractButton::clicked, this,
             [&model] { model.setSheet(WorkspaceSheet{WorkspaceSheet::StartCompany{}}); });
     row->addWidget(start_, 0, Qt::AlignVCenter);
     join_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, actions);
     join_->setObjectName(QStringLiteral("joinWithCode"));
-    join_->setText(qt(Words::joinWithCode));
+    join_->setText(qt(CompanyWords::joinWithCode));
     connect(join_, &QAbstractButton::clicked, this,
             [&model] { model.setSheet(WorkspaceSheet{WorkspaceSheet::JoinCompany{}}); });
     row->addWidget(join_, 0, Qt::AlignVCenter);

@@ -12,7 +12,7 @@ namespace kestrove::app {
 
 namespace {
 
-namespace D = Copy::Dates;
+namespace DT = Copy::Dates;
 
 Task<void> setOneTaskDate(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, DateRowKind kind,
                           DateChange change)
@@ -31,11 +31,11 @@ DateRowModel dateRowModel(DateRowKind kind, std::string_view label, const std::o
     row.label = std::string(label);
     row.date = date;
     row.editable = task.permissions.canEdit;
-    row.labelHelp = layout.showsNote ? row.label : std::string(D::plannedDatesMoveNothing);
-    row.dateText = date ? D::longDate(*date, locale) : std::string(D::notSet);
+    row.labelHelp = layout.showsNote ? row.label : std::string(DT::plannedDatesMoveNothing);
+    row.dateText = date ? DT::longDate(*date, locale) : std::string(DT::notSet);
     const std::string lower = platform::lowercased(label);
-    row.buttonHelp = std::string(date ? D::changeThe : D::setThe) + lower;
-    row.clearHelp = std::string(D::clear) + std::string(D::the) + lower;
+    row.buttonHelp = std::string(date ? DT::changeThe : DT::setThe) + lower;
+    row.clearHelp = std::string(DT::clear) + std::string(DT::the) + lower;
     row.showsClear = row.editable && date.has_value();
     row.accessibleLabel = row.label + ": " + row.dateText;
     return row;
@@ -61,10 +61,10 @@ TaskDatesLook taskDatesLook(const TaskDetail& task, const TaskDatesLayout& layou
                             TimeReference reference, std::string_view localZone, std::string_view locale)
 {
     TaskDatesLook look;
-    DateRowModel start = dateRowModel(DateRowKind::start, D::startDate, task.startsOn, task, layout, locale);
+    DateRowModel start = dateRowModel(DateRowKind::start, DT::startDate, task.startsOn, task, layout, locale);
     start.suggestion = task.dueOn && *task.dueOn < today ? *task.dueOn : today;
     start.latest = task.dueOn;
-    DateRowModel due = dateRowModel(DateRowKind::due, D::dueDate, task.dueOn, task, layout, locale);
+    DateRowModel due = dateRowModel(DateRowKind::due, DT::dueDate, task.dueOn, task, layout, locale);
     due.suggestion = task.startsOn && *task.startsOn > today ? *task.startsOn : today;
     due.earliest = task.startsOn;
     due.pastDue = isPastDue(task, today);

@@ -47,7 +47,7 @@ std::string lines(std::initializer_list<std::string> list)
     return text;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string connectQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string verbFor(std::size_t count) { return count == 1 ? "is" : "are"; }
 
@@ -154,14 +154,14 @@ std::string installCommand(const SetupAgentStatus& status, std::string_view serv
     case SetupAgent::openCode:
         break;
     }
-    const std::string add = "opencode plugin add " + quoted(Agents::marketplaceSource());
+    const std::string add = "opencode plugin add " + connectQuoted(Agents::marketplaceSource());
     if (status.mcp == MCP::signInAgain)
         return "opencode mcp auth kestrove";
     if (signedIn && status.plugin == Plugin::missing)
         return add;
     if (signedIn && status.plugin == Plugin::outdated)
-        return lines({"opencode plugin remove " + quoted(formerOpenCodeSource),
-                      "opencode plugin remove " + quoted(Agents::marketplaceSource()), add});
+        return lines({"opencode plugin remove " + connectQuoted(formerOpenCodeSource),
+                      "opencode plugin remove " + connectQuoted(Agents::marketplaceSource()), add});
     std::string install;
     if (!onDefault)
         install = "opencode mcp add kestrove --global --url " + Copy::shellQuoted(s + "/mcp") + " &&\n";

@@ -6,7 +6,7 @@ namespace kestrove {
 
 namespace {
 
-std::optional<std::string> withoutBlank(std::optional<std::string> text)
+std::optional<std::string> pictureWithoutBlank(std::optional<std::string> text)
 {
     if (text && isBlankText(*text))
         return std::nullopt;
@@ -21,7 +21,7 @@ bool isBlankText(const std::string& text)
 }
 
 TimelinePicture::TimelinePicture(std::int64_t id, std::string filename, std::optional<std::string> caption)
-    : id(id), filename(std::move(filename)), caption(withoutBlank(std::move(caption)))
+    : id(id), filename(std::move(filename)), caption(pictureWithoutBlank(std::move(caption)))
 {
 }
 
@@ -33,7 +33,7 @@ bool operator==(const TimelinePicture& a, const TimelinePicture& b)
 TimelinePicture JSONCoding<TimelinePicture>::decode(const JSONValue& value, const CodingPath& path)
 {
     TimelinePicture picture = coding::decodeRecordValue<TimelinePicture>(value, path);
-    picture.caption = withoutBlank(std::move(picture.caption));
+    picture.caption = pictureWithoutBlank(std::move(picture.caption));
     return picture;
 }
 

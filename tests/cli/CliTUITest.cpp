@@ -39,7 +39,7 @@ const char* tasksBody = R"({"tasks":[
   "execution_agent":{"name":"Claude"},"label":{"id":1,"name":"Bug"}},
  {"id":103,"identifier":"KV-4","title":"Fourth","stage":{"id":14,"name":"Done"}}]})";
 
-const char* inboxBody = R"({"generated_at":"2026-11-20T09:45:00Z","items":[
+const char* tuiInboxBody = R"({"generated_at":"2026-11-20T09:45:00Z","items":[
   {"key":"q-9","kind":"question","title":"Which port?","task":{"identifier":"KV-2"},"question":{"id":9,"answers":[{"body":"8080?","answered_by":{"name":"Bo"}}]},
    "also_waiting_on":[{"name":"Bo"},{"name":"Cy"}]},
   {"key":"p-5","kind":"proposal","title":"Use Postgres","knowledge_item":{"id":5,"reference":"D3"},"project":{"key":"KV","name":"Kestrel"}},
@@ -61,7 +61,7 @@ protected:
         terminals = true;
         server.on("GET", "/api/v1/companies", json(R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
         server.on("GET", "/api/v1/overview", json(overviewBody));
-        server.on("GET", "/api/v1/inbox", json(inboxBody));
+        server.on("GET", "/api/v1/inbox", json(tuiInboxBody));
         server.on("GET", "/api/v1/projects/KV", json(tuiProjectBody));
         server.on("GET", "/api/v1/projects/KV/tasks", json(tasksBody));
         server.on("GET", "/api/v1/tasks/KV-3", json(tuiTaskBody("[]")));

@@ -38,7 +38,7 @@ TEST(MenuBarPanelRules, TheBoardShowsItsFourCountsZeroPaddedToTwoCells)
     board.blocked = 0;
     board.unconfirmed = 10;
     board.agentsActive = 5;
-    const auto cells = app::overviewSignals(board);
+    const auto cells = app::menuBarSignals(board);
     const struct {
         const char* title;
         const char* label;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace app;
 namespace P = Tokens::Palette;
-namespace C = ControlPalette;
+namespace CPal = ControlPalette;
 
 void enter(QWidget& widget)
 {
@@ -36,8 +36,8 @@ TEST(RowButtonLook, PressBeatsHoverAndASelectedRowShowsNoHoverWash)
         ThemedColor fill;
     };
     const Case cases[] = {
-        {false, false, false, C::clear},   {false, true, false, C::hoverWash}, {false, true, true, C::clear},
-        {true, false, true, C::pressWash}, {true, true, false, C::pressWash},
+        {false, false, false, CPal::clear},   {false, true, false, CPal::hoverWash}, {false, true, true, CPal::clear},
+        {true, false, true, CPal::pressWash}, {true, true, false, CPal::pressWash},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rowButtonLook(c.pressed, c.hovered, c.selected).fill, c.fill)
@@ -51,10 +51,10 @@ TEST(IconButtonLook, ADisabledIconButtonKeepsItsGlyphDimAndShowsNoWash)
         ThemedColor ink, fill;
     };
     const Case cases[] = {
-        {false, false, true, P::text3, C::clear},
-        {false, true, true, P::text1, C::hoverWash},
-        {true, true, true, P::text1, C::pressWash},
-        {false, true, false, P::text3, C::clear},
+        {false, false, true, P::text3, CPal::clear},
+        {false, true, true, P::text1, CPal::hoverWash},
+        {true, true, true, P::text1, CPal::pressWash},
+        {false, true, false, P::text3, CPal::clear},
     };
     for (const auto& c : cases) {
         const auto look = iconButtonLook(c.pressed, c.hovered, c.enabled);
@@ -74,7 +74,7 @@ TEST(IconButtonWidget, HoverLightsTheGlyphOnlyWhileEnabled)
     EXPECT_EQ(button->fade().target().ink, P::text1);
     button->setEnabled(false);
     EXPECT_EQ(button->fade().target().ink, P::text3);
-    EXPECT_EQ(button->fade().target().fill, C::clear);
+    EXPECT_EQ(button->fade().target().fill, CPal::clear);
 }
 
 // Paints `widget` alone over a plain canvas and reads its centre.
@@ -106,7 +106,7 @@ TEST(HoverHighlightWidget, AnActiveHighlightShowsTheSelectionWhetherOrNotThePoin
     auto* content = new QLabel(&window);
     content->resize(60, 30);
     auto* highlight = hoverHighlight(*content, 7, true);
-    const auto selection = over(toQColor(C::selection.dark), Qt::black);
+    const auto selection = over(toQColor(CPal::selection.dark), Qt::black);
     EXPECT_TRUE(near(centreOf(*content), selection)) << centreOf(*content).name().toStdString();
     enter(*content);
     EXPECT_TRUE(near(centreOf(*content), selection));
@@ -114,7 +114,7 @@ TEST(HoverHighlightWidget, AnActiveHighlightShowsTheSelectionWhetherOrNotThePoin
     highlight->setActive(false);
     highlight->fade().finish();
     EXPECT_TRUE(highlight->hovered());
-    EXPECT_TRUE(near(centreOf(*content), over(toQColor(C::hoverWash.dark), Qt::black)));
+    EXPECT_TRUE(near(centreOf(*content), over(toQColor(CPal::hoverWash.dark), Qt::black)));
 }
 
 class GlideTest : public ::testing::Test {
@@ -171,7 +171,7 @@ TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)
     QObject::connect(row, &QAbstractButton::clicked, [&] { ++clicks; });
     EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
     enter(*row);
-    EXPECT_EQ(row->fade().target().fill, C::hoverWash);
+    EXPECT_EQ(row->fade().target().fill, CPal::hoverWash);
     row->click();
     EXPECT_EQ(clicks, 1);
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace app;
 namespace P = Tokens::Palette;
-namespace C = ControlPalette;
+namespace CPal = ControlPalette;
 
 TEST(ControlSize, EachSizeFixesFontPaddingHeightAndRadius)
 {
@@ -40,13 +40,13 @@ TEST(ButtonStyles, PressedWinsOverHoveredWhichWinsOverRest)
         ThemedColor rest, hovered, pressed, ink, border;
     };
     const Case cases[] = {
-        {"primary", &PrimaryButtonStyle::colors, P::accent, P::accentHover, P::accentPressed, P::onAccent, C::clear},
-        {"secondary", &SecondaryButtonStyle::colors, P::raised, C::hoverWash, C::pressWash, P::text1, C::border},
+        {"primary", &PrimaryButtonStyle::colors, P::accent, P::accentHover, P::accentPressed, P::onAccent, CPal::clear},
+        {"secondary", &SecondaryButtonStyle::colors, P::raised, CPal::hoverWash, CPal::pressWash, P::text1, CPal::border},
         {"ink", &InkButtonStyle::colors, P::text1, withOpacity(P::text1, 0.9), withOpacity(P::text1, 0.78), P::canvas,
-         C::clear},
-        {"ghost", &GhostButtonStyle::colors, C::clear, C::hoverWash, C::pressWash, P::text2, C::clear},
-        {"destructive", &DestructiveButtonStyle::colors, C::errorWash, withOpacity(C::errorWash, 1.3),
-         withOpacity(C::errorWash, 1.6), P::error, withOpacity(P::error, 0.4)},
+         CPal::clear},
+        {"ghost", &GhostButtonStyle::colors, CPal::clear, CPal::hoverWash, CPal::pressWash, P::text2, CPal::clear},
+        {"destructive", &DestructiveButtonStyle::colors, CPal::errorWash, withOpacity(CPal::errorWash, 1.3),
+         withOpacity(CPal::errorWash, 1.6), P::error, withOpacity(P::error, 0.4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +65,7 @@ TEST(ButtonStyles, TheDestructiveWashDeepensItsOwnAlpha)
     EXPECT_NEAR(hovered.light.alpha, 0.13, 1e-12);
     EXPECT_NEAR(pressed.dark.alpha, 0.256, 1e-12);
     EXPECT_NEAR(pressed.light.alpha, 0.16, 1e-12);
-    EXPECT_EQ(hovered.dark.red, C::errorWash.dark.red);
+    EXPECT_EQ(hovered.dark.red, CPal::errorWash.dark.red);
 }
 
 TEST(ButtonStyles, OnlyFullWidthStylesPassTheirWidthToTheBody)
@@ -108,7 +108,7 @@ TEST(ControlLookMix, FadingFromClearKeepsTheHue)
     EXPECT_NEAR(half.green, accent.green, 1e-12);
     EXPECT_NEAR(half.alpha, 0.5, 1e-12);
     EXPECT_EQ(mix(RGBA{0, 0, 0, 0}, RGBA{0, 0, 0, 0}, 0.5), (RGBA{0, 0, 0, 0}));
-    EXPECT_EQ(mix(C::clear, P::accent, 1), P::accent);
+    EXPECT_EQ(mix(CPal::clear, P::accent, 1), P::accent);
 }
 
 class StyledButtonWidget : public ::testing::Test {

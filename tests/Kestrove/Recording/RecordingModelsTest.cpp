@@ -19,7 +19,7 @@ namespace kestrove::test {
 namespace {
 
 using namespace app;
-namespace C = RecordingColor;
+namespace RCol = RecordingColor;
 using Kind = RecordingRowState::Kind;
 using Tile = WorkPlaceChoice::Tile;
 
@@ -76,7 +76,7 @@ TEST(RecordThisMacSheetModel, EachRowStateShowsItsIconDetailAndControls)
         EXPECT_EQ(face.offersChoose, c.choose);
         EXPECT_EQ(face.selectable, c.selectable);
     }
-    EXPECT_EQ(recordingRowFace(RecordingRowState::problem("x"), "/h").detailColour, C::red);
+    EXPECT_EQ(recordingRowFace(RecordingRowState::problem("x"), "/h").detailColour, RCol::red);
 }
 
 TEST(RecordThisMacSheetModel, RowsStackUpToFiveAndScrollFromSix)
@@ -216,12 +216,12 @@ TEST(RecordingSignalPillModel, EachSignalHasItsMarkColoursAndBorder)
         bool filled, dashed;
     };
     const std::vector<Case> cases = {
-        {K::recording, RecordingMarkShape::dot, C::green, true, false},
-        {K::stopped, RecordingMarkShape::square, C::orange, true, false},
-        {K::notThisMac, RecordingMarkShape::ring, C::orange, true, false},
-        {K::waitingForPush, RecordingMarkShape::ring, C::green, false, false},
-        {K::waitingForDesign, RecordingMarkShape::ring, C::green, false, false},
-        {K::notRecording, RecordingMarkShape::ring, C::muted, false, true},
+        {K::recording, RecordingMarkShape::dot, RCol::green, true, false},
+        {K::stopped, RecordingMarkShape::square, RCol::orange, true, false},
+        {K::notThisMac, RecordingMarkShape::ring, RCol::orange, true, false},
+        {K::waitingForPush, RecordingMarkShape::ring, RCol::green, false, false},
+        {K::waitingForDesign, RecordingMarkShape::ring, RCol::green, false, false},
+        {K::notRecording, RecordingMarkShape::ring, RCol::muted, false, true},
     };
     for (const auto& c : cases) {
         const auto look = recordingPillLook(c.kind);
@@ -255,7 +255,7 @@ TEST(WorkPlaceBannerModel, EachBannerHasItsTextsAndButtons)
     const auto design = workPlaceBannerFace(WorkBanner{WorkBanner::FirstArrival{std::nullopt, false}}, "K");
     EXPECT_EQ(design.title, "Recording. The first design landed.");
     EXPECT_EQ(design.detail, std::nullopt);
-    EXPECT_EQ(design.titleColour, C::green);
+    EXPECT_EQ(design.titleColour, RCol::green);
     EXPECT_EQ(workPlaceBannerFace(WorkBanner{WorkBanner::FirstArrival{"KV-4", true}}, "K").detail, "See them on KV-4");
 
     const auto thisMac = workPlaceBannerFace(WorkBanner{WorkBanner::ThisMacIsntRecording{}}, "Kestrel");
@@ -284,12 +284,12 @@ TEST(WorkPlaceTilesModel, TilesShowTheirFlagAndNothingIsDashedOnlyWhileOff)
     ASSERT_EQ(faces.size(), 3u);
     EXPECT_TRUE(faces[2].look.dashed);
     EXPECT_FALSE(faces[0].look.dashed);
-    EXPECT_EQ(faces[0].symbolColour, C::secondary);
+    EXPECT_EQ(faces[0].symbolColour, RCol::secondary);
     choice.toggle(Tile::nothing);
     faces = workPlaceTileFaces(choice);
     EXPECT_TRUE(faces[2].on);
     EXPECT_FALSE(faces[2].look.dashed);
-    EXPECT_EQ(faces[2].symbolColour, C::accentInk);
+    EXPECT_EQ(faces[2].symbolColour, RCol::accentInk);
     EXPECT_EQ(faces[2].look.outlineOpacity, 0.7);
 }
 

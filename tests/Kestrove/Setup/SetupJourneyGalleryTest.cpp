@@ -40,7 +40,7 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
     shoot(QStringLiteral("connect-server-agents"));
 
     model->skipSetupStop();
-    shoot(QStringLiteral("plain-stop"));
+    shoot(QStringLiteral("first-project"));
 
     model->openSetup(SetupStop::howItWorks);
     shoot(QStringLiteral("how-it-works"));

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 using Copy::AgentApps::Meta;
 
 const platform::Calendar london = *platform::Calendar::zone("Europe/London");
-const platform::Instant now = london.instant(2026, 3, 12, 15, 0);
+const platform::Instant agentAppsNow = london.instant(2026, 3, 12, 15, 0);
 
 ProjectAgentApp app(bool enabled, std::optional<platform::Instant> first, std::optional<platform::Instant> last,
                     std::optional<std::string> task = std::nullopt)
@@ -26,8 +26,8 @@ ProjectAgentApp app(bool enabled, std::optional<platform::Instant> first, std::o
 
 TEST(CopyAgentApps, MetaOfEachState)
 {
-    const platform::Instant earlier = now - 3h;
-    const platform::Instant yesterday = now - 24h;
+    const platform::Instant earlier = agentAppsNow - 3h;
+    const platform::Instant yesterday = agentAppsNow - 24h;
     const platform::Instant monday = london.instant(2026, 3, 9, 10, 0);
     struct Case {
         ProjectAgentApp app;
@@ -44,7 +44,7 @@ TEST(CopyAgentApps, MetaOfEachState)
          Meta::recorded("Last recorded 2 Mar, on ", "AV-9")},
     };
     for (const auto& [input, expected] : cases) {
-        const Meta meta = Copy::AgentApps::meta(input, now, london, "en_GB");
+        const Meta meta = Copy::AgentApps::meta(input, agentAppsNow, london, "en_GB");
         EXPECT_EQ(meta, expected) << expected.text;
     }
 }

@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Copy::ProjectBoard;
 
-const platform::Instant now = *platform::parseISO8601("2026-03-10T12:00:00Z");
+const platform::Instant projectBoardNow = *platform::parseISO8601("2026-03-10T12:00:00Z");
 
 TEST(CopyProjectBoard, AgeStepsAtEachUnitAndNeverSaysAgo)
 {
@@ -19,7 +19,7 @@ TEST(CopyProjectBoard, AgeStepsAtEachUnitAndNeverSaysAgo)
         {1440min, "1 day"},      {2879min, "1 day"},       {2880min, "2 days"},    {400 * 24h, "400 days"},
     };
     for (const auto& [back, expected] : cases) {
-        EXPECT_EQ(age(now - back, now), expected) << back.count();
+        EXPECT_EQ(age(projectBoardNow - back, projectBoardNow), expected) << back.count();
     }
 }
 

@@ -9,7 +9,7 @@
 namespace kestrove::test {
 namespace {
 
-const std::string changesPath = "projects/17/board/changes";
+const std::string marksChangesPath = "projects/17/board/changes";
 const std::string hubPath = "projects/17/overview";
 
 json feedJSON(const std::vector<std::int64_t>& taskIds, const std::string& generatedAt = "2026-03-02T12:00:00Z")
@@ -66,9 +66,9 @@ TEST_F(BoardMarksTest, TaskMarksShowAtOnceThenTakeTheServersFeed)
     auto mark = start(store->markTasksSeen(17, {30, 12}));
     run();
     EXPECT_EQ(changedIds(), (std::vector<std::int64_t>{3}));
-    EXPECT_EQ(sentBody(HTTPMethod::patch, changesPath), R"({"seen":{"task_ids":[12,30]}})");
+    EXPECT_EQ(sentBody(HTTPMethod::patch, marksChangesPath), R"({"seen":{"task_ids":[12,30]}})");
     EXPECT_EQ(store->activeRequests(), 1);
-    answer(HTTPMethod::patch, changesPath, 200, feedJSON({3, 44}, "2026-03-02T13:00:00Z"));
+    answer(HTTPMethod::patch, marksChangesPath, 200, feedJSON({3, 44}, "2026-03-02T13:00:00Z"));
     EXPECT_TRUE(mark.done());
     EXPECT_EQ(changedIds(), (std::vector<std::int64_t>{3, 44}));
     EXPECT_EQ(store->activeRequests(), 0);
@@ -89,8 +89,8 @@ TEST_F(BoardMarksTest, OnlyTheLastMarkStartedDecidesTheFeed)
     auto first = start(store->markTasksSeen(17, {3}));
     auto second = start(store->markTasksSeen(17, {12}));
     run();
-    ASSERT_EQ(heldPaths(), (std::vector<std::string>{"GET " + changesPath, "PATCH " + changesPath,
-                                                      "PATCH " + changesPath}));
+    ASSERT_EQ(heldPaths(), (std::vector<std::string>{"GET " + marksChangesPath, "PATCH " + marksChangesPath,
+                                                      "PATCH " + marksChangesPath}));
     EXPECT_EQ(changedIds(), (std::vector<std::int64_t>{30}));
     EXPECT_EQ(store->boardRevisions().at(17), 2);
 
@@ -109,7 +109,7 @@ TEST_F(BoardMarksTest, OnlyTheLastMarkStartedDecidesTheFeed)
     NotificationRecorder recorder(store);
     auto unchanged = start(store->markTasksSeen(17, {99}));
     run();
-    answer(HTTPMethod::patch, changesPath, 200, latest);
+    answer(HTTPMethod::patch, marksChangesPath, 200, latest);
     EXPECT_TRUE(unchanged.done());
     EXPECT_EQ(recorder.count(StoreProperty::boardChanges), 0u);
 
@@ -117,7 +117,7 @@ TEST_F(BoardMarksTest, OnlyTheLastMarkStartedDecidesTheFeed)
     auto switched = start(store->markTasksSeen(17, {30}));
     run();
     store->reset();
-    answer(HTTPMethod::patch, changesPath, 200, latest);
+    answer(HTTPMethod::patch, marksChangesPath, 200, latest);
     EXPECT_TRUE(switched.done());
     EXPECT_FALSE(store->boardChanges().contains(17));
 }
@@ -134,10 +134,10 @@ TEST_F(BoardMarksTest, MarkingAllSendsTheFeedsOwnTimeAndNeedsAFeed)
     run();
     EXPECT_TRUE(store->boardChanges().at(17).changes.empty());
     EXPECT_EQ(store->boardChanges().at(17).generatedAt, at("2026-03-02T12:00:00.250Z"));
-    EXPECT_EQ(sentBody(HTTPMethod::patch, changesPath), R"({"seen":{"all":true,"at":"2026-03-02T12:00:00.250Z"}})");
+    EXPECT_EQ(sentBody(HTTPMethod::patch, marksChangesPath), R"({"seen":{"all":true,"at":"2026-03-02T12:00:00.250Z"}})");
 
     // A failure leaves the cleared feed and the raised revision; nobody is told.
-    answer(HTTPMethod::patch, changesPath, 500, json::object());
+    answer(HTTPMethod::patch, marksChangesPath, 500, json::object());
     EXPECT_TRUE(all.done());
     EXPECT_TRUE(store->boardChanges().at(17).changes.empty());
     EXPECT_EQ(store->boardRevisions().at(17), 1);
@@ -207,7 +207,7 @@ TEST_F(BoardMarksTest, FailureRule)
         holdFeed(17, feedJSON({3, 12}));
         auto mark = start(store->markTasksSeen(17, {3}));
         run();
-        answer(HTTPMethod::patch, changesPath, c.status, json::object());
+        answer(HTTPMethod::patch, marksChangesPath, c.status, json::object());
         EXPECT_TRUE(mark.done());
         EXPECT_EQ(store->boardChanges().contains(17), c.feedKept);
         // The feed marked at once is not put back.
@@ -230,7 +230,7 @@ TEST_F(BoardMarksTest, FailureRule)
     store->reset();
     auto again = start(store->loadBoardChanges(17));
     run();
-    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, changesPath));
+    EXPECT_TRUE(transport->isHeld(HTTPMethod::get, marksChangesPath));
 }
 
 json hubJSON(const std::string& generatedAt, int lineCount)
