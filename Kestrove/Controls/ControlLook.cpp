@@ -131,4 +131,12 @@ void paintRoundedBody(QPainter& painter, const QRectF& rect, double radius, cons
     painter.restore();
 }
 
+QPainterPath capsulePath(const QRectF& frame)
+{
+    QPainterPath path;
+    const double radius = frame.height() / 2;
+    path.addRoundedRect(frame, radius, radius);
+    return path;
+}
+
 } // namespace kestrove::app

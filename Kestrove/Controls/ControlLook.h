@@ -16,6 +16,7 @@
 
 class QEasingCurve;
 class QPainter;
+class QPainterPath;
 class QRectF;
 class QVariantAnimation;
 class QWidget;
@@ -111,5 +112,8 @@ private:
 // a clear colour), as every shared control draws its body.
 void paintRoundedBody(QPainter& painter, const QRectF& rect, double radius, const QWidget& widget,
                       const ThemedColor& fill, const ThemedColor& border, double borderWidth);
+
+// A rectangle with fully rounded ends, as pills and chips are drawn.
+QPainterPath capsulePath(const QRectF& frame);
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/TimelinePill.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -16,13 +17,6 @@ namespace kestrove::app {
 namespace {
 
 QFont pillFont() { return systemFont(12, QFont::Medium); }
-
-QPainterPath capsule(const QRectF& box)
-{
-    QPainterPath path;
-    path.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    return path;
-}
 
 } // namespace
 
@@ -64,11 +58,11 @@ void TimelinePill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    painter.fillPath(capsule(box), fillNow());
+    painter.fillPath(capsulePath(box), fillNow());
     // Stroked inside the border: the line's middle half a point in.
     painter.setPen(QPen(resolve(Tokens::Palette::lineStrong, *this), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
+    painter.drawPath(capsulePath(box.adjusted(0.5, 0.5, -0.5, -0.5)));
     painter.setFont(pillFont());
     painter.setPen(inkNow());
     painter.drawText(box, Qt::AlignCenter, qt(label_));
@@ -93,7 +87,7 @@ void TimelinePill::leaveEvent(QEvent* event)
 
 bool TimelinePill::hitButton(const QPoint& position) const
 {
-    return capsule(QRectF(rect())).contains(QPointF(position));
+    return capsulePath(QRectF(rect())).contains(QPointF(position));
 }
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/Settings/LabelViews.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
@@ -28,22 +29,14 @@ QColor labelColour(RouteColour colour)
     return toQColor(Tokens::Route::color(colour));
 }
 
-QPainterPath capsule(const QRectF& frame)
-{
-    QPainterPath path;
-    const double radius = frame.height() / 2;
-    path.addRoundedRect(frame, radius, radius);
-    return path;
-}
-
 // Fill, then a 1-point outline inside the same capsule.
 void paintCapsule(QPainter& painter, const QRectF& frame, const QColor& fill, const QColor& outline)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(capsule(frame), fill);
+    painter.fillPath(capsulePath(frame), fill);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(capsule(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
+    painter.drawPath(capsulePath(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
 }
 
 constexpr double chipDot = 8;
@@ -176,7 +169,7 @@ QSize LabelChip::sizeHint() const
 
 bool LabelChip::hitButton(const QPoint& position) const
 {
-    return capsule(QRectF(rect())).contains(position);
+    return capsulePath(QRectF(rect())).contains(position);
 }
 
 void LabelChip::enterEvent(QEnterEvent* event)

@@ -50,7 +50,7 @@ namespace {
 
 constexpr ThemedColor faint{"#76787E", "#808186"};
 
-QString companyName(const AppModel& model)
+QString setupCompanyName(const AppModel& model)
 {
     const auto& store = model.store();
     const auto company = store ? store->currentCompany() : std::nullopt;
@@ -140,7 +140,7 @@ void SetupPage::placeSign()
         sign_->deleteLater();
     }
     SignContent sign;
-    sign.label = Copy::Setup::pageTitle(heading_.stop, companyName(model_).toStdString());
+    sign.label = Copy::Setup::pageTitle(heading_.stop, setupCompanyName(model_).toStdString());
     sign.title = heading_.title;
     sign.statement = heading_.statement;
     sign.size = 52;

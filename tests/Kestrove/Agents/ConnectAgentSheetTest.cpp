@@ -13,7 +13,7 @@ using json = nlohmann::json;
 using Notice = ConnectAgentSheet::Notice;
 using Stage = ConnectAgentSheet::Stage;
 
-const WorkspaceSheet connectSheet{WorkspaceSheet::ConnectAgent{{serverAddress, "req-1"}}};
+const WorkspaceSheet agentConnectSheet{WorkspaceSheet::ConnectAgent{{serverAddress, "req-1"}}};
 
 json requestJSON(bool isLocal, const char* expiresAt = "2026-03-01T10:10:00Z")
 {
@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> opened;
     bool systemOpens = true;
 
-    std::unique_ptr<ConnectAgentSheet> makeSheet(const WorkspaceSheet& sheet = connectSheet)
+    std::unique_ptr<ConnectAgentSheet> makeSheet(const WorkspaceSheet& sheet = agentConnectSheet)
     {
         ConnectAgentSheet::Services services;
         services.store = store;
