@@ -77,13 +77,17 @@ QFont headingFont(double scale)
 ThemedLabel* columnHeading(std::string_view text, QWidget* parent, std::optional<int> width = std::nullopt)
 {
     auto* label = new ThemedLabel(qt(text), P::text3, parent);
-    double scale = 1;
+    QFont font = headingFont(1);
     if (width) {
         label->setFixedWidth(*width);
-        const double natural = QFontMetricsF(headingFont(1)).horizontalAdvance(label->text());
-        if (natural > *width) scale = std::max(0.8, *width / natural);
+        const auto advance = [&label](const QFont& shown) { return QFontMetricsF(shown).horizontalAdvance(label->text()); };
+        const double natural = advance(font);
+        if (natural > *width) font = headingFont(std::max(0.8, *width / natural));
+        // This desktop's face runs wider than the one the widths were chosen for: the tracking goes
+        // before any letter is cut.
+        if (advance(font) > *width) font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     }
-    label->setFont(headingFont(scale));
+    label->setFont(font);
     label->setElided(true);
     return label;
 }
