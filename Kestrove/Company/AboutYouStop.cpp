@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -11,7 +12,10 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -55,11 +59,17 @@ std::optional<SetupProgress> continuedAboutYou(const std::optional<SetupProgress
     return copy;
 }
 
-RadioMark::RadioMark(bool selected, QWidget* parent) : QWidget(parent), selected_(selected)
+RadioMark::RadioMark(bool selected, QWidget* parent) : QWidget(parent), selection_(selected ? 1 : 0)
 {
     setObjectName(QStringLiteral("radioMark"));
     setFixedSize(18, 18);
     setAccessibleName(QString());
+}
+
+void RadioMark::setSelection(double amount)
+{
+    selection_ = std::clamp(amount, 0.0, 1.0);
+    update();
 }
 
 void RadioMark::paintEvent(QPaintEvent*)
@@ -67,17 +77,22 @@ void RadioMark::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
-    if (selected_) {
+    if (selection_ < 1) {
+        painter.setOpacity(1 - selection_);
+        painter.setPen(QPen(resolve(Tokens::Palette::lineStrong, *this), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(frame.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    if (selection_ > 0) {
+        painter.setOpacity(selection_);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xF2, 0xC4, 0x3A));
         painter.drawEllipse(frame);
+        // The dot grows into the disc as the choice lands.
+        const double dot = 3.5 * selection_;
         painter.setBrush(QColor(0x11, 0x11, 0x11));
-        painter.drawEllipse(QRectF(frame.center() - QPointF(3.5, 3.5), QSizeF(7, 7)));
-        return;
+        painter.drawEllipse(QRectF(frame.center() - QPointF(dot, dot), QSizeF(2 * dot, 2 * dot)));
     }
-    painter.setPen(QPen(resolve(Tokens::Palette::lineStrong, *this), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(frame.adjusted(0.75, 0.75, -0.75, -0.75));
 }
 
 AboutYouStop::AboutYouStop(AppModel& model, SetupRole choice, QWidget* parent)
@@ -107,13 +122,6 @@ AboutYouStop::AboutYouStop(AppModel& model, SetupRole choice, QWidget* parent)
 
 void AboutYouStop::buildCards()
 {
-    // A card is rebuilt from inside its own click: it goes once that click is over.
-    for (auto* card : cards_) {
-        cardColumn_->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    cards_.clear();
     for (const auto& face : aboutYouCards(choice_)) {
         SetupChoiceCard::Options options;
         options.title = face.title;
@@ -131,11 +139,13 @@ void AboutYouStop::buildCards()
         symbol->setWeight(1.15);
         tileRow->addWidget(symbol, 0, Qt::AlignCenter);
         const SetupRole role = face.role;
-        auto* card = new SetupChoiceCard(std::move(options), [this, role] { chooseCard(role); }, tile,
-                                         new RadioMark(face.selected), cardBox_);
+        auto* mark = new RadioMark(face.selected);
+        auto* card = new SetupChoiceCard(std::move(options), [this, role] { chooseCard(role); }, tile, mark, cardBox_);
         card->setObjectName(QStringLiteral("aboutYouCard"));
         cardColumn_->addWidget(card);
         cards_.push_back(card);
+        marks_.push_back(mark);
+        symbols_.push_back(symbol);
     }
 }
 
@@ -143,7 +153,23 @@ void AboutYouStop::chooseCard(SetupRole role)
 {
     if (role == choice_) return;
     choice_ = role;
-    buildCards();
+    delete selectionMotion_;
+    selectionMotion_ = new QObject(this);
+    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    const auto faces = aboutYouCards(choice_);
+    for (std::size_t i = 0; i < faces.size() && i < cards_.size(); ++i) {
+        const bool chosen = faces[i].selected;
+        cards_[i]->setSelected(chosen);
+        symbols_[i]->setColour(chosen ? Tokens::Palette::text1 : Tokens::Palette::text2);
+        const double from = marks_[i]->selection();
+        const double to = chosen ? 1 : 0;
+        if (from == to) continue;
+        animate(selectionMotion_, animation, 0, from, to,
+                [card = QPointer<SetupChoiceCard>(cards_[i]), mark = QPointer<RadioMark>(marks_[i])](double amount) {
+                    if (card) card->setSelection(amount);
+                    if (mark) mark->setSelection(amount);
+                });
+    }
 }
 
 void AboutYouStop::continueSetup()

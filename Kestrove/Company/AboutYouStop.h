@@ -19,6 +19,7 @@ namespace kestrove::app {
 class AppModel;
 class SetupChoiceCard;
 class SetupPage;
+class SymbolView;
 
 struct AboutYouCard {
     SetupRole role;
@@ -37,17 +38,20 @@ SetupRole restoredAboutYouChoice(const std::optional<SetupProgress>& progress, S
 // The progress "Continue" stores: the role and its answer recorded; none without progress.
 std::optional<SetupProgress> continuedAboutYou(const std::optional<SetupProgress>& progress, SetupRole choice);
 
-// The selection mark at the end of a card: a yellow disc with a dark dot, or a faint ring.
+// The selection mark at the end of a card: a yellow disc with a dark dot, or a faint ring; part
+// way between them while a choice changes.
 class RadioMark final : public QWidget {
 public:
     explicit RadioMark(bool selected, QWidget* parent = nullptr);
-    bool selected() const noexcept { return selected_; }
+    // 1 the disc, 0 the ring.
+    double selection() const noexcept { return selection_; }
+    void setSelection(double amount);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool selected_;
+    double selection_;
 };
 
 class AboutYouStop final : public QWidget {
@@ -55,9 +59,11 @@ public:
     AboutYouStop(AppModel& model, SetupRole choice = SetupRole::software, QWidget* parent = nullptr);
 
     SetupRole choice() const noexcept { return choice_; }
+    // Eases the cards' chosen look from the old choice to `role`.
     void chooseCard(SetupRole role);
     void continueSetup();
     const std::vector<SetupChoiceCard*>& cards() const noexcept { return cards_; }
+    const std::vector<RadioMark*>& marks() const noexcept { return marks_; }
 
 private:
     void buildCards();
@@ -68,6 +74,10 @@ private:
     QWidget* cardBox_ = nullptr;
     QVBoxLayout* cardColumn_ = nullptr;
     std::vector<SetupChoiceCard*> cards_;
+    std::vector<RadioMark*> marks_;
+    std::vector<SymbolView*> symbols_;
+    // Owns the running change of the chosen look; a newer choice ends it where it stands.
+    QObject* selectionMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -7,7 +7,9 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -24,6 +26,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -258,13 +261,6 @@ void AddPeopleSheet::refresh()
 
 void AddPeopleSheet::refreshPanel()
 {
-    while (auto* item = panelColumn_->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     const auto store = model_ ? model_->store() : nullptr;
     const ProjectDetail* project = addPeopleProject(store.get(), projectId_);
     const std::vector<Person>* listed = nullptr;
@@ -274,7 +270,23 @@ void AddPeopleSheet::refreshPanel()
     }
     const auto candidates = addPeopleCandidates(project, listed, store && store->peopleToAddUnsupported(),
                                                 store ? store->people() : std::vector<Person>{});
+    const AddPeoplePanel shown = panel_;
     panel_ = addPeoplePanel(project != nullptr, read_, candidates);
+    // The list stays while it shows, so its rows can come and go one by one.
+    if (panel_ == AddPeoplePanel::list && shown == AddPeoplePanel::list && listScroll_) {
+        placeRows(*candidates);
+        return;
+    }
+    while (auto* item = panelColumn_->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    listScroll_ = nullptr;
+    listRows_ = nullptr;
+    rows_.clear();
     switch (panel_) {
     case AddPeoplePanel::loading: {
         auto* box = new QWidget(panelBox_);
@@ -314,46 +326,97 @@ void AddPeopleSheet::refreshPanel()
         break;
     }
     case AddPeoplePanel::list: {
-        auto* scroll = new QScrollArea(panelBox_);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
+        listScroll_ = new QScrollArea(panelBox_);
+        listScroll_->setFrameShape(QFrame::NoFrame);
+        listScroll_->setWidgetResizable(true);
+        listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        listScroll_->viewport()->setAutoFillBackground(false);
         auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
-        for (const auto& person : *candidates) {
-            auto* row = new QWidget(list);
+        listRows_ = new QVBoxLayout(list);
+        listRows_->setContentsMargins(0, 0, 0, 0);
+        listRows_->setSpacing(2);
+        listRows_->addStretch(1);
+        listScroll_->setWidget(list);
+        list->setAutoFillBackground(false);
+        panelColumn_->addWidget(listScroll_);
+        listScroll_->show();
+        placeRows(*candidates);
+        break;
+    }
+    }
+}
+
+void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
+{
+    const ShiftFade fade{QSizeF(0, 0), QSizeF(0, 0)};
+    std::map<std::int64_t, QWidget*> kept;
+    QWidget* list = listScroll_->widget();
+    int at = 0;
+    for (const auto& person : candidates) {
+        const bool busy = adding_.contains(person.id);
+        QWidget* row = nullptr;
+        if (const auto found = rows_.find(person.id); found != rows_.end()) {
+            row = found->second;
+            rows_.erase(found);
+            if (listRows_->indexOf(row) != at) {
+                listRows_->removeWidget(row);
+                listRows_->insertWidget(at, row);
+            }
+        } else {
+            row = new QWidget(list);
             row->setObjectName(QStringLiteral("candidateRow"));
             row->setFixedHeight(40);
+            hoverHighlight(*row, 8, false);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(10, 0, 10, 0);
             line->setSpacing(10);
             line->addWidget(new Avatar(person, 26, AvatarRole::plain, row), 0, Qt::AlignVCenter);
             auto* name = sheetLabel(person.name, "candidateName", systemFont(13), P::text1, row);
             line->addWidget(name, 1, Qt::AlignVCenter);
-            const bool busy = adding_.contains(person.id);
             auto* add = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, row);
             add->setObjectName(QStringLiteral("addPerson"));
-            add->setText(qt(busy ? Copy::Company::adding : Copy::Company::add));
             add->setAccessibleName(qt("Add " + person.name));
-            add->setEnabled(!busy);
             add->setAutoDefault(false);
             const std::int64_t id = person.id;
             connect(add, &QAbstractButton::clicked, this, [this, id] { addPerson(id); });
             line->addWidget(add, 0, Qt::AlignVCenter);
-            rows->addWidget(row);
+            listRows_->insertWidget(at, row);
+            fade.insert(*row, Animation::standard());
         }
-        scroll->setWidget(list);
-        list->setAutoFillBackground(false);
-        const int cap = invites() ? 240 : 320;
-        scroll->setFixedHeight(std::min(cap, static_cast<int>(candidates->size()) * 42));
-        panelColumn_->addWidget(scroll);
-        scroll->show();
-        break;
+        if (auto* add = row->findChild<StyledButton*>(QStringLiteral("addPerson"))) {
+            add->setText(qt(busy ? Copy::Company::adding : Copy::Company::add));
+            add->setEnabled(!busy);
+        }
+        kept.emplace(person.id, row);
+        ++at;
     }
+    // Whoever is no longer listed fades out where they stood, then the list closes up.
+    for (const auto& [id, row] : rows_) {
+        QPointer<QWidget> leaving(row);
+        QPointer<QScrollArea> scroll(listScroll_);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fade.remove(*row, Animation::standard(), [this, leaving, scroll] {
+            if (!leaving) return;
+            leaving->deleteLater();
+            if (scroll && scroll == listScroll_) {
+                listRows_->removeWidget(leaving);
+                fitList();
+                fit();
+            }
+        });
     }
+    rows_ = std::move(kept);
+    fitList();
+}
+
+void AddPeopleSheet::fitList()
+{
+    if (!listScroll_) return;
+    int rows = 0;
+    for (int i = 0; i < listRows_->count(); ++i)
+        if (auto* widget = listRows_->itemAt(i)->widget(); widget && !widget->isHidden()) ++rows;
+    const int cap = invites() ? 240 : 320;
+    listScroll_->setFixedHeight(std::min(cap, rows * 42));
 }
 
 void AddPeopleSheet::refreshInvite()
@@ -370,13 +433,11 @@ void AddPeopleSheet::refreshInvite()
     invite_->setText(qt(inviting_ ? Copy::Company::inviting : Copy::Company::invite));
     invite_->setEnabled(addPeopleInviteAddress(email_, inviting_, project != nullptr).has_value());
 
-    for (auto* plate : plateSlot_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete plate;
-    plateSlot_->setVisible(issued_.has_value());
-    if (issued_ && model_) {
-        auto* plate = new InvitationCodePlate(*model_, *issued_, plateSlot_);
-        plateSlot_->layout()->addWidget(plate);
-        plate->show();
-    }
+    if (issued_) plateSlot_->show();
+    if (model_)
+        plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_,
+                                      issued_);
+    if (!issued_) plateSlot_->hide();
 
     while (auto* item = pendingRows_->takeAt(0)) {
         delete item->widget();

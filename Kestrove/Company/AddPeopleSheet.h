@@ -10,15 +10,18 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class InvitationCodePlate;
 class KestroveTextField;
 class StyledButton;
 class ThemedLabel;
@@ -44,6 +47,8 @@ public:
 
     KestroveTextField* emailField() const noexcept { return emailField_; }
     StyledButton* inviteButton() const noexcept { return invite_; }
+    // The plate of the invitation just issued; none before one.
+    InvitationCodePlate* plate() const noexcept { return plate_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +59,8 @@ private:
     void refresh();
     void refreshPanel();
     void refreshInvite();
+    void placeRows(const std::vector<Person>& candidates);
+    void fitList();
     void fit();
 
     QPointer<AppModel> model_;
@@ -76,6 +83,11 @@ private:
     KestroveTextField* emailField_ = nullptr;
     StyledButton* invite_ = nullptr;
     QWidget* plateSlot_ = nullptr;
+    InvitationCodePlate* plate_ = nullptr;
+    QScrollArea* listScroll_ = nullptr;
+    QVBoxLayout* listRows_ = nullptr;
+    // The rows of the people listed, by user id; a row that is fading out is no longer here.
+    std::map<std::int64_t, QWidget*> rows_;
     QVBoxLayout* pendingRows_ = nullptr;
 };
 

@@ -577,14 +577,14 @@ void CompanyForm::refreshInvitations()
 
 void CompanyForm::refreshPlate()
 {
-    if (!plateSlot_) return;
-    delete plate_;
-    plate_ = nullptr;
-    const bool shows = issued_ && issued_->code;
-    plateSlot_->setVisible(shows);
-    if (!shows || !model_) return;
-    plate_ = new InvitationCodePlate(*model_, *issued_, plateSlot_);
-    plateSlot_->layout()->addWidget(plate_);
+    if (!plateSlot_ || !model_) return;
+    const auto shown = issued_ && issued_->code ? issued_ : std::nullopt;
+    if (shown) plateSlot_->show();
+    plate_ = placeInvitationPlate(*model_, *static_cast<QBoxLayout*>(plateSlot_->layout()), *plateSlot_, plate_, shown,
+                                  [this] {
+                                      if (plateSlot_ && !plate_) plateSlot_->hide();
+                                  });
+    if (!plate_ && !plateSlot_->findChild<InvitationCodePlate*>()) plateSlot_->hide();
 }
 
 void CompanyForm::rename()

@@ -23,6 +23,7 @@ namespace kestrove::app {
 
 class AppModel;
 class GroupedFormSection;
+class InvitationCodePlate;
 class KestroveSwitch;
 class KestroveTextField;
 class StyledButton;
@@ -64,6 +65,8 @@ public:
     StyledButton* inviteButton() const noexcept { return invite_; }
     KestroveSwitch* briefEmailSwitch() const noexcept { return briefSwitch_; }
     StyledButton* leaveButton() const noexcept { return leave_; }
+    // The plate of the invitation just issued; none once it has gone.
+    InvitationCodePlate* plate() const noexcept { return plate_; }
     // The section boxes by name ("sampleNote", "company", "people", "invite", "pending",
     // "accepted", "briefEmail", "leave"); null for an unknown name.
     QWidget* section(const char* name) const;
@@ -101,7 +104,7 @@ private:
     ThemedLabel* leaveText_ = nullptr;
     StyledButton* leave_ = nullptr;
     QWidget* plateSlot_ = nullptr;
-    QWidget* plate_ = nullptr;
+    InvitationCodePlate* plate_ = nullptr;
     ThemedLabel* peopleHeader_ = nullptr;
     GroupedFormSection* peoplePanel_ = nullptr;
     ThemedLabel* pendingHeader_ = nullptr;

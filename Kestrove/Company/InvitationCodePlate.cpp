@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -95,6 +97,32 @@ void InvitationCodePlate::copyCode()
     if (!invitation_.code) return;
     Clipboard::copyPlainText(*invitation_.code);
     if (model_) model_->showToast(PlateCopy::codeCopied(*invitation_.code), Tone::positive, "doc.on.doc");
+}
+
+InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWidget& parent,
+                                          InvitationCodePlate* current, const std::optional<Invitation>& issued,
+                                          std::function<void()> left)
+{
+    if (current && issued && current->invitation() == *issued) return current;
+    const ShiftFade fade{QSizeF(0, 0), QSizeF(0, 0)};
+    if (current) {
+        // Out of the layout, the leaving plate keeps its frame and fades over its successor.
+        if (issued) {
+            slot.removeWidget(current);
+            current->raise();
+        }
+        QPointer<InvitationCodePlate> leaving(current);
+        const bool replaced = issued.has_value();
+        fade.remove(*current, Animation::standard(), [leaving, replaced, left = std::move(left)] {
+            if (leaving) leaving->deleteLater();
+            if (!replaced && left) left();
+        });
+    }
+    if (!issued) return nullptr;
+    auto* plate = new InvitationCodePlate(model, *issued, &parent);
+    slot.addWidget(plate);
+    fade.insert(*plate, Animation::standard());
+    return plate;
 }
 
 } // namespace kestrove::app

@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <string>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -41,5 +44,13 @@ private:
     QPushButton* copy_ = nullptr;
     QLabel* caption_ = nullptr;
 };
+
+// The plate `slot` shows for `issued`: `current` while it shows that very invitation, else a new
+// one, owned by `parent`, that fades in. A plate replaced fades out over the new one's place; one
+// that leaves with no successor fades out in its own place, then `left` runs. Either is deleted
+// once faded.
+InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWidget& parent,
+                                          InvitationCodePlate* current, const std::optional<Invitation>& issued,
+                                          std::function<void()> left = {});
 
 } // namespace kestrove::app

@@ -6,7 +6,6 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
-#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -195,10 +194,7 @@ void InviteSheet::manageInvitations()
 void InviteSheet::issue(Invitation invitation)
 {
     issued_ = std::move(invitation);
-    delete plate_;
-    plate_ = new InvitationCodePlate(*model_, *issued_, this);
-    plateSlot_->addWidget(plate_);
-    ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*plate_, motion(Animation::standard(), reducesMotion()));
+    plate_ = placeInvitationPlate(*model_, *plateSlot_, *this, plate_, issued_);
     emailText_.clear();
     email_->setText(QString());
 }

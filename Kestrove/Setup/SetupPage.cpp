@@ -377,7 +377,7 @@ SetupStep::SetupStep(int number, const QString& title, double spacing, QWidget* 
 
 SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, QWidget* tile, QWidget* trailing,
                                  QWidget* parent)
-    : QAbstractButton(parent), options_(std::move(options))
+    : QAbstractButton(parent), options_(std::move(options)), selection_(options_.selected ? 1 : 0)
 {
     setObjectName(QStringLiteral("setupChoice"));
     setCheckable(false);
@@ -405,6 +405,7 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
         detail->setWordWrap(true);
         detail->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(detail);
+        detail_ = detail;
     }
     row->addLayout(column, 1);
     if (trailing) {
@@ -418,6 +419,18 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
 QSize SetupChoiceCard::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+void SetupChoiceCard::setSelected(bool selected)
+{
+    options_.selected = selected;
+    if (detail_) detail_->setColour(selected ? P::text2 : P::text3);
+}
+
+void SetupChoiceCard::setSelection(double amount)
+{
+    selection_ = std::clamp(amount, 0.0, 1.0);
+    update();
 }
 
 void SetupChoiceCard::enterEvent(QEnterEvent* event)
@@ -440,12 +453,15 @@ void SetupChoiceCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    if (hovered_ && !options_.selected) painter.fillPath(plate, resolve(P::hover, *this));
-    if (options_.selected) {
-        painter.setPen(QPen(withOpacity(resolve(P::accent, *this), 0.4), 1));
+    // Between the two looks the chosen edge fades in over the plain one.
+    const double plain = 1 - selection_;
+    if (hovered_ && plain > 0) painter.fillPath(plate, withOpacity(resolve(P::hover, *this), plain));
+    if (options_.bordered && plain > 0) {
+        painter.setPen(QPen(withOpacity(resolve(P::line, *this), plain), 1));
         painter.drawPath(plate);
-    } else if (options_.bordered) {
-        painter.setPen(QPen(resolve(P::line, *this), 1));
+    }
+    if (selection_ > 0) {
+        painter.setPen(QPen(withOpacity(resolve(P::accent, *this), 0.4 * selection_), 1));
         painter.drawPath(plate);
     }
 }

@@ -146,6 +146,12 @@ public:
     const Options& options() const noexcept { return options_; }
     QSize sizeHint() const override;
 
+    // Chosen or not: the detail's colour at once; the drawn look follows `setSelection`.
+    void setSelected(bool selected);
+    // How far the card is drawn chosen, from 0 to 1, for a change that eases between the two.
+    void setSelection(double amount);
+    double selection() const noexcept { return selection_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -154,6 +160,8 @@ protected:
 private:
     Options options_;
     bool hovered_ = false;
+    double selection_ = 0;
+    ThemedLabel* detail_ = nullptr;
 };
 
 // A small disc in a palette colour, the separator and status dot of the stops' lines.

@@ -1,10 +1,14 @@
 #include "Kestrove/Company/AboutYouStop.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,59 @@ TEST_F(AboutYouStopTest, ContinueWithoutProgressRecordsNothing)
     button(stop, "Continue")->click();
     EXPECT_FALSE(model->setup());
     EXPECT_FALSE(model->setupStop());
+}
+
+TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    model->openSetup(SetupStop::aboutYou);
+    auto& stop = show();
+    const auto& cards = stop.cards();
+    const auto& marks = stop.marks();
+    ASSERT_EQ(marks.size(), 4u);
+    const auto runningLengths = [&stop] {
+        std::vector<int> lengths;
+        for (auto* animation : stop.findChildren<QVariantAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running) lengths.push_back(animation->duration());
+        return lengths;
+    };
+
+    // From the first card to the second, then back, once with Reduce Motion.
+    for (const auto& [reduced, from, to] : {std::tuple{false, 0, 1}, std::tuple{true, 1, 0}}) {
+        SCOPED_TRACE(reduced);
+        reduce.setOn(reduced);
+        const int length = app::durationMs(app::motion(app::Animation::brisk(), reduced));
+        cards[to]->click();
+        EXPECT_TRUE(cards[to]->options().selected);
+        EXPECT_FALSE(cards[from]->options().selected);
+        EXPECT_EQ(runningLengths(), (std::vector{length, length}));
+        EXPECT_EQ(marks[from]->selection(), 1);
+        stepMotions(stop, 0.5);
+        for (const int i : {from, to}) {
+            EXPECT_GT(marks[i]->selection(), 0);
+            EXPECT_LT(marks[i]->selection(), 1);
+            EXPECT_EQ(cards[i]->selection(), marks[i]->selection());
+        }
+        stepMotions(stop, 1);
+        EXPECT_EQ(marks[to]->selection(), 1);
+        EXPECT_EQ(marks[from]->selection(), 0);
+        EXPECT_EQ(cards[to]->selection(), 1);
+        EXPECT_TRUE(runningLengths().empty());
+    }
+
+    // A choice made part way takes the looks on from where they stand, and only the last one lands.
+    reduce.setOn(false);
+    cards[2]->click();
+    stepMotions(stop, 0.5);
+    const double partWay = marks[2]->selection();
+    cards[3]->click();
+    EXPECT_EQ(stop.choice(), SetupRole::support);
+    EXPECT_EQ(marks[2]->selection(), partWay);
+    EXPECT_EQ(runningLengths().size(), 3u);
+    stepMotions(stop, 1);
+    for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i]->selection(), i == 3 ? 1 : 0) << i;
+    EXPECT_EQ(stop.cards().size(), 4u);
+    EXPECT_EQ(stop.cards()[3], cards[3]) << "the cards are not rebuilt";
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -194,6 +200,80 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     EXPECT_TRUE(sheet.emailField()->text().isEmpty());
     EXPECT_EQ(sheet.findChildren<QWidget*>("pendingInvitation").size(), 1u);
     EXPECT_TRUE(toastTexts().empty());
+
+    // The plate came in with a fade and outlives the refreshes that follow.
+    const QPointer<app::InvitationCodePlate> plate(sheet.plate());
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(app::motionLookOf(*plate).opacity, 0);
+    stepMotions(sheet, 0.5);
+    EXPECT_GT(app::motionLookOf(*plate).opacity, 0);
+    sheet.setEmail("lin@example.com");
+    model->store()->setPeopleToAdd({});
+    run();
+    EXPECT_EQ(sheet.plate(), plate.data());
+    stepMotions(sheet, 1);
+    EXPECT_EQ(app::motionLookOf(*plate).opacity, 1);
+
+    // A second invitation's plate takes its place; the first is deleted once it has faded.
+    sheet.sendInvitation();
+    run();
+    Invitation second = issued;
+    second.id = 41;
+    second.emailAddress = "lin@example.com";
+    second.code = "P3R-8TW";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", second)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued, second})));
+    run();
+    ASSERT_NE(sheet.plate(), nullptr);
+    EXPECT_NE(sheet.plate(), plate.data());
+    EXPECT_EQ(sheet.plate()->invitation().id, 41);
+    ASSERT_TRUE(plate);
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(plate);
+    EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
+}
+
+TEST_F(AddPeopleSheetTest, RowsCarryTheHoverHighlightAndComeAndGoWithAFade)
+{
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    const auto rowNamed = [&sheet](const QString& name) -> QWidget* {
+        for (auto* row : sheet.findChildren<QWidget*>("candidateRow"))
+            if (auto* label = row->findChild<QLabel*>("candidateName"); label && label->text() == name) return row;
+        return nullptr;
+    };
+    const QPointer<QWidget> theo(rowNamed(QStringLiteral("Theo")));
+    const QPointer<QWidget> priya(rowNamed(QStringLiteral("Priya")));
+    ASSERT_TRUE(theo && priya);
+    EXPECT_NE(theo->findChild<app::HoverHighlight*>(), nullptr);
+    stepMotions(sheet, 1);
+    EXPECT_EQ(app::motionLookOf(*theo).opacity, 1);
+
+    // Theo is added elsewhere and Noor joins the company: Priya's row stays, Noor's fades in, Theo's out.
+    IdTable<std::vector<Person>> addable;
+    addable[5] = {addPeoplePerson(3, "Priya"), addPeoplePerson(7, "Noor")};
+    model->store()->setPeopleToAdd(addable);
+    run();
+    EXPECT_EQ(rowNamed(QStringLiteral("Priya")), priya.data());
+    QWidget* noor = rowNamed(QStringLiteral("Noor"));
+    ASSERT_NE(noor, nullptr);
+    EXPECT_NE(noor->findChild<app::HoverHighlight*>(), nullptr);
+    EXPECT_EQ(app::motionLookOf(*noor).opacity, 0);
+    ASSERT_TRUE(theo);
+    stepMotions(sheet, 0.5);
+    EXPECT_GT(app::motionLookOf(*noor).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*theo).opacity, 1);
+    EXPECT_GT(app::motionLookOf(*theo).opacity, 0);
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(theo);
+    EXPECT_EQ(sheet.findChildren<QWidget*>("candidateRow").size(), 2u);
+    EXPECT_EQ(app::motionLookOf(*noor).opacity, 1);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "Kestrove/Company/CompanySettings.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -249,6 +253,12 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                    bodyOf("invitations", std::vector<Invitation>{issued})));
     run();
+    // The plate fades in.
+    const QPointer<app::InvitationCodePlate> plate(form->plate());
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(app::motionLookOf(*plate).opacity, 0);
+    stepMotions(*form, 1);
+    EXPECT_EQ(app::motionLookOf(*plate).opacity, 1);
     EXPECT_EQ(form->issued()->id, 40);
     EXPECT_TRUE(form->emailField()->text().isEmpty());
     EXPECT_EQ(form->inviteButton()->text(), QStringLiteral("Invite"));
@@ -265,6 +275,16 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
     EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
     EXPECT_FALSE(form->issued());
+    // The plate of the cancelled invitation fades out in its place, then it and its slot go.
+    EXPECT_EQ(form->plate(), nullptr);
+    ASSERT_TRUE(plate);
+    EXPECT_TRUE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
+    stepMotions(*form, 0.5);
+    EXPECT_GT(app::motionLookOf(*plate).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*plate).opacity, 1);
+    stepMotions(*form, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(plate);
     EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
 }
 

@@ -2,14 +2,18 @@
 
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -127,7 +131,8 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
     EXPECT_TRUE(sheet.inviteButton()->isEnabled());
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Invite another"));
 
-    // The next invitation's plate replaces the first.
+    // The next invitation's plate fades in as the first fades out over it, then the first goes.
+    const QPointer<app::InvitationCodePlate> first(sheet.plate());
     sheet.invite();
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 201,
@@ -135,6 +140,14 @@ TEST_F(InviteSheetTest, AnInvitationGoesToTheTickedOpenProjectsAndItsCodeShowsFo
     run();
     answerReloads();
     EXPECT_EQ(sheet.plate()->invitation().id, 32);
+    ASSERT_TRUE(first);
+    stepMotions(sheet, 0.5);
+    EXPECT_GT(app::motionLookOf(*first).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*sheet.plate()).opacity, 1);
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(app::motionLookOf(*sheet.plate()).opacity, 1);
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
 }
 

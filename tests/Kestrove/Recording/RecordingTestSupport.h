@@ -8,11 +8,9 @@
 #include "KestroveKit/Records/RecordingKey.h"
 #include "Platform/Keyring.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Model/FakeRecordingTool.h"
-
-#include <QAbstractAnimation>
-#include <QPointer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,16 +35,6 @@ inline ProjectDetail kestrelProject(WorkAnswer answer, std::optional<std::string
     work.unrecorded = 3;
     project.work = work;
     return project;
-}
-
-// Puts every running animation under `root` at `fraction` of its length; 1 ends it.
-inline void stepMotions(QObject& root, double fraction)
-{
-    std::vector<QPointer<QAbstractAnimation>> running;
-    for (auto* animation : root.findChildren<QAbstractAnimation*>())
-        if (!animation->group() && animation->state() == QAbstractAnimation::Running) running.emplace_back(animation);
-    for (const auto& animation : running)
-        if (animation) animation->setCurrentTime(static_cast<int>(animation->totalDuration() * fraction));
 }
 
 // An app model whose bundled tool is a stand-in that records every folder it is given, signed in
