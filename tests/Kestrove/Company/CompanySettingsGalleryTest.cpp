@@ -67,6 +67,11 @@ TEST_F(CompanySettingsGallery, ThePageSheetsStopAndSwitcherInBothAppearances)
             model->store()->setPeopleToAdd(addable);
             settle();
             saveGalleryShot(sheet->grab().toImage(), prefix, QStringLiteral("add-people"), appearance);
+            const auto rows = sheet->findChildren<QWidget*>(QStringLiteral("candidateRow"));
+            ASSERT_FALSE(rows.empty());
+            hoverInGallery(*rows.front());
+            settle();
+            saveGalleryShot(sheet->grab().toImage(), prefix, QStringLiteral("add-people-hovered"), appearance);
             sheet->close();
         }
         {
@@ -88,6 +93,9 @@ TEST_F(CompanySettingsGallery, ThePageSheetsStopAndSwitcherInBothAppearances)
             frame.show();
             settle();
             saveGalleryShot(frame.grab().toImage(), prefix, QStringLiteral("about-you"), appearance);
+            stop->chooseCard(SetupRole::design);
+            settle();
+            saveGalleryShot(frame.grab().toImage(), prefix, QStringLiteral("about-you-chosen"), appearance);
         }
         {
             QWidget frame;
