@@ -3,6 +3,7 @@
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -52,15 +53,6 @@ ThemedLabel* firstProjectLabel(const std::string& text, QFont font, ThemedColor 
 QColor firstProjectRouteColour(RouteColour route)
 {
     return toQColor(Tokens::Route::color(route));
-}
-
-QColor firstProjectColourBetween(const QColor& from, const QColor& to, double progress)
-{
-    const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
-    return QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
-                            static_cast<float>(mix(from.greenF(), to.greenF())),
-                            static_cast<float>(mix(from.blueF(), to.blueF())),
-                            static_cast<float>(mix(from.alphaF(), to.alphaF())));
 }
 
 // Four stops of the route joined by three bars, in the preview's route colour on the board's black.
@@ -177,8 +169,14 @@ void BoardPreview::setValues(BoardPreviewValues values)
     QPointer<BoardPreview> guarded(this);
     animateAfresh(routeChange_, *this, motion(Animation::brisk(), reducesMotion()), 0, 1,
                   [guarded, from, to](double progress) {
-                      if (guarded) guarded->showRouteColour(firstProjectColourBetween(from, to, progress));
+                      if (guarded) guarded->showRouteColour(mixedColour(from, to, progress));
                   });
+}
+
+void BoardPreview::settleRoute()
+{
+    delete routeChange_;
+    showRouteColour(firstProjectRouteColour(values_.route));
 }
 
 void BoardPreview::showRouteColour(const QColor& colour)
@@ -299,6 +297,8 @@ void FirstProjectStop::showEvent(QShowEvent* event)
     // The first colour no Project uses, once per showing of the page.
     const auto& store = model_.store();
     setRoute(suggestedRoute(store ? std::span<const ProjectSummary>(store->projects()) : std::span<const ProjectSummary>()));
+    // The page opens on the suggested colour; only the person's own choices ease in.
+    if (preview_) preview_->settleRoute();
 }
 
 bool FirstProjectStop::canCreate() const { return canCreateProject(fields_); }

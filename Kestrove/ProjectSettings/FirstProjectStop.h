@@ -59,6 +59,8 @@ public:
     const BoardPreviewValues& values() const noexcept { return values_; }
     // The route colour drawn now, on its way to the route's own while a change runs.
     const QColor& routeColour() const noexcept { return routeColour_; }
+    // Ends a running change on the route's own colour.
+    void settleRoute();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

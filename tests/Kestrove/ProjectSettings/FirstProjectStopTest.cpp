@@ -183,6 +183,8 @@ protected:
 TEST_F(FirstProjectStopTest, TheFormDecidesWhenAProjectMayBeCreated)
 {
     show();
+    EXPECT_EQ(stop->preview()->routeColour(), firstProjectRoute(stop->fields().route))
+        << "the suggested colour is there when the page opens";
     EXPECT_EQ(stop->page()->heading().statement, "Tasks and agents gather on it.");
     EXPECT_FALSE(stop->primaryButton()->isEnabled());
     EXPECT_EQ(stop->keyHint()->text().toStdString(), "Two to six letters or digits. Tasks are numbered with it.");
