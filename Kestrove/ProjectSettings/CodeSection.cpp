@@ -135,9 +135,10 @@ Task<void> linkCodeFolder(QPointer<ProjectSettingsSheet> sheet, QPointer<AppMode
     sheet->refreshLinkedFolder();
 }
 
-Task<void> pickCodeFolder(QPointer<CodeSection> section, QPointer<ProjectSettingsSheet> sheet, std::string projectName)
+Task<void> pickCodeFolder(QPointer<CodeSection> section, QPointer<ProjectSettingsSheet> sheet, std::string projectName,
+                          std::optional<std::filesystem::path> linkedFolder)
 {
-    auto picked = co_await pickFolder(sheet, std::move(projectName));
+    auto picked = co_await pickFolder(sheet, std::move(projectName), std::move(linkedFolder));
     if (!picked || !section) co_return;
     co_await section->takeFolder(std::move(*picked));
 }
@@ -372,7 +373,8 @@ void CodeSection::chooseFolder()
     const ProjectDetail* detail = sheet().detail();
     if (!detail) return;
     spawn<void>(sheet().model().executor(),
-                pickCodeFolder(QPointer<CodeSection>(this), QPointer<ProjectSettingsSheet>(&sheet()), detail->name));
+                pickCodeFolder(QPointer<CodeSection>(this), QPointer<ProjectSettingsSheet>(&sheet()), detail->name,
+                               sheet().state().linkedFolder));
 }
 
 Task<void> CodeSection::takeFolder(FolderPickResult picked)

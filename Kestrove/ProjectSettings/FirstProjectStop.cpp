@@ -1,8 +1,11 @@
 #include "Kestrove/ProjectSettings/FirstProjectStop.h"
 
+#include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -47,10 +50,15 @@ ThemedLabel* firstProjectLabel(const std::string& text, QFont font, ThemedColor 
     return label;
 }
 
-// Four stops of the route joined by three bars, in the route colour on the board's black.
+QColor firstProjectRouteColour(RouteColour route)
+{
+    return toQColor(Tokens::Route::color(route));
+}
+
+// Four stops of the route joined by three bars, in the preview's route colour on the board's black.
 class FirstProjectRouteLine final : public QWidget {
 public:
-    FirstProjectRouteLine(RouteColour route, QWidget* parent) : QWidget(parent), route_(route)
+    FirstProjectRouteLine(const BoardPreview& preview, QWidget* parent) : QWidget(parent), preview_(preview)
     {
         setFixedHeight(12);
         setMinimumWidth(4 * 12 + 3 * 8);
@@ -62,7 +70,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = toQColor(Tokens::Route::color(route_));
+        const QColor colour = preview_.routeColour();
         const double stop = 12;
         const double bar = (width() - 4 * stop) / 3;
         for (int index = 0; index < 4; ++index) {
@@ -75,7 +83,7 @@ protected:
     }
 
 private:
-    RouteColour route_;
+    const BoardPreview& preview_;
 };
 
 // A 1-point line of white at 10 % along its top.
@@ -137,7 +145,8 @@ ProjectChanges firstProjectChanges(const NewProjectFields& fields)
     return newProjectChanges(plain);
 }
 
-BoardPreview::BoardPreview(BoardPreviewValues values, QWidget* parent) : QWidget(parent), values_(std::move(values))
+BoardPreview::BoardPreview(BoardPreviewValues values, QWidget* parent)
+    : QWidget(parent), values_(std::move(values)), routeColour_(firstProjectRouteColour(values_.route))
 {
     setObjectName(QStringLiteral("boardPreview"));
     forceAppearance(*this, Appearance::dark);
@@ -150,8 +159,31 @@ BoardPreview::BoardPreview(BoardPreviewValues values, QWidget* parent) : QWidget
 void BoardPreview::setValues(BoardPreviewValues values)
 {
     if (values == values_) return;
+    const bool routeChanged = values.route != values_.route;
     values_ = std::move(values);
     rebuild();
+    if (!routeChanged) return;
+    // From the colour drawn now, so a change during another one does not jump.
+    const QColor from = routeColour_;
+    const QColor to = firstProjectRouteColour(values_.route);
+    QPointer<BoardPreview> guarded(this);
+    animateAfresh(routeChange_, *this, motion(Animation::brisk(), reducesMotion()), 0, 1,
+                  [guarded, from, to](double progress) {
+                      if (guarded) guarded->showRouteColour(mixedColour(from, to, progress));
+                  });
+}
+
+void BoardPreview::settleRoute()
+{
+    delete routeChange_;
+    showRouteColour(firstProjectRouteColour(values_.route));
+}
+
+void BoardPreview::showRouteColour(const QColor& colour)
+{
+    routeColour_ = colour;
+    if (bullet_) bullet_->setFill(colour);
+    if (routeLine_) routeLine_->update();
 }
 
 void BoardPreview::rebuild()
@@ -169,7 +201,9 @@ void BoardPreview::rebuild()
     }
     auto* title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(new ProjectKeyBullet(values_.key, values_.route, 30, this), 0, Qt::AlignVCenter);
+    bullet_ = new ProjectKeyBullet(values_.key, values_.route, 30, this);
+    bullet_->setFill(routeColour_);
+    title->addWidget(bullet_, 0, Qt::AlignVCenter);
     QFont nameFont = brandFont("HaasGrotTextTrial-75Bold", 22);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
     auto* name = firstProjectLabel(values_.name, nameFont, ThemedColor("#FFFFFF", 1), this, false);
@@ -177,7 +211,8 @@ void BoardPreview::rebuild()
     name->setElided(true);
     title->addWidget(name, 1);
     column->addLayout(title);
-    column->addWidget(new FirstProjectRouteLine(values_.route, this));
+    routeLine_ = new FirstProjectRouteLine(*this, this);
+    column->addWidget(routeLine_);
     auto* status = firstProjectLabel(firstProjectCopy::noTasksYet(values_.lead), systemFont(12), firstProjectPalette::text2,
                                      this, false);
     status->setObjectName(QStringLiteral("boardPreviewStatus"));
@@ -262,6 +297,8 @@ void FirstProjectStop::showEvent(QShowEvent* event)
     // The first colour no Project uses, once per showing of the page.
     const auto& store = model_.store();
     setRoute(suggestedRoute(store ? std::span<const ProjectSummary>(store->projects()) : std::span<const ProjectSummary>()));
+    // The page opens on the suggested colour; only the person's own choices ease in.
+    if (preview_) preview_->settleRoute();
 }
 
 bool FirstProjectStop::canCreate() const { return canCreateProject(fields_); }
@@ -337,7 +374,12 @@ void FirstProjectStop::rebuild()
     picker_ = nullptr;
     tiles_ = nullptr;
 
-    auto* parts = page_->content();
+    content_ = new QWidget(page_);
+    content_->setObjectName(QStringLiteral("firstProjectContent"));
+    page_->content()->addWidget(content_);
+    auto* parts = new QVBoxLayout(content_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
     parts->addSpacing(40);
     auto* row = new QHBoxLayout;
     row->setSpacing(40);
@@ -350,7 +392,7 @@ void FirstProjectStop::rebuild()
         nameOptions.prompt = qt(firstProjectCopy::namePlaceholder);
         nameOptions.autofocus = true;
         nameOptions.onSubmit = [this] { create(); };
-        name_ = new KestroveTextField(nameOptions, page_);
+        name_ = new KestroveTextField(nameOptions, content_);
         name_->setObjectName(QStringLiteral("firstProjectName"));
         connect(name_, &KestroveTextField::textEdited, this, &FirstProjectStop::setName);
         form->addWidget(name_);
@@ -358,18 +400,18 @@ void FirstProjectStop::rebuild()
         auto* keyBlock = new QVBoxLayout;
         keyBlock->setSpacing(6);
         keyBlock->addWidget(firstProjectLabel(std::string(firstProjectCopy::key), systemFont(11, QFont::Medium),
-                                              firstProjectPalette::text2, page_));
+                                              firstProjectPalette::text2, content_));
         auto* keyRow = new QHBoxLayout;
         keyRow->setSpacing(12);
         KestroveTextField::Options keyOptions;
         keyOptions.text = qt(fields_.key);
-        key_ = new KestroveTextField(keyOptions, page_);
+        key_ = new KestroveTextField(keyOptions, content_);
         key_->setObjectName(QStringLiteral("firstProjectKey"));
         key_->setFixedWidth(96);
         connect(key_, &KestroveTextField::textEdited, this, &FirstProjectStop::setKey);
         keyRow->addWidget(key_, 0, Qt::AlignTop);
         keyHint_ = firstProjectLabel(firstProjectCopy::keyHint(fields_.key), systemFont(12), firstProjectPalette::text3,
-                                     page_);
+                                     content_);
         keyHint_->setObjectName(QStringLiteral("firstProjectKeyHint"));
         keyRow->addWidget(keyHint_, 1, Qt::AlignVCenter);
         keyBlock->addLayout(keyRow);
@@ -378,8 +420,8 @@ void FirstProjectStop::rebuild()
         auto* routeBlock = new QVBoxLayout;
         routeBlock->setSpacing(8);
         routeBlock->addWidget(firstProjectLabel(std::string(firstProjectCopy::routeColour),
-                                                systemFont(11, QFont::Medium), firstProjectPalette::text2, page_));
-        picker_ = new RouteColourPicker(fields_.route, page_);
+                                                systemFont(11, QFont::Medium), firstProjectPalette::text2, content_));
+        picker_ = new RouteColourPicker(fields_.route, content_);
         picker_->setOnChange([this](RouteColour colour) { setRoute(colour); });
         routeBlock->addWidget(picker_, 0, Qt::AlignLeft);
         form->addLayout(routeBlock);
@@ -387,7 +429,7 @@ void FirstProjectStop::rebuild()
     }
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 22, 0, 0);
-    preview_ = new BoardPreview(firstProjectPreview(fields_, created, {}), page_);
+    preview_ = new BoardPreview(firstProjectPreview(fields_, created, {}), content_);
     preview_->setFixedWidth(firstProjectPreviewWidth);
     previewColumn->addWidget(preview_);
     previewColumn->addStretch(1);
@@ -397,7 +439,7 @@ void FirstProjectStop::rebuild()
     parts->addSpacing(28);
 
     if (!created) {
-        tiles_ = new WorkPlaceTiles(platform::trimmed(fields_.name), fields_.key, page_);
+        tiles_ = new WorkPlaceTiles(platform::trimmed(fields_.name), fields_.key, content_);
         tiles_->setObjectName(QStringLiteral("workPlaceTiles"));
         tiles_->setChoice(fields_.workChoice);
         tiles_->setFolder(fields_.folder);
@@ -410,9 +452,9 @@ void FirstProjectStop::rebuild()
     } else if (repositoryNote_) {
         auto* note = new QHBoxLayout;
         note->setSpacing(6);
-        note->addWidget(new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, page_), 0,
+        note->addWidget(new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, content_), 0,
                         Qt::AlignTop);
-        auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, page_);
+        auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, content_);
         text->setObjectName(QStringLiteral("firstProjectNote"));
         note->addWidget(text, 1);
         parts->addLayout(note);
@@ -436,7 +478,11 @@ void FirstProjectStop::refresh()
 {
     const auto created = createdProject();
     // The note comes with the answer, after the page for the created Project may already stand.
-    if (!built_ || created.has_value() != builtCreated_ || (created && repositoryNote_ && !noteShown_)) rebuild();
+    const bool progressChanged = built_ && created.has_value() != builtCreated_;
+    if (!built_ || progressChanged || (created && repositoryNote_ && !noteShown_)) rebuild();
+    // The form gives way to the created Project with the journey's own motion.
+    if (progressChanged)
+        changeLook(*content_, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
     const auto& store = model_.store();
     const auto& account = store ? store->account() : std::nullopt;
     preview_->setValues(firstProjectPreview(fields_, created, account ? account->name : std::string()));

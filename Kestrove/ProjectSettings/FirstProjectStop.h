@@ -8,6 +8,7 @@
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/SetupProgress.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveTextField;
+class ProjectKeyBullet;
 class RouteColourPicker;
 class SetupPage;
 class StyledButton;
@@ -49,20 +51,29 @@ BoardPreviewValues firstProjectPreview(const NewProjectFields& fields, const std
 // The form's changes: name, key, route and work answer, nothing else.
 ProjectChanges firstProjectChanges(const NewProjectFields& fields);
 
-// The Project's board card as it will look, always drawn dark.
+// The Project's board card as it will look, always drawn dark. A new route colour eases in.
 class BoardPreview final : public QWidget {
 public:
     explicit BoardPreview(BoardPreviewValues values, QWidget* parent = nullptr);
     void setValues(BoardPreviewValues values);
     const BoardPreviewValues& values() const noexcept { return values_; }
+    // The route colour drawn now, on its way to the route's own while a change runs.
+    const QColor& routeColour() const noexcept { return routeColour_; }
+    // Ends a running change on the route's own colour.
+    void settleRoute();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
+    void showRouteColour(const QColor& colour);
 
     BoardPreviewValues values_;
+    QColor routeColour_;
+    QPointer<QObject> routeChange_;
+    ProjectKeyBullet* bullet_ = nullptr;
+    QWidget* routeLine_ = nullptr;
 };
 
 class FirstProjectStop final : public QWidget {
@@ -87,6 +98,8 @@ public:
     StyledButton* primaryButton() const noexcept { return primary_; }
     KestroveTextField* nameField() const noexcept { return name_; }
     ThemedLabel* keyHint() const noexcept { return keyHint_; }
+    // Everything under the heading; it fades in when the Project's creation changes it.
+    QWidget* content() const noexcept { return content_; }
 
     struct Flows;
 
@@ -106,6 +119,7 @@ private:
     bool noteShown_ = false;
 
     SetupPage* page_ = nullptr;
+    QWidget* content_ = nullptr;
     KestroveTextField* name_ = nullptr;
     KestroveTextField* key_ = nullptr;
     ThemedLabel* keyHint_ = nullptr;

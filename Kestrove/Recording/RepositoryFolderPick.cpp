@@ -13,15 +13,16 @@
 namespace kestrove::app {
 namespace {
 
-FolderPicker& standIn()
+StartingFolderPicker& standIn()
 {
-    static FolderPicker picker;
+    static StartingFolderPicker picker;
     return picker;
 }
 
 } // namespace
 
-Task<std::optional<FolderPickResult>> pickRepositoryFolder(QWidget* parent, std::string projectName)
+Task<std::optional<FolderPickResult>> pickRepositoryFolder(QWidget* parent, std::string projectName,
+                                                           std::optional<std::filesystem::path> startFolder)
 {
     namespace First = Copy::Setup::FirstProject;
     auto* panel = new QFileDialog(parent);
@@ -30,6 +31,7 @@ Task<std::optional<FolderPickResult>> pickRepositoryFolder(QWidget* parent, std:
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setLabelText(QFileDialog::Accept, qt(First::link));
     panel->setWindowTitle(qt(First::whereDoesCodeLive(projectName)));
+    if (startFolder) panel->setDirectory(QString::fromStdString(startFolder->string()));
     auto chosen = std::make_shared<std::optional<std::string>>();
     QObject::connect(panel, &QFileDialog::fileSelected, panel,
                      [chosen](const QString& path) { *chosen = path.toStdString(); });
@@ -42,15 +44,33 @@ Task<std::optional<FolderPickResult>> pickRepositoryFolder(QWidget* parent, std:
     }
 }
 
-Task<std::optional<FolderPickResult>> pickFolder(QWidget* parent, std::string projectName)
+Task<std::optional<FolderPickResult>> pickFolder(QWidget* parent, std::string projectName,
+                                                 std::optional<std::filesystem::path> startFolder)
 {
-    if (standIn()) return standIn()(parent, std::move(projectName));
-    return pickRepositoryFolder(parent, std::move(projectName));
+    if (standIn()) return standIn()(parent, std::move(projectName), std::move(startFolder));
+    return pickRepositoryFolder(parent, std::move(projectName), std::move(startFolder));
 }
 
 void setFolderPicker(FolderPicker picker)
 {
+    if (!picker) {
+        standIn() = nullptr;
+        return;
+    }
+    standIn() = [picker = std::move(picker)](QWidget* parent, std::string projectName,
+                                             std::optional<std::filesystem::path>) {
+        return picker(parent, std::move(projectName));
+    };
+}
+
+void setFolderPicker(StartingFolderPicker picker)
+{
     standIn() = std::move(picker);
+}
+
+void setFolderPicker(std::nullptr_t)
+{
+    standIn() = nullptr;
 }
 
 bool asksToReplace(const RepositoryFolder& folder, std::string_view key)

@@ -491,12 +491,18 @@ QSize ProjectKeyBullet::sizeHint() const
     return {static_cast<int>(size_), static_cast<int>(size_)};
 }
 
+void ProjectKeyBullet::setFill(const QColor& fill)
+{
+    fill_ = fill;
+    update();
+}
+
 void ProjectKeyBullet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(RGBA(Tokens::Route::hex(route_), 1)));
+    painter.setBrush(fill_ ? *fill_ : toQColor(RGBA(Tokens::Route::hex(route_), 1)));
     painter.drawEllipse(QRectF(0, 0, size_, size_));
     QFont font = brandFont(BrandFace::bold, projectKeyFontSize(key_, size_));
     const QString text = qt(key_);

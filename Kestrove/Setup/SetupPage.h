@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -181,6 +182,8 @@ class ProjectKeyBullet final : public QWidget {
 public:
     ProjectKeyBullet(std::string key, RouteColour route, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Fills the disc with `fill` in place of the route's colour, for a colour on its way to it.
+    void setFill(const QColor& fill);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -189,6 +192,7 @@ private:
     std::string key_;
     RouteColour route_;
     double size_;
+    std::optional<QColor> fill_;
 };
 
 } // namespace kestrove::app

@@ -1,7 +1,10 @@
 #include "Kestrove/ProjectSettings/FirstProjectStop.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Setup/SetupView.h"
@@ -12,8 +15,12 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVariantAnimation>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -58,6 +65,70 @@ TEST(FirstProjectPreview, ThePreviewShowsWhatIsTypedOrTheCreatedProject)
     setup.projectId = 17;
     EXPECT_EQ(app::firstProjectCreated(setup, {created}), created);
     EXPECT_EQ(app::firstProjectCreated(setup, {}), std::nullopt) << "not in the store's list";
+}
+
+// The running change of `durationMs` under `owner`, driven by hand so no real time passes.
+QVariantAnimation* firstProjectRunningChange(QObject& owner, int durationMs)
+{
+    for (auto* change : owner.findChildren<QVariantAnimation*>())
+        if (change->state() == QAbstractAnimation::Running && change->duration() == durationMs) return change;
+    return nullptr;
+}
+
+QColor firstProjectRoute(RouteColour route)
+{
+    return app::toQColor(Tokens::Route::color(route));
+}
+
+TEST(BoardPreviewMotion, ANewRouteColourEasesInFromTheColourDrawnAndLands)
+{
+    app::BoardPreview preview({"Website relaunch", "WR", RouteColour::blue, "Ada", std::nullopt});
+    const QColor blue = firstProjectRoute(RouteColour::blue);
+    const QColor purple = firstProjectRoute(RouteColour::purple);
+    EXPECT_EQ(preview.routeColour(), blue) << "the first colour is drawn at once";
+
+    preview.setValues({"Website relaunch", "WR", RouteColour::purple, "Ada", std::nullopt});
+    EXPECT_EQ(preview.routeColour(), blue) << "nothing changes at once";
+    QVariantAnimation* change = firstProjectRunningChange(preview, 160);
+    ASSERT_NE(change, nullptr);
+    change->setCurrentTime(40);
+    const QColor partWay = preview.routeColour();
+    EXPECT_NE(partWay, blue);
+    EXPECT_NE(partWay, purple);
+    // The strong ease-out has covered well over half the way after a quarter of the time.
+    const double covered = (partWay.redF() - blue.redF()) / (purple.redF() - blue.redF());
+    EXPECT_GT(covered, 0.5);
+    EXPECT_LT(covered, 1);
+
+    // A change part way starts from the colour drawn and stops the first one.
+    preview.setValues({"Website relaunch", "WR", RouteColour::blue, "Ada", std::nullopt});
+    EXPECT_EQ(preview.routeColour(), partWay);
+    QVariantAnimation* back = firstProjectRunningChange(preview, 160);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, change);
+    back->setCurrentTime(160);
+    EXPECT_EQ(preview.routeColour(), blue);
+    EXPECT_EQ(firstProjectRunningChange(preview, 160), nullptr);
+
+    preview.setValues({"Website", "WR", RouteColour::blue, "Ada", std::nullopt});
+    EXPECT_EQ(firstProjectRunningChange(preview, 160), nullptr) << "only a new route animates";
+    EXPECT_EQ(preview.routeColour(), blue);
+}
+
+TEST(BoardPreviewMotion, UnderReduceMotionTheColourEasesInAndOutOverAnEighthOfASecond)
+{
+    auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    app::BoardPreview preview({"Website relaunch", "WR", RouteColour::blue, "Ada", std::nullopt});
+    preview.setValues({"Website relaunch", "WR", RouteColour::purple, "Ada", std::nullopt});
+    EXPECT_EQ(firstProjectRunningChange(preview, 160), nullptr);
+    QVariantAnimation* change = firstProjectRunningChange(preview, 120);
+    ASSERT_NE(change, nullptr);
+    change->setCurrentTime(60);
+    const QColor blue = firstProjectRoute(RouteColour::blue);
+    const QColor purple = firstProjectRoute(RouteColour::purple);
+    EXPECT_NEAR(preview.routeColour().redF(), (blue.redF() + purple.redF()) / 2, 0.02) << "half way";
+    change->setCurrentTime(120);
+    EXPECT_EQ(preview.routeColour(), purple);
 }
 
 class FirstProjectStopTest : public SetupSheetTest {
@@ -112,6 +183,8 @@ protected:
 TEST_F(FirstProjectStopTest, TheFormDecidesWhenAProjectMayBeCreated)
 {
     show();
+    EXPECT_EQ(stop->preview()->routeColour(), firstProjectRoute(stop->fields().route))
+        << "the suggested colour is there when the page opens";
     EXPECT_EQ(stop->page()->heading().statement, "Tasks and agents gather on it.");
     EXPECT_FALSE(stop->primaryButton()->isEnabled());
     EXPECT_EQ(stop->keyHint()->text().toStdString(), "Two to six letters or digits. Tasks are numbered with it.");
@@ -185,6 +258,16 @@ TEST_F(FirstProjectStopTest, AFolderThatCannotBeLinkedKeepsTheStopWithItsNote)
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects", 201, created()));
     run();
+    // The created Project takes the form's place with the journey's motion.
+    QWidget& content = *stop->content();
+    EXPECT_EQ(app::motionLookOf(content).opacity, 0);
+    QVariantAnimation* arrival = firstProjectRunningChange(content, 180);
+    ASSERT_NE(arrival, nullptr);
+    arrival->setCurrentTime(90);
+    EXPECT_GT(app::motionLookOf(content).opacity, 0);
+    EXPECT_LT(app::motionLookOf(content).opacity, 1);
+    arrival->setCurrentTime(180);
+    EXPECT_EQ(app::motionLookOf(content), app::MotionLook{});
     EXPECT_EQ(model->setupStop(), SetupStop::firstProject) << "the answer is recorded without moving on";
     EXPECT_EQ(model->setup()->answers.at("firstProject"), "Website relaunch \u00b7 WR");
     EXPECT_EQ(stop->repositoryNote(), "This repository has no remote, so there are no pushes to record. Add one, "

@@ -373,6 +373,27 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
     EXPECT_EQ(sheet->state().linkedFolder, root);
 }
 
+TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereIsOne)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
+    std::vector<std::optional<fs::path>> starts;
+    app::setFolderPicker(app::StartingFolderPicker(
+        [this, &starts](QWidget*, std::string, std::optional<fs::path> start) {
+            starts.push_back(std::move(start));
+            return answerPanel();
+        }));
+    panelAnswers = {app::FolderPickResult{readFolder(root)}, std::nullopt};
+    open(stored(ProjectRole::member), S::code);
+    ASSERT_TRUE(body<app::CodeSection>());
+    body<app::CodeSection>()->chooseFolder();
+    run();
+    ASSERT_EQ(sheet->state().linkedFolder, root);
+    body<app::CodeSection>()->chooseFolder();
+    run();
+    EXPECT_EQ(starts, (std::vector<std::optional<fs::path>>{std::nullopt, root}));
+    EXPECT_EQ(sheet->state().linkedFolder, root) << "a cancelled panel keeps the link";
+}
+
 TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimelineSwitchSendsItsOneValue)
 {
     auto project = stored(ProjectRole::lead);
