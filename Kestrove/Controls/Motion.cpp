@@ -169,13 +169,20 @@ MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 }
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
+constexpr const char* motionLookChange = "kestroveMotionLookChange";
+
 void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
                  double delay, std::function<void()> done = {})
 {
+    // A change still running would go on drawing, and clear the look at its end: the new one takes over.
+    for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                        Qt::FindDirectChildrenOnly))
+        running->stop();
     auto& effect = MotionEffect::on(view);
     effect.setLook(from);
     QPointer<QWidget> guarded(&view);
     auto* group = new QSequentialAnimationGroup(&view);
+    group->setObjectName(QString::fromLatin1(motionLookChange));
     if (delay > 0) group->addPause(milliseconds(delay));
     auto* change = new QVariantAnimation(group);
     change->setStartValue(0.0);

@@ -58,9 +58,14 @@ void GlideNamespace::selected(RowButton& row, bool slide)
         });
     }
     animation_->stop();
-    const auto& transition = ControlTransitions::standard;
-    animation_->setDuration(static_cast<int>(std::lround(transition.duration * 1000)));
-    animation_->setEasingCurve(easingCurve(transition.curve));
+    if (choice_ != nullptr) {
+        animation_->setDuration(durationMs(*choice_));
+        animation_->setEasingCurve(easingCurve(*choice_));
+    } else {
+        const auto& transition = ControlTransitions::standard;
+        animation_->setDuration(static_cast<int>(std::lround(transition.duration * 1000)));
+        animation_->setEasingCurve(easingCurve(transition.curve));
+    }
     sliding_ = from_;
     animation_->start();
     repaintRows();
@@ -112,6 +117,12 @@ void RowButton::setSelected(bool selected)
     style_.selected = selected;
     if (selected && style_.glide != nullptr) style_.glide->selected(*this, !reducesMotion());
     refresh(ControlChange::hover);
+    update();
+}
+
+void RowButton::leaveGlide()
+{
+    style_.glide = nullptr;
     update();
 }
 

@@ -14,6 +14,7 @@ class QVariantAnimation;
 
 namespace kestrove::app {
 
+struct Animation;
 class RowButton;
 
 // The rows of one list whose selection highlight slides from row to row. Positions are kept in
@@ -25,6 +26,8 @@ public:
     // The highlight's frame while it slides, in `space`'s coordinates; none when it rests.
     std::optional<QRectF> sliding() const { return sliding_; }
     const QWidget& space() const noexcept { return space_; }
+    // The highlight slides on `animation` instead of the standard state change.
+    void setAnimation(const Animation& animation) { choice_ = &animation; }
 
 private:
     friend class RowButton;
@@ -41,6 +44,7 @@ private:
     QRectF from_;
     QRectF to_;
     QVariantAnimation* animation_ = nullptr;
+    const Animation* choice_ = nullptr;
 };
 
 struct RowButtonStyle {
@@ -65,6 +69,8 @@ public:
 
     bool selected() const noexcept { return style_.selected; }
     void setSelected(bool selected);
+    // For a row on its way out of its list: it draws its own highlight from now on.
+    void leaveGlide();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

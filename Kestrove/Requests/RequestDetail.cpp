@@ -11,6 +11,7 @@
 #include "Kestrove/Requests/RequestDetailParts.h"
 #include "Kestrove/Requests/RequestFiles.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRequests.h"
 #include "KestroveKit/Copy/KestroveTime.h"
@@ -161,7 +162,7 @@ void RequestDetail::rebuild()
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.22);
     auto* title = requestDetailText(request_.title, titleFont, RdP::text1, header);
     title->setObjectName(QStringLiteral("requestTitle"));
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    readAsHeading(*title);
     headerColumn->addWidget(title);
     if (request_.summary && !request_.summary->empty()) {
         auto* summary = requestDetailText(*request_.summary, systemFont(13), RdP::text2, header);

@@ -1,4 +1,5 @@
 #include "Kestrove/Requests/RequestDetailParts.h"
+#include "Kestrove/Views/AccessibleElement.h"
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -19,7 +20,7 @@ RequestSectionLabel::RequestSectionLabel(const std::string& text, QWidget* paren
     setFont(font);
     setText(qt(text).toUpper());
     setAccessibleName(qt(text));
-    setAccessibleDescription(QStringLiteral("heading"));
+    readAsHeading(*this);
 }
 
 RequestLinkButton::RequestLinkButton(QWidget* parent) : QAbstractButton(parent)

@@ -3,8 +3,10 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Requests/RequestsModel.h"
+#include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -17,12 +19,29 @@ ThemedColor requestRowLineColour(bool selected)
     return selected ? Tokens::Palette::text2 : Tokens::Palette::text3;
 }
 
+QAccessibleInterface* requestRowAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* row = dynamic_cast<RequestRow*>(object))
+        return selectableButtonAccessible(row, [row] { return row->selected(); });
+    return nullptr;
+}
+
+void installRequestRowAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(requestRowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* glide, Instant now,
                        std::function<void()> select, QWidget* parent)
     : RowButton(RowButtonStyle{selected, 8, glide}, parent), request_(std::move(request))
 {
+    installRequestRowAccessibility();
     setObjectName(QStringLiteral("requestRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* content = new QWidget;
@@ -50,7 +69,6 @@ void RequestRow::setRowSelected(bool selected)
 {
     setSelected(selected);
     line_->setColour(requestRowLineColour(selected));
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
 }
 
 void RequestRow::setRequest(ConcourseRequest request, Instant now)
@@ -59,7 +77,6 @@ void RequestRow::setRequest(ConcourseRequest request, Instant now)
     title_->setText(qt(request_.title));
     line_->setText(qt(requestRowLine(request_, now, QLocale().name().toStdString())));
     setAccessibleName(qt(request_.title));
-    setAccessibleDescription(selected() ? QStringLiteral("selected") : QString());
 }
 
 QString RequestRow::titleText() const { return title_->text(); }

@@ -17,6 +17,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -28,6 +29,7 @@ namespace {
 
 const ShiftFade requestRowMotion{QSizeF(0, -6), QSizeF(24, 0)};
 const ShiftFade requestDetailMotion{QSizeF(0, 6), QSizeF(0, 0)};
+const ShiftFade requestPlainFade{QSizeF(0, 0), QSizeF(0, 0)};
 
 Task<void> loadRequestsOfPage(QPointer<RequestsPage> page, std::shared_ptr<WorkspaceStore> store,
                               std::int64_t projectId)
@@ -58,6 +60,23 @@ QScrollArea* requestsColumnScroll(QWidget* parent)
     return scroll;
 }
 
+// A row the list no longer holds slides out where it stood, over the new list, then goes.
+void requestRowLeaves(RequestRow& row, QWidget& host, const Animation& animation)
+{
+    const QRect frame(row.mapTo(&host, QPoint(0, 0)), row.size());
+    row.leaveGlide();
+    row.setObjectName(QStringLiteral("requestRowLeaving"));
+    row.setParent(&host);
+    row.setGeometry(frame);
+    row.setAttribute(Qt::WA_TransparentForMouseEvents);
+    row.show();
+    row.raise();
+    QPointer<RequestRow> leaving(&row);
+    requestRowMotion.remove(row, animation, [leaving] {
+        if (leaving) leaving->deleteLater();
+    });
+}
+
 QWidget* requestsSpinnerFrame(int minimumHeight, QWidget* parent)
 {
     auto* frame = new QWidget(parent);
@@ -73,6 +92,11 @@ QWidget* requestsSpinnerFrame(int minimumHeight, QWidget* parent)
 struct RequestsPage::Tasks {
     KeyedTask<std::int64_t>* load = nullptr;
     KeyedTask<std::optional<std::int64_t>>* adoption = nullptr;
+    // Watches the ids of the whole loaded list, in the server's order; made with the list.
+    std::optional<MotionModifier<std::vector<std::int64_t>>> listMotion;
+    std::optional<MotionModifier<std::optional<std::int64_t>>> detailMotion;
+    // The load's end is drawn inside its own animation.
+    bool loadEnding = false;
 };
 
 RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* parent)
@@ -153,7 +177,9 @@ void RequestsPage::loadEnded()
 {
     const auto& store = model_.store();
     loadFailed_ = !store || !store->concourseRequests().contains(project_.id);
+    tasks_->loadEnding = true;
     refresh();
+    tasks_->loadEnding = false;
 }
 
 void RequestsPage::refresh()
@@ -191,6 +217,7 @@ void RequestsPage::refreshList()
             tally_ = nullptr;
             glide_ = nullptr;
         }
+        tasks_->listMotion.reset();
         if (loadFailed_ && !failure_) {
             delete listSpinner_;
             listSpinner_ = nullptr;
@@ -201,6 +228,7 @@ void RequestsPage::refreshList()
             failure_->setObjectName(QStringLiteral("requestsLoadFailed"));
             line->addWidget(failure_);
             column->insertWidget(0, holder);
+            if (tasks_->loadEnding) requestPlainFade.insert(*holder, Animation::quick());
         } else if (!loadFailed_ && !listSpinner_) {
             listSpinner_ = requestsSpinnerFrame(80, listHost_);
             column->insertWidget(0, listSpinner_);
@@ -213,6 +241,14 @@ void RequestsPage::refreshList()
         delete failure_->parentWidget();
         failure_ = nullptr;
     }
+
+    std::vector<std::int64_t> allIds;
+    for (const auto& request : list->requests) allIds.push_back(request.id);
+    const Animation* listChange = nullptr;
+    if (tasks_->listMotion)
+        listChange = tasks_->listMotion->render(allIds, reducesMotion());
+    else
+        tasks_->listMotion.emplace(Animation::gentle(), allIds);
 
     const auto lists = requestLists(*list);
     std::vector<std::int64_t> shownIds;
@@ -237,6 +273,10 @@ void RequestsPage::refreshList()
 
     const std::vector<std::int64_t> previousIds = rowIds_;
     if (listBody_) {
+        if (listChange)
+            for (auto* row : rows_)
+                if (std::find(shownIds.begin(), shownIds.end(), row->request().id) == shownIds.end())
+                    requestRowLeaves(*row, *listHost_, *listChange);
         column->removeWidget(listBody_);
         listBody_->deleteLater();
     }
@@ -249,15 +289,15 @@ void RequestsPage::refreshList()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
     glide_ = new GlideNamespace(*listBody_);
-    const bool firstFill = previousIds.empty();
+    glide_->setAnimation(Animation::brisk());
     auto addRow = [&](const ConcourseRequest& request) {
         const std::int64_t id = request.id;
         auto* row = new RequestRow(request, selected == id, glide_, now, [this, id] { select(id); }, listBody_);
         row->setRowSelected(selected == id);
         stack->addWidget(row);
         rows_.push_back(row);
-        if (!firstFill && std::find(previousIds.begin(), previousIds.end(), id) == previousIds.end())
-            requestRowMotion.insert(*row, Animation::gentle());
+        if (listChange && std::find(previousIds.begin(), previousIds.end(), id) == previousIds.end())
+            requestRowMotion.insert(*row, *listChange);
     };
     for (const auto& request : lists.toRead) addRow(request);
     if (!lists.waiting.empty()) {
@@ -299,6 +339,11 @@ void RequestsPage::refreshDetail()
     const auto id = selectedId();
     const auto record = selectedRequestRecord(id, *details, list);
     const std::optional<Person> reader = list ? list->reader : std::nullopt;
+    const Animation* detailChange = nullptr;
+    if (tasks_->detailMotion)
+        detailChange = tasks_->detailMotion->render(id, reducesMotion());
+    else
+        tasks_->detailMotion.emplace(Animation::measured(), id);
 
     if (record && detail_ && detail_->request().id == record->id) {
         detail_->setRequest(*record, project_, reader);
@@ -308,15 +353,24 @@ void RequestsPage::refreshDetail()
         QPointer<QWidget> leaving(detail_);
         column->removeWidget(detail_);
         detail_ = nullptr;
-        leaving->hide();
-        leaving->deleteLater();
+        if (detailChange) {
+            // It fades where it stood while the next one rises in.
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            leaving->lower();
+            requestPlainFade.remove(*leaving, Animation::quick(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+        } else {
+            leaving->hide();
+            leaving->deleteLater();
+        }
     }
     if (record) {
         delete detailSpinner_;
         detailSpinner_ = nullptr;
         detail_ = new RequestDetail(model_, *record, project_, reader, detailHost_);
         column->insertWidget(0, detail_);
-        requestDetailMotion.insert(*detail_, Animation::measured());
+        if (detailChange) requestDetailMotion.insert(*detail_, *detailChange);
         return;
     }
     if (id && !detailSpinner_) {

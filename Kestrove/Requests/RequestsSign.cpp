@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestsModel.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Copy/CopyRequests.h"
@@ -55,7 +56,7 @@ RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* pare
     words_->setFont(wordsFont);
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::RichText);
-    words_->setAccessibleDescription(QStringLiteral("heading"));
+    readAsHeading(*words_);
     column->addWidget(words_);
 
     auto* watch = new StoreWatch(model_, this);

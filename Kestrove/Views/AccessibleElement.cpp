@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,25 +27,57 @@ public:
     }
 };
 
+constexpr const char* headingProperty = "kestroveHeading";
+
+class HeadingElementAccessible final : public QAccessibleWidget {
+public:
+    explicit HeadingElementAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Heading) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* oneElementFactory(const QString&, QObject* object)
 {
-    if (!object || !object->isWidgetType() || !object->property(oneElementProperty).isValid()) return nullptr;
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (object->property(headingProperty).toBool()) return new HeadingElementAccessible(static_cast<QWidget*>(object));
+    if (!object->property(oneElementProperty).isValid()) return nullptr;
     return new OneElementAccessible(static_cast<QWidget*>(object));
 }
 
-} // namespace
-
-void readAsOneElement(QWidget& view, const QString& value)
+void installOneElementFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(oneElementFactory);
         return true;
     }();
     (void)installed;
+}
+
+} // namespace
+
+void readAsOneElement(QWidget& view, const QString& value)
+{
+    installOneElementFactory();
     view.setProperty(oneElementProperty, value);
     // An interface made for the view before would still read its children: make it again.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&view);
         made && !dynamic_cast<OneElementAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void readAsHeading(QWidget& view)
+{
+    installOneElementFactory();
+    view.setProperty(headingProperty, true);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&view);
+        made && !dynamic_cast<HeadingElementAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 

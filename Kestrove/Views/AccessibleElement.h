@@ -12,4 +12,7 @@ namespace kestrove::app {
 // An empty `value` reads as none.
 void readAsOneElement(QWidget& view, const QString& value = {});
 
+// Read as a heading, named by its accessible name, else by its text.
+void readAsHeading(QWidget& view);
+
 } // namespace kestrove::app

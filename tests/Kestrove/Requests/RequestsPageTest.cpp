@@ -1,16 +1,24 @@
 #include "Kestrove/Requests/RequestsPage.h"
 
 #include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Requests/RequestDetail.h"
+#include "Kestrove/Requests/RequestDetailParts.h"
 #include "Kestrove/Requests/RequestRow.h"
+#include "Kestrove/Requests/RequestsSign.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +26,28 @@ namespace kestrove::test {
 namespace {
 
 using S = ConcourseRequestState;
+
+// The look changes running on `view`, driven by hand so no real time passes.
+std::vector<QSequentialAnimationGroup*> requestsMotionRunning(QWidget& view)
+{
+    std::vector<QSequentialAnimationGroup*> running;
+    for (auto* group : view.findChildren<QSequentialAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        if (group->state() == QAbstractAnimation::Running) running.push_back(group);
+    return running;
+}
+
+int requestsMotionLength(QWidget& view)
+{
+    const auto running = requestsMotionRunning(view);
+    return running.size() == 1 ? running.front()->totalDuration() : -1;
+}
+
+void requestsMotionAt(QWidget& view, int ms)
+{
+    for (auto* group : requestsMotionRunning(view)) group->setCurrentTime(ms);
+}
+
+void requestsMotionSettle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class RequestsPageTest : public AppModelTest {
 protected:
@@ -34,7 +64,7 @@ protected:
     {
         delete page;
         AppModelTest::TearDown();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        requestsMotionSettle();
     }
     void showPage()
     {
@@ -193,6 +223,167 @@ TEST_F(RequestsPageTest, AnAnsweredRequestOpenedElsewhereShowsInTheDetailOnlyAnd
     run();
     host.hide();
     EXPECT_EQ(chosen(), std::nullopt);
+}
+
+class RequestsMotionTest : public RequestsPageTest {
+protected:
+    void showLoaded(std::vector<ConcourseRequest> requests)
+    {
+        showPage();
+        answerList(200, requestListJSON(requestListFixture(std::move(requests))));
+        QApplication::sendPostedEvents();
+    }
+    void editList(const std::function<void(std::vector<ConcourseRequest>&)>& edit)
+    {
+        model->store()->editConcourseRequests([&](auto& lists) { edit(lists[17].requests); });
+        run();
+    }
+    QList<app::RequestRow*> leavingRows() const
+    {
+        return page->findChildren<app::RequestRow*>(QStringLiteral("requestRowLeaving"));
+    }
+};
+
+TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes)
+{
+    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z"),
+                requestFixture(3, S::toRead, "2026-03-05T08:00:00Z")});
+    ASSERT_EQ(page->rows().size(), 3U);
+    EXPECT_TRUE(requestsMotionRunning(*page->rows()[0]).empty()) << "the first list comes without motion";
+    const QPoint stood = page->rows()[1]->mapTo(page, QPoint(0, 0));
+
+    editList([](auto& requests) { requests.erase(requests.begin() + 1); });
+    ASSERT_EQ(page->rows().size(), 2U);
+    auto leaving = leavingRows();
+    ASSERT_EQ(leaving.size(), 1U);
+    QPointer<app::RequestRow> row(leaving.front());
+    EXPECT_EQ(row->request().id, 2);
+    EXPECT_EQ(row->mapTo(page, QPoint(0, 0)), stood);
+    EXPECT_EQ(requestsMotionLength(*row), 260);
+    requestsMotionAt(*row, 130);
+    const auto partWay = app::motionLookOf(*row);
+    EXPECT_GT(partWay.opacity, 0);
+    EXPECT_LT(partWay.opacity, 1);
+    EXPECT_GT(partWay.offset.x(), 0) << "it slides to the right";
+    EXPECT_EQ(partWay.offset.y(), 0);
+    requestsMotionSettle();
+    EXPECT_FALSE(row.isNull()) << "still there part way";
+
+    requestsMotionAt(*row, 260);
+    requestsMotionSettle();
+    EXPECT_TRUE(row.isNull());
+    EXPECT_TRUE(leavingRows().empty());
+
+    // A new request drops in from above; one that is only answered leaves at once.
+    editList([](auto& requests) { requests.push_back(requestFixture(4, S::toRead, "2026-03-05T11:00:00Z")); });
+    ASSERT_EQ(page->rows().front()->request().id, 4);
+    EXPECT_EQ(requestsMotionLength(*page->rows().front()), 260);
+    EXPECT_LT(app::motionLookOf(*page->rows().front()).offset.y(), 0);
+    editList([](auto& requests) { requests.front().state = S::accepted; });
+    EXPECT_EQ(page->rows().size(), 2U);
+    EXPECT_TRUE(leavingRows().empty()) << "a change of state alone moves nothing";
+}
+
+TEST_F(RequestsMotionTest, UnderReduceMotionALeavingRowOnlyFadesOnTheEaseInOut)
+{
+    auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z")});
+    editList([](auto& requests) { requests.pop_back(); });
+    auto leaving = leavingRows();
+    ASSERT_EQ(leaving.size(), 1U);
+    EXPECT_EQ(requestsMotionLength(*leaving.front()), 120);
+    requestsMotionAt(*leaving.front(), 60);
+    EXPECT_NEAR(app::motionLookOf(*leaving.front()).opacity, 0.5, 0.02);
+    EXPECT_EQ(app::motionLookOf(*leaving.front()).offset, QPointF());
+}
+
+TEST_F(RequestsMotionTest, TheOldDetailFadesOutWhileTheNextRisesAndIsDeletedAfter)
+{
+    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z")});
+    QPointer<app::RequestDetail> first(page->detail());
+    ASSERT_FALSE(first.isNull());
+    requestsMotionAt(*first, 220);
+
+    page->rows()[1]->click();
+    run();
+    ASSERT_NE(page->detail(), nullptr);
+    EXPECT_NE(page->detail(), first.data());
+    EXPECT_EQ(requestsMotionLength(*page->detail()), 220);
+    EXPECT_GT(app::motionLookOf(*page->detail()).offset.y(), 0) << "it rises from below";
+
+    // The row-choice moves the selection highlight over 0.16 s.
+    bool glides = false;
+    for (auto* change : page->findChildren<QVariantAnimation*>())
+        glides = glides || (change->state() == QAbstractAnimation::Running && change->duration() == 160);
+    EXPECT_TRUE(glides);
+
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(requestsMotionLength(*first), 120);
+    requestsMotionAt(*first, 60);
+    const auto partWay = app::motionLookOf(*first);
+    EXPECT_GT(partWay.opacity, 0);
+    EXPECT_LT(partWay.opacity, 1);
+    EXPECT_EQ(partWay.offset, QPointF()) << "a plain fade";
+    requestsMotionSettle();
+    ASSERT_FALSE(first.isNull());
+    requestsMotionAt(*first, 120);
+    requestsMotionSettle();
+    EXPECT_TRUE(first.isNull());
+    int details = 0;
+    for (auto* view : page->findChildren<QWidget*>()) details += dynamic_cast<app::RequestDetail*>(view) ? 1 : 0;
+    EXPECT_EQ(details, 1) << "nothing is left behind";
+}
+
+TEST_F(RequestsMotionTest, TheFailureLineFadesInAtTheLoadsEnd)
+{
+    showPage();
+    answerList(500, R"({"error":{"code":"server_error","message":"Broken"}})");
+    ASSERT_NE(page->failureLine(), nullptr);
+    QWidget& holder = *page->failureLine()->parentWidget();
+    EXPECT_EQ(requestsMotionLength(holder), 120);
+    EXPECT_EQ(app::motionLookOf(holder), (app::MotionLook{0, QPointF()})) << "a plain fade";
+    requestsMotionAt(holder, 120);
+    EXPECT_EQ(app::motionLookOf(holder), app::MotionLook{});
+}
+
+TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
+{
+    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, S::asked, "2026-03-05T09:00:00Z", "Brighter lobby")});
+    ASSERT_EQ(page->rows().size(), 2U);
+    app::RequestsSign sign(*model, requestsProject());
+    struct Case {
+        const char* what;
+        QWidget* view;
+        QAccessible::Role role;
+        bool selected;
+        QString name;
+    };
+    const std::vector<Case> cases{
+        {"selected row", page->rows()[0], QAccessible::Button, true, QStringLiteral("Request 1")},
+        {"other row", page->rows()[1], QAccessible::Button, false, QStringLiteral("Brighter lobby")},
+        {"section label", page->waitingLabel(), QAccessible::Heading, false, QStringLiteral("Waiting on the client")},
+        {"detail title", page->detail()->findChild<QLabel*>(QStringLiteral("requestTitle")), QAccessible::Heading,
+         false, QStringLiteral("Request 1")},
+        {"sign words", sign.findChild<QLabel*>(QStringLiteral("requestsSignWords")), QAccessible::Heading, false,
+         QStringLiteral("One request to read. It is not on the board yet.")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.view, nullptr) << c.what;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(c.view);
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_EQ(read->role(), c.role) << c.what;
+        EXPECT_EQ(read->state().selected, c.selected) << c.what;
+        EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.what;
+    }
+
+    page->rows()[1]->click();
+    run();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(page->rows()[0])->state().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(page->rows()[1])->state().selected);
 }
 
 } // namespace
