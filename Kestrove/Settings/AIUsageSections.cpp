@@ -526,7 +526,8 @@ protected:
         const double width = this->width();
         const QRectF track(0, 3, width, 6);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(Tokens::Palette::raised, *this));
+        // The raised fill matches the card's white in light; the band fill keeps the track visible.
+        painter.setBrush(resolve(Tokens::Palette::sunken, *this));
         painter.drawRoundedRect(track, 3, 3);
         const AIMeterGeometry geometry = aiMeterGeometry(spent_, cap_, warnAt_, width);
         if (geometry.fill > 0) {
