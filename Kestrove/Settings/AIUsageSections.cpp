@@ -108,6 +108,20 @@ QWidget* aiField(QLineEdit*& field, const char* name, std::string_view accessibl
     return frame;
 }
 
+// The first row of the provider's card: the Claude mark, the provider over `detail`, the key's pill.
+PanelRow* aiProviderRow(ThemedLabel*& detail, const std::string& pill, const char* symbol, Tone tone)
+{
+    auto* row = new PanelRow(true, 14, std::nullopt);
+    row->items()->addWidget(new AgentMark("Claude", 32, row));
+    QVBoxLayout* lines = aiLines(row->items(), 1);
+    lines->addWidget(aiText(Copy::AI::providerClaude, 13, Tokens::Palette::text1, row, QFont::DemiBold));
+    detail = aiWrapping({}, 12, Tokens::Palette::text3, row);
+    lines->addWidget(detail);
+    row->items()->addSpacing(8);
+    row->items()->addWidget(new StatusPill(pill, std::string(symbol), tone, false, false, row));
+    return row;
+}
+
 void aiAddSection(QWidget& section, PanelSection* panel)
 {
     auto* column = new QVBoxLayout(&section);
@@ -168,6 +182,16 @@ Task<void> aiChange(QPointer<AppModel> model, CompanyAIChange change, std::funct
     finish(succeeded);
 }
 
+// Sends the change, then tells the section whether it went through, if the section still stands.
+template <class Section>
+void aiSendChange(Section& section, const QPointer<AppModel>& model, CompanyAIChange change,
+                  void (Section::*finish)(bool))
+{
+    spawn(model->executor(), aiChange(model, std::move(change), [held = QPointer<Section>(&section), finish](bool ok) {
+              if (held) (held.data()->*finish)(ok);
+          }));
+}
+
 Task<void> aiRemoveKey(QPointer<AppModel> model)
 {
     if (!model) co_return;
@@ -198,18 +222,8 @@ ProviderSection::ProviderSection(AppModel& model, QWidget* parent)
     auto* panel = new PanelSection(std::string(Copy::AI::provider), std::string(Copy::AI::adminsOnlyKey), nullptr, this);
     aiAddSection(*this, panel);
 
-    auto* providerRow = new PanelRow(true, 14, std::nullopt);
-    providerRow->items()->addWidget(new AgentMark("Claude", 32, providerRow));
-    QVBoxLayout* lines = aiLines(providerRow->items(), 1);
-    lines->addWidget(aiText(Copy::AI::providerClaude, 13, Tokens::Palette::text1, providerRow, QFont::DemiBold));
-    approved_ = aiWrapping({}, 12, Tokens::Palette::text3, providerRow);
+    panel->card()->addRow(aiProviderRow(approved_, std::string(Copy::AI::keyWorks), "checkmark.circle", Tone::positive));
     approved_->setObjectName(QStringLiteral("aiApproved"));
-    lines->addWidget(approved_);
-    providerRow->items()->addSpacing(8);
-    providerRow->items()->addWidget(
-        new StatusPill(std::string(Copy::AI::keyWorks), std::string("checkmark.circle"), Tone::positive, false, false,
-                       providerRow));
-    panel->card()->addRow(providerRow);
 
     auto* keyRow = new PanelRow(false, 10, std::nullopt);
     keyRow->items()->addWidget(rowLabel(Copy::AI::apiKey, keyRow));
@@ -297,9 +311,7 @@ void ProviderSection::checkAndSave()
     refresh();
     CompanyAIChange change;
     change.apiKey = *key;
-    spawn(model_->executor(), aiChange(model_, std::move(change), [section = QPointer<ProviderSection>(this)](bool ok) {
-              if (section) section->finishCheck(ok);
-          }));
+    aiSendChange(*this, model_, std::move(change), &ProviderSection::finishCheck);
 }
 
 void ProviderSection::finishCheck(bool succeeded)
@@ -319,12 +331,10 @@ void ProviderSection::chooseModel(const std::string& id)
     refresh();
     CompanyAIChange change;
     change.model = id;
-    spawn(model_->executor(), aiChange(model_, std::move(change), [section = QPointer<ProviderSection>(this)](bool) {
-              if (section) section->finishModel();
-          }));
+    aiSendChange(*this, model_, std::move(change), &ProviderSection::finishModel);
 }
 
-void ProviderSection::finishModel()
+void ProviderSection::finishModel(bool)
 {
     saving_ = false;
     refresh();
@@ -610,12 +620,10 @@ void CapSection::save()
     refresh();
     CompanyAIChange change;
     change.monthlyCapUSD = *amount;
-    spawn(model_->executor(), aiChange(model_, std::move(change), [section = QPointer<CapSection>(this)](bool) {
-              if (section) section->finishSaving();
-          }));
+    aiSendChange(*this, model_, std::move(change), &CapSection::finishSaving);
 }
 
-void CapSection::finishSaving()
+void CapSection::finishSaving(bool)
 {
     saving_ = false;
     refresh();
@@ -685,15 +693,9 @@ SetUpCard::SetUpCard(AppModel& model, const CompanyRef& company, QWidget* parent
     auto* card = new PanelCard(this);
     column->addWidget(card);
 
-    auto* providerRow = new PanelRow(true, 14, std::nullopt);
-    providerRow->items()->addWidget(new AgentMark("Claude", 32, providerRow));
-    QVBoxLayout* lines = aiLines(providerRow->items(), 1);
-    lines->addWidget(aiText(Copy::AI::providerClaude, 13, Tokens::Palette::text1, providerRow, QFont::DemiBold));
-    lines->addWidget(aiWrapping(Copy::AI::oneKeyForAll(company.name), 12, Tokens::Palette::text3, providerRow));
-    providerRow->items()->addSpacing(8);
-    providerRow->items()->addWidget(new StatusPill(std::string(Copy::AI::keyNotSet), std::string("circle.dashed"),
-                                                   Tone::neutral, false, false, providerRow));
-    card->addRow(providerRow);
+    ThemedLabel* oneKey = nullptr;
+    card->addRow(aiProviderRow(oneKey, std::string(Copy::AI::keyNotSet), "circle.dashed", Tone::neutral));
+    oneKey->setText(qt(Copy::AI::oneKeyForAll(company.name)));
 
     auto* keyRow = new PanelRow(false, 10, std::nullopt);
     keyRow->items()->addWidget(rowLabel(Copy::AI::apiKey, keyRow));
@@ -771,9 +773,7 @@ void SetUpCard::submit()
     change.apiKey = *sent;
     if (!chosenModel_.empty()) change.model = chosenModel_;
     change.monthlyCapUSD = *amount;
-    spawn(model_->executor(), aiChange(model_, std::move(change), [card = QPointer<SetUpCard>(this)](bool ok) {
-              if (card) card->finishSaving(ok);
-          }));
+    aiSendChange(*this, model_, std::move(change), &SetUpCard::finishSaving);
 }
 
 void SetUpCard::finishSaving(bool succeeded)

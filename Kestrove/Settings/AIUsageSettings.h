@@ -190,7 +190,7 @@ public:
     // The dialog's "Remove".
     void removeKey();
     void finishCheck(bool succeeded);
-    void finishModel();
+    void finishModel(bool succeeded);
     StyledButton* replaceButton() const noexcept { return replace_; }
     StyledButton* removeButton() const noexcept { return remove_; }
     StyledButton* checkButton() const noexcept { return check_; }
@@ -257,7 +257,7 @@ public:
     void setCapText(const std::string& text);
     bool saving() const noexcept { return saving_; }
     void save();
-    void finishSaving();
+    void finishSaving(bool succeeded);
     StyledButton* saveButton() const noexcept { return save_; }
 
 private:
