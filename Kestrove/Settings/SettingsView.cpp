@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Settings/AccountSettings.h"
 #include "Kestrove/Settings/AgentSettings.h"
 #include "Kestrove/Settings/GeneralSettings.h"
@@ -139,6 +140,7 @@ QWidget* makeBriefSettingsPane(AppModel& model) { return new BriefSettingsPane(m
 QWidget* makeCompanySettingsPane(AppModel& model) { return new CompanySettings(model); }
 QWidget* makeConcourseSettingsPane(AppModel& model) { return new ConcourseSettings(model); }
 QWidget* makeAgentSettingsPane(AppModel& model) { return new AgentSettings(model); }
+QWidget* makeAIUsageSettingsPane(AppModel& model) { return new AIUsageSettings(model); }
 
 std::optional<int> mainScreenVisibleHeight()
 {
@@ -158,7 +160,8 @@ const std::vector<SettingsPaneInfo>& settingsPanes()
          &makeBriefSettingsPane},
         {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 680), true, false,
          &makeCompanySettingsPane},
-        {SettingsTab::ai, Copy::AI::title, "chart.line.uptrend.xyaxis", QSize(760, 720), true, true, nullptr},
+        {SettingsTab::ai, Copy::AI::title, "chart.line.uptrend.xyaxis", QSize(760, 720), true, true,
+         &makeAIUsageSettingsPane},
         {SettingsTab::concourse, Copy::Concourse::title, "ConcourseArch", QSize(800, 760), true, true,
          &makeConcourseSettingsPane},
         {SettingsTab::agents, "Agents", "point.3.connected.trianglepath.dotted", QSize(560, 700), true, false,

@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
+#include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
@@ -373,6 +374,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     brief_ = taskPageBlock("briefBlock", plan_, 14);
     auto* briefColumn = static_cast<QVBoxLayout*>(brief_->layout());
     briefColumn->addWidget(new SectionHeader(std::string(Copy::TaskPage::briefTitle), std::nullopt, nullptr, brief_));
+    briefColumn_ = briefColumn;
     callSource_ = new QWidget(brief_);
     callSource_->setObjectName(QStringLiteral("callSource"));
     auto* sourceRow = new QHBoxLayout(callSource_);
@@ -699,6 +701,19 @@ void TaskDetailView::applyPreview(const TaskSummary* listed)
 void TaskDetailView::applyBrief(const TaskDetail& task)
 {
     const auto block = BriefBlock::of(task);
+    const auto adjustment = task.visibleAIAdjustment();
+    if (block.showsAIAdjustment && adjustment) {
+        const bool canEdit = task.permissions.canEdit;
+        if (adjustmentNote_) {
+            adjustmentNote_->setTask(canEdit, *adjustment);
+        } else {
+            adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
+            briefColumn_->insertWidget(1, adjustmentNote_);
+        }
+    } else if (adjustmentNote_) {
+        delete adjustmentNote_;
+        adjustmentNote_ = nullptr;
+    }
     callSource_->setVisible(block.callSource.has_value());
     if (block.callSource)
         callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));

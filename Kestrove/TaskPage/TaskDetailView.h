@@ -30,6 +30,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class AIAdjustmentNote;
 class AppModel;
 class BlockersSection;
 class ChecklistSection;
@@ -220,6 +221,8 @@ private:
     QWidget* brief_ = nullptr;
     TaskImagesSection* imagesSection_ = nullptr;
     QWidget* callSource_ = nullptr;
+    QVBoxLayout* briefColumn_ = nullptr;
+    AIAdjustmentNote* adjustmentNote_ = nullptr;
     QWidget* description_ = nullptr;
     QWidget* placeholder_ = nullptr;
     QWidget* history_ = nullptr;

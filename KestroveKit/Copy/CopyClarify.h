@@ -22,6 +22,7 @@ inline constexpr std::string_view titleAsTyped = "Title as typed";
 inline constexpr std::string_view descriptionAsTyped = "Description as typed";
 inline constexpr std::string_view noDescriptionTyped = "No description was typed.";
 inline constexpr std::string_view putBackTyped = "Put back what was typed";
+inline constexpr std::string_view putBackDone = "Put back what was typed.";
 inline constexpr std::string_view editedSince = "Edited since, so what was typed can’t be put back over the edit.";
 inline constexpr std::string_view settingTitle = "Clarify the Tasks I capture";
 inline constexpr std::string_view settingDetail =

@@ -1,0 +1,208 @@
+#include "Kestrove/TaskPage/AIAdjustmentNote.h"
+
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Calendar.h"
+#include "Platform/DateFormatting.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+// The app's quick settling motion for showing and hiding the typed wording.
+const Animation& aiNoteSettle()
+{
+    static const Animation animation{Tokens::Motion::easeOutStrong, Tokens::Motion::ms180};
+    return animation;
+}
+
+ThemedLabel* aiNoteText(const QString& text, double points, ThemedColor colour, QWidget* parent)
+{
+    auto* label = new ThemedLabel(text, colour, parent);
+    label->setFont(systemFont(points));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+Task<void> aiNotePutBack(QPointer<AppModel> model, std::int64_t taskId, QPointer<AIAdjustmentNote> note)
+{
+    if (model) {
+        AppModel::Operation operation = [store = model->store(), taskId]() {
+            return store->revertClarification(taskId);
+        };
+        co_await model->perform(std::string(Copy::Clarify::putBackDone), std::move(operation));
+    }
+    if (note) note->finishPutBack();
+}
+
+} // namespace
+
+AIAdjustmentNoteFace aiAdjustmentNoteFace(const AIAdjustment& adjustment, bool canEdit, bool showsTyped,
+                                          bool restoring, const platform::Calendar& calendar,
+                                          std::string_view locale)
+{
+    AIAdjustmentNoteFace face;
+    face.sentence = Copy::Clarify::rewroteNote(adjustment.adjustedAt, calendar, locale);
+    face.showsTyped = showsTyped;
+    face.typedTitle = adjustment.originalTitle;
+    if (adjustment.originalDescription && !adjustment.originalDescription->empty())
+        face.typedDescription = adjustment.originalDescription;
+    face.toggle = std::string(showsTyped ? Copy::Clarify::hideTyped : Copy::Clarify::showTyped);
+    face.showsPutBack = canEdit && adjustment.canRestore;
+    face.putBackEnabled = !restoring;
+    face.showsEditedSince = showsTyped && !adjustment.canRestore;
+    return face;
+}
+
+AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool canEdit, AIAdjustment adjustment,
+                                   QWidget* parent)
+    : QWidget(parent), model_(&model), taskId_(taskId), canEdit_(canEdit), adjustment_(std::move(adjustment))
+{
+    setObjectName(QStringLiteral("aiAdjustmentNote"));
+    setMaximumWidth(680);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    auto* label = new QWidget(this);
+    label->setAccessibleName(qt(Copy::Clarify::adjustedByAI));
+    auto* labelRow = new QHBoxLayout(label);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->setSpacing(6);
+    auto* pencil = new SymbolView("pencil.line", 11, toneColor(Tone::info), label);
+    pencil->setWeight(1.4);
+    labelRow->addWidget(pencil, 0, Qt::AlignVCenter);
+    auto* caps = new ThemedLabel(qt(Copy::Clarify::adjustedByAI).toUpper(), toneColor(Tone::info), label);
+    caps->setFont(spacedBrandFont("HaasGrotTextTrial-65Medium", 9, 1.98));
+    caps->setAccessibleName(qt(Copy::Clarify::adjustedByAI));
+    labelRow->addWidget(caps, 0, Qt::AlignVCenter);
+    labelRow->addStretch(1);
+    column->addWidget(label);
+
+    sentence_ = aiNoteText({}, 12, Tokens::Palette::text2, this);
+    sentence_->setObjectName(QStringLiteral("aiAdjustmentSentence"));
+    column->addWidget(sentence_);
+
+    typed_ = new QWidget(this);
+    typed_->setObjectName(QStringLiteral("aiAdjustmentTyped"));
+    auto* typedColumn = new QVBoxLayout(typed_);
+    typedColumn->setContentsMargins(0, 2, 0, 2);
+    typedColumn->setSpacing(8);
+    const auto block = [this, typedColumn](std::string_view heading, ThemedLabel*& value) {
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(aiNoteText(qt(heading), 11, Tokens::Palette::text3, typed_));
+        value = aiNoteText({}, 13, Tokens::Palette::text1, typed_);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        lines->addWidget(value);
+        typedColumn->addLayout(lines);
+    };
+    block(Copy::Clarify::titleAsTyped, typedTitle_);
+    block(Copy::Clarify::descriptionAsTyped, typedDescription_);
+    typed_->setGraphicsEffect(new QGraphicsOpacityEffect(typed_));
+    typed_->hide();
+    column->addWidget(typed_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    toggle_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    toggle_->setObjectName(QStringLiteral("aiAdjustmentToggle"));
+    connect(toggle_, &QPushButton::clicked, this, [this] { toggleTyped(); });
+    buttons->addWidget(toggle_);
+    putBack_ = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, this);
+    putBack_->setObjectName(QStringLiteral("aiAdjustmentPutBack"));
+    putBack_->setText(qt(Copy::Clarify::putBackTyped));
+    connect(putBack_, &QPushButton::clicked, this, [this] { putBack(); });
+    buttons->addWidget(putBack_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    editedSince_ = aiNoteText(qt(Copy::Clarify::editedSince), 11, Tokens::Palette::text3, this);
+    column->addWidget(editedSince_);
+    refresh();
+}
+
+AIAdjustmentNote::~AIAdjustmentNote() = default;
+
+void AIAdjustmentNote::setTask(bool canEdit, AIAdjustment adjustment)
+{
+    canEdit_ = canEdit;
+    adjustment_ = std::move(adjustment);
+    refresh();
+}
+
+AIAdjustmentNoteFace AIAdjustmentNote::face() const
+{
+    return aiAdjustmentNoteFace(adjustment_, canEdit_, showsTyped_, restoring_, platform::Calendar::current(),
+                                platform::userLocale());
+}
+
+void AIAdjustmentNote::toggleTyped()
+{
+    showsTyped_ = !showsTyped_;
+    auto* effect = static_cast<QGraphicsOpacityEffect*>(typed_->graphicsEffect());
+    const bool showing = showsTyped_;
+    if (showing) typed_->show();
+    animate(typed_, motion(aiNoteSettle(), reducesMotion()), 0, showing ? 0 : 1, showing ? 1 : 0,
+            [note = QPointer<AIAdjustmentNote>(this), effect, showing](double opacity) {
+                if (!note) return;
+                effect->setOpacity(opacity);
+                if (!showing && opacity <= 0 && !note->showsTyped()) note->typedBlock()->hide();
+            });
+    refresh();
+}
+
+void AIAdjustmentNote::putBack()
+{
+    if (restoring_ || !model_ || !face().showsPutBack) return;
+    restoring_ = true;
+    refresh();
+    spawn(model_->executor(), aiNotePutBack(model_, taskId_, QPointer<AIAdjustmentNote>(this)));
+}
+
+void AIAdjustmentNote::finishPutBack()
+{
+    restoring_ = false;
+    refresh();
+}
+
+void AIAdjustmentNote::refresh()
+{
+    const AIAdjustmentNoteFace shown = face();
+    sentence_->setText(qt(shown.sentence));
+    typedTitle_->setText(qt(shown.typedTitle));
+    typedDescription_->setText(shown.typedDescription ? qt(*shown.typedDescription)
+                                                      : qt(Copy::Clarify::noDescriptionTyped));
+    typedDescription_->setColour(shown.typedDescription ? Tokens::Palette::text1 : Tokens::Palette::text3);
+    toggle_->setText(qt(shown.toggle));
+    putBack_->setVisible(shown.showsPutBack);
+    putBack_->setEnabled(shown.putBackEnabled);
+    editedSince_->setVisible(shown.showsEditedSince);
+}
+
+void AIAdjustmentNote::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(resolve(Tokens::Palette::line, *this), 1));
+    painter.setBrush(resolve(Tokens::Palette::surface, *this));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+}
+
+} // namespace kestrove::app

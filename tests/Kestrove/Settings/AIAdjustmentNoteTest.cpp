@@ -1,0 +1,79 @@
+#include "Kestrove/TaskPage/AIAdjustmentNote.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Platform/Calendar.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+AIAdjustment aiNoteTestAdjustment(bool canRestore, std::optional<std::string> description = "As typed")
+{
+    AIAdjustment adjustment;
+    adjustment.adjustedAt = *platform::parseISO8601("2026-03-03T10:00:00Z");
+    adjustment.originalTitle = "fix backlog order";
+    adjustment.originalDescription = std::move(description);
+    adjustment.canRestore = canRestore;
+    return adjustment;
+}
+
+TEST(AIAdjustmentNoteFace, ButtonsAndTheEditedLineFollowRightsAndState)
+{
+    const auto calendar = *platform::Calendar::zone("UTC");
+    const struct {
+        bool showsTyped, canEdit, canRestore;
+        std::string toggle;
+        bool putBack, editedSince;
+    } cases[] = {
+        {false, true, true, "Show what was typed", true, false},
+        {false, false, true, "Show what was typed", false, false},
+        {false, true, false, "Show what was typed", false, false},
+        {true, true, true, "Hide what was typed", true, false},
+        {true, false, true, "Hide what was typed", false, false},
+        {true, true, false, "Hide what was typed", false, true},
+        {true, false, false, "Hide what was typed", false, true},
+    };
+    for (const auto& c : cases) {
+        const auto face = app::aiAdjustmentNoteFace(aiNoteTestAdjustment(c.canRestore), c.canEdit, c.showsTyped,
+                                                    false, calendar, "en_GB");
+        EXPECT_EQ(face.toggle, c.toggle);
+        EXPECT_EQ(face.showsPutBack, c.putBack) << c.showsTyped << c.canEdit << c.canRestore;
+        EXPECT_EQ(face.showsEditedSince, c.editedSince) << c.showsTyped << c.canEdit << c.canRestore;
+    }
+    const auto face = app::aiAdjustmentNoteFace(aiNoteTestAdjustment(true, ""), true, true, true, calendar, "en_GB");
+    EXPECT_EQ(face.sentence,
+              "Claude rewrote the title and description on 3 Mar so anyone on the Project can pick this up.");
+    EXPECT_EQ(face.typedDescription, std::nullopt) << "an empty description reads as none typed";
+    EXPECT_FALSE(face.putBackEnabled);
+}
+
+class AIAdjustmentNoteTest : public AppModelTest {};
+
+TEST_F(AIAdjustmentNoteTest, PutBackSendsOneRequestAndAFailureEnablesItAgain)
+{
+    enterWorkspace();
+    app::AIAdjustmentNote note(*model, 5, true, aiNoteTestAdjustment(true));
+    note.toggleTyped();
+    EXPECT_TRUE(note.showsTyped());
+    EXPECT_FALSE(note.typedBlock()->isHidden());
+    note.putBack();
+    note.putBack();
+    EXPECT_FALSE(note.putBackButton()->isEnabled());
+    run();
+    EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U);
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/5/clarification", 503));
+    run();
+    EXPECT_FALSE(note.restoring());
+    EXPECT_TRUE(note.putBackButton()->isEnabled());
+    EXPECT_FALSE(toastTexts().empty());
+
+    note.setTask(false, aiNoteTestAdjustment(true));
+    EXPECT_TRUE(note.putBackButton()->isHidden());
+    note.putBack();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U) << "a reader cannot put the wording back";
+}
+
+} // namespace
+} // namespace kestrove::test

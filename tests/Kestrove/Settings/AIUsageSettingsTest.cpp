@@ -1,0 +1,426 @@
+#include "Kestrove/Settings/AIUsageSettings.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "KestroveKit/Copy/CopyAI.h"
+#include "KestroveKit/Records/CompanyAI.h"
+#include "KestroveKit/Records/CompanyRef.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "KestroveKit/Wire/RecordCoder.h"
+#include "Platform/Calendar.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kestrove::test {
+namespace {
+
+platform::Instant aiUsageTestAt(std::string_view iso) { return *platform::parseISO8601(iso); }
+
+Person aiUsageTestPerson(std::string name)
+{
+    Person person;
+    person.id = 4;
+    person.name = std::move(name);
+    return person;
+}
+
+AIProjectUsage aiUsageTestProject(std::int64_t id, bool on, std::int64_t jobs = 0, double spent = 0)
+{
+    AIProjectUsage usage;
+    usage.project = ProjectReference{id, "Project " + std::to_string(id), "P" + std::to_string(id), RouteColour::blue};
+    usage.lead = aiUsageTestPerson("Maya Okafor");
+    usage.aiEnabled = on;
+    usage.jobs = jobs;
+    usage.spentUSD = spent;
+    return usage;
+}
+
+CompanyAI aiUsageTestSettings(bool provider)
+{
+    CompanyAI ai;
+    if (provider)
+        ai.provider = AIProviderInfo{"Anthropic", "4f2a", "claude-sonnet-5-5", std::nullopt,
+                                     aiUsageTestAt("2026-03-03T10:00:00Z")};
+    ai.models = {{"claude-sonnet-5-5", "Claude Sonnet"}, {"claude-haiku-5-5", "Claude Haiku"}};
+    ai.monthlyCapUSD = 50;
+    ai.month.startsAt = aiUsageTestAt("2026-03-01T00:00:00Z");
+    ai.month.resetsAt = aiUsageTestAt("2026-04-01T00:00:00Z");
+    ai.month.spentUSD = 12.4;
+    ai.projects = {aiUsageTestProject(1, true, 3, 1.2), aiUsageTestProject(2, false)};
+    return ai;
+}
+
+std::string aiUsageTestBody(const CompanyAI& ai) { return "{\"ai\":" + encodeJSON(ai) + "}"; }
+
+std::string aiUsageSentBody(const CompanyAIChange& change) { return writeJSON(change.body()); }
+
+TEST(AIUsageRules, CapAmountReadsOnlyFiniteAmountsAboveZero)
+{
+    const struct {
+        std::string_view typed;
+        std::optional<double> amount;
+    } cases[] = {
+        {"$1,250.50", 1250.5}, {"  75\t", 75},    {"$50.00", 50},        {"1e2", 100},         {"$1,000", 1000},
+        {"\u00A050\u2003", 50}, {"+8", 8},        {"", std::nullopt},    {"$0.00", std::nullopt}, {"-5", std::nullopt},
+        {"50 dollars", std::nullopt}, {"\n5", std::nullopt}, {"5\n", std::nullopt}, {"nan", std::nullopt},
+        {"inf", std::nullopt}, {"infinity", std::nullopt}, {"-inf", std::nullopt}, {"1e999", std::nullopt},
+        {"$1e999", std::nullopt}, {"50,5", 505},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::capAmount(c.typed), c.amount) << c.typed;
+
+    const struct {
+        std::string_view typed;
+        std::optional<double> stored;
+        bool changed;
+    } changes[] = {{"50", 50.0, false},  {"$50", 50.0, false},        {"50.00", 50.0, false},
+                   {"50.5", 50.0, true}, {"", 50.0, true},            {"$0.00", std::nullopt, true},
+                   {"inf", 50.0, true},  {"12", std::nullopt, true}};
+    for (const auto& c : changes) EXPECT_EQ(app::capIsChanged(c.typed, c.stored), c.changed) << c.typed;
+}
+
+TEST(AIUsageRules, KeysAreTrimmedBeforeTheyCountOrGo)
+{
+    EXPECT_FALSE(app::aiKeyGiven(" \t "));
+    EXPECT_TRUE(app::aiKeyGiven(" sk-ant-1 "));
+    EXPECT_EQ(app::aiKeyToSend("  sk-ant-1\n"), "sk-ant-1");
+    EXPECT_EQ(app::aiKeyToSend("\n \n"), std::nullopt);
+}
+
+TEST(AIUsageRules, PlaceholderAndLoadFollowTheRole)
+{
+    CompanyRef admin;
+    admin.name = "Larkfield";
+    admin.role = CompanyRole::admin;
+    CompanyRef member = admin;
+    member.role = CompanyRole::member;
+    CompanyRef guest = admin;
+    guest.role = CompanyRole::guest;
+    const std::string adminsOnly(Copy::AI::adminsOnly);
+    EXPECT_EQ(app::aiUsagePlaceholder(std::nullopt, true, false), adminsOnly);
+    EXPECT_EQ(app::aiUsagePlaceholder(member, true, false), adminsOnly);
+    EXPECT_EQ(app::aiUsagePlaceholder(guest, false, true), adminsOnly);
+    EXPECT_EQ(app::aiUsagePlaceholder(admin, false, true), "This server doesn’t run AI jobs yet.");
+    EXPECT_EQ(app::aiUsagePlaceholder(admin, false, false), "Loading the brief.");
+    EXPECT_EQ(app::aiUsagePlaceholder(admin, true, false), std::nullopt);
+    EXPECT_TRUE(app::aiUsageLoads(app::AppPhase::workspace, admin));
+    EXPECT_FALSE(app::aiUsageLoads(app::AppPhase::workspace, member));
+    EXPECT_FALSE(app::aiUsageLoads(app::AppPhase::launching, admin));
+    EXPECT_FALSE(app::aiUsageLoads(app::AppPhase::workspace, std::nullopt));
+}
+
+TEST(AIUsageRules, TheSignTellsSpendProjectsAndMonthOrThatAIIsOff)
+{
+    CompanyRef company;
+    company.name = "Larkfield";
+    CompanyAI ai = aiUsageTestSettings(true);
+    ai.month.spentUSD = 0.004;
+    const auto setUp = app::aiUsageSignFace(company, ai);
+    EXPECT_TRUE(setUp.setUp);
+    EXPECT_EQ(setUp.label, "AI and usage \u00B7 Larkfield");
+    EXPECT_EQ(setUp.title, "<$0.01 of $50 this month.");
+    EXPECT_EQ(setUp.statement, "Claude works on 1 of 2 Projects.");
+    EXPECT_EQ(setUp.note, "MARCH 2026");
+
+    const struct {
+        std::vector<AIProjectUsage> projects;
+        std::string statement;
+    } statements[] = {{{aiUsageTestProject(1, true)}, "Claude works on your one Project."},
+                      {{aiUsageTestProject(1, false)}, "AI is switched off for your Project."},
+                      {{}, "AI is switched off for every Project."},
+                      {{aiUsageTestProject(1, true), aiUsageTestProject(2, false)}, "Claude works on 1 of 2 Projects."}};
+    for (const auto& c : statements) {
+        ai.projects = c.projects;
+        EXPECT_EQ(app::aiUsageSignFace(company, ai).statement, c.statement);
+    }
+
+    ai.monthlyCapUSD = std::nullopt;
+    const auto noCap = app::aiUsageSignFace(company, ai);
+    EXPECT_FALSE(noCap.setUp);
+    EXPECT_EQ(noCap.title, "AI is off for Larkfield.");
+    EXPECT_EQ(noCap.statement, "Add a key to let agents work.");
+    EXPECT_EQ(noCap.note, "Not set");
+}
+
+TEST(AIUsageRules, TheMeterFillsToTheCapAndMarksTheWarning)
+{
+    const struct {
+        double spent, cap;
+        std::optional<double> warnAt;
+        app::AIMeterGeometry geometry;
+    } cases[] = {
+        {25, 50, 40.0, {100, false, 159}},   {50, 50, std::nullopt, {200, true, std::nullopt}},
+        {80, 50, 90.0, {200, true, 199}},    {49.99, 50, std::nullopt, {199.96, false, std::nullopt}},
+        {0, 0, 10.0, {0, true, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        const auto geometry = app::aiMeterGeometry(c.spent, c.cap, c.warnAt, 200);
+        EXPECT_NEAR(geometry.fill, c.geometry.fill, 1e-9) << c.spent;
+        EXPECT_EQ(geometry.atCap, c.geometry.atCap) << c.spent;
+        EXPECT_EQ(geometry.mark, c.geometry.mark) << c.spent;
+    }
+}
+
+TEST(AIUsageRules, ProjectAndJobRowsTellTheirMonthAndDay)
+{
+    const auto calendar = *platform::Calendar::zone("UTC");
+    AIProjectUsage off = aiUsageTestProject(2, false, 4, 1);
+    off.switchedAt = aiUsageTestAt("2026-03-03T10:00:00Z");
+    off.lead = std::nullopt;
+    const auto offRow = app::aiProjectRowFace(off, calendar);
+    EXPECT_EQ(offRow.switchedOff, "Switched off 3 Mar");
+    EXPECT_EQ(offRow.lead, "\u2014");
+    EXPECT_EQ(offRow.switchLabel, "Let AI work on Project 2");
+    const auto idle = app::aiProjectRowFace(aiUsageTestProject(3, true), calendar);
+    EXPECT_EQ(std::tuple(idle.jobs, idle.spend, idle.spendStrong), std::tuple("No jobs yet", "\u2014", false));
+    const auto one = app::aiProjectRowFace(aiUsageTestProject(4, false, 1, 0.42), calendar);
+    EXPECT_EQ(std::tuple(one.switchedOff, one.jobs, one.spend, one.spendStrong),
+              std::tuple(std::nullopt, "1 job", "$0.42", true));
+
+    const auto now = aiUsageTestAt("2026-03-10T12:00:00Z");
+    AIJob job;
+    job.id = 1;
+    job.requestedBy = aiUsageTestPerson("Ada");
+    job.status = AIJobStatus::skipped;
+    job.excludedSources = 2;
+    job.spentUSD = 0.5;
+    job.createdAt = aiUsageTestAt("2026-03-10T00:30:00Z");
+    const auto skipped = app::aiJobRowFace(job, now);
+    EXPECT_EQ(skipped.time, "00:30Z");
+    EXPECT_EQ(skipped.cost, "\u2014");
+    EXPECT_EQ(skipped.detail, "For Ada \u00B7 nothing was sent to the provider");
+    EXPECT_EQ(skipped.title, "Waiting to run");
+    job.status = AIJobStatus::succeeded;
+    job.spentUSD = 0.004;
+    job.createdAt = aiUsageTestAt("2026-03-09T23:30:00Z");
+    const auto done = app::aiJobRowFace(job, now);
+    EXPECT_EQ(std::tuple(done.time, done.cost, done.succeeded), std::tuple("Yesterday", "<$0.01", true));
+    EXPECT_EQ(done.detail, "For Ada \u00B7 2 sources excluded from AI were left out");
+    job.createdAt = aiUsageTestAt("2026-03-03T08:00:00Z");
+    EXPECT_EQ(app::aiJobRowFace(job, now).time, "3 Mar");
+}
+
+class AIUsageSettingsTest : public AppModelTest {
+protected:
+    // An admin's pane with the settings answered.
+    void openWith(const CompanyAI& ai, CompanyRole role = CompanyRole::admin)
+    {
+        enterWorkspace(9, 3, role);
+        pane = std::make_unique<app::AIUsageSettings>(*model);
+        pane->show();
+        run();
+        if (role != CompanyRole::admin) return;
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/ai", 200, aiUsageTestBody(ai)));
+        run();
+    }
+    std::vector<std::string> patches(std::string_view path) const
+    {
+        std::vector<std::string> bodies;
+        for (const auto& request : transport->requests(HTTPMethod::patch, path)) bodies.push_back(*request.body);
+        return bodies;
+    }
+
+    std::unique_ptr<app::AIUsageSettings> pane;
+
+    void TearDown() override
+    {
+        pane.reset();
+        AppModelTest::TearDown();
+    }
+};
+
+TEST_F(AIUsageSettingsTest, AMemberSeesOnlyTheAdminsLineAndSendsNothing)
+{
+    openWith(aiUsageTestSettings(true), CompanyRole::member);
+    EXPECT_EQ(pane->placeholderText(), "Only company admins see AI and usage.");
+    EXPECT_EQ(sent(HTTPMethod::get, "companies/3/ai"), 0U);
+}
+
+TEST_F(AIUsageSettingsTest, AnAdminSeesLoadingThenNoAIThenTheSections)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    pane = std::make_unique<app::AIUsageSettings>(*model);
+    pane->show();
+    run();
+    EXPECT_EQ(pane->placeholderText(), "Loading the brief.");
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/ai", 404));
+    run();
+    EXPECT_EQ(pane->placeholderText(), "This server doesn’t run AI jobs yet.");
+    model->store()->applyCompanyAI(aiUsageTestSettings(true));
+    run();
+    EXPECT_EQ(pane->body(), app::AIUsageSettings::Body::sections);
+    EXPECT_EQ(pane->sign().title, "$12.40 of $50 this month.");
+    ASSERT_NE(pane->provider(), nullptr);
+    EXPECT_EQ(pane->provider()->maskedKey()->text().toStdString(), "sk-ant-…4f2a");
+    EXPECT_EQ(pane->jobs()->rows().size(), 0U);
+}
+
+TEST_F(AIUsageSettingsTest, EndlessOrInvalidCapsAreNeverSentAValidOneGoesOnce)
+{
+    openWith(aiUsageTestSettings(true));
+    app::CapSection* cap = pane->cap();
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->capText(), "$50.00");
+    EXPECT_TRUE(cap->saveButton()->isHidden());
+    for (const char* typed : {"inf", "infinity", "1e999", "-inf", "nan", "0", "", "50 dollars"}) {
+        cap->setCapText(typed);
+        EXPECT_FALSE(cap->saveButton()->isHidden()) << typed;
+        EXPECT_FALSE(cap->saveButton()->isEnabled()) << typed;
+        cap->save();
+        run();
+        EXPECT_FALSE(cap->saving()) << typed;
+    }
+    EXPECT_TRUE(patches("companies/3/ai").empty());
+
+    cap->setCapText("$75");
+    ASSERT_TRUE(cap->saveButton()->isEnabled());
+    cap->save();
+    cap->save();
+    run();
+    CompanyAIChange change;
+    change.monthlyCapUSD = 75;
+    EXPECT_EQ(patches("companies/3/ai"), std::vector{aiUsageSentBody(change)});
+    EXPECT_EQ(cap->saveButton()->text().toStdString(), "Saving");
+    CompanyAI answered = aiUsageTestSettings(true);
+    answered.monthlyCapUSD = 75;
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(answered)));
+    run();
+    EXPECT_EQ(cap->capText(), "$75.00");
+    EXPECT_TRUE(cap->saveButton()->isHidden());
+}
+
+TEST_F(AIUsageSettingsTest, TheSetUpCardSendsKeyModelAndCapOnceAndKeepsThemOnFailure)
+{
+    CompanyAI bare = aiUsageTestSettings(false);
+    openWith(bare);
+    ASSERT_EQ(pane->body(), app::AIUsageSettings::Body::setUp);
+    EXPECT_EQ(pane->sign().title, "AI is off for " + model->store()->currentCompany()->name + ".");
+    app::SetUpCard* card = pane->setUp();
+    EXPECT_EQ(card->chosenModel(), "claude-sonnet-5-5");
+    EXPECT_EQ(card->description()->text().toStdString(), "Balanced cost and quality.");
+    EXPECT_EQ(card->capText(), "$50.00");
+    card->setKey("   ");
+    EXPECT_FALSE(card->canSubmit());
+    card->setKey("  sk-ant-secret ");
+    for (const char* cap : {"inf", "1e999", "$0.00"}) {
+        card->setCapText(cap);
+        EXPECT_FALSE(card->submitButton()->isEnabled()) << cap;
+        card->submit();
+    }
+    EXPECT_TRUE(patches("companies/3/ai").empty());
+    card->setCapText("$1,000");
+    card->submit();
+    card->submit();
+    run();
+    CompanyAIChange change;
+    change.apiKey = "sk-ant-secret";
+    change.model = "claude-sonnet-5-5";
+    change.monthlyCapUSD = 1000;
+    EXPECT_EQ(patches("companies/3/ai"), std::vector{aiUsageSentBody(change)});
+    EXPECT_EQ(card->submitButton()->text().toStdString(), "Checking");
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 422,
+                                   R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
+    run();
+    EXPECT_FALSE(card->saving());
+    EXPECT_EQ(card->key(), "  sk-ant-secret ");
+    EXPECT_FALSE(toastTexts().empty());
+
+    card->submit();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(aiUsageTestSettings(true))));
+    run();
+    EXPECT_EQ(pane->body(), app::AIUsageSettings::Body::sections);
+}
+
+TEST_F(AIUsageSettingsTest, TheSetUpCardLeavesOutAModelWhenNoneIsOffered)
+{
+    CompanyAI bare = aiUsageTestSettings(false);
+    bare.models.clear();
+    openWith(bare);
+    app::SetUpCard* card = pane->setUp();
+    EXPECT_EQ(card->chosenModel(), "");
+    EXPECT_EQ(card->description()->text().toStdString(), "");
+    card->setKey("sk-ant-2");
+    card->submit();
+    run();
+    CompanyAIChange change;
+    change.apiKey = "sk-ant-2";
+    change.monthlyCapUSD = 50;
+    EXPECT_EQ(patches("companies/3/ai"), std::vector{aiUsageSentBody(change)});
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(bare)));
+    run();
+    EXPECT_EQ(card->key(), "") << "a successful save empties the key even when the card stays";
+}
+
+TEST_F(AIUsageSettingsTest, ReplacingTheKeyTrimsItAndARefusalKeepsTheFieldOpen)
+{
+    openWith(aiUsageTestSettings(true));
+    app::ProviderSection* provider = pane->provider();
+    provider->replaceKey();
+    ASSERT_TRUE(provider->replacing());
+    provider->setNewKey(" \t ");
+    EXPECT_FALSE(provider->checkButton()->isEnabled());
+    provider->checkAndSave();
+    provider->setNewKey(" sk-ant-new ");
+    provider->checkAndSave();
+    provider->checkAndSave();
+    run();
+    CompanyAIChange change;
+    change.apiKey = "sk-ant-new";
+    EXPECT_EQ(patches("companies/3/ai"), std::vector{aiUsageSentBody(change)});
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 422,
+                                   R"({"error":{"code":"invalid_key","message":"That key did not work."}})"));
+    run();
+    EXPECT_TRUE(provider->replacing());
+    EXPECT_EQ(provider->newKey(), " sk-ant-new ");
+
+    provider->checkAndSave();
+    run();
+    CompanyAI answered = aiUsageTestSettings(true);
+    answered.provider->keyHint = "9z9z";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 200, aiUsageTestBody(answered)));
+    run();
+    EXPECT_FALSE(provider->replacing());
+    EXPECT_EQ(provider->newKey(), "");
+    EXPECT_EQ(provider->maskedKey()->text().toStdString(), "sk-ant-…9z9z");
+
+    provider->modelPicker()->pick(1);
+    EXPECT_FALSE(provider->modelPicker()->isEnabled());
+    run();
+    change = {};
+    change.model = "claude-haiku-5-5";
+    EXPECT_EQ(patches("companies/3/ai").back(), aiUsageSentBody(change));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "companies/3/ai", 503));
+    run();
+    EXPECT_TRUE(provider->modelPicker()->isEnabled());
+    EXPECT_EQ(provider->modelPicker()->chosen(), 0) << "the stored model shows again";
+}
+
+TEST_F(AIUsageSettingsTest, SwitchingAProjectDisablesOnlyItsSwitchUntilTheReload)
+{
+    openWith(aiUsageTestSettings(true));
+    app::ProjectsSection* projects = pane->projects();
+    projects->switchProject(2, true);
+    projects->switchProject(2, true);
+    EXPECT_FALSE(projects->projectSwitch(2)->isEnabled());
+    EXPECT_TRUE(projects->projectSwitch(1)->isEnabled());
+    run();
+    ASSERT_EQ(patches("projects/2"), std::vector<std::string>{R"({"project":{"ai_enabled":true}})"});
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/2", 503));
+    run();
+    EXPECT_TRUE(projects->switching().empty());
+    EXPECT_FALSE(projects->projectSwitch(2)->isChecked());
+
+    projects->switchNewProjects(true);
+    projects->switchNewProjects(false);
+    run();
+    EXPECT_EQ(patches("companies/3/ai").size(), 2U);
+}
+
+} // namespace
+} // namespace kestrove::test
