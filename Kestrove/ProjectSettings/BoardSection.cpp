@@ -6,6 +6,7 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/ProjectSettings/SettingsBlocks.h"
 #include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Settings/FieldsCard.h"
 #include "Kestrove/Settings/LabelsCard.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -42,23 +43,27 @@ void BoardSection::refresh()
             co_await held->showAllComplete(projectId, true);
         }(store, detail->id));
     }
-    if (!(face_ == face && fields_ == detail->fields)) {
+    if (!(face_ == face)) {
         face_ = std::move(face);
-        fields_ = detail->fields;
-        rebuild(*detail);
+        rebuild();
     }
-    if (labelsCard_) {
-        std::map<std::int64_t, std::int64_t> counts;
-        if (store) {
-            const auto& lists = store->taskLists();
-            if (const auto list = lists.find(detail->id); list != lists.end()) counts = TaskLabel::taskCounts(list->second);
-        }
-        labelsCard_->setLabels(detail->labels.value_or(std::vector<TaskLabel>{}), std::move(counts),
-                               detail->isLeadOrAdmin() && !model.isSample());
+    const std::vector<TaskSummary>* tasks = nullptr;
+    if (store) {
+        const auto& lists = store->taskLists();
+        if (const auto list = lists.find(detail->id); list != lists.end()) tasks = &list->second;
+    }
+    const bool canEdit = detail->isLeadOrAdmin() && !model.isSample();
+    if (labelsCard_)
+        labelsCard_->setLabels(detail->labels.value_or(std::vector<TaskLabel>{}),
+                               tasks ? TaskLabel::taskCounts(*tasks) : std::map<std::int64_t, std::int64_t>{}, canEdit);
+    if (fieldsCard_) {
+        std::optional<std::map<std::int64_t, std::int64_t>> counts;
+        if (tasks) counts = TaskField::usageCounts(*tasks);
+        fieldsCard_->setFields(detail->fields.value_or(std::vector<TaskField>{}), std::move(counts), canEdit);
     }
 }
 
-void BoardSection::rebuild(const ProjectDetail& detail)
+void BoardSection::rebuild()
 {
     clearColumn();
     const auto& face = *face_;
@@ -98,7 +103,11 @@ void BoardSection::rebuild(const ProjectDetail& detail)
         labelsCard_ = new LabelsCard(sheet(), cards);
         cardsColumn->addWidget(labelsCard_);
     }
-    if (face.fieldsCard) cardsColumn->addWidget(fieldsCard(*detail.fields));
+    fieldsCard_ = nullptr;
+    if (face.fieldsCard) {
+        fieldsCard_ = new FieldsCard(sheet(), cards);
+        cardsColumn->addWidget(fieldsCard_);
+    }
     cardsColumn->addWidget(settingsFootnote(face.cardsFootnote, cards));
     column()->addWidget(cards);
 
@@ -128,20 +137,6 @@ void BoardSection::rebuild(const ProjectDetail& detail)
         group->setEnabled(face.timelineEnabled);
         column()->addWidget(group);
     }
-}
-
-QWidget* BoardSection::fieldsCard(const std::vector<TaskField>& fields)
-{
-    auto* box = settingsBox(this);
-    box->setObjectName(QStringLiteral("fieldsCard"));
-    auto* head = new ThemedLabel(qt(PS::fields), P::text1, box);
-    head->setFont(systemFont(13, QFont::DemiBold));
-    head->setContentsMargins(14, 12, 14, 6);
-    box->addRow(head);
-    if (fields.empty()) box->addRow(settingsEmptyRow(std::string(PS::noFields), box));
-    for (const auto& field : fields)
-        box->addRow(settingsRow(field.name, settingsTrailingText(Copy::Fields::kindSummary(field), box), false, box));
-    return box;
 }
 
 void BoardSection::pickPlacement(NewTaskPlacement placement)

@@ -12,6 +12,7 @@
 #include "Kestrove/Settings/GroupedForm.h"
 #include "Kestrove/Settings/LabelViews.h"
 #include "Kestrove/Settings/LabelsCardModel.h"
+#include "Kestrove/Settings/SettingsCardRows.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,28 +86,6 @@ protected:
 private:
     std::function<void()> escape_;
 };
-
-QToolButton* labelsCardMenuButton(const LabelRowMenuFace& face, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("labelRowMenu"));
-    button->setAutoRaise(true);
-    button->setFixedSize(22, 22);
-    button->setIcon(symbolMenuIcon("ellipsis", *parent, Tokens::Palette::text2));
-    button->setToolTip(qt(face.tooltip));
-    button->setAccessibleName(qt(face.accessibleName));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    return button;
-}
-
-Task<void> sendLabelsCardOperation(QPointer<ProjectSettingsSheet> sheet, std::function<Task<void>()> operation,
-                                   std::function<void(bool)> done)
-{
-    if (!sheet) co_return;
-    const bool ok = co_await sheet->perform(std::nullopt, std::move(operation));
-    if (done) done(ok);
-}
 
 } // namespace
 
@@ -206,7 +184,8 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
 
     if (canEdit) {
         const auto face = labelRowMenuFace(label_, index, labelCount);
-        menu_ = labelsCardMenuButton(face, this);
+        menu_ = cardRowMenuButton(face.tooltip, face.accessibleName, this);
+        menu_->setObjectName(QStringLiteral("labelRowMenu"));
         auto* menu = new QMenu(menu_);
         auto* up = menu->addAction(qt(Copy::Labels::moveUp));
         up->setEnabled(face.moveUp);
@@ -246,9 +225,6 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         });
         connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
         menu_->setMenu(menu);
-        auto* opacity = new QGraphicsOpacityEffect(menu_);
-        opacity->setOpacity(0.55);
-        menu_->setGraphicsEffect(opacity);
         line->addWidget(menu_, 0, Qt::AlignVCenter);
     }
 }
@@ -260,16 +236,14 @@ void LabelRow::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(true);
-    if (menu_)
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(menu_->graphicsEffect())) effect->setOpacity(1);
+    setCardRowHovered(menu_, true);
 }
 
 void LabelRow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(false);
-    if (menu_)
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(menu_->graphicsEffect())) effect->setOpacity(0.55);
+    setCardRowHovered(menu_, false);
 }
 
 LabelsCard::LabelsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
@@ -406,10 +380,9 @@ void LabelsCard::add()
         co_await store->createLabel(projectId, name, colour);
     };
     QPointer<LabelsCard> self(this);
-    spawn<void>(sheet_.model().executor(),
-                sendLabelsCardOperation(QPointer<ProjectSettingsSheet>(&sheet_), std::move(create), [self](bool ok) {
-                    if (ok && self) self->cancelAdding();
-                }));
+    sendFromCard(sheet_, std::move(create), [self](bool ok) {
+        if (ok && self) self->cancelAdding();
+    });
 }
 
 void LabelsCard::askToDelete(const TaskLabel& label)
@@ -431,8 +404,7 @@ void LabelsCard::deleteLabel(const TaskLabel& label)
     std::function<Task<void>()> remove = [store, projectId, labelId]() -> Task<void> {
         co_await store->deleteLabel(projectId, labelId);
     };
-    spawn<void>(sheet_.model().executor(),
-                sendLabelsCardOperation(QPointer<ProjectSettingsSheet>(&sheet_), std::move(remove), {}));
+    sendFromCard(sheet_, std::move(remove));
 }
 
 void LabelsCard::send(const TaskLabel& label, TaskLabelChanges changes)
@@ -443,8 +415,7 @@ void LabelsCard::send(const TaskLabel& label, TaskLabelChanges changes)
     std::function<Task<void>()> update = [store, projectId, labelId, changes]() -> Task<void> {
         co_await store->updateLabel(projectId, labelId, changes);
     };
-    spawn<void>(sheet_.model().executor(),
-                sendLabelsCardOperation(QPointer<ProjectSettingsSheet>(&sheet_), std::move(update), {}));
+    sendFromCard(sheet_, std::move(update));
 }
 
 } // namespace kestrove::app
