@@ -72,7 +72,6 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QWidget(this);
     auto* headerColumn = new QVBoxLayout(header);
@@ -138,10 +137,9 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     addOption_->setObjectName(QStringLiteral("addOption"));
     connect(addOption_, &QAbstractButton::clicked, this, [this] { addOption(); });
     footerLine->addWidget(addOption_, 0, Qt::AlignTop);
-    footerLine->addStretch(1);
     problem_ = fieldEditorText({}, P::text3, 11.5, QFont::Normal, footer);
     problem_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    footerLine->addWidget(problem_, 0, Qt::AlignVCenter);
+    footerLine->addWidget(problem_, 1, Qt::AlignVCenter);
     optionsColumn->addWidget(footer);
     losing_ = fieldEditorText({}, P::attention, 12, QFont::Normal, optionsSection_);
     losing_->setObjectName(QStringLiteral("losingValue"));
@@ -190,11 +188,8 @@ void FieldEditorSheet::rebuildOptions()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(10, 0, 8, 0);
         line->setSpacing(8);
-        auto* field = new QLineEdit(row);
+        auto* field = cardLineEdit(13, false, row);
         field->setObjectName(QStringLiteral("optionField"));
-        field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("background: transparent;"));
-        field->setFont(systemFont(13));
         field->setPlaceholderText(qt(Copy::Fields::option));
         field->setAccessibleName(QStringLiteral("Option %1").arg(i + 1));
         field->setText(qt(option.name));

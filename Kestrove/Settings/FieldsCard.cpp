@@ -70,7 +70,16 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::si
     line->setSpacing(10);
 
     const QString description = qt(Copy::Fields::kindDescription(field_.kind));
-    auto* symbol = new SymbolView(std::string(fieldKindSymbol(field_.kind)), 11, P::text3, this);
+    // The number symbol is the number sign itself, which the icon theme lacks.
+    QWidget* symbol = nullptr;
+    if (field_.kind == TaskFieldKind::number) {
+        auto* sign = new ThemedLabel(QStringLiteral("#"), P::text3, this);
+        sign->setFont(systemFont(12, QFont::Medium));
+        sign->setAlignment(Qt::AlignCenter);
+        symbol = sign;
+    } else {
+        symbol = new SymbolView(std::string(fieldKindSymbol(field_.kind)), 11, P::text3, this);
+    }
     symbol->setFixedWidth(18);
     symbol->setToolTip(description);
     symbol->setAccessibleName(qt(Copy::Fields::kindName(field_.kind)));
@@ -102,6 +111,8 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::si
         options->setFont(systemFont(11));
         options->setElided(true);
         options->setToolTip(qt(joined));
+        // In line with the text of the name field, which sits inside its own padding.
+        if (nameField_) options->setContentsMargins(8, 0, 0, 0);
         column->addWidget(options);
     }
     line->addWidget(names, 1, Qt::AlignVCenter);

@@ -23,10 +23,10 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,26 +65,6 @@ protected:
 private:
     RouteColour colour_;
     bool rowHovered_ = false;
-};
-
-// The add row's name field: Escape closes the row.
-class LabelsCardNameEdit final : public QLineEdit {
-public:
-    LabelsCardNameEdit(std::function<void()> escape, QWidget* parent) : QLineEdit(parent), escape_(std::move(escape)) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            escape_();
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> escape_;
 };
 
 } // namespace
@@ -307,13 +287,14 @@ QWidget* LabelsCard::addRow(QWidget* parent)
     dotLine->setContentsMargins(4, 4, 4, 4);
     dotLine->addWidget(new LabelDot(nextLabelColour(labels_), 10, dotFrame));
     line->addWidget(dotFrame, 0, Qt::AlignVCenter);
-    newName_ = new LabelsCardNameEdit([this] { cancelAdding(); }, row);
+    newName_ = cardLineEdit(13, true, row);
     newName_->setObjectName(QStringLiteral("newLabelName"));
     newName_->setAccessibleName(qt(Copy::Labels::name));
     newName_->setPlaceholderText(qt(Copy::Labels::name));
-    newName_->setFrame(false);
-    newName_->setFont(systemFont(13, QFont::Medium));
-    newName_->setStyleSheet(QStringLiteral("background: transparent;"));
+    // In line with the names of the rows above, inside their fields' padding.
+    newName_->setTextMargins(6, 0, 0, 0);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), newName_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { cancelAdding(); });
     line->addWidget(newName_, 1, Qt::AlignVCenter);
     line->addSpacing(4);
     auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::small}, row);

@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/SettingsCardRows.h"
 
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -8,6 +9,7 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 
@@ -22,6 +24,26 @@ Task<void> sendFromCardTask(QPointer<ProjectSettingsSheet> sheet, std::function<
     const bool ok = co_await sheet->perform(std::nullopt, std::move(operation));
     if (done) done(ok);
 }
+
+// Its text colours follow the appearance, checked as it paints.
+class CardLineEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPalette shown = palette();
+        const QColor text = resolve(Tokens::Palette::text1, *this);
+        const QColor placeholder = resolve(Tokens::Palette::text3, *this);
+        if (shown.color(QPalette::Text) != text || shown.color(QPalette::PlaceholderText) != placeholder) {
+            shown.setColor(QPalette::Text, text);
+            shown.setColor(QPalette::PlaceholderText, placeholder);
+            setPalette(shown);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
 
 } // namespace
 
@@ -46,6 +68,17 @@ void setCardRowHovered(QToolButton* menuButton, bool hovered)
     if (!menuButton) return;
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(menuButton->graphicsEffect()))
         effect->setOpacity(hovered ? 1.0 : 0.55);
+}
+
+QLineEdit* cardLineEdit(double points, bool medium, QWidget* parent)
+{
+    auto* edit = new CardLineEdit(parent);
+    edit->setFrame(false);
+    edit->setFont(systemFont(points, medium ? QFont::Medium : QFont::Normal));
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    edit->setPalette(palette);
+    return edit;
 }
 
 void sendFromCard(ProjectSettingsSheet& sheet, std::function<Task<void>()> operation, std::function<void(bool)> done)

@@ -146,7 +146,7 @@ TEST_F(LabelsFieldsGallery, CardsMenusEditorAndARefusalInLightAndDark)
             board->fieldsCard()->edit(std::nullopt);
             auto* editor = dynamic_cast<app::FieldEditorSheet*>(sheet->presented());
             ASSERT_TRUE(editor);
-            editor->nameField()->setText(QStringLiteral("Effort"));
+            QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral("Effort"));
             editor->chooseKind(kind);
             if (kind == TaskFieldKind::select) {
                 editor->renameOption(editor->input().options.options.at(0).id, QStringLiteral("Low"));
