@@ -18,6 +18,7 @@
 #include "Platform/Text.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -166,6 +167,19 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     rebuildOptions();
 }
 
+bool FieldEditorSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QVariant id = watched->property("optionId");
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && id.isValid()) {
+            submitOption(id.toLongLong());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void FieldEditorSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -194,7 +208,9 @@ void FieldEditorSheet::rebuildOptions()
         field->setAccessibleName(QStringLiteral("Option %1").arg(i + 1));
         field->setText(qt(option.name));
         connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) { renameOption(id, text); });
-        connect(field, &QLineEdit::returnPressed, this, [this, id] { submitOption(id); });
+        // Return moves on or adds an option; it never reaches the default button.
+        field->setProperty("optionId", QVariant::fromValue<qlonglong>(id));
+        field->installEventFilter(this);
         line->addWidget(field, 1);
         auto* was = new ThemedLabel({}, P::text3, row);
         was->setFont(systemFont(11));
@@ -219,6 +235,8 @@ void FieldEditorSheet::rebuildOptions()
         optionBox_->addRow(row);
     }
     optionHolder_->addWidget(optionBox_);
+    // Shown at once, so that a new option's field can take the focus.
+    optionBox_->setVisible(true);
     refresh();
 }
 

@@ -48,6 +48,7 @@ public:
     StyledButton* primaryButton() const noexcept { return primary_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

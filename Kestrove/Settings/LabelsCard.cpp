@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -293,8 +293,8 @@ QWidget* LabelsCard::addRow(QWidget* parent)
     newName_->setPlaceholderText(qt(Copy::Labels::name));
     // In line with the names of the rows above, inside their fields' padding.
     newName_->setTextMargins(6, 0, 0, 0);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), newName_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { cancelAdding(); });
+    // Return adds and Escape closes the row; neither reaches the sheet's own buttons.
+    newName_->installEventFilter(this);
     line->addWidget(newName_, 1, Qt::AlignVCenter);
     line->addSpacing(4);
     auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
@@ -316,8 +316,25 @@ QWidget* LabelsCard::addRow(QWidget* parent)
         if (confirmAdd_)
             confirmAdd_->setEnabled(!platform::trimmed(text.toStdString(), platform::WhiteSpace::horizontal).empty());
     });
-    connect(newName_, &QLineEdit::returnPressed, this, [this] { add(); });
     return row;
+}
+
+bool LabelsCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == newName_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                if (key == Qt::Key_Escape)
+                    cancelAdding();
+                else
+                    add();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LabelsCard::refreshAddButton()

@@ -76,6 +76,9 @@ public:
     QWidget* confirmation() const noexcept { return confirmation_; }
     ProjectSettingsSheet& sheet() const noexcept { return sheet_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     void refreshAddButton();

@@ -1,13 +1,7 @@
-#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Model/AppModel.h"
-#include "Kestrove/ProjectSettings/BoardSection.h"
-#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Settings/LabelsCard.h"
-#include "KestroveKit/Records/ProjectDetail.h"
-#include "tests/Kestrove/Recording/RecordingTestSupport.h"
-#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -18,62 +12,32 @@
 namespace kestrove::test {
 namespace {
 
-TaskLabel labelsCardTestLabel(std::int64_t id, std::string name, RouteColour colour, bool forAgents = false)
-{
-    TaskLabel label;
-    label.id = id;
-    label.name = std::move(name);
-    label.colour = colour;
-    label.position = id;
-    label.defaultForAgents = forAgents;
-    return label;
-}
-
-json labelsCardSent(const HTTPRequest& request)
-{
-    return json::parse(request.body.value_or("{}")).value("label", json::object());
-}
-
 // The Project settings sheet's Board section over Project 17 with three labels.
-class LabelsCardTest : public RecordingFlowTest {
+class LabelsCardTest : public BoardCardsTest {
 protected:
     QtMessageGuard qtMessages;
-    QWidget window;
-    QPointer<app::ProjectSettingsSheet> sheet;
 
     void TearDown() override
     {
-        if (sheet) sheet->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RecordingFlowTest::TearDown();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BoardCardsTest::TearDown();
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 
     app::LabelsCard* open(ProjectRole role, std::vector<TaskLabel> labels)
     {
-        auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, role);
-        project.labels = std::move(labels);
-        model->store()->storeProjectDetail(project);
-        window.show();
-        sheet = app::showProjectSettingsSheet(*model, 17, app::ProjectSettingsSection::board, 1, &window);
-        run();
-        if (transport->heldRequest(HTTPMethod::get, "projects/17/concourse"))
-            transport->respond(HTTPMethod::get, "projects/17/concourse", 500);
-        run();
+        openBoard(role, std::move(labels), {});
         return card();
     }
 
     app::LabelsCard* card() const
     {
-        auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
-        return board ? board->labelsCard() : nullptr;
+        return board() ? board()->labelsCard() : nullptr;
     }
 
     std::vector<TaskLabel> three() const
     {
-        return {labelsCardTestLabel(1, "Bug", RouteColour::red, true), labelsCardTestLabel(2, "Chore", RouteColour::blue),
-                labelsCardTestLabel(3, "Idea", RouteColour::purple)};
+        return {boardCardsLabel(1, "Bug", RouteColour::red, false, true), boardCardsLabel(2, "Chore", RouteColour::blue),
+                boardCardsLabel(3, "Idea", RouteColour::purple)};
     }
 };
 
@@ -99,14 +63,15 @@ TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSave
     EXPECT_EQ(sent(HTTPMethod::post, "projects/17/labels"), 0U);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another label has that name."});
     EXPECT_TRUE(labels->adding()) << "the row stays open with the text";
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the row";
 
     name->setText(QStringLiteral("  Polish "));
     labels->confirmAddButton()->click();
     run();
     const auto request = transport->heldRequest(HTTPMethod::post, "projects/17/labels");
     ASSERT_TRUE(request);
-    EXPECT_EQ(labelsCardSent(*request).value("name", ""), "Polish");
-    EXPECT_EQ(labelsCardSent(*request).value("colour", ""), "green") << "blue and purple are taken";
+    EXPECT_EQ(boardCardsSent(*request, "label").value("name", ""), "Polish");
+    EXPECT_EQ(boardCardsSent(*request, "label").value("colour", ""), "green") << "blue and purple are taken";
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
     run();
     EXPECT_TRUE(card()->adding()) << "not closed before the Project is read again";
@@ -118,6 +83,10 @@ TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSave
     transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
     run();
     EXPECT_FALSE(card()->adding());
+    card()->startAdding();
+    QTest::keyClick(card()->newNameField(), Qt::Key_Escape);
+    EXPECT_FALSE(card()->adding()) << "Escape closes the row";
+    EXPECT_TRUE(sheet->isVisible());
 }
 
 TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameReturns)
@@ -131,7 +100,7 @@ TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameRet
     run();
     auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/2");
     ASSERT_TRUE(request);
-    EXPECT_EQ(labelsCardSent(*request), (json{{"position", 2}})) << "only the changed part";
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"position", 2}})) << "only the changed part";
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17/labels/2", 422,
                                    R"({"error":{"code":"invalid","message":"Labels are locked."}})"));
     run();
@@ -151,7 +120,7 @@ TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameRet
     run();
     request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/1");
     ASSERT_TRUE(request);
-    EXPECT_EQ(labelsCardSent(*request), (json{{"name", "Defect"}}));
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"name", "Defect"}}));
     ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17/labels/1", 500));
     sheet->setFocus();
     run();
@@ -175,7 +144,7 @@ TEST_F(LabelsCardTest, TheOwnColourSendsNothingAndDeletingAsksFirst)
     run();
     auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/1");
     ASSERT_TRUE(request);
-    EXPECT_EQ(labelsCardSent(*request), (json{{"colour", "blue"}}));
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"colour", "blue"}}));
     transport->respond(HTTPMethod::patch, "projects/17/labels/1", 500);
     run();
 

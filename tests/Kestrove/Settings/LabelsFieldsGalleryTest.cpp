@@ -1,15 +1,9 @@
-#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
-#include "Kestrove/Model/AppModel.h"
-#include "Kestrove/ProjectSettings/BoardSection.h"
-#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Settings/FieldEditorSheet.h"
 #include "Kestrove/Settings/FieldsCard.h"
 #include "Kestrove/Settings/LabelsCard.h"
-#include "KestroveKit/Records/ProjectDetail.h"
-#include "tests/Kestrove/Recording/RecordingTestSupport.h"
-#include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -21,68 +15,27 @@
 namespace kestrove::test {
 namespace {
 
-TaskLabel labelsGalleryLabel(std::int64_t id, std::string name, RouteColour colour, bool forPeople, bool forAgents)
-{
-    TaskLabel label;
-    label.id = id;
-    label.name = std::move(name);
-    label.colour = colour;
-    label.position = id;
-    label.defaultForPeople = forPeople;
-    label.defaultForAgents = forAgents;
-    return label;
-}
-
-TaskField labelsGalleryField(std::int64_t id, std::string name, TaskFieldKind kind, std::vector<std::string> options)
-{
-    TaskField field;
-    field.id = id;
-    field.name = std::move(name);
-    field.kind = kind;
-    field.options = std::move(options);
-    field.position = id;
-    return field;
-}
-
 // The Board section of a Project's settings, as its lead and as a member sees it, with the cards
 // of labels and fields, their menus, the field editor and a refusal.
-class LabelsFieldsGallery : public RecordingFlowTest {
+class LabelsFieldsGallery : public BoardCardsTest {
 protected:
-    QWidget window;
-    QPointer<app::ProjectSettingsSheet> sheet;
-
-    void TearDown() override
-    {
-        if (sheet) sheet->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RecordingFlowTest::TearDown();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     void settle(int milliseconds = 100) { settleGallery(*executor, milliseconds); }
 
     app::BoardSection* open(ProjectRole role, Appearance appearance)
     {
-        auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, role);
-        project.labels = std::vector<TaskLabel>{
-            labelsGalleryLabel(1, "Bug", RouteColour::red, false, false),
-            labelsGalleryLabel(2, "Feature", RouteColour::blue, true, false),
-            labelsGalleryLabel(3, "Chore", RouteColour::shuttle, false, true),
-            labelsGalleryLabel(4, "Research", RouteColour::purple, false, false)};
-        project.fields = std::vector<TaskField>{
-            labelsGalleryField(1, "Size", TaskFieldKind::select, {"S", "M", "L"}),
-            labelsGalleryField(2, "Estimate", TaskFieldKind::number, {}),
-            labelsGalleryField(3, "Due for review", TaskFieldKind::date, {}),
-            labelsGalleryField(4, "Customer", TaskFieldKind::text, {})};
-        model->store()->storeProjectDetail(project);
-        window.show();
-        sheet = app::showProjectSettingsSheet(*model, 17, app::ProjectSettingsSection::board, 1, &window);
-        app::forceAppearance(*sheet, appearance);
+        std::vector<TaskLabel> labels{
+            boardCardsLabel(1, "Bug", RouteColour::red, false, false),
+            boardCardsLabel(2, "Feature", RouteColour::blue, true, false),
+            boardCardsLabel(3, "Chore", RouteColour::shuttle, false, true),
+            boardCardsLabel(4, "Research", RouteColour::purple, false, false)};
+        std::vector<TaskField> fields{
+            boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"}),
+            boardCardsField(2, "Estimate", TaskFieldKind::number, {}),
+            boardCardsField(3, "Due for review", TaskFieldKind::date, {}),
+            boardCardsField(4, "Customer", TaskFieldKind::text, {})};
+        auto* shown = openBoard(role, std::move(labels), std::move(fields), appearance);
         settle();
-        if (transport->heldRequest(HTTPMethod::get, "projects/17/concourse"))
-            transport->respond(HTTPMethod::get, "projects/17/concourse", 500);
-        settle();
-        return dynamic_cast<app::BoardSection*>(sheet->body());
+        return shown;
     }
 
     QImage cards(app::BoardSection& board)
