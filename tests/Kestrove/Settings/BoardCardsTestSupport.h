@@ -9,36 +9,12 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "tests/Kestrove/Settings/BoardCardsRecords.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QPointer>
 
 namespace kestrove::test {
-
-inline TaskLabel boardCardsLabel(std::int64_t id, std::string name, RouteColour colour, bool forPeople = false,
-                                 bool forAgents = false)
-{
-    TaskLabel label;
-    label.id = id;
-    label.name = std::move(name);
-    label.colour = colour;
-    label.position = id;
-    label.defaultForPeople = forPeople;
-    label.defaultForAgents = forAgents;
-    return label;
-}
-
-inline TaskField boardCardsField(std::int64_t id, std::string name, TaskFieldKind kind,
-                                 std::vector<std::string> options = {})
-{
-    TaskField field;
-    field.id = id;
-    field.name = std::move(name);
-    field.kind = kind;
-    field.options = std::move(options);
-    field.position = id;
-    return field;
-}
 
 // The body of a label or field request, inside its envelope.
 inline json boardCardsSent(const HTTPRequest& request, const char* envelope)

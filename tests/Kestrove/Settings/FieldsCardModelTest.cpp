@@ -1,20 +1,11 @@
 #include "Kestrove/Settings/FieldsCardModel.h"
 
+#include "tests/Kestrove/Settings/BoardCardsRecords.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
 namespace {
-
-TaskField fieldsModelField(std::int64_t id, std::string name, TaskFieldKind kind, std::vector<std::string> options = {})
-{
-    TaskField field;
-    field.id = id;
-    field.name = std::move(name);
-    field.kind = kind;
-    field.options = std::move(options);
-    field.position = id;
-    return field;
-}
 
 app::FieldEditorInput fieldsModelNew(std::string name, TaskFieldKind kind, std::vector<std::string> options)
 {
@@ -34,9 +25,9 @@ TEST(FieldsCardModelTest, TheCardOffersAddingBelowTwentyAndRowMenusFollowTheirPl
     EXPECT_EQ(app::fieldsAddFace(true, 19), (app::FieldsAddFace{true, true, "Add field"}));
     EXPECT_EQ(app::fieldsAddFace(true, 20), (app::FieldsAddFace{true, false, "A Project can have up to 20 fields."}));
     EXPECT_FALSE(app::fieldsAddFace(false, 0).shown);
-    EXPECT_EQ(app::fieldRowMenuFace(fieldsModelField(1, "Size", TaskFieldKind::select), 0, 1),
+    EXPECT_EQ(app::fieldRowMenuFace(boardCardsField(1, "Size", TaskFieldKind::select), 0, 1),
               (app::FieldRowMenuFace{true, false, false}));
-    EXPECT_EQ(app::fieldRowMenuFace(fieldsModelField(2, "Due", TaskFieldKind::date), 1, 3),
+    EXPECT_EQ(app::fieldRowMenuFace(boardCardsField(2, "Due", TaskFieldKind::date), 1, 3),
               (app::FieldRowMenuFace{false, true, true}));
     EXPECT_EQ(app::fieldKindSymbol(TaskFieldKind::unknown), "circle.dashed");
 }
@@ -75,7 +66,7 @@ TEST(FieldsCardModelTest, TheEditorShowsOptionsOnlyForSelectAndSavesOnlyWithoutA
 
 TEST(FieldsCardModelTest, SavingANewFieldTrimsTheNameAndRefusesATakenOne)
 {
-    const std::vector<TaskField> fields{fieldsModelField(1, "Estimate", TaskFieldKind::number)};
+    const std::vector<TaskField> fields{boardCardsField(1, "Estimate", TaskFieldKind::number)};
     auto plan = app::fieldEditorSave(fieldsModelNew(" estimate ", TaskFieldKind::text, {}), fields);
     EXPECT_EQ(plan.step, app::FieldEditorSaveStep::duplicate);
     plan = app::fieldEditorSave(fieldsModelNew("  Size ", TaskFieldKind::select, {"S", " ", "M "}), fields);
@@ -90,7 +81,7 @@ TEST(FieldsCardModelTest, SavingANewFieldTrimsTheNameAndRefusesATakenOne)
 TEST(FieldsCardModelTest, EditingOptionsSendsRenamesAndWarnsOfRemovedOnes)
 {
     app::FieldEditorInput input;
-    input.existing = fieldsModelField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
+    input.existing = boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
     input.kind = TaskFieldKind::select;
     input.name = "Size";
     input.options = TaskFieldOptionsDraft::make(input.existing->options);

@@ -1,22 +1,11 @@
 #include "Kestrove/Settings/LabelsCardModel.h"
 
+#include "tests/Kestrove/Settings/BoardCardsRecords.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
 namespace {
-
-TaskLabel labelsModelLabel(std::int64_t id, std::string name, RouteColour colour, bool forPeople = false,
-                           bool forAgents = false)
-{
-    TaskLabel label;
-    label.id = id;
-    label.name = std::move(name);
-    label.colour = colour;
-    label.position = id;
-    label.defaultForPeople = forPeople;
-    label.defaultForAgents = forAgents;
-    return label;
-}
 
 TEST(LabelsCardModelTest, TheAddButtonShowsOnlyForEditorsAndStopsAtTenOrWhileAdding)
 {
@@ -30,11 +19,11 @@ TEST(LabelsCardModelTest, TheAddButtonShowsOnlyForEditorsAndStopsAtTenOrWhileAdd
 TEST(LabelsCardModelTest, ANewLabelTakesTheFirstFreeColourOfTheCardsOrder)
 {
     EXPECT_EQ(app::nextLabelColour({}), RouteColour::blue);
-    EXPECT_EQ(app::nextLabelColour({labelsModelLabel(1, "A", RouteColour::blue),
-                                    labelsModelLabel(2, "B", RouteColour::purple)}),
+    EXPECT_EQ(app::nextLabelColour({boardCardsLabel(1, "A", RouteColour::blue),
+                                    boardCardsLabel(2, "B", RouteColour::purple)}),
               RouteColour::green);
     std::vector<TaskLabel> all;
-    for (const auto colour : TaskLabel::colours) all.push_back(labelsModelLabel(std::ssize(all) + 1, "x", colour));
+    for (const auto colour : TaskLabel::colours) all.push_back(boardCardsLabel(std::ssize(all) + 1, "x", colour));
     EXPECT_EQ(app::nextLabelColour(all), RouteColour::grey) << "all ten taken";
     all.erase(all.begin()); // red free
     EXPECT_EQ(app::nextLabelColour(all), RouteColour::red);
@@ -64,21 +53,21 @@ TEST(LabelsCardModelTest, ATypedNameIsTrimmedAndBlankOrTakenNamesAreNotSent)
 
 TEST(LabelsCardModelTest, TheRowMenuOffersOnlyWhatChangesSomething)
 {
-    const auto only = app::labelRowMenuFace(labelsModelLabel(1, "Bug", RouteColour::red, true, true), 0, 1);
+    const auto only = app::labelRowMenuFace(boardCardsLabel(1, "Bug", RouteColour::red, true, true), 0, 1);
     EXPECT_EQ(only, (app::LabelRowMenuFace{false, false, false, false, false, "A Project keeps at least one label.",
                                            "More for Bug"}));
-    const auto middle = app::labelRowMenuFace(labelsModelLabel(2, "Chore", RouteColour::blue), 1, 3);
+    const auto middle = app::labelRowMenuFace(boardCardsLabel(2, "Chore", RouteColour::blue), 1, 3);
     EXPECT_EQ(middle, (app::LabelRowMenuFace{true, true, true, true, true, "More for Chore", "More for Chore"}));
-    EXPECT_FALSE(app::labelRowMenuFace(labelsModelLabel(3, "Last", RouteColour::blue), 2, 3).moveDown);
+    EXPECT_FALSE(app::labelRowMenuFace(boardCardsLabel(3, "Last", RouteColour::blue), 2, 3).moveDown);
     EXPECT_EQ(app::labelColourAccessibleName(RouteColour::unknown), "Colour: Grey");
     EXPECT_EQ(app::labelColourAccessibleName(RouteColour::shuttle), "Colour: Dark grey");
 }
 
 TEST(LabelsCardModelTest, TheDeleteMessageSaysWhereTasksAndDefaultsGo)
 {
-    const auto a = labelsModelLabel(1, "A", RouteColour::red, false, true);
-    const auto b = labelsModelLabel(2, "B", RouteColour::blue);
-    const auto c = labelsModelLabel(3, "C", RouteColour::green, true, false);
+    const auto a = boardCardsLabel(1, "A", RouteColour::red, false, true);
+    const auto b = boardCardsLabel(2, "B", RouteColour::blue);
+    const auto c = boardCardsLabel(3, "C", RouteColour::green, true, false);
     const std::vector<TaskLabel> labels{a, b, c};
     EXPECT_EQ(app::labelDeleteMessage(a, labels, {{1, 3}}),
               "3 Tasks move to B. B becomes the default for agents' Tasks. Each change is recorded in Work History.");
@@ -86,11 +75,11 @@ TEST(LabelsCardModelTest, TheDeleteMessageSaysWhereTasksAndDefaultsGo)
     EXPECT_EQ(app::labelDeleteMessage(c, labels, {}),
               "No Tasks carry it. B becomes the default for new Tasks. Each change is recorded in Work History.")
         << "the last label hands its default to the one before it";
-    const auto both = labelsModelLabel(1, "A", RouteColour::red, true, true);
+    const auto both = boardCardsLabel(1, "A", RouteColour::red, true, true);
     EXPECT_EQ(app::labelDeleteMessage(both, {both, b}, {{1, 2}}),
               "2 Tasks move to B. B becomes the default for new Tasks and agents' Tasks. Each change is recorded in "
               "Work History.");
-    const auto plainA = labelsModelLabel(1, "A", RouteColour::red);
+    const auto plainA = boardCardsLabel(1, "A", RouteColour::red);
     EXPECT_EQ(app::labelDeleteMessage(b, {plainA, b, c}, {{2, 2}}),
               "2 Tasks move to A. Each change is recorded in Work History.")
         << "without an agents' default, the first label takes the Tasks";
