@@ -137,7 +137,7 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     addOption_ = settingsAddButton(std::string(Copy::Fields::addOption), footer);
     addOption_->setObjectName(QStringLiteral("addOption"));
     connect(addOption_, &QAbstractButton::clicked, this, [this] { addOption(); });
-    footerLine->addWidget(addOption_, 0, Qt::AlignTop);
+    footerLine->addWidget(addOption_, 0, Qt::AlignLeft | Qt::AlignTop);
     problem_ = fieldEditorText({}, P::text3, 11.5, QFont::Normal, footer);
     problem_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footerLine->addWidget(problem_, 1, Qt::AlignVCenter);
@@ -163,6 +163,7 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     connect(primary_, &QAbstractButton::clicked, this, [this] { save(); });
     buttonLine->addWidget(primary_);
     column->addWidget(buttons);
+    column->addStretch(1);
 
     rebuildOptions();
 }
@@ -188,7 +189,11 @@ void FieldEditorSheet::paintEvent(QPaintEvent*)
 
 void FieldEditorSheet::rebuildOptions()
 {
-    if (optionBox_) optionBox_->deleteLater();
+    // Out of the layout at once: the old box would count until it is deleted.
+    if (optionBox_) {
+        optionBox_->hide();
+        optionBox_->deleteLater();
+    }
     optionFields_.clear();
     wasTexts_.clear();
     optionBox_ = settingsBox(optionHolder_->parentWidget());
@@ -260,7 +265,9 @@ void FieldEditorSheet::refresh()
         wasTexts_[i]->setVisible(renamed);
         if (renamed) wasTexts_[i]->setText(QStringLiteral("was ") + qt(*row.original));
     }
-    adjustSize();
+    // Exactly as tall as the wrapped texts need at the sheet's width.
+    layout()->activate();
+    setFixedHeight(layout()->sizeHint().height());
 }
 
 void FieldEditorSheet::chooseKind(TaskFieldKind kind)

@@ -211,7 +211,10 @@ void FieldsCard::setFields(const std::vector<TaskField>& fields,
 
 void FieldsCard::rebuild()
 {
-    if (box_) box_->deleteLater();
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
     rows_.clear();
     if (fields_.empty()) {
         box_ = settingsEmptyRow(std::string(Copy::ProjectSettings::noFields), holder_);

@@ -255,7 +255,10 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
 void LabelsCard::rebuild()
 {
     QString typed = newName_ ? newName_->text() : QString();
-    if (box_) box_->deleteLater();
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
     rows_.clear();
     newName_ = nullptr;
     confirmAdd_ = nullptr;
