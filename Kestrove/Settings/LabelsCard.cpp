@@ -105,7 +105,7 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         QPointer<LabelsCard> held(&card_);
         nameField_ = new InlineValueField(
             label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength,
-            "Name of " + label_.name + " label",
+            "Name of the " + label_.name + " label",
             [held, id](std::string text) -> Task<bool> {
                 return [](QPointer<LabelsCard> cardHeld, std::int64_t labelId, std::string typed) -> Task<bool> {
                     if (!cardHeld) co_return false;
