@@ -6,9 +6,10 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/ProjectSettings/SettingsBlocks.h"
 #include "Kestrove/Settings/GroupedForm.h"
-#include "Kestrove/Settings/LabelViews.h"
-#include "Kestrove/Views/FlowLayout.h"
+#include "Kestrove/Settings/FieldsCard.h"
+#include "Kestrove/Settings/LabelsCard.h"
 #include "KestroveKit/API/RequestBodies.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyFields.h"
 #include "KestroveKit/Copy/CopyPriority.h"
 #include "KestroveKit/Copy/CopyProjectBrief.h"
@@ -34,14 +35,35 @@ void BoardSection::refresh()
     const ProjectDetail* detail = sheet().detail();
     if (!detail) return;
     auto face = boardSectionFace(*detail, sheet().model().canManageProject(detail->role), sheet().state().saving);
-    if (face_ == face && labels_ == detail->labels && fields_ == detail->fields) return;
-    face_ = std::move(face);
-    labels_ = detail->labels;
-    fields_ = detail->fields;
-    rebuild(*detail);
+    AppModel& model = sheet().model();
+    const auto& store = model.store();
+    if (!loadingComplete_ && store) {
+        loadingComplete_ = true;
+        spawn<void>(model.executor(), [](std::shared_ptr<WorkspaceStore> held, std::int64_t projectId) -> Task<void> {
+            co_await held->showAllComplete(projectId, true);
+        }(store, detail->id));
+    }
+    if (!(face_ == face)) {
+        face_ = std::move(face);
+        rebuild();
+    }
+    const std::vector<TaskSummary>* tasks = nullptr;
+    if (store) {
+        const auto& lists = store->taskLists();
+        if (const auto list = lists.find(detail->id); list != lists.end()) tasks = &list->second;
+    }
+    const bool canEdit = detail->isLeadOrAdmin() && !model.isSample();
+    if (labelsCard_)
+        labelsCard_->setLabels(detail->labels.value_or(std::vector<TaskLabel>{}),
+                               tasks ? TaskLabel::taskCounts(*tasks) : std::map<std::int64_t, std::int64_t>{}, canEdit);
+    if (fieldsCard_) {
+        std::optional<std::map<std::int64_t, std::int64_t>> counts;
+        if (tasks) counts = TaskField::usageCounts(*tasks);
+        fieldsCard_->setFields(detail->fields.value_or(std::vector<TaskField>{}), std::move(counts), canEdit);
+    }
 }
 
-void BoardSection::rebuild(const ProjectDetail& detail)
+void BoardSection::rebuild()
 {
     clearColumn();
     const auto& face = *face_;
@@ -76,8 +98,16 @@ void BoardSection::rebuild(const ProjectDetail& detail)
     auto* cardsColumn = new QVBoxLayout(cards);
     cardsColumn->setContentsMargins(0, 0, 0, 0);
     cardsColumn->setSpacing(12);
-    if (face.labelsCard) cardsColumn->addWidget(labelsCard(detail.sortedLabels()));
-    if (face.fieldsCard) cardsColumn->addWidget(fieldsCard(*detail.fields));
+    labelsCard_ = nullptr;
+    if (face.labelsCard) {
+        labelsCard_ = new LabelsCard(sheet(), cards);
+        cardsColumn->addWidget(labelsCard_);
+    }
+    fieldsCard_ = nullptr;
+    if (face.fieldsCard) {
+        fieldsCard_ = new FieldsCard(sheet(), cards);
+        cardsColumn->addWidget(fieldsCard_);
+    }
     cardsColumn->addWidget(settingsFootnote(face.cardsFootnote, cards));
     column()->addWidget(cards);
 
@@ -107,39 +137,6 @@ void BoardSection::rebuild(const ProjectDetail& detail)
         group->setEnabled(face.timelineEnabled);
         column()->addWidget(group);
     }
-}
-
-QWidget* BoardSection::labelsCard(const std::vector<TaskLabel>& labels)
-{
-    auto* box = settingsBox(this);
-    auto* inner = new QWidget(box);
-    inner->setObjectName(QStringLiteral("labelsCard"));
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(10);
-    auto* title = new ThemedLabel(qt(PS::labels), P::text1, inner);
-    title->setFont(systemFont(13, QFont::DemiBold));
-    column->addWidget(title);
-    auto* chips = new QWidget(inner);
-    auto* flow = new FlowLayout(chips, 6, 6);
-    for (const auto& label : labels) flow->addWidget(new LabelBadge(label, false, chips));
-    column->addWidget(chips);
-    box->addRow(inner);
-    return box;
-}
-
-QWidget* BoardSection::fieldsCard(const std::vector<TaskField>& fields)
-{
-    auto* box = settingsBox(this);
-    box->setObjectName(QStringLiteral("fieldsCard"));
-    auto* head = new ThemedLabel(qt(PS::fields), P::text1, box);
-    head->setFont(systemFont(13, QFont::DemiBold));
-    head->setContentsMargins(14, 12, 14, 6);
-    box->addRow(head);
-    if (fields.empty()) box->addRow(settingsEmptyRow(std::string(PS::noFields), box));
-    for (const auto& field : fields)
-        box->addRow(settingsRow(field.name, settingsTrailingText(Copy::Fields::kindSummary(field), box), false, box));
-    return box;
 }
 
 void BoardSection::pickPlacement(NewTaskPlacement placement)

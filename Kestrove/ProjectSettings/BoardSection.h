@@ -14,6 +14,8 @@
 namespace kestrove::app {
 
 class KestroveSwitch;
+class FieldsCard;
+class LabelsCard;
 class SettingsMenuPicker;
 
 class BoardSection final : public SettingsSectionBody {
@@ -31,18 +33,19 @@ public:
     SettingsMenuPicker* placementPicker() const noexcept { return placement_; }
     KestroveSwitch* inReviewSwitch() const noexcept { return inReview_; }
     KestroveSwitch* completedSwitch() const noexcept { return completed_; }
+    LabelsCard* labelsCard() const noexcept { return labelsCard_; }
+    FieldsCard* fieldsCard() const noexcept { return fieldsCard_; }
 
 private:
-    void rebuild(const ProjectDetail& detail);
-    QWidget* labelsCard(const std::vector<TaskLabel>& labels);
-    QWidget* fieldsCard(const std::vector<TaskField>& fields);
+    void rebuild();
 
     std::optional<BoardSectionFace> face_;
-    std::optional<std::vector<TaskLabel>> labels_;
-    std::optional<std::vector<TaskField>> fields_;
     SettingsMenuPicker* placement_ = nullptr;
     KestroveSwitch* inReview_ = nullptr;
     KestroveSwitch* completed_ = nullptr;
+    LabelsCard* labelsCard_ = nullptr;
+    FieldsCard* fieldsCard_ = nullptr;
+    bool loadingComplete_ = false;
 };
 
 } // namespace kestrove::app

@@ -84,6 +84,8 @@ public:
     void presentAddPeople();
     void presentGuests();
     void presentWhereWorkHappens();
+    // Any other sheet over this one, window-modal; it deletes itself once closed.
+    void present(QDialog* sheet);
     QDialog* presented() const noexcept { return presented_; }
 
     // For tests and the gallery.
@@ -102,7 +104,6 @@ private:
     void refreshColumn();
     void refreshHeader();
     void refreshBody();
-    void present(QDialog* sheet);
 
     QPointer<AppModel> model_;
     std::int64_t projectId_;

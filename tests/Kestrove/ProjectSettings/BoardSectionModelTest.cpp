@@ -76,7 +76,7 @@ TEST(BoardSectionModelTest, StagesCardsAndTheTimelineFollowTheRecord)
     EXPECT_FALSE(app::boardSectionFace(project, true, false).timelineGroup) << "both values are needed";
     project.timelineCompleted = true;
     face = app::boardSectionFace(project, true, false);
-    EXPECT_FALSE(face.labelsCard) << "no labels, no card";
+    EXPECT_TRUE(face.labelsCard) << "a label list, even an empty one, shows its card";
     EXPECT_TRUE(face.fieldsCard) << "an empty fields list still shows its card";
     EXPECT_TRUE(face.timelineGroup);
     EXPECT_FALSE(face.inReview);

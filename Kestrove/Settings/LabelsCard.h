@@ -1,0 +1,102 @@
+#pragma once
+
+// The Project settings card that lists a Project's Task labels and, for its leads and admins,
+// adds, renames, recolours, moves, makes default and deletes them. Nothing is shown ahead of the
+// server: the rows follow the store's record of the Project.
+
+#include "KestroveKit/Records/TaskLabel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace kestrove::app {
+
+class GroupedFormSection;
+class InlineValueField;
+class MessageSheet;
+class ProjectSettingsSheet;
+class StyledButton;
+
+class LabelsCard;
+
+// One label of the card.
+class LabelRow final : public QWidget {
+public:
+    LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::size_t labelCount, bool canEdit,
+             QWidget* parent);
+
+    const TaskLabel& label() const noexcept { return label_; }
+    InlineValueField* nameField() const noexcept { return nameField_; }
+    QToolButton* colourButton() const noexcept { return colour_; }
+    QToolButton* menuButton() const noexcept { return menu_; }
+    QMenu* colourMenu() const;
+    QMenu* rowMenu() const;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    LabelsCard& card_;
+    TaskLabel label_;
+    InlineValueField* nameField_ = nullptr;
+    QToolButton* colour_ = nullptr;
+    QToolButton* menu_ = nullptr;
+};
+
+class LabelsCard final : public QWidget {
+public:
+    LabelsCard(ProjectSettingsSheet& sheet, QWidget* parent = nullptr);
+
+    // The Project's labels as stored, the Task counts by label id, and whether the user may edit.
+    void setLabels(const std::vector<TaskLabel>& labels, std::map<std::int64_t, std::int64_t> counts, bool canEdit);
+
+    void startAdding();
+    void cancelAdding();
+    void add();
+    void askToDelete(const TaskLabel& label);
+    void deleteLabel(const TaskLabel& label);
+    void send(const TaskLabel& label, TaskLabelChanges changes);
+
+    bool adding() const noexcept { return adding_; }
+    const std::vector<TaskLabel>& labels() const noexcept { return labels_; }
+    StyledButton* addButton() const noexcept { return addButton_; }
+    QLineEdit* newNameField() const noexcept { return newName_; }
+    StyledButton* confirmAddButton() const noexcept { return confirmAdd_; }
+    const std::vector<LabelRow*>& rows() const noexcept { return rows_; }
+    QWidget* confirmation() const noexcept { return confirmation_; }
+    ProjectSettingsSheet& sheet() const noexcept { return sheet_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void refreshAddButton();
+    QWidget* addRow(QWidget* parent);
+
+    ProjectSettingsSheet& sheet_;
+    std::vector<TaskLabel> labels_;
+    std::map<std::int64_t, std::int64_t> counts_;
+    bool canEdit_ = false;
+    bool shown_ = false;
+    bool adding_ = false;
+    StyledButton* addButton_ = nullptr;
+    GroupedFormSection* box_ = nullptr;
+    QWidget* boxHolder_ = nullptr;
+    std::vector<LabelRow*> rows_;
+    QLineEdit* newName_ = nullptr;
+    StyledButton* confirmAdd_ = nullptr;
+    QPointer<QWidget> confirmation_;
+};
+
+} // namespace kestrove::app
