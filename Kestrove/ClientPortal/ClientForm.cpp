@@ -88,7 +88,7 @@ ThemedLabel* formText(std::string_view text, double points, ThemedColor colour, 
     return sheetLabel(text, "", systemFont(points, weight), colour, parent, true);
 }
 
-Task<void> nothingToDo()
+Task<void> clientFormIdle()
 {
     co_return;
 }
@@ -388,7 +388,7 @@ QWidget* ClientForm::buildCompanyWideRow()
     auto* link = new SeeInConcourseLink(12, QFont::DemiBold, P::text2, P::text1, row);
     link->setObjectName(QStringLiteral("clientSeeInConcourse"));
     link->setAction(model_->executor(), [model = model_, projectId = project_.id]() -> Task<void> {
-        if (!model) return nothingToDo();
+        if (!model) return clientFormIdle();
         return concoursePreview(*model, projectId);
     });
     line->addWidget(link, 0, Qt::AlignTop);
