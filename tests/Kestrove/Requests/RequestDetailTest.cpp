@@ -17,7 +17,7 @@ namespace kestrove::test {
 namespace {
 
 using app::RequestAction;
-using S = ConcourseRequestState;
+using DetailState = ConcourseRequestState;
 
 class RequestDetailTest : public AppModelTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     }
     static ConcourseRequest acceptedAnswer(std::optional<std::string> identifier)
     {
-        auto answer = requestFixture(1, S::accepted, "2026-03-05T09:00:00Z");
+        auto answer = requestFixture(1, DetailState::accepted, "2026-03-05T09:00:00Z");
         if (identifier) answer.task = ConcourseRequestTaskLink{8, *identifier, "A Task", std::nullopt};
         return answer;
     }
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
 {
-    auto toRead = requestFixture(1, S::toRead, "2026-03-05T09:00:00Z");
+    auto toRead = requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z");
     toRead.askedBy = requestPerson(41, "  Elena Marsh");
     auto* open = showDetail(toRead);
     ASSERT_NE(open->button(RequestAction::ask), nullptr);
@@ -72,7 +72,7 @@ TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
                              "the person who asked."));
     EXPECT_EQ(labelText(*open, "noSimilarTask"), QStringLiteral("No Task on the board looks like this one."));
 
-    auto asked = requestFixture(2, S::asked, "2026-03-05T09:00:00Z");
+    auto asked = requestFixture(2, DetailState::asked, "2026-03-05T09:00:00Z");
     auto* waiting = showDetail(asked);
     EXPECT_EQ(waiting->button(RequestAction::ask), nullptr);
     EXPECT_NE(waiting->button(RequestAction::decline), nullptr);
@@ -83,16 +83,16 @@ TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
     EXPECT_EQ(silent->button(RequestAction::accept), nullptr);
     EXPECT_EQ(silent->findChild<QLabel*>(QStringLiteral("requestReaderNote")), nullptr);
 
-    auto declined = requestFixture(3, S::declined, "2026-03-05T09:00:00Z");
+    auto declined = requestFixture(3, DetailState::declined, "2026-03-05T09:00:00Z");
     declined.clientStatus = "Not going ahead";
     auto* outcome = showDetail(declined);
     const auto* pill = outcome->findChild<QWidget*>(QStringLiteral("requestOutcomePill"));
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->accessibleName(), QStringLiteral("Not going ahead"));
-    EXPECT_EQ(app::requestOutcomeLook(S::declined).symbol, "xmark.circle");
+    EXPECT_EQ(app::requestOutcomeLook(DetailState::declined).symbol, "xmark.circle");
     EXPECT_EQ(outcome->findChild<QWidget*>(QStringLiteral("requestTaskLink")), nullptr);
     auto joined = declined;
-    joined.state = S::joined;
+    joined.state = DetailState::joined;
     joined.task = ConcourseRequestTaskLink{24, "KV-24", "Check-in", std::nullopt};
     auto* linked = showDetail(joined);
     auto* taskLink = linked->findChild<QAbstractButton*>(QStringLiteral("requestTaskLink"));
@@ -101,7 +101,7 @@ TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
     EXPECT_EQ(model->path().size(), 1U) << "the Task page opens";
 
     auto unknown = toRead;
-    unknown.state = S::unknown;
+    unknown.state = DetailState::unknown;
     auto* nothing = showDetail(unknown);
     EXPECT_EQ(nothing->button(RequestAction::accept), nullptr);
     EXPECT_EQ(nothing->findChild<QWidget*>(QStringLiteral("requestOutcomePill")), nullptr);
@@ -110,7 +110,7 @@ TEST_F(RequestDetailTest, TheDecisionAreaFollowsTheStateDecidabilityAndReader)
 
 TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
 {
-    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    auto* detail = showDetail(requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z"));
     detail->button(RequestAction::accept)->click();
     detail->button(RequestAction::accept)->click();
     detail->accept();
@@ -136,7 +136,7 @@ TEST_F(RequestDetailTest, AcceptingSendsOnceAndNamesTheTaskTheStoreKnows)
 
 TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
 {
-    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    auto* detail = showDetail(requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z"));
     detail->accept();
     run();
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 422,
@@ -156,16 +156,16 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     EXPECT_TRUE(detail->acceptRefusal().isEmpty()) << "the next accept clears it";
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "concourse_requests/1"));
     transport->respond(HTTPMethod::get, "concourse_requests/1", 200,
-                       requestJSON(requestFixture(1, S::declined, "2026-03-05T09:00:00Z")));
+                       requestJSON(requestFixture(1, DetailState::declined, "2026-03-05T09:00:00Z")));
     run();
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/17/concourse_requests"));
-    EXPECT_EQ(model->store()->concourseRequestDetails().at(1).state, S::declined);
+    EXPECT_EQ(model->store()->concourseRequestDetails().at(1).state, DetailState::declined);
     EXPECT_EQ(toastTexts().back(), "Someone answered it already.");
 }
 
 TEST_F(RequestDetailTest, JoinAskAndDeclineOpenTheirSheetAndClearTheDecisionWhenItCloses)
 {
-    auto* detail = showDetail(requestFixture(1, S::toRead, "2026-03-05T09:00:00Z"));
+    auto* detail = showDetail(requestFixture(1, DetailState::toRead, "2026-03-05T09:00:00Z"));
     detail->button(RequestAction::ask)->click();
     EXPECT_EQ(detail->deciding(), RequestAction::ask);
     auto sheets = detail->findChildren<app::RequestSheetFrame*>();
