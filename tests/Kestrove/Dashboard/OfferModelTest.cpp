@@ -6,7 +6,6 @@
 namespace kestrove::test {
 namespace {
 
-using C = StageCategory;
 
 std::optional<std::int64_t> idOf(const std::optional<TaskSummary>& task)
 {
@@ -23,19 +22,19 @@ TEST(OfferModel, TasksThePicturesShow)
         std::optional<std::int64_t> onTheWay;
     };
     const Case cases[] = {
-        {"nothing started", {overviewTask(1, C::backlog), overviewTask(2, C::ready)}, {}, {}, {}},
+        {"nothing started", {overviewTask(1, StageCategory::backlog), overviewTask(2, StageCategory::ready)}, {}, {}, {}},
         {"review is not working",
-         {overviewTask(1, C::review), overviewTask(2, C::inProgress), overviewTask(3, C::inProgress)},
+         {overviewTask(1, StageCategory::review), overviewTask(2, StageCategory::inProgress), overviewTask(3, StageCategory::inProgress)},
          2, {}, 1},
-        {"in progress is on the way when nothing is in review", {overviewTask(4, C::inProgress)}, 4, {}, 4},
+        {"in progress is on the way when nothing is in review", {overviewTask(4, StageCategory::inProgress)}, 4, {}, 4},
         // Dated by completion, else by the last update.
         {"finished last",
-         {overviewTask(1, C::complete, "2026-03-04T09:00:00Z", "2026-03-01T09:00:00Z"),
-          overviewTask(2, C::complete, "2026-03-03T09:00:00Z"), overviewTask(3, C::complete, "2026-03-02T09:00:00Z")},
+         {overviewTask(1, StageCategory::complete, "2026-03-04T09:00:00Z", "2026-03-01T09:00:00Z"),
+          overviewTask(2, StageCategory::complete, "2026-03-03T09:00:00Z"), overviewTask(3, StageCategory::complete, "2026-03-02T09:00:00Z")},
          {}, 2, {}},
         {"first listed among equals",
-         {overviewTask(1, C::ready), overviewTask(5, C::complete, "2026-03-03T09:00:00Z"),
-          overviewTask(6, C::complete, "2026-03-01T09:00:00Z", "2026-03-03T09:00:00Z")},
+         {overviewTask(1, StageCategory::ready), overviewTask(5, StageCategory::complete, "2026-03-03T09:00:00Z"),
+          overviewTask(6, StageCategory::complete, "2026-03-01T09:00:00Z", "2026-03-03T09:00:00Z")},
          {}, 5, {}},
     };
     for (const auto& c : cases) {

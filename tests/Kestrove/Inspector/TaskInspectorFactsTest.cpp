@@ -23,7 +23,6 @@
 namespace kestrove::test {
 namespace {
 
-using K = app::InspectorSectionKind;
 using nlohmann::json;
 
 class TaskInspectorFactsTest : public TaskSectionsTest {
@@ -33,7 +32,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TaskSectionsTest::TearDown();
     }
-    static bool shows(const app::TaskInspectorFacts& facts, K kind, const QWidget& host)
+    static bool shows(const app::TaskInspectorFacts& facts, app::InspectorSectionKind kind, const QWidget& host)
     {
         auto* frame = facts.sectionFrame(kind);
         return frame && frame->isVisibleTo(&host);
@@ -46,21 +45,21 @@ TEST_F(TaskInspectorFactsTest, SectionsFollowTheTaskAndTheRoleInTheCompany)
     QWidget host;
     auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
     host.show();
-    EXPECT_FALSE(shows(*facts, K::client, host));
-    EXPECT_TRUE(shows(*facts, K::maintenance, host));
-    EXPECT_TRUE(shows(*facts, K::code, host));
-    EXPECT_EQ(facts->sections().back().kind, K::agentContext) << "a member keeps the agent context";
+    EXPECT_FALSE(shows(*facts, app::InspectorSectionKind::client, host));
+    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::maintenance, host));
+    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::code, host));
+    EXPECT_EQ(facts->sections().back().kind, app::InspectorSectionKind::agentContext) << "a member keeps the agent context";
 
     facts->setInputs(sectionsTask([](json& t) { t.erase("maintenance"); }), std::nullopt);
-    EXPECT_TRUE(shows(*facts, K::client, host));
-    EXPECT_FALSE(shows(*facts, K::maintenance, host));
+    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::client, host));
+    EXPECT_FALSE(shows(*facts, app::InspectorSectionKind::maintenance, host));
     EXPECT_EQ(facts->findChild<QWidget*>(QStringLiteral("maintenanceContent")), nullptr);
 
     CompanyRef guest = *model->store()->currentCompany();
     guest.role = CompanyRole::guest;
     model->store()->setCurrentCompany(guest);
     run();
-    EXPECT_EQ(facts->sections().back().kind, K::code) << "a guest has no agent context";
+    EXPECT_EQ(facts->sections().back().kind, app::InspectorSectionKind::code) << "a guest has no agent context";
 }
 
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)

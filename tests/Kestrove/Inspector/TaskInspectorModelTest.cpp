@@ -11,7 +11,6 @@ namespace kestrove::test {
 namespace {
 
 using app::InspectorSectionKind;
-using K = app::InspectorSectionKind;
 using nlohmann::json;
 
 std::vector<InspectorSectionKind> kindsOf(const std::vector<app::InspectorSection>& sections)
@@ -33,13 +32,13 @@ TEST(TaskInspectorFrame, SectionsStandInOrderAndOnlyWhenTheirConditionHolds)
     };
     const std::vector<Case> cases{
         {"everything", {}, {false, true},
-         {K::ownership, K::details, K::client, K::maintenance, K::readiness, K::code, K::agentContext}},
+         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::client, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
         {"no client: Maintenance follows Details", [](json& t) { t.erase("client"); }, {},
-         {K::ownership, K::details, K::maintenance, K::readiness, K::code, K::agentContext}},
+         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
         {"no maintenance", [](json& t) { t.erase("maintenance"); }, {},
-         {K::ownership, K::details, K::client, K::readiness, K::code, K::agentContext}},
+         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::client, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
         {"a guest: the footer follows Code", [](json& t) { t["client"] = nullptr; }, {true, true},
-         {K::ownership, K::details, K::maintenance, K::readiness, K::code}},
+         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code}},
     };
     for (const auto& c : cases) {
         const auto sections = app::inspectorSections(sectionsTask(c.bend), c.inputs);
@@ -59,7 +58,7 @@ TEST(TaskInspectorFrame, OwnershipStandsFirstWithoutHairlineAndTheOthersCarryThe
         EXPECT_EQ(sections[i].spaceAbove, 20) << sections[i].title;
     }
     const auto code = sections[5];
-    ASSERT_EQ(code.kind, K::code);
+    ASSERT_EQ(code.kind, app::InspectorSectionKind::code);
     EXPECT_EQ(code.help, "The coding agent links them here when it opens a pull request. Merging stays with people.");
     EXPECT_EQ(code.contentSpacing, 8);
     EXPECT_EQ(sections[4].contentSpacing, 4) << "Readiness";

@@ -14,9 +14,8 @@ namespace {
 
 using app::KnowledgePageLayout;
 using app::KnowledgeSearchBody;
-using S = KnowledgeItemStatus;
 
-KnowledgeItem citing(std::int64_t id, S status, std::vector<std::int64_t> sourceIds)
+KnowledgeItem citing(std::int64_t id, KnowledgeItemStatus status, std::vector<std::int64_t> sourceIds)
 {
     auto item = knowledgeTestItem(id, "D-" + std::to_string(id), status);
     for (const auto sourceId : sourceIds) item.citations.push_back(knowledgeTestCitation("S", sourceId, "Source"));
@@ -39,11 +38,11 @@ std::vector<std::int64_t> ids(const std::vector<KnowledgeSource>& sources)
 
 TEST(ProjectKnowledgeModel, ItemsFallIntoTheirSectionsInTheStoresOrderAndCountInTheHeadline)
 {
-    const std::vector<KnowledgeItem> items{citing(1, S::accepted, {}), citing(2, S::open, {}),
-                                           citing(3, S::unknown, {}),  citing(4, S::proposed, {}),
-                                           citing(5, S::rejected, {}), citing(6, S::accepted, {}),
-                                           citing(7, S::superseded, {}), citing(8, S::open, {}),
-                                           citing(9, S::resolved, {}), citing(10, S::accepted, {})};
+    const std::vector<KnowledgeItem> items{citing(1, KnowledgeItemStatus::accepted, {}), citing(2, KnowledgeItemStatus::open, {}),
+                                           citing(3, KnowledgeItemStatus::unknown, {}),  citing(4, KnowledgeItemStatus::proposed, {}),
+                                           citing(5, KnowledgeItemStatus::rejected, {}), citing(6, KnowledgeItemStatus::accepted, {}),
+                                           citing(7, KnowledgeItemStatus::superseded, {}), citing(8, KnowledgeItemStatus::open, {}),
+                                           citing(9, KnowledgeItemStatus::resolved, {}), citing(10, KnowledgeItemStatus::accepted, {})};
     const auto lists = app::knowledgeRecordLists(items);
     EXPECT_EQ(ids(lists.agreed), (std::vector<std::int64_t>{1, 6, 10}));
     EXPECT_EQ(ids(lists.open), (std::vector<std::int64_t>{2, 8}));
@@ -57,8 +56,8 @@ TEST(ProjectKnowledgeModel, ItemsFallIntoTheirSectionsInTheStoresOrderAndCountIn
     };
     const std::vector<Case> cases{
         {{}, {"0 things agreed.", std::nullopt}},
-        {{citing(1, S::accepted, {}), citing(2, S::proposed, {})}, {"1 thing agreed.", std::nullopt}},
-        {{citing(2, S::open, {})}, {"0 things agreed.", " 1 still open."}},
+        {{citing(1, KnowledgeItemStatus::accepted, {}), citing(2, KnowledgeItemStatus::proposed, {})}, {"1 thing agreed.", std::nullopt}},
+        {{citing(2, KnowledgeItemStatus::open, {})}, {"0 things agreed.", " 1 still open."}},
     };
     for (const auto& test : cases)
         EXPECT_EQ(app::knowledgeHeadline(app::knowledgeRecordLists(test.items)), test.headline);
@@ -104,7 +103,7 @@ TEST(ProjectKnowledgeModel, AQuestionIsAnswerableByLeadsAndByTheOwnerOfItsTaskOr
     me.id = 9;
 
     const auto question = [](std::optional<std::int64_t> task, std::optional<std::int64_t> deliverable) {
-        auto item = knowledgeTestItem(1, "Q-1", S::open, KnowledgeItemKind::openQuestion);
+        auto item = knowledgeTestItem(1, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
         if (task) item.task = TaskReference{*task, "KV-" + std::to_string(*task), "Task"};
         if (deliverable) item.deliverable = DeliverableReference{*deliverable, "A", "Deliverable"};
         return item;
@@ -159,10 +158,10 @@ TEST(ProjectKnowledgeModel, SourcesBeingReadOrFreshWithProposalsAreInFlightAndTh
         source(5, SourceReading::unknown, 2),  // one proposal
     };
     const std::vector<KnowledgeItem> items{
-        citing(10, S::proposed, {1, 2}), citing(11, S::proposed, {2, 1, 5}),
-        citing(12, S::accepted, {2, 2, 2}), citing(13, S::open, {4}),
-        citing(14, S::rejected, {1, 4}), citing(15, S::superseded, {2}), citing(16, S::resolved, {4}),
-        citing(17, S::unknown, {4}),
+        citing(10, KnowledgeItemStatus::proposed, {1, 2}), citing(11, KnowledgeItemStatus::proposed, {2, 1, 5}),
+        citing(12, KnowledgeItemStatus::accepted, {2, 2, 2}), citing(13, KnowledgeItemStatus::open, {4}),
+        citing(14, KnowledgeItemStatus::rejected, {1, 4}), citing(15, KnowledgeItemStatus::superseded, {2}), citing(16, KnowledgeItemStatus::resolved, {4}),
+        citing(17, KnowledgeItemStatus::unknown, {4}),
     };
     const auto split = app::splitKnowledgeSources(sources, items, now);
     EXPECT_EQ(ids(split.inFlight), (std::vector<std::int64_t>{1, 3, 5}));

@@ -10,7 +10,6 @@
 namespace kestrove::test {
 namespace {
 
-using S = app::ProjectSettingsSection;
 
 // The sheet as "Explore sample data" shows it, at every section and with a refused save.
 class ProjectSettingsGallery : public SampleGalleryTest {
@@ -28,7 +27,7 @@ TEST_F(ProjectSettingsGallery, EverySectionInLightAndDark)
     QWidget window;
     window.show();
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
-        auto* sheet = app::showProjectSettingsSheet(*model, 1, S::people, 1, &window);
+        auto* sheet = app::showProjectSettingsSheet(*model, 1, app::ProjectSettingsSection::people, 1, &window);
         settle();
         for (const auto section : sheet->sections()) {
             sheet->pickSection(section);
@@ -44,7 +43,7 @@ TEST_F(ProjectSettingsGallery, EverySectionInLightAndDark)
                 scroll->verticalScrollBar()->setValue(0);
             }
         }
-        sheet->pickSection(S::board);
+        sheet->pickSection(app::ProjectSettingsSection::board);
         auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
         ASSERT_TRUE(board);
         board->placementPicker()->pick(board->placementPicker()->chosen() == 0 ? 1 : 0);

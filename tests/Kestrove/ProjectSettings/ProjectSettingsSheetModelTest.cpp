@@ -8,11 +8,10 @@ namespace kestrove::test {
 namespace {
 
 using app::ProjectSettingsSection;
-using S = ProjectSettingsSection;
 
 TEST(ProjectSettingsSheetModelTest, TheColumnListsSectionsByRoleAndRecord)
 {
-    const auto everything = [](S) { return true; };
+    const auto everything = [](ProjectSettingsSection) { return true; };
     auto member = settingsTestProject(ProjectRole::member);
     auto withAI = member;
     withAI.agentApps = std::vector<ProjectAgentApp>{};
@@ -23,31 +22,31 @@ TEST(ProjectSettingsSheetModelTest, TheColumnListsSectionsByRoleAndRecord)
         const char* name;
         const ProjectDetail* detail;
         bool concourseUnavailable;
-        std::vector<S> shown;
+        std::vector<ProjectSettingsSection> shown;
     };
     const std::vector<Case> cases{
-        {"missing detail", nullptr, false, {S::people, S::board}},
-        {"guest", &guest, false, {S::people, S::board}},
-        {"member without ai or agent apps", &member, false, {S::people, S::brief, S::client, S::board, S::code}},
+        {"missing detail", nullptr, false, {ProjectSettingsSection::people, ProjectSettingsSection::board}},
+        {"guest", &guest, false, {ProjectSettingsSection::people, ProjectSettingsSection::board}},
+        {"member without ai or agent apps", &member, false, {ProjectSettingsSection::people, ProjectSettingsSection::brief, ProjectSettingsSection::client, ProjectSettingsSection::board, ProjectSettingsSection::code}},
         {"agent apps alone offer the AI row", &withAI, false,
-         {S::people, S::brief, S::client, S::board, S::code, S::ai}},
-        {"no client portal", &member, true, {S::people, S::brief, S::board, S::code}},
-        {"a missing role is no guest", &noRole, false, {S::people, S::brief, S::client, S::board, S::code}},
+         {ProjectSettingsSection::people, ProjectSettingsSection::brief, ProjectSettingsSection::client, ProjectSettingsSection::board, ProjectSettingsSection::code, ProjectSettingsSection::ai}},
+        {"no client portal", &member, true, {ProjectSettingsSection::people, ProjectSettingsSection::brief, ProjectSettingsSection::board, ProjectSettingsSection::code}},
+        {"a missing role is no guest", &noRole, false, {ProjectSettingsSection::people, ProjectSettingsSection::brief, ProjectSettingsSection::client, ProjectSettingsSection::board, ProjectSettingsSection::code}},
     };
     for (const auto& c : cases) EXPECT_EQ(app::shownSections(c.detail, c.concourseUnavailable, everything), c.shown) << c.name;
 
     // A section the app has no body for is never listed.
-    EXPECT_EQ(app::shownSections(&withAI, false, [](S section) { return section != S::ai; }),
-              (std::vector<S>{S::people, S::brief, S::client, S::board, S::code}));
+    EXPECT_EQ(app::shownSections(&withAI, false, [](ProjectSettingsSection section) { return section != ProjectSettingsSection::ai; }),
+              (std::vector<ProjectSettingsSection>{ProjectSettingsSection::people, ProjectSettingsSection::brief, ProjectSettingsSection::client, ProjectSettingsSection::board, ProjectSettingsSection::code}));
 }
 
 TEST(ProjectSettingsSheetModelTest, TheShownSectionFallsBackToPeople)
 {
-    const std::vector<S> guestList{S::people, S::board};
-    EXPECT_EQ(app::currentSection(std::nullopt, S::client, guestList), S::people);
-    EXPECT_EQ(app::currentSection(std::nullopt, S::board, guestList), S::board);
-    EXPECT_EQ(app::currentSection(S::board, S::people, guestList), S::board) << "the pick wins over the ask";
-    EXPECT_EQ(app::currentSection(S::code, S::board, guestList), S::people);
+    const std::vector<ProjectSettingsSection> guestList{ProjectSettingsSection::people, ProjectSettingsSection::board};
+    EXPECT_EQ(app::currentSection(std::nullopt, ProjectSettingsSection::client, guestList), ProjectSettingsSection::people);
+    EXPECT_EQ(app::currentSection(std::nullopt, ProjectSettingsSection::board, guestList), ProjectSettingsSection::board);
+    EXPECT_EQ(app::currentSection(ProjectSettingsSection::board, ProjectSettingsSection::people, guestList), ProjectSettingsSection::board) << "the pick wins over the ask";
+    EXPECT_EQ(app::currentSection(ProjectSettingsSection::code, ProjectSettingsSection::board, guestList), ProjectSettingsSection::people);
 }
 
 TEST(ProjectSettingsSheetModelTest, PeopleCountLeavesOutGuests)

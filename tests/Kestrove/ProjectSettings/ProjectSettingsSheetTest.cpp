@@ -31,7 +31,6 @@ namespace kestrove::test {
 namespace {
 
 namespace PS = Copy::ProjectSettings;
-using S = app::ProjectSettingsSection;
 namespace fs = std::filesystem;
 
 json settingsSent(const HTTPRequest& request)
@@ -75,7 +74,7 @@ protected:
         return project;
     }
 
-    void open(const ProjectDetail& project, S section, bool answerConcourse = true)
+    void open(const ProjectDetail& project, app::ProjectSettingsSection section, bool answerConcourse = true)
     {
         model->store()->storeProjectDetail(project);
         window.show();
@@ -104,9 +103,9 @@ protected:
 
 TEST_F(ProjectSettingsSheetTest, AGuestSeesPeopleAndBoardOnlyAndReadsNoClientSettings)
 {
-    open(stored(ProjectRole::guest), S::client, false);
+    open(stored(ProjectRole::guest), app::ProjectSettingsSection::client, false);
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Board"}));
-    EXPECT_EQ(sheet->section(), S::people);
+    EXPECT_EQ(sheet->section(), app::ProjectSettingsSection::people);
     EXPECT_EQ(sent(HTTPMethod::get, "projects/17/concourse"), 0U);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people);
@@ -119,28 +118,28 @@ TEST_F(ProjectSettingsSheetTest, AGuestSeesPeopleAndBoardOnlyAndReadsNoClientSet
 
 TEST_F(ProjectSettingsSheetTest, ThePortalsAbsenceDropsTheClientRowAndAnAskSwitchesAnOpenSheet)
 {
-    open(stored(ProjectRole::lead), S::board, false);
+    open(stored(ProjectRole::lead), app::ProjectSettingsSection::board, false);
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Brief", "Client", "Board", "Code"}))
         << "AI and agents stays out until its section exists";
-    sheet->ask(S::client, 2);
-    EXPECT_EQ(sheet->section(), S::client);
+    sheet->ask(app::ProjectSettingsSection::client, 2);
+    EXPECT_EQ(sheet->section(), app::ProjectSettingsSection::client);
     ASSERT_TRUE(body<app::ClientSection>());
     EXPECT_FALSE(body<app::ClientSection>()->pane()->failureRow()->isVisible()) << "nothing while the read runs";
 
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17/concourse", 404));
     run();
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"People", "Brief", "Board", "Code"}));
-    EXPECT_EQ(sheet->section(), S::people);
+    EXPECT_EQ(sheet->section(), app::ProjectSettingsSection::people);
 
-    sheet->ask(S::board, 2);
-    EXPECT_EQ(sheet->section(), S::people) << "the same ask again changes nothing";
-    sheet->pickSection(S::code);
-    EXPECT_EQ(sheet->section(), S::code);
+    sheet->ask(app::ProjectSettingsSection::board, 2);
+    EXPECT_EQ(sheet->section(), app::ProjectSettingsSection::people) << "the same ask again changes nothing";
+    sheet->pickSection(app::ProjectSettingsSection::code);
+    EXPECT_EQ(sheet->section(), app::ProjectSettingsSection::code);
 }
 
 TEST_F(ProjectSettingsSheetTest, APickedSettingSendsOnlyItsFieldAndARefusalShowsInTheSheet)
 {
-    open(stored(ProjectRole::lead), S::board);
+    open(stored(ProjectRole::lead), app::ProjectSettingsSection::board);
     auto* board = body<app::BoardSection>();
     ASSERT_TRUE(board);
     EXPECT_EQ(board->placementPicker()->chosen(), 1) << "no stored placement reads as the bottom";
@@ -171,7 +170,7 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
 {
     auto project = stored(ProjectRole::lead);
     project.peopleAddedBy = PeopleAddedBy::leads;
-    open(project, S::people);
+    open(project, app::ProjectSettingsSection::people);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people && people->whoAddsPicker());
     people->pickWhoAdds(true);
@@ -192,7 +191,7 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
 TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToasts)
 {
     // A company admin on a Project with one lead.
-    open(stored(ProjectRole::admin), S::people);
+    open(stored(ProjectRole::admin), app::ProjectSettingsSection::people);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people);
     const auto& rows = people->face().members;
@@ -217,7 +216,7 @@ TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAnd
 {
     auto project = stored(ProjectRole::lead);
     project.repositoryRemote = "git@github.com:tovra/kv.git";
-    open(project, S::code);
+    open(project, app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code);
     code->chooseMenuItem(app::RemoteMenuItem::typeRemote);
@@ -232,7 +231,7 @@ TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAnd
     EXPECT_FALSE(sheet && sheet->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    open(project, S::code);
+    open(project, app::ProjectSettingsSection::code);
     body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
     auto* field = body<app::CodeSection>()->remoteField();
     ASSERT_TRUE(field);
@@ -280,7 +279,7 @@ TEST_F(ProjectSettingsSheetTest, UnlinkingSendsBothFieldsEmptyAndShowsNotLinked)
 {
     auto project = stored(ProjectRole::lead);
     project.githubRepository = "tovra/kv";
-    open(project, S::code);
+    open(project, app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code);
     EXPECT_EQ(code->face().remoteText, "github.com/tovra/kv");
@@ -304,7 +303,7 @@ TEST_F(ProjectSettingsSheetTest, UnlinkingSendsBothFieldsEmptyAndShowsNotLinked)
 
 TEST_F(ProjectSettingsSheetTest, NothingToRecordSendsOnlyTheAnswerAndSwitchingOffAsksWhereWorkHappens)
 {
-    open(stored(ProjectRole::lead), S::code);
+    open(stored(ProjectRole::lead), app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code && code->nothingToRecordSwitch());
     code->switchNothingToRecord(true);
@@ -332,7 +331,7 @@ TEST_F(ProjectSettingsSheetTest, ALeadsFolderLinkSavesTheRemoteAndMarksTheFolder
     fs::create_directories(plain);
     panelAnswers = {app::FolderPickResult{RepositoryFolder::Problem{"plain"}},
                     app::FolderPickResult{readFolder(root)}};
-    open(stored(ProjectRole::lead), S::code);
+    open(stored(ProjectRole::lead), app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code);
     code->chooseFolder();
@@ -363,7 +362,7 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
 {
     const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
     panelAnswers = {app::FolderPickResult{readFolder(root)}};
-    open(stored(ProjectRole::member), S::code);
+    open(stored(ProjectRole::member), app::ProjectSettingsSection::code);
     auto* code = body<app::CodeSection>();
     ASSERT_TRUE(code);
     EXPECT_FALSE(code->remoteMenuButton());
@@ -383,7 +382,7 @@ TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereI
             return answerPanel();
         }));
     panelAnswers = {app::FolderPickResult{readFolder(root)}, std::nullopt};
-    open(stored(ProjectRole::member), S::code);
+    open(stored(ProjectRole::member), app::ProjectSettingsSection::code);
     ASSERT_TRUE(body<app::CodeSection>());
     body<app::CodeSection>()->chooseFolder();
     run();
@@ -399,7 +398,7 @@ TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimeline
     auto project = stored(ProjectRole::lead);
     project.timelineInReview = true;
     project.timelineCompleted = false;
-    open(project, S::brief);
+    open(project, app::ProjectSettingsSection::brief);
     auto* why = sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"));
     ASSERT_TRUE(why);
     EXPECT_EQ(why->text(), QStringLiteral("Write"));
@@ -410,7 +409,7 @@ TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimeline
     EXPECT_TRUE(dynamic_cast<app::NewDeliverableSheet*>(sheet->presented())) << "one editing sheet at a time";
     sheet->presented()->close();
 
-    sheet->pickSection(S::board);
+    sheet->pickSection(app::ProjectSettingsSection::board);
     auto* rename = sheet->findChild<QPushButton*>(QStringLiteral("renameStages"));
     ASSERT_TRUE(rename);
     rename->click();
@@ -434,7 +433,7 @@ class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
     QWidget window;
 
-    app::ProjectSettingsSheet* open(S section)
+    app::ProjectSettingsSheet* open(app::ProjectSettingsSection section)
     {
         window.show();
         auto* sheet = app::showProjectSettingsSheet(*model, 1, section, 1, &window);
@@ -445,7 +444,7 @@ protected:
 
 TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
 {
-    auto* sheet = open(S::people);
+    auto* sheet = open(app::ProjectSettingsSection::people);
     QPointer<app::ProjectSettingsSheet> shown(sheet);
     for (const auto section : sheet->sections()) {
         sheet->pickSection(section);
@@ -453,7 +452,7 @@ TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
         ASSERT_TRUE(sheet->body()) << rawValue(section);
         EXPECT_FALSE(sheet->sectionLine()->text().isEmpty()) << rawValue(section);
     }
-    sheet->pickSection(S::board);
+    sheet->pickSection(app::ProjectSettingsSection::board);
     auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
     ASSERT_TRUE(board);
     EXPECT_TRUE(board->placementPicker()->isEnabled()) << "a sample lead may try";
@@ -471,7 +470,7 @@ TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
 
 TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAndTakesChanges)
 {
-    auto* sheet = open(S::client);
+    auto* sheet = open(app::ProjectSettingsSection::client);
     auto* client = dynamic_cast<app::ClientSection*>(sheet->body());
     ASSERT_TRUE(client);
     auto* form = client->pane()->form();

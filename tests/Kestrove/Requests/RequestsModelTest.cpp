@@ -10,7 +10,6 @@ namespace {
 
 using app::RequestAction;
 using app::RequestDecisionArea;
-using S = ConcourseRequestState;
 
 std::vector<std::int64_t> requestIdsOf(const std::vector<ConcourseRequest>& requests)
 {
@@ -22,15 +21,15 @@ std::vector<std::int64_t> requestIdsOf(const std::vector<ConcourseRequest>& requ
 TEST(RequestsModel, ListsAreNewestFirstByStateAndKeepTheServersOrderForEqualTimes)
 {
     const auto list = requestListFixture({
-        requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-        requestFixture(2, S::toRead, "2026-03-05T11:00:00Z"),
-        requestFixture(3, S::toRead, "2026-03-05T09:00:00Z"),
-        requestFixture(4, S::asked, "2026-03-04T09:00:00Z"),
-        requestFixture(5, S::toRead, "2026-03-05T10:00:00Z"),
-        requestFixture(6, S::accepted, "2026-03-06T09:00:00Z"),
-        requestFixture(7, S::asked, "2026-03-04T12:00:00Z"),
-        requestFixture(8, S::unknown, "2026-03-06T09:00:00Z"),
-        requestFixture(9, S::declined, "2026-03-06T09:00:00Z"),
+        requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+        requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z"),
+        requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z"),
+        requestFixture(4, ConcourseRequestState::asked, "2026-03-04T09:00:00Z"),
+        requestFixture(5, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+        requestFixture(6, ConcourseRequestState::accepted, "2026-03-06T09:00:00Z"),
+        requestFixture(7, ConcourseRequestState::asked, "2026-03-04T12:00:00Z"),
+        requestFixture(8, ConcourseRequestState::unknown, "2026-03-06T09:00:00Z"),
+        requestFixture(9, ConcourseRequestState::declined, "2026-03-06T09:00:00Z"),
     });
     const auto lists = app::requestLists(list);
     EXPECT_EQ(requestIdsOf(lists.toRead), (std::vector<std::int64_t>{2, 1, 5, 3}));
@@ -40,12 +39,12 @@ TEST(RequestsModel, ListsAreNewestFirstByStateAndKeepTheServersOrderForEqualTime
 
 TEST(RequestsModel, TheSelectionIsTheChoiceElseTheNewestToReadElseTheNewestWaiting)
 {
-    const auto toReadAndWaiting = requestListFixture({requestFixture(1, S::asked, "2026-03-05T12:00:00Z"),
-                                                      requestFixture(2, S::toRead, "2026-03-05T10:00:00Z"),
-                                                      requestFixture(3, S::toRead, "2026-03-05T11:00:00Z")});
-    const auto waitingOnly = requestListFixture({requestFixture(4, S::asked, "2026-03-05T10:00:00Z"),
-                                                 requestFixture(5, S::asked, "2026-03-05T11:00:00Z")});
-    const auto answeredOnly = requestListFixture({requestFixture(6, S::accepted, "2026-03-05T10:00:00Z")});
+    const auto toReadAndWaiting = requestListFixture({requestFixture(1, ConcourseRequestState::asked, "2026-03-05T12:00:00Z"),
+                                                      requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                                      requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z")});
+    const auto waitingOnly = requestListFixture({requestFixture(4, ConcourseRequestState::asked, "2026-03-05T10:00:00Z"),
+                                                 requestFixture(5, ConcourseRequestState::asked, "2026-03-05T11:00:00Z")});
+    const auto answeredOnly = requestListFixture({requestFixture(6, ConcourseRequestState::accepted, "2026-03-05T10:00:00Z")});
     struct Case {
         const char* name;
         std::optional<std::int64_t> chosen;
@@ -68,12 +67,12 @@ TEST(RequestsModel, TheSelectionIsTheChoiceElseTheNewestToReadElseTheNewestWaiti
 
 TEST(RequestsModel, TheRecordLoadedOnItsOwnWinsAndAChoiceIsForgottenOnlyWhenALoadedListLostIt)
 {
-    const auto list = requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z", "From the list"),
-                                          requestFixture(2, S::declined, "2026-03-05T10:00:00Z")});
+    const auto list = requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z", "From the list"),
+                                          requestFixture(2, ConcourseRequestState::declined, "2026-03-05T10:00:00Z")});
     std::unordered_map<std::int64_t, ConcourseRequest> details{
-        {1, requestFixture(1, S::asked, "2026-03-05T10:00:00Z", "Loaded")}};
+        {1, requestFixture(1, ConcourseRequestState::asked, "2026-03-05T10:00:00Z", "Loaded")}};
     EXPECT_EQ(app::selectedRequestRecord(1, details, &list)->title, "Loaded");
-    EXPECT_EQ(app::selectedRequestRecord(2, details, &list)->state, S::declined);
+    EXPECT_EQ(app::selectedRequestRecord(2, details, &list)->state, ConcourseRequestState::declined);
     EXPECT_FALSE(app::selectedRequestRecord(3, details, &list));
     EXPECT_EQ(app::selectedRequestRecord(1, details, nullptr)->title, "Loaded");
     EXPECT_FALSE(app::selectedRequestRecord(std::nullopt, details, &list));
@@ -86,9 +85,9 @@ TEST(RequestsModel, TheRecordLoadedOnItsOwnWinsAndAChoiceIsForgottenOnlyWhenALoa
 
 TEST(RequestsModel, TheSignCountsTheListOnceLoadedElseTheProjectsCount)
 {
-    const auto list = requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                                          requestFixture(2, S::asked, "2026-03-05T10:00:00Z"),
-                                          requestFixture(3, S::asked, "2026-03-05T10:00:00Z")});
+    const auto list = requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                          requestFixture(2, ConcourseRequestState::asked, "2026-03-05T10:00:00Z"),
+                                          requestFixture(3, ConcourseRequestState::asked, "2026-03-05T10:00:00Z")});
     EXPECT_EQ(app::requestsToReadCount(&list, requestsProject(7)), 1);
     EXPECT_EQ(app::requestsToReadCount(nullptr, requestsProject(3)), 3);
     EXPECT_EQ(app::requestsToReadCount(nullptr, requestsProject(3, false)), 0);
@@ -98,7 +97,7 @@ TEST(RequestsModel, RowLinesTellWhoWhenAndTheSimilarTaskOrTheKind)
 {
     const auto now = at("2026-03-05T10:00:00Z");
     auto request = [](const char* sentAt, std::optional<ConcourseRequestKind> kind, bool similar) {
-        auto made = requestFixture(1, S::toRead, sentAt);
+        auto made = requestFixture(1, ConcourseRequestState::toRead, sentAt);
         made.kind = kind;
         if (similar) made.similarTask = ConcourseRequestTaskLink{24, "KV-24", "Check-in", std::nullopt};
         return made;
@@ -124,44 +123,44 @@ TEST(RequestsModel, RowLinesTellWhoWhenAndTheSimilarTaskOrTheKind)
 
 TEST(RequestsModel, TheDetailOffersByStateAndDecidability)
 {
-    auto made = [](S state, bool decidable) {
+    auto made = [](ConcourseRequestState state, bool decidable) {
         auto request = requestFixture(1, state, "2026-03-05T10:00:00Z");
         request.decidable = decidable;
         return request;
     };
     struct Case {
-        S state;
+        ConcourseRequestState state;
         bool decidable;
         bool reader;
         RequestDecisionArea area;
     };
     const Case cases[] = {
-        {S::toRead, true, true, RequestDecisionArea::buttons},
-        {S::asked, true, false, RequestDecisionArea::buttons},
-        {S::toRead, false, true, RequestDecisionArea::readerNote},
-        {S::asked, false, false, RequestDecisionArea::nothing},
-        {S::accepted, true, true, RequestDecisionArea::outcome},
-        {S::joined, false, false, RequestDecisionArea::outcome},
-        {S::declined, false, true, RequestDecisionArea::outcome},
-        {S::unknown, true, true, RequestDecisionArea::nothing},
+        {ConcourseRequestState::toRead, true, true, RequestDecisionArea::buttons},
+        {ConcourseRequestState::asked, true, false, RequestDecisionArea::buttons},
+        {ConcourseRequestState::toRead, false, true, RequestDecisionArea::readerNote},
+        {ConcourseRequestState::asked, false, false, RequestDecisionArea::nothing},
+        {ConcourseRequestState::accepted, true, true, RequestDecisionArea::outcome},
+        {ConcourseRequestState::joined, false, false, RequestDecisionArea::outcome},
+        {ConcourseRequestState::declined, false, true, RequestDecisionArea::outcome},
+        {ConcourseRequestState::unknown, true, true, RequestDecisionArea::nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rawValue(c.state)));
         EXPECT_EQ(app::requestDecisionArea(made(c.state, c.decidable), c.reader), c.area);
     }
-    EXPECT_EQ(app::requestActions(S::toRead),
+    EXPECT_EQ(app::requestActions(ConcourseRequestState::toRead),
               (std::vector{RequestAction::accept, RequestAction::join, RequestAction::ask, RequestAction::decline}));
-    EXPECT_EQ(app::requestActions(S::asked),
+    EXPECT_EQ(app::requestActions(ConcourseRequestState::asked),
               (std::vector{RequestAction::accept, RequestAction::join, RequestAction::decline}));
-    EXPECT_EQ(app::requestOutcomeLook(S::declined).symbol, "xmark.circle");
-    EXPECT_EQ(app::requestOutcomeLook(S::declined).tone, app::Tone::neutral);
-    EXPECT_EQ(app::requestOutcomeLook(S::joined).symbol, "checkmark.circle");
-    EXPECT_EQ(app::requestOutcomeLook(S::accepted).tone, app::Tone::positive);
+    EXPECT_EQ(app::requestOutcomeLook(ConcourseRequestState::declined).symbol, "xmark.circle");
+    EXPECT_EQ(app::requestOutcomeLook(ConcourseRequestState::declined).tone, app::Tone::neutral);
+    EXPECT_EQ(app::requestOutcomeLook(ConcourseRequestState::joined).symbol, "checkmark.circle");
+    EXPECT_EQ(app::requestOutcomeLook(ConcourseRequestState::accepted).tone, app::Tone::positive);
 }
 
 TEST(RequestsModel, FollowUpsAndMessagesAreShownAsTheClientWroteThem)
 {
-    auto request = requestFixture(1, S::toRead, "2026-03-05T10:00:00Z");
+    auto request = requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z");
     request.followUps = {{"When?", std::string("Tuesday")}, {"Where?", std::nullopt}, {"Who?", std::string()},
                          {"", std::string("Everyone")}};
     const auto followUps = app::answeredFollowUps(request);
@@ -184,7 +183,7 @@ TEST(RequestsModel, FollowUpsAndMessagesAreShownAsTheClientWroteThem)
 
 TEST(RequestsModel, TheAcceptedTaskComesFromTheStoredRecordFirst)
 {
-    auto answer = requestFixture(1, S::accepted, "2026-03-05T10:00:00Z");
+    auto answer = requestFixture(1, ConcourseRequestState::accepted, "2026-03-05T10:00:00Z");
     auto stored = answer;
     stored.task = ConcourseRequestTaskLink{9, "KV-9", "Stored", std::nullopt};
     EXPECT_EQ(app::acceptedTaskIdentifier(answer, &stored), "KV-9");

@@ -17,7 +17,6 @@
 namespace kestrove::test {
 namespace {
 
-using S = ConcourseRequestState;
 
 class RequestsPageGallery : public SampleGalleryTest {
 protected:

@@ -25,7 +25,6 @@
 namespace kestrove::test {
 namespace {
 
-using S = ConcourseRequestState;
 
 // The look changes running on `view`, driven by hand so no real time passes.
 std::vector<QSequentialAnimationGroup*> requestsMotionRunning(QWidget& view)
@@ -108,11 +107,11 @@ TEST_F(RequestsPageTest, RowsComeNewestFirstAndTheNewestToReadIsSelectedAndLoade
 {
     showPage();
     EXPECT_NE(page->listSpinner(), nullptr) << "loading";
-    answerList(200, requestListJSON(requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                                                        requestFixture(2, S::toRead, "2026-03-05T11:00:00Z"),
-                                                        requestFixture(3, S::toRead, "2026-03-05T09:00:00Z"),
-                                                        requestFixture(4, S::asked, "2026-03-04T09:00:00Z"),
-                                                        requestFixture(5, S::declined, "2026-03-04T09:00:00Z")},
+    answerList(200, requestListJSON(requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                                        requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z"),
+                                                        requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z"),
+                                                        requestFixture(4, ConcourseRequestState::asked, "2026-03-04T09:00:00Z"),
+                                                        requestFixture(5, ConcourseRequestState::declined, "2026-03-04T09:00:00Z")},
                                                        2, 0, 1)));
     EXPECT_EQ(page->listSpinner(), nullptr);
     EXPECT_EQ(rowIds(), (std::vector<std::int64_t>{2, 1, 3, 4}));
@@ -127,14 +126,14 @@ TEST_F(RequestsPageTest, RowsComeNewestFirstAndTheNewestToReadIsSelectedAndLoade
 
     // The full record replaces the list's entry in the same detail.
     transport->respond(HTTPMethod::get, "concourse_requests/2", 200,
-                       requestJSON(requestFixture(2, S::toRead, "2026-03-05T11:00:00Z", "In full")));
+                       requestJSON(requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z", "In full")));
     run();
     EXPECT_EQ(page->detail(), first);
     EXPECT_EQ(detailTitle(*page->detail()), QStringLiteral("In full"));
 
     // A newer request arriving later does not take the selection.
     model->store()->editConcourseRequests([](auto& lists) {
-        lists[17].requests.push_back(requestFixture(6, S::toRead, "2026-03-05T12:00:00Z"));
+        lists[17].requests.push_back(requestFixture(6, ConcourseRequestState::toRead, "2026-03-05T12:00:00Z"));
     });
     run();
     EXPECT_EQ(rowIds().front(), 6);
@@ -152,8 +151,8 @@ TEST_F(RequestsPageTest, RowsComeNewestFirstAndTheNewestToReadIsSelectedAndLoade
 TEST_F(RequestsPageTest, WaitingOnlyListsStartWithTheLabelAndAnAnsweredOnlyListShowsJustTheTally)
 {
     model->store()->setConcourseRequests(
-        {{17, requestListFixture({requestFixture(1, S::asked, "2026-03-05T10:00:00Z"),
-                                  requestFixture(2, S::asked, "2026-03-05T11:00:00Z")})}});
+        {{17, requestListFixture({requestFixture(1, ConcourseRequestState::asked, "2026-03-05T10:00:00Z"),
+                                  requestFixture(2, ConcourseRequestState::asked, "2026-03-05T11:00:00Z")})}});
     showPage();
     EXPECT_EQ(rowIds(), (std::vector<std::int64_t>{2, 1}));
     ASSERT_NE(page->waitingLabel(), nullptr);
@@ -162,7 +161,7 @@ TEST_F(RequestsPageTest, WaitingOnlyListsStartWithTheLabelAndAnAnsweredOnlyListS
 
     model->setSelectedRequest({});
     model->store()->setConcourseRequests(
-        {{17, requestListFixture({requestFixture(3, S::accepted, "2026-03-05T10:00:00Z")}, 2, 0, 1)}});
+        {{17, requestListFixture({requestFixture(3, ConcourseRequestState::accepted, "2026-03-05T10:00:00Z")}, 2, 0, 1)}});
     run();
     EXPECT_TRUE(page->rows().empty());
     EXPECT_EQ(page->waitingLabel(), nullptr);
@@ -187,7 +186,7 @@ TEST_F(RequestsPageTest, AFailedFirstLoadSaysSoUntilAListArrivesAndAFailedReload
     model->setSelectedRequest({});
 
     // A reload elsewhere brings the list: the line gives way.
-    model->store()->setConcourseRequests({{17, requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z")})}});
+    model->store()->setConcourseRequests({{17, requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z")})}});
     host.show();
     run();
     EXPECT_EQ(page->failureLine(), nullptr);
@@ -206,8 +205,8 @@ TEST_F(RequestsPageTest, AnAnsweredRequestOpenedElsewhereShowsInTheDetailOnlyAnd
     showPage();
     EXPECT_EQ(page->detail(), nullptr);
     EXPECT_NE(page->detailSpinner(), nullptr) << "the choice names a request nobody holds yet";
-    answerList(200, requestListJSON(requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                                                        requestFixture(9, S::declined, "2026-03-01T10:00:00Z")})));
+    answerList(200, requestListJSON(requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                                        requestFixture(9, ConcourseRequestState::declined, "2026-03-01T10:00:00Z")})));
     EXPECT_EQ(page->detailSpinner(), nullptr);
     ASSERT_NE(page->detail(), nullptr);
     EXPECT_EQ(page->detail()->request().id, 9);
@@ -219,7 +218,7 @@ TEST_F(RequestsPageTest, AnAnsweredRequestOpenedElsewhereShowsInTheDetailOnlyAnd
     host.show();
     run();
     // A reload removed it: leaving forgets it.
-    model->store()->setConcourseRequests({{17, requestListFixture({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z")})}});
+    model->store()->setConcourseRequests({{17, requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z")})}});
     run();
     host.hide();
     EXPECT_EQ(chosen(), std::nullopt);
@@ -246,9 +245,9 @@ protected:
 
 TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes)
 {
-    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z"),
-                requestFixture(3, S::toRead, "2026-03-05T08:00:00Z")});
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z"),
+                requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T08:00:00Z")});
     ASSERT_EQ(page->rows().size(), 3U);
     EXPECT_TRUE(requestsMotionRunning(*page->rows()[0]).empty()) << "the first list comes without motion";
     const QPoint stood = page->rows()[1]->mapTo(page, QPoint(0, 0));
@@ -276,11 +275,11 @@ TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes
     EXPECT_TRUE(leavingRows().empty());
 
     // A new request drops in from above; one that is only answered leaves at once.
-    editList([](auto& requests) { requests.push_back(requestFixture(4, S::toRead, "2026-03-05T11:00:00Z")); });
+    editList([](auto& requests) { requests.push_back(requestFixture(4, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z")); });
     ASSERT_EQ(page->rows().front()->request().id, 4);
     EXPECT_EQ(requestsMotionLength(*page->rows().front()), 260);
     EXPECT_LT(app::motionLookOf(*page->rows().front()).offset.y(), 0);
-    editList([](auto& requests) { requests.front().state = S::accepted; });
+    editList([](auto& requests) { requests.front().state = ConcourseRequestState::accepted; });
     EXPECT_EQ(page->rows().size(), 2U);
     EXPECT_TRUE(leavingRows().empty()) << "a change of state alone moves nothing";
 }
@@ -288,8 +287,8 @@ TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes
 TEST_F(RequestsMotionTest, UnderReduceMotionALeavingRowOnlyFadesOnTheEaseInOut)
 {
     auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
-    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z")});
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z")});
     editList([](auto& requests) { requests.pop_back(); });
     auto leaving = leavingRows();
     ASSERT_EQ(leaving.size(), 1U);
@@ -301,8 +300,8 @@ TEST_F(RequestsMotionTest, UnderReduceMotionALeavingRowOnlyFadesOnTheEaseInOut)
 
 TEST_F(RequestsMotionTest, TheOldDetailFadesOutWhileTheNextRisesAndIsDeletedAfter)
 {
-    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                requestFixture(2, S::toRead, "2026-03-05T09:00:00Z")});
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z")});
     QPointer<app::RequestDetail> first(page->detail());
     ASSERT_FALSE(first.isNull());
     requestsMotionAt(*first, 220);
@@ -351,8 +350,8 @@ TEST_F(RequestsMotionTest, TheFailureLineFadesInAtTheLoadsEnd)
 
 TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
 {
-    showLoaded({requestFixture(1, S::toRead, "2026-03-05T10:00:00Z"),
-                requestFixture(2, S::asked, "2026-03-05T09:00:00Z", "Brighter lobby")});
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::asked, "2026-03-05T09:00:00Z", "Brighter lobby")});
     ASSERT_EQ(page->rows().size(), 2U);
     app::RequestsSign sign(*model, requestsProject());
     struct Case {
