@@ -398,12 +398,30 @@ void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
 
     std::map<std::int64_t, LabelRow*> held;
     for (auto* row : rows_) held.emplace(row->label().id, row);
+    // A row whose label went stays where it stood, out of the layout, until it has faded.
+    std::map<std::int64_t, QPointer<LabelRow>> leaving;
+    std::map<std::int64_t, QRect> stood;
+    for (auto it = held.begin(); it != held.end();) {
+        const bool listed = std::any_of(labels_.begin(), labels_.end(),
+                                        [id = it->first](const TaskLabel& label) { return label.id == id; });
+        if (listed) {
+            ++it;
+            continue;
+        }
+        LabelRow* row = it->second;
+        stood.emplace(it->first, row->geometry());
+        column->removeWidget(row);
+        row->setObjectName(QStringLiteral("labelRowLeaving"));
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused)) focused->clearFocus();
+        leaving.emplace(it->first, row);
+        it = held.erase(it);
+    }
     std::vector<LabelRow*> placed;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         LabelRow* row = nullptr;
         if (const auto found = held.find(labels_[i].id); found != held.end()) {
             row = found->second;
-            held.erase(found);
             row->setLabel(labels_[i], i, labels_.size());
             if (column->indexOf(row) != static_cast<int>(i)) {
                 column->removeWidget(row);
@@ -412,23 +430,16 @@ void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
         } else {
             row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
             column->insertWidget(static_cast<int>(i), row);
+            row->show();
         }
-        // At its new place at once, so no frame shows it both moved and offset.
-        row->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
-        row->show();
         placed.push_back(row);
     }
     rows_ = placed;
-
-    // A row whose label went stays where it stood, out of the layout, until it has faded.
-    std::map<std::int64_t, QPointer<LabelRow>> leaving;
-    for (const auto& [id, row] : held) {
-        column->removeWidget(row);
-        row->setObjectName(QStringLiteral("labelRowLeaving"));
-        row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused)) focused->clearFocus();
-        leaving.emplace(id, row);
-    }
+    // Showing a row lays the box out in the room it had: every row goes to its place afresh, so no
+    // frame shows one both moved and offset, and the leaving ones back where they stood.
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
+    for (const auto& [id, row] : leaving) row->setGeometry(stood.at(id));
     if (!change) {
         for (const auto& [id, row] : leaving) delete row.data();
     } else {
@@ -463,14 +474,18 @@ void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
         if (from > 0) {
             QPointer<GroupedFormSection> box(box_);
             QSpacerItem* slack = slack_;
-            animate(box_, animation, 0, from, 0, [box, slack](double height) {
+            const auto keep = [box, slack](double height) {
                 if (!box) return;
                 slack->changeSize(0, static_cast<int>(std::lround(height)), QSizePolicy::Minimum, QSizePolicy::Fixed);
                 box->layout()->invalidate();
-            });
+            };
+            keep(from);
+            animate(box_, animation, 0, from, 0, keep);
         }
     }
-    if (auto* dot = newRow_ ? newRow_->findChild<LabelsCardDot*>() : nullptr) dot->setColour(nextLabelColour(labels_));
+    if (newRow_)
+        if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
+            dot->setColour(nextLabelColour(labels_));
     box_->update();
     refreshAddButton();
 }
@@ -482,7 +497,9 @@ QWidget* LabelsCard::addRow(QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 0, 10, 0);
     line->setSpacing(10);
-    line->addWidget(new LabelsCardDot(nextLabelColour(labels_), row), 0, Qt::AlignVCenter);
+    auto* dot = new LabelsCardDot(nextLabelColour(labels_), row);
+    dot->setObjectName(QStringLiteral("newLabelDot"));
+    line->addWidget(dot, 0, Qt::AlignVCenter);
     newName_ = cardLineEdit(13, true, row);
     newName_->setObjectName(QStringLiteral("newLabelName"));
     newName_->setAccessibleName(qt(Copy::Labels::name));

@@ -98,12 +98,8 @@ std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>
             continue;
         }
         const int shift = *was - static_cast<int>(at);
-        if (shift == 0) continue;
-        // Reduce Motion keeps rows from travelling: a moved one comes in at its new place instead.
-        if (reduceMotion)
-            change.rows.push_back({after[at], LabelRowMotionKind::fadesIn, 0});
-        else
-            change.rows.push_back({after[at], LabelRowMotionKind::slides, shift});
+        // Reduce Motion keeps rows from travelling: a moved one is at its new place at once.
+        if (shift != 0 && !reduceMotion) change.rows.push_back({after[at], LabelRowMotionKind::slides, shift});
     }
     for (const std::int64_t id : before)
         if (!placeIn(after, id)) change.rows.push_back({id, LabelRowMotionKind::fadesOut, 0});

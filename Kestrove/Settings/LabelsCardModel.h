@@ -60,9 +60,9 @@ std::string labelDeleteMessage(const TaskLabel& label, const std::vector<TaskLab
 
 // How one row shows a change of the label list.
 enum class LabelRowMotionKind {
-    // A kept row whose place changed glides there from its old place.
+    // A kept row whose place changed glides there from its old place (not under Reduce Motion).
     slides,
-    // It comes in where it now stands (a new label, or under Reduce Motion a moved one).
+    // A new label comes in where it now stands.
     fadesIn,
     // A label no longer listed fades out where it stood.
     fadesOut,
