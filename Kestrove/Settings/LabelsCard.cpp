@@ -391,9 +391,8 @@ void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
 {
     std::vector<std::int64_t> after;
     for (const auto& label : labels_) after.push_back(label.id);
-    const bool reduce = reducesMotion();
-    const auto change = labelsListMotion(before, after, reduce);
-    const Animation& animation = labelsListAnimation(reduce);
+    const auto change = labelsListMotion(before, after);
+    const Animation& animation = labelsListAnimation(reducesMotion());
     auto* column = static_cast<QVBoxLayout*>(box_->layout());
 
     std::map<std::int64_t, LabelRow*> held;

@@ -82,7 +82,7 @@ std::string labelDeleteMessage(const TaskLabel& label, const std::vector<TaskLab
 }
 
 std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>& before,
-                                                 const std::vector<std::int64_t>& after, bool reduceMotion)
+                                                 const std::vector<std::int64_t>& after)
 {
     if (before == after) return std::nullopt;
     const auto placeIn = [](const std::vector<std::int64_t>& ids, std::int64_t id) -> std::optional<int> {
@@ -98,8 +98,7 @@ std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>
             continue;
         }
         const int shift = *was - static_cast<int>(at);
-        // Reduce Motion keeps rows from travelling: a moved one is at its new place at once.
-        if (shift != 0 && !reduceMotion) change.rows.push_back({after[at], LabelRowMotionKind::slides, shift});
+        if (shift != 0) change.rows.push_back({after[at], LabelRowMotionKind::slides, shift});
     }
     for (const std::int64_t id : before)
         if (!placeIn(after, id)) change.rows.push_back({id, LabelRowMotionKind::fadesOut, 0});

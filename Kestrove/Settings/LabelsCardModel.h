@@ -60,7 +60,7 @@ std::string labelDeleteMessage(const TaskLabel& label, const std::vector<TaskLab
 
 // How one row shows a change of the label list.
 enum class LabelRowMotionKind {
-    // A kept row whose place changed glides there from its old place (not under Reduce Motion).
+    // A kept row whose place changed glides there from its old place.
     slides,
     // A new label comes in where it now stands.
     fadesIn,
@@ -85,8 +85,9 @@ struct LabelsListMotion {
 // The motion of going from the label ids `before` to `after` (both in the card's order); none when
 // the order of ids is the same, as after a rename or a new colour.
 std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>& before,
-                                                 const std::vector<std::int64_t>& after, bool reduceMotion);
-// What a change of the label list animates with, and what the new-label row's opening and closing do.
+                                                 const std::vector<std::int64_t>& after);
+// What a change of the label list animates with, and what the new-label row's opening and closing
+// do; under Reduce Motion both are the short ease-in-out, rows still going to their places.
 const Animation& labelsListAnimation(bool reduceMotion);
 const Animation& labelsNewRowAnimation(bool reduceMotion);
 

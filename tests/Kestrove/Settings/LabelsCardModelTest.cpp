@@ -95,24 +95,21 @@ TEST(LabelsCardModelTest, AChangeOfTheListSlidesKeptRowsAndFadesNewAndRemovedOne
         const char* name;
         Ids before;
         Ids after;
-        bool reduce;
         std::optional<app::LabelsListMotion> expected;
     };
     const std::vector<Case> cases{
-        {"same order (a rename, a colour)", {1, 2, 3}, {1, 2, 3}, false, std::nullopt},
-        {"first moved down", {1, 2, 3}, {2, 1, 3}, false, app::LabelsListMotion{{{2, Kind::slides, 1}, {1, Kind::slides, -1}}, 0}},
-        {"last moved to the top", {1, 2, 3}, {3, 1, 2}, false,
+        {"same order (a rename, a colour)", {1, 2, 3}, {1, 2, 3}, std::nullopt},
+        {"first moved down", {1, 2, 3}, {2, 1, 3}, app::LabelsListMotion{{{2, Kind::slides, 1}, {1, Kind::slides, -1}}, 0}},
+        {"last moved to the top", {1, 2, 3}, {3, 1, 2},
          app::LabelsListMotion{{{3, Kind::slides, 2}, {1, Kind::slides, -1}, {2, Kind::slides, -1}}, 0}},
-        {"moved under Reduce Motion", {1, 2, 3}, {2, 1, 3}, true, app::LabelsListMotion{{}, 0}},
-        {"middle deleted", {1, 2, 3}, {1, 3}, false, app::LabelsListMotion{{{3, Kind::slides, 1}, {2, Kind::fadesOut, 0}}, 1}},
-        {"middle deleted under Reduce Motion", {1, 2, 3}, {1, 3}, true, app::LabelsListMotion{{{2, Kind::fadesOut, 0}}, 1}},
-        {"added at the end", {1, 2}, {1, 2, 4}, false, app::LabelsListMotion{{{4, Kind::fadesIn, 0}}, 0}},
-        {"added on top", {1, 2}, {5, 1, 2}, false,
+        {"middle deleted", {1, 2, 3}, {1, 3}, app::LabelsListMotion{{{3, Kind::slides, 1}, {2, Kind::fadesOut, 0}}, 1}},
+        {"added at the end", {1, 2}, {1, 2, 4}, app::LabelsListMotion{{{4, Kind::fadesIn, 0}}, 0}},
+        {"added on top", {1, 2}, {5, 1, 2},
          app::LabelsListMotion{{{5, Kind::fadesIn, 0}, {1, Kind::slides, -1}, {2, Kind::slides, -1}}, 0}},
-        {"all replaced by fewer", {1, 2}, {3}, true,
+        {"all replaced by fewer", {1, 2}, {3},
          app::LabelsListMotion{{{3, Kind::fadesIn, 0}, {1, Kind::fadesOut, 0}, {2, Kind::fadesOut, 0}}, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::labelsListMotion(c.before, c.after, c.reduce), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(app::labelsListMotion(c.before, c.after), c.expected) << c.name;
 }
 
 TEST(LabelsCardModelTest, TheListAndTheNewLabelRowRunOnTheirCurvesOrTheReducedEaseInOut)

@@ -244,13 +244,7 @@ TEST_P(LabelsCardMotionTest, AMovedLabelIsTheSameRowGoingToItsNewPlace)
     EXPECT_TRUE(bug->rowMenu()->actions().at(0)->isEnabled()) << "the row knows it can move up now";
     EXPECT_FALSE(chore->rowMenu()->actions().at(0)->isEnabled());
     EXPECT_EQ(motionLength(*before[2]), -1) << "a row that keeps its place stays still";
-    if (reduced()) {
-        EXPECT_EQ(motionLength(*bug), -1);
-        EXPECT_EQ(drawnTop(*bug), 38);
-        EXPECT_EQ(drawnTop(*chore), 0);
-        return;
-    }
-    EXPECT_EQ(motionLength(*bug), 260);
+    EXPECT_EQ(motionLength(*bug), listLength());
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
         EXPECT_NEAR(drawnTop(*bug), 38 * eased(fraction), 0.6) << fraction;
@@ -282,7 +276,7 @@ TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtIt
         EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
         EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
         EXPECT_EQ(drawnTop(*polish), 76) << "it comes in at its place";
-        EXPECT_NEAR(drawnTop(*idea), reduced() ? 38 : 76 - 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_NEAR(drawnTop(*idea), 76 - 38 * eased(fraction), 0.6) << fraction;
     }
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
