@@ -439,9 +439,8 @@ void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
     for (std::size_t i = 0; i < rows_.size(); ++i)
         rows_[i]->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
     for (const auto& [id, row] : leaving) row->setGeometry(stood.at(id));
-    if (!change) {
-        for (const auto& [id, row] : leaving) delete row.data();
-    } else {
+    // Rows leave only when the ids changed, and so always with the motion.
+    if (change) {
         const auto rowOf = [&](std::int64_t id) -> LabelRow* {
             const auto kept = std::find_if(rows_.begin(), rows_.end(), [id](LabelRow* r) { return r->label().id == id; });
             if (kept != rows_.end()) return *kept;
