@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -177,6 +178,38 @@ TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
         EXPECT_FALSE(row->rowMenu());
         EXPECT_FALSE(row->colourMenu());
     }
+}
+
+// The lightness of a row menu's ellipsis as drawn now.
+int labelsMenuInkLightness(const QToolButton& menu)
+{
+    const QImage image = menu.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    // The most opaque pixel carries the ink itself, not its blend into the edge.
+    int alpha = 0;
+    int lightness = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > alpha) {
+                alpha = pixel.alpha();
+                lightness = pixel.lightness();
+            }
+    return lightness;
+}
+
+TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
+{
+    app::applyAppearance(app::AppearancePreference::light);
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    auto* menu = labels->rows().front()->menuButton();
+    ASSERT_TRUE(menu);
+    const int inLight = labelsMenuInkLightness(*menu);
+    app::applyAppearance(app::AppearancePreference::dark);
+    menu->grab();
+    const int inDark = labelsMenuInkLightness(*menu);
+    app::applyAppearance(app::AppearancePreference::system);
+    EXPECT_GE(inLight, 0);
+    EXPECT_GT(inDark, inLight + 60) << "the ellipsis kept the light appearance's ink";
 }
 
 // The card's motion, moved to set points by hand, with Reduce Motion off and on.
