@@ -12,6 +12,20 @@
 
 namespace kestrove::app {
 
+void stageScreenshotProject(AppModel& model, std::int64_t projectId, ProjectMode mode)
+{
+    model.revealProject(projectId);
+    auto modes = model.projectModes();
+    modes[projectId] = mode;
+    model.setProjectModes(std::move(modes));
+    if (model.boardFocus().contains(projectId)) {
+        auto focus = model.boardFocus();
+        focus.erase(projectId);
+        model.setBoardFocus(std::move(focus));
+    }
+    model.navigate(Destination::project(projectId));
+}
+
 std::optional<HoldNotice> screenshotRefusedMoveHold(const AppModel& model, std::int64_t projectId)
 {
     const auto& store = model.store();

@@ -1,7 +1,8 @@
 #pragma once
 
-// Board state for two staged board screens that a user's drag or click would otherwise make: the
-// hold of a move into work that readiness refused, and two hidden columns.
+// Board state for the staged Project screens: the Project shown in a mode, and what a user's drag
+// or click would otherwise make: the hold of a move into work that readiness refused, and two
+// hidden columns.
 
 #include "Kestrove/Model/AppModelTypes.h"
 
@@ -18,6 +19,10 @@ struct TaskSummary;
 namespace kestrove::app {
 
 class AppModel;
+
+// Shows the Project in `mode` as a person who opened it from the sidebar would see it: its
+// category unfolded, no stage column focused, the Project's place navigated to.
+void stageScreenshotProject(AppModel& model, std::int64_t projectId, ProjectMode mode);
 
 // The hold shown at the card of the Project's first backlog Task (in column order) whose
 // readiness is not approved, as if it had been dragged into the first in-progress stage and

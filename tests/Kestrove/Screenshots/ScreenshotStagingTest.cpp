@@ -138,5 +138,23 @@ TEST_F(ScreenshotStagingSampleTest, TheSampleBoardGetsAHoldOnceItsProjectIsLoade
     EXPECT_FALSE(app::screenshotRefusedMoveHold(*model, 404));
 }
 
+TEST_F(ScreenshotStagingSampleTest, AProjectIsStagedInItsModeWithoutAFocusedColumn)
+{
+    start(model->enterSampleData(false));
+    run();
+    model->setBoardFocus({{1, StageCategory::review}, {2, StageCategory::ready}});
+    model->setProjectModes({{1, app::ProjectMode::timeline}, {2, app::ProjectMode::list}});
+
+    app::stageScreenshotProject(*model, 1, app::ProjectMode::board);
+    EXPECT_EQ(model->destination(), app::Destination::project(1));
+    EXPECT_EQ(model->projectModes(), (std::map<std::int64_t, app::ProjectMode>{{1, app::ProjectMode::board},
+                                                                              {2, app::ProjectMode::list}}));
+    EXPECT_EQ(model->boardFocus(), (std::map<std::int64_t, StageCategory>{{2, StageCategory::ready}}));
+
+    AppChangeRecorder changes(*model);
+    app::stageScreenshotProject(*model, 1, app::ProjectMode::board);
+    EXPECT_EQ(changes.count(app::AppProperty::boardFocus), 0u) << "no focus left to remove";
+}
+
 } // namespace
 } // namespace kestrove::test
