@@ -5,6 +5,10 @@
 // KESTROVE_SCREENSHOTS_DIR set they are also copied there, to be looked at.
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Decisions/QuestionComposer.h"
+#include "Kestrove/Decisions/QuestionFiles.h"
+#include "Kestrove/Knowledge/SourceReader.h"
+#include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"
@@ -43,8 +47,15 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
+        // The screens the app installs into the views at its start.
+        app::installQuestionComposer();
+        app::installQuestionFiles();
+        app::installSourceReader();
+        app::installReviewRunScreens();
         // Screenshot mode: views show their arrivals at once.
         defaults->setText(app::AppModel::screenshotsKey, shots.string());
+        // As the run leaves it: split-flap displays show their values without flapping.
+        model->setFlapMotion(false);
         std::filesystem::create_directories(shots);
         start(model->enterSampleData(false));
         run();
@@ -89,8 +100,10 @@ protected:
     // One pass's values, the application in that appearance as the run sets it.
     app::ScreenshotPass pass(Appearance appearance)
     {
-        app::applyAppearance(appearance == Appearance::dark ? app::AppearancePreference::dark
-                                                            : app::AppearancePreference::light);
+        const auto preference =
+            appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
+        model->setAppearance(preference);
+        app::applyAppearance(preference);
         return {*model, *mainWindow, std::string(rawValue(appearance)), shots};
     }
 
