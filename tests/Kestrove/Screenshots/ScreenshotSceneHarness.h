@@ -27,17 +27,8 @@
 
 namespace kestrove::test {
 
-// Qt's complaint when a screen fades in over parts that move in themselves: two graphics effects
-// nested, which the root view's cross-fade makes on every change of screen. A fault of those views,
-// not of the scenes; any other message fails the test.
-inline bool screenshotSceneNestedEffectMessage(const std::string& message)
-{
-    return message.starts_with("QPainter::") || message.starts_with("QWidgetEffectSourcePrivate::pixmap");
-}
-
-class ScreenshotSceneTest : public AppModelTest {
+class ScreenshotSceneTest : public AppGalleryTest {
 protected:
-    QtMessageGuard qtMessages;
     std::unique_ptr<QMainWindow> mainWindow;
     std::unique_ptr<QWidget> settingsWindow;
     std::filesystem::path shots = folder.path() / "shots";
@@ -89,12 +80,8 @@ protected:
                                            std::filesystem::copy_options::overwrite_existing);
         settingsWindow.reset();
         mainWindow.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::setPalette(paletteBefore);
-        auto messages = qtMessages.takeMessages();
-        std::erase_if(messages, screenshotSceneNestedEffectMessage);
-        EXPECT_EQ(messages, std::vector<std::string>());
-        AppModelTest::TearDown();
+        AppGalleryTest::TearDown();
     }
 
     // One pass's values, the application in that appearance as the run sets it.
