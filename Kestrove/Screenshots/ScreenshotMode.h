@@ -12,16 +12,13 @@
 
 class QWidget;
 
-namespace kestrove {
-class UserDefaults;
-}
-
 namespace kestrove::app {
 
 class AppModel;
+class QSettingsUserDefaults;
 
 // The folder the run writes into; none turns the mode off. Any non-empty value turns it on.
-std::optional<std::filesystem::path> screenshotFolder(const UserDefaults& defaults);
+std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults);
 
 // The whole run: both passes, then the application is asked to quit. Awaited by the launch.
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder);
