@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -42,8 +43,7 @@ FlapDisplayContent briefClockDigits(std::string value, const char* label)
 bool briefClockScreenshotMode(const AppModel& model)
 {
     const auto& defaults = model.defaults();
-    const auto folder = defaults ? defaults->text(AppModel::screenshotsKey) : std::nullopt;
-    return folder && !folder->empty();
+    return defaults && screenshotFolder(*defaults);
 }
 
 } // namespace

@@ -371,6 +371,8 @@ void GuestsSheet::rebuildList()
     }
     }
     boxLayout_->addWidget(listContent_);
+    // Shown now, not when the layout gets to it, so the sheet's height is fitted with it.
+    listContent_->show();
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/CompanyRef.h"
 
@@ -46,8 +47,8 @@ Task<void> AppModel::launch()
     if (state_->phase != Phase::launching) co_return;
     const auto& seams = state_->launchSeams;
     if (seams.applyAppearance) seams.applyAppearance(state_->appearance);
-    const auto folder = defaults()->text(screenshotsKey);
-    if (folder && !folder->empty() && seams.runScreenshots) {
+    const auto folder = screenshotFolder(*defaults());
+    if (folder && seams.runScreenshots) {
         auto screenshots = seams.runScreenshots(this, std::filesystem::path(*folder));
         co_await std::move(screenshots);
         co_return;

@@ -82,7 +82,7 @@ void SidebarBadge::setCount(std::int64_t count, bool flips)
         // A badge told to flip from now on starts from the count it shows.
         flips_ = flips;
         auto* replaced = new CountBadge(static_cast<int>(old), true, flips, this);
-        layout()->replaceWidget(badge_, replaced);
+        delete layout()->replaceWidget(badge_, replaced);
         delete badge_;
         badge_ = replaced;
     }

@@ -10,6 +10,7 @@
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
+#include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/AppUpdater.h"
 #include "Kestrove/Shell/KestroveCommands.h"
@@ -33,13 +34,6 @@ namespace {
 
 // The app menu's Settings item, which views of the main window reach by its name.
 constexpr const char* settingsActionName = "openSettings";
-
-std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults)
-{
-    const auto folder = defaults.text(AppModel::screenshotsKey);
-    if (!folder || folder->empty()) return std::nullopt;
-    return std::filesystem::path(*folder);
-}
 
 } // namespace
 
@@ -77,6 +71,10 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     };
     // No arrival video ships with the app.
     seams.arrivalVideoCanPlay = [] { return false; };
+    // The run ends by quitting the app.
+    seams.runScreenshots = [](AppModel* model, std::filesystem::path folder) {
+        return runScreenshots(*model, std::move(folder));
+    };
     model_->setLaunchSeams(std::move(seams));
     connect(model_.get(), &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::appearance) applyAppearance(model_->appearance(), desktop_->colourScheme());

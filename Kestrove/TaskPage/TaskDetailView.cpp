@@ -26,6 +26,7 @@
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/TaskPage/BlockersSection.h"
 #include "Kestrove/TaskPage/ChecklistSection.h"
 #include "Kestrove/TaskPage/CriteriaSection.h"
@@ -566,9 +567,7 @@ void TaskDetailView::applyInspector()
 bool TaskDetailView::screenshotMode() const
 {
     const auto& defaults = model_.defaults();
-    if (!defaults) return false;
-    const auto folder = defaults->text(AppModel::screenshotsKey);
-    return folder && !folder->empty();
+    return defaults && screenshotFolder(*defaults);
 }
 
 void TaskDetailView::setTaskId(std::int64_t taskId)

@@ -8,6 +8,8 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -97,6 +99,23 @@ TEST_F(GuestsSheetTest, TheSheetLoadsTheProjectWhenItIsNotInTheStore)
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "projects/5"));
     QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("gil@example.com"));
     EXPECT_FALSE(sheet.inviteButton()->isEnabled());
+}
+
+TEST_F(GuestsSheetTest, AnOpenSheetGrowsToTheListThatReplacesItsSpinner)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    auto& sheet = open<GuestsSheet>(std::int64_t{5});
+    ASSERT_EQ(sheet.face().list, GuestsListState::loading);
+    IdTable<ProjectDetail> details;
+    details[5] = guestsProject({guestMembership(1, "Ana", ProjectRole::guest)});
+    model->store()->setProjectDetails(details);
+    IdTable<std::vector<Invitation>> waiting;
+    waiting[5] = {sentInvitation(61, "gil@example.com", std::nullopt, true)};
+    model->store()->setGuestInvitations(waiting);
+    ASSERT_EQ(sheet.face().list, GuestsListState::list);
+    // The list shows and the layout settles.
+    QApplication::processEvents();
+    EXPECT_GE(sheet.height(), sheet.layout()->totalMinimumSize().height()) << "the rows are not squeezed";
 }
 
 TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)

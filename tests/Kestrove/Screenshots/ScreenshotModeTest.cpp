@@ -1,0 +1,170 @@
+#include "Kestrove/Screenshots/ScreenshotMode.h"
+
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Records/TaskViewFilter.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+// The screens of one pass over the sample data, in the order they are written; the sample data
+// has what every one of them needs.
+const std::vector<std::string>& screenshotModeSampleStems()
+{
+    static const std::vector<std::string> stems = {
+        "01-sign-in-", "08-create-account-", "17-forgot-password-", "18-reset-password-",
+        "02-overview-", "14-overview-routes-", "03-decisions-",
+        "20-setup-1-aboutYou-", "20-setup-2-connectAI-", "20-setup-3-firstProject-", "20-setup-4-invite-",
+        "20-setup-5-howItWorks-", "20-setup-6-firstTask-", "21-setup-server-agents-", "22-setup-your-projects-",
+        "19-daily-brief-", "31-review-run-", "32-review-run-end-",
+        "33-project-overview-", "04-board-refused-move-", "30-board-hidden-columns-", "15-list-by-status-",
+        "05-knowledge-", "12-timeline-", "06-task-", "20-task-images-", "21-image-viewer-", "07-command-bar-",
+        "09-new-project-", "35-your-week-as-a-sign-", "10-maintenance-task-", "13-decisions-taken-over-",
+        "15-waiting-on-you-proposal-", "11-settings-agents-", "20-settings-ai-", "16-settings-general-",
+        "23-guests-of-a-project-", "24-guest-overview-", "25-guest-board-", "26-guest-new-task-",
+        "27-guest-task-she-added-", "28-guest-task-of-the-team-", "29-guest-company-settings-",
+    };
+    return stems;
+}
+
+std::set<std::string> screenshotModeFiles(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Qt's complaints but those of the sign-out's cross-fade, which fades the workspace out while
+// pages inside it still carry fades of their own: nested effects share one painter.
+std::vector<std::string> screenshotModeWarnings(std::vector<std::string> messages)
+{
+    std::erase_if(messages, [](const std::string& message) {
+        return message.starts_with("QPainter::") || message.starts_with("QWidgetEffectSourcePrivate::");
+    });
+    return messages;
+}
+
+// Qt's animations (the screens' cross-fades) on the executor's clock, so that each screen has
+// finished its motion when the run photographs it, as it has in real time.
+class ScreenshotModeAnimationClock final : public QAnimationDriver {
+public:
+    explicit ScreenshotModeAnimationClock(const ManualExecutor& executor) : executor_(executor), start_(executor.now())
+    {
+    }
+    qint64 elapsed() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(executor_.now() - start_).count();
+    }
+
+private:
+    const ManualExecutor& executor_;
+    TimePoint start_;
+};
+
+// The app itself on the virtual clock, with the screenshot key set before it starts.
+class ScreenshotModeTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    app::FakeFramework::Log updates;
+    std::unique_ptr<app::KestroveApp> kestrove;
+    std::filesystem::path shots = folder.path() / "pictures" / "run";
+    ScreenshotModeAnimationClock animations{*executor};
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        animations.install();
+    }
+    void TearDown() override
+    {
+        kestrove.reset();
+        animations.uninstall();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    // The files as they appear, in that order: at most one screen is written per step, since
+    // every screen waits longer than a step before its image.
+    std::vector<std::string> walk(Duration total)
+    {
+        std::vector<std::string> written;
+        std::set<std::string> seen;
+        constexpr Duration step = std::chrono::milliseconds(50);
+        for (Duration elapsed{}; elapsed < total; elapsed += step) {
+            executor->advance(step);
+            animations.advance();
+            executor->runUntil([] { return offMainWorkInFlight() == 0; });
+            QApplication::processEvents();
+            // What an event loop would delete (the screens faded out).
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            executor->runUntilIdle();
+            for (const auto& name : screenshotModeFiles(shots))
+                if (seen.insert(name).second) written.push_back(name);
+        }
+        return written;
+    }
+};
+
+// Two passes, dark then light, each writing every screen of the sample data in order; the run
+// leaves motion off and the light appearance stored, and gives the user back their filter.
+TEST_F(ScreenshotModeTest, WalksBothAppearancesOverTheSampleData)
+{
+    TaskViewFilter kept;
+    kept.onlyMine = true;
+    kept.statuses = {StageCategory::backlog};
+    defaults->setData(TaskViewFilter::defaultsKey, kept.storedData());
+    defaults->setText(app::AppModel::screenshotsKey, shots.string());
+    kestrove = std::make_unique<app::KestroveApp>(environment(), std::make_unique<app::FakeFramework>(updates));
+    kestrove->openMainWindow();
+
+    const auto written = walk(std::chrono::seconds(400));
+
+    std::vector<std::string> expected;
+    for (const char* appearance : {"dark", "light"})
+        for (const auto& stem : screenshotModeSampleStems()) expected.push_back(stem + appearance + ".png");
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(updates.starts, 0);
+    EXPECT_EQ(defaults->text("appearance"), "light");
+    EXPECT_EQ(defaults->boolean("flapMotion"), false);
+    EXPECT_EQ(kestrove->model().taskViewFilter(), kept);
+    EXPECT_EQ(TaskViewFilter::fromStoredData(defaults->data(TaskViewFilter::defaultsKey)), kept);
+    // The main window's client area at its fixed size; a sheet alone is smaller.
+    EXPECT_EQ(QImage(QString::fromStdString((shots / "02-overview-dark.png").string())).size(), QSize(1380, 860));
+    const QSize sheet = QImage(QString::fromStdString((shots / "09-new-project-light.png").string())).size();
+    EXPECT_LT(sheet.width(), 1380);
+    EXPECT_EQ(screenshotModeWarnings(qtMessages.takeMessages()), std::vector<std::string>());
+}
+
+// With no window to photograph the run makes its folder, turns motion off and ends at once.
+TEST_F(ScreenshotModeTest, EndsAtOnceWithoutAWindow)
+{
+    const auto run = start(app::runScreenshots(*model, shots));
+    advance(std::chrono::milliseconds(1500));
+
+    ASSERT_TRUE(run.done());
+    EXPECT_TRUE(std::filesystem::is_directory(shots));
+    EXPECT_EQ(screenshotModeFiles(shots), std::set<std::string>());
+    EXPECT_EQ(defaults->boolean("flapMotion"), false);
+    EXPECT_EQ(model->phase(), app::AppPhase::launching);
+}
+
+} // namespace
+} // namespace kestrove::test
