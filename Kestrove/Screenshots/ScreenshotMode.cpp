@@ -84,7 +84,7 @@ Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
     for (const auto appearance : screenshotAppearances) {
         model.setAppearance(appearance);
         model.signOut();
-        const ScreenshotPass pass{model, *window, std::string(rawValue(appearance)), folder};
+        const ScreenshotPass pass{model, *window, std::string(kestrove::rawValue(appearance)), folder};
         co_await runScreenshotPass(pass);
         checkCancellation();
     }

@@ -49,7 +49,7 @@ std::map<SetupStop, std::string> screenshotSetupAnswers(const std::vector<Projec
 
 std::string screenshotSetupStem(std::size_t index, SetupStop stop)
 {
-    return "20-setup-" + std::to_string(index + 1) + "-" + std::string(rawValue(stop)) + "-";
+    return "20-setup-" + std::to_string(index + 1) + "-" + std::string(kestrove::rawValue(stop)) + "-";
 }
 
 void answerScreenshotSetupStop(SetupProgress& progress, SetupStop stop,

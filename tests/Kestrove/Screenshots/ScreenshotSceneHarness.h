@@ -91,7 +91,7 @@ protected:
             appearance == Appearance::dark ? app::AppearancePreference::dark : app::AppearancePreference::light;
         model->setAppearance(preference);
         app::applyAppearance(preference);
-        return {*model, *mainWindow, std::string(rawValue(appearance)), shots};
+        return {*model, *mainWindow, std::string(kestrove::rawValue(appearance)), shots};
     }
 
     // Plays staged scenes to their end on the virtual clock, letting the views lay out and paint
