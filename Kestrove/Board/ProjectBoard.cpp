@@ -420,7 +420,6 @@ void ProjectBoard::watchInputs()
         case StoreProperty::taskDetails:
         case StoreProperty::account:
         case StoreProperty::completeCounts:
-        case StoreProperty::connection:
             recompute();
             break;
         default:
