@@ -4,7 +4,10 @@
 // events, layout, paint). Prints, per interaction, the frames, the slowest, the 95th percentile,
 // and how often the board and the list computed their decisions against how often they painted.
 //
-//     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]
+//     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID [ONLY]]
+//
+// ONLY runs just the interactions whose names hold it ("switch", "Task page|live", "list" ...), for
+// a profiler's sake.
 
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/ProjectBoard.h"
@@ -56,12 +59,20 @@ Counts& counts()
     return shared;
 }
 
+// The steps run from main, outside any event loop: what they let go later (deleteLater) would
+// never go, as no loop returns. A running loop deletes it once the event is handled; so does this.
+void deleteLetGo()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void pump()
 {
     // Everything the loop has to do now; timers that fall due meanwhile (animations) included.
     for (int round = 0; round < 4; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        deleteLetGo();
     }
 }
 
@@ -71,6 +82,7 @@ void settle(int milliseconds)
     timer.start();
     while (timer.elapsed() < milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        deleteLetGo();
         QThread::msleep(1);
     }
 }
@@ -163,11 +175,21 @@ void typeText(QWidget& target, const QString& text)
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]\n");
+        std::fprintf(stderr, "usage: KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID [ONLY]]\n");
         return 2;
     }
     const std::filesystem::path home = std::filesystem::absolute(argv[1]);
     const std::int64_t boardId = argc > 2 ? std::strtoll(argv[2], nullptr, 10) : 1;
+    const std::string only = argc > 3 ? argv[3] : "";
+    const auto wanted = [&only](const std::string& name) {
+        // Alternatives split by '|'.
+        for (std::size_t start = 0;;) {
+            const auto end = only.find('|', start);
+            if (name.find(only.substr(start, end - start)) != std::string::npos) return true;
+            if (end == std::string::npos) return false;
+            start = end + 1;
+        }
+    };
     // The app's folders, all inside the workspace's: its cache, a fresh configuration, no keyring
     // service (the token is in the keyring's file form).
     std::filesystem::create_directories(home / "config");
@@ -222,7 +244,7 @@ int main(int argc, char* argv[])
                 static_cast<std::size_t>(board->findChildren<QWidget*>().size()));
 
     std::vector<Run> runs;
-    {
+    if (wanted("scroll board (500 cards)")) {
         std::vector<QScrollBar*> bars;
         for (auto* column : board->findChildren<BoardColumn*>())
             if (column->isVisible()) bars.push_back(column->list().verticalScrollBar());
@@ -232,7 +254,7 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
+    if (wanted("switch Projects")) {
         Run run("switch Projects");
         decisions = 0;
         const int paintsBefore = counts().paints;
@@ -247,9 +269,11 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
         settle(1500);
+        std::printf("window after switching: %zu widgets, %zu boards\n",
+                    static_cast<std::size_t>(window.findChildren<QWidget*>().size()), countOf<ProjectBoard>(window));
     }
     board = shown<ProjectBoard>(window);
-    {
+    if (wanted("open a Task page")) {
         Run run("open a Task page");
         const int paintsBefore = counts().paints;
         const auto tasks = board ? board->tasks() : std::vector<TaskSummary>{};
@@ -264,7 +288,7 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
+    if (wanted("type in the command bar")) {
         Run run("type in the command bar");
         model.setIsCommandBarPresented(true);
         settle(500);
@@ -286,7 +310,7 @@ int main(int argc, char* argv[])
         report(runs.back());
     }
     board = shown<ProjectBoard>(window);
-    if (board) {
+    if (board && wanted("100 live changes")) {
         // A burst of live changes: the store's lists change as its reload after a settle writes
         // them, one Task moved or renamed per change.
         Run run("100 live changes");
@@ -311,7 +335,7 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
+    if (wanted("scroll list (5,000 rows)")) {
         // The list of every Task of the workspace: all 5,000 put on one Project's list.
         auto store = model.store();
         const std::int64_t listId = boardId == 2 ? 3 : 2;
