@@ -14,9 +14,11 @@
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/CommandBar.h"
+#include "Kestrove/Navigation/CommandBarSearch.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractScrollArea>
@@ -336,9 +338,21 @@ int main(int argc, char* argv[])
         report(runs.back());
     }
     if (wanted("scroll list (5,000 rows)")) {
-        // The list of every Task of the workspace: all 5,000 put on one Project's list.
+        // The list of every Task of the workspace: all 5,000 put on one Project's list, once every
+        // Project's list is in from the snapshots (as the command bar has them loaded).
         auto store = model.store();
+        auto loading = spawn(model.executor(), preloadCommandBarTasks(store));
+        waitFor([&loading] { return loading.done(); }, 60000);
+        std::size_t listedTasks = 0;
+        for (const auto& [id, list] : store->taskLists()) listedTasks += list.size();
+        std::printf("list: %zu Tasks listed in %zu Projects\n", listedTasks, store->taskLists().size());
         const std::int64_t listId = boardId == 2 ? 3 : 2;
+        model.setProjectMode(ProjectMode::list, listId);
+        model.navigate(Destination::project(listId));
+        ProjectList* list = nullptr;
+        // The screen's own load of the Project lands first, so that it does not put back its list.
+        bool ready = waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
+        settle(1500);
         store->editTaskLists([&](auto& lists) {
             std::vector<TaskSummary> all;
             for (const auto& [id, list] : lists)
@@ -348,11 +362,9 @@ int main(int argc, char* argv[])
                 }
             lists[listId] = std::move(all);
         });
-        model.setProjectMode(ProjectMode::list, listId);
-        model.navigate(Destination::project(listId));
-        ProjectList* list = nullptr;
-        const bool ready = waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
+        ready = ready && waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
         settle(1500);
+        if (ready) std::printf("list: %zu Tasks shown\n", list->tasks().size());
         if (ready) {
             std::vector<QScrollBar*> bars;
             for (auto* area : list->findChildren<QAbstractScrollArea*>())
