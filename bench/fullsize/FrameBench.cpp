@@ -126,8 +126,10 @@ void report(const Run& run)
     }
     const double p95 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
     const double median = sorted[sorted.size() / 2];
-    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms  decisions %4d  paints %5d\n",
-                run.name.c_str(), sorted.size(), median, p95, sorted.back(), run.decisions, run.paints);
+    const auto slowest = std::max_element(run.frames.begin(), run.frames.end()) - run.frames.begin();
+    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms (frame %td)  decisions %4d  "
+                "paints %5d\n",
+                run.name.c_str(), sorted.size(), median, p95, sorted.back(), slowest, run.decisions, run.paints);
     std::fflush(stdout);
 }
 
