@@ -297,6 +297,11 @@ void BoardColumn::setCards(const std::vector<QWidget*>& cards)
     }
     for (std::size_t index = 0; index < cards.size(); ++index) {
         auto* card = cards[index];
+        // Most passes keep the cards in their order: only one out of place is moved.
+        if (const auto* item = cardsLayout_->itemAt(static_cast<int>(index)); item && item->widget() == card) {
+            card->show();
+            continue;
+        }
         cardsLayout_->removeWidget(card);
         if (card->parentWidget() != list_->widget()) card->setParent(list_->widget());
         cardsLayout_->insertWidget(static_cast<int>(index), card);

@@ -420,7 +420,6 @@ void ProjectBoard::watchInputs()
         case StoreProperty::taskDetails:
         case StoreProperty::account:
         case StoreProperty::completeCounts:
-        case StoreProperty::connection:
             recompute();
             break;
         default:
@@ -649,7 +648,7 @@ void ProjectBoard::applyColumns()
     // A large board shows its first screen at once and builds the cards below it a few at a
     // time: each column builds what fills the screen, then the pass builds a few more.
     const int screen = std::max(scroll_->viewport()->height(), 400);
-    int extraCards = 32;
+    int extraCards = 8;
     bool deferred = false;
     for (const BoardColumnModel& shown : board_.columns) {
         BoardColumnInput input;

@@ -7,6 +7,7 @@
 #include <QEasingCurve>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kestrove::app {
@@ -123,7 +125,9 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
     return {};
 }
 
-// Draws its widget faded and shifted, without disturbing the layout that placed it.
+// Draws its widget faded and shifted, without disturbing the layout that placed it. The widget's
+// tree is drawn once into a snapshot that each change of the look fades and shifts; only a paint the
+// widget asked for itself (its content changed) draws the tree again.
 class MotionEffect final : public QGraphicsEffect {
 public:
     using QGraphicsEffect::QGraphicsEffect;
@@ -138,11 +142,21 @@ public:
 
     void setLook(const MotionLook& look)
     {
+        if (look == look_) return;
+        const bool moved = look.offset != look_.offset;
         look_ = look;
-        updateBoundingRect();
+        ++lookChanges_;
+        if (moved) updateBoundingRect();
         update();
     }
     const MotionLook& look() const { return look_; }
+
+    // The next paint draws the tree again: its content may have changed with the last look.
+    void refresh()
+    {
+        snapshot_ = QPixmap();
+        update();
+    }
 
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
@@ -151,16 +165,35 @@ protected:
     }
     void draw(QPainter* painter) override
     {
-        QPoint origin;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin);
+        // Every draw of the paint that follows a new look shows that look; one after it is the
+        // widget's own.
+        const bool lookOnly = lookChanges_ != settledChanges_;
+        if (lookOnly)
+            QMetaObject::invokeMethod(
+                this, [this, changes = lookChanges_] { settledChanges_ = changes; }, Qt::QueuedConnection);
+        if (look_.opacity <= 0) {
+            if (!lookOnly) snapshot_ = QPixmap();
+            return;
+        }
+        if (!lookOnly || snapshot_.isNull() || sourceFrame() != snapshotFrame_) {
+            snapshotFrame_ = sourceFrame();
+            snapshot_ = sourcePixmap(Qt::LogicalCoordinates, &snapshotOrigin_);
+        }
         painter->save();
         painter->setOpacity(painter->opacity() * look_.opacity);
-        painter->drawPixmap(origin + look_.offset, pixmap);
+        painter->drawPixmap(snapshotOrigin_ + look_.offset, snapshot_);
         painter->restore();
     }
 
 private:
+    QRect sourceFrame() const { return sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect(); }
+
     MotionLook look_;
+    std::uint64_t lookChanges_ = 0;
+    std::uint64_t settledChanges_ = 0;
+    QPixmap snapshot_;
+    QPoint snapshotOrigin_;
+    QRect snapshotFrame_;
 };
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
@@ -195,7 +228,11 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
             effect->setLook(between(from, to, value.toDouble()));
     });
     QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded, to, done = std::move(done)] {
-        if (guarded && to == MotionLook{}) guarded->setGraphicsEffect(nullptr);
+        if (guarded && to == MotionLook{}) {
+            guarded->setGraphicsEffect(nullptr);
+        } else if (guarded) {
+            if (auto* effect = dynamic_cast<MotionEffect*>(guarded->graphicsEffect())) effect->refresh();
+        }
         if (done) done();
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);

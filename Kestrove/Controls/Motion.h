@@ -201,8 +201,9 @@ QPointF motionShift(QSizeF shift, bool reduceMotion);
 struct ShiftFade {
     enum class Phase { willAppear, identity, didDisappear };
 
-    QSizeF from;
-    QSizeF to;
+    // Not QSizeF's default, which is (-1, -1) and would shift by a point.
+    QSizeF from{0, 0};
+    QSizeF to{0, 0};
 
     MotionLook look(Phase phase, bool reduceMotion) const;
 

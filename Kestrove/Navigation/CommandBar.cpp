@@ -524,7 +524,10 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
         case AppProperty::phase:
         case AppProperty::isSample:
         case AppProperty::path:
-        case AppProperty::appearance: render(); break;
+        case AppProperty::appearance:
+            index_.reset();
+            render();
+            break;
         default: break;
         }
     });
@@ -534,7 +537,10 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
         case StoreProperty::lastError:
         case StoreProperty::client:
         case StoreProperty::cache: break;
-        default: render(); break;
+        default:
+            index_.reset();
+            render();
+            break;
         }
     });
     render();
@@ -635,7 +641,11 @@ void CommandBar::dismiss()
 void CommandBar::render()
 {
     if (leaving_) return;
-    visible_ = session_->visibleCommands();
+    if (!index_ || indexedListing_ != session_->listing()) {
+        index_ = std::make_unique<CommandBarIndex>(commandBarIndex(session_->catalogue()));
+        indexedListing_ = session_->listing();
+    }
+    visible_ = rankCommandBarEntries(*index_, session_->query());
     const int selection = session_->selection();
     const bool companies = session_->listing() == Listing::companies;
     field_->setPlaceholderText(qt(companies ? BarText::companiesPlaceholder : BarText::searchPlaceholder));

@@ -23,6 +23,7 @@ namespace kestrove::app {
 
 class AppModel;
 class CommandBarSession;
+struct CommandBarIndex;
 
 class CommandBar final : public QWidget {
     Q_OBJECT
@@ -77,6 +78,9 @@ private:
     AppModel& model_;
     std::shared_ptr<CommandBarSession> session_;
     std::vector<Command> visible_;
+    // The catalogue searched, made again when the model or the store changes or the listing does.
+    std::unique_ptr<CommandBarIndex> index_;
+    Listing indexedListing_ = Listing::everything;
     QWidget* panel_ = nullptr;
     QLineEdit* field_ = nullptr;
     QScrollArea* scroll_ = nullptr;

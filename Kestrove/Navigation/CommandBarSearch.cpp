@@ -17,15 +17,13 @@ bool commandBarBeginsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// The first rank that applies, or none.
-std::optional<int> commandBarRank(const CommandBarCommand& command, std::string_view key)
+// The first rank that applies, or none; `key` is not empty.
+std::optional<int> commandBarRank(const CommandBarIndex::Keys& keys, std::string_view key)
 {
-    if (command.identifier && !command.identifier->empty() && commandBarBeginsWith(platform::lowercased(*command.identifier), key))
-        return 0;
-    const std::string title = platform::lowercased(command.title);
-    if (commandBarBeginsWith(title, key)) return 1;
-    if (title.find(key) != std::string::npos) return 2;
-    if (command.subtitle && platform::lowercased(*command.subtitle).find(key) != std::string::npos) return 3;
+    if (commandBarBeginsWith(keys.identifier, key)) return 0;
+    if (commandBarBeginsWith(keys.title, key)) return 1;
+    if (keys.title.find(key) != std::string::npos) return 2;
+    if (keys.subtitle.find(key) != std::string::npos) return 3;
     return std::nullopt;
 }
 
@@ -36,27 +34,45 @@ std::string commandBarQueryKey(std::string_view query)
     return platform::lowercased(platform::trimmed(query, platform::WhiteSpace::horizontal));
 }
 
+CommandBarIndex commandBarIndex(std::vector<CommandBarCommand> catalogue)
+{
+    CommandBarIndex index;
+    index.keys.reserve(catalogue.size());
+    for (const auto& command : catalogue)
+        index.keys.push_back({command.identifier ? platform::lowercased(*command.identifier) : std::string(),
+                              platform::lowercased(command.title),
+                              command.subtitle ? platform::lowercased(*command.subtitle) : std::string()});
+    index.commands = std::move(catalogue);
+    return index;
+}
+
 std::vector<CommandBarCommand> rankCommandBarEntries(std::vector<CommandBarCommand> catalogue, std::string_view query)
 {
+    return rankCommandBarEntries(commandBarIndex(std::move(catalogue)), query);
+}
+
+std::vector<CommandBarCommand> rankCommandBarEntries(const CommandBarIndex& index, std::string_view query)
+{
     const std::string key = commandBarQueryKey(query);
+    const auto& catalogue = index.commands;
     std::vector<CommandBarCommand> out;
     if (key.empty()) {
         const auto isTask = [](const CommandBarCommand& command) { return command.section == Copy::CommandBar::tasks; };
         std::size_t tasks = 0;
-        for (auto& command : catalogue)
-            if (!isTask(command)) out.push_back(std::move(command));
-        for (auto& command : catalogue)
-            if (isTask(command) && tasks++ < commandBarIdleTaskLimit) out.push_back(std::move(command));
+        for (const auto& command : catalogue)
+            if (!isTask(command)) out.push_back(command);
+        for (const auto& command : catalogue)
+            if (isTask(command) && tasks++ < commandBarIdleTaskLimit) out.push_back(command);
         return out;
     }
     std::vector<std::pair<int, std::size_t>> ranked;
-    for (std::size_t index = 0; index < catalogue.size(); ++index)
-        if (const auto rank = commandBarRank(catalogue[index], key)) ranked.emplace_back(*rank, index);
+    for (std::size_t at = 0; at < catalogue.size(); ++at)
+        if (const auto rank = commandBarRank(index.keys[at], key)) ranked.emplace_back(*rank, at);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (ranked.size() > commandBarQueryLimit) ranked.resize(commandBarQueryLimit);
     out.reserve(ranked.size());
-    for (const auto& [rank, index] : ranked) out.push_back(std::move(catalogue[index]));
+    for (const auto& [rank, at] : ranked) out.push_back(catalogue[at]);
     return out;
 }
 

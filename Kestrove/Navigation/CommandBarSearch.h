@@ -31,12 +31,27 @@ inline constexpr std::size_t commandBarIdleTaskLimit = 8;
 // The query as matched: blanks and tabs trimmed from both ends (line breaks kept), lower-cased.
 std::string commandBarQueryKey(std::string_view query);
 
+// The catalogue with the texts it is matched by, lower-cased once: a keystroke ranks it again
+// without building or lower-casing anything.
+struct CommandBarIndex {
+    struct Keys {
+        // Empty where the entry has none.
+        std::string identifier;
+        std::string title;
+        std::string subtitle;
+    };
+    std::vector<CommandBarCommand> commands;
+    std::vector<Keys> keys;
+};
+CommandBarIndex commandBarIndex(std::vector<CommandBarCommand> catalogue);
+
 // What shows for `query`. Without one: every entry outside "Tasks" in catalogue order, then the
 // first Tasks. With one: the entries whose identifier begins with it, then those whose title
 // begins with it, then whose title holds it, then whose subtitle holds it, each rank in catalogue
 // order, cut to the query limit.
 std::vector<CommandBarCommand> rankCommandBarEntries(std::vector<CommandBarCommand> catalogue,
                                                      std::string_view query);
+std::vector<CommandBarCommand> rankCommandBarEntries(const CommandBarIndex& index, std::string_view query);
 
 // Entry `index` opens a section: it is the first, or its section differs from the one before.
 bool headsCommandBarSection(const std::vector<CommandBarCommand>& commands, std::size_t index);

@@ -126,6 +126,9 @@ struct ProjectList::Views {
     std::vector<QPointer<ListRow>> heldForDrag;
     // Task id to the section and row it stands in.
     std::map<std::int64_t, std::pair<std::size_t, std::size_t>> index;
+    // The rows under one parent of a section, made once per change for all of their rows.
+    std::map<std::pair<std::size_t, std::optional<std::int64_t>>, std::shared_ptr<const std::vector<TaskSummary>>>
+        siblings;
 };
 
 ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<TaskSummary> tasks, QWidget* parent)
@@ -195,6 +198,7 @@ void ProjectList::recompute()
     order_ = projectListOrder(sections_);
     positions_ = projectListPositions(order_);
     views_->index.clear();
+    views_->siblings.clear();
     for (std::size_t s = 0; s < sections_.size(); ++s)
         for (std::size_t r = 0; r < sections_[s].rows.size(); ++r)
             views_->index.emplace(sections_[s].rows[r].task.id, std::pair(s, r));
@@ -313,7 +317,6 @@ void ProjectList::applyRows(bool animated)
     const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
     QPointer<ProjectList> self(this);
 
-    const std::set<std::int64_t> listedNow(order_.begin(), order_.end());
     std::map<std::int64_t, Views::Row> kept;
     for (std::size_t i = first; i < last; ++i) {
         const auto& placed = layout_.rows[i];
@@ -355,7 +358,10 @@ void ProjectList::applyRows(bool animated)
         RowDrop drop;
         drop.task = entry.task;
         drop.hasChildren = entry.hasChildren;
-        drop.siblings = projectListSiblings(*at.section, entry);
+        auto& siblings = views.siblings[{static_cast<std::size_t>(at.section - sections_.data()), entry.parentId}];
+        if (!siblings)
+            siblings = std::make_shared<const std::vector<TaskSummary>>(projectListSiblings(*at.section, entry));
+        drop.siblings = siblings;
         drop.drag = drag_;
         drop.drop = [self](std::int64_t taskId, TaskPlace place) {
             if (self) self->dropTask(taskId, place);
@@ -365,7 +371,7 @@ void ProjectList::applyRows(bool animated)
     }
     for (auto& [taskId, row] : views.rows) {
         // A Task that left the list fades out; a row that only scrolled far away just goes.
-        retire(row.view, animated && !listedNow.contains(taskId));
+        retire(row.view, animated && !positions_.contains(taskId));
     }
     views.rows = std::move(kept);
     raiseHeaders();

@@ -267,8 +267,7 @@ ProjectView::ProjectView(AppModel& model, std::int64_t projectId, QWidget* paren
         case StoreProperty::answeredInboxKeys:
         case StoreProperty::projectHubs:
         case StoreProperty::timelines:
-        case StoreProperty::account:
-        case StoreProperty::connection: recompute(); break;
+        case StoreProperty::account: recompute(); break;
         default: break;
         }
     });

@@ -26,14 +26,21 @@ std::optional<TaskPlace> RowDrop::place(std::optional<std::int64_t> draggedId, c
 
 std::optional<TaskPlace> RowDrop::place(double y) const
 {
-    return place(drag ? drag->taskId() : std::nullopt, task, hasChildren, siblings, y);
+    return place(drag ? drag->taskId() : std::nullopt, task, hasChildren, siblingRows(), y);
+}
+
+std::span<const TaskSummary> RowDrop::siblingRows() const
+{
+    if (!siblings) return {};
+    return *siblings;
 }
 
 bool RowDrop::validate(const QMimeData& data) const
 {
     if (!drag || !drag->taskId() || !carries(data, DragKind::task)) return false;
     const std::int64_t dragged = *drag->taskId();
-    return std::any_of(siblings.begin(), siblings.end(), [dragged](const TaskSummary& sibling) {
+    const auto rows = siblingRows();
+    return std::any_of(rows.begin(), rows.end(), [dragged](const TaskSummary& sibling) {
         return sibling.id == dragged;
     });
 }

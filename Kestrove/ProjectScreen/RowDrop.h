@@ -26,8 +26,9 @@ class PriorityDrag;
 struct RowDrop {
     TaskSummary task;
     bool hasChildren = false;
-    // The rows under the same parent, in display order, this row's Task included.
-    std::vector<TaskSummary> siblings;
+    // The rows under the same parent, in display order, this row's Task included; shared by the
+    // siblings' rows.
+    std::shared_ptr<const std::vector<TaskSummary>> siblings;
     std::shared_ptr<PriorityDrag> drag;
     // The list's drop action: the dragged Task's id and where it goes.
     std::function<void(std::int64_t, TaskPlace)> drop;
@@ -38,6 +39,7 @@ struct RowDrop {
     static std::optional<TaskPlace> place(std::optional<std::int64_t> draggedId, const TaskSummary& task,
                                           bool hasChildren, std::span<const TaskSummary> siblings, double y);
     std::optional<TaskPlace> place(double y) const;
+    std::span<const TaskSummary> siblingRows() const;
 
     // The row takes the drag: a Task payload of a sibling that this list's drag began with.
     bool validate(const QMimeData& data) const;

@@ -4,16 +4,21 @@
 // events, layout, paint). Prints, per interaction, the frames, the slowest, the 95th percentile,
 // and how often the board and the list computed their decisions against how often they painted.
 //
-//     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]
+//     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID [ONLY]]
+//
+// ONLY runs just the interactions whose names hold it ("switch", "Task page|live", "list" ...), for
+// a profiler's sake.
 
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/CommandBar.h"
+#include "Kestrove/Navigation/CommandBarSearch.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractScrollArea>
@@ -56,12 +61,20 @@ Counts& counts()
     return shared;
 }
 
+// The steps run from main, outside any event loop: what they let go later (deleteLater) would
+// never go, as no loop returns. A running loop deletes it once the event is handled; so does this.
+void deleteLetGo()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void pump()
 {
     // Everything the loop has to do now; timers that fall due meanwhile (animations) included.
     for (int round = 0; round < 4; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        deleteLetGo();
     }
 }
 
@@ -71,6 +84,7 @@ void settle(int milliseconds)
     timer.start();
     while (timer.elapsed() < milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        deleteLetGo();
         QThread::msleep(1);
     }
 }
@@ -112,8 +126,10 @@ void report(const Run& run)
     }
     const double p95 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
     const double median = sorted[sorted.size() / 2];
-    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms  decisions %4d  paints %5d\n",
-                run.name.c_str(), sorted.size(), median, p95, sorted.back(), run.decisions, run.paints);
+    const auto slowest = std::max_element(run.frames.begin(), run.frames.end()) - run.frames.begin();
+    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms (frame %td)  decisions %4d  "
+                "paints %5d\n",
+                run.name.c_str(), sorted.size(), median, p95, sorted.back(), slowest, run.decisions, run.paints);
     std::fflush(stdout);
 }
 
@@ -163,11 +179,21 @@ void typeText(QWidget& target, const QString& text)
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID]\n");
+        std::fprintf(stderr, "usage: KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID [ONLY]]\n");
         return 2;
     }
     const std::filesystem::path home = std::filesystem::absolute(argv[1]);
     const std::int64_t boardId = argc > 2 ? std::strtoll(argv[2], nullptr, 10) : 1;
+    const std::string only = argc > 3 ? argv[3] : "";
+    const auto wanted = [&only](const std::string& name) {
+        // Alternatives split by '|'.
+        for (std::size_t start = 0;;) {
+            const auto end = only.find('|', start);
+            if (name.find(only.substr(start, end - start)) != std::string::npos) return true;
+            if (end == std::string::npos) return false;
+            start = end + 1;
+        }
+    };
     // The app's folders, all inside the workspace's: its cache, a fresh configuration, no keyring
     // service (the token is in the keyring's file form).
     std::filesystem::create_directories(home / "config");
@@ -222,7 +248,7 @@ int main(int argc, char* argv[])
                 static_cast<std::size_t>(board->findChildren<QWidget*>().size()));
 
     std::vector<Run> runs;
-    {
+    if (wanted("scroll board (500 cards)")) {
         std::vector<QScrollBar*> bars;
         for (auto* column : board->findChildren<BoardColumn*>())
             if (column->isVisible()) bars.push_back(column->list().verticalScrollBar());
@@ -232,7 +258,7 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
+    if (wanted("switch Projects")) {
         Run run("switch Projects");
         decisions = 0;
         const int paintsBefore = counts().paints;
@@ -247,9 +273,11 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
         settle(1500);
+        std::printf("window after switching: %zu widgets, %zu boards\n",
+                    static_cast<std::size_t>(window.findChildren<QWidget*>().size()), countOf<ProjectBoard>(window));
     }
     board = shown<ProjectBoard>(window);
-    {
+    if (wanted("open a Task page")) {
         Run run("open a Task page");
         const int paintsBefore = counts().paints;
         const auto tasks = board ? board->tasks() : std::vector<TaskSummary>{};
@@ -264,7 +292,7 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
+    if (wanted("type in the command bar")) {
         Run run("type in the command bar");
         model.setIsCommandBarPresented(true);
         settle(500);
@@ -286,7 +314,7 @@ int main(int argc, char* argv[])
         report(runs.back());
     }
     board = shown<ProjectBoard>(window);
-    if (board) {
+    if (board && wanted("100 live changes")) {
         // A burst of live changes: the store's lists change as its reload after a settle writes
         // them, one Task moved or renamed per change.
         Run run("100 live changes");
@@ -311,10 +339,22 @@ int main(int argc, char* argv[])
         runs.push_back(run);
         report(runs.back());
     }
-    {
-        // The list of every Task of the workspace: all 5,000 put on one Project's list.
+    if (wanted("scroll list (5,000 rows)")) {
+        // The list of every Task of the workspace: all 5,000 put on one Project's list, once every
+        // Project's list is in from the snapshots (as the command bar has them loaded).
         auto store = model.store();
+        auto loading = spawn(model.executor(), preloadCommandBarTasks(store));
+        waitFor([&loading] { return loading.done(); }, 60000);
+        std::size_t listedTasks = 0;
+        for (const auto& [id, list] : store->taskLists()) listedTasks += list.size();
+        std::printf("list: %zu Tasks listed in %zu Projects\n", listedTasks, store->taskLists().size());
         const std::int64_t listId = boardId == 2 ? 3 : 2;
+        model.setProjectMode(ProjectMode::list, listId);
+        model.navigate(Destination::project(listId));
+        ProjectList* list = nullptr;
+        // The screen's own load of the Project lands first, so that it does not put back its list.
+        bool ready = waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
+        settle(1500);
         store->editTaskLists([&](auto& lists) {
             std::vector<TaskSummary> all;
             for (const auto& [id, list] : lists)
@@ -324,11 +364,9 @@ int main(int argc, char* argv[])
                 }
             lists[listId] = std::move(all);
         });
-        model.setProjectMode(ProjectMode::list, listId);
-        model.navigate(Destination::project(listId));
-        ProjectList* list = nullptr;
-        const bool ready = waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
+        ready = ready && waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
         settle(1500);
+        if (ready) std::printf("list: %zu Tasks shown\n", list->tasks().size());
         if (ready) {
             std::vector<QScrollBar*> bars;
             for (auto* area : list->findChildren<QAbstractScrollArea*>())

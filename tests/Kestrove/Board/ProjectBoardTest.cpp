@@ -488,5 +488,28 @@ TEST_F(ProjectBoardTest, TheScreenShowsTheBoardOnceTheProjectIsLoaded)
     EXPECT_EQ(screen.board()->tasks().size(), tasks.size());
 }
 
+TEST_F(ProjectBoardTest, AConnectionChangeLeavesTheBoardAndItsScreenAsTheyWere)
+{
+    model->setProjectMode(app::ProjectMode::board, 17);
+    app::ProjectView screen(*model, 17);
+    ASSERT_NE(screen.board(), nullptr);
+    int boardPasses = 0;
+    int screenPasses = 0;
+    QObject::connect(screen.board(), &app::ProjectBoard::boardChanged, [&boardPasses] { ++boardPasses; });
+    QObject::connect(&screen, &app::ProjectView::screenChanged, [&screenPasses] { ++screenPasses; });
+    auto& store = *model->store();
+    store.setConnection(ConnectionState::offline(at("2026-03-01T09:00:00Z")));
+    store.setConnection(ConnectionState::connecting());
+    store.setConnection(ConnectionState::online(at("2026-03-01T10:00:00Z")));
+    run();
+    EXPECT_EQ(boardPasses, 0);
+    EXPECT_EQ(screenPasses, 0);
+    store.editTaskDetails([](auto&) {});
+    store.editAccount([](auto&) {});
+    run();
+    EXPECT_EQ(boardPasses, 2) << "what the board shows still reaches it";
+    EXPECT_GE(screenPasses, 1);
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -132,11 +132,56 @@ TEST(Motion, ShiftFadeOnlyFadesAndGlideJumpsUnderReduceMotion)
     EXPECT_EQ(shiftFade.look(Phase::didDisappear, false), (app::MotionLook{0, {24, 0}}));
     EXPECT_EQ(shiftFade.look(Phase::willAppear, true), (app::MotionLook{0, {}}));
     EXPECT_EQ(shiftFade.look(Phase::didDisappear, true), (app::MotionLook{0, {}}));
+    EXPECT_EQ(app::ShiftFade{}.look(Phase::willAppear, false), (app::MotionLook{0, {}})) << "a bare fade shifts nothing";
+    EXPECT_EQ(app::ShiftFade{}.look(Phase::didDisappear, false), (app::MotionLook{0, {}}));
 
     EXPECT_TRUE(app::glides(true, false));
     EXPECT_FALSE(app::glides(true, true));
     EXPECT_FALSE(app::glides(false, false)) << "without a namespace never";
     EXPECT_FALSE(app::glides(false, true));
+}
+
+struct MotionTestPaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(Motion, AFadeDrawsTheViewsTreeAgainOnlyWhenItsContentChanges)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* view = new QWidget(&window);
+    view->setGeometry(0, 0, 120, 120);
+    auto* inner = new QWidget(view);
+    inner->setGeometry(10, 10, 50, 50);
+    MotionTestPaintCounter counter;
+    inner->installEventFilter(&counter);
+    window.show();
+    const auto paint = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    paint();
+    app::setMotionLook(*view, {0.5, {}});
+    paint();
+    const int drawn = counter.paints;
+    ASSERT_GE(drawn, 1);
+    for (const double opacity : {0.6, 0.7, 0.8}) {
+        app::setMotionLook(*view, {opacity, {0, 2}});
+        paint();
+    }
+    EXPECT_EQ(counter.paints, drawn) << "a new look fades and shifts the same picture";
+    EXPECT_EQ(app::motionLookOf(*view), (app::MotionLook{0.8, {0, 2}}));
+    inner->update();
+    paint();
+    EXPECT_EQ(counter.paints, drawn + 1) << "a change inside the view draws its tree again";
+    view->resize(140, 140);
+    paint();
+    EXPECT_GT(counter.paints, drawn + 1) << "so does a new size";
 }
 
 TEST(Motion, ScopesFindTheNearestEnvironmentAndHearItChange)

@@ -51,7 +51,8 @@ protected:
     {
         RowDrop made;
         made.task = listTask(id);
-        made.siblings = {listTask(1), listTask(2), listTask(3)};
+        made.siblings = std::make_shared<const std::vector<TaskSummary>>(
+            std::vector<TaskSummary>{listTask(1), listTask(2), listTask(3)});
         made.drag = drag;
         made.drop = [this](std::int64_t taskId, TaskPlace place) { dropped.emplace_back(taskId, place); };
         return made;
