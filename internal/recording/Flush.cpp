@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -67,7 +68,7 @@ void Flusher::fillDefaults()
 {
     if (!Now) Now = [] { return std::chrono::system_clock::now(); };
     if (Poll <= std::chrono::milliseconds(0)) Poll = std::chrono::seconds(1);
-    if (Wait <= std::chrono::milliseconds(0)) Wait = std::chrono::minutes(15);
+    if (Wait <= std::chrono::milliseconds(0)) Wait = longestPushWait;
     if (!Alive) Alive = recording::Alive;
     if (!Sleep) Sleep = waitOn;
 }
@@ -610,11 +611,15 @@ void Detach(const std::string& program, const std::vector<std::string>& args,
 }
 
 void DetachBeforeExit(const std::string& program, const std::vector<std::string>& args,
-                      const std::function<std::string(std::string_view)>& getenv)
+                      const std::function<std::string(std::string_view)>& getenv, std::int64_t gitPID)
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    platform::spawnDetachedChild(argv, {}, detachedFolder(getenv));
+    if (gitPID <= 0 || gitPID > std::numeric_limits<int>::max()) {
+        platform::spawnDetachedChild(argv, {}, detachedFolder(getenv));
+        return;
+    }
+    platform::spawnDetachedChildAfter(static_cast<int>(gitPID), longestPushWait, argv, {}, detachedFolder(getenv));
 }
 
 } // namespace kestrove::recording
