@@ -126,8 +126,9 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
     return result;
 }
 
-// The hook starts a flusher while git still pushes, and claiming renames every waiting entry: the
-// queue is left alone while the push of its newest entry runs. False when the context ended.
+// A flusher can start while git still pushes (a kick, or a hook that could not watch its git),
+// and claiming renames every waiting entry: the queue is left alone while the push of its newest
+// entry runs. False when the context ended.
 bool Flusher::awaitNewestPush(const gitx::Context& ctx)
 {
     std::optional<Entry> newest;
@@ -145,8 +146,8 @@ bool Flusher::awaitNewestPush(const gitx::Context& ctx)
     return true;
 }
 
-// The hook starts a flusher while git still pushes: what waits is sent once those pushes have
-// ended, so that loading the network libraries and sending do not compete with git.
+// A flusher can start while git still pushes: what waits is sent once those pushes have ended,
+// so that loading the network libraries and sending do not compete with git.
 void Flusher::awaitRunningPushes(const gitx::Context& ctx, const std::vector<Entry>& claimed)
 {
     const bool sendsFirst = std::any_of(claimed.begin(), claimed.end(), [](const Entry& e) { return e.Kind != "push"; });
