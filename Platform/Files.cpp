@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -84,10 +84,12 @@ void createPrivateFolders(const fs::path& folder)
 std::string uniqueSuffix()
 {
     static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937_64 random{std::random_device{}()};
+    // Drawn from the system for each name: seeding a generator from std::random_device first asks
+    // the processor about itself, which costs every short-lived process that writes one file.
+    unsigned long long random = 0;
+    if (::getentropy(&random, sizeof random) != 0) random = static_cast<unsigned long long>(::time(nullptr));
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, ".%ld.%u.%016llx", static_cast<long>(::getpid()), counter++,
-                  static_cast<unsigned long long>(random()));
+    std::snprintf(buffer, sizeof buffer, ".%ld.%u.%016llx", static_cast<long>(::getpid()), counter++, random);
     return buffer;
 }
 

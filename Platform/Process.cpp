@@ -259,6 +259,10 @@ struct ChildPlan {
     bool newSession = false;
     // The lowest CPU priority: background work that must leave the processor to the rest.
     bool background = false;
+    // A process descriptor: the program is started once that process has ended, or after
+    // `awaitLimit` milliseconds.
+    int awaited = -1;
+    int awaitLimit = -1;
     int highestDescriptor = 1024;
 };
 
@@ -283,6 +287,7 @@ void closeDescriptorsExcept(int kept, int highest)
         for (int fd = first; fd <= std::min(last, highest); ++fd)
             ::close(fd);
     };
+    if (kept < 0) return closeRange(STDERR_FILENO + 1, std::numeric_limits<int>::max());
     closeRange(STDERR_FILENO + 1, kept - 1);
     closeRange(kept + 1, std::numeric_limits<int>::max());
 }
@@ -338,6 +343,11 @@ void closeDescriptorsExcept(int kept, int highest)
     if (plan.workingFolder && ::chdir(plan.workingFolder) != 0) {
         report(reportFd, ChildStep::workingFolder, errno);
         ::_exit(127);
+    }
+    if (plan.awaited >= 0) {
+        pollfd ended{plan.awaited, POLLIN, 0};
+        while (::poll(&ended, 1, plan.awaitLimit) < 0 && errno == EINTR) {
+        }
     }
     // Descriptors opened elsewhere without close-on-exec must not leak into the program.
     closeDescriptorsExcept(reportFd, plan.highestDescriptor);
@@ -748,11 +758,15 @@ int spawnDetached(const std::vector<std::string>& argv, const ProcessEnvironment
     return *started;
 }
 
-int spawnDetachedChild(const std::vector<std::string>& argv, const ProcessEnvironment& environment,
-                       const std::optional<fs::path>& workingFolder)
+namespace {
+
+// The plan of a child that outlives this process (a session of its own, the lowest priority),
+// handed to `start`.
+template <typename Start>
+int startDetachedChildWith(const std::vector<std::string>& argv, const ProcessEnvironment& environment,
+                           const std::optional<fs::path>& workingFolder, Start start)
 {
     checkWorkingFolder(argv, workingFolder);
-    const std::string& name = argv.front();
     auto environmentEntries = childEnvironment(environment);
     const fs::path program = resolveProgram(argv, environmentEntries, workingFolder);
 
@@ -761,19 +775,51 @@ int spawnDetachedChild(const std::vector<std::string>& argv, const ProcessEnviro
     plan.newSession = true;
     // It starts while the process it leaves behind (git, for the hook) still has work to do.
     plan.background = true;
-    // One vfork instead of spawnDetached's two forks: this process is not copied, and it goes on
-    // as soon as the program's exec has begun.
-    Pipe reports = makePipe(name);
-    const pid_t pid = startProgram(plan, reports.write.get());
-    if (pid < 0) failToRun(name, errno);
-    reports.write.reset();
-    const auto reported = readReports(reports.read.get());
-    if (!reported.empty()) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    return start(plan);
+}
+
+} // namespace
+
+int spawnDetachedChild(const std::vector<std::string>& argv, const ProcessEnvironment& environment,
+                       const std::optional<fs::path>& workingFolder)
+{
+    return startDetachedChildWith(argv, environment, workingFolder, [&](const ChildPlan& plan) {
+        const std::string& name = argv.front();
+        // One vfork instead of spawnDetached's two forks: this process is not copied, and it goes
+        // on as soon as the program's exec has begun.
+        Pipe reports = makePipe(name);
+        const pid_t pid = startProgram(plan, reports.write.get());
+        if (pid < 0) failToRun(name, errno);
+        reports.write.reset();
+        const auto reported = readReports(reports.read.get());
+        if (!reported.empty()) {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            failToStart(name, reported.front(), workingFolder);
         }
-        failToStart(name, reported.front(), workingFolder);
-    }
-    return pid;
+        return pid;
+    });
+}
+
+int spawnDetachedChildAfter(int awaited, std::chrono::milliseconds longest, const std::vector<std::string>& argv,
+                            const ProcessEnvironment& environment, const std::optional<fs::path>& workingFolder)
+{
+    // Opened here, while the awaited process still waits for this one (an ancestor, say): the
+    // child, which may run much later at its low priority, could otherwise find the number
+    // taken by another process.
+    const Descriptor watched(awaited > 0 ? openPidDescriptor(awaited) : -1);
+    if (!watched.isOpen()) return spawnDetachedChild(argv, environment, workingFolder);
+    return startDetachedChildWith(argv, environment, workingFolder, [&](ChildPlan plan) {
+        plan.awaited = watched.get();
+        plan.awaitLimit = static_cast<int>(
+            std::clamp<std::chrono::milliseconds::rep>(longest.count(), 0, std::numeric_limits<int>::max()));
+        // A copy that waits, rather than vfork, which would hold this process until the exec.
+        // Nobody is left to hear of a failure once the wait is over: the child then just ends.
+        const pid_t pid = forkWithSignalsBlocked();
+        if (pid < 0) failToRun(argv.front(), errno);
+        if (pid == 0) becomeProgram(plan, -1);
+        return pid;
+    });
 }
 
 } // namespace kestrove::platform

@@ -104,8 +104,9 @@ public:
     // Starts the tool's own executable with these arguments, detached; throws when it cannot.
     std::function<void(const std::vector<std::string>& args)> Spawn;
     // As Spawn, for a command that ends right after (the hook): the program stays this process's
-    // child until then, and starts sooner. Without one, Spawn.
-    std::function<void(const std::vector<std::string>& args)> SpawnBeforeExit;
+    // child until then, and starts sooner; with the process id of a git push under way (else 0),
+    // once that push has ended. Without one, Spawn.
+    std::function<void(const std::vector<std::string>& args, std::int64_t gitPID)> SpawnBeforeExit;
     // This computer's name; without one the host name is used.
     std::function<std::string()> ComputerName;
     // Runs a program (git); without one platform::runProcess.

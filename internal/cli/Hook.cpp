@@ -23,12 +23,21 @@ bool isHookCommand(const Command& command)
     return second == "hook";
 }
 
-void startFlush(App& app, bool beforeExit = false)
+void startFlush(App& app)
 {
-    const auto& spawn = beforeExit && app.SpawnBeforeExit ? app.SpawnBeforeExit : app.Spawn;
-    if (!spawn) return;
+    if (!app.Spawn) return;
     try {
-        spawn({"hook", "flush"});
+        app.Spawn({"hook", "flush"});
+    } catch (...) {
+    }
+}
+
+// The flusher waits for the push before anything else, so it is started once git has ended.
+void startFlushAfterPush(App& app, std::int64_t gitPID)
+{
+    if (!app.SpawnBeforeExit) return startFlush(app);
+    try {
+        app.SpawnBeforeExit({"hook", "flush"}, gitPID);
     } catch (...) {
     }
 }
@@ -93,7 +102,7 @@ void prePush(App& app, const Context& ctx, const std::vector<std::string>& args)
     // before the flusher has read the entry loses this push's report to the next catch-up, which
     // reports what the remote's branches gained since.
     store.Enqueue(entry, false);
-    startFlush(app, true);
+    startFlushAfterPush(app, snapshot.GitPID);
 }
 
 void flush(App& app, const Context& ctx)

@@ -37,8 +37,8 @@ int Main(int argc, char** argv)
     app.Spawn = [&app](const std::vector<std::string>& args) {
         recording::Detach(app.Executable().string(), args, app.Getenv);
     };
-    app.SpawnBeforeExit = [&app](const std::vector<std::string>& args) {
-        recording::DetachBeforeExit(app.Executable().string(), args, app.Getenv);
+    app.SpawnBeforeExit = [&app](const std::vector<std::string>& args, std::int64_t gitPID) {
+        recording::DetachBeforeExit(app.Executable().string(), args, app.Getenv, gitPID);
     };
     app.OpenURL = [](const std::string& url) { platform::spawnDetached({"xdg-open", url}); };
 

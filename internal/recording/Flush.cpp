@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -67,7 +68,7 @@ void Flusher::fillDefaults()
 {
     if (!Now) Now = [] { return std::chrono::system_clock::now(); };
     if (Poll <= std::chrono::milliseconds(0)) Poll = std::chrono::seconds(1);
-    if (Wait <= std::chrono::milliseconds(0)) Wait = std::chrono::minutes(15);
+    if (Wait <= std::chrono::milliseconds(0)) Wait = longestPushWait;
     if (!Alive) Alive = recording::Alive;
     if (!Sleep) Sleep = waitOn;
 }
@@ -125,8 +126,9 @@ FlushResult Flusher::Flush(const gitx::Context& ctx)
     return result;
 }
 
-// The hook starts a flusher while git still pushes, and claiming renames every waiting entry: the
-// queue is left alone while the push of its newest entry runs. False when the context ended.
+// A flusher can start while git still pushes (a kick, or a hook that could not watch its git),
+// and claiming renames every waiting entry: the queue is left alone while the push of its newest
+// entry runs. False when the context ended.
 bool Flusher::awaitNewestPush(const gitx::Context& ctx)
 {
     std::optional<Entry> newest;
@@ -144,8 +146,8 @@ bool Flusher::awaitNewestPush(const gitx::Context& ctx)
     return true;
 }
 
-// The hook starts a flusher while git still pushes: what waits is sent once those pushes have
-// ended, so that loading the network libraries and sending do not compete with git.
+// A flusher can start while git still pushes: what waits is sent once those pushes have ended,
+// so that loading the network libraries and sending do not compete with git.
 void Flusher::awaitRunningPushes(const gitx::Context& ctx, const std::vector<Entry>& claimed)
 {
     const bool sendsFirst = std::any_of(claimed.begin(), claimed.end(), [](const Entry& e) { return e.Kind != "push"; });
@@ -610,11 +612,15 @@ void Detach(const std::string& program, const std::vector<std::string>& args,
 }
 
 void DetachBeforeExit(const std::string& program, const std::vector<std::string>& args,
-                      const std::function<std::string(std::string_view)>& getenv)
+                      const std::function<std::string(std::string_view)>& getenv, std::int64_t gitPID)
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    platform::spawnDetachedChild(argv, {}, detachedFolder(getenv));
+    if (gitPID <= 0 || gitPID > std::numeric_limits<int>::max()) {
+        platform::spawnDetachedChild(argv, {}, detachedFolder(getenv));
+        return;
+    }
+    platform::spawnDetachedChildAfter(static_cast<int>(gitPID), longestPushWait, argv, {}, detachedFolder(getenv));
 }
 
 } // namespace kestrove::recording

@@ -3,6 +3,7 @@
 #include "internal/recording/Store.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -84,8 +85,13 @@ std::vector<std::string> newestFirst(const gitx::Context& ctx, const gitx::Repo&
 void Detach(const std::string& program, const std::vector<std::string>& args,
             const std::function<std::string(std::string_view)>& getenv);
 // As Detach, for a process that ends right after: the program stays its child until then, which
-// spares a second fork while the caller's caller waits (git, for the hook).
+// spares a second fork while the caller's caller waits (git, for the hook). With the process id of
+// the pushing git, the program starts once that git has ended (at most the flusher's longest wait
+// for a push later), since the flusher waits for it before it does anything.
 void DetachBeforeExit(const std::string& program, const std::vector<std::string>& args,
-                      const std::function<std::string(std::string_view)>& getenv);
+                      const std::function<std::string(std::string_view)>& getenv, std::int64_t gitPID = 0);
+
+// How long a flusher waits at most for a push to end, counted from the hook's time.
+inline constexpr std::chrono::minutes longestPushWait{15};
 
 } // namespace kestrove::recording

@@ -409,6 +409,51 @@ TEST_F(ProcessTest, DetachedChildRunsInItsOwnSessionWithNullStreams)
     EXPECT_TRUE(WIFSIGNALED(status));
 }
 
+// The flusher's start waits for the push: nothing of the program runs while that process lives,
+// unless the longest wait is over.
+TEST_F(ProcessTest, DetachedChildAfterAProcessStartsOnceThatProcessHasEnded)
+{
+    const int awaited = spawnDetachedChild({"sleep", "300"});
+    ASSERT_GT(awaited, 0);
+    auto reap = [](int pid) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    };
+
+    const int unbounded = spawnReportingShell(root_, [awaited](auto... args) {
+        return spawnDetachedChildAfter(awaited, 0ms, args...);
+    });
+    ASSERT_GT(unbounded, 0) << "a wait of no time starts the program at once";
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(unbounded)), 19);
+    ::kill(unbounded, SIGKILL);
+    reap(unbounded);
+
+    const fs::path report = root_ / "started";
+    const int waiting = spawnDetachedChildAfter(
+        awaited, 1h, {"sh", "-c", "read -r pid name state parent group session rest < /proc/$$/stat; echo $pid $session > \"$0\"",
+                      report.string()});
+    ASSERT_GT(waiting, 0);
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting) + "/exe"), fs::read_symlink("/proc/self/exe"))
+        << "not started while the awaited process lives";
+    EXPECT_FALSE(fs::exists(report));
+    ::kill(awaited, SIGKILL);
+    reap(awaited);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(report) && fs::file_size(report) > 0; }));
+    reap(waiting);
+    std::ifstream started(report);
+    int pid = 0, session = 0;
+    started >> pid >> session;
+    EXPECT_EQ(pid, waiting);
+    EXPECT_EQ(session, waiting) << "a session of its own";
+
+    try {
+        spawnDetachedChildAfter(::getpid(), 1h, {(root_ / "missing").string()});
+        ADD_FAILURE() << "started";
+    } catch (const ProcessError& error) {
+        EXPECT_EQ(error.code().value(), ENOENT);
+    }
+}
+
 TEST_F(ProcessTest, DetachedProgramRunsInItsOwnSessionAndIsNotOurChild)
 {
     const int pid = spawnReportingShell(root_, [](auto... args) { return spawnDetached(args...); });

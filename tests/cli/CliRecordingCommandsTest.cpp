@@ -43,7 +43,10 @@ protected:
         app->Dir = dir;
         app->Executable = [] { return fs::path("/opt/kestrove/bin/kestrove"); };
         app->Spawn = [this](const std::vector<std::string>& args) { spawned.push_back(args); };
-        app->SpawnBeforeExit = [this](const std::vector<std::string>& args) { handedOff.push_back(args); };
+        app->SpawnBeforeExit = [this](const std::vector<std::string>& args, std::int64_t gitPID) {
+            handedOff.push_back(args);
+            handedOffAfter.push_back(gitPID);
+        };
         app->IO.Now = [this] { return clock; };
         app->Sleep = [this](std::chrono::milliseconds step) {
             slept.push_back(step);
@@ -74,6 +77,7 @@ protected:
     std::shared_ptr<MemoryKeychain> keychain;
     std::vector<std::vector<std::string>> spawned;
     std::vector<std::vector<std::string>> handedOff;
+    std::vector<std::int64_t> handedOffAfter;
     std::vector<std::chrono::milliseconds> slept;
     std::chrono::system_clock::time_point clock;
 };
@@ -203,6 +207,8 @@ TEST_F(CliRecording, TheHookNeverPrintsNorFails)
     const gitx::Repo repo = gitx::Open(world.work);
     EXPECT_EQ(entries[0].Dir, repo.Dir.string());
     ASSERT_TRUE(entries[0].Push);
+    // The flusher is started once the push it waits for has ended.
+    EXPECT_EQ(handedOffAfter, (std::vector<std::int64_t>{entries[0].Push->GitPID}));
     const auto [refs, tips] = repo.RemoteRefsAndLocalTips(gitx::Context{}, "origin");
     EXPECT_EQ(entries[0].Push->Refs, refs);
     EXPECT_EQ(entries[0].Push->Local, tips);

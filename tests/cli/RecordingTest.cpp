@@ -39,6 +39,25 @@ void age(const fs::path& path, std::chrono::seconds by)
     ASSERT_EQ(::utime(path.c_str(), &times), 0);
 }
 
+
+// Record names are SHA-256 digests that earlier versions of the tool wrote: every block boundary
+// of the padding gives the standard digests.
+TEST(RecordingDigest, ShortDigestIsTheStartOfSha256)
+{
+    const struct {
+        std::string bytes;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c14"},
+        {"abc", "ba7816bf8f01cfea"},
+        {std::string(55, 'a'), "9f4390f8d30c2dd9"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "248d6a61d20638b8"},
+        {std::string(64, 'a'), "ffe054fe7ae0cb6d"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb92"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(recording::shortDigest(c.bytes), c.digest) << c.bytes.size();
+}
+
 TEST(GitxRemote, NormalizeRemoteGivesOneTextPerRepository)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
