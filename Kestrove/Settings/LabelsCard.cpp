@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -21,18 +22,24 @@
 #include "Platform/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QAbstractAnimation>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
 
 namespace {
+
+constexpr QRectF labelsCardDotFrame{4, 4, 10, 10};
 
 // The colour control: the label's dot on a wash circle while the pointer is over its row.
 class LabelsCardColourButton final : public QToolButton {
@@ -42,6 +49,11 @@ public:
         setFixedSize(18, 18);
         setPopupMode(QToolButton::InstantPopup);
         setCursor(Qt::PointingHandCursor);
+    }
+    void setColour(RouteColour colour)
+    {
+        colour_ = colour;
+        update();
     }
     void setRowHovered(bool hovered)
     {
@@ -59,7 +71,7 @@ protected:
             painter.setBrush(resolve(Tokens::Palette::hover, *this));
             painter.drawEllipse(QRectF(rect()));
         }
-        LabelDot::paint(painter, QRectF(4, 4, 10, 10), colour_);
+        LabelDot::paint(painter, labelsCardDotFrame, colour_);
     }
 
 private:
@@ -67,14 +79,85 @@ private:
     bool rowHovered_ = false;
 };
 
+// The label's dot where it cannot be changed, and the new label's.
+class LabelsCardDot final : public QWidget {
+public:
+    LabelsCardDot(RouteColour colour, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedSize(18, 18);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColour(RouteColour colour)
+    {
+        colour_ = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        LabelDot::paint(painter, labelsCardDotFrame, colour_);
+    }
+
+private:
+    RouteColour colour_;
+};
+
+// The new-label row opens and closes over its content, which keeps its full height meanwhile.
+class LabelsCardNewRow final : public QWidget {
+public:
+    static constexpr int fullHeight = 40;
+
+    explicit LabelsCardNewRow(QWidget* parent) : QWidget(parent), content_(new QWidget(this))
+    {
+        setObjectName(QStringLiteral("newLabelRow"));
+        content_->setFixedHeight(fullHeight);
+        setOpenness(0);
+    }
+    QWidget& content() const noexcept { return *content_; }
+    double openness() const noexcept { return openness_; }
+    void setOpenness(double openness)
+    {
+        openness_ = std::clamp(openness, 0.0, 1.0);
+        setFixedHeight(static_cast<int>(std::lround(fullHeight * openness_)));
+        setMotionLook(*this, {openness_, QPointF()});
+    }
+    QSize sizeHint() const override { return {content_->sizeHint().width(), height()}; }
+    QSize minimumSizeHint() const override { return {content_->minimumSizeHint().width(), 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { content_->setGeometry(0, 0, width(), fullHeight); }
+
+private:
+    QWidget* content_;
+    double openness_ = 0;
+};
+
+// Ends what still runs on `owner` of its own motion, so the next change starts from where it is.
+void labelsCardStopMotion(QObject& owner)
+{
+    for (auto* running : owner.findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
+ThemedLabel* labelsCardMarker(std::string_view text, std::string_view hint, QWidget* parent)
+{
+    auto* marker = new ThemedLabel(qt(text), Tokens::Palette::text3, parent);
+    marker->setObjectName(QStringLiteral("labelDefaultMarker"));
+    marker->setFont(systemFont(12));
+    marker->setToolTip(qt(hint));
+    return marker;
+}
+
 } // namespace
 
 LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::size_t labelCount, bool canEdit,
                    QWidget* parent)
-    : QWidget(parent), card_(card), label_(std::move(label))
+    : QWidget(parent), card_(card), label_(std::move(label)), index_(index)
 {
     setObjectName(QStringLiteral("labelRow"));
-    setFixedHeight(38);
+    setFixedHeight(rowHeight);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(6, 0, 10, 0);
     line->setSpacing(10);
@@ -83,12 +166,10 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         auto* colour = new LabelsCardColourButton(label_.colour, this);
         colour->setObjectName(QStringLiteral("labelColour"));
         colour->setToolTip(qt(Copy::Labels::colour));
-        colour->setAccessibleName(qt(labelColourAccessibleName(label_.colour)));
         auto* menu = new QMenu(colour);
         for (const RouteColour choice : TaskLabel::colours) {
             auto* item = menu->addAction(LabelDot::menuImage(choice), qt(Copy::Labels::colourName(choice)));
             item->setCheckable(true);
-            item->setChecked(choice == label_.colour);
             connect(item, &QAction::triggered, this, [this, choice, item] {
                 item->setChecked(choice == label_.colour);
                 if (choice == label_.colour) return;
@@ -104,8 +185,7 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         const std::int64_t id = label_.id;
         QPointer<LabelsCard> held(&card_);
         nameField_ = new InlineValueField(
-            label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength,
-            "Name of the " + label_.name + " label",
+            label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength, {},
             [held, id](std::string text) -> Task<bool> {
                 return [](QPointer<LabelsCard> cardHeld, std::int64_t labelId, std::string typed) -> Task<bool> {
                     if (!cardHeld) co_return false;
@@ -137,75 +217,92 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
         nameField_->setObjectName(QStringLiteral("labelName"));
         line->addWidget(nameField_, 1, Qt::AlignVCenter);
     } else {
-        auto* dot = new LabelDot(label_.colour, 10, this);
-        dot->setContentsMargins(4, 4, 4, 4);
-        auto* dotFrame = new QWidget(this);
-        auto* dotLine = new QHBoxLayout(dotFrame);
-        dotLine->setContentsMargins(4, 4, 4, 4);
-        dot->setParent(dotFrame);
-        dotLine->addWidget(dot);
-        line->addWidget(dotFrame, 0, Qt::AlignVCenter);
-        auto* name = new ThemedLabel(qt(label_.name), Tokens::Palette::text1, this);
-        name->setObjectName(QStringLiteral("labelName"));
-        name->setFont(systemFont(13, QFont::Medium));
-        line->addWidget(name, 1, Qt::AlignVCenter);
+        dot_ = new LabelsCardDot(label_.colour, this);
+        line->addWidget(dot_, 0, Qt::AlignVCenter);
+        plainName_ = new ThemedLabel(qt(label_.name), Tokens::Palette::text1, this);
+        plainName_->setObjectName(QStringLiteral("labelName"));
+        plainName_->setFont(systemFont(13, QFont::Medium));
+        line->addWidget(plainName_, 1, Qt::AlignVCenter);
     }
     line->addSpacing(4);
 
-    auto addMarker = [this, line](std::string_view text, std::string_view hint) {
-        auto* marker = new ThemedLabel(qt(text), Tokens::Palette::text3, this);
-        marker->setObjectName(QStringLiteral("labelDefaultMarker"));
-        marker->setFont(systemFont(12));
-        marker->setToolTip(qt(hint));
-        line->addWidget(marker, 0, Qt::AlignVCenter);
-    };
-    if (label_.defaultForPeople) addMarker(Copy::ProjectSettings::defaultForNewTasks, Copy::Labels::preselectedHint);
-    if (label_.defaultForAgents) addMarker(Copy::ProjectSettings::defaultForAgents, Copy::Labels::defaultLabelHint);
+    forPeople_ = labelsCardMarker(Copy::ProjectSettings::defaultForNewTasks, Copy::Labels::preselectedHint, this);
+    line->addWidget(forPeople_, 0, Qt::AlignVCenter);
+    forAgents_ = labelsCardMarker(Copy::ProjectSettings::defaultForAgents, Copy::Labels::defaultLabelHint, this);
+    line->addWidget(forAgents_, 0, Qt::AlignVCenter);
 
     if (canEdit) {
-        const auto face = labelRowMenuFace(label_, index, labelCount);
-        menu_ = cardRowMenuButton(face.tooltip, face.accessibleName, this);
+        menu_ = cardRowMenuButton({}, {}, this);
         menu_->setObjectName(QStringLiteral("labelRowMenu"));
         auto* menu = new QMenu(menu_);
-        auto* up = menu->addAction(qt(Copy::Labels::moveUp));
-        up->setEnabled(face.moveUp);
-        auto* down = menu->addAction(qt(Copy::Labels::moveDown));
-        down->setEnabled(face.moveDown);
+        moveUp_ = menu->addAction(qt(Copy::Labels::moveUp));
+        moveDown_ = menu->addAction(qt(Copy::Labels::moveDown));
         menu->addSeparator();
-        auto* forNew = menu->addAction(qt(Copy::Labels::useForNewTasks));
-        forNew->setEnabled(face.useForNewTasks);
-        forNew->setToolTip(qt(Copy::Labels::preselectedHint));
-        auto* forAgents = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
-        forAgents->setEnabled(face.useForAgents);
-        forAgents->setToolTip(qt(Copy::Labels::defaultLabelHint));
+        useForNew_ = menu->addAction(qt(Copy::Labels::useForNewTasks));
+        useForNew_->setToolTip(qt(Copy::Labels::preselectedHint));
+        useForAgents_ = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
+        useForAgents_->setToolTip(qt(Copy::Labels::defaultLabelHint));
         menu->addSeparator();
-        auto* remove = menu->addAction(qt(Copy::Labels::delete_));
-        remove->setEnabled(face.deleteItem);
+        delete_ = menu->addAction(qt(Copy::Labels::delete_));
         menu->setToolTipsVisible(true);
-        const auto at = static_cast<std::int64_t>(index);
-        connect(up, &QAction::triggered, this, [this, at] {
+        // The place is read when the item is chosen: a kept row changes places.
+        connect(moveUp_, &QAction::triggered, this, [this] {
             TaskLabelChanges changes;
-            changes.position = at - 1;
+            changes.position = static_cast<std::int64_t>(index_) - 1;
             card_.send(label_, std::move(changes));
         });
-        connect(down, &QAction::triggered, this, [this, at] {
+        connect(moveDown_, &QAction::triggered, this, [this] {
             TaskLabelChanges changes;
-            changes.position = at + 1;
+            changes.position = static_cast<std::int64_t>(index_) + 1;
             card_.send(label_, std::move(changes));
         });
-        connect(forNew, &QAction::triggered, this, [this] {
+        connect(useForNew_, &QAction::triggered, this, [this] {
             TaskLabelChanges changes;
             changes.makeDefaultForPeople = true;
             card_.send(label_, std::move(changes));
         });
-        connect(forAgents, &QAction::triggered, this, [this] {
+        connect(useForAgents_, &QAction::triggered, this, [this] {
             TaskLabelChanges changes;
             changes.makeDefaultForAgents = true;
             card_.send(label_, std::move(changes));
         });
-        connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
+        connect(delete_, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
         menu_->setMenu(menu);
         line->addWidget(menu_, 0, Qt::AlignVCenter);
+    }
+    setLabel(label_, index, labelCount);
+}
+
+void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCount)
+{
+    label_ = std::move(label);
+    index_ = index;
+    if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) {
+        colour->setColour(label_.colour);
+        colour->setAccessibleName(qt(labelColourAccessibleName(label_.colour)));
+        const auto choices = colour->menu()->actions();
+        for (qsizetype i = 0; i < choices.size() && i < std::ssize(TaskLabel::colours); ++i)
+            choices[i]->setChecked(TaskLabel::colours[static_cast<std::size_t>(i)] == label_.colour);
+    }
+    if (nameField_) {
+        nameField_->setValue(label_.name);
+        const QString fieldName = qt("Name of the " + label_.name + " label");
+        nameField_->setAccessibleName(fieldName);
+        nameField_->lineEdit()->setAccessibleName(fieldName);
+    }
+    if (auto* dot = dynamic_cast<LabelsCardDot*>(dot_)) dot->setColour(label_.colour);
+    if (plainName_) plainName_->setText(qt(label_.name));
+    forPeople_->setVisible(label_.defaultForPeople);
+    forAgents_->setVisible(label_.defaultForAgents);
+    if (menu_) {
+        const auto face = labelRowMenuFace(label_, index, labelCount);
+        menu_->setToolTip(qt(face.tooltip));
+        menu_->setAccessibleName(qt(face.accessibleName));
+        moveUp_->setEnabled(face.moveUp);
+        moveDown_->setEnabled(face.moveDown);
+        useForNew_->setEnabled(face.useForNewTasks);
+        useForAgents_->setEnabled(face.useForAgents);
+        delete_->setEnabled(face.deleteItem);
     }
 }
 
@@ -244,22 +341,29 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
 {
     auto sorted = TaskLabel::inOrder(labels);
     if (shown_ && sorted == labels_ && counts == counts_ && canEdit == canEdit_) return;
+    const bool fresh = !shown_ || canEdit != canEdit_ || !box_;
+    std::vector<std::int64_t> before;
+    for (const auto& label : labels_) before.push_back(label.id);
     shown_ = true;
     labels_ = std::move(sorted);
     counts_ = std::move(counts);
     canEdit_ = canEdit;
     if (!canEdit_) adding_ = false;
-    rebuild();
+    // The first list, and a change of who may edit, come without motion.
+    if (fresh)
+        rebuild();
+    else
+        placeRows(before);
 }
 
 void LabelsCard::rebuild()
 {
-    QString typed = newName_ ? newName_->text() : QString();
     if (box_) {
         box_->hide();
         box_->deleteLater();
     }
     rows_.clear();
+    newRow_ = nullptr;
     newName_ = nullptr;
     confirmAdd_ = nullptr;
     box_ = settingsBox(boxHolder_);
@@ -269,27 +373,131 @@ void LabelsCard::rebuild()
         rows_.push_back(row);
         box_->addRow(row);
     }
-    if (adding_) {
-        box_->addRow(addRow(box_));
-        newName_->setText(typed);
+    if (canEdit_) {
+        newRow_ = addRow(box_);
+        box_->addRow(newRow_);
+        if (adding_)
+            static_cast<LabelsCardNewRow*>(newRow_)->setOpenness(1);
+        else
+            newRow_->hide();
     }
+    slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    box_->layout()->addItem(slack_);
     boxHolder_->layout()->addWidget(box_);
+    refreshAddButton();
+}
+
+void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
+{
+    std::vector<std::int64_t> after;
+    for (const auto& label : labels_) after.push_back(label.id);
+    const auto change = labelsListMotion(before, after);
+    const Animation& animation = labelsListAnimation(reducesMotion());
+    auto* column = static_cast<QVBoxLayout*>(box_->layout());
+
+    std::map<std::int64_t, LabelRow*> held;
+    for (auto* row : rows_) held.emplace(row->label().id, row);
+    // A row whose label went stays where it stood, out of the layout, until it has faded.
+    std::map<std::int64_t, QPointer<LabelRow>> leaving;
+    std::map<std::int64_t, QRect> stood;
+    for (auto it = held.begin(); it != held.end();) {
+        const bool listed = std::any_of(labels_.begin(), labels_.end(),
+                                        [id = it->first](const TaskLabel& label) { return label.id == id; });
+        if (listed) {
+            ++it;
+            continue;
+        }
+        LabelRow* row = it->second;
+        stood.emplace(it->first, row->geometry());
+        column->removeWidget(row);
+        row->setObjectName(QStringLiteral("labelRowLeaving"));
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused)) focused->clearFocus();
+        leaving.emplace(it->first, row);
+        it = held.erase(it);
+    }
+    std::vector<LabelRow*> placed;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        LabelRow* row = nullptr;
+        if (const auto found = held.find(labels_[i].id); found != held.end()) {
+            row = found->second;
+            row->setLabel(labels_[i], i, labels_.size());
+            if (column->indexOf(row) != static_cast<int>(i)) {
+                column->removeWidget(row);
+                column->insertWidget(static_cast<int>(i), row);
+            }
+        } else {
+            row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
+            column->insertWidget(static_cast<int>(i), row);
+            row->show();
+        }
+        placed.push_back(row);
+    }
+    rows_ = placed;
+    // Showing a row lays the box out in the room it had: every row goes to its place afresh, so no
+    // frame shows one both moved and offset, and the leaving ones back where they stood.
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
+    for (const auto& [id, row] : leaving) row->setGeometry(stood.at(id));
+    // Rows leave only when the ids changed, and so always with the motion.
+    if (change) {
+        const auto rowOf = [&](std::int64_t id) -> LabelRow* {
+            const auto kept = std::find_if(rows_.begin(), rows_.end(), [id](LabelRow* r) { return r->label().id == id; });
+            if (kept != rows_.end()) return *kept;
+            const auto gone = leaving.find(id);
+            return gone == leaving.end() ? nullptr : gone->second.data();
+        };
+        for (const auto& motion : change->rows) {
+            LabelRow* row = rowOf(motion.id);
+            if (!row) continue;
+            const MotionLook now = motionLookOf(*row);
+            switch (motion.kind) {
+            case LabelRowMotionKind::slides:
+                changeLook(*row, {now.opacity, now.offset + QPointF(0, motion.shift * LabelRow::rowHeight)}, {},
+                           animation);
+                break;
+            case LabelRowMotionKind::fadesIn: changeLook(*row, {0, QPointF()}, {}, animation); break;
+            case LabelRowMotionKind::fadesOut: {
+                QPointer<LabelRow> gone(row);
+                changeLook(*row, now, {0, now.offset}, animation, [gone] {
+                    if (gone) gone->deleteLater();
+                });
+                break;
+            }
+            }
+        }
+        // The box gives back the leaving rows' room over the same motion.
+        const int from = slack_->sizeHint().height() + change->closingRows * LabelRow::rowHeight;
+        labelsCardStopMotion(*box_);
+        if (from > 0) {
+            QPointer<GroupedFormSection> box(box_);
+            QSpacerItem* slack = slack_;
+            const auto keep = [box, slack](double height) {
+                if (!box) return;
+                slack->changeSize(0, static_cast<int>(std::lround(height)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+                box->layout()->invalidate();
+            };
+            keep(from);
+            animate(box_, animation, 0, from, 0, keep);
+        }
+    }
+    if (newRow_)
+        if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
+            dot->setColour(nextLabelColour(labels_));
+    box_->update();
     refreshAddButton();
 }
 
 QWidget* LabelsCard::addRow(QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("newLabelRow"));
-    row->setFixedHeight(40);
+    auto* frame = new LabelsCardNewRow(parent);
+    QWidget* row = &frame->content();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 0, 10, 0);
     line->setSpacing(10);
-    auto* dotFrame = new QWidget(row);
-    auto* dotLine = new QHBoxLayout(dotFrame);
-    dotLine->setContentsMargins(4, 4, 4, 4);
-    dotLine->addWidget(new LabelDot(nextLabelColour(labels_), 10, dotFrame));
-    line->addWidget(dotFrame, 0, Qt::AlignVCenter);
+    auto* dot = new LabelsCardDot(nextLabelColour(labels_), row);
+    dot->setObjectName(QStringLiteral("newLabelDot"));
+    line->addWidget(dot, 0, Qt::AlignVCenter);
     newName_ = cardLineEdit(13, true, row);
     newName_->setObjectName(QStringLiteral("newLabelName"));
     newName_->setAccessibleName(qt(Copy::Labels::name));
@@ -319,7 +527,24 @@ QWidget* LabelsCard::addRow(QWidget* parent)
         if (confirmAdd_)
             confirmAdd_->setEnabled(!platform::trimmed(text.toStdString(), platform::WhiteSpace::horizontal).empty());
     });
-    return row;
+    return frame;
+}
+
+void LabelsCard::openNewRow(bool open)
+{
+    auto* frame = static_cast<LabelsCardNewRow*>(newRow_);
+    if (!frame) return;
+    labelsCardStopMotion(*frame);
+    // A closing row takes no clicks or typing.
+    frame->content().setEnabled(open);
+    if (open) frame->show();
+    QPointer<LabelsCardNewRow> held(frame);
+    animate(frame, labelsNewRowAnimation(reducesMotion()), 0, frame->openness(), open ? 1.0 : 0.0,
+            [held, open](double openness) {
+                if (!held) return;
+                held->setOpenness(openness);
+                if (!open && openness <= 0) held->hide();
+            });
 }
 
 bool LabelsCard::eventFilter(QObject* watched, QEvent* event)
@@ -350,18 +575,21 @@ void LabelsCard::refreshAddButton()
 
 void LabelsCard::startAdding()
 {
-    if (!canEdit_ || adding_) return;
+    if (!canEdit_ || adding_ || !newName_) return;
     adding_ = true;
-    rebuild();
     newName_->clear();
+    openNewRow(true);
     newName_->setFocus();
+    refreshAddButton();
 }
 
 void LabelsCard::cancelAdding()
 {
     if (!adding_) return;
     adding_ = false;
-    rebuild();
+    if (newName_) newName_->clearFocus();
+    openNewRow(false);
+    refreshAddButton();
 }
 
 void LabelsCard::add()

@@ -14,8 +14,10 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLineEdit;
 class QMenu;
+class QSpacerItem;
 class QToolButton;
 
 namespace kestrove::app {
@@ -25,14 +27,21 @@ class InlineValueField;
 class MessageSheet;
 class ProjectSettingsSheet;
 class StyledButton;
+class ThemedLabel;
 
 class LabelsCard;
 
-// One label of the card.
+// One label of the card. It is kept for its label across the card's changes, so a move is the same
+// row going to another place.
 class LabelRow final : public QWidget {
 public:
+    static constexpr int rowHeight = 38;
+
     LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::size_t labelCount, bool canEdit,
              QWidget* parent);
+
+    // The label as stored now, at `index` of `labelCount`.
+    void setLabel(TaskLabel label, std::size_t index, std::size_t labelCount);
 
     const TaskLabel& label() const noexcept { return label_; }
     InlineValueField* nameField() const noexcept { return nameField_; }
@@ -48,9 +57,20 @@ protected:
 private:
     LabelsCard& card_;
     TaskLabel label_;
+    std::size_t index_ = 0;
     InlineValueField* nameField_ = nullptr;
     QToolButton* colour_ = nullptr;
     QToolButton* menu_ = nullptr;
+    // Read-only rows: the dot and the name as text.
+    QWidget* dot_ = nullptr;
+    ThemedLabel* plainName_ = nullptr;
+    ThemedLabel* forPeople_ = nullptr;
+    ThemedLabel* forAgents_ = nullptr;
+    QAction* moveUp_ = nullptr;
+    QAction* moveDown_ = nullptr;
+    QAction* useForNew_ = nullptr;
+    QAction* useForAgents_ = nullptr;
+    QAction* delete_ = nullptr;
 };
 
 class LabelsCard final : public QWidget {
@@ -70,6 +90,8 @@ public:
     bool adding() const noexcept { return adding_; }
     const std::vector<TaskLabel>& labels() const noexcept { return labels_; }
     StyledButton* addButton() const noexcept { return addButton_; }
+    // The new-label row, kept while it closes; hidden once closed.
+    QWidget* newLabelRow() const noexcept { return newRow_; }
     QLineEdit* newNameField() const noexcept { return newName_; }
     StyledButton* confirmAddButton() const noexcept { return confirmAdd_; }
     const std::vector<LabelRow*>& rows() const noexcept { return rows_; }
@@ -81,8 +103,11 @@ protected:
 
 private:
     void rebuild();
+    // Keeps each row for its label and moves, brings in and lets go of rows as the list changed.
+    void placeRows(const std::vector<std::int64_t>& before);
     void refreshAddButton();
     QWidget* addRow(QWidget* parent);
+    void openNewRow(bool open);
 
     ProjectSettingsSheet& sheet_;
     std::vector<TaskLabel> labels_;
@@ -94,6 +119,9 @@ private:
     GroupedFormSection* box_ = nullptr;
     QWidget* boxHolder_ = nullptr;
     std::vector<LabelRow*> rows_;
+    QWidget* newRow_ = nullptr;
+    // Room at the box's end that closes as rows leave, so the box shrinks with the motion.
+    QSpacerItem* slack_ = nullptr;
     QLineEdit* newName_ = nullptr;
     StyledButton* confirmAdd_ = nullptr;
     QPointer<QWidget> confirmation_;

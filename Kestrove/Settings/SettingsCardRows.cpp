@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <optional>
+
 namespace kestrove::app {
 
 namespace {
@@ -24,6 +26,31 @@ Task<void> sendFromCardTask(QPointer<ProjectSettingsSheet> sheet, std::function<
     const bool ok = co_await sheet->perform(std::nullopt, std::move(operation));
     if (done) done(ok);
 }
+
+// Its ellipsis is drawn in the appearance's ink, checked as it paints: its style sheet pins its
+// palette, so no change of palette reaches it.
+class CardRowMenuButton final : public QToolButton {
+public:
+    explicit CardRowMenuButton(QWidget* parent) : QToolButton(parent) { followAppearance(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        followAppearance();
+        QToolButton::paintEvent(event);
+    }
+
+private:
+    void followAppearance()
+    {
+        const Appearance shown = appearanceOf(*this);
+        if (shown == inkDrawnIn_) return;
+        inkDrawnIn_ = shown;
+        setIcon(symbolMenuIcon("ellipsis", *this, Tokens::Palette::text2));
+    }
+
+    std::optional<Appearance> inkDrawnIn_;
+};
 
 // Its text colours follow the appearance, checked as it paints.
 class CardLineEdit final : public QLineEdit {
@@ -49,10 +76,9 @@ protected:
 
 QToolButton* cardRowMenuButton(const std::string& tooltip, const std::string& accessibleName, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new CardRowMenuButton(parent);
     button->setAutoRaise(true);
     button->setFixedSize(22, 22);
-    button->setIcon(symbolMenuIcon("ellipsis", *parent, Tokens::Palette::text2));
     button->setToolTip(qt(tooltip));
     button->setAccessibleName(qt(accessibleName));
     button->setPopupMode(QToolButton::InstantPopup);

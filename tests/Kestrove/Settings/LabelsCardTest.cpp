@@ -1,10 +1,15 @@
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Settings/LabelsCard.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -174,6 +179,193 @@ TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
         EXPECT_FALSE(row->colourMenu());
     }
 }
+
+// The lightness of a row menu's ellipsis as drawn now.
+int labelsMenuInkLightness(const QToolButton& menu)
+{
+    const QImage image = menu.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    // The most opaque pixel carries the ink itself, not its blend into the edge.
+    int alpha = 0;
+    int lightness = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > alpha) {
+                alpha = pixel.alpha();
+                lightness = pixel.lightness();
+            }
+    return lightness;
+}
+
+TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
+{
+    app::applyAppearance(app::AppearancePreference::light);
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    auto* menu = labels->rows().front()->menuButton();
+    ASSERT_TRUE(menu);
+    const int inLight = labelsMenuInkLightness(*menu);
+    app::applyAppearance(app::AppearancePreference::dark);
+    menu->grab();
+    const int inDark = labelsMenuInkLightness(*menu);
+    app::applyAppearance(app::AppearancePreference::system);
+    EXPECT_GE(inLight, 0);
+    EXPECT_GT(inDark, inLight + 60) << "the ellipsis kept the light appearance's ink";
+}
+
+// The card's motion, moved to set points by hand, with Reduce Motion off and on.
+class LabelsCardMotionTest : public LabelsCardTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<app::ManualReduceMotion> reduce;
+
+    void SetUp() override
+    {
+        LabelsCardTest::SetUp();
+        reduce = std::make_unique<app::ManualReduceMotion>(GetParam(), QApplication::instance());
+    }
+    void TearDown() override
+    {
+        reduce.reset();
+        LabelsCardTest::TearDown();
+    }
+
+    bool reduced() const { return GetParam(); }
+
+    app::LabelsCard* shown()
+    {
+        auto* labels = open(ProjectRole::lead, three());
+        QApplication::sendPostedEvents();
+        return labels;
+    }
+    void relist(const std::vector<TaskLabel>& labels) { card()->setLabels(labels, {}, true); }
+    // Every motion of the card at `fraction` of its length, laid out as it would be drawn.
+    void at(double fraction)
+    {
+        stepMotions(*card(), fraction);
+        QApplication::sendPostedEvents();
+    }
+    // The running motion's length on `view` itself, in milliseconds; -1 for none or more than one.
+    static int motionLength(QWidget& view)
+    {
+        std::vector<QSequentialAnimationGroup*> running;
+        for (auto* group : view.findChildren<QSequentialAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+            if (group->state() == QAbstractAnimation::Running) running.push_back(group);
+        return running.size() == 1 ? running.front()->totalDuration() : -1;
+    }
+    // Where a row is drawn: its place in the box and its offset.
+    static double drawnTop(const QWidget& row) { return row.geometry().top() + app::motionLookOf(row).offset.y(); }
+    double eased(double fraction) const
+    {
+        return (reduced() ? Tokens::Motion::Curve{0.42, 0, 0.58, 1} : Tokens::Motion::easeOutStrong).value(fraction);
+    }
+    int listLength() const { return reduced() ? 120 : 260; }
+};
+
+TEST_P(LabelsCardMotionTest, AMovedLabelIsTheSameRowGoingToItsNewPlace)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    const auto before = labels->rows();
+    ASSERT_EQ(before.size(), 3U);
+    auto moved = three();
+    moved[0].position = 2;
+    moved[1].position = 1;
+    relist(moved);
+    ASSERT_EQ(labels->rows(), (std::vector<app::LabelRow*>{before[1], before[0], before[2]})) << "kept, not made again";
+    auto* bug = before[0];
+    auto* chore = before[1];
+    EXPECT_EQ(bug->geometry().top(), 38) << "laid out at its new place at once";
+    EXPECT_TRUE(bug->rowMenu()->actions().at(0)->isEnabled()) << "the row knows it can move up now";
+    EXPECT_FALSE(chore->rowMenu()->actions().at(0)->isEnabled());
+    EXPECT_EQ(motionLength(*before[2]), -1) << "a row that keeps its place stays still";
+    EXPECT_EQ(motionLength(*bug), listLength());
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(drawnTop(*bug), 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_NEAR(drawnTop(*chore), 38 - 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_EQ(app::motionLookOf(*bug).opacity, 1) << "it only slides";
+    }
+    EXPECT_EQ(app::motionLookOf(*bug), app::MotionLook{}) << "a plain row again";
+}
+
+TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtItsPlace)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    const auto before = labels->rows();
+    QPointer<app::LabelRow> chore(before[1]);
+    const auto labelled = three();
+    relist({labelled[0], labelled[2], boardCardsLabel(4, "Polish", RouteColour::green)});
+    ASSERT_EQ(labels->rows().size(), 3U);
+    auto* idea = labels->rows()[1];
+    auto* polish = labels->rows()[2];
+    EXPECT_EQ(idea, before[2]);
+    ASSERT_TRUE(chore);
+    EXPECT_EQ(chore->objectName(), QStringLiteral("labelRowLeaving"));
+    EXPECT_EQ(chore->geometry().top(), 38) << "where it stood";
+    EXPECT_EQ(motionLength(*chore), listLength());
+    EXPECT_EQ(motionLength(*polish), listLength());
+    for (const double fraction : {0.0, 0.5}) {
+        at(fraction);
+        EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
+        EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
+        EXPECT_EQ(drawnTop(*polish), 76) << "it comes in at its place";
+        EXPECT_NEAR(drawnTop(*idea), 76 - 38 * eased(fraction), 0.6) << fraction;
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chore.isNull()) << "gone once faded";
+    EXPECT_EQ(app::motionLookOf(*polish), app::MotionLook{});
+    EXPECT_EQ(drawnTop(*idea), 38);
+}
+
+TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    QWidget* box = labels->rows().front()->parentWidget();
+    const int full = box->sizeHint().height();
+    EXPECT_EQ(full, 3 * 38);
+    const auto labelled = three();
+    relist({labelled[0], labelled[1]});
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(box->sizeHint().height(), full - 38 * eased(fraction), 1) << fraction;
+    }
+}
+
+TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    ASSERT_FALSE(labels->newLabelRow()->isVisibleTo(sheet)) << "closed at first";
+    labels->addButton()->click();
+    QWidget* row = labels->newLabelRow();
+    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(row->height(), 40 * eased(fraction), 1) << fraction;
+        EXPECT_NEAR(app::motionLookOf(*row).opacity, eased(fraction), 0.02) << fraction;
+    }
+    EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
+
+    labels->cancelAdding();
+    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    at(0.5);
+    EXPECT_NEAR(row->height(), 40 * (1 - eased(0.5)), 1);
+    EXPECT_NEAR(app::motionLookOf(*row).opacity, 1 - eased(0.5), 0.02);
+    EXPECT_FALSE(labels->newNameField()->isEnabled()) << "a closing row takes no typing";
+    at(1);
+    EXPECT_FALSE(row->isVisibleTo(sheet));
+
+    labels->startAdding();
+    EXPECT_TRUE(labels->newNameField()->text().isEmpty()) << "opening again starts empty";
+    EXPECT_TRUE(labels->newNameField()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, LabelsCardMotionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Reduced") : std::string("Full");
+                         });
 
 } // namespace
 } // namespace kestrove::test

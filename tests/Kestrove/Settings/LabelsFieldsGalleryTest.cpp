@@ -3,6 +3,7 @@
 #include "Kestrove/Settings/FieldEditorSheet.h"
 #include "Kestrove/Settings/FieldsCard.h"
 #include "Kestrove/Settings/LabelsCard.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QLineEdit>
@@ -82,11 +83,15 @@ TEST_F(LabelsFieldsGallery, CardsMenusEditorAndARefusalInLightAndDark)
         saveGalleryShot(menuShot(*row->rowMenu(), *row->menuButton()), prefix, QStringLiteral("label-menu"), appearance);
         saveGalleryShot(menuShot(*row->colourMenu(), *row->colourButton()), prefix, QStringLiteral("colour-menu"),
                         appearance);
+        // The pointer moves on: the row is kept through the changes below and would stay hovered.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
         auto* fieldRow = board->fieldsCard()->rows().at(0);
         hoverInGallery(*fieldRow);
         saveGalleryShot(menuShot(*fieldRow->rowMenu(), *fieldRow), prefix, QStringLiteral("field-menu"), appearance);
 
         board->labelsCard()->startAdding();
+        stepMotions(*board->labelsCard(), 1);
         board->labelsCard()->newNameField()->setText(QStringLiteral("Polish"));
         saveGalleryShot(cards(*board), prefix, QStringLiteral("adding-label"), appearance);
         board->labelsCard()->cancelAdding();
