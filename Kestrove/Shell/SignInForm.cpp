@@ -19,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::app {
@@ -211,6 +213,27 @@ QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize si
     return button;
 }
 
+// A small ghost link that opens its row: laid out a padding's width further out, so that its words,
+// not its hover wash, stand on the column's edge. After `before` it stays in line while that shows.
+class SignInLeadingLinkItem final : public QWidgetItem {
+public:
+    explicit SignInLeadingLinkItem(QWidget* link, QWidget* before = nullptr) : QWidgetItem(link), before_(before) {}
+
+    QSize sizeHint() const override { return shrunk(QWidgetItem::sizeHint()); }
+    QSize minimumSize() const override { return shrunk(QWidgetItem::minimumSize()); }
+    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.adjusted(-inset(), 0, 0, 0)); }
+
+private:
+    int inset() const
+    {
+        if (before_ && !before_->isHidden()) return 0;
+        return static_cast<int>(controlMetrics(ControlSize::small).padding);
+    }
+    QSize shrunk(QSize size) const { return {std::max(0, size.width() - inset()), size.height()}; }
+
+    QPointer<QWidget> before_;
+};
+
 // One half of the "how to start" choice.
 QPushButton* segmentButton(const char* objectName, QWidget* parent)
 {
@@ -308,9 +331,12 @@ SignInForm::SignInForm(AppModel& model, QWidget* parent)
     , model_(model)
 {
     state_.server = model_.serverURL();
+    state_.takeResetAddress(model_.signInMode(), model_.resetRequest());
     build();
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::appearance) restyle();
+        if (property == AppProperty::signInMode || property == AppProperty::resetRequest)
+            state_.takeResetAddress(model_.signInMode(), model_.resetRequest());
         if (property == AppProperty::signInMode || property == AppProperty::resetRequest ||
             property == AppProperty::appearance)
             render();
@@ -500,12 +526,13 @@ void SignInForm::build()
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
     question_ = new QLabel(content);
+    question_->setObjectName(QStringLiteral("question"));
     question_->setFont(systemFont(12));
     question_->setProperty("kestroveText", "text2");
     switchMode_ = ghostButton("switchMode", content);
     connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
     modeRow->addWidget(question_);
-    modeRow->addWidget(switchMode_);
+    modeRow->addItem(new SignInLeadingLinkItem(switchMode_, question_));
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
@@ -514,7 +541,10 @@ void SignInForm::build()
     connect(sampleData_, &QPushButton::clicked, this, [this] {
         spawn<void>(model_.executor(), model_.enterSampleData(false));
     });
-    column->addWidget(sampleData_, 0, Qt::AlignLeft);
+    auto* sampleRow = new QHBoxLayout;
+    sampleRow->addItem(new SignInLeadingLinkItem(sampleData_));
+    sampleRow->addStretch(1);
+    column->addLayout(sampleRow);
     column->addStretch(1);
 
     appearanceToggle_ = ghostButton("appearanceToggle", this, ControlSize::regular);
