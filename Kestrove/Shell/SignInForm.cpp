@@ -213,15 +213,24 @@ QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize si
     return button;
 }
 
-// A small ghost link that opens its row: laid out a padding's width further out, so that its words,
-// not its hover wash, stand on the column's edge. After `before` it stays in line while that shows.
-class SignInLeadingLinkItem final : public QWidgetItem {
+// A small ghost link at the start or end of its row: laid out a padding's width further out, so
+// that its words, not its hover wash, stand on the column's edge. A leading link after `before`
+// stays in line while that shows.
+class SignInEdgeLinkItem final : public QWidgetItem {
 public:
-    explicit SignInLeadingLinkItem(QWidget* link, QWidget* before = nullptr) : QWidgetItem(link), before_(before) {}
+    enum class Edge { leading, trailing };
+    SignInEdgeLinkItem(QWidget* link, Edge edge, QWidget* before = nullptr)
+        : QWidgetItem(link), edge_(edge), before_(before)
+    {
+    }
 
     QSize sizeHint() const override { return shrunk(QWidgetItem::sizeHint()); }
     QSize minimumSize() const override { return shrunk(QWidgetItem::minimumSize()); }
-    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.adjusted(-inset(), 0, 0, 0)); }
+    void setGeometry(const QRect& rect) override
+    {
+        const int out = inset();
+        QWidgetItem::setGeometry(edge_ == Edge::leading ? rect.adjusted(-out, 0, 0, 0) : rect.adjusted(0, 0, out, 0));
+    }
 
 private:
     int inset() const
@@ -231,6 +240,7 @@ private:
     }
     QSize shrunk(QSize size) const { return {std::max(0, size.width() - inset()), size.height()}; }
 
+    Edge edge_;
     QPointer<QWidget> before_;
 };
 
@@ -429,7 +439,10 @@ void SignInForm::build()
     forgot_ = ghostButton("forgotPassword", passwordBlock_);
     forgot_->setText(qt(Copy::SignUp::forgotPassword));
     connect(forgot_, &QPushButton::clicked, this, [this] { switchMode(SignInMode::forgotPassword); });
-    passwordColumn->addWidget(forgot_, 0, Qt::AlignRight);
+    auto* forgotRow = new QHBoxLayout;
+    forgotRow->addStretch(1);
+    forgotRow->addItem(new SignInEdgeLinkItem(forgot_, SignInEdgeLinkItem::Edge::trailing));
+    passwordColumn->addLayout(forgotRow);
     fields->addWidget(passwordBlock_);
 
     choiceBlock_ = new QWidget(content);
@@ -532,7 +545,7 @@ void SignInForm::build()
     switchMode_ = ghostButton("switchMode", content);
     connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
     modeRow->addWidget(question_);
-    modeRow->addItem(new SignInLeadingLinkItem(switchMode_, question_));
+    modeRow->addItem(new SignInEdgeLinkItem(switchMode_, SignInEdgeLinkItem::Edge::leading, question_));
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
@@ -542,7 +555,7 @@ void SignInForm::build()
         spawn<void>(model_.executor(), model_.enterSampleData(false));
     });
     auto* sampleRow = new QHBoxLayout;
-    sampleRow->addItem(new SignInLeadingLinkItem(sampleData_));
+    sampleRow->addItem(new SignInEdgeLinkItem(sampleData_, SignInEdgeLinkItem::Edge::leading));
     sampleRow->addStretch(1);
     column->addLayout(sampleRow);
     column->addStretch(1);

@@ -329,6 +329,13 @@ TEST_F(SignInFormTest, LinksThatOpenTheirRowSetTheirWordsOnTheColumnsEdge)
         EXPECT_EQ(link->mapTo(form.get(), QPoint(0, 0)).x() + inset, column) << c.link;
         EXPECT_GE(link->width(), link->sizeHint().width()) << c.link;
     }
+    // "Forgot password?" ends its words where the field ends.
+    model->setSignInMode(SignInMode::signIn);
+    QApplication::processEvents();
+    auto* forgot = find<QPushButton>("forgotPassword");
+    const auto fieldEnd = [&](QWidget* widget) { return widget->mapTo(form.get(), QPoint(widget->width(), 0)).x(); };
+    EXPECT_EQ(fieldEnd(forgot) - inset, fieldEnd(find("passwordField")));
+    EXPECT_GE(forgot->width(), forgot->sizeHint().width());
     // After its question the link stays in line.
     model->setSignInMode(SignInMode::forgotPassword);
     QApplication::processEvents();
