@@ -8,6 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/RevealTiming.h"
+#include "Kestrove/Views/EdgeLinkItem.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -19,7 +20,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -213,36 +213,11 @@ QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize si
     return button;
 }
 
-// A small ghost link at the start or end of its row: laid out a padding's width further out, so
-// that its words, not its hover wash, stand on the column's edge. A leading link after `before`
-// stays in line while that shows.
-class SignInEdgeLinkItem final : public QWidgetItem {
-public:
-    enum class Edge { leading, trailing };
-    SignInEdgeLinkItem(QWidget* link, Edge edge, QWidget* before = nullptr)
-        : QWidgetItem(link), edge_(edge), before_(before)
-    {
-    }
-
-    QSize sizeHint() const override { return shrunk(QWidgetItem::sizeHint()); }
-    QSize minimumSize() const override { return shrunk(QWidgetItem::minimumSize()); }
-    void setGeometry(const QRect& rect) override
-    {
-        const int out = inset();
-        QWidgetItem::setGeometry(edge_ == Edge::leading ? rect.adjusted(-out, 0, 0, 0) : rect.adjusted(0, 0, out, 0));
-    }
-
-private:
-    int inset() const
-    {
-        if (before_ && !before_->isHidden()) return 0;
-        return static_cast<int>(controlMetrics(ControlSize::small).padding);
-    }
-    QSize shrunk(QSize size) const { return {std::max(0, size.width() - inset()), size.height()}; }
-
-    Edge edge_;
-    QPointer<QWidget> before_;
-};
+// How far a small ghost button's words stand inside its body.
+int signInLinkInset()
+{
+    return static_cast<int>(controlMetrics(ControlSize::small).padding);
+}
 
 // One half of the "how to start" choice.
 QPushButton* segmentButton(const char* objectName, QWidget* parent)
@@ -441,7 +416,7 @@ void SignInForm::build()
     connect(forgot_, &QPushButton::clicked, this, [this] { switchMode(SignInMode::forgotPassword); });
     auto* forgotRow = new QHBoxLayout;
     forgotRow->addStretch(1);
-    forgotRow->addItem(new SignInEdgeLinkItem(forgot_, SignInEdgeLinkItem::Edge::trailing));
+    forgotRow->addItem(new EdgeLinkItem(forgot_, EdgeLinkItem::Edge::trailing, signInLinkInset()));
     passwordColumn->addLayout(forgotRow);
     fields->addWidget(passwordBlock_);
 
@@ -545,7 +520,7 @@ void SignInForm::build()
     switchMode_ = ghostButton("switchMode", content);
     connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
     modeRow->addWidget(question_);
-    modeRow->addItem(new SignInEdgeLinkItem(switchMode_, SignInEdgeLinkItem::Edge::leading, question_));
+    modeRow->addItem(new EdgeLinkItem(switchMode_, EdgeLinkItem::Edge::leading, signInLinkInset(), question_));
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
@@ -555,7 +530,7 @@ void SignInForm::build()
         spawn<void>(model_.executor(), model_.enterSampleData(false));
     });
     auto* sampleRow = new QHBoxLayout;
-    sampleRow->addItem(new SignInEdgeLinkItem(sampleData_, SignInEdgeLinkItem::Edge::leading));
+    sampleRow->addItem(new EdgeLinkItem(sampleData_, EdgeLinkItem::Edge::leading, signInLinkInset()));
     sampleRow->addStretch(1);
     column->addLayout(sampleRow);
     column->addStretch(1);
