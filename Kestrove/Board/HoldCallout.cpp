@@ -15,6 +15,7 @@
 #include "Platform/Text.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -259,25 +260,20 @@ void HoldCallout::rebuild()
         } else {
             // Side by side while both whole texts fit, else one under the other.
             auto* fit = new FirstFit(Qt::Horizontal, content_);
-            auto* across = new QWidget;
-            auto* row = new QHBoxLayout(across);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(6);
-            mainButton_ = offerButton(across);
-            openButton_ = openTaskButton(across);
-            row->addWidget(mainButton_);
-            row->addWidget(openButton_);
-            row->addStretch(1);
-            fit->addArrangement(across);
-            auto* down = new QWidget;
-            auto* lines = new QVBoxLayout(down);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->setSpacing(6);
-            stackedMain_ = offerButton(down);
-            stackedOpen_ = openTaskButton(down);
-            lines->addWidget(stackedMain_, 0, Qt::AlignLeft);
-            lines->addWidget(stackedOpen_, 0, Qt::AlignLeft);
-            fit->addArrangement(down);
+            const auto arrange = [&](QBoxLayout::Direction direction, QAbstractButton*& main, QAbstractButton*& open) {
+                auto* holder = new QWidget;
+                auto* line = new QBoxLayout(direction, holder);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(6);
+                main = offerButton(holder);
+                open = openTaskButton(holder);
+                line->addWidget(main, 0, Qt::AlignLeft);
+                line->addWidget(open, 0, Qt::AlignLeft);
+                line->addStretch(1);
+                fit->addArrangement(holder);
+            };
+            arrange(QBoxLayout::LeftToRight, mainButton_, openButton_);
+            arrange(QBoxLayout::TopToBottom, stackedMain_, stackedOpen_);
             actionsFit_ = fit;
             actions->addWidget(fit, 1);
         }
