@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/FirstFit.h"
 #include "Kestrove/Views/FlowLayout.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"
@@ -14,6 +15,7 @@
 #include "Platform/Text.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -190,6 +192,9 @@ void HoldCallout::rebuild()
     }
     mainButton_ = nullptr;
     openButton_ = nullptr;
+    stackedMain_ = nullptr;
+    stackedOpen_ = nullptr;
+    actionsFit_ = nullptr;
     chipButtons_.clear();
 
     content_ = new QWidget(this);
@@ -248,28 +253,69 @@ void HoldCallout::rebuild()
             connect(open, &QAbstractButton::clicked, this, [this] { run(HoldNotice::Action::openTask); });
             mainButton_ = open;
             actions->addWidget(open);
-        } else {
-            auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, content_);
-            main->setText(qt(look_.mainLabel));
-            main->setEnabled(look_.mainEnabled);
-            connect(main, &QAbstractButton::clicked, this, [this] {
-                if (notice_.action) run(*notice_.action);
-            });
+        } else if (!look_.openLabel) {
+            auto* main = offerButton(content_);
             mainButton_ = main;
             actions->addWidget(main);
-            if (look_.openLabel) {
-                auto* open = new StyledButton(GhostButtonStyle{ControlSize::small}, content_);
-                open->setText(qt(*look_.openLabel));
-                connect(open, &QAbstractButton::clicked, this, [this] { run(HoldNotice::Action::openTask); });
-                openButton_ = open;
-                actions->addWidget(open);
-            }
+        } else {
+            // Side by side while both whole texts fit, else one under the other.
+            auto* fit = new FirstFit(Qt::Horizontal, content_);
+            const auto arrange = [&](QBoxLayout::Direction direction, QAbstractButton*& main, QAbstractButton*& open) {
+                auto* holder = new QWidget;
+                auto* line = new QBoxLayout(direction, holder);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(6);
+                main = offerButton(holder);
+                open = openTaskButton(holder);
+                line->addWidget(main, 0, Qt::AlignLeft);
+                line->addWidget(open, 0, Qt::AlignLeft);
+                line->addStretch(1);
+                fit->addArrangement(holder);
+            };
+            arrange(QBoxLayout::LeftToRight, mainButton_, openButton_);
+            arrange(QBoxLayout::TopToBottom, stackedMain_, stackedOpen_);
+            actionsFit_ = fit;
+            actions->addWidget(fit, 1);
         }
-        actions->addStretch(1);
+        if (!actionsFit_) actions->addStretch(1);
         stack->addLayout(actions);
     }
     column_->addWidget(content_);
     update();
+}
+
+QAbstractButton* HoldCallout::offerButton(QWidget* parent)
+{
+    auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, parent);
+    main->setText(qt(look_.mainLabel));
+    main->setEnabled(look_.mainEnabled);
+    connect(main, &QAbstractButton::clicked, this, [this] {
+        if (notice_.action) run(*notice_.action);
+    });
+    return main;
+}
+
+QAbstractButton* HoldCallout::openTaskButton(QWidget* parent)
+{
+    auto* open = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    open->setText(qt(look_.openLabel.value_or(std::string())));
+    connect(open, &QAbstractButton::clicked, this, [this] { run(HoldNotice::Action::openTask); });
+    return open;
+}
+
+QAbstractButton* HoldCallout::mainButton() const noexcept
+{
+    return actionsFit_ && actionsFit_->currentIndex() == 1 ? stackedMain_ : mainButton_;
+}
+
+QAbstractButton* HoldCallout::openButton() const noexcept
+{
+    return actionsFit_ && actionsFit_->currentIndex() == 1 ? stackedOpen_ : openButton_;
+}
+
+bool HoldCallout::actionsStacked() const noexcept
+{
+    return actionsFit_ && actionsFit_->currentIndex() == 1;
 }
 
 void HoldCallout::refreshLook()
@@ -277,9 +323,11 @@ void HoldCallout::refreshLook()
     const auto next = HoldCalloutLook::of(notice_, setup_.offersOpenTask, working_);
     if (next == look_) return;
     look_ = next;
-    if (mainButton_ && look_.row == HoldCalloutLook::Row::offer) {
-        mainButton_->setText(qt(look_.mainLabel));
-        mainButton_->setEnabled(look_.mainEnabled);
+    if (look_.row != HoldCalloutLook::Row::offer) return;
+    for (QAbstractButton* main : {mainButton_, stackedMain_}) {
+        if (!main) continue;
+        main->setText(qt(look_.mainLabel));
+        main->setEnabled(look_.mainEnabled);
     }
 }
 

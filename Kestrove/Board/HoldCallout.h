@@ -28,6 +28,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class FirstFit;
 template <class K> class KeyedTask;
 
 // What the callout shows for a notice, decided without drawing.
@@ -100,9 +101,11 @@ public:
     // the pointer, 2 points under the card.
     int pointerReserve() const;
 
-    // The buttons, for tests and keyboard users.
-    QAbstractButton* mainButton() const noexcept { return mainButton_; }
-    QAbstractButton* openButton() const noexcept { return openButton_; }
+    // The buttons shown, for tests and keyboard users.
+    QAbstractButton* mainButton() const noexcept;
+    QAbstractButton* openButton() const noexcept;
+    // Whether the offer and "Open <identifier>" stand one under the other, for want of room.
+    bool actionsStacked() const noexcept;
     QAbstractButton* dismissButton() const noexcept { return dismissButton_; }
     std::vector<QAbstractButton*> chipButtons() const { return chipButtons_; }
 
@@ -116,6 +119,8 @@ private:
     static Task<void> lifetime(QPointer<HoldCallout> callout, std::chrono::milliseconds lifetime);
     static Task<void> running(QPointer<HoldCallout> callout, Perform perform, HoldNotice::Action action);
     void rebuild();
+    QAbstractButton* offerButton(QWidget* parent);
+    QAbstractButton* openTaskButton(QWidget* parent);
     void refreshLook();
     void run(HoldNotice::Action action);
     void setWorking(bool working);
@@ -132,6 +137,10 @@ private:
     QAbstractButton* mainButton_ = nullptr;
     QAbstractButton* openButton_ = nullptr;
     QAbstractButton* dismissButton_ = nullptr;
+    // The same two buttons in the arrangement one under the other.
+    QAbstractButton* stackedMain_ = nullptr;
+    QAbstractButton* stackedOpen_ = nullptr;
+    FirstFit* actionsFit_ = nullptr;
     std::vector<QAbstractButton*> chipButtons_;
     KeyedTask<std::string>* timer_ = nullptr;
 };

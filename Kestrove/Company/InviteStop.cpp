@@ -24,7 +24,7 @@
 #include "Platform/Text.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -57,6 +57,11 @@ StyledButton* inviteStopPlainButton(std::string_view title, const char* symbol, 
     button->setFont(systemFont(13, QFont::Medium));
     button->setAutoDefault(false);
     return button;
+}
+
+std::string_view inviteStopRoleName(CompanyRole role)
+{
+    return role == CompanyRole::admin ? InviteStopWords::admin : InviteStopWords::member;
 }
 
 // One invitation of the sent list, ruled by a hairline along its bottom edge.
@@ -147,7 +152,7 @@ struct InviteStop::RowView {
     std::int64_t id = 0;
     QWidget* line = nullptr;
     KestroveTextField* field = nullptr;
-    QComboBox* role = nullptr;
+    StyledButton* role = nullptr;
     IconButton* remove = nullptr;
 };
 
@@ -300,17 +305,33 @@ void InviteStop::placeRow(const InviteRow& row, bool animated)
     connect(view->field, &KestroveTextField::textEdited, this,
             [this, id](const QString& typed) { setRowEmail(id, typed.toStdString()); });
     line->addWidget(view->field, 1);
-    view->role = new QComboBox(view->line);
-    view->role->setObjectName(QStringLiteral("inviteRole"));
-    view->role->setAccessibleName(qt(InviteStopCopy::role));
-    view->role->addItem(qt(InviteStopWords::member));
-    view->role->addItem(qt(InviteStopWords::admin));
-    view->role->setCurrentIndex(row.role == CompanyRole::admin ? 1 : 0);
-    view->role->setFixedWidth(120);
-    connect(view->role, &QComboBox::currentIndexChanged, this, [this, id](int index) {
-        setRowRole(id, index == 1 ? CompanyRole::admin : CompanyRole::member);
+    auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, view->line);
+    picker->setObjectName(QStringLiteral("inviteRole"));
+    picker->setAccessibleName(qt(InviteStopCopy::role));
+    picker->setText(qt(inviteStopRoleName(row.role)));
+    picker->setTrailingSymbol("chevron.up.chevron.down");
+    picker->setAutoDefault(false);
+    picker->setFixedWidth(120);
+    connect(picker, &QAbstractButton::clicked, this, [this, picker, id] {
+        auto* menu = new QMenu(picker);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* current = nullptr;
+        for (const CompanyRole role : {CompanyRole::member, CompanyRole::admin}) {
+            auto* action = menu->addAction(qt(inviteStopRoleName(role)));
+            action->setCheckable(true);
+            const bool chosen = picker->text() == qt(inviteStopRoleName(role));
+            action->setChecked(chosen);
+            if (chosen) current = action;
+            connect(action, &QAction::triggered, this, [this, picker, id, role] {
+                picker->setText(qt(inviteStopRoleName(role)));
+                setRowRole(id, role);
+            });
+        }
+        // As a pop-up menu opens: the chosen entry over the button.
+        menu->popup(picker->mapToGlobal(QPoint(0, 0)), current);
     });
-    line->addWidget(view->role);
+    view->role = picker;
+    line->addWidget(picker);
     view->remove = new IconButton(IconButtonStyle{28}, view->line);
     view->remove->setObjectName(QStringLiteral("removeRow"));
     view->remove->setToolTip(qt(InviteStopWords::remove));
@@ -439,8 +460,7 @@ void InviteStop::placeSent()
         row->setSpacing(12);
         row->addWidget(inviteStopLabel(invitation.emailAddress.value_or(""), 13, QFont::Medium, Tokens::Palette::text1,
                                        line, "sentEmail"));
-        row->addWidget(inviteStopLabel(invitation.role == CompanyRole::admin ? InviteStopWords::admin
-                                                                              : InviteStopWords::member,
+        row->addWidget(inviteStopLabel(inviteStopRoleName(invitation.role.value_or(CompanyRole::member)),
                                        12, QFont::Normal, Tokens::Palette::text3, line, "sentRole"));
         row->addStretch(1);
         if (invitation.emailSent == true) {
@@ -592,7 +612,7 @@ KestroveTextField* InviteStop::emailField(std::size_t index) const
     return index < rowViews_.size() ? rowViews_[index]->field : nullptr;
 }
 
-QComboBox* InviteStop::rolePicker(std::size_t index) const
+StyledButton* InviteStop::rolePicker(std::size_t index) const
 {
     return index < rowViews_.size() ? rowViews_[index]->role : nullptr;
 }

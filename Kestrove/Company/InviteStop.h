@@ -18,7 +18,6 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -89,7 +88,7 @@ public:
     QCheckBox* projectCheck() const noexcept { return projectCheck_; }
     // The row's field, picker and remove button by screen order.
     KestroveTextField* emailField(std::size_t index) const;
-    QComboBox* rolePicker(std::size_t index) const;
+    StyledButton* rolePicker(std::size_t index) const;
     QWidget* removeButton(std::size_t index) const;
 
 private:

@@ -157,9 +157,9 @@ constexpr auto symbolThemeTable = std::to_array<SymbolThemeEntry>({
 static_assert(std::is_sorted(symbolThemeTable.begin(), symbolThemeTable.end(),
                              [](const SymbolThemeEntry& a, const SymbolThemeEntry& b) { return a.first < b.first; }));
 
-constexpr std::array<std::string_view, 24> drawnSymbols{
+constexpr std::array<std::string_view, 25> drawnSymbols{
     "ConcourseArch", "arrow.right", "arrow.triangle.branch", "arrow.triangle.merge", "arrow.triangle.pull",
-    "bubble.left", "building.2", "calendar", "checkmark", "chevron.left.forwardslash.chevron.right",
+    "bubble.left", "building.2", "calendar", "chart.line.uptrend.xyaxis", "checkmark", "chevron.left.forwardslash.chevron.right",
     "chevron.up.chevron.down", "circle.and.line.horizontal", "circle.dashed", "circle.dotted.circle", "clock",
     "exclamationmark.triangle", "link", "point.3.connected.trianglepath.dotted", "return", "terminal", "text.bubble",
     "ticket", "tray", "xmark.circle.fill"};
@@ -267,6 +267,10 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, con
         painter.drawLine(at(0.1, 0.4), at(0.9, 0.4));
         painter.drawLine(at(0.32, 0.08), at(0.32, 0.26));
         painter.drawLine(at(0.68, 0.08), at(0.68, 0.26));
+    } else if (name == "chart.line.uptrend.xyaxis") {
+        // Two axes and a line that climbs across them.
+        painter.drawPolyline(std::array{at(0.12, 0.1), at(0.12, 0.88), at(0.92, 0.88)}.data(), 3);
+        painter.drawPolyline(std::array{at(0.28, 0.68), at(0.48, 0.46), at(0.62, 0.58), at(0.88, 0.24)}.data(), 4);
     } else if (name == "xmark.circle.fill") {
         QPainterPath disc;
         disc.addEllipse(QRectF(at(0.04, 0.04), at(0.96, 0.96)));

@@ -196,6 +196,8 @@ WorkPlaceBanner::WorkPlaceBanner(AppModel& model, ProjectDetail project, bool as
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::macRecording || property == AppProperty::arrivals) refresh();
     });
+    // Until there is a banner the host takes no room, nor the spacing of the column it joins.
+    hide();
     refresh(false);
 }
 

@@ -112,6 +112,8 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     auto* footerLine = new QHBoxLayout;
     footerLine->setContentsMargins(0, 0, 0, 0);
     footerLine->addWidget(footer_, 1);
+    // Room past the footer's widest stays on the trailing side, as under the body's column.
+    footerLine->addStretch(0);
     outer->addLayout(footerLine);
 
     placeSign();

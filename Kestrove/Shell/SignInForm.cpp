@@ -8,6 +8,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/RevealTiming.h"
+#include "Kestrove/Views/EdgeLinkItem.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::app {
@@ -211,6 +213,12 @@ QPushButton* ghostButton(const char* objectName, QWidget* parent, ControlSize si
     return button;
 }
 
+// How far a small ghost button's words stand inside its body.
+int signInLinkInset()
+{
+    return static_cast<int>(controlMetrics(ControlSize::small).padding);
+}
+
 // One half of the "how to start" choice.
 QPushButton* segmentButton(const char* objectName, QWidget* parent)
 {
@@ -308,9 +316,12 @@ SignInForm::SignInForm(AppModel& model, QWidget* parent)
     , model_(model)
 {
     state_.server = model_.serverURL();
+    state_.takeResetAddress(model_.signInMode(), model_.resetRequest());
     build();
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::appearance) restyle();
+        if (property == AppProperty::signInMode || property == AppProperty::resetRequest)
+            state_.takeResetAddress(model_.signInMode(), model_.resetRequest());
         if (property == AppProperty::signInMode || property == AppProperty::resetRequest ||
             property == AppProperty::appearance)
             render();
@@ -403,7 +414,10 @@ void SignInForm::build()
     forgot_ = ghostButton("forgotPassword", passwordBlock_);
     forgot_->setText(qt(Copy::SignUp::forgotPassword));
     connect(forgot_, &QPushButton::clicked, this, [this] { switchMode(SignInMode::forgotPassword); });
-    passwordColumn->addWidget(forgot_, 0, Qt::AlignRight);
+    auto* forgotRow = new QHBoxLayout;
+    forgotRow->addStretch(1);
+    forgotRow->addItem(new EdgeLinkItem(forgot_, EdgeLinkItem::Edge::trailing, signInLinkInset()));
+    passwordColumn->addLayout(forgotRow);
     fields->addWidget(passwordBlock_);
 
     choiceBlock_ = new QWidget(content);
@@ -500,12 +514,13 @@ void SignInForm::build()
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
     question_ = new QLabel(content);
+    question_->setObjectName(QStringLiteral("question"));
     question_->setFont(systemFont(12));
     question_->setProperty("kestroveText", "text2");
     switchMode_ = ghostButton("switchMode", content);
     connect(switchMode_, &QPushButton::clicked, this, [this] { switchMode(footerLink(model_.signInMode()).to); });
     modeRow->addWidget(question_);
-    modeRow->addWidget(switchMode_);
+    modeRow->addItem(new EdgeLinkItem(switchMode_, EdgeLinkItem::Edge::leading, signInLinkInset(), question_));
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
@@ -514,7 +529,10 @@ void SignInForm::build()
     connect(sampleData_, &QPushButton::clicked, this, [this] {
         spawn<void>(model_.executor(), model_.enterSampleData(false));
     });
-    column->addWidget(sampleData_, 0, Qt::AlignLeft);
+    auto* sampleRow = new QHBoxLayout;
+    sampleRow->addItem(new EdgeLinkItem(sampleData_, EdgeLinkItem::Edge::leading, signInLinkInset()));
+    sampleRow->addStretch(1);
+    column->addLayout(sampleRow);
     column->addStretch(1);
 
     appearanceToggle_ = ghostButton("appearanceToggle", this, ControlSize::regular);

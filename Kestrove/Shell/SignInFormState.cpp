@@ -113,6 +113,12 @@ TypedServer typedServerURL(std::string_view server, std::string_view defaultServ
     return {{}, "Enter a server address such as " + std::string(defaultServerURL) + "."};
 }
 
+void SignInFormState::takeResetAddress(SignInMode mode, const std::optional<ResetRequest>& request)
+{
+    if (mode == SignInMode::forgotPassword && request && platform::trimmed(email).empty())
+        email = request->emailAddress;
+}
+
 std::string resetEmailAddress(const std::optional<ResetRequest>& request, std::string_view email)
 {
     return request ? request->emailAddress : platform::trimmed(email);

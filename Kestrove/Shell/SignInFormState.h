@@ -40,6 +40,9 @@ struct SignInFormState {
     void edit(SignInField field, std::string value);
     // Clears the messages before another face shows.
     void clearMessages();
+    // The forgot-password face that comes to a pending reset without a typed address offers that
+    // request's address again.
+    void takeResetAddress(SignInMode mode, const std::optional<ResetRequest>& request);
 };
 
 // The key under which the server reports a field's problem; none for fields without one.

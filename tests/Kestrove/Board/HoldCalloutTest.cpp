@@ -222,6 +222,55 @@ TEST_F(HoldCalloutTest, ACalloutThatLeavesTheScreenNeverDismissesItself)
     EXPECT_EQ(dismissed, 0);
 }
 
+TEST_F(HoldCalloutTest, TheOfferAndOpenShowTheirWholeTextsSideBySideOrStacked)
+{
+    struct Case {
+        int width;
+        bool working;
+        bool stacked;
+    };
+    // 200 is a board card's width; "Approve readiness" and "Open KV-42" need more than that.
+    const std::vector<Case> cases = {{420, false, false}, {200, false, true}, {200, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        HoldCallout callout(calloutNotice("readiness_required", true), setup(), executor);
+        callout.resize(c.width, callout.heightForWidth(c.width));
+        callout.show();
+        executor->runUntilIdle();
+        if (c.working) {
+            callout.mainButton()->click();
+            executor->runUntilIdle();
+        }
+        callout.resize(c.width, callout.heightForWidth(c.width));
+        QApplication::processEvents();
+        EXPECT_EQ(callout.actionsStacked(), c.stacked);
+        QAbstractButton* main = callout.mainButton();
+        QAbstractButton* open = callout.openButton();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(main->text(), c.working ? "Working" : "Approve readiness");
+        for (QAbstractButton* button : {main, open}) {
+            EXPECT_TRUE(button->isVisibleTo(&callout));
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            const QRect inCallout(button->mapTo(&callout, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(callout.rect().adjusted(12, 0, -12, -12).contains(inCallout)) << button->text().toStdString();
+        }
+        const QRect mainAt(main->mapTo(&callout, QPoint(0, 0)), main->size());
+        const QRect openAt(open->mapTo(&callout, QPoint(0, 0)), open->size());
+        EXPECT_FALSE(mainAt.intersects(openAt));
+        if (c.stacked) {
+            EXPECT_EQ(mainAt.left(), openAt.left());
+            EXPECT_LT(mainAt.bottom(), openAt.top());
+        } else {
+            EXPECT_EQ(mainAt.top(), openAt.top());
+        }
+        *release = true;
+        executor->advance(1s);
+        executor->runUntilIdle();
+        *release = false;
+    }
+}
+
 TEST_F(HoldCalloutTest, ButtonsCallTheScreensActions)
 {
     // The board's single open button, the prerequisites and the close cross.

@@ -7,6 +7,10 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+
 #include <optional>
 #include <string>
 
@@ -24,6 +28,21 @@ inline Invitation sentInvitation(std::int64_t id, std::optional<std::string> ema
     invitation.code = std::move(code);
     invitation.emailSent = emailSent;
     return invitation;
+}
+
+// Opens a role picker's menu and takes the entry named `name`; false when the menu has none.
+inline bool chooseInviteRole(QAbstractButton& picker, const QString& name)
+{
+    picker.click();
+    auto* menu = picker.findChild<QMenu*>();
+    if (!menu) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() != name) continue;
+        action->trigger();
+        menu->close();
+        return true;
+    }
+    return false;
 }
 
 inline std::string invitationAnswer(const Invitation& invitation)

@@ -12,7 +12,7 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
-#include <QComboBox>
+#include "Kestrove/Controls/StyledButton.h"
 #include <QLineEdit>
 #include <QMenu>
 
@@ -111,7 +111,7 @@ TEST_F(InviteSheetsGallery, InviteStopEditingAndSent)
         QTest::keyClicks(stop->emailField(0)->lineEdit(), QStringLiteral("ana.lima@example.com"));
         stop->addRow();
         QTest::keyClicks(stop->emailField(1)->lineEdit(), QStringLiteral("ben.ortiz@example.com"));
-        stop->rolePicker(1)->setCurrentIndex(1);
+        ASSERT_TRUE(chooseInviteRole(*stop->rolePicker(1), QStringLiteral("Admin")));
         stop->addRow();
         shoot(host, "invite-stop", appearance);
 

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -173,7 +172,8 @@ TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreL
     stop->addRow();
     stop->addRow();
     type(*stop, 2, QStringLiteral("ben@example.com"));
-    stop->rolePicker(2)->setCurrentIndex(1);
+    ASSERT_TRUE(chooseInviteRole(*stop->rolePicker(2), QStringLiteral("Admin")));
+    EXPECT_EQ(stop->rolePicker(2)->text(), QStringLiteral("Admin"));
     QTest::keyClick(stop->emailField(2)->lineEdit(), Qt::Key_Return);
     stop->send();
     run();

@@ -90,7 +90,8 @@ TEST(SymbolGlyph, EverySymbolTheScreensNameHasAnIconOrArtNotTheDot)
           "paperclip", "photo", "link", "arrow.up.right.square", "arrow.right", "xmark.circle.fill", "terminal",
           "checkmark", "exclamationmark.triangle", "chevron.up.chevron.down", "info.circle", "lock", "person.2.fill",
           "exclamationmark.bubble", "arrow.triangle.branch", "arrow.triangle.pull", "arrow.triangle.merge",
-          "arrow.triangle.2.circlepath", "xmark.circle", "arrow.up.right"}) {
+          "arrow.triangle.2.circlepath", "xmark.circle", "arrow.up.right", "chart.line.uptrend.xyaxis", "person.crop.circle",
+          "ConcourseArch", "point.3.connected.trianglepath.dotted"}) {
         SCOPED_TRACE(name);
         const QImage painted = paintedSymbol(name, ink, 24);
         EXPECT_GT(inkedPixels(painted), 10);

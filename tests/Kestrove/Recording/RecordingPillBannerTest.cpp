@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QVBoxLayout>
 
 namespace kestrove::test {
 namespace {
@@ -83,6 +84,32 @@ TEST_F(RecordingPillBannerTest, ThisComputerIsntRecordingUntilTheProjectIsSkippe
     button(banner, "skip")->click();
     EXPECT_TRUE(model->macRecording().skipped.contains(17));
     EXPECT_FALSE(banner.banner());
+}
+
+TEST_F(RecordingPillBannerTest, ABannerWithNothingToSayTakesNoRoomInItsColumn)
+{
+    struct Case {
+        const char* name;
+        ProjectDetail project;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"answered, nothing to record", projectWith(WorkAnswer::nothingToRecord, std::nullopt), false},
+        {"not asked yet", projectWith(WorkAnswer::notAsked, std::nullopt), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget column;
+        auto* lines = new QVBoxLayout(&column);
+        lines->setSpacing(20);
+        auto* banner = new app::WorkPlaceBanner(*model, c.project, true);
+        lines->addWidget(new QWidget(&column));
+        lines->addWidget(banner);
+        column.show();
+        QApplication::processEvents();
+        EXPECT_EQ(banner->banner().has_value(), c.shows);
+        EXPECT_EQ(banner->isVisibleTo(&column), c.shows);
+    }
 }
 
 TEST_F(RecordingPillBannerTest, TheFirstArrivalIsAnnouncedOnce)

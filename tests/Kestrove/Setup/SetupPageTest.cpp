@@ -91,5 +91,27 @@ TEST_F(SetupPageTest, PageShowsItsFootnoteOrPushesButtonsToTheEnd)
     EXPECT_EQ(page.findChild<QWidget*>("setupFooter")->geometry().bottom(), page.height() - 1);
 }
 
+TEST_F(SetupPageTest, FooterStandsUnderTheColumnAtEveryWidth)
+{
+    signIn(9, 3, CompanyRole::admin);
+    for (const int width : {1000, 1040, 1400}) {
+        SCOPED_TRACE(width);
+        app::SetupPage page(*model, {SetupStop::yourProjects, "Title.", "Statement.", std::nullopt});
+        auto* primary = app::setupPrimaryButton("Continue", false, [] {}, &page);
+        page.buttons()->addWidget(primary);
+        page.resize(width, 700);
+        page.show();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        auto* sign = page.findChild<QWidget*>("setupSign");
+        auto* footer = page.findChild<QWidget*>("setupFooter");
+        ASSERT_NE(sign, nullptr);
+        const int margin = static_cast<int>(page.margin());
+        const int columnLeft = sign->mapTo(&page, QPoint(0, 0)).x();
+        EXPECT_EQ(columnLeft, margin);
+        EXPECT_EQ(footer->geometry().left() + margin, columnLeft);
+        EXPECT_EQ(primary->mapTo(&page, QPoint(primary->width(), 0)).x(), columnLeft + sign->width());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -42,6 +42,32 @@ TEST(SignInFormState, SubmitIsEnabledByEachFacesOwnRule)
     for (const auto& c : cases) EXPECT_EQ(canSubmit(c.mode, c.form), c.enabled) << c.name;
 }
 
+TEST(SignInFormState, TheForgotFaceOffersThePendingRequestsAddressOnlyInPlaceOfNothing)
+{
+    const ResetRequest pending{"sample@kestrove.invalid", platform::Instant{}};
+    struct Case {
+        const char* name;
+        SignInMode mode;
+        std::optional<ResetRequest> request;
+        std::string typed;
+        std::string email;
+    };
+    const Case cases[] = {
+        {"an empty field takes the address", SignInMode::forgotPassword, pending, "", "sample@kestrove.invalid"},
+        {"white space counts as empty", SignInMode::forgotPassword, pending, " \n", "sample@kestrove.invalid"},
+        {"a typed address stays", SignInMode::forgotPassword, pending, "ana@b.c", "ana@b.c"},
+        {"no request, nothing to take", SignInMode::forgotPassword, std::nullopt, "", ""},
+        {"signing in keeps its own field", SignInMode::signIn, pending, "", ""},
+        {"the code face shows the address in its sentence", SignInMode::resetPassword, pending, "", ""},
+    };
+    for (const auto& c : cases) {
+        SignInFormState form;
+        form.email = c.typed;
+        form.takeResetAddress(c.mode, c.request);
+        EXPECT_EQ(form.email, c.email) << c.name;
+    }
+}
+
 TEST(SignInFormState, ServerAddressNeedsAScheme)
 {
     constexpr auto fallback = "https://app.example.test";

@@ -4,6 +4,9 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 
+#include "Kestrove/Controls/StyledButton.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,6 +287,59 @@ TEST_F(SignInFormTest, TheSampleDataLinkOpensTheSampleWorkspace)
     EXPECT_TRUE(model->isSample());
     model->setSignInMode(SignInMode::createAccount);
     EXPECT_FALSE(shows("sampleData"));
+}
+
+TEST_F(SignInFormTest, StagedResetFacesShowTheRequestForTheSampleAddress)
+{
+    const std::string sample(app::AppModel::sampleEmailAddress);
+    model->stageSignInScreen(SignInMode::forgotPassword);
+    executor->runUntilIdle();
+    EXPECT_EQ(find<QLineEdit>("email")->text().toStdString(), sample);
+    EXPECT_TRUE(find<QPushButton>("submit")->isEnabled());
+
+    model->stageSignInScreen(SignInMode::resetPassword);
+    executor->runUntilIdle();
+    EXPECT_EQ(text("subtitle"), "If " + sample + " has a Kestrove account, a code is on its way to it. Codes work for 30 minutes.");
+
+    // A form built on the staged face holds the address too; an address typed over it stays.
+    model->stageSignInScreen(SignInMode::forgotPassword);
+    makeForm();
+    EXPECT_EQ(find<QLineEdit>("email")->text().toStdString(), sample);
+    find<QLineEdit>("email")->clear();
+    type("email", "ada@example.com");
+    model->setSignInMode(SignInMode::signIn);
+    model->setSignInMode(SignInMode::forgotPassword);
+    EXPECT_EQ(find<QLineEdit>("email")->text().toStdString(), "ada@example.com");
+}
+
+TEST_F(SignInFormTest, LinksThatOpenTheirRowSetTheirWordsOnTheColumnsEdge)
+{
+    const int inset = static_cast<int>(app::controlMetrics(app::ControlSize::small).padding);
+    ASSERT_GT(inset, 0);
+    struct Case {
+        SignInMode mode;
+        const char* link;
+    };
+    for (const auto& c : {Case{SignInMode::signIn, "sampleData"}, Case{SignInMode::resetPassword, "switchMode"}}) {
+        model->setSignInMode(c.mode);
+        QApplication::processEvents();
+        auto* link = find<QPushButton>(c.link);
+        ASSERT_TRUE(shows(c.link)) << c.link;
+        const int column = find("title")->mapTo(form.get(), QPoint(0, 0)).x();
+        EXPECT_EQ(link->mapTo(form.get(), QPoint(0, 0)).x() + inset, column) << c.link;
+        EXPECT_GE(link->width(), link->sizeHint().width()) << c.link;
+    }
+    // "Forgot password?" ends its words where the field ends.
+    model->setSignInMode(SignInMode::signIn);
+    QApplication::processEvents();
+    auto* forgot = find<QPushButton>("forgotPassword");
+    const auto fieldEnd = [&](QWidget* widget) { return widget->mapTo(form.get(), QPoint(widget->width(), 0)).x(); };
+    EXPECT_EQ(fieldEnd(forgot) - inset, fieldEnd(find("passwordField")));
+    EXPECT_GE(forgot->width(), forgot->sizeHint().width());
+    // After its question the link stays in line.
+    model->setSignInMode(SignInMode::forgotPassword);
+    QApplication::processEvents();
+    EXPECT_EQ(find<QPushButton>("switchMode")->geometry().left(), find<QLabel>("question")->geometry().right() + 1);
 }
 
 TEST_F(SignInFormTest, TheAppearanceToggleSwitchesToTheOtherAppearance)
