@@ -44,6 +44,12 @@ std::string answeredTaskBody(const std::function<void(nlohmann::json&)>& bend = 
 
 class TaskDiscussionTest : public TaskSectionsTest {
 protected:
+    // An app made by an earlier test of the run leaves its composer installed.
+    void SetUp() override
+    {
+        TaskSectionsTest::SetUp();
+        app::DiscussionSlots::installed() = {};
+    }
     void TearDown() override
     {
         app::DiscussionSlots::installed() = {};
