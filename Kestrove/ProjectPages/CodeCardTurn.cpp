@@ -10,7 +10,7 @@ namespace kestrove::app {
 
 namespace {
 
-Duration seconds(double value)
+Duration codeCardTurnSeconds(double value)
 {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(value));
 }
@@ -41,7 +41,7 @@ double TimelineCardMotion::claimStart(TimePoint now)
 {
     const double delay =
         lastStart_ ? std::max(0.0, CountRiffle::startSpacing - secondsFrom(*lastStart_, now)) : 0.0;
-    lastStart_ = now + seconds(delay);
+    lastStart_ = now + codeCardTurnSeconds(delay);
     return delay;
 }
 
@@ -120,7 +120,7 @@ std::optional<CodeTileRows> CodeCardTurn::shownTiles() const
 void CodeCardTurn::appeared()
 {
     fallback_.cancel();
-    fallback_ = host_.clock()->postAfter(seconds(fallbackWait), [turn = QPointer<CodeCardTurn>(this)] {
+    fallback_ = host_.clock()->postAfter(codeCardTurnSeconds(fallbackWait), [turn = QPointer<CodeCardTurn>(this)] {
         if (turn && !turn->heardVisibility_) turn->setVisible(true);
     });
 }
@@ -160,7 +160,7 @@ void CodeCardTurn::beginTurn()
     const double delay = motion->claimStart(clock->now());
     // A card that may not move still takes its place in the stagger, and goes straight to its values.
     if (!host_.still()) {
-        turnedAt_ = clock->now() + seconds(delay);
+        turnedAt_ = clock->now() + codeCardTurnSeconds(delay);
         scheduleFrame();
     }
     turnedCodeCards().insert(host_.key());
@@ -179,7 +179,7 @@ void CodeCardTurn::endTurn()
 void CodeCardTurn::scheduleFrame()
 {
     frame_.cancel();
-    frame_ = host_.clock()->postAfter(seconds(frameInterval), [turn = QPointer<CodeCardTurn>(this)] {
+    frame_ = host_.clock()->postAfter(codeCardTurnSeconds(frameInterval), [turn = QPointer<CodeCardTurn>(this)] {
         if (turn) turn->tick();
     });
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int frameInterval = 16;
 
-Duration seconds(double value)
+Duration riseInTurnSeconds(double value)
 {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(value));
 }
@@ -83,7 +83,7 @@ void RiseInTurn::start()
     clock_ = motionExecutor(block_);
     start_ = clock_->now();
     setMotionLook(block_, lookNow());
-    settles_ = clock_->postAfter(seconds(entrance_.delay + entrance_.animation.duration),
+    settles_ = clock_->postAfter(riseInTurnSeconds(entrance_.delay + entrance_.animation.duration),
                                  [self = QPointer<RiseInTurn>(this)] {
                                      if (self) self->finish();
                                  });
