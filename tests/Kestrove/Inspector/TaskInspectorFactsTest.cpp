@@ -23,6 +23,9 @@
 namespace kestrove::test {
 namespace {
 
+// A name of this file's own: the batched build puts other tests' aliases beside it.
+using FactsSection = app::InspectorSectionKind;
+
 using nlohmann::json;
 
 class TaskInspectorFactsTest : public TaskSectionsTest {
@@ -32,7 +35,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TaskSectionsTest::TearDown();
     }
-    static bool shows(const app::TaskInspectorFacts& facts, app::InspectorSectionKind kind, const QWidget& host)
+    static bool shows(const app::TaskInspectorFacts& facts, FactsSection kind, const QWidget& host)
     {
         auto* frame = facts.sectionFrame(kind);
         return frame && frame->isVisibleTo(&host);
@@ -45,21 +48,21 @@ TEST_F(TaskInspectorFactsTest, SectionsFollowTheTaskAndTheRoleInTheCompany)
     QWidget host;
     auto* facts = new app::TaskInspectorFacts(*model, storedTask(), std::nullopt, &host);
     host.show();
-    EXPECT_FALSE(shows(*facts, app::InspectorSectionKind::client, host));
-    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::maintenance, host));
-    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::code, host));
-    EXPECT_EQ(facts->sections().back().kind, app::InspectorSectionKind::agentContext) << "a member keeps the agent context";
+    EXPECT_FALSE(shows(*facts, FactsSection::client, host));
+    EXPECT_TRUE(shows(*facts, FactsSection::maintenance, host));
+    EXPECT_TRUE(shows(*facts, FactsSection::code, host));
+    EXPECT_EQ(facts->sections().back().kind, FactsSection::agentContext) << "a member keeps the agent context";
 
     facts->setInputs(sectionsTask([](json& t) { t.erase("maintenance"); }), std::nullopt);
-    EXPECT_TRUE(shows(*facts, app::InspectorSectionKind::client, host));
-    EXPECT_FALSE(shows(*facts, app::InspectorSectionKind::maintenance, host));
+    EXPECT_TRUE(shows(*facts, FactsSection::client, host));
+    EXPECT_FALSE(shows(*facts, FactsSection::maintenance, host));
     EXPECT_EQ(facts->findChild<QWidget*>(QStringLiteral("maintenanceContent")), nullptr);
 
     CompanyRef guest = *model->store()->currentCompany();
     guest.role = CompanyRole::guest;
     model->store()->setCurrentCompany(guest);
     run();
-    EXPECT_EQ(facts->sections().back().kind, app::InspectorSectionKind::code) << "a guest has no agent context";
+    EXPECT_EQ(facts->sections().back().kind, FactsSection::code) << "a guest has no agent context";
 }
 
 TEST_F(TaskInspectorFactsTest, MaintenanceShowsTheCounterAndCountsOnlyWithSubtasks)

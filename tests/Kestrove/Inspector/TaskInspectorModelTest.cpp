@@ -10,6 +10,9 @@
 namespace kestrove::test {
 namespace {
 
+// A name of this file's own: the batched build puts other tests' aliases beside it.
+using ModelSection = app::InspectorSectionKind;
+
 using app::InspectorSectionKind;
 using nlohmann::json;
 
@@ -32,13 +35,13 @@ TEST(TaskInspectorFrame, SectionsStandInOrderAndOnlyWhenTheirConditionHolds)
     };
     const std::vector<Case> cases{
         {"everything", {}, {false, true},
-         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::client, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
+         {ModelSection::ownership, ModelSection::details, ModelSection::client, ModelSection::maintenance, ModelSection::readiness, ModelSection::code, ModelSection::agentContext}},
         {"no client: Maintenance follows Details", [](json& t) { t.erase("client"); }, {},
-         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
+         {ModelSection::ownership, ModelSection::details, ModelSection::maintenance, ModelSection::readiness, ModelSection::code, ModelSection::agentContext}},
         {"no maintenance", [](json& t) { t.erase("maintenance"); }, {},
-         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::client, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code, app::InspectorSectionKind::agentContext}},
+         {ModelSection::ownership, ModelSection::details, ModelSection::client, ModelSection::readiness, ModelSection::code, ModelSection::agentContext}},
         {"a guest: the footer follows Code", [](json& t) { t["client"] = nullptr; }, {true, true},
-         {app::InspectorSectionKind::ownership, app::InspectorSectionKind::details, app::InspectorSectionKind::maintenance, app::InspectorSectionKind::readiness, app::InspectorSectionKind::code}},
+         {ModelSection::ownership, ModelSection::details, ModelSection::maintenance, ModelSection::readiness, ModelSection::code}},
     };
     for (const auto& c : cases) {
         const auto sections = app::inspectorSections(sectionsTask(c.bend), c.inputs);
@@ -58,7 +61,7 @@ TEST(TaskInspectorFrame, OwnershipStandsFirstWithoutHairlineAndTheOthersCarryThe
         EXPECT_EQ(sections[i].spaceAbove, 20) << sections[i].title;
     }
     const auto code = sections[5];
-    ASSERT_EQ(code.kind, app::InspectorSectionKind::code);
+    ASSERT_EQ(code.kind, ModelSection::code);
     EXPECT_EQ(code.help, "The coding agent links them here when it opens a pull request. Merging stays with people.");
     EXPECT_EQ(code.contentSpacing, 8);
     EXPECT_EQ(sections[4].contentSpacing, 4) << "Readiness";
