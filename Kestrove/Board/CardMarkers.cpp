@@ -84,34 +84,52 @@ double MarkRow::widthOf(std::size_t count) const
 
 QSize MarkRow::sizeHint() const
 {
-    double height = minHeight_;
-    for (const auto& piece : pieces_) height = std::max(height, markPieceHeight(piece));
-    return {static_cast<int>(std::ceil(widthOf(pieces_.size()))), static_cast<int>(std::ceil(height))};
+    const QSizeF size = markPiecesSize(pieces_, spacing_, minHeight_);
+    return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+QSizeF markPiecesSize(const std::vector<MarkPiece>& pieces, double spacing, double minHeight)
+{
+    double width = 0;
+    double height = minHeight;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        width += (i ? spacing : 0) + markPieceWidth(pieces[i]);
+        height = std::max(height, markPieceHeight(pieces[i]));
+    }
+    return {width, height};
+}
+
+void paintMarkPieces(QPainter& painter, const QRectF& frame, const std::vector<MarkPiece>& pieces, double spacing,
+                     std::size_t count, const QWidget& shownIn)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double height = frame.height();
+    double x = frame.left();
+    for (std::size_t i = 0; i < count && i < pieces.size(); ++i) {
+        const auto& piece = pieces[i];
+        const double width = markPieceWidth(piece);
+        const QColor colour = resolve(piece.colour, shownIn);
+        if (piece.kind == MarkPiece::Kind::symbol) {
+            const QRectF box(x + (width - piece.symbolSize) / 2, frame.top() + (height - piece.symbolSize) / 2,
+                             piece.symbolSize, piece.symbolSize);
+            drawSymbol(painter, piece.content, box, colour, piece.symbolWeight);
+        } else {
+            painter.setFont(piece.font);
+            painter.setPen(colour);
+            painter.drawText(QRectF(x, frame.top(), width + 1, height), Qt::AlignLeft | Qt::AlignVCenter,
+                             qt(piece.content));
+        }
+        x += width + spacing;
+    }
+    painter.restore();
 }
 
 void MarkRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double height = this->height();
-    double x = 0;
-    const std::size_t count = drawnCount();
-    for (std::size_t i = 0; i < count && i < pieces_.size(); ++i) {
-        const auto& piece = pieces_[i];
-        const double width = markPieceWidth(piece);
-        const QColor colour = resolve(piece.colour, *this);
-        if (piece.kind == MarkPiece::Kind::symbol) {
-            const QRectF box(x + (width - piece.symbolSize) / 2, (height - piece.symbolSize) / 2, piece.symbolSize,
-                             piece.symbolSize);
-            drawSymbol(painter, piece.content, box, colour, piece.symbolWeight);
-        } else {
-            painter.setFont(piece.font);
-            painter.setPen(colour);
-            painter.drawText(QRectF(x, 0, width + 1, height), Qt::AlignLeft | Qt::AlignVCenter, qt(piece.content));
-        }
-        x += width + spacing_;
-    }
+    paintMarkPieces(painter, QRectF(rect()), pieces_, spacing_, drawnCount(), *this);
 }
 
 // ---- Pull request marker

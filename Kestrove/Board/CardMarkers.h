@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+
 namespace kestrove::app {
 
 enum class Tone;
@@ -40,6 +42,12 @@ struct MarkPiece {
                             double frameWidth = 0);
     static MarkPiece text(std::string text, QFont font, ThemedColor colour);
 };
+
+// Pieces side by side, `spacing` apart: their whole size, and their drawing (the first `count`)
+// centred vertically in `frame`, colours as `shownIn`'s appearance resolves them.
+QSizeF markPiecesSize(const std::vector<MarkPiece>& pieces, double spacing, double minHeight);
+void paintMarkPieces(QPainter& painter, const QRectF& frame, const std::vector<MarkPiece>& pieces, double spacing,
+                     std::size_t count, const QWidget& shownIn);
 
 // Draws its pieces left to right at their own widths, `spacing` apart, centred vertically in at
 // least `minHeight`. One accessibility element named by `spoken`, with `help` as its tooltip.

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Board/CardPieces.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -30,12 +31,14 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -187,48 +190,92 @@ TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMo
 
 namespace {
 
-// The label's colour dot, its whole 12 × 14 frame taking the pointer.
-class CardLabelDot final : public QWidget {
-public:
-    CardLabelDot(RouteColour colour, const std::string& help, QWidget* parent) : QWidget(parent), colour_(colour)
-    {
-        setFixedSize(12, 14);
-        setToolTip(qt(help));
-        setAccessibleName(qt(help));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(Tokens::Route::color(colour_)));
-        painter.drawEllipse(QRectF((width() - 7) / 2.0, (height() - 7) / 2.0, 7, 7));
-    }
-
-private:
-    RouteColour colour_;
-};
-
-ThemedLabel* cardText(const std::string& text, double points, ThemedColor colour, QWidget* parent,
-                      QFont::Weight weight = QFont::Normal)
+// Text the card draws on one line, cut short with an ellipsis where its room ends.
+CardPiece* taskCardLine(const std::string& text, const QFont& font, ThemedColor colour, QString help = {})
 {
-    auto* label = new ThemedLabel(qt(text), colour, parent);
-    label->setFont(systemFont(points, weight));
-    return label;
+    const QFontMetrics metrics(font);
+    const QString shown = qt(text);
+    return CardPiece::filling(
+        metrics.horizontalAdvance(shown), metrics.height(),
+        [shown, font, colour](QPainter& painter, const QRectF& frame, const QWidget& host) {
+            const QFontMetrics fitted(font);
+            painter.setFont(font);
+            painter.setPen(resolve(colour, host));
+            painter.drawText(frame.toRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                             fitted.elidedText(shown, Qt::ElideRight, frame.toRect().width()));
+        },
+        std::move(help));
 }
 
-// Pads a piece with space above it.
-QWidget* padAbove(QWidget* piece, int points, QWidget* parent)
+CardPiece* taskCardMarks(std::vector<MarkPiece> pieces, double spacing, QString help = {})
 {
-    auto* holder = new QWidget(parent);
-    auto* box = new QVBoxLayout(holder);
+    const QSizeF size = markPiecesSize(pieces, spacing, 0);
+    return CardPiece::fixed(
+        QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))),
+        [pieces = std::move(pieces), spacing](QPainter& painter, const QRectF& frame, const QWidget& host) {
+            paintMarkPieces(painter, frame, pieces, spacing, pieces.size(), host);
+        },
+        std::move(help));
+}
+
+// The title wraps onto at most three lines.
+CardPiece* taskCardTitle(const std::string& text)
+{
+    const QFont font = systemFont(13, QFont::Medium);
+    const QString shown = qt(text);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const int most = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing() * 3));
+    auto* piece = CardPiece::wrapping(
+        std::min(QFontMetrics(font).horizontalAdvance(shown), DragPreview::cardWidth),
+        [font, shown, flags, most](int width) {
+            const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 2000), flags, shown);
+            return std::min(needed.height(), most);
+        },
+        [font, shown, flags](QPainter& painter, const QRectF& frame, const QWidget& host) {
+            painter.setClipRect(frame);
+            painter.setFont(font);
+            painter.setPen(resolve(P::text1, host));
+            painter.drawText(frame.toRect(), flags, shown);
+        });
+    return piece;
+}
+
+// The Execution Owner's avatar over the agent's mark, on a disc of the card's colour so that a
+// ring parts the two.
+CardPiece* taskCardOwners(const CardOwnersLook& look)
+{
+    const bool agent = look.agent.has_value();
+    return CardPiece::fixed(
+        QSize(agent ? 16 + 20 + 2 : 20, 24),
+        [look](QPainter& painter, const QRectF& frame, const QWidget& host) {
+            double x = frame.left();
+            if (look.agent) {
+                paintAgentMark(painter, QRectF(x, frame.top() + 2, 20, 20), *look.agent, host);
+                x += 16;
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(resolve(P::surface, host));
+                painter.drawEllipse(QRectF(x - 2, frame.top(), 24, 24));
+            }
+            paintAvatar(painter, QRectF(x, frame.top() + 2, 20, 20), look.person.initials, AvatarRole::plain, host);
+        },
+        qt(look.help));
+}
+
+// A piece with space above it.
+QLayout* taskCardPadAbove(QWidget* piece, int points, Qt::Alignment alignment = {})
+{
+    auto* box = new QVBoxLayout;
     box->setContentsMargins(0, points, 0, 0);
     box->setSpacing(0);
-    piece->setParent(holder);
-    box->addWidget(piece);
-    return holder;
+    box->addWidget(piece, 0, alignment);
+    return box;
+}
+
+// Holds a row at least `height` tall, adding no spacing of its own.
+void taskCardHoldHeight(QBoxLayout& row, int height)
+{
+    row.addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Fixed, QSizePolicy::Fixed));
 }
 
 } // namespace
@@ -247,6 +294,13 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 
 TaskCard::~TaskCard() = default;
 
+CardPiece* TaskCard::keep(CardPiece* piece, Qt::Alignment alignment)
+{
+    piece->setAlignment(alignment);
+    pieces_.push_back(piece);
+    return piece;
+}
+
 void TaskCard::build(AppModel& model, const CardClock& clock)
 {
     const auto& task = inputs_.task;
@@ -256,97 +310,105 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
 
     if (content_.hasCover) {
         auto* cover = new TaskCardImage(model, task, content_.coverCachedOnly, this);
-        column->addWidget(padAbove(cover, 0, this));
-        column->itemAt(column->count() - 1)->widget()->layout()->setContentsMargins(0, 0, 0, 4);
+        auto* box = taskCardPadAbove(cover, 0);
+        box->setContentsMargins(0, 0, 0, 4);
+        column->addLayout(box);
     }
 
-    auto* top = new QWidget(this);
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(0, 0, 0, 0);
+    auto* topRow = new QHBoxLayout;
     topRow->setSpacing(6);
-    top->setMinimumHeight(16);
-    topRow->addWidget(new IdentifierText(content_.identifier, P::text3, top), 0, Qt::AlignVCenter);
-    if (content_.label) topRow->addWidget(new CardLabelDot(content_.label->colour, content_.labelHelp, top), 0,
-                                          Qt::AlignVCenter);
-    if (content_.discovered) topRow->addWidget(new DiscoveredMarker(false, top), 0, Qt::AlignVCenter);
+    taskCardHoldHeight(*topRow, 16);
+    topRow->addWidget(new IdentifierText(content_.identifier, P::text3, this), 0, Qt::AlignVCenter);
+    if (content_.label) {
+        const RouteColour colour = content_.label->colour;
+        // The dot's whole 12 × 14 frame takes the pointer.
+        topRow->addItem(keep(CardPiece::fixed(
+                                 QSize(12, 14),
+                                 [colour](QPainter& painter, const QRectF& frame, const QWidget&) {
+                                     painter.setRenderHint(QPainter::Antialiasing);
+                                     painter.setPen(Qt::NoPen);
+                                     painter.setBrush(toQColor(Tokens::Route::color(colour)));
+                                     painter.drawEllipse(QRectF(frame.center() - QPointF(3.5, 3.5), QSizeF(7, 7)));
+                                 },
+                                 qt(content_.labelHelp)),
+                             Qt::AlignVCenter));
+    }
+    if (content_.discovered) topRow->addWidget(new DiscoveredMarker(false, this), 0, Qt::AlignVCenter);
     topRow->addSpacing(4);
     topRow->addStretch(1);
-    if (content_.pullRequest) topRow->addWidget(new PullRequestMarker(*inputs_.code, top), 0, Qt::AlignVCenter);
-    column->addWidget(top);
+    if (content_.pullRequest) topRow->addWidget(new PullRequestMarker(*inputs_.code, this), 0, Qt::AlignVCenter);
+    column->addLayout(topRow);
 
-    title_ = new ThemedLabel(qt(content_.title), P::text1, this);
-    title_->setFont(systemFont(13, QFont::Medium));
-    title_->setWordWrap(true);
-    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    title_->setMaximumHeight(static_cast<int>(std::ceil(QFontMetricsF(title_->font()).lineSpacing() * 3)));
-    column->addWidget(title_);
+    title_ = keep(taskCardTitle(content_.title));
+    column->addItem(title_);
 
     if (content_.deliverable) {
-        auto* row = new QWidget(this);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
+        auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(new LineBullet(content_.deliverable->first, inputs_.project.routeColour, 15, row), 0,
-                        Qt::AlignVCenter);
-        auto* name = cardText(content_.deliverable->second, 11, P::text3, row);
-        name->setElided(true);
-        line->addWidget(name, 1, Qt::AlignVCenter);
-        column->addWidget(row);
+        const auto letter = content_.deliverable->first;
+        const RouteColour route = inputs_.project.routeColour;
+        line->addItem(keep(CardPiece::fixed(QSize(15, 15),
+                                            [letter, route](QPainter& painter, const QRectF& frame, const QWidget&) {
+                                                paintLineBullet(painter, frame, letter, route);
+                                            }),
+                           Qt::AlignVCenter));
+        line->addItem(keep(taskCardLine(content_.deliverable->second, systemFont(11), P::text3), Qt::AlignVCenter));
+        column->addLayout(line);
     }
 
     if (content_.hasSignals()) {
-        auto* stack = new QWidget(this);
-        auto* lines = new QVBoxLayout(stack);
+        auto* lines = new QVBoxLayout;
         lines->setContentsMargins(0, 2, 0, 0);
         lines->setSpacing(5);
-        for (const auto& signal : content_.lines) {
-            auto* row = new MarkRow({MarkPiece::symbol(signal.symbol, 10.5, signal.colour, 1.3, 12),
-                                     MarkPiece::text(signal.text, systemFont(11.5), signal.colour)},
-                                    6, 0, stack);
-            row->setToolTip(qt(signal.help));
-            row->setAccessibleName(qt(signal.text));
-            lines->addWidget(row);
-        }
-        if (content_.smallChanges) lines->addWidget(new SmallChangesCounter(*content_.smallChanges, true, stack));
-        column->addWidget(stack);
+        for (const auto& signal : content_.lines)
+            lines->addItem(keep(taskCardMarks({MarkPiece::symbol(signal.symbol, 10.5, signal.colour, 1.3, 12),
+                                           MarkPiece::text(signal.text, systemFont(11.5), signal.colour)},
+                                          6, qt(signal.help))));
+        if (content_.smallChanges) lines->addWidget(new SmallChangesCounter(*content_.smallChanges, true, this));
+        column->addLayout(lines);
     }
 
     if (content_.processing) {
         auto* status = new DepartureBoardStatus(content_.processingCascades, std::string(Copy::Clarify::processing),
                                                 this);
         status->setToolTip(qt(Copy::Clarify::readingTask));
-        column->addWidget(padAbove(status, 2, this), 0, Qt::AlignLeft);
+        column->addLayout(taskCardPadAbove(status, 2, Qt::AlignLeft));
     }
 
     if (content_.hasFooter) {
-        auto* footer = new QWidget(this);
-        auto* row = new QHBoxLayout(footer);
+        auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 2, 0, 0);
         row->setSpacing(10);
-        footer->setMinimumHeight(22);
+        taskCardHoldHeight(*row, 20);
         if (content_.checklist) {
             const ThemedColor ink = content_.checklist->complete ? toneColor(Tone::positive) : P::text3;
-            auto* progress = new MarkRow(
-                {MarkPiece::symbol("checklist", 11, ink, 1),
-                 MarkPiece::text(content_.checklist->text, systemFont(10.5, QFont::Medium, FontDesign::monospaced),
-                                 ink)},
-                4, 0, footer);
-            progress->setAccessibleName(qt(content_.checklist->spoken));
-            row->addWidget(progress, 0, Qt::AlignVCenter);
+            row->addItem(keep(taskCardMarks({MarkPiece::symbol("checklist", 11, ink, 1),
+                                         MarkPiece::text(content_.checklist->text,
+                                                         systemFont(10.5, QFont::Medium, FontDesign::monospaced), ink)},
+                                        4),
+                              Qt::AlignVCenter));
         }
-        QWidget* quiet = nullptr;
-        if (content_.timeInStage) {
-            auto* age = cardText(*content_.timeInStage, 11.5, P::text3, nullptr);
-            age->setElided(true);
-            age->setToolTip(qt(content_.timeInStageHelp));
-            quiet = age;
+        // Only a fresh step is ever shown in the slot: a card without one draws its quiet line
+        // itself.
+        const bool stepShows = agentSlotStep(task, clock.now, std::nullopt).has_value();
+        if (stepShows) {
+            ThemedLabel* quiet = nullptr;
+            if (content_.timeInStage) {
+                quiet = new ThemedLabel(qt(*content_.timeInStage), P::text3, nullptr);
+                quiet->setFont(systemFont(11.5));
+                quiet->setElided(true);
+                quiet->setToolTip(qt(content_.timeInStageHelp));
+            }
+            agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, this);
+            row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
+        } else if (content_.timeInStage) {
+            row->addItem(keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
+                              Qt::AlignVCenter));
+        } else {
+            row->addStretch(1);
         }
-        agentSlot_ = new AgentStepSlot(model, task, inputs_.change.has_value(), quiet, footer);
-        row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
-        if (content_.owners)
-            row->addWidget(new CardOwners(content_.owners->agent, content_.owners->person, footer), 0,
-                           Qt::AlignVCenter);
-        column->addWidget(footer);
+        if (content_.owners) row->addItem(keep(taskCardOwners(*content_.owners), Qt::AlignVCenter));
+        column->addLayout(row);
     }
 
     if (content_.review) {
@@ -357,7 +419,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
             if (review) review();
         });
         reviewButton_ = button;
-        column->addWidget(padAbove(button, 2, this));
+        column->addLayout(taskCardPadAbove(button, 2));
     }
 
     if (inputs_.change) {
@@ -463,29 +525,44 @@ void TaskCard::paintEvent(QPaintEvent*)
     // and look share one picture of it.
     if (level != 0 && level != 1) {
         paintFrame(painter);
-        return;
+    } else {
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
+                                .arg(width())
+                                .arg(height())
+                                .arg(frame.top())
+                                .arg(inputs_.isSelected ? 1 : 0)
+                                .arg(level)
+                                .arg(surface.rgba())
+                                .arg(border.rgba())
+                                .arg(ratio);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter offscreen(&picture);
+            paintFrame(offscreen);
+            offscreen.end();
+            QPixmapCache::insert(key, picture);
+        }
+        painter.drawPixmap(0, 0, picture);
     }
-    const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("taskcard:%1x%2:%3:%4:%5:%6:%7:%8")
-                            .arg(width())
-                            .arg(height())
-                            .arg(frame.top())
-                            .arg(inputs_.isSelected ? 1 : 0)
-                            .arg(level)
-                            .arg(surface.rgba())
-                            .arg(border.rgba())
-                            .arg(ratio);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter offscreen(&picture);
-        paintFrame(offscreen);
-        offscreen.end();
-        QPixmapCache::insert(key, picture);
+    for (const auto* piece : pieces_) piece->paint(painter, *this);
+}
+
+bool TaskCard::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (const auto* piece : pieces_) {
+        if (piece->help().isEmpty() || !piece->geometry().contains(help->pos())) continue;
+        QToolTip::showText(help->globalPos(), piece->help(), this, piece->geometry());
+        return true;
     }
-    painter.drawPixmap(0, 0, picture);
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 // ---- Owners

@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
-class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace kestrove::app {
 
 class AppModel;
 class AgentStepSlot;
+class CardPiece;
 class ChangeMark;
 class HoverFade;
 
@@ -148,7 +149,9 @@ public:
 
     void setSelected(bool selected);
 
-    QLabel* titleLabel() const noexcept { return title_; }
+    // The parts the card draws itself, and its title among them.
+    const std::vector<CardPiece*>& pieces() const noexcept { return pieces_; }
+    const CardPiece* titlePiece() const noexcept { return title_; }
     QPushButton* reviewButton() const noexcept { return reviewButton_; }
     ChangeMark* changeMark() const noexcept { return changeMark_; }
     AgentStepSlot* agentSlot() const noexcept { return agentSlot_; }
@@ -157,25 +160,30 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     void build(AppModel& model, const CardClock& clock);
+    CardPiece* keep(CardPiece* piece, Qt::Alignment alignment = {});
     void applyLift();
 
     TaskCardInputs inputs_;
     TaskCardContent content_;
     bool hovered_ = false;
     HoverFade* hoverFade_ = nullptr;
-    QLabel* title_ = nullptr;
+    // Owned by the card's layouts.
+    std::vector<CardPiece*> pieces_;
+    CardPiece* title_ = nullptr;
     QPushButton* reviewButton_ = nullptr;
     ChangeMark* changeMark_ = nullptr;
     AgentStepSlot* agentSlot_ = nullptr;
 };
 
-// The Execution Owner's avatar, over the agent's mark when an agent works for them.
+// The Execution Owner's avatar, over the agent's mark when an agent works for them (the card draws
+// the same itself).
 class CardOwners final : public QWidget {
 public:
     CardOwners(const std::optional<std::string>& agent, const Person& person, QWidget* parent = nullptr);

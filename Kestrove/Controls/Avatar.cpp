@@ -175,25 +175,32 @@ Avatar::Avatar(const Person& person, double size, AvatarRole role, QWidget* pare
 
 QSize Avatar::sizeHint() const { return {side(size_), side(size_)}; }
 
-void Avatar::paintEvent(QPaintEvent*)
+void paintAvatar(QPainter& painter, const QRectF& disc, const std::string& initials, AvatarRole role,
+                 const QWidget& shownIn)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(0, 0, size_, size_);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(resolve(P::raised, *this));
+    painter.setBrush(resolve(P::raised, shownIn));
     painter.drawEllipse(disc);
-    const auto ring = avatarRing(role_);
-    QPen pen(resolve(ring.colour, *this), ring.width);
+    const auto ring = avatarRing(role);
+    QPen pen(resolve(ring.colour, shownIn), ring.width);
     if (ring.dashed) pen.setDashPattern({2.5 / ring.width, 2 / ring.width});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // Stroked inside the circle.
     const double inset = ring.width / 2;
     painter.drawEllipse(disc.adjusted(inset, inset, -inset, -inset));
-    painter.setFont(systemFont(avatarInitialsSize(size_), QFont::DemiBold, FontDesign::rounded));
-    painter.setPen(resolve(P::text1, *this));
-    painter.drawText(disc, Qt::AlignCenter, QString::fromStdString(initials_));
+    painter.setFont(systemFont(avatarInitialsSize(disc.width()), QFont::DemiBold, FontDesign::rounded));
+    painter.setPen(resolve(P::text1, shownIn));
+    painter.drawText(disc, Qt::AlignCenter, QString::fromStdString(initials));
+    painter.restore();
+}
+
+void Avatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintAvatar(painter, QRectF(0, 0, size_, size_), initials_, role_, *this);
 }
 
 AgentMark::AgentMark(std::string name, double size, QWidget* parent)
@@ -206,27 +213,34 @@ AgentMark::AgentMark(std::string name, double size, QWidget* parent)
 
 QSize AgentMark::sizeHint() const { return {side(size_), side(size_)}; }
 
-void AgentMark::paintEvent(QPaintEvent*)
+void paintAgentMark(QPainter& painter, const QRectF& square, const std::string& name, const QWidget& shownIn)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(0, 0, size_, size_);
-    const double radius = agentMarkRadius(size_);
+    const double size = square.width();
+    const double radius = agentMarkRadius(size);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(resolve(P::pairTile, *this));
+    painter.setBrush(resolve(P::pairTile, shownIn));
     painter.drawRoundedRect(square, radius, radius);
-    painter.setPen(QPen(resolve(P::pairTileRing, *this), 1));
+    painter.setPen(QPen(resolve(P::pairTileRing, shownIn), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    const QColor ink = resolve(P::pairTileBorder, *this);
-    if (const auto asset = agentAsset(name_)) {
-        const double art = 0.62 * size_;
+    const QColor ink = resolve(P::pairTileBorder, shownIn);
+    if (const auto asset = agentAsset(name)) {
+        const double art = 0.62 * size;
         drawAgentArt(painter, *asset, QRectF(square.center() - QPointF(art / 2, art / 2), QSizeF(art, art)), ink);
     } else {
-        const double glyph = 0.5 * size_;
+        const double glyph = 0.5 * size;
         drawSymbol(painter, "terminal", QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
                    ink, 1.3);
     }
+    painter.restore();
+}
+
+void AgentMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintAgentMark(painter, QRectF(0, 0, size_, size_), name_, *this);
 }
 
 QWidget* agentBadge(const std::string& name, ThemedColor fill, double size, QWidget* parent)

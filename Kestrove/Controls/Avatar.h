@@ -17,6 +17,8 @@ struct Person;
 struct ExecutionAgent;
 } // namespace kestrove
 
+class QPainter;
+
 namespace kestrove::app {
 
 // ---- Decisions
@@ -62,6 +64,12 @@ OwnershipPairLayout ownershipPairLayout(const Person& primary, const std::option
                                         bool hasAgent, double size);
 
 // ---- Views
+
+// The avatar's and the agent mark's drawing, for views that draw them among their own pieces;
+// colours as `shownIn`'s appearance resolves them.
+void paintAvatar(QPainter& painter, const QRectF& disc, const std::string& initials, AvatarRole role,
+                 const QWidget& shownIn);
+void paintAgentMark(QPainter& painter, const QRectF& square, const std::string& name, const QWidget& shownIn);
 
 class Avatar final : public QWidget {
 public:

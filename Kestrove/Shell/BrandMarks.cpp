@@ -231,17 +231,23 @@ QSize LineBullet::sizeHint() const
     return {wholePoints(size_), wholePoints(size_)};
 }
 
+void paintLineBullet(QPainter& painter, const QRectF& frame, const std::string& letter, RouteColour route)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(Tokens::Route::color(route)));
+    painter.drawEllipse(frame);
+    painter.setFont(brandFont(BrandFace::bold, lineBulletLetterSize(letter, frame.width())));
+    painter.setPen(toQColor(Tokens::Route::ink(route)));
+    painter.drawText(frame, Qt::AlignCenter, qt(letter));
+    painter.restore();
+}
+
 void LineBullet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(0, 0, size_, size_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(Tokens::Route::color(route_)));
-    painter.drawEllipse(frame);
-    painter.setFont(brandFont(BrandFace::bold, lineBulletLetterSize(letter_, size_)));
-    painter.setPen(toQColor(Tokens::Route::ink(route_)));
-    painter.drawText(frame, Qt::AlignCenter, qt(letter_));
+    paintLineBullet(painter, QRectF(0, 0, size_, size_), letter_, route_);
 }
 
 Wordmark::Wordmark(double size, ThemedColor color, bool endorsed, QWidget* parent) : QWidget(parent)

@@ -76,6 +76,9 @@ private:
     double size_;
 };
 
+// A Deliverable's lettered disc, drawn in `frame`.
+void paintLineBullet(QPainter& painter, const QRectF& frame, const std::string& letter, RouteColour route);
+
 // A Deliverable's lettered disc.
 class LineBullet final : public QWidget {
 public:

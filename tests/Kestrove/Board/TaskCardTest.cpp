@@ -2,8 +2,10 @@
 
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Board/CardPieces.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -72,21 +75,44 @@ TEST_F(TaskCardTest, ADragImageShowsItsChangeMarkAtOnceAndTellsNobody)
     EXPECT_EQ(made->changeMark()->tiles().shown(), characters("MOVED"));
 }
 
-TEST_F(TaskCardTest, FooterWithOnlyAnOwnerHoldsAnEmptySlotAndTheOwners)
+// The piece of `card` whose tooltip is `help`.
+const app::CardPiece* taskCardPieceWithHelp(const app::TaskCard& card, const std::string& help)
 {
-    auto task = cardTask();
+    for (const auto* piece : card.pieces())
+        if (piece->help().toStdString() == help) return piece;
+    return nullptr;
+}
+
+TEST_F(TaskCardTest, TheCardDrawsItsOwnersAndQuietLineAndKeepsASlotOnlyForAFreshStep)
+{
+    auto task = cardTask(StageCategory::inProgress);
     task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human};
     task.executionAgent = ExecutionAgent{"Codex"};
     auto* made = card(cardInputs(task));
-    ASSERT_NE(made->agentSlot(), nullptr);
-    EXPECT_EQ(made->agentSlot()->quiet(), nullptr);
-    auto* owners = boardChild<app::CardOwners>(*made);
+    EXPECT_EQ(made->agentSlot(), nullptr);
+    const auto* owners = taskCardPieceWithHelp(*made, "Codex for Grace Hopper, the Execution Owner");
     ASSERT_NE(owners, nullptr);
-    EXPECT_EQ(owners->toolTip().toStdString(), "Codex for Grace Hopper, the Execution Owner");
+    // The owners stand at the footer's trailing edge.
+    EXPECT_EQ(owners->geometry().right() + 1, 280 - app::TaskCard::marginX - 12);
+    EXPECT_EQ(owners->geometry().size(), QSize(38, 24));
+
+    // Its tooltip answers over its own frame only.
+    QHelpEvent over(QEvent::ToolTip, owners->geometry().center(), made->mapToGlobal(owners->geometry().center()));
+    EXPECT_TRUE(QApplication::sendEvent(made, &over));
+    EXPECT_TRUE(over.isAccepted());
+    QHelpEvent elsewhere(QEvent::ToolTip, QPoint(2, 2), made->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(made, &elsewhere);
+    EXPECT_FALSE(elsewhere.isAccepted());
+
+    auto fresh = task;
+    fresh.agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    auto* working = card(cardInputs(fresh));
+    ASSERT_NE(working->agentSlot(), nullptr);
+    EXPECT_TRUE(working->agentSlot()->shownStep().has_value());
 
     auto plain = card(cardInputs(cardTask()));
     EXPECT_EQ(plain->agentSlot(), nullptr);
-    EXPECT_EQ(boardChild<app::CardOwners>(*plain), nullptr);
+    for (const auto* piece : plain->pieces()) EXPECT_NE(piece->geometry().size(), QSize(20, 24));
 }
 
 TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
@@ -97,8 +123,8 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     task.openBlockerCount = 2;
     task.maintenance = Maintenance{3, 10};
     auto* made = card(cardInputs(task));
-    const auto lineSpacing = QFontMetricsF(made->titleLabel()->font()).lineSpacing();
-    EXPECT_LE(made->titleLabel()->height(), std::ceil(lineSpacing * 3));
+    const auto lineSpacing = QFontMetricsF(app::systemFont(13, QFont::Medium)).lineSpacing();
+    EXPECT_EQ(made->titlePiece()->geometry().height(), static_cast<int>(std::ceil(lineSpacing * 3)));
     EXPECT_NE(boardChild<app::SmallChangesCounter>(*made), nullptr);
     EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+// The parts of a card that the card draws itself: layout items with no widget of their own, so
+// that a board of hundreds of cards does not carry a dozen widgets per card. Each piece takes its
+// place in the card's layouts like a widget would and is drawn, and answers for its tooltip, by
+// the card.
+
+#include <QLayoutItem>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace kestrove::app {
+
+class CardPiece final : public QLayoutItem {
+public:
+    // Draws the piece in its frame, colours as the host's appearance resolves them.
+    using Paint = std::function<void(QPainter&, const QRectF& frame, const QWidget& host)>;
+
+    // Exactly `size`, placed in its cell by the alignment.
+    static CardPiece* fixed(QSize size, Paint paint, QString help = {});
+    // `height` tall and as wide as its row gives it; `natural` is the width it would like.
+    static CardPiece* filling(int natural, int height, Paint paint, QString help = {});
+    // As wide as its column and as tall as `heightForWidth` says for that width; `natural` is
+    // the width it would like.
+    static CardPiece* wrapping(int natural, std::function<int(int)> heightForWidth, Paint paint);
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& cell) override;
+    QRect geometry() const override { return frame_; }
+    bool hasHeightForWidth() const override { return static_cast<bool>(heightForWidth_); }
+    int heightForWidth(int width) const override;
+
+    const QString& help() const noexcept { return help_; }
+    void paint(QPainter& painter, const QWidget& host) const;
+
+private:
+    CardPiece(QSize hint, bool fills, Paint paint, QString help);
+
+    QSize hint_;
+    bool fills_;
+    Paint paint_;
+    QString help_;
+    std::function<int(int)> heightForWidth_;
+    mutable int lastWidth_ = -1;
+    mutable int lastHeight_ = 0;
+    QRect frame_;
+};
+
+} // namespace kestrove::app
