@@ -294,6 +294,9 @@ void closeDescriptorsExcept(int kept, int highest)
 
 [[noreturn]] void becomeProgram(const ChildPlan& plan, int reportFd)
 {
+    // First, so that even the preparations below yield the processor to the rest. Best effort: a
+    // child that keeps its priority still does its work.
+    if (plan.background) ::setpriority(PRIO_PROCESS, 0, 19);
     // Every signal is still blocked (see startProgram and forkWithSignalsBlocked): reset the
     // dispositions first so none of the parent's handlers can run here, then let signals through.
     // Ignored signals would otherwise stay ignored across exec.
@@ -307,8 +310,6 @@ void closeDescriptorsExcept(int kept, int highest)
     sigemptyset(&noSignals);
     ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
 
-    // Best effort: a child that keeps its priority still does its work.
-    if (plan.background) ::setpriority(PRIO_PROCESS, 0, 19);
     if (plan.ownSession || plan.newSession) {
         if (::setsid() < 0) {
             report(reportFd, ChildStep::session, errno);
