@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+
+namespace kestrove::test {
+
+// The lightness of a symbol icon's ink as drawn now; -1 when it draws nothing.
+inline int iconInkLightness(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    // The most opaque pixel carries the ink itself, not its blend into the edge.
+    int alpha = 0;
+    int lightness = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > alpha) {
+                alpha = pixel.alpha();
+                lightness = pixel.lightness();
+            }
+    return lightness;
+}
+
+} // namespace kestrove::test
