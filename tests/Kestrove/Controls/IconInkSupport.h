@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AppModelTypes.h"
+
+#include <QAbstractButton>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -20,6 +24,28 @@ inline int iconInkLightness(const QIcon& icon)
                 lightness = pixel.lightness();
             }
     return lightness;
+}
+
+struct AppearanceInks {
+    int light = -1;
+    int dark = -1;
+    int lightAgain = -1;
+};
+
+// The lightness of `button`'s icon as made in the light appearance, then drawn in dark and in light
+// again; the app follows the system's appearance afterwards.
+inline AppearanceInks inksAcrossAppearances(QAbstractButton& button)
+{
+    AppearanceInks inks;
+    inks.light = iconInkLightness(button.icon());
+    app::applyAppearance(app::AppearancePreference::dark);
+    button.grab();
+    inks.dark = iconInkLightness(button.icon());
+    app::applyAppearance(app::AppearancePreference::light);
+    button.grab();
+    inks.lightAgain = iconInkLightness(button.icon());
+    app::applyAppearance(app::AppearancePreference::system);
+    return inks;
 }
 
 } // namespace kestrove::test

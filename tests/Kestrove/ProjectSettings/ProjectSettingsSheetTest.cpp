@@ -225,17 +225,10 @@ TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
     ASSERT_TRUE(more);
     EXPECT_EQ(more->accessibleName(), QStringLiteral("More for Grace Hopper"));
     ASSERT_TRUE(more->menu());
-    const int inLight = iconInkLightness(more->icon());
-    app::applyAppearance(app::AppearancePreference::dark);
-    more->grab();
-    const int inDark = iconInkLightness(more->icon());
-    app::applyAppearance(app::AppearancePreference::light);
-    more->grab();
-    const int backInLight = iconInkLightness(more->icon());
-    app::applyAppearance(app::AppearancePreference::system);
-    EXPECT_GE(inLight, 0);
-    EXPECT_GT(inDark, inLight + 60) << "the ellipsis kept the light appearance's ink";
-    EXPECT_EQ(backInLight, inLight);
+    const auto inks = inksAcrossAppearances(*more);
+    EXPECT_GE(inks.light, 0);
+    EXPECT_GT(inks.dark, inks.light + 60) << "the ellipsis kept the light appearance's ink";
+    EXPECT_EQ(inks.lightAgain, inks.light);
 }
 
 TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)

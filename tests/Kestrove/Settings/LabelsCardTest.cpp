@@ -188,13 +188,9 @@ TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
     ASSERT_TRUE(labels);
     auto* menu = labels->rows().front()->menuButton();
     ASSERT_TRUE(menu);
-    const int inLight = iconInkLightness(menu->icon());
-    app::applyAppearance(app::AppearancePreference::dark);
-    menu->grab();
-    const int inDark = iconInkLightness(menu->icon());
-    app::applyAppearance(app::AppearancePreference::system);
-    EXPECT_GE(inLight, 0);
-    EXPECT_GT(inDark, inLight + 60) << "the ellipsis kept the light appearance's ink";
+    const auto inks = inksAcrossAppearances(*menu);
+    EXPECT_GE(inks.light, 0);
+    EXPECT_GT(inks.dark, inks.light + 60) << "the ellipsis kept the light appearance's ink";
 }
 
 // The card's motion, moved to set points by hand, with Reduce Motion off and on.
