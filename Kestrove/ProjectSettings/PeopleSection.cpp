@@ -1,9 +1,9 @@
 #include "Kestrove/ProjectSettings/PeopleSection.h"
 
+#include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/ProjectSettings/SettingsBlocks.h"
@@ -20,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -137,16 +136,9 @@ QWidget* PeopleSection::personRow(const PersonRowFace& row, QWidget* parent)
         square->setFixedSize(22, 22);
         line->addWidget(square, 0, Qt::AlignVCenter);
     } else if (row.removal == MemberRemoval::menu) {
-        auto* more = new QToolButton(widget);
-        more->setObjectName(QStringLiteral("moreForPerson"));
-        more->setAutoRaise(true);
-        more->setFixedSize(22, 22);
-        more->setIcon(symbolMenuIcon("ellipsis", *widget, P::text2));
         const QString label = QStringLiteral("More for ") + qt(row.member.user.name);
-        more->setToolTip(label);
-        more->setAccessibleName(label);
-        more->setPopupMode(QToolButton::InstantPopup);
-        more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        auto* more = new AppearanceMenuButton(label, label, widget);
+        more->setObjectName(QStringLiteral("moreForPerson"));
         auto* menu = new QMenu(more);
         auto* removeItem = menu->addAction(qt(PS::removeFromProject));
         const Membership member = row.member;

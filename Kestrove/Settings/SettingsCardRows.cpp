@@ -1,8 +1,8 @@
 #include "Kestrove/Settings/SettingsCardRows.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -11,7 +11,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPointer>
-#include <QToolButton>
 
 #include <optional>
 
@@ -26,31 +25,6 @@ Task<void> sendFromCardTask(QPointer<ProjectSettingsSheet> sheet, std::function<
     const bool ok = co_await sheet->perform(std::nullopt, std::move(operation));
     if (done) done(ok);
 }
-
-// Its ellipsis is drawn in the appearance's ink, checked as it paints: its style sheet pins its
-// palette, so no change of palette reaches it.
-class CardRowMenuButton final : public QToolButton {
-public:
-    explicit CardRowMenuButton(QWidget* parent) : QToolButton(parent) { followAppearance(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        followAppearance();
-        QToolButton::paintEvent(event);
-    }
-
-private:
-    void followAppearance()
-    {
-        const Appearance shown = appearanceOf(*this);
-        if (shown == inkDrawnIn_) return;
-        inkDrawnIn_ = shown;
-        setIcon(symbolMenuIcon("ellipsis", *this, Tokens::Palette::text2));
-    }
-
-    std::optional<Appearance> inkDrawnIn_;
-};
 
 // Its text colours follow the appearance, checked as it paints.
 class CardLineEdit final : public QLineEdit {
@@ -76,13 +50,7 @@ protected:
 
 QToolButton* cardRowMenuButton(const std::string& tooltip, const std::string& accessibleName, QWidget* parent)
 {
-    auto* button = new CardRowMenuButton(parent);
-    button->setAutoRaise(true);
-    button->setFixedSize(22, 22);
-    button->setToolTip(qt(tooltip));
-    button->setAccessibleName(qt(accessibleName));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* button = new AppearanceMenuButton(qt(tooltip), qt(accessibleName), parent);
     auto* opacity = new QGraphicsOpacityEffect(button);
     opacity->setOpacity(0.55);
     button->setGraphicsEffect(opacity);

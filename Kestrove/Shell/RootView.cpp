@@ -23,6 +23,7 @@
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/ScreenSnapshot.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Shell/AppUpdater.h"
@@ -202,34 +203,44 @@ QWidget* RootView::makeScreen(RootScreen screen)
 
 void RootView::crossFade(QWidget* leaving, QWidget* entering)
 {
-    // The leaving screen only shows itself out.
-    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-    leaving->clearFocus();
     // The standard motion, or its short ease-in-out under Reduce Motion.
     const auto& animation = motion(Animation::standard(), reducesMotion());
     const int duration = durationMs(animation);
     const QEasingCurve curve = easingCurve(animation);
-    const auto fade = [duration = duration, curve = curve](QWidget* screen, double from, double to) {
-        auto* effect = new QGraphicsOpacityEffect(screen);
-        effect->setOpacity(from);
-        screen->setGraphicsEffect(effect);
-        auto* animation = new QPropertyAnimation(effect, "opacity", screen);
-        animation->setDuration(duration);
-        animation->setEasingCurve(curve);
-        animation->setStartValue(from);
-        animation->setEndValue(to);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-        return animation;
-    };
-    auto* out = fade(leaving, 1.0, 0.0);
-    connect(out, &QAbstractAnimation::finished, leaving, [leaving] {
-        leaving->hide();
-        leaving->deleteLater();
-    });
-    auto* in = fade(entering, 0.0, 1.0);
+    // Before the snapshot: the leaving bullet is already off, the flying one stands for it.
     moveBrandBullet(leaving, entering, duration, curve);
+    // The leaving screen fades as a picture of itself; its live tree goes at once.
+    auto* snapshot = new ScreenSnapshot(*leaving, this);
+    snapshot->setObjectName(QStringLiteral("leavingScreen"));
+    snapshot->stackUnder(entering);
+    snapshot->show();
+    leaving->clearFocus();
+    leaving->hide();
+    leaving->deleteLater();
+    auto* out = new QVariantAnimation(snapshot);
+    out->setDuration(duration);
+    out->setEasingCurve(curve);
+    out->setStartValue(1.0);
+    out->setEndValue(0.0);
+    connect(out, &QVariantAnimation::valueChanged, snapshot,
+            [snapshot](const QVariant& value) { snapshot->setOpacity(value.toDouble()); });
+    connect(out, &QAbstractAnimation::finished, snapshot, [snapshot] {
+        snapshot->hide();
+        snapshot->deleteLater();
+    });
+    out->start(QAbstractAnimation::DeleteWhenStopped);
+
+    auto* effect = new QGraphicsOpacityEffect(entering);
+    effect->setOpacity(0.0);
+    entering->setGraphicsEffect(effect);
+    auto* in = new QPropertyAnimation(effect, "opacity", entering);
+    in->setDuration(duration);
+    in->setEasingCurve(curve);
+    in->setStartValue(0.0);
+    in->setEndValue(1.0);
     // Drawn plainly again once it is in.
     connect(in, &QAbstractAnimation::finished, entering, [entering] { entering->setGraphicsEffect(nullptr); });
+    in->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RootView::moveBrandBullet(QWidget* leaving, QWidget* entering, int duration, const QEasingCurve& curve)

@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/ClientSettingsPane.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -19,11 +20,13 @@
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,22 @@ TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToa
     answerEveryHeldRequest(*transport, *executor);
     run();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Grace Hopper no longer has access to Kestrel Vista."});
+}
+
+TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
+{
+    app::applyAppearance(app::AppearancePreference::light);
+    open(stored(ProjectRole::admin), app::ProjectSettingsSection::people);
+    auto* people = body<app::PeopleSection>();
+    ASSERT_TRUE(people);
+    auto* more = people->findChild<QToolButton*>(QStringLiteral("moreForPerson"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->accessibleName(), QStringLiteral("More for Grace Hopper"));
+    ASSERT_TRUE(more->menu());
+    const auto inks = inksAcrossAppearances(*more);
+    EXPECT_GE(inks.light, 0);
+    EXPECT_GT(inks.dark, inks.light + 60) << "the ellipsis kept the light appearance's ink";
+    EXPECT_EQ(inks.lightAgain, inks.light);
 }
 
 TEST_F(ProjectSettingsSheetTest, DoneCommitsATypedRemoteWithoutItsCredentialsAndStaysOpenWhenRefused)

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Settings/LabelsCard.h"
+#include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
@@ -180,22 +181,6 @@ TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
     }
 }
 
-// The lightness of a row menu's ellipsis as drawn now.
-int labelsMenuInkLightness(const QToolButton& menu)
-{
-    const QImage image = menu.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-    // The most opaque pixel carries the ink itself, not its blend into the edge.
-    int alpha = 0;
-    int lightness = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > alpha) {
-                alpha = pixel.alpha();
-                lightness = pixel.lightness();
-            }
-    return lightness;
-}
-
 TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
 {
     app::applyAppearance(app::AppearancePreference::light);
@@ -203,13 +188,9 @@ TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
     ASSERT_TRUE(labels);
     auto* menu = labels->rows().front()->menuButton();
     ASSERT_TRUE(menu);
-    const int inLight = labelsMenuInkLightness(*menu);
-    app::applyAppearance(app::AppearancePreference::dark);
-    menu->grab();
-    const int inDark = labelsMenuInkLightness(*menu);
-    app::applyAppearance(app::AppearancePreference::system);
-    EXPECT_GE(inLight, 0);
-    EXPECT_GT(inDark, inLight + 60) << "the ellipsis kept the light appearance's ink";
+    const auto inks = inksAcrossAppearances(*menu);
+    EXPECT_GE(inks.light, 0);
+    EXPECT_GT(inks.dark, inks.light + 60) << "the ellipsis kept the light appearance's ink";
 }
 
 // The card's motion, moved to set points by hand, with Reduce Motion off and on.

@@ -15,17 +15,23 @@
 #include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
+#include "Kestrove/Shell/ScreenSnapshot.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Records/TaskDetail.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEasingCurve>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace kestrove::test {
 namespace {
@@ -173,6 +179,52 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
     EXPECT_TRUE(arrival->painted());
+}
+
+TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        signIn();
+        model->setPhase(AppPhase::workspace);
+        makeView();
+        view->show();
+        QPointer<QWidget> workspace = view->screenWidget();
+        ASSERT_TRUE(qobject_cast<app::WorkspaceView*>(workspace));
+        // A page of the workspace caught in a motion of its own as the sign-out comes.
+        auto* page = workspace->findChildren<QWidget*>().value(0);
+        ASSERT_TRUE(page);
+        app::setMotionLook(*page, {0.5, QPointF(0, 4)});
+        view->grab();
+
+        QtMessageGuard qtMessages;
+        model->setPhase(AppPhase::signedOut);
+        EXPECT_TRUE(workspace.isNull() || workspace->isHidden()) << "the live workspace leaves at once";
+        QPointer<app::ScreenSnapshot> snapshot = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->geometry(), view->rect());
+        EXPECT_EQ(snapshot->graphicsEffect(), nullptr);
+        EXPECT_LT(view->children().indexOf(snapshot), view->children().indexOf(view->screenWidget()))
+            << "under the entering screen";
+        QVariantAnimation* fade = nullptr;
+        for (auto* animation : snapshot->findChildren<QVariantAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running) fade = animation;
+        ASSERT_TRUE(fade);
+        const auto& animation = app::motion(app::Animation::standard(), reduce);
+        EXPECT_EQ(fade->duration(), app::durationMs(animation));
+        fade->setCurrentTime(fade->duration() / 2);
+        EXPECT_NEAR(snapshot->opacity(), 1 - app::easingCurve(animation).valueForProgress(0.5),
+                    1e-6);
+        view->grab();
+        fade->setCurrentTime(fade->duration());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(snapshot.isNull());
+        EXPECT_TRUE(workspace.isNull());
+        view->grab();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>{});
+        view.reset();
+    }
 }
 
 TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace kestrove::app {
+
+// A screen drawn once, standing in its place while it fades out: nothing of the live tree paints
+// under the fade, whatever effects its pages carry.
+class ScreenSnapshot final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Grabs `screen` as it looks now, at its device pixel ratio.
+    ScreenSnapshot(QWidget& screen, QWidget* parent);
+
+    double opacity() const noexcept { return opacity_; }
+    void setOpacity(double opacity);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+    double opacity_ = 1;
+};
+
+} // namespace kestrove::app
