@@ -38,10 +38,13 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace kestrove::app {
 
@@ -218,26 +221,88 @@ CardPiece* taskCardMarks(std::vector<MarkPiece> pieces, double spacing, QString 
         std::move(help));
 }
 
+// The title's lines at one width, laid out as a word-wrapped text is drawn, once per width: the
+// text is shaped once for the card's sizing and painting alike.
+class TaskCardTitleText {
+public:
+    TaskCardTitleText(const QString& text, const QFont& font) : layout_(lineSeparated(text), font), font_(font)
+    {
+        layout_.setCacheEnabled(true);
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout_.setTextOption(option);
+    }
+
+    // The width of its longest line unwrapped.
+    int naturalWidth()
+    {
+        layOut(std::numeric_limits<int>::max() / 4);
+        qreal widest = 0;
+        for (int i = 0; i < layout_.lineCount(); ++i) widest = std::max(widest, layout_.lineAt(i).naturalTextWidth());
+        return static_cast<int>(std::ceil(widest));
+    }
+
+    // The height of all its lines at `width`, in whole points.
+    int height(int width)
+    {
+        layOut(width);
+        return height_;
+    }
+
+    void draw(QPainter& painter, const QRectF& frame)
+    {
+        layOut(static_cast<int>(frame.width()));
+        for (int i = 0; i < layout_.lineCount(); ++i) {
+            const QTextLine line = layout_.lineAt(i);
+            if (line.y() >= frame.height()) break;
+            line.draw(&painter, frame.topLeft());
+        }
+    }
+
+private:
+    static QString lineSeparated(QString text)
+    {
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        return text;
+    }
+
+    void layOut(int width)
+    {
+        if (width == laidWidth_) return;
+        laidWidth_ = width;
+        const qreal leading = QFontMetricsF(font_).leading();
+        qreal height = -leading;
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            // Lines stand on whole points.
+            height = std::ceil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout_.endLayout();
+        height_ = static_cast<int>(std::ceil(std::max<qreal>(height, 0)));
+    }
+
+    QTextLayout layout_;
+    QFont font_;
+    int laidWidth_ = -1;
+    int height_ = 0;
+};
+
 // The title wraps onto at most three lines.
 CardPiece* taskCardTitle(const std::string& text)
 {
     const QFont font = systemFont(13, QFont::Medium);
-    const QString shown = qt(text);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const int most = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing() * 3));
-    auto* piece = CardPiece::wrapping(
-        std::min(QFontMetrics(font).horizontalAdvance(shown), DragPreview::cardWidth),
-        [font, shown, flags, most](int width) {
-            const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 2000), flags, shown);
-            return std::min(needed.height(), most);
-        },
-        [font, shown, flags](QPainter& painter, const QRectF& frame, const QWidget& host) {
+    auto lines = std::make_shared<TaskCardTitleText>(qt(text), font);
+    return CardPiece::wrapping(
+        std::min(lines->naturalWidth(), DragPreview::cardWidth), [lines, most](int width) { return std::min(lines->height(width), most); },
+        [lines](QPainter& painter, const QRectF& frame, const QWidget& host) {
             painter.setClipRect(frame);
-            painter.setFont(font);
             painter.setPen(resolve(P::text1, host));
-            painter.drawText(frame.toRect(), flags, shown);
+            lines->draw(painter, frame);
         });
-    return piece;
 }
 
 // The Execution Owner's avatar over the agent's mark, on a disc of the card's colour so that a
