@@ -56,7 +56,28 @@ IdentifierText::IdentifierText(const std::string& text, ThemedColor colour, QWid
     : ThemedLabel(QString::fromStdString(text), colour, parent)
 {
     setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A selectable label carries a whole text document, and a board shows hundreds of
+    // identifiers: selection is made ready when the pointer or the focus first reaches it, with
+    // the focus it would have had from the start.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void IdentifierText::becomeSelectable()
+{
+    constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (textInteractionFlags() != selectable) setTextInteractionFlags(selectable);
+}
+
+void IdentifierText::enterEvent(QEnterEvent* event)
+{
+    becomeSelectable();
+    ThemedLabel::enterEvent(event);
+}
+
+void IdentifierText::focusInEvent(QFocusEvent* event)
+{
+    becomeSelectable();
+    ThemedLabel::focusInEvent(event);
 }
 
 } // namespace kestrove::app

@@ -37,6 +37,12 @@ private:
 class IdentifierText final : public ThemedLabel {
 public:
     IdentifierText(const std::string& text, ThemedColor colour, QWidget* parent = nullptr);
+
+    void becomeSelectable();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace kestrove::app

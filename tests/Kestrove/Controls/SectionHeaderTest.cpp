@@ -5,6 +5,9 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
@@ -27,12 +30,21 @@ TEST(SectionHeader, ShowsTheCountOnlyWhenSet)
     EXPECT_EQ(header.countLabel()->text(), "120");
 }
 
-TEST(IdentifierText, IsSelectable)
+TEST(IdentifierText, IsSelectableOnceThePointerOrTheFocusReachesIt)
 {
-    const IdentifierText identifier("WEB-42", Tokens::Palette::text3);
-    EXPECT_EQ(identifier.text(), "WEB-42");
-    EXPECT_TRUE(identifier.textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(identifier.colour(), Tokens::Palette::text3);
+    IdentifierText pointed("WEB-42", Tokens::Palette::text3);
+    EXPECT_EQ(pointed.text(), "WEB-42");
+    EXPECT_EQ(pointed.colour(), Tokens::Palette::text3);
+    EXPECT_EQ(pointed.focusPolicy(), Qt::ClickFocus);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(&pointed, &enter);
+    EXPECT_EQ(pointed.textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    EXPECT_EQ(pointed.focusPolicy(), Qt::ClickFocus);
+
+    IdentifierText focused("WEB-43", Tokens::Palette::text3);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&focused, &focusIn);
+    EXPECT_TRUE(focused.textInteractionFlags() & Qt::TextSelectableByKeyboard);
 }
 
 TEST(EmptyState, TextsTakeTheColoursOfTheAppearanceTheyAreDrawnIn)
