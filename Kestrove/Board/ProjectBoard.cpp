@@ -419,8 +419,15 @@ void ProjectBoard::watchInputs()
         case StoreProperty::boardChanges:
         case StoreProperty::taskDetails:
         case StoreProperty::account:
-        case StoreProperty::completeCounts:
             recompute();
+            break;
+        case StoreProperty::completeCounts:
+            // Every Project's count arrives with its Tasks: only this Project's hidden count
+            // changes the board.
+            if (const auto& store = model_.store();
+                !store || store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_.size())) !=
+                              views_->omittedComplete)
+                recompute();
             break;
         default:
             break;

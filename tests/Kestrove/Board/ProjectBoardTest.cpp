@@ -511,5 +511,28 @@ TEST_F(ProjectBoardTest, AConnectionChangeLeavesTheBoardAndItsScreenAsTheyWere)
     EXPECT_GE(screenPasses, 1);
 }
 
+TEST_F(ProjectBoardTest, OnlyItsOwnProjectsHiddenCompleteCountRecomputesTheBoard)
+{
+    model->setProjectMode(app::ProjectMode::board, 17);
+    app::ProjectView screen(*model, 17);
+    ASSERT_NE(screen.board(), nullptr);
+    int boardPasses = 0;
+    QObject::connect(screen.board(), &app::ProjectBoard::boardChanged, [&boardPasses] { ++boardPasses; });
+    auto& store = *model->store();
+    const auto listedComplete = std::count_if(tasks.begin(), tasks.end(), [](const TaskSummary& task) {
+        return task.stage.category == StageCategory::complete;
+    });
+    store.editCompleteCounts([](auto& counts) { counts.insert_or_assign(99, 40); });
+    run();
+    EXPECT_EQ(boardPasses, 0) << "another Project's count";
+    store.editCompleteCounts([&](auto& counts) { counts.insert_or_assign(17, listedComplete + 5); });
+    run();
+    EXPECT_EQ(boardPasses, 1);
+    EXPECT_EQ(store.hiddenCompleteCount(17), 5);
+    store.editCompleteCounts([&](auto& counts) { counts.insert_or_assign(17, listedComplete + 5); });
+    run();
+    EXPECT_EQ(boardPasses, 1) << "the same count again";
+}
+
 } // namespace
 } // namespace kestrove::test
