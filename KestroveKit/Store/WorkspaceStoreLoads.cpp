@@ -332,6 +332,13 @@ Task<void> WorkspaceStore::loadTasks(std::int64_t projectId)
 void WorkspaceStore::applyTaskPage(TaskPage page, std::int64_t projectId)
 {
     storeServerList(std::move(page.tasks), projectId);
+    // A page read again (the cache while offline, an unchanged answer) changes nothing, and every
+    // view that shows a count would otherwise work again for it.
+    const auto& counts = completeCounts();
+    const auto held = counts.find(projectId);
+    const bool unchanged = page.completeCount ? held != counts.end() && held->second == *page.completeCount
+                                              : held == counts.end();
+    if (unchanged) return;
     editCompleteCounts([&](IdTable<std::int64_t>& counts) {
         if (page.completeCount)
             counts.insert_or_assign(projectId, *page.completeCount);
@@ -349,6 +356,8 @@ void WorkspaceStore::storeServerList(std::vector<TaskSummary> tasks, std::int64_
         replayLocalEdits(std::nullopt, projectId);
         return;
     }
+    const auto& lists = taskLists();
+    if (const auto held = lists.find(projectId); held != lists.end() && held->second == tasks) return;
     editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) { lists.insert_or_assign(projectId, std::move(tasks)); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "KestroveKit/API/API.h"
 
+#include "KestroveKit/Records/ResponseEnvelopes.h"
 #include "KestroveKit/Records/TaskEdit.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,34 @@ TEST_F(TaskIntakeTest, RowsAreReplacedInPlaceOrAppendedAndNoListIsCreated)
     store->storeServerTask(detailOf(5, 30, "elsewhere"));
     EXPECT_FALSE(store->taskLists().contains(30));
     EXPECT_EQ(store->taskDetails().at(5).title, "elsewhere");
+}
+
+TEST_F(TaskIntakeTest, APageReadAgainUnchangedTellsNobody)
+{
+    std::vector<StoreProperty> heard;
+    store->observation().addListener([&heard](StoreProperty property, ChangePhase phase) {
+        if (phase == ChangePhase::didChange &&
+            (property == StoreProperty::taskLists || property == StoreProperty::completeCounts))
+            heard.push_back(property);
+    });
+    const std::vector<TaskSummary> rows{rowOf(1, 17, "one"), rowOf(2, 17, "two")};
+    store->applyTaskPage(TaskPage{rows, 9, std::nullopt}, 17);
+    EXPECT_EQ(heard, (std::vector{StoreProperty::taskLists, StoreProperty::completeCounts}));
+
+    heard.clear();
+    store->applyTaskPage(TaskPage{rows, 9, std::nullopt}, 17);
+    EXPECT_TRUE(heard.empty());
+
+    // Either part changed is heard, alone.
+    store->applyTaskPage(TaskPage{rows, 10, std::nullopt}, 17);
+    EXPECT_EQ(heard, std::vector{StoreProperty::completeCounts});
+    heard.clear();
+    store->applyTaskPage(TaskPage{{rowOf(1, 17, "one, renamed"), rowOf(2, 17, "two")}, 10, std::nullopt}, 17);
+    EXPECT_EQ(heard, std::vector{StoreProperty::taskLists});
+    heard.clear();
+    store->applyTaskPage(TaskPage{{rowOf(1, 17, "one, renamed"), rowOf(2, 17, "two")}, std::nullopt, std::nullopt}, 17);
+    EXPECT_EQ(heard, std::vector{StoreProperty::completeCounts});
+    EXPECT_FALSE(store->completeCounts().contains(17));
 }
 
 TEST_F(TaskIntakeTest, PendingEditsStayAppliedOverTheServersCopies)
