@@ -43,7 +43,7 @@ struct MarkPiece {
     static MarkPiece text(std::string text, QFont font, ThemedColor colour);
 };
 
-// Pieces side by side, `spacing` apart: their whole size, and their drawing (the first `count`)
+// Marks side by side, `spacing` apart: their whole size, and their drawing (the first `count`)
 // centred vertically in `frame`, colours as `shownIn`'s appearance resolves them.
 QSizeF markPiecesSize(const std::vector<MarkPiece>& pieces, double spacing, double minHeight);
 void paintMarkPieces(QPainter& painter, const QRectF& frame, const std::vector<MarkPiece>& pieces, double spacing,

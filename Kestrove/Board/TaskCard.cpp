@@ -2,7 +2,7 @@
 
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Board/CardMarkers.h"
-#include "Kestrove/Board/CardPieces.h"
+#include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -194,11 +194,11 @@ TaskCardFrameLook taskCardFrameLook(bool isSelected, bool hovered, bool reduceMo
 namespace {
 
 // Text the card draws on one line, cut short with an ellipsis where its room ends.
-CardPiece* taskCardLine(const std::string& text, const QFont& font, ThemedColor colour, QString help = {})
+CardDrawnItem* taskCardLine(const std::string& text, const QFont& font, ThemedColor colour, QString help = {})
 {
     const QFontMetrics metrics(font);
     const QString shown = qt(text);
-    return CardPiece::filling(
+    return CardDrawnItem::filling(
         metrics.horizontalAdvance(shown), metrics.height(),
         [shown, font, colour](QPainter& painter, const QRectF& frame, const QWidget& host) {
             const QFontMetrics fitted(font);
@@ -210,10 +210,10 @@ CardPiece* taskCardLine(const std::string& text, const QFont& font, ThemedColor 
         std::move(help));
 }
 
-CardPiece* taskCardMarks(std::vector<MarkPiece> pieces, double spacing, QString help = {})
+CardDrawnItem* taskCardMarks(std::vector<MarkPiece> pieces, double spacing, QString help = {})
 {
     const QSizeF size = markPiecesSize(pieces, spacing, 0);
-    return CardPiece::fixed(
+    return CardDrawnItem::fixed(
         QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))),
         [pieces = std::move(pieces), spacing](QPainter& painter, const QRectF& frame, const QWidget& host) {
             paintMarkPieces(painter, frame, pieces, spacing, pieces.size(), host);
@@ -291,12 +291,12 @@ private:
 };
 
 // The title wraps onto at most three lines.
-CardPiece* taskCardTitle(const std::string& text)
+CardDrawnItem* taskCardTitle(const std::string& text)
 {
     const QFont font = systemFont(13, QFont::Medium);
     const int most = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing() * 3));
     auto lines = std::make_shared<TaskCardTitleText>(qt(text), font);
-    return CardPiece::wrapping(
+    return CardDrawnItem::wrapping(
         std::min(lines->naturalWidth(), DragPreview::cardWidth), [lines, most](int width) { return std::min(lines->height(width), most); },
         [lines](QPainter& painter, const QRectF& frame, const QWidget& host) {
             painter.setClipRect(frame);
@@ -306,11 +306,11 @@ CardPiece* taskCardTitle(const std::string& text)
 }
 
 // The Execution Owner's avatar over the agent's mark, on a disc of the card's colour so that a
-// ring parts the two.
-CardPiece* taskCardOwners(const CardOwnersLook& look)
+// ring sets the two apart.
+CardDrawnItem* taskCardOwners(const CardOwnersLook& look)
 {
     const bool agent = look.agent.has_value();
-    return CardPiece::fixed(
+    return CardDrawnItem::fixed(
         QSize(agent ? 16 + 20 + 2 : 20, 24),
         [look](QPainter& painter, const QRectF& frame, const QWidget& host) {
             double x = frame.left();
@@ -327,13 +327,13 @@ CardPiece* taskCardOwners(const CardOwnersLook& look)
         qt(look.help));
 }
 
-// A piece with space above it.
-QLayout* taskCardPadAbove(QWidget* piece, int points, Qt::Alignment alignment = {})
+// A widget with space above it.
+QLayout* taskCardPadAbove(QWidget* widget, int points, Qt::Alignment alignment = {})
 {
     auto* box = new QVBoxLayout;
     box->setContentsMargins(0, points, 0, 0);
     box->setSpacing(0);
-    box->addWidget(piece, 0, alignment);
+    box->addWidget(widget, 0, alignment);
     return box;
 }
 
@@ -359,11 +359,11 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 
 TaskCard::~TaskCard() = default;
 
-CardPiece* TaskCard::keep(CardPiece* piece, Qt::Alignment alignment)
+CardDrawnItem* TaskCard::keep(CardDrawnItem* item, Qt::Alignment alignment)
 {
-    piece->setAlignment(alignment);
-    pieces_.push_back(piece);
-    return piece;
+    item->setAlignment(alignment);
+    drawnItems_.push_back(item);
+    return item;
 }
 
 void TaskCard::build(AppModel& model, const CardClock& clock)
@@ -387,7 +387,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
     if (content_.label) {
         const RouteColour colour = content_.label->colour;
         // The dot's whole 12 × 14 frame takes the pointer.
-        topRow->addItem(keep(CardPiece::fixed(
+        topRow->addItem(keep(CardDrawnItem::fixed(
                                  QSize(12, 14),
                                  [colour](QPainter& painter, const QRectF& frame, const QWidget&) {
                                      painter.setRenderHint(QPainter::Antialiasing);
@@ -412,7 +412,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock)
         line->setSpacing(6);
         const auto letter = content_.deliverable->first;
         const RouteColour route = inputs_.project.routeColour;
-        line->addItem(keep(CardPiece::fixed(QSize(15, 15),
+        line->addItem(keep(CardDrawnItem::fixed(QSize(15, 15),
                                             [letter, route](QPainter& painter, const QRectF& frame, const QWidget&) {
                                                 paintLineBullet(painter, frame, letter, route);
                                             }),
@@ -613,64 +613,22 @@ void TaskCard::paintEvent(QPaintEvent*)
         }
         painter.drawPixmap(0, 0, picture);
     }
-    for (const auto* piece : pieces_) piece->paint(painter, *this);
+    for (const auto* item : drawnItems_) item->paint(painter, *this);
 }
 
 bool TaskCard::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    for (const auto* piece : pieces_) {
-        if (piece->help().isEmpty() || !piece->geometry().contains(help->pos())) continue;
-        QToolTip::showText(help->globalPos(), piece->help(), this, piece->geometry());
+    for (const auto* item : drawnItems_) {
+        if (item->help().isEmpty() || !item->geometry().contains(help->pos())) continue;
+        QToolTip::showText(help->globalPos(), item->help(), this, item->geometry());
         return true;
     }
     QToolTip::hideText();
     event->ignore();
     return true;
 }
-
-// ---- Owners
-
-namespace {
-
-// A disc of the card's colour behind the avatar, so a ring separates it from the agent mark.
-class CardOwnersRing final : public QWidget {
-public:
-    explicit CardOwnersRing(QWidget* parent) : QWidget(parent) { setFixedSize(24, 24); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(P::surface, *this));
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
-} // namespace
-
-CardOwners::CardOwners(const std::optional<std::string>& agent, const Person& person, QWidget* parent)
-    : QWidget(parent), look_(cardOwnersLook(agent, person))
-{
-    setFixedSize(sizeHint());
-    double x = 0;
-    if (agent) {
-        auto* mark = new AgentMark(*agent, 20, this);
-        mark->setGeometry(0, 2, 20, 20);
-        x = 16;
-        auto* ring = new CardOwnersRing(this);
-        ring->move(static_cast<int>(x) - 2, 0);
-    }
-    auto* avatar = new Avatar(person, 20, AvatarRole::plain, this);
-    avatar->setGeometry(static_cast<int>(x), 2, 20, 20);
-    setToolTip(qt(look_.help));
-    setAccessibleName(qt(look_.help));
-}
-
-QSize CardOwners::sizeHint() const { return {look_.agent ? 16 + 20 + 2 : 20, 24}; }
 
 // ---- Drag preview
 

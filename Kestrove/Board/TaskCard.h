@@ -26,7 +26,7 @@ namespace kestrove::app {
 
 class AppModel;
 class AgentStepSlot;
-class CardPiece;
+class CardDrawnItem;
 class ChangeMark;
 class HoverFade;
 
@@ -149,9 +149,9 @@ public:
 
     void setSelected(bool selected);
 
-    // The parts the card draws itself, and its title among them.
-    const std::vector<CardPiece*>& pieces() const noexcept { return pieces_; }
-    const CardPiece* titlePiece() const noexcept { return title_; }
+    // What the card draws itself, and its title among them.
+    const std::vector<CardDrawnItem*>& drawnItems() const noexcept { return drawnItems_; }
+    const CardDrawnItem* titleItem() const noexcept { return title_; }
     QPushButton* reviewButton() const noexcept { return reviewButton_; }
     ChangeMark* changeMark() const noexcept { return changeMark_; }
     AgentStepSlot* agentSlot() const noexcept { return agentSlot_; }
@@ -167,7 +167,7 @@ protected:
 
 private:
     void build(AppModel& model, const CardClock& clock);
-    CardPiece* keep(CardPiece* piece, Qt::Alignment alignment = {});
+    CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
     void applyLift();
 
     TaskCardInputs inputs_;
@@ -175,23 +175,11 @@ private:
     bool hovered_ = false;
     HoverFade* hoverFade_ = nullptr;
     // Owned by the card's layouts.
-    std::vector<CardPiece*> pieces_;
-    CardPiece* title_ = nullptr;
+    std::vector<CardDrawnItem*> drawnItems_;
+    CardDrawnItem* title_ = nullptr;
     QPushButton* reviewButton_ = nullptr;
     ChangeMark* changeMark_ = nullptr;
     AgentStepSlot* agentSlot_ = nullptr;
-};
-
-// The Execution Owner's avatar, over the agent's mark when an agent works for them (the card draws
-// the same itself).
-class CardOwners final : public QWidget {
-public:
-    CardOwners(const std::optional<std::string>& agent, const Person& person, QWidget* parent = nullptr);
-    const CardOwnersLook& look() const noexcept { return look_; }
-    QSize sizeHint() const override;
-
-private:
-    CardOwnersLook look_;
 };
 
 // Where a drag image's pieces go for a drag of `count` cards: the card 240 points wide, one or two

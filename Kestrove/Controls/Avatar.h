@@ -65,7 +65,7 @@ OwnershipPairLayout ownershipPairLayout(const Person& primary, const std::option
 
 // ---- Views
 
-// The avatar's and the agent mark's drawing, for views that draw them among their own pieces;
+// The avatar's and the agent mark's drawing, for views that draw them among their own marks;
 // colours as `shownIn`'s appearance resolves them.
 void paintAvatar(QPainter& painter, const QRectF& disc, const std::string& initials, AvatarRole role,
                  const QWidget& shownIn);

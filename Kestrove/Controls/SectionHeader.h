@@ -38,11 +38,12 @@ class IdentifierText final : public ThemedLabel {
 public:
     IdentifierText(const std::string& text, ThemedColor colour, QWidget* parent = nullptr);
 
-    void becomeSelectable();
-
 protected:
     void enterEvent(QEnterEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void becomeSelectable();
 };
 
 } // namespace kestrove::app

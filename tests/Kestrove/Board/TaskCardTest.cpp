@@ -2,7 +2,7 @@
 
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Board/CardMarkers.h"
-#include "Kestrove/Board/CardPieces.h"
+#include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -75,11 +75,11 @@ TEST_F(TaskCardTest, ADragImageShowsItsChangeMarkAtOnceAndTellsNobody)
     EXPECT_EQ(made->changeMark()->tiles().shown(), characters("MOVED"));
 }
 
-// The piece of `card` whose tooltip is `help`.
-const app::CardPiece* taskCardPieceWithHelp(const app::TaskCard& card, const std::string& help)
+// The drawn item of `card` whose tooltip is `help`.
+const app::CardDrawnItem* taskCardItemWithHelp(const app::TaskCard& card, const std::string& help)
 {
-    for (const auto* piece : card.pieces())
-        if (piece->help().toStdString() == help) return piece;
+    for (const auto* item : card.drawnItems())
+        if (item->help().toStdString() == help) return item;
     return nullptr;
 }
 
@@ -90,7 +90,7 @@ TEST_F(TaskCardTest, TheCardDrawsItsOwnersAndQuietLineAndKeepsASlotOnlyForAFresh
     task.executionAgent = ExecutionAgent{"Codex"};
     auto* made = card(cardInputs(task));
     EXPECT_EQ(made->agentSlot(), nullptr);
-    const auto* owners = taskCardPieceWithHelp(*made, "Codex for Grace Hopper, the Execution Owner");
+    const auto* owners = taskCardItemWithHelp(*made, "Codex for Grace Hopper, the Execution Owner");
     ASSERT_NE(owners, nullptr);
     // The owners stand at the footer's trailing edge.
     EXPECT_EQ(owners->geometry().right() + 1, 280 - app::TaskCard::marginX - 12);
@@ -112,7 +112,7 @@ TEST_F(TaskCardTest, TheCardDrawsItsOwnersAndQuietLineAndKeepsASlotOnlyForAFresh
 
     auto plain = card(cardInputs(cardTask()));
     EXPECT_EQ(plain->agentSlot(), nullptr);
-    for (const auto* piece : plain->pieces()) EXPECT_NE(piece->geometry().size(), QSize(20, 24));
+    for (const auto* item : plain->drawnItems()) EXPECT_NE(item->geometry().size(), QSize(20, 24));
 }
 
 TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
@@ -124,7 +124,7 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     task.maintenance = Maintenance{3, 10};
     auto* made = card(cardInputs(task));
     const auto lineSpacing = QFontMetricsF(app::systemFont(13, QFont::Medium)).lineSpacing();
-    EXPECT_EQ(made->titlePiece()->geometry().height(), static_cast<int>(std::ceil(lineSpacing * 3)));
+    EXPECT_EQ(made->titleItem()->geometry().height(), static_cast<int>(std::ceil(lineSpacing * 3)));
     EXPECT_NE(boardChild<app::SmallChangesCounter>(*made), nullptr);
     EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
 }

@@ -76,7 +76,7 @@ TEST_F(TaskIntakeTest, APageReadAgainUnchangedTellsNobody)
     store->applyTaskPage(TaskPage{rows, 9, std::nullopt}, 17);
     EXPECT_TRUE(heard.empty());
 
-    // Either part changed is heard, alone.
+    // The list or the count changed is heard, alone.
     store->applyTaskPage(TaskPage{rows, 10, std::nullopt}, 17);
     EXPECT_EQ(heard, std::vector{StoreProperty::completeCounts});
     heard.clear();

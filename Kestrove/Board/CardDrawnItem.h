@@ -1,7 +1,7 @@
 #pragma once
 
-// The parts of a card that the card draws itself: layout items with no widget of their own, so
-// that a board of hundreds of cards does not carry a dozen widgets per card. Each piece takes its
+// What a card draws itself: layout items with no widget of their own, so
+// that a board of hundreds of cards does not carry a dozen widgets per card. Each item takes its
 // place in the card's layouts like a widget would and is drawn, and answers for its tooltip, by
 // the card.
 
@@ -15,18 +15,18 @@ class QWidget;
 
 namespace kestrove::app {
 
-class CardPiece final : public QLayoutItem {
+class CardDrawnItem final : public QLayoutItem {
 public:
-    // Draws the piece in its frame, colours as the host's appearance resolves them.
+    // Draws the item in its frame, colours as the host's appearance resolves them.
     using Paint = std::function<void(QPainter&, const QRectF& frame, const QWidget& host)>;
 
     // Exactly `size`, placed in its cell by the alignment.
-    static CardPiece* fixed(QSize size, Paint paint, QString help = {});
+    static CardDrawnItem* fixed(QSize size, Paint paint, QString help = {});
     // `height` tall and as wide as its row gives it; `natural` is the width it would like.
-    static CardPiece* filling(int natural, int height, Paint paint, QString help = {});
+    static CardDrawnItem* filling(int natural, int height, Paint paint, QString help = {});
     // As wide as its column and as tall as `heightForWidth` says for that width; `natural` is
     // the width it would like.
-    static CardPiece* wrapping(int natural, std::function<int(int)> heightForWidth, Paint paint);
+    static CardDrawnItem* wrapping(int natural, std::function<int(int)> heightForWidth, Paint paint);
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -42,7 +42,7 @@ public:
     void paint(QPainter& painter, const QWidget& host) const;
 
 private:
-    CardPiece(QSize hint, bool fills, Paint paint, QString help);
+    CardDrawnItem(QSize hint, bool fills, Paint paint, QString help);
 
     QSize hint_;
     bool fills_;

@@ -1,4 +1,4 @@
-#include "Kestrove/Board/CardPieces.h"
+#include "Kestrove/Board/CardDrawnItem.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -7,29 +7,29 @@
 
 namespace kestrove::app {
 
-CardPiece::CardPiece(QSize hint, bool fills, Paint paint, QString help)
+CardDrawnItem::CardDrawnItem(QSize hint, bool fills, Paint paint, QString help)
     : hint_(hint), fills_(fills), paint_(std::move(paint)), help_(std::move(help))
 {
 }
 
-CardPiece* CardPiece::fixed(QSize size, Paint paint, QString help)
+CardDrawnItem* CardDrawnItem::fixed(QSize size, Paint paint, QString help)
 {
-    return new CardPiece(size, false, std::move(paint), std::move(help));
+    return new CardDrawnItem(size, false, std::move(paint), std::move(help));
 }
 
-CardPiece* CardPiece::filling(int natural, int height, Paint paint, QString help)
+CardDrawnItem* CardDrawnItem::filling(int natural, int height, Paint paint, QString help)
 {
-    return new CardPiece(QSize(natural, height), true, std::move(paint), std::move(help));
+    return new CardDrawnItem(QSize(natural, height), true, std::move(paint), std::move(help));
 }
 
-CardPiece* CardPiece::wrapping(int natural, std::function<int(int)> heightForWidth, Paint paint)
+CardDrawnItem* CardDrawnItem::wrapping(int natural, std::function<int(int)> heightForWidth, Paint paint)
 {
-    auto* piece = new CardPiece(QSize(natural, 0), true, std::move(paint), {});
-    piece->heightForWidth_ = std::move(heightForWidth);
-    return piece;
+    auto* item = new CardDrawnItem(QSize(natural, 0), true, std::move(paint), {});
+    item->heightForWidth_ = std::move(heightForWidth);
+    return item;
 }
 
-int CardPiece::heightForWidth(int width) const
+int CardDrawnItem::heightForWidth(int width) const
 {
     if (!heightForWidth_) return -1;
     // Layouts ask again and again for the same width while they settle.
@@ -40,30 +40,30 @@ int CardPiece::heightForWidth(int width) const
     return lastHeight_;
 }
 
-QSize CardPiece::sizeHint() const
+QSize CardDrawnItem::sizeHint() const
 {
     if (heightForWidth_) return {hint_.width(), heightForWidth(std::max(hint_.width(), 1))};
     return hint_;
 }
 
-QSize CardPiece::minimumSize() const
+QSize CardDrawnItem::minimumSize() const
 {
     if (!fills_) return hint_;
     return {0, heightForWidth_ ? 0 : hint_.height()};
 }
 
-QSize CardPiece::maximumSize() const
+QSize CardDrawnItem::maximumSize() const
 {
     if (!fills_) return hint_;
     return {QLAYOUTSIZE_MAX, heightForWidth_ ? QLAYOUTSIZE_MAX : hint_.height()};
 }
 
-Qt::Orientations CardPiece::expandingDirections() const
+Qt::Orientations CardDrawnItem::expandingDirections() const
 {
     return fills_ ? Qt::Horizontal : Qt::Orientations{};
 }
 
-void CardPiece::setGeometry(const QRect& cell)
+void CardDrawnItem::setGeometry(const QRect& cell)
 {
     // As a widget's item places a widget that cannot take the whole cell.
     const int width = fills_ ? cell.width() : std::min(hint_.width(), cell.width());
@@ -79,7 +79,7 @@ void CardPiece::setGeometry(const QRect& cell)
     frame_ = QRect(x, y, width, height);
 }
 
-void CardPiece::paint(QPainter& painter, const QWidget& host) const
+void CardDrawnItem::paint(QPainter& painter, const QWidget& host) const
 {
     if (!paint_ || frame_.isEmpty()) return;
     painter.save();
