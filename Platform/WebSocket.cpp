@@ -194,6 +194,21 @@ std::uint16_t sendableCloseCode(std::uint16_t code)
     return allowed ? code : 1000;
 }
 
+// Reading the system's trust store parses every certificate in it, which costs more than the rest
+// of a connection: the live channel reconnects again and again while the server is away, and the
+// app starts one as it opens. So the store is read once per process, and only when a handshake is
+// about to begin. It lives as long as the process.
+X509_STORE* sharedTrustStore()
+{
+    static X509_STORE* const store = [] {
+        X509_STORE* made = X509_STORE_new();
+        // Without a trust store every handshake fails, which says more than failing here.
+        if (made) X509_STORE_set_default_paths(made);
+        return made;
+    }();
+    return store;
+}
+
 } // namespace
 
 WebSocketError::WebSocketError(Kind kind, const std::string& message, std::optional<int> httpStatus,
@@ -280,8 +295,7 @@ WebSocketClient::Impl::Impl(const Options& options, Address address, Headers hea
 {
     if (this->address.secure) {
         tlsContext.emplace(ssl::context::tls_client);
-        error_code ignored;  // without a trust store every handshake fails, which says more than failing here
-        tlsContext->set_default_verify_paths(ignored);
+        error_code ignored;
         tlsContext->set_verify_mode(ssl::verify_peer, ignored);
         SSL_CTX_set_min_proto_version(tlsContext->native_handle(), TLS1_2_VERSION);
         tlsStream = std::make_unique<TlsStream>(io, *tlsContext);
@@ -343,6 +357,7 @@ void WebSocketClient::Impl::startTls(Stream& ws)
             finishConnect(Stage::tls, error_code(static_cast<int>(ERR_get_error()), asio::error::get_ssl_category()));
             return;
         }
+        if (X509_STORE* trusted = sharedTrustStore()) SSL_CTX_set1_cert_store(tlsContext->native_handle(), trusted);
         tls.set_verify_callback(ssl::host_name_verification(address.host));
         tls.async_handshake(ssl::stream_base::client, [this, &ws](const error_code& ec) {
             if (connectStops(Stage::tls, ec)) return;

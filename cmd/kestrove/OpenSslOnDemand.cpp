@@ -106,10 +106,22 @@ SSL_verify_cb SSL_CTX_get_verify_callback(const SSL_CTX* context)
     return real(context);
 }
 
-int SSL_CTX_set_default_verify_paths(SSL_CTX* context)
+X509_STORE* X509_STORE_new()
 {
-    KESTROVE_REAL(ssl(), SSL_CTX_set_default_verify_paths);
-    return real(context);
+    KESTROVE_REAL_OR_NULL(ssl(), X509_STORE_new);
+    return real ? real() : nullptr;
+}
+
+int X509_STORE_set_default_paths(X509_STORE* store)
+{
+    KESTROVE_REAL(ssl(), X509_STORE_set_default_paths);
+    return real(store);
+}
+
+void SSL_CTX_set1_cert_store(SSL_CTX* context, X509_STORE* store)
+{
+    KESTROVE_REAL(ssl(), SSL_CTX_set1_cert_store);
+    real(context, store);
 }
 
 void* SSL_CTX_get_default_passwd_cb_userdata(SSL_CTX* context)
