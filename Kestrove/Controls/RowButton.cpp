@@ -73,8 +73,19 @@ void GlideNamespace::selected(RowButton& row, bool slide)
 
 void GlideNamespace::repaintRows()
 {
+    // Only the rows under the highlight change: where it was drawn last and where it is now. A
+    // long list (the sidebar) would otherwise be drawn whole on every step of every slide.
+    QRectF changed = sliding_.value_or(QRectF());
+    if (drawn_) changed = changed.united(*drawn_);
+    // A row not yet placed in the space (still being made) has no frame there; it is drawn whole
+    // once it is shown.
+    const auto placed = [this](const RowButton* row) { return row != nullptr && space_.isAncestorOf(row); };
+    if (!sliding_ && placed(last_)) changed = changed.united(frameOf(*last_));
+    drawn_ = sliding_;
+    // The highlight draws inside its frame, so a row it only touches keeps its pixels.
+    if (changed.isEmpty()) return;
     for (const auto& row : rows_)
-        if (row) row->update();
+        if (placed(row) && frameOf(*row).intersects(changed)) row->update();
 }
 
 ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)

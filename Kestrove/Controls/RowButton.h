@@ -41,6 +41,7 @@ private:
     std::vector<QPointer<RowButton>> rows_;
     QPointer<RowButton> last_;
     std::optional<QRectF> sliding_;
+    std::optional<QRectF> drawn_;  // the sliding frame the rows were last asked to draw
     QRectF from_;
     QRectF to_;
     QVariantAnimation* animation_ = nullptr;

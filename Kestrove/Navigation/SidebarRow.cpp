@@ -182,6 +182,9 @@ SidebarRow::SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QW
 
 void SidebarRow::apply(const SidebarRowLook& look)
 {
+    // The sidebar places every row again on each change of the workspace: a row whose look stayed
+    // must not be laid out and drawn again with it.
+    if (look == look_) return;
     const bool symbolChanged = look.symbol != look_.symbol || look.selected != look_.selected || symbol_ == nullptr;
     look_ = look;
     auto* row = static_cast<QHBoxLayout*>(content_->layout());
@@ -263,6 +266,7 @@ ExpandControl::ExpandControl(RouteColour route, std::string projectName, bool ex
 
 void ExpandControl::apply(RouteColour route, std::string projectName, bool expanded)
 {
+    if (route == route_ && projectName == name_ && expanded == expanded_) return;
     route_ = route;
     name_ = std::move(projectName);
     setAccessibleName(sidebarText(Copy::Sidebar::expandLabel(name_, expanded)));

@@ -48,9 +48,13 @@ using namespace kestrove::app;
 // Counts paints of the widgets under one root, and the root's decisions through its signal.
 struct Counts : QObject {
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
+    int repaints = 0;  // passes of the window's repaint (each paints every widget it covers)
+    bool eventFilter(QObject* target, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::UpdateRequest && target->isWidgetType() &&
+            static_cast<QWidget*>(target)->isWindow())
+            ++repaints;
         return false;
     }
 };
@@ -106,6 +110,7 @@ struct Run {
     std::vector<double> frames;
     int decisions = 0;
     int paints = 0;
+    int repaints = 0;
 };
 
 double frame(const std::function<void()>& step)
@@ -128,8 +133,9 @@ void report(const Run& run)
     const double median = sorted[sorted.size() / 2];
     const auto slowest = std::max_element(run.frames.begin(), run.frames.end()) - run.frames.begin();
     std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms (frame %td)  decisions %4d  "
-                "paints %5d\n",
-                run.name.c_str(), sorted.size(), median, p95, sorted.back(), slowest, run.decisions, run.paints);
+                "paints %5d  repaints %4d\n",
+                run.name.c_str(), sorted.size(), median, p95, sorted.back(), slowest, run.decisions, run.paints,
+                run.repaints);
     std::fflush(stdout);
 }
 
@@ -154,13 +160,14 @@ std::size_t countOf(QWidget& root)
 Run scrollThrough(const std::string& name, const std::vector<QScrollBar*>& bars, int step)
 {
     Run run(name);
-    const int paintsBefore = counts().paints;
+    const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
     for (auto* bar : bars) {
         for (int value = bar->minimum(); value <= bar->maximum(); value += step)
             run.frames.push_back(frame([bar, value] { bar->setValue(value); }));
         run.frames.push_back(frame([bar] { bar->setValue(bar->minimum()); }));
     }
     run.paints = counts().paints - paintsBefore;
+    run.repaints = counts().repaints - repaintsBefore;
     return run;
 }
 
@@ -261,7 +268,7 @@ int main(int argc, char* argv[])
     if (wanted("switch Projects")) {
         Run run("switch Projects");
         decisions = 0;
-        const int paintsBefore = counts().paints;
+        const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         for (int round = 0; round < 2; ++round)
             for (std::int64_t id = 1; id <= 20; ++id) {
                 model.setProjectMode(ProjectMode::board, id);
@@ -270,6 +277,7 @@ int main(int argc, char* argv[])
             }
         run.frames.push_back(frame([&model, boardId] { model.navigate(Destination::project(boardId)); }));
         run.paints = counts().paints - paintsBefore;
+    run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
         settle(1500);
@@ -279,7 +287,7 @@ int main(int argc, char* argv[])
     board = shown<ProjectBoard>(window);
     if (wanted("open a Task page")) {
         Run run("open a Task page");
-        const int paintsBefore = counts().paints;
+        const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         const auto tasks = board ? board->tasks() : std::vector<TaskSummary>{};
         for (std::size_t i = 0; i < std::min<std::size_t>(tasks.size(), 20); ++i) {
             const auto id = tasks[i * 7 % tasks.size()].id;
@@ -289,6 +297,7 @@ int main(int argc, char* argv[])
             settle(30);
         }
         run.paints = counts().paints - paintsBefore;
+    run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
     }
@@ -297,7 +306,7 @@ int main(int argc, char* argv[])
         model.setIsCommandBarPresented(true);
         settle(500);
         auto* bar = shown<CommandBar>(window);
-        const int paintsBefore = counts().paints;
+        const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         if (bar && bar->field()) {
             for (int round = 0; round < 3; ++round) {
                 for (const QChar c : QStringLiteral("board lobby"))
@@ -308,6 +317,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no command bar\n");
         }
         run.paints = counts().paints - paintsBefore;
+    run.repaints = counts().repaints - repaintsBefore;
         model.setIsCommandBarPresented(false);
         settle(500);
         runs.push_back(run);
@@ -320,7 +330,7 @@ int main(int argc, char* argv[])
         Run run("100 live changes");
         decisions = 0;
         QObject::connect(board, &ProjectBoard::boardChanged, [&decisions] { ++decisions; });
-        const int paintsBefore = counts().paints;
+        const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         auto store = model.store();
         for (int change = 0; change < 100; ++change) {
             run.frames.push_back(frame([&store, boardId, change] {
@@ -336,6 +346,7 @@ int main(int argc, char* argv[])
         }
         run.decisions = decisions;
         run.paints = counts().paints - paintsBefore;
+    run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
     }

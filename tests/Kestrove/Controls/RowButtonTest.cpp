@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -157,6 +160,62 @@ TEST_F(GlideTest, UnderReduceMotionTheHighlightJumps)
     second->setSelected(true);
     EXPECT_EQ(glide->sliding(), std::nullopt);
     EXPECT_TRUE(second->selected());
+}
+
+// Counts the paints each watched row receives.
+struct RowPaints : QObject {
+    std::map<QObject*, int> paints;
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints[target];
+        return false;
+    }
+};
+
+TEST(GlideRepaint, ASlideRedrawsOnlyTheRowsItPassesOver)
+{
+    QWidget list;
+    auto* layout = new QVBoxLayout(&list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* glide = new GlideNamespace(list);
+    std::vector<RowButton*> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(new RowButton(RowButtonStyle{i == 0, 9, glide}, &list));
+        rows.back()->setFixedHeight(28);
+        layout->addWidget(rows.back());
+    }
+    list.resize(200, 6 * 28);
+    list.show();
+    QCoreApplication::processEvents();
+    RowPaints counted;
+    for (auto* row : rows) row->installEventFilter(&counted);
+
+    rows[0]->setSelected(false);
+    rows[1]->setSelected(true);
+    auto* slide = glide->findChild<QVariantAnimation*>();
+    ASSERT_NE(slide, nullptr);
+    slide->pause();
+    for (const int at : {0, slide->duration() / 2, slide->duration()}) {
+        slide->setCurrentTime(at);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(glide->sliding().has_value()) << "the slide has ended";
+    EXPECT_GT(counted.paints[rows[0]], 0);
+    EXPECT_GT(counted.paints[rows[1]], 0);
+    for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_EQ(counted.paints[rows[i]], 0) << "row " << i;
+
+    // A jump far down the list leaves the rows between alone once it lands.
+    counted.paints.clear();
+    {
+        ManualReduceMotion reduce(true, QCoreApplication::instance());
+        rows[1]->setSelected(false);
+        rows[5]->setSelected(true);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(counted.paints[rows[1]], 0);
+    EXPECT_GT(counted.paints[rows[5]], 0);
+    for (std::size_t i : {0, 2, 3, 4}) EXPECT_EQ(counted.paints[rows[i]], 0) << "row " << i;
 }
 
 TEST(RowButtonWidget, TheRowTakesTheClicksOfItsContent)
