@@ -6,6 +6,8 @@
 #include "Platform/Text.h"
 
 #include <system_error>
+
+#include <sys/stat.h>
 #include <vector>
 
 namespace kestrove {
@@ -195,6 +197,17 @@ bool SnapshotCache::recordsThisServer() const
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::optional<SnapshotCache::Version> SnapshotCache::versionOf(const SnapshotKey& key) const
+{
+    struct stat info {};
+    if (!recordsThisServer() || ::stat(fileOf(key).c_str(), &info) != 0) return std::nullopt;
+    const auto nanoseconds = [](const timespec& at) {
+        return static_cast<std::int64_t>(at.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(at.tv_nsec);
+    };
+    return Version{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
 void SnapshotCache::claimFolder() const

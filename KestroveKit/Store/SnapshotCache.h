@@ -127,6 +127,19 @@ public:
     // The key's stored record, undecoded; none as for load.
     std::optional<Stored> loadStored(const SnapshotKey& key) const;
 
+    // Names one version of a key's file: every write puts a new file in its place, so the same
+    // version still holds what was read from it. None when the file is missing or not this
+    // server's.
+    struct Version {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        friend bool operator==(const Version&, const Version&) = default;
+    };
+    std::optional<Version> versionOf(const SnapshotKey& key) const;
+
     // Each ignores every failure, a missing file or folder included.
     void remove(const SnapshotKey& key) const;
     void removeFolder() const;

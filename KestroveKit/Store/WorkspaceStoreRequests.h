@@ -165,9 +165,19 @@ template <class Value>
 Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> load)
 {
     const auto epoch = store->companyEpoch();
+    // The snapshot shown first, with the version of the file it came from. Offline, the request
+    // fails and the snapshot is applied again: while the file is still that version, the copy
+    // kept here is what reading and decoding it a second time would give.
+    std::optional<Snapshot<Value>> shown;
+    std::optional<SnapshotCache::Version> shownVersion;
     if (load.showCached && load.cacheKey && store->cache()) {
+        const auto version = store->cache()->versionOf(*load.cacheKey);
         if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint)) {
             store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
+            if (version) {
+                shown = *snapshot;
+                shownVersion = version;
+            }
             load.apply(std::move(snapshot->value));
         }
     }
@@ -195,9 +205,11 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         co_return;
     }
     const std::function<std::optional<platform::Instant>()> reapplySnapshot =
-        [&load, &store]() -> std::optional<platform::Instant> {
+        [&load, &store, &shown, &shownVersion]() -> std::optional<platform::Instant> {
         if (!load.cacheKey || !store->cache()) return std::nullopt;
-        auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint);
+        auto snapshot = shown && store->cache()->versionOf(*load.cacheKey) == shownVersion
+                            ? std::move(shown)
+                            : store->cache()->template load<Value>(*load.cacheKey, load.endpoint);
         if (!snapshot) return std::nullopt;
         // A copy held from a newer sync than the snapshot's stays.
         const auto held = store->heldSyncedAt(*load.cacheKey);

@@ -232,6 +232,45 @@ TEST_F(CachedLoaderTest, OfflineShowsTheSnapshotWithTheLaterOfTheTwoSyncTimes)
     }
 }
 
+TEST_F(CachedLoaderTest, OfflineAppliesTheSnapshotShownFirstAgainAndReadsItOnlyWhenItWasRewritten)
+{
+    auto decodes = std::make_shared<int>(0);
+    const auto loadCounting = [&] {
+        CachedLoad<Named> counted;
+        counted.endpoint = namedEndpoint("things");
+        counted.endpoint.decode = [decodes, decode = counted.endpoint.decode](std::string_view body) {
+            ++*decodes;
+            return decode(body);
+        };
+        counted.cacheKey = SnapshotKey::overview();
+        counted.showCached = true;
+        counted.apply = [this](Named value) { log->push_back(value.name); };
+        start(store->loadCached(std::move(counted)));
+        run();
+    };
+
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    loadCounting();
+    failTransport();
+    EXPECT_EQ(*log, (std::vector<std::string>{"stored", "stored"}));
+    EXPECT_EQ(*decodes, 1) << "the file was not read again";
+
+    log->clear();
+    *decodes = 0;
+    loadCounting();
+    storeSnapshot("rewritten", "2026-03-01T09:00:00Z");
+    failTransport();
+    EXPECT_EQ(*log, (std::vector<std::string>{"stored", "rewritten"}));
+    EXPECT_EQ(*decodes, 2);
+
+    log->clear();
+    loadCounting();
+    cache.remove(SnapshotKey::overview());
+    failTransport();
+    EXPECT_EQ(*log, (std::vector<std::string>{"rewritten"})) << "a removed snapshot is not put back";
+    EXPECT_EQ(store->connection(), ConnectionState::offline(at("2026-03-01T09:00:00Z")));
+}
+
 TEST_F(CachedLoaderTest, OfflineKeepsACopyHeldFromANewerSync)
 {
     load();
