@@ -82,8 +82,8 @@ void GlideNamespace::repaintRows()
     const auto placed = [this](const RowButton* row) { return row != nullptr && space_.isAncestorOf(row); };
     if (!sliding_ && placed(last_)) changed = changed.united(frameOf(*last_));
     drawn_ = sliding_;
-    // The highlight draws inside its frame, so a row it only touches keeps its pixels.
     if (changed.isEmpty()) return;
+    // The highlight draws inside its frame, so a row it only touches keeps its pixels.
     for (const auto& row : rows_)
         if (placed(row) && frameOf(*row).intersects(changed)) row->update();
 }

@@ -6,9 +6,9 @@
 #include "Platform/Text.h"
 
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
-#include <vector>
 
 namespace kestrove {
 namespace fs = std::filesystem;
@@ -199,15 +199,26 @@ bool SnapshotCache::recordsThisServer() const
     }
 }
 
-std::optional<SnapshotCache::Version> SnapshotCache::versionOf(const SnapshotKey& key) const
+namespace {
+
+std::optional<SnapshotCache::Version> snapshotFileVersion(const std::filesystem::path& file)
 {
     struct stat info {};
-    if (!recordsThisServer() || ::stat(fileOf(key).c_str(), &info) != 0) return std::nullopt;
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
     const auto nanoseconds = [](const timespec& at) {
         return static_cast<std::int64_t>(at.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(at.tv_nsec);
     };
-    return Version{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                   static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return SnapshotCache::Version{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                                  static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
+                                  nanoseconds(info.st_ctim)};
+}
+
+} // namespace
+
+std::optional<SnapshotCache::Version> SnapshotCache::versionOf(const SnapshotKey& key) const
+{
+    if (!recordsThisServer()) return std::nullopt;
+    return snapshotFileVersion(fileOf(key));
 }
 
 void SnapshotCache::claimFolder() const
@@ -235,10 +246,16 @@ void SnapshotCache::save(std::string_view payload, const SnapshotKey& key, platf
     platform::writeFileAtomically(fileOf(key), writeJSON(record));
 }
 
-std::optional<SnapshotCache::Stored> SnapshotCache::loadStored(const SnapshotKey& key) const
+std::optional<SnapshotCache::Stored> SnapshotCache::loadStored(const SnapshotKey& key, Version* version) const
 {
     try {
         if (!recordsThisServer()) return std::nullopt;
+        // Taken before the read: a file put in place after it has another version.
+        if (version) {
+            const auto found = snapshotFileVersion(fileOf(key));
+            if (!found) return std::nullopt;
+            *version = *found;
+        }
         const auto bytes = platform::readFile(fileOf(key));
         if (!bytes) return std::nullopt;
         if (const auto members = plainStringMembers(*bytes)) {

@@ -101,17 +101,33 @@ public:
     // Writes the key's file. Throws platform::FileError or the encoder's error.
     void save(std::string_view payload, const SnapshotKey& key, platform::Instant syncedAt) const;
 
+    // Names one version of a key's file: every write puts a new file in its place, so the same
+    // version still holds what was read from it. None when the file is missing or not this
+    // server's.
+    struct Version {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        friend bool operator==(const Version&, const Version&) = default;
+    };
+    std::optional<Version> versionOf(const SnapshotKey& key) const;
+
     // The key's snapshot decoded by the endpoint's own decoding step; none when the file is
-    // missing, unreadable, of another server, or any step of reading it fails.
+    // missing, unreadable, of another server, or any step of reading it fails. `version`, when
+    // given, receives the version of the file the snapshot was read from.
     template <class T>
-    std::optional<Snapshot<T>> load(const SnapshotKey& key, const Endpoint<T>& endpoint) const
+    std::optional<Snapshot<T>> load(const SnapshotKey& key, const Endpoint<T>& endpoint,
+                                    Version* version = nullptr) const
     {
-        return load<T>(key, endpoint.decode);
+        return load<T>(key, endpoint.decode, version);
     }
     template <class T>
-    std::optional<Snapshot<T>> load(const SnapshotKey& key, const DecodeStep<T>& decode) const
+    std::optional<Snapshot<T>> load(const SnapshotKey& key, const DecodeStep<T>& decode,
+                                    Version* version = nullptr) const
     {
-        auto stored = loadStored(key);
+        auto stored = loadStored(key, version);
         if (!stored || !decode) return std::nullopt;
         try {
             return Snapshot<T>{decode(stored->payload), stored->syncedAt};
@@ -125,20 +141,7 @@ public:
         platform::Instant syncedAt;
     };
     // The key's stored record, undecoded; none as for load.
-    std::optional<Stored> loadStored(const SnapshotKey& key) const;
-
-    // Names one version of a key's file: every write puts a new file in its place, so the same
-    // version still holds what was read from it. None when the file is missing or not this
-    // server's.
-    struct Version {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedNanoseconds = 0;
-        std::int64_t changedNanoseconds = 0;
-        friend bool operator==(const Version&, const Version&) = default;
-    };
-    std::optional<Version> versionOf(const SnapshotKey& key) const;
+    std::optional<Stored> loadStored(const SnapshotKey& key, Version* version = nullptr) const;
 
     // Each ignores every failure, a missing file or folder included.
     void remove(const SnapshotKey& key) const;

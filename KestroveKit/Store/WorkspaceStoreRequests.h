@@ -171,13 +171,11 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     std::optional<Snapshot<Value>> shown;
     std::optional<SnapshotCache::Version> shownVersion;
     if (load.showCached && load.cacheKey && store->cache()) {
-        const auto version = store->cache()->versionOf(*load.cacheKey);
-        if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint)) {
+        SnapshotCache::Version version;
+        if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint, &version)) {
             store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
-            if (version) {
-                shown = *snapshot;
-                shownVersion = version;
-            }
+            shown = *snapshot;
+            shownVersion = version;
             load.apply(std::move(snapshot->value));
         }
     }
