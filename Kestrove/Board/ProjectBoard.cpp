@@ -553,6 +553,11 @@ void ProjectBoard::applyViews()
 
 QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent)
 {
+    return makeCard(task, dragPreview, parent, CardClock::current(model_.wallClock()->now()));
+}
+
+QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent, const CardClock& clock)
+{
     const auto& store = model_.store();
     TaskCardInputs inputs;
     inputs.task = task;
@@ -573,7 +578,7 @@ QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidg
     inputs.review = [model, id = task.id] {
         if (model) model->openTask(id);
     };
-    return new TaskCard(model_, std::move(inputs), CardClock::current(model_.wallClock()->now()), parent);
+    return new TaskCard(model_, std::move(inputs), clock, parent);
 }
 
 namespace {
@@ -775,7 +780,7 @@ void ProjectBoard::applyColumns()
                     shownCard = new CompleteRow(task, static_cast<int>(std::ceil(shown.identifierWidth)), selected,
                                                 arrivedAt, clock.now, clock.calendar);
                 } else {
-                    shownCard = makeCard(task, false, nullptr);
+                    shownCard = makeCard(task, false, nullptr, clock);
                     frameBottomInset = TaskCard::marginBottom;
                 }
                 // Made in its column at its width: its height is worked out once, not again there.

@@ -34,6 +34,7 @@ class HiddenStrip;
 class HoldCallout;
 class PriorityDrag;
 struct BoardMenuEntry;
+struct CardClock;
 
 class ProjectBoard final : public QWidget {
     Q_OBJECT
@@ -132,6 +133,8 @@ private:
     void scrollToCaptures();
     void restartKeyedTasks();
     QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent);
+    // With the clock of the pass that builds many cards: each clock reads the time zone again.
+    QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent, const CardClock& clock);
     // The first of the board's Tasks with this id.
     const TaskSummary* findTask(std::int64_t taskId) const;
     // The hold action on the notice shown now; nothing without one.

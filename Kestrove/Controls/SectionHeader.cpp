@@ -57,14 +57,15 @@ IdentifierText::IdentifierText(const std::string& text, ThemedColor colour, QWid
 {
     setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     // A selectable label carries a whole text document, and a board shows hundreds of
-    // identifiers: selection is made ready when the pointer or the focus first reaches it, with
-    // the focus it would have had from the start.
-    setFocusPolicy(Qt::ClickFocus);
+    // identifiers: selection is made ready when the pointer or the focus first reaches it. Qt
+    // gives a label that can take the focus its document too, so the click focus comes then.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void IdentifierText::becomeSelectable()
 {
     constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (focusPolicy() != Qt::ClickFocus) setFocusPolicy(Qt::ClickFocus);
     if (textInteractionFlags() != selectable) setTextInteractionFlags(selectable);
 }
 

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,16 @@ TEST(IdentifierText, IsSelectableOnceThePointerOrTheFocusReachesIt)
     IdentifierText pointed("WEB-42", Tokens::Palette::text3);
     EXPECT_EQ(pointed.text(), "WEB-42");
     EXPECT_EQ(pointed.colour(), Tokens::Palette::text3);
-    EXPECT_EQ(pointed.focusPolicy(), Qt::ClickFocus);
+    // Laid out and drawn, it carries no text document until it is pointed at.
+    pointed.ensurePolished();
+    pointed.resize(pointed.sizeHint());
+    pointed.grab();
+    EXPECT_TRUE(pointed.findChildren<QTextDocument*>().isEmpty());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(&pointed, &enter);
     EXPECT_EQ(pointed.textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     EXPECT_EQ(pointed.focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(pointed.findChildren<QTextDocument*>().isEmpty());
 
     IdentifierText focused("WEB-43", Tokens::Palette::text3);
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
