@@ -91,8 +91,7 @@ private:
 namespace {
 
 // What a card shows besides the selection: a change of any of it builds the card again.
-struct BoardCardKey {
-    TaskSummary task;
+struct BoardCardMarks {
     std::optional<TaskCode> code;
     bool offersReview = false;
     std::optional<BoardChange> change;
@@ -100,7 +99,20 @@ struct BoardCardKey {
     double identifierWidth = 0;
     bool guest = false;
 
-    friend bool operator==(const BoardCardKey&, const BoardCardKey&) = default;
+    friend bool operator==(const BoardCardMarks&, const BoardCardMarks&) = default;
+};
+
+struct BoardCardKey {
+    TaskSummary task;
+    BoardCardMarks marks;
+
+    // Whether the card built for this key shows `task` with `marks` as it is. The card does not
+    // show its place in the column, so a reorder keeps the same card: the place is taken over.
+    bool shows(const TaskSummary& shown, const BoardCardMarks& shownMarks)
+    {
+        task.position = shown.position;
+        return marks == shownMarks && task == shown;
+    }
 };
 
 // Clicks and the context menu of one card, and its frame reported as the layout moves it.
@@ -273,6 +285,8 @@ struct ProjectBoard::Views {
     std::set<std::int64_t> seenTasks;
     // Cards still to build are on their way.
     bool buildingOn = false;
+    // Cards were left to build while the board was hidden: they are built once it shows.
+    bool buildsOnShow = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
     std::vector<std::string> captureKeys;
 
@@ -397,6 +411,8 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<T
         });
     model_.carryOverHiddenColumns(*project_);
     restartKeyedTasks();
+    // It fills the host it is made in: the first cards are made at the width they are shown at.
+    if (parent) resize(parent->size());
     recompute();
 }
 
@@ -515,7 +531,8 @@ void ProjectBoard::recompute()
     if (inbox) inputs.inbox = &*inbox;
     inputs.captures = &captures;
     inputs.now = model_.wallClock()->now();
-    inputs.visibleWidth = scroll_->viewport()->width();
+    // The scroll area spans the board, and its viewport is only laid out once the board shows.
+    inputs.visibleWidth = width();
     board_ = boardModel(inputs, session_->state);
     views_->omittedComplete = inputs.omittedComplete;
     ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
@@ -659,7 +676,7 @@ void ProjectBoard::applyColumns()
     const bool slides = !resizing_ && !arriving && !views.cards.empty();
     // A large board shows its first screen at once and builds the cards below it a few at a
     // time: each column builds what fills the screen, then the pass builds a few more.
-    const int screen = std::max(scroll_->viewport()->height(), 400);
+    const int screen = std::max(height(), 400);
     int extraCards = 8;
     bool deferred = false;
     for (const BoardColumnModel& shown : board_.columns) {
@@ -747,24 +764,25 @@ void ProjectBoard::applyColumns()
         if (shown.capturesOnTop) addCaptures(true);
         int filled = 0;
         bool stopped = false;
-        std::vector<TaskSummary> built;
+        std::size_t built = 0;
         for (const TaskSummary& task : shown.cards) {
-            BoardCardKey key;
-            key.task = task;
-            // The card does not show its place in the column: a reorder moves the same card.
-            key.task.position = 0;
-            if (details) key.code = boardTaskCode(task, *details);
-            key.offersReview = board_.reviewTaskId == task.id;
-            if (feed) key.change = feed->change(task.id);
-            key.complete = shown.isComplete();
-            key.identifierWidth = key.complete ? shown.identifierWidth : 0;
-            key.guest = board_.isGuest;
+            // The cards kept are looked up without copying their Tasks: a large board passes
+            // over all of them each time it builds a few more.
+            BoardCardMarks marks;
+            if (details) marks.code = boardTaskCode(task, *details);
+            marks.offersReview = board_.reviewTaskId == task.id;
+            if (feed) marks.change = feed->change(task.id);
+            marks.complete = shown.isComplete();
+            marks.identifierWidth = marks.complete ? shown.identifierWidth : 0;
+            marks.guest = board_.isGuest;
             const bool selected = session_->state.selection.ids.contains(task.id);
             Views::Card card;
             if (const auto found = views.cards.find(task.id);
-                found != views.cards.end() && found->second.slot && found->second.key == key) {
-                card = found->second;
-                if (key.complete)
+                found != views.cards.end() && found->second.slot && found->second.key.shows(task, marks)) {
+                // What later steps read of the old card stays: its slot and its stage.
+                card.slot = found->second.slot;
+                card.key = std::move(found->second.key);
+                if (marks.complete)
                     static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
                 else
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
@@ -775,8 +793,8 @@ void ProjectBoard::applyColumns()
                 if (filled >= screen) --extraCards;
                 QWidget* shownCard = nullptr;
                 int frameBottomInset = 0;
-                if (key.complete) {
-                    std::optional<Instant> arrivedAt = key.change ? key.change->arrivedAt : std::nullopt;
+                if (marks.complete) {
+                    std::optional<Instant> arrivedAt = marks.change ? marks.change->arrivedAt : std::nullopt;
                     shownCard = new CompleteRow(task, static_cast<int>(std::ceil(shown.identifierWidth)), selected,
                                                 arrivedAt, clock.now, clock.calendar);
                 } else {
@@ -787,11 +805,11 @@ void ProjectBoard::applyColumns()
                 card.slot = new BoardCardSlot(task.id, shownCard, frameBottomInset, column.view->list().widget(),
                                               static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::cardOutset);
                 card.slot->installEventFilter(this);
-                card.key = key;
+                card.key = BoardCardKey{task, std::move(marks)};
                 // On the board's arrival the cards come in one after another; a Task new to the
                 // board later fades in where it lands.
                 if (arriving)
-                    StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built.size()) + 2);
+                    StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built) + 2);
                 else if (!views.seenTasks.contains(task.id))
                     ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::gentle());
                 const std::int64_t id = task.id;
@@ -843,16 +861,16 @@ void ProjectBoard::applyColumns()
                 });
             }
             card.stageId = shown.stage.id;
-            cards[task.id] = card;
             content.push_back(card.slot);
             filled += card.slot->height();
-            built.push_back(task);
+            cards[task.id] = std::move(card);
+            ++built;
         }
         deferred = deferred || stopped;
         // Drops place cards among those built.
         if (stopped) {
             ColumnDrop partial = column.drop->drop();
-            partial.cards = built;
+            partial.cards.resize(built);
             column.drop->setDrop(std::move(partial));
         }
         if (!shown.capturesOnTop) addCaptures(false);
@@ -977,6 +995,11 @@ void ProjectBoard::applyColumns()
         model_.executor()->post([self] {
             if (!self) return;
             self->views_->buildingOn = false;
+            // A board switched away from is hidden before it goes: it builds nothing more.
+            if (!self->isVisible()) {
+                self->views_->buildsOnShow = true;
+                return;
+            }
             self->applyColumns();
             self->placeInsertionLines();
         });
@@ -1209,6 +1232,11 @@ void ProjectBoard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     takeInjectedHold();
+    if (views_->buildsOnShow) {
+        views_->buildsOnShow = false;
+        applyColumns();
+        placeInsertionLines();
+    }
 }
 
 QWidget* ProjectBoard::canvas() const noexcept
