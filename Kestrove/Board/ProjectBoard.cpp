@@ -533,6 +533,7 @@ void ProjectBoard::recompute()
     inputs.now = model_.wallClock()->now();
     // The scroll area spans the board, and its viewport is only laid out once the board shows.
     inputs.visibleWidth = width();
+    computedWidth_ = width();
     board_ = boardModel(inputs, session_->state);
     views_->omittedComplete = inputs.omittedComplete;
     ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
@@ -1223,6 +1224,8 @@ void ProjectBoard::takeInjectedHold()
 void ProjectBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The cards still to build fill whatever height the next pass finds.
+    if (event->size().width() == computedWidth_) return;
     resizing_ = true;
     recompute();
     resizing_ = false;

@@ -149,6 +149,8 @@ private:
     std::optional<std::int64_t> scrolledFocus_;
     // A resize lays the cards out again without sliding them.
     bool resizing_ = false;
+    // The width the board was last worked out for: its height only decides how many cards a pass builds.
+    int computedWidth_ = -1;
     QScrollArea* scroll_ = nullptr;
     QAction* deselectAll_ = nullptr;
     DeleteTaskConfirmation* deleteConfirmation_ = nullptr;

@@ -1,8 +1,12 @@
 // Frames of the whole app on the large workspace: the real main window, built off-screen over the
-// snapshot cache that make_workspace.py writes, driven through scripted interactions. A frame is
-// one step of an interaction and everything the event loop then does before it would idle (posted
-// events, layout, paint). Prints, per interaction, the frames, the slowest, the 95th percentile,
-// and how often the board and the list computed their decisions against how often they painted.
+// snapshot cache that make_workspace.py writes, driven through scripted interactions. A step is
+// one input of an interaction and everything the event loop then does before it would idle (posted
+// events, layout, paint). A step can show several frames: work the views leave for later (cards
+// below the first screen) runs between the window's repaints. So each step is also cut at the
+// window's repaints: a shown frame is the work from the input, or from the last repaint, to the
+// end of the next repaint; loop work over 1 ms after the last repaint is a frame of its own.
+// Prints, per interaction, both (the slowest, the 95th percentile), and how often the board and
+// the list computed their decisions against how often they painted.
 //
 //     KestroveFrameBench HOME_FOLDER [BOARD_PROJECT_ID [ONLY]]
 //
@@ -48,13 +52,10 @@ using namespace kestrove::app;
 // Counts paints of the widgets under one root, and the root's decisions through its signal.
 struct Counts : QObject {
     int paints = 0;
-    int repaints = 0;  // passes of the window's repaint (each paints every widget it covers)
-    bool eventFilter(QObject* target, QEvent* event) override
+    int repaints = 0;  // passes of the window's repaint (each paints every widget it covers), counted below
+    bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) ++paints;
-        if (event->type() == QEvent::UpdateRequest && target->isWidgetType() &&
-            static_cast<QWidget*>(target)->isWindow())
-            ++repaints;
         return false;
     }
 };
@@ -104,38 +105,106 @@ bool waitFor(const std::function<bool()>& ready, int milliseconds = 20000)
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Marks the end of each of the window's repaints.
+struct TimedApplication : QApplication {
+    using QApplication::QApplication;
+    std::vector<Clock::time_point> repainted;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool windowRepaint = event->type() == QEvent::UpdateRequest && receiver->isWidgetType() &&
+                                   static_cast<QWidget*>(receiver)->isWindow();
+        const bool handled = QApplication::notify(receiver, event);
+        if (windowRepaint) {
+            repainted.push_back(Clock::now());
+            ++counts().repaints;
+        }
+        return handled;
+    }
+};
+
+TimedApplication* timedApplication = nullptr;
+
 struct Run {
     explicit Run(std::string named) : name(std::move(named)) {}
     std::string name;
-    std::vector<double> frames;
+    std::vector<double> frames;  // each step until idle
+    std::vector<double> shown;   // the frames those steps showed
     int decisions = 0;
     int paints = 0;
     int repaints = 0;
 };
 
+std::vector<double>* shownFrames = nullptr;
+
 double frame(const std::function<void()>& step)
 {
-    const auto start = std::chrono::steady_clock::now();
+    auto& repainted = timedApplication->repainted;
+    repainted.clear();
+    const auto start = Clock::now();
     step();
     pump();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto end = Clock::now();
+    if (shownFrames) {
+        auto from = start;
+        for (const auto at : repainted) {
+            shownFrames->push_back(millisecondsBetween(from, at));
+            from = at;
+        }
+        if (repainted.empty() || millisecondsBetween(from, end) > 1.0) shownFrames->push_back(millisecondsBetween(from, end));
+    }
+    return millisecondsBetween(start, end);
+}
+
+// Collects the shown frames of the steps into `run` while it lives.
+struct Collecting {
+    explicit Collecting(Run& run) { shownFrames = &run.shown; }
+    ~Collecting() { shownFrames = nullptr; }
+    Collecting(const Collecting&) = delete;
+    Collecting& operator=(const Collecting&) = delete;
+};
+
+struct Spread {
+    double median = 0;
+    double p95 = 0;
+    double slowest = 0;
+    std::ptrdiff_t slowestAt = 0;
+};
+
+Spread spreadOf(const std::vector<double>& values)
+{
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    Spread spread;
+    spread.p95 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
+    spread.median = sorted[sorted.size() / 2];
+    spread.slowest = sorted.back();
+    spread.slowestAt = std::max_element(values.begin(), values.end()) - values.begin();
+    return spread;
 }
 
 void report(const Run& run)
 {
-    auto sorted = run.frames;
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted.empty()) {
+    if (run.frames.empty()) {
         std::printf("%-28s no frames\n", run.name.c_str());
         return;
     }
-    const double p95 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * 0.95))];
-    const double median = sorted[sorted.size() / 2];
-    const auto slowest = std::max_element(run.frames.begin(), run.frames.end()) - run.frames.begin();
-    std::printf("%-28s frames %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms (frame %td)  decisions %4d  "
+    const Spread steps = spreadOf(run.frames);
+    std::printf("%-28s steps  %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms (step %td)  decisions %4d  "
                 "paints %5d  repaints %4d\n",
-                run.name.c_str(), sorted.size(), median, p95, sorted.back(), slowest, run.decisions, run.paints,
-                run.repaints);
+                run.name.c_str(), run.frames.size(), steps.median, steps.p95, steps.slowest, steps.slowestAt,
+                run.decisions, run.paints, run.repaints);
+    if (!run.shown.empty()) {
+        const Spread shown = spreadOf(run.shown);
+        std::printf("%-28s shown  %4zu  median %6.2f ms  p95 %6.2f ms  slowest %7.2f ms\n", "", run.shown.size(),
+                    shown.median, shown.p95, shown.slowest);
+    }
     std::fflush(stdout);
 }
 
@@ -160,6 +229,7 @@ std::size_t countOf(QWidget& root)
 Run scrollThrough(const std::string& name, const std::vector<QScrollBar*>& bars, int step)
 {
     Run run(name);
+    const Collecting collecting(run);
     const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
     for (auto* bar : bars) {
         for (int value = bar->minimum(); value <= bar->maximum(); value += step)
@@ -211,7 +281,8 @@ int main(int argc, char* argv[])
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
 
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
+    timedApplication = &application;
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     auto executor = std::make_shared<QtExecutor>();
@@ -267,6 +338,7 @@ int main(int argc, char* argv[])
     }
     if (wanted("switch Projects")) {
         Run run("switch Projects");
+        const Collecting collecting(run);
         decisions = 0;
         const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         for (int round = 0; round < 2; ++round)
@@ -287,6 +359,7 @@ int main(int argc, char* argv[])
     board = shown<ProjectBoard>(window);
     if (wanted("open a Task page")) {
         Run run("open a Task page");
+        const Collecting collecting(run);
         const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;
         const auto tasks = board ? board->tasks() : std::vector<TaskSummary>{};
         for (std::size_t i = 0; i < std::min<std::size_t>(tasks.size(), 20); ++i) {
@@ -303,6 +376,7 @@ int main(int argc, char* argv[])
     }
     if (wanted("type in the command bar")) {
         Run run("type in the command bar");
+        const Collecting collecting(run);
         model.setIsCommandBarPresented(true);
         settle(500);
         auto* bar = shown<CommandBar>(window);
@@ -328,6 +402,7 @@ int main(int argc, char* argv[])
         // A burst of live changes: the store's lists change as its reload after a settle writes
         // them, one Task moved or renamed per change.
         Run run("100 live changes");
+        const Collecting collecting(run);
         decisions = 0;
         QObject::connect(board, &ProjectBoard::boardChanged, [&decisions] { ++decisions; });
         const int paintsBefore = counts().paints, repaintsBefore = counts().repaints;

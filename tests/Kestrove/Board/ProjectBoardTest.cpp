@@ -314,6 +314,40 @@ TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAft
         EXPECT_LT(board->cardRect(many[index - 1].id).top(), board->cardRect(many[index].id).top()) << index;
 }
 
+TEST_F(ProjectBoardTest, AHiddenBoardBuildsTheRestOfItsCardsOnceShownAndAHeightChangeWorksNothingOut)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 90; ++id) many.push_back(boardCard(id, boardBacklog, id));
+    model->store()->storeServerList(many, 17);
+    board->setInputs(project, many);
+    const auto built = [&] {
+        std::size_t count = 0;
+        for (const auto& task : many) count += board->cardView(task.id) != nullptr;
+        return count;
+    };
+    const std::size_t firstScreen = built();
+    ASSERT_LT(firstScreen, many.size());
+    board->hide();
+    run();
+    QApplication::processEvents();
+    EXPECT_LE(built(), firstScreen + 8);
+    board->show();
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(built(), many.size());
+
+    int passes = 0;
+    QObject::connect(board.get(), &app::ProjectBoard::boardChanged, [&passes] { ++passes; });
+    board->resize(1400, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(passes, 0);
+    const QRect before = board->columnRect(boardBacklog.id);
+    board->resize(1100, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(passes, 1);
+    EXPECT_LT(board->columnRect(boardBacklog.id).width(), before.width());
+}
+
 TEST_F(ProjectBoardTest, ACardThatChangesStageOnScreenFliesToItsNewColumn)
 {
     QApplication::processEvents();
