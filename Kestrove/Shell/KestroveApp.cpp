@@ -105,7 +105,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     auto* settingsColumn = new QVBoxLayout(settingsWindow_.get());
     settingsColumn->setContentsMargins(0, 0, 0, 0);
     settingsColumn->setSizeConstraint(QLayout::SetFixedSize);
-    settingsColumn->addWidget(new SettingsView(*model_, settingsWindow_.get()));
+    // Its panes are made when it first opens: none of them is needed for the main window's start.
     // What a Linux user expects to close a settings window with.
     for (const auto keys : {QKeySequence::Cancel, QKeySequence::Close}) {
         auto* shortcut = new QShortcut(keys, settingsWindow_.get());
@@ -159,6 +159,8 @@ void KestroveApp::openMainWindow()
 
 void KestroveApp::openSettings()
 {
+    if (!settingsWindow_->findChild<SettingsView*>(QString(), Qt::FindDirectChildrenOnly))
+        settingsWindow_->layout()->addWidget(new SettingsView(*model_, settingsWindow_.get()));
     settingsWindow_->show();
     settingsWindow_->raise();
     settingsWindow_->activateWindow();

@@ -4,6 +4,7 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
+#include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/TaskViewFilter.h"
 
 #include "Kestrove/Controls/Appearance.h"
@@ -346,6 +347,8 @@ TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
     {
         app::KestroveApp kestrove(appEnvironment(folder), std::make_unique<app::FakeFramework>(updates));
         auto& settings = kestrove.settingsWindow();
+        // Its panes are made when it first opens, once.
+        EXPECT_EQ(settings.findChildren<app::SettingsView*>().size(), 0);
         const std::pair<Qt::Key, Qt::KeyboardModifiers> closers[] = {{Qt::Key_Escape, Qt::NoModifier},
                                                                      {Qt::Key_W, Qt::ControlModifier}};
         for (const auto& [key, modifiers] : closers) {
@@ -359,6 +362,7 @@ TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
         QTest::keyClick(&settings, Qt::Key_W);
         EXPECT_TRUE(settings.isVisible());
+        EXPECT_EQ(settings.findChildren<app::SettingsView*>().size(), 1);
         settings.close();
     }
     QApplication::processEvents();
