@@ -298,7 +298,16 @@ void BoardColumn::setCards(const std::vector<QWidget*>& cards)
     for (std::size_t index = 0; index < cards.size(); ++index) {
         auto* card = cards[index];
         // Most passes keep the cards in their order: only one out of place is moved.
-        if (const auto* item = cardsLayout_->itemAt(static_cast<int>(index)); item && item->widget() == card) {
+        const auto* item = cardsLayout_->itemAt(static_cast<int>(index));
+        if (item && item->widget() == card) {
+            card->show();
+            continue;
+        }
+        // A card moved further down stands here with the next card right behind it: taken out, it
+        // goes back in where it now belongs, instead of every card it passed moving up one by one.
+        if (QWidget* standing = item ? item->widget() : nullptr;
+            standing && kept.count(standing) && cardsLayout_->indexOf(card) == static_cast<int>(index) + 1) {
+            cardsLayout_->removeWidget(standing);
             card->show();
             continue;
         }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace kestrove::test {
@@ -176,6 +178,32 @@ TEST_F(BoardColumnWidgetTest, CardsAreKeptInOrderAndThoseLeftOutGo)
     EXPECT_EQ(layout->indexOf(b), 0);
     EXPECT_EQ(layout->indexOf(a), 1);
     EXPECT_GT(layout->indexOf(column.emptyLabel()), 1);
+}
+
+TEST_F(BoardColumnWidgetTest, AnyReorderLeavesTheListInTheNewOrder)
+{
+    app::BoardColumn column(boardColumnOf(StageCategory::inProgress, 3), scroller, nullptr);
+    std::vector<QWidget*> order;
+    for (const char* name : {"A", "B", "C", "D"}) order.push_back(new QLabel(QString::fromLatin1(name)));
+    auto* layout = column.list().widget()->layout();
+    const auto laidOut = [&] {
+        std::vector<QWidget*> shown;
+        for (int index = 0; index < layout->count(); ++index)
+            if (QWidget* widget = layout->itemAt(index)->widget(); widget && widget != column.emptyLabel())
+                shown.push_back(widget);
+        return shown;
+    };
+    // From every order of the four cards to every other.
+    std::sort(order.begin(), order.end());
+    std::vector<QWidget*> from = order;
+    do {
+        std::vector<QWidget*> to = order;
+        do {
+            column.setCards(from);
+            column.setCards(to);
+            ASSERT_EQ(laidOut(), to);
+        } while (std::next_permutation(to.begin(), to.end()));
+    } while (std::next_permutation(from.begin(), from.end()));
 }
 
 // The column tells the board's edge scroller where its list lies, in the column's own space, so a
