@@ -64,6 +64,23 @@ protected:
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
 
+    // A backlog longer than the board's first screen, on the board.
+    std::vector<TaskSummary> showLongBacklog()
+    {
+        std::vector<TaskSummary> many;
+        for (std::int64_t id = 1; id <= 90; ++id) many.push_back(boardCard(id, boardBacklog, id));
+        model->store()->storeServerList(many, 17);
+        board->setInputs(project, many);
+        return many;
+    }
+
+    std::size_t builtCards(const std::vector<TaskSummary>& tasks) const
+    {
+        std::size_t count = 0;
+        for (const auto& task : tasks) count += board->cardView(task.id) != nullptr;
+        return count;
+    }
+
     void click(std::int64_t taskId, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QRect rect = board->cardRect(taskId);
@@ -293,15 +310,8 @@ TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScro
 
 TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAfterwards)
 {
-    std::vector<TaskSummary> many;
-    for (std::int64_t id = 1; id <= 90; ++id) many.push_back(boardCard(id, boardBacklog, id));
-    model->store()->storeServerList(many, 17);
-    board->setInputs(project, many);
-    const auto built = [&] {
-        std::size_t count = 0;
-        for (const auto& task : many) count += board->cardView(task.id) != nullptr;
-        return count;
-    };
+    const auto many = showLongBacklog();
+    const auto built = [&] { return builtCards(many); };
     EXPECT_GT(built(), 0u);
     EXPECT_LT(built(), many.size());
     run();
@@ -316,15 +326,8 @@ TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAft
 
 TEST_F(ProjectBoardTest, AHiddenBoardBuildsTheRestOfItsCardsOnceShownAndAHeightChangeWorksNothingOut)
 {
-    std::vector<TaskSummary> many;
-    for (std::int64_t id = 1; id <= 90; ++id) many.push_back(boardCard(id, boardBacklog, id));
-    model->store()->storeServerList(many, 17);
-    board->setInputs(project, many);
-    const auto built = [&] {
-        std::size_t count = 0;
-        for (const auto& task : many) count += board->cardView(task.id) != nullptr;
-        return count;
-    };
+    const auto many = showLongBacklog();
+    const auto built = [&] { return builtCards(many); };
     const std::size_t firstScreen = built();
     ASSERT_LT(firstScreen, many.size());
     board->hide();
