@@ -20,7 +20,6 @@
 
 #include <algorithm>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -45,7 +44,7 @@ struct BoardRow {
 };
 
 // The board: the name, the line of the sign-in panel, and the product's promise.
-const std::array<BoardRow, 5> boardRows{{
+const std::vector<BoardRow> boardRows{{
     {"KESTROVE", 10, FlapSize::hero},
     {"", 16, FlapSize::board},
     {"PEOPLE", 16, FlapSize::board},
@@ -53,16 +52,29 @@ const std::array<BoardRow, 5> boardRows{{
     {"SHARED DIRECTION", 16, FlapSize::board},
 }};
 
+// The still's board: a departures board of the same words, close up.
+const std::vector<BoardRow> stillRows{{
+    {"0640  PEOPLE", 22, FlapSize::board},
+    {"0655  AGENTS", 22, FlapSize::board},
+    {"0710  DELIVERY", 22, FlapSize::board},
+    {"0725  SHARED DIRECTION", 22, FlapSize::board},
+    {"0740  KESTROVE", 22, FlapSize::board},
+    {"0755  WHAT COMES NEXT", 22, FlapSize::board},
+    {"0810  TOVRA", 22, FlapSize::board},
+    {"0825  ON TIME", 22, FlapSize::board},
+}};
+
 class Board final : public QWidget {
 public:
-    explicit Board(QSize size)
+    Board(QSize size, const std::vector<BoardRow>& rows)
     {
         resize(size);
         auto* column = new QVBoxLayout(this);
         column->setSpacing(14);
         column->addStretch();
-        for (const auto& row : boardRows) {
+        for (const auto& row : rows) {
             FlapDisplayContent content;
+            content.value = &rows == &boardRows ? std::string() : row.words;
             content.length = row.length;
             content.size = row.size;
             auto* display = new FlapDisplay(content, this);
@@ -122,17 +134,20 @@ QImage draw(QWidget& board, QSize size, double scale)
     return image;
 }
 
-// The still: the same board close up and at a slant, lit from the upper left, darker at the edges.
-QImage backdropStill(QWidget& board)
+// The still: a board close up and at a slant, lit from the upper left, darker at the edges.
+QImage backdropStill()
 {
-    const QImage flat = draw(board, QSize(1600, 1000), 2.0);
+    Board board(QSize(900, 520), stillRows);
+    board.layout()->activate();
+    const QImage flat = draw(board, QSize(1800, 1040), 2.0);
     QImage still(QSize(1400, 1000), QImage::Format_RGB32);
     still.fill(ArrivalVideo::backdrop());
     QPainter painter(&still);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QTransform slant;
-    const QPolygonF from(QRectF(flat.rect()));
-    const QPolygonF to({QPointF(-260, -60), QPointF(1500, 120), QPointF(1500, 900), QPointF(-260, 1120)});
+    const QRectF flatRect(flat.rect());
+    const QPolygonF from({flatRect.topLeft(), flatRect.topRight(), flatRect.bottomRight(), flatRect.bottomLeft()});
+    const QPolygonF to({QPointF(-380, -320), QPointF(1560, 170), QPointF(1560, 830), QPointF(-380, 1320)});
     if (QTransform::quadToQuad(from, to, slant)) painter.setTransform(slant);
     painter.drawImage(0, 0, flat);
     painter.resetTransform();
@@ -140,6 +155,7 @@ QImage backdropStill(QWidget& board)
     light.setColorAt(0, QColor(255, 236, 200, 46));
     light.setColorAt(1, QColor(255, 236, 200, 0));
     painter.fillRect(still.rect(), light);
+    painter.fillRect(still.rect(), ArrivalVideo::backdrop(0.35));
     QRadialGradient vignette(QPointF(700, 500), 900);
     vignette.setColorAt(0.5, QColor(0, 0, 0, 0));
     vignette.setColorAt(1, QColor(0, 0, 0, 170));
@@ -162,14 +178,15 @@ int main(int argc, char** argv)
     setMotionExecutor(application, clock);
 
     const QDir frames(QString::fromLocal8Bit(argv[1]));
-    Board board(QSize(static_cast<int>(clipSize.width() / clipScale), static_cast<int>(clipSize.height() / clipScale)));
+    Board board(QSize(static_cast<int>(clipSize.width() / clipScale), static_cast<int>(clipSize.height() / clipScale)),
+                boardRows);
     board.ensurePolished();
     board.layout()->activate();
     board.setAttribute(Qt::WA_DontShowOnScreen);
     board.show();
 
     std::minstd_rand random(1317);
-    std::array<RowState, boardRows.size()> rows{};
+    std::vector<RowState> rows(boardRows.size());
     const int count = static_cast<int>(clipSeconds * framesPerSecond);
     for (int frame = 0; frame < count; ++frame) {
         const double seconds = static_cast<double>(frame) / framesPerSecond;
@@ -182,8 +199,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    clock->advance(std::chrono::seconds(2));
-    if (!backdropStill(board).save(QString::fromLocal8Bit(argv[2]), "JPG", 78)) {
+    if (!backdropStill().save(QString::fromLocal8Bit(argv[2]), "JPG", 78)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
