@@ -37,15 +37,14 @@ const std::optional<std::filesystem::path>& resourceURL()
     return url;
 }
 
-bool canPlay(const std::optional<std::filesystem::path>& resource)
+bool canPlay(const std::optional<std::filesystem::path>& resource, bool screenReader)
 {
-    // On Linux an active accessibility bridge is the sign of a screen reader.
-    return resource.has_value() && !reducesMotion() && !QAccessible::isActive();
+    return resource.has_value() && !reducesMotion() && !screenReader;
 }
 
 bool canPlay()
 {
-    return canPlay(resourceURL());
+    return canPlay(resourceURL(), QAccessible::isActive());
 }
 
 const Animation& reveal()
@@ -62,6 +61,28 @@ QColor backdrop(double opacity)
 }
 
 } // namespace ArrivalVideo
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 ArrivalVideoView::ArrivalVideoView(const std::filesystem::path& url, std::shared_ptr<Executor> clock, QWidget* parent)
     : ArrivalVideoView(makeMediaArrivalPlayer(url), std::move(clock), parent)
@@ -155,6 +176,9 @@ void ArrivalVideoView::teardown()
 bool ArrivalVideoView::eventFilter(QObject* watched, QEvent* event)
 {
     if (!keyMonitor_ || ended_) return false;
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    // Holding a modifier is not a key of its own.
+    if (isModifierKey(static_cast<QKeyEvent*>(event)->key())) return false;
     if (event->type() == QEvent::ShortcutOverride) {
         // A plain key in this window comes as a key press, so that it ends the video rather than
         // running a shortcut; with Ctrl the shortcut runs and the video ends.

@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> resourceIn(const std::vector<std::filesyste
 // The app's own: beside the program, or in its installed data folder; looked up once and kept.
 const std::optional<std::filesystem::path>& resourceURL();
 // The video may play: `resource` exists, and neither Reduce Motion nor a screen reader is on now.
-bool canPlay(const std::optional<std::filesystem::path>& resource);
+bool canPlay(const std::optional<std::filesystem::path>& resource, bool screenReader);
+// On the app's own resource; on Linux an active accessibility bridge stands for a screen reader.
 bool canPlay();
 // The sign-in screen's reveal when the video ends: the standard curve over 0.9 s.
 const Animation& reveal();

@@ -4,7 +4,6 @@
 
 #include "KestroveKit/Async/ManualExecutor.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -22,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using app::ArrivalVideoView;
 
-// Takes the keys that reach it.
+// Counts the keys that reach it, leaving out the modifiers pressed with them.
 class ArrivalKeyRecorder final : public QWidget {
 public:
     explicit ArrivalKeyRecorder(QWidget* parent = nullptr) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
@@ -31,7 +30,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        ++keys;
+        if (event->key() != Qt::Key_Control) ++keys;
         event->accept();
     }
 };
@@ -193,17 +192,14 @@ TEST(ArrivalVideo, PlaysOnlyWithItsResourceAndNeitherReduceMotionNorAScreenReade
     const auto resource = app::ArrivalVideo::resourceIn({path / "missing", path});
     ASSERT_EQ(resource, path / "SignInArrival.mp4");
 
-    EXPECT_FALSE(app::ArrivalVideo::canPlay(std::nullopt));
-    EXPECT_TRUE(app::ArrivalVideo::canPlay(resource));
+    EXPECT_FALSE(app::ArrivalVideo::canPlay(std::nullopt, false));
+    EXPECT_TRUE(app::ArrivalVideo::canPlay(resource, false));
+    EXPECT_FALSE(app::ArrivalVideo::canPlay(resource, true)) << "under a screen reader";
     {
         app::ManualReduceMotion reduce(true, QCoreApplication::instance());
-        EXPECT_FALSE(app::ArrivalVideo::canPlay(resource)) << "under Reduce Motion";
+        EXPECT_FALSE(app::ArrivalVideo::canPlay(resource, false)) << "under Reduce Motion";
     }
-    QAccessible::setActive(true);
-    const bool withScreenReader = app::ArrivalVideo::canPlay(resource);
-    QAccessible::setActive(false);
-    EXPECT_FALSE(withScreenReader) << "under a screen reader";
-    EXPECT_TRUE(app::ArrivalVideo::canPlay(resource)) << "evaluated at each call";
+    EXPECT_TRUE(app::ArrivalVideo::canPlay(resource, false)) << "read at each call";
 }
 
 TEST(ArrivalVideo, RevealsOnTheStandardCurveOverNineTenthsOfASecond)
