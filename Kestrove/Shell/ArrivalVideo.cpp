@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/ArrivalVideo.h"
 
+#include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -62,27 +63,6 @@ QColor backdrop(double opacity)
 
 } // namespace ArrivalVideo
 
-namespace {
-
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
-    }
-}
-
-} // namespace
 
 ArrivalVideoView::ArrivalVideoView(const std::filesystem::path& url, std::shared_ptr<Executor> clock, QWidget* parent)
     : ArrivalVideoView(makeMediaArrivalPlayer(url), std::move(clock), parent)

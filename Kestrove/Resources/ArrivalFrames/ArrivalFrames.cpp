@@ -66,7 +66,8 @@ const std::vector<BoardRow> stillRows{{
 
 class Board final : public QWidget {
 public:
-    Board(QSize size, const std::vector<BoardRow>& rows)
+    // `blank`: the rows start without their words, which the clip turns them over into.
+    Board(QSize size, const std::vector<BoardRow>& rows, bool blank)
     {
         resize(size);
         auto* column = new QVBoxLayout(this);
@@ -74,7 +75,7 @@ public:
         column->addStretch();
         for (const auto& row : rows) {
             FlapDisplayContent content;
-            content.value = &rows == &boardRows ? std::string() : row.words;
+            if (!blank) content.value = row.words;
             content.length = row.length;
             content.size = row.size;
             auto* display = new FlapDisplay(content, this);
@@ -137,7 +138,7 @@ QImage draw(QWidget& board, QSize size, double scale)
 // The still: a board close up and at a slant, lit from the upper left, darker at the edges.
 QImage backdropStill()
 {
-    Board board(QSize(900, 520), stillRows);
+    Board board(QSize(900, 520), stillRows, false);
     board.layout()->activate();
     const QImage flat = draw(board, QSize(1800, 1040), 2.0);
     QImage still(QSize(1400, 1000), QImage::Format_RGB32);
@@ -155,7 +156,7 @@ QImage backdropStill()
     light.setColorAt(0, QColor(255, 236, 200, 46));
     light.setColorAt(1, QColor(255, 236, 200, 0));
     painter.fillRect(still.rect(), light);
-    painter.fillRect(still.rect(), ArrivalVideo::backdrop(0.35));
+    painter.fillRect(still.rect(), ArrivalVideo::backdrop(0.55));
     QRadialGradient vignette(QPointF(700, 500), 900);
     vignette.setColorAt(0.5, QColor(0, 0, 0, 0));
     vignette.setColorAt(1, QColor(0, 0, 0, 170));
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
 
     const QDir frames(QString::fromLocal8Bit(argv[1]));
     Board board(QSize(static_cast<int>(clipSize.width() / clipScale), static_cast<int>(clipSize.height() / clipScale)),
-                boardRows);
+                boardRows, true);
     board.ensurePolished();
     board.layout()->activate();
     board.setAttribute(Qt::WA_DontShowOnScreen);
