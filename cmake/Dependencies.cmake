@@ -18,6 +18,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The desktop app. Qt's imported targets put its headers on the system include path, so its
 # headers stay out of our warnings-as-errors.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network Svg)
+# The sign-in's arrival video; on Linux it decodes through GStreamer.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Multimedia)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 if(KESTROVE_TESTS)

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 
+#include "Kestrove/Controls/KeyNames.h"
 #include "KestroveKit/Async/Sleep.h"
 
 #include <QCoreApplication>
@@ -18,24 +19,6 @@ Task<void> morningArrivalDeadline(QPointer<MorningArrivalPlayer> player, Duratio
 {
     co_await sleepFor(after);
     if (player) player->end(false);
-}
-
-bool arrivalIgnoresKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R: return true;
-    default: return false;
-    }
 }
 
 } // namespace
@@ -67,7 +50,7 @@ std::optional<MorningArrival::Input> EventWatch::inputFor(const QEvent& event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return MorningArrival::Input::click();
     case QEvent::KeyPress:
-        if (arrivalIgnoresKey(static_cast<const QKeyEvent&>(event).key())) return std::nullopt;
+        if (isModifierKey(static_cast<const QKeyEvent&>(event).key())) return std::nullopt;
         return MorningArrival::Input::key();
     case QEvent::Wheel: {
         const auto& wheel = static_cast<const QWheelEvent&>(event);

@@ -12,4 +12,7 @@ namespace kestrove::app {
 // without one comes back as it is.
 std::string platformKeyNames(std::string_view text);
 
+// A modifier or lock key (Qt::Key): holding one is no key press of its own.
+bool isModifierKey(int key);
+
 } // namespace kestrove::app

@@ -13,6 +13,7 @@
 #include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Brief/MenuBarPanel.h"
 #include "Kestrove/Shell/MenuBarExtra.h"
@@ -69,8 +70,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     seams.applyAppearance = [desktop = desktop_.get()](AppearancePreference preference) {
         applyAppearance(preference, desktop->colourScheme());
     };
-    // No arrival video ships with the app.
-    seams.arrivalVideoCanPlay = [] { return false; };
+    seams.arrivalVideoCanPlay = [] { return ArrivalVideo::canPlay(); };
     // The run ends by quitting the app.
     seams.runScreenshots = [](AppModel* model, std::filesystem::path folder) {
         return runScreenshots(*model, std::move(folder));

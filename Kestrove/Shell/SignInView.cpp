@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/AppFonts.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Shell/SignInForm.h"
@@ -18,19 +19,22 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 namespace kestrove::app {
 namespace {
 
 constexpr auto revealSettles = std::chrono::seconds(2);
 constexpr std::array<const char*, 3> headlineLines{"Your platform", "for what", "comes next."};
-const QColor backdropColour(0x14, 0x14, 0x14);
 
 QColor white(double opacity)
 {
@@ -41,9 +45,7 @@ QColor white(double opacity)
 
 QColor backdrop(double opacity)
 {
-    QColor colour = backdropColour;
-    colour.setAlphaF(static_cast<float>(opacity));
-    return colour;
+    return ArrivalVideo::backdrop(opacity);
 }
 
 // A small tileable noise, made once: single pixels a little lighter or darker than what lies under.
@@ -74,6 +76,7 @@ public:
         setObjectName(QStringLiteral("signBackdrop"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setProperty("shown", false);
+        setProperty("drifting", false);
     }
 
     void setArrival(bool revealed, bool overVideo)
@@ -82,14 +85,12 @@ public:
         if (revealed && !shown_) {
             shown_ = true;
             setProperty("shown", true);
-            // Nothing would show the fade unless the backdrop waits over the video.
-            if (overVideo_)
-                animateReveal(this, backdropShowTiming(reducesMotion()), shownProgress_, [this](double progress) {
-                    shownProgress_ = progress;
-                    update();
-                });
-            else
-                shownProgress_ = 1;
+            const bool reduce = reducesMotion();
+            animateReveal(this, backdropShowTiming(reduce), shownProgress_, [this](double progress) {
+                shownProgress_ = progress;
+                update();
+            });
+            if (!reduce) startDrift();
         }
         update();
     }
@@ -100,7 +101,8 @@ protected:
         QPainter painter(this);
         painter.setOpacity(overVideo_ ? shownProgress_ : 1.0);
         const QRectF frame = rect();
-        painter.fillRect(frame, backdropColour);
+        painter.fillRect(frame, backdrop(1));
+        drawPhotograph(painter, frame);
         painter.fillRect(frame, backdrop(0.3));
 
         QLinearGradient vertical(frame.topLeft(), frame.bottomLeft());
@@ -125,9 +127,72 @@ protected:
     }
 
 private:
+    static const QPixmap& photograph()
+    {
+        static const QPixmap image(QStringLiteral(":/SignInBackdrop.jpg"));
+        return image;
+    }
+
+    // Filling the frame, cropped; settling from 1.06 as it shows, and breathing while it drifts.
+    void drawPhotograph(QPainter& painter, const QRectF& frame) const
+    {
+        const QPixmap& image = photograph();
+        if (image.isNull()) return;
+        const double opacity = overVideo_ ? 1.0 : shownProgress_;
+        if (opacity <= 0) return;
+        painter.save();
+        painter.setClipRect(frame);
+        painter.setOpacity(painter.opacity() * opacity);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double drift = 1 + driftScale * drift_;
+        const QPointF driftAnchor(frame.width() * 0.6, frame.height() * 0.35);
+        painter.translate(driftAnchor);
+        painter.scale(drift, drift);
+        painter.translate(-driftAnchor);
+        const double settle = settleScale - (settleScale - 1) * shownProgress_;
+        painter.translate(frame.center());
+        painter.scale(settle, settle);
+        painter.translate(-frame.center());
+        const QSizeF drawn = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawPixmap(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image,
+                           QRectF(image.rect()));
+        painter.restore();
+    }
+
+    // Between 1 and 1.04 and back, 40 s each way, for as long as the backdrop lives.
+    void startDrift()
+    {
+        setProperty("drifting", true);
+        auto* breathing = new QSequentialAnimationGroup(this);
+        for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}}) {
+            auto* half = new QVariantAnimation(breathing);
+            half->setStartValue(from);
+            half->setEndValue(to);
+            half->setDuration(driftSeconds * 1000);
+            half->setEasingCurve(QEasingCurve::InOutCubic);
+            connect(half, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+                drift_ = value.toDouble();
+                // The photograph moves a fraction of a point a frame: only a visible step repaints.
+                const double moved = std::abs(drift_ - drawnDrift_) * driftScale * std::max(width(), height());
+                if (moved < 0.5) return;
+                drawnDrift_ = drift_;
+                update();
+            });
+            breathing->addAnimation(half);
+        }
+        breathing->setLoopCount(-1);
+        breathing->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+    static constexpr double settleScale = 1.06;
+    static constexpr double driftScale = 0.04;
+    static constexpr int driftSeconds = 40;
+
     bool shown_ = false;
     bool overVideo_ = false;
     double shownProgress_ = 0;
+    double drift_ = 0;
+    double drawnDrift_ = 0;
 };
 
 // The panel's words, and the brand bullet beside the name.
@@ -435,7 +500,12 @@ ArrivalLayout arrivalLayout(SignInArrival arrival, double formWidth)
 
 RevealTiming formRevealTiming()
 {
-    return {0, 0.9, RevealEase::standard};
+    return {0, ArrivalVideo::reveal().duration, RevealEase::standard};
+}
+
+ArrivalSource ArrivalSource::bundled()
+{
+    return {ArrivalVideo::resourceURL(), makeMediaArrivalPlayer};
 }
 
 RevealTiming skipButtonTiming()
@@ -461,9 +531,10 @@ RevealTiming backdropShowTiming(bool reduceMotion)
     return {0, 1.4, RevealEase::easeOut};
 }
 
-SignInView::SignInView(AppModel& model, QWidget* parent)
+SignInView::SignInView(AppModel& model, QWidget* parent, ArrivalSource arrival)
     : QWidget(parent)
     , model_(model)
+    , arrival_(std::move(arrival))
 {
     panel_ = new SignPanel(model_, this);
     shadow_ = new FormShadow(this);
@@ -495,12 +566,30 @@ void SignInView::arrivalChanged()
         });
     }
     shownArrival_ = arrival;
+    showVideo(arrival != SignInArrival::none);
     static_cast<SignPanel*>(panel_)->setArrival(layout.revealed, layout.overVideo);
     if (layout.skipLayer)
         static_cast<SkipLayer*>(skipLayer_)->appear();
     else
         skipLayer_->hide();
     place();
+}
+
+void SignInView::showVideo(bool shown)
+{
+    if (!shown || !arrival_.url) {
+        // Taken down: it ends without calling back.
+        delete video_.data();
+        return;
+    }
+    if (video_) return;
+    video_ = new ArrivalVideoView(arrival_.makePlayer(*arrival_.url), model_.executor(), this);
+    video_->setOnEnd([model = QPointer<AppModel>(&model_)] {
+        if (model) finishArrival(*model);
+    });
+    video_->setAccessibleName({});
+    video_->lower();
+    video_->show();
 }
 
 void SignInView::setRevealProgress(double progress)
@@ -534,6 +623,8 @@ void SignInView::place()
     constexpr int shadowRadius = 30;
     shadow_->setGeometry(formLeft + offset - shadowRadius, 0, shadowRadius, height());
     static_cast<FormShadow*>(shadow_)->setOpacity(between(hidden.formShadowOpacity, shown.formShadowOpacity) * opacity);
+    // Centred in the window, then over the panel once the form is in.
+    if (video_) video_->setGeometry(rect().translated(static_cast<int>(-signInFormWidth / 2 * revealProgress_), 0));
     skipLayer_->setGeometry(rect());
     if (skipLayer_->isVisible()) skipLayer_->raise();
 }

@@ -3,14 +3,30 @@
 // The sign-in screen: the brand panel and the form, with the arrival video's reveal.
 
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Shell/ArrivalPlayer.h"
 #include "Kestrove/Shell/RevealTiming.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace kestrove::app {
 
 class AppModel;
+class ArrivalVideoView;
 class SignInForm;
+
+// The arrival video the screen plays: the app's own clip unless a test gives another.
+struct ArrivalSource {
+    std::optional<std::filesystem::path> url;
+    std::function<std::unique_ptr<ArrivalPlayer>(const std::filesystem::path&)> makePlayer;
+
+    static ArrivalSource bundled();
+};
 
 // Ends the arrival video: reveals the form at once and, two seconds later, forgets the video
 // unless something else changed the arrival meanwhile. Only while the video plays.
@@ -54,13 +70,13 @@ RevealTiming headlineLineTiming(int index, bool overVideo, bool reduceMotion);
 RevealTiming backdropShowTiming(bool reduceMotion);
 
 // What the main window shows while nobody is signed in. Children for tests and the smoke test:
-// "signPanel" and "signBackdrop" (dynamic properties "appeared" and "shown"), "skipLayer" with
-// "skipIntro", and the form.
+// "arrivalVideo" while the arrival lasts, "signPanel" and "signBackdrop" (dynamic properties
+// "appeared", "shown" and "drifting"), "skipLayer" with "skipIntro", and the form.
 class SignInView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SignInView(AppModel& model, QWidget* parent = nullptr);
+    explicit SignInView(AppModel& model, QWidget* parent = nullptr, ArrivalSource arrival = ArrivalSource::bundled());
     ~SignInView() override;
 
     SignInForm& form() const noexcept { return *form_; }
@@ -71,10 +87,13 @@ protected:
 
 private:
     void arrivalChanged();
+    void showVideo(bool shown);
     void setRevealProgress(double progress);
     void place();
 
     AppModel& model_;
+    ArrivalSource arrival_;
+    QPointer<ArrivalVideoView> video_;
     SignInForm* form_ = nullptr;
     QWidget* panel_ = nullptr;
     QWidget* shadow_ = nullptr;

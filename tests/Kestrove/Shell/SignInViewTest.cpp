@@ -1,16 +1,20 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Kestrove/Shell/SignInForm.h"
+#include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/SignInView.h"
+#include "tests/Kestrove/Shell/FakeArrivalPlayer.h"
 
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace kestrove::test {
@@ -134,9 +138,21 @@ protected:
         view.reset();
         AppModelTest::TearDown();
     }
-    void makeView()
+    // The player the screen made last, while its video lives.
+    QPointer<FakeArrivalPlayer> player;
+
+    void makeView(bool withVideo = false)
     {
-        view = std::make_unique<app::SignInView>(*model);
+        app::ArrivalSource source;
+        if (withVideo) {
+            source.url = std::filesystem::path("/clip/SignInArrival.mp4");
+            source.makePlayer = [this](const std::filesystem::path&) {
+                auto made = std::make_unique<FakeArrivalPlayer>();
+                player = made.get();
+                return made;
+            };
+        }
+        view = std::make_unique<app::SignInView>(*model, nullptr, std::move(source));
         view->resize(1200, 800);
         view->show();
     }
@@ -183,6 +199,61 @@ TEST_F(SignInViewTest, WithoutTheVideoTheScreenOpensRevealedWithTheFormColumnInE
         EXPECT_EQ(view->form().geometry(), QRect(800, 0, 400, 800));
         EXPECT_EQ(child("signPanel")->geometry(), QRect(0, 0, 800, 800));
         EXPECT_EQ(view->form().graphicsEffect(), nullptr) << "fully opaque";
+    }
+}
+
+TEST_F(SignInViewTest, TheVideoPlaysOverTheWholeWindowAndItsEndRevealsTheForm)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView(true);
+    auto* video = view->findChild<app::ArrivalVideoView*>();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(video->started());
+    EXPECT_EQ(video->geometry(), view->rect()) << "centred in the window";
+    EXPECT_TRUE(child("skipLayer")->isVisible());
+
+    player->end();
+    EXPECT_EQ(model->signInArrival(), SignInArrival::revealing);
+    EXPECT_FALSE(child("skipLayer")->isVisible());
+    EXPECT_TRUE(revealed("signBackdrop", "shown"));
+    ASSERT_TRUE(view->findChild<app::ArrivalVideoView*>()) << "the last frame stays while the form comes in";
+    advance(2s);
+    EXPECT_EQ(model->signInArrival(), SignInArrival::none);
+    EXPECT_EQ(view->findChild<app::ArrivalVideoView*>(), nullptr) << "gone with the arrival";
+    EXPECT_FALSE(player);
+}
+
+TEST_F(SignInViewTest, ASkippedVideoIsTakenDownWithoutEndingTheArrivalTwice)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView(true);
+    QTest::mouseClick(child("skipLayer"), Qt::LeftButton, {}, QPoint(10, 10));
+    auto* video = view->findChild<app::ArrivalVideoView*>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->ended()) << "skipping leaves the video to its own end";
+    player->end(); // and its end finds the arrival already revealing
+    advance(2s);
+    EXPECT_EQ(model->signInArrival(), SignInArrival::none);
+}
+
+TEST_F(SignInViewTest, WithoutItsResourceNoVideoShowsWhateverTheArrival)
+{
+    model->setSignInArrival(SignInArrival::playing);
+    makeView();
+    EXPECT_EQ(view->findChild<app::ArrivalVideoView*>(), nullptr);
+    EXPECT_TRUE(child("skipLayer")->isVisible()) << "a click or Skip intro still reveals the form";
+}
+
+TEST_F(SignInViewTest, TheBackdropDriftsOnceShownUnlessMotionIsReduced)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        makeView();
+        EXPECT_TRUE(revealed("signBackdrop", "shown"));
+        EXPECT_EQ(revealed("signBackdrop", "drifting"), !reduce);
+        view.reset();
     }
 }
 
