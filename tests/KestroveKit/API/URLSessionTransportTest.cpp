@@ -129,6 +129,30 @@ TEST_F(URLSessionTransportTest, ARequestWithoutProgressTimesOut)
     }
 }
 
+// An answer that keeps moving never trips the no-progress limit, so only the whole-request
+// limit ends it.
+TEST_F(URLSessionTransportTest, AWholeRequestLimitEndsAnAnswerThatKeepsTrickling)
+{
+    CannedResponse trickling;
+    trickling.body = "0123456789";
+    trickling.trickleChunk = 1;
+    trickling.trickleInterval = 60ms;
+    server.on("GET", "/api/v1/trickle", trickling);
+
+    transport = std::make_shared<URLSessionTransport>(5, true);
+    auto unlimited = exchange(requestTo(server, HTTPMethod::get, "/api/v1/trickle"));
+    EXPECT_EQ(unlimited.result(), (HTTPResponse{200, "0123456789"}));
+
+    transport = std::make_shared<URLSessionTransport>(5, true, 0.2);
+    auto limited = exchange(requestTo(server, HTTPMethod::get, "/api/v1/trickle"));
+    try {
+        limited.result();
+        FAIL() << "a trickling answer outlived the whole-request limit";
+    } catch (const TransportError& error) {
+        EXPECT_NE(error.message().find("timed out"), std::string::npos) << error.message();
+    }
+}
+
 TEST_F(URLSessionTransportTest, CancellingTheWaitingTaskLetsTheRequestFinish)
 {
     CannedResponse late;
