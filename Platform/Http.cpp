@@ -255,6 +255,10 @@ std::optional<HttpError> configure(Transfer& transfer, const HttpRequest& reques
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     const auto connectMs = std::max<std::int64_t>(options.connectTimeout.count(), 1);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
+    if (options.totalTimeout) {
+        const auto totalMs = std::max<std::int64_t>(options.totalTimeout->count(), 1);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);

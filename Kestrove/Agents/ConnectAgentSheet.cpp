@@ -104,7 +104,7 @@ ConnectAgentSheet::Services ConnectAgentSheet::Services::standard(std::shared_pt
 {
     Services services;
     services.store = std::move(store);
-    services.callbackTransport = std::make_shared<URLSessionTransport>(5.0, false);
+    services.callbackTransport = std::make_shared<URLSessionTransport>(5.0, false, 5.0);
     services.openWithSystem = [](const URL& url) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.text)));
     };

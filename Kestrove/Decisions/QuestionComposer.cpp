@@ -788,11 +788,10 @@ void QuestionComposer::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    std::vector<QUrl> urls;
-    for (const auto& url : event->mimeData()->urls())
-        if (url.isLocalFile()) urls.push_back(url);
     event->acceptProposedAction();
-    addFiles(urls);
+    // Each dropped file is added, limited and reported on its own, unlike a pick of several.
+    for (const auto& url : event->mimeData()->urls())
+        if (url.isLocalFile()) addFiles({url});
 }
 
 void QuestionComposer::showEvent(QShowEvent* event)

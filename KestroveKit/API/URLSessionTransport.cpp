@@ -62,8 +62,14 @@ struct CancelExchangesAtExit {
     ~CancelExchangesAtExit() { InFlightExchanges::shared().cancelAll(); }
 };
 
+struct ExchangeLimits {
+    milliseconds noProgress;
+    std::optional<milliseconds> whole;
+    bool followRedirects;
+};
+
 platform::HttpOutcome exchangeOnWorker(platform::CancellationPtr cancellation, platform::HttpRequest request,
-                                       milliseconds timeout, bool followRedirects)
+                                       ExchangeLimits limits)
 {
     // First made here, on a worker, so after the worker pool: statics die in reverse order, so this
     // one cuts the exchanges short before the pool joins its workers.
@@ -73,10 +79,11 @@ platform::HttpOutcome exchangeOnWorker(platform::CancellationPtr cancellation, p
     if (!inFlight.enter(cancellation))
         return platform::HttpError{platform::HttpError::Kind::cancelled, "The request was cancelled."};
     platform::HttpRequestOptions options;
-    options.noProgressTimeout = timeout;
-    options.connectTimeout = timeout;
+    options.noProgressTimeout = limits.noProgress;
+    options.connectTimeout = limits.noProgress;
+    options.totalTimeout = limits.whole;
     options.cancellation = cancellation;
-    options.followRedirects = followRedirects;
+    options.followRedirects = limits.followRedirects;
     auto outcome = platform::httpExchange(request, options);
     inFlight.leave(cancellation);
     return outcome;
@@ -92,7 +99,7 @@ Task<U> unaffectedByCancellation(Task<U> task)
     co_return co_await awaiter;
 }
 
-milliseconds noProgressLimit(double seconds)
+milliseconds limitOf(double seconds)
 {
     constexpr double longest = 1e12; // about 31 years: "never", for libcurl's long
     const double ms = std::isnan(seconds) ? 1.0 : std::clamp(seconds * 1000.0, 1.0, longest);
@@ -110,10 +117,10 @@ platform::HttpRequest platformRequest(HTTPRequest request)
     return out;
 }
 
-Task<HTTPResponse> exchange(milliseconds timeout, bool followRedirects, HTTPRequest request)
+Task<HTTPResponse> exchange(ExchangeLimits limits, HTTPRequest request)
 {
     platform::HttpRequest outgoing = platformRequest(std::move(request));
-    Task<platform::HttpOutcome> work = offMain(&exchangeOnWorker, std::move(outgoing), timeout, followRedirects);
+    Task<platform::HttpOutcome> work = offMain(&exchangeOnWorker, std::move(outgoing), limits);
     platform::HttpOutcome outcome = co_await unaffectedByCancellation(std::move(work));
     if (!outcome.ok()) throw TransportError(outcome.error().message);
     HTTPResponse response;
@@ -126,8 +133,8 @@ Task<HTTPResponse> exchange(milliseconds timeout, bool followRedirects, HTTPRequ
 
 } // namespace
 
-URLSessionTransport::URLSessionTransport(double timeout, bool followRedirects)
-    : timeout_(timeout), followRedirects_(followRedirects)
+URLSessionTransport::URLSessionTransport(double timeout, bool followRedirects, std::optional<double> wholeLimit)
+    : timeout_(timeout), followRedirects_(followRedirects), wholeLimit_(wholeLimit)
 {
     // Set up on a worker, the HTTP library would clean up at exit before the worker pool has
     // joined its workers; set it up here, on the thread that makes the transport.
@@ -136,7 +143,9 @@ URLSessionTransport::URLSessionTransport(double timeout, bool followRedirects)
 
 Task<HTTPResponse> URLSessionTransport::send(HTTPRequest request)
 {
-    return exchange(noProgressLimit(timeout_), followRedirects_, std::move(request));
+    ExchangeLimits limits{limitOf(timeout_), std::nullopt, followRedirects_};
+    if (wholeLimit_) limits.whole = limitOf(*wholeLimit_);
+    return exchange(limits, std::move(request));
 }
 
 } // namespace kestrove

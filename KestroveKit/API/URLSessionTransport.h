@@ -2,6 +2,8 @@
 
 #include "KestroveKit/API/HTTPTransport.h"
 
+#include <optional>
+
 namespace kestrove {
 
 // The network transport: each send is one blocking exchange on the worker pool, resumed on the
@@ -14,9 +16,14 @@ class URLSessionTransport final : public HTTPTransport {
 public:
     // `timeout`: seconds a request may go without progress (connecting included) before it fails.
     // `followRedirects` off: a redirect is the answer (for addresses an outside party chose).
-    explicit URLSessionTransport(double timeout, bool followRedirects = true);
+    // `wholeLimit`: seconds the whole request may take, however steadily its bytes move; none
+    // when absent.
+    explicit URLSessionTransport(double timeout, bool followRedirects = true,
+                                 std::optional<double> wholeLimit = std::nullopt);
 
     double timeout() const noexcept { return timeout_; }
+    bool followsRedirects() const noexcept { return followRedirects_; }
+    std::optional<double> wholeLimit() const noexcept { return wholeLimit_; }
 
     // Any HTTP status is an answer. Fails with TransportError carrying the network layer's
     // message, or "The server sent an unreadable response." for an answer without an HTTP status.
@@ -25,6 +32,7 @@ public:
 private:
     double timeout_;
     bool followRedirects_;
+    std::optional<double> wholeLimit_;
 };
 
 } // namespace kestrove

@@ -21,8 +21,8 @@ enum class AgentCallbackOutcome {
 HTTPRequest agentCallbackRequest(const AgentCallback& callback);
 
 // Delivers the callback as its address decides (AgentCallback::delivery). `transport` is the
-// delivery's own connection (a 5-second time-out, no redirects, no cookies:
-// URLSessionTransport(5, false)), never the store's client; `openWithSystem` hands an address to
+// delivery's own connection (5 seconds without progress and 5 for the whole request, no
+// redirects, no cookies: URLSessionTransport(5, false, 5)), never the store's client; `openWithSystem` hands an address to
 // the application registered for its scheme and says whether it was opened.
 Task<AgentCallbackOutcome> deliverAgentCallback(AgentCallback callback, std::shared_ptr<HTTPTransport> transport,
                                                 std::function<bool(const URL&)> openWithSystem);

@@ -376,7 +376,8 @@ std::string branchName(std::string_view identifier, std::string_view taskTitle)
 
 std::string pushCommand(std::string_view identifier, std::string_view taskTitle)
 {
-    return "git push origin " + shellQuoted(branchName(identifier, taskTitle));
+    // Only ever shown as a picture of a terminal, never run or copied: written as a person would type it.
+    return "git push origin " + branchName(identifier, taskTitle);
 }
 
 } // namespace kestrove::Copy::ProjectOverview

@@ -124,8 +124,7 @@ std::string commitsThisWeek(std::int64_t commits, std::int64_t tasks);
 std::string repositoryShortName(std::string_view remote);
 // 'kv-12-fix-the-login'.
 std::string branchName(std::string_view identifier, std::string_view taskTitle);
-// The branch is shell-quoted when it holds more than plain characters, so the command pastes as
-// one push.
+// 'git push origin kv-12-fix-the-login', the branch bare: the offer only pictures it.
 std::string pushCommand(std::string_view identifier, std::string_view taskTitle);
 
 } // namespace kestrove::Copy::ProjectOverview

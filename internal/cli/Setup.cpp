@@ -5,6 +5,7 @@
 
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
+#include "Platform/Text.h"
 
 #include <algorithm>
 #include <set>
@@ -67,16 +68,6 @@ std::string inRepository(const std::string& path, const fs::path& top)
     return path;
 }
 
-bool sameText(std::string a, std::string b)
-{
-    auto fold = [](std::string& text) {
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    fold(a);
-    fold(b);
-    return a == b;
-}
-
 std::string matchingRemote(const std::map<std::string, std::string>& remotes, const std::string& wanted,
                            const std::string& remoteFlag)
 {
@@ -89,7 +80,7 @@ std::string matchingRemote(const std::map<std::string, std::string>& remotes, co
     }
     for (const auto& name : candidates) {
         auto found = remotes.find(name);
-        if (found != remotes.end() && sameText(gitx::NormalizeRemote(found->second), wanted)) return name;
+        if (found != remotes.end() && platform::caseInsensitiveCompare(gitx::NormalizeRemote(found->second), wanted) == 0) return name;
     }
     return {};
 }
@@ -394,7 +385,7 @@ folderOutcome setUpFolder(App& app, const Context& ctx, const recording::Store& 
             line.tell("%s\n%s", leftAlone(inRepository(place.Path, repo.Dir), place.Why, ""), recording::HookLine(tool));
         } else if (place.Tracked) {
             line.tell(".husky/pre-push is part of the repository. Commit it, and teammates with kestrove on their PATH, "
-                      "or Kestrove for Mac in Applications, record too; it does nothing for anyone else.");
+                      "or the Kestrove app installed, record too; it does nothing for anyone else.");
             const std::string path = app.env("PATH");
             const bool runs = recording::trackedHookRuns(
                 [&path](const std::string& name) { return platform::findExecutable(name, path).has_value(); },

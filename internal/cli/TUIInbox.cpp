@@ -151,7 +151,7 @@ Block tui::waitingDetail(const waiting* entry, int detailWidth) const
     }
     const auto actions = waitingActions(*entry);
     if (actions.empty()) {
-        lines.push_back(ui::Text("Settle this one in the Mac app or with a command.", s.dim));
+        lines.push_back(ui::Text("Settle this one in the Kestrove app or with a command.", s.dim));
     } else {
         std::vector<std::string> pairs;
         for (const auto& action : actions) pairs.push_back(action.key), pairs.push_back(action.label);

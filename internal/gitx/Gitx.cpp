@@ -83,7 +83,8 @@ platform::ProcessOptions baseOptions(const std::filesystem::path& dir, const Con
     options.environment.remove = removedVariables();
     options.cancellation = ctx.cancel;
     options.timeLimit = ctx.remaining();
-    options.killGrace = std::chrono::milliseconds(1000);
+    // After a kill, output still held open (by a program git started) gets this long to close.
+    options.killGrace = std::chrono::seconds(5);
     return options;
 }
 

@@ -30,14 +30,15 @@ std::string causeOf(const platform::FileError& error)
     return error.code() ? error.code().message() : error.what();
 }
 
-// The file decoded; nullopt when it does not exist; Error when it cannot be read or decoded.
+// The file decoded; nullopt when it does not exist; Error when it cannot be read (the read error's
+// own text, which already names the file) or decoded.
 std::optional<nlohmann::json> readJSON(const fs::path& path)
 {
     std::optional<std::string> text;
     try {
         text = platform::readFile(path);
     } catch (const platform::FileError& error) {
-        throw Error(ui::Sprintf("couldn't read %s: %s", path.string(), causeOf(error)));
+        throw Error(error.what());
     }
     if (!text) return std::nullopt;
     try {

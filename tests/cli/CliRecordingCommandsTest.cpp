@@ -129,6 +129,34 @@ TEST_F(CliRecording, SetupSaysWhatEachFolderIsAndGoesOn)
     EXPECT_EQ(badKey.err, "kestrove: --key-stdin reads a recording key, which starts kvr_.\n");
 }
 
+// Letter case beyond ASCII counts as the same remote too.
+TEST_F(CliRecording, TheProjectsRemoteIsFoundInAnyLetterCase)
+{
+    test::git(world.work, {"remote", "add", "upstream", "https://github.com/\u00d6KONOM/Repo.git"}, world.home);
+    input = "kvr_computer\n";
+    const auto result = runIn(world.work, {"setup", "--key-stdin", "--no-sync", "--json", "--project-remote",
+                                           "github.com/\u00f6konom/repo"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto answer = nlohmann::json::parse(result.out);
+    ASSERT_EQ(answer["folders"].size(), 1u);
+    EXPECT_EQ(answer["folders"][0]["state"], "recording") << result.out;
+    const auto record = store().Folder(fs::canonical(world.work).string());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->RemoteName, "upstream");
+}
+
+TEST_F(CliRecording, AHookTheRepositoryTracksIsLeftForTeammatesToCommit)
+{
+    test::git(world.work, {"config", "core.hooksPath", ".husky/_"}, world.home);
+    input = "kvr_computer\n";
+    const auto result = runIn(world.work, {"setup", "--key-stdin", "--no-sync"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find(".husky/pre-push is part of the repository. Commit it, and teammates with kestrove on "
+                              "their PATH, or the Kestrove app installed, record too; it does nothing for anyone else."),
+              std::string::npos)
+        << result.out;
+}
+
 TEST_F(CliRecording, SetupRemoveTakesTheBlockOutAndForgetsTheFolder)
 {
     ASSERT_EQ(setUp().code, 0);

@@ -726,7 +726,7 @@ TEST_F(TUI, InboxListGroupsEntriesAndShowsTheDetail)
     EXPECT_EQ(detail, "ASKED OF YOU\nKV-2 Which port?\n\n\n↳ Bo\n8080?\n\nAlso waiting on Bo and Cy. Whoever\n"
                       "settles it first clears it for everyone.\n\na answer  ·  v view the Task");
     m.inboxCursor = 2;
-    EXPECT_NE(ui::Plain(m.waitingDetail(m.currentWaiting(), 40)).find("Settle this one in the Mac app or with a command."),
+    EXPECT_NE(ui::Plain(m.waitingDetail(m.currentWaiting(), 40)).find("Settle this one in the Kestrove app or with a command."),
               std::string::npos);
     m.inboxCursor = 3;
     EXPECT_EQ(ui::Plain(m.waitingDetail(m.currentWaiting(), 40)),

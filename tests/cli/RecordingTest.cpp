@@ -6,11 +6,13 @@
 #include "internal/recording/Install.h"
 #include "tests/cli/CliTestSupport.h"
 
+#include "Platform/Files.h"
 #include "Platform/NlohmannJSON.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -212,6 +214,22 @@ std::string processVariable(std::string_view name)
     const char* value = std::getenv(std::string(name).c_str());
     return value ? value : "";
 }
+
+// Output that a program started by git still writes after git has ended is waited for, within
+// the wrapper's bound: here a second and a half, which is well inside it.
+TEST_F(GitRepo, OutputWrittenAfterGitEndedIsKept)
+{
+    const fs::path bin = folder.path() / "bin";
+    fs::create_directories(bin);
+    writeText(bin / "git", "#!/bin/sh\n(sleep 1.5; echo late) &\necho early\n");
+    fs::permissions(bin / "git", fs::perms::owner_all);
+    const std::string path = processVariable("PATH");
+    ScopedVariable onPath{"PATH", bin.string() + ":" + path};
+    const gitx::RunResult answer = gitx::Repo(world.work).run(ctx, {"status"});
+    EXPECT_TRUE(answer.ok) << answer.failure;
+    EXPECT_EQ(answer.out, "early\nlate\n");
+}
+
 
 // The hook's view read from git's files, in a world whose git sees only its own configuration.
 class PushViewTest : public GitRepo {
@@ -421,6 +439,35 @@ TEST_F(RecordingStore, ABrokenFolderRecordFailsAloneAndIsSkippedInTheList)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], good);
     EXPECT_NE(readText(store.folderFile("/work/good")).find("\"last_sync\": \"0001-01-01T00:00:00Z\""), std::string::npos);
+}
+
+// A record that cannot be read fails with the read error itself, which names the file already.
+TEST_F(RecordingStore, AnUnreadableRecordFailsWithTheReadErrorUnchanged)
+{
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"settings.json", [&] { store.Settings(); }},
+        {"folders/dae668e4084f07b6.json", [&] { store.Folder("/srv/app"); }},
+    };
+    for (const auto& [file, read] : reads) {
+        SCOPED_TRACE(file);
+        // A folder where the record belongs opens but cannot be read.
+        const fs::path path = store.Dir / file;
+        fs::create_directories(path);
+        std::string readError;
+        try {
+            platform::readFile(path);
+        } catch (const platform::FileError& error) {
+            readError = error.what();
+        }
+        ASSERT_FALSE(readError.empty());
+        try {
+            read();
+            FAIL() << "an unreadable record was read";
+        } catch (const recording::Error& error) {
+            EXPECT_EQ(std::string(error.what()), readError);
+        }
+    }
+    EXPECT_TRUE(store.Folders().empty()) << "the unreadable record is skipped";
 }
 
 // Other versions of the tool find the same records: the names are SHA-256 digests, cut short.

@@ -1,5 +1,6 @@
 #include "Kestrove/Agents/ConnectAgentSheet.h"
 
+#include "KestroveKit/API/URLSessionTransport.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "Platform/NlohmannJSON.h"
@@ -147,6 +148,16 @@ TEST_F(ConnectAgentSheetTest, AnApprovalIsHandedBackToTheAgentOnThisComputer)
     run();
     ASSERT_TRUE(approved.done());
     EXPECT_TRUE(approved.result());
+}
+
+TEST_F(ConnectAgentSheetTest, TheCallbackGoesOutWithinFiveSecondsInAllAndFollowsNoRedirect)
+{
+    const auto services = ConnectAgentSheet::Services::standard(store);
+    const auto* http = dynamic_cast<const URLSessionTransport*>(services.callbackTransport.get());
+    ASSERT_NE(http, nullptr);
+    EXPECT_EQ(http->timeout(), 5.0);
+    EXPECT_EQ(http->wholeLimit(), std::optional<double>(5.0));
+    EXPECT_FALSE(http->followsRedirects());
 }
 
 TEST_F(ConnectAgentSheetTest, ADenialIsHandedBackToo)

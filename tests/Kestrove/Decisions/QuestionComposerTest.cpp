@@ -346,17 +346,18 @@ TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFi
     EXPECT_TRUE(view->sendButton()->isEnabled());
 }
 
-TEST_F(QuestionComposerTest, DroppedFilesAreCheckedTogetherAndAnUnreadableOneFails)
+TEST_F(QuestionComposerTest, EachDroppedFileIsCheckedOnItsOwnAndAnUnreadableOneFails)
 {
     auto* view = composer();
-    const auto big = files.path() / "huge.bin";
-    {
+    const auto tooLarge = [&](const char* name) {
+        const auto big = files.path() / name;
         std::ofstream out(big, std::ios::binary);
         out.seekp(20 * 1024 * 1024);
         out.put('x');
-    }
+        return QUrl::fromLocalFile(QString::fromStdString(big.string()));
+    };
     QMimeData dropped;
-    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(big.string())), file("ok.txt", "fine"),
+    dropped.setUrls({tooLarge("huge.bin"), file("ok.txt", "fine"), tooLarge("huger.bin"),
                      QUrl::fromLocalFile(QString::fromStdString((files.path() / "gone.txt").string())),
                      QUrl(QStringLiteral("https://example.test/page"))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
@@ -373,9 +374,10 @@ TEST_F(QuestionComposerTest, DroppedFilesAreCheckedTogetherAndAnUnreadableOneFai
     settleFiles(*view, 1);
     ASSERT_TRUE(executor->runUntil([&] { return view->state().files[1].state == AskFile::State::failed; }));
     const auto messages = toastMessages();
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "Files can be up to 20 MB.");
-    EXPECT_TRUE(messages[1].starts_with("gone.txt could not be read. ")) << messages[1];
+    EXPECT_EQ(messages[1], "Files can be up to 20 MB.") << "one notice per file over the limit";
+    EXPECT_TRUE(messages[2].starts_with("gone.txt could not be read. ")) << messages[2];
     EXPECT_EQ(transport->requests(HTTPMethod::post, filePath).size(), 1u) << "nothing unread is uploaded";
 }
 

@@ -50,23 +50,26 @@ TEST(NewProjectSheetModel, TheKeyFollowsTheNameUntilOneIsTyped)
     EXPECT_FALSE(fields.keyEdited);
 }
 
-TEST(NewProjectSheetModel, TypedKeysAreCleanedAndTheHintWarnsOnlyForAnInvalidOne)
+// The sheet marks every invalid key, the empty one too; the first-Project stop's hint spares the empty one.
+TEST(NewProjectSheetModel, TypedKeysAreCleanedAndAnInvalidOneIsMarked)
 {
     const struct {
         const char* typed;
         const char* stored;
-        bool warns;
+        bool hintWarns;
+        bool marked;
     } cases[] = {
-        {"wr-9", "WR9", false}, {"abcdefgh", "ABCDEF", false}, {"9lives", "9LIVES", true},
-        {"a", "A", true},       {"", "", false},              {"Z1", "Z1", false},
-        {"\u00DFx", "SSX", false},
+        {"wr-9", "WR9", false, false}, {"abcdefgh", "ABCDEF", false, false}, {"9lives", "9LIVES", true, true},
+        {"a", "A", true, true},        {"", "", false, true},                {"--", "", false, true},
+        {"Z1", "Z1", false, false},    {"\u00DFx", "SSX", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         NewProjectFields fields;
         app::writeKey(fields, c.typed);
         EXPECT_EQ(fields.key, c.stored);
-        EXPECT_EQ(app::keyHintWarns(fields.key), c.warns);
+        EXPECT_EQ(app::keyHintWarns(fields.key), c.hintWarns);
+        EXPECT_EQ(app::keyFieldMarked(fields.key), c.marked);
     }
 }
 

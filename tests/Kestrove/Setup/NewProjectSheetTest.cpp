@@ -159,7 +159,7 @@ TEST_F(NewProjectSheetTest, TheKeyHintWarnsAndCreateWaitsForAValidKey)
     sheet.keyField()->lineEdit()->selectAll();
     QTest::keyClick(sheet.keyField()->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(sheet.keyField()->text(), QString());
-    EXPECT_EQ(sheet.keyHintSymbol(), "info.circle");
+    EXPECT_EQ(sheet.keyHintSymbol(), "exclamationmark.circle") << "an empty key is not valid either";
     typeName(sheet, QStringLiteral(" 9"));
     EXPECT_EQ(sheet.keyField()->text(), QStringLiteral("A9"));
 

@@ -49,6 +49,16 @@ protected:
         EXPECT_TRUE(executor->runUntil([&] { return handle.done(); }, 30s));
         return handle;
     }
+
+    static void expectTimedOut(TaskHandle<HTTPResponse>& handle, const char* whyNot)
+    {
+        try {
+            handle.result();
+            ADD_FAILURE() << whyNot;
+        } catch (const TransportError& error) {
+            EXPECT_NE(error.message().find("timed out"), std::string::npos) << error.message();
+        }
+    }
 };
 
 TEST_F(URLSessionTransportTest, EveryStatusIsAnAnswer)
@@ -121,12 +131,26 @@ TEST_F(URLSessionTransportTest, ARequestWithoutProgressTimesOut)
     server.on("GET", "/api/v1/slow", stalled);
     transport = std::make_shared<URLSessionTransport>(0.3);
     auto handle = exchange(requestTo(server, HTTPMethod::get, "/api/v1/slow"));
-    try {
-        handle.result();
-        FAIL() << "a stalled answer completed";
-    } catch (const TransportError& error) {
-        EXPECT_NE(error.message().find("timed out"), std::string::npos) << error.message();
-    }
+    expectTimedOut(handle, "a stalled answer completed");
+}
+
+// An answer that keeps moving never trips the no-progress limit, so only the whole-request
+// limit ends it.
+TEST_F(URLSessionTransportTest, AWholeRequestLimitEndsAnAnswerThatKeepsTrickling)
+{
+    CannedResponse trickling;
+    trickling.body = "0123456789";
+    trickling.trickleChunk = 1;
+    trickling.trickleInterval = 60ms;
+    server.on("GET", "/api/v1/trickle", trickling);
+
+    transport = std::make_shared<URLSessionTransport>(5, true);
+    auto unlimited = exchange(requestTo(server, HTTPMethod::get, "/api/v1/trickle"));
+    EXPECT_EQ(unlimited.result(), (HTTPResponse{200, "0123456789"}));
+
+    transport = std::make_shared<URLSessionTransport>(5, true, 0.2);
+    auto limited = exchange(requestTo(server, HTTPMethod::get, "/api/v1/trickle"));
+    expectTimedOut(limited, "a trickling answer outlived the whole-request limit");
 }
 
 TEST_F(URLSessionTransportTest, CancellingTheWaitingTaskLetsTheRequestFinish)

@@ -245,9 +245,9 @@ TEST(CopyProjectOverview, BranchNameAndPushCommand)
     EXPECT_EQ(branchName("KV-12", "Add 2FA"), "kv-12-add-2fa");
     EXPECT_EQ(branchName("KV-3", "Café menu"), "kv-3-café-menu");
     EXPECT_EQ(pushCommand("KV-12", "Fix the login page"), "git push origin kv-12-fix-the-login");
-    EXPECT_EQ(pushCommand("KV-3", "Café menu"), "git push origin 'kv-3-café-menu'");
-    // An identifier is passed through as the server sent it; it cannot add a second command.
-    EXPECT_EQ(pushCommand("KV;rm -rf ~", "x"), "git push origin 'kv;rm -rf ~-x'");
+    // A picture, never run: the branch stands bare, whatever letters it holds.
+    EXPECT_EQ(pushCommand("KV-3", "Café menu"), "git push origin kv-3-café-menu");
+    EXPECT_EQ(pushCommand("KV-12", "Don't stop"), "git push origin kv-12-don-t-stop");
 }
 
 } // namespace
