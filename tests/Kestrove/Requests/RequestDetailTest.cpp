@@ -142,8 +142,7 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 422,
                        R"({"error":{"code":"sample_read_only","message":"Sample data is read-only."}})");
     run();
-    EXPECT_TRUE(model->toasts().empty());
-    EXPECT_EQ(detail->acceptRefusal(), QStringLiteral("Sample data is read-only.")) << "told in place";
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Sample data is read-only."}) << "the sample's lock toast";
     EXPECT_FALSE(detail->accepting());
     EXPECT_TRUE(detail->button(RequestAction::accept)->isEnabledTo(&host));
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "concourse_requests/1").empty()) << "nothing reloaded";
@@ -153,7 +152,6 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 409,
                        R"({"error":{"code":"request_moved","message":"Someone answered it already."}})");
     run();
-    EXPECT_TRUE(detail->acceptRefusal().isEmpty()) << "the next accept clears it";
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "concourse_requests/1"));
     transport->respond(HTTPMethod::get, "concourse_requests/1", 200,
                        requestJSON(requestFixture(1, DetailState::declined, "2026-03-05T09:00:00Z")));
