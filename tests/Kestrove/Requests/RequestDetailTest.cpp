@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
@@ -169,6 +170,10 @@ TEST_F(RequestDetailTest, JoinAskAndDeclineOpenTheirSheetAndClearTheDecisionWhen
     auto sheets = detail->findChildren<app::RequestSheetFrame*>();
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets[0]->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
+    auto* ask = dynamic_cast<app::RequestMessageSheet*>(sheets[0]);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->hint()->text().endsWith(QStringLiteral("Anyone from Harbour Hotels can answer.")))
+        << "the detail's own Project, not yet in the store, names the client";
     detail->button(RequestAction::decline)->click();
     EXPECT_EQ(detail->findChildren<app::RequestSheetFrame*>().size(), 1) << "one sheet at a time";
     sheets[0]->reject();
