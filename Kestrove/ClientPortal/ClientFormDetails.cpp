@@ -5,6 +5,7 @@
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Settings/GroupedForm.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
@@ -172,7 +173,7 @@ QLineEdit* ClientFormDetails::addField(ClientFormField field, double points, boo
         clientFormEdit(form_.editState(), field, text.toStdString());
         form_.refresh();
     });
-    connect(edit, &QLineEdit::returnPressed, this, [this, field] { form_.save(field, false); });
+    submitOnReturn(*edit, [this, field] { form_.save(field, false); });
     return edit;
 }
 

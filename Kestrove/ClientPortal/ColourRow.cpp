@@ -10,6 +10,7 @@
 #include "Kestrove/ClientPortal/Swatch.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -143,7 +144,7 @@ ColourRow::ColourRow(AppModel& model, ColourDraft& draft, std::optional<std::str
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (draft_) draft_->setText(text.toStdString());
     });
-    connect(field_, &QLineEdit::returnPressed, this, [this] { commit(); });
+    submitOnReturn(*field_, [this] { commit(); });
     connect(swatchButton_, &QAbstractButton::clicked, this, [this] { openPanel(); });
     connect(darker_, &QAbstractButton::clicked, this, [this] {
         if (!darkerShade_ || !draft_) return;

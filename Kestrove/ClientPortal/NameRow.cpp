@@ -4,6 +4,7 @@
 #include "Kestrove/ClientPortal/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -64,7 +65,7 @@ NameRow::NameRow(AppModel& model, NameRowOptions options, QWidget* parent)
     control()->addWidget(help_);
     help_->setVisible(!options_.on);
 
-    connect(field_, &QLineEdit::returnPressed, this, [this] { commit(); });
+    submitOnReturn(*field_, [this] { commit(); });
     connect(field_, &QLineEdit::textChanged, this, &NameRow::textChanged);
     field_->installEventFilter(this);
 }

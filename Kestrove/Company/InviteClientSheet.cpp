@@ -11,6 +11,7 @@
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -69,8 +70,10 @@ Task<void> clientInviteRun(QPointer<AppModel> model, QPointer<InviteClientSheet>
         co_return;
     }
     auto refusal = ConcourseRefusal::from(failure);
-    if (sheet) sheet->failed(clientInviteShownInSheet(refusal) ? refusal : std::nullopt);
-    if (clientInviteShownInSheet(refusal) || !model) co_return;
+    // Without the sheet a refusal has nowhere in place to go: it is reported like any failure.
+    const bool inPlace = sheet && clientInviteShownInSheet(refusal);
+    if (sheet) sheet->failed(inPlace ? refusal : std::nullopt);
+    if (inPlace || !model) co_return;
     try {
         std::rethrow_exception(failure);
     } catch (const WorkspaceError& error) {
@@ -183,7 +186,6 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     content->setSpacing(24);
     outer->addLayout(content);
 
-    const std::optional<bool> open = clientInviteProjectOpen(model, projectId);
     const auto& store = model.store();
     const ProjectDetail* project = nullptr;
     const ProjectConcourse* settings = nullptr;
@@ -193,20 +195,13 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
         const auto portal = store->projectConcourse().find(projectId);
         if (portal != store->projectConcourse().end()) settings = &portal->second;
     }
-    if (project && settings) {
-        const auto face = inviteClientHeading(project->name, *settings);
-        auto* heading = new QVBoxLayout;
-        heading->setSpacing(8);
-        auto* sign = new SignLabel(face.sign, false, Tokens::Palette::text3, 11, this);
-        sign->setObjectName(QStringLiteral("inviteClientSign"));
-        heading->addWidget(sign);
-        auto* bar = new ClientInviteBar(this);
-        heading->addWidget(bar);
-        heading->addSpacing(4);
-        title_ = new ClientInviteTitle(face.subtitle, this);
-        heading->addWidget(title_);
-        content->addLayout(heading);
-    }
+    // Filled from the store as it changes; empty while the Project or its portal is unknown.
+    heading_ = new QWidget(this);
+    heading_->setObjectName(QStringLiteral("inviteClientHeading"));
+    auto* headingColumn = new QVBoxLayout(heading_);
+    headingColumn->setContentsMargins(0, 0, 0, 0);
+    headingColumn->setSpacing(8);
+    content->addWidget(heading_);
 
     const auto fieldRow = [this, content](std::string_view label, QLineEdit*& edit, FieldFrame*& frame,
                                           RefusalLine*& refusal, bool monospaced) {
@@ -280,7 +275,6 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     footer->addWidget(cancel_);
     send_ = new StyledButton(PrimaryButtonStyle{}, this);
     send_->setObjectName(QStringLiteral("inviteClientSend"));
-    send_->setText(qt(open.value_or(true) ? ClientInviteCopy::sendInvite : ClientInviteCopy::invite));
     send_->setDefault(true);
     connect(send_, &QPushButton::clicked, this, [this] { send(); });
     footer->addWidget(send_);
@@ -294,8 +288,13 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
         if (refusal_ && (refusal_->field == ClientInviteField::email || refusal_->field == ClientInviteField::invite)) refusal_.reset();
         refresh();
     });
-    connect(name_, &QLineEdit::returnPressed, this, [this] { send(); });
-    connect(email_, &QLineEdit::returnPressed, this, [this] { send(); });
+    // Return reaches Send, the default button, from either field.
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::projectConcourse ||
+            property == StoreProperty::connection)
+            refresh();
+    });
     refresh();
     name_->setFocus();
 }
@@ -320,8 +319,53 @@ void InviteClientSheet::failed(std::optional<ConcourseRefusal> refusal)
     refresh();
 }
 
+void InviteClientSheet::reject()
+{
+    // Escape, like Cancel, waits for the request to end.
+    if (sending_) return;
+    QDialog::reject();
+}
+
+void InviteClientSheet::refreshHeading()
+{
+    const auto& store = model_ ? model_->store() : nullptr;
+    std::optional<InviteClientHeading> face;
+    if (store) {
+        const auto details = store->projectDetails().find(projectId_);
+        const auto portal = store->projectConcourse().find(projectId_);
+        if (details != store->projectDetails().end() && portal != store->projectConcourse().end())
+            face = inviteClientHeading(details->second.name, portal->second);
+    }
+    if (headingBuilt_ && face == headingFace_) return;
+    headingBuilt_ = true;
+    headingFace_ = face;
+    auto* column = heading_->layout();
+    while (auto* item = column->takeAt(0)) {
+        // Out of the sheet at once, so nothing finds the old heading while it waits to go.
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    title_ = nullptr;
+    heading_->setVisible(face.has_value());
+    if (!face) return;
+    auto* sign = new SignLabel(face->sign, false, Tokens::Palette::text3, 11, heading_);
+    sign->setObjectName(QStringLiteral("inviteClientSign"));
+    column->addWidget(sign);
+    column->addWidget(new ClientInviteBar(heading_));
+    static_cast<QVBoxLayout*>(column)->addSpacing(4);
+    title_ = new ClientInviteTitle(face->subtitle, heading_);
+    column->addWidget(title_);
+}
+
 void InviteClientSheet::refresh()
 {
+    refreshHeading();
+    const std::optional<bool> open = model_ ? clientInviteProjectOpen(*model_, projectId_) : std::nullopt;
+    send_->setText(qt(open.value_or(true) ? ClientInviteCopy::sendInvite : ClientInviteCopy::invite));
     const auto shows = [this](ClientInviteField field) { return refusal_ && refusal_->field == field; };
     for (auto [line, field] : {std::pair{nameRefusal_, ClientInviteField::name}, std::pair{emailRefusal_, ClientInviteField::email},
                                std::pair{inviteRefusal_, ClientInviteField::invite}}) {

@@ -69,11 +69,15 @@ public:
     // Only while the open portal already has client people.
     SeeInConcourseLink* seeInConcourse() const noexcept { return seeInConcourse_; }
 
+    // Closing waits while the invitation is on its way.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    void refreshHeading();
 
     QPointer<AppModel> model_;
     std::int64_t projectId_ = 0;
@@ -90,6 +94,9 @@ private:
     RefusalLine* inviteRefusal_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* send_ = nullptr;
+    QWidget* heading_ = nullptr;
+    std::optional<InviteClientHeading> headingFace_;
+    bool headingBuilt_ = false;
     ClientInviteTitle* title_ = nullptr;
     InvitationCard* card_ = nullptr;
     SeeInConcourseLink* seeInConcourse_ = nullptr;

@@ -1,13 +1,42 @@
 #include "Kestrove/Controls/DefaultAction.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QShortcut>
+#include <QWidget>
 
 namespace kestrove::app {
 
 namespace {
 
 constexpr const char* defaultActionShortcutName = "defaultActionKey";
+
+bool isPlainReturn(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
+class ReturnSubmits final : public QObject {
+public:
+    ReturnSubmits(std::function<void()> submit, QObject* parent) : QObject(parent), submit_(std::move(submit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!isPlainReturn(*event)) return QObject::eventFilter(watched, event);
+        // Taking the override keeps the key from the window's shortcuts; taking the press keeps
+        // it from the dialog's default button.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && submit_) submit_();
+        return true;
+    }
+
+private:
+    std::function<void()> submit_;
+};
 
 } // namespace
 
@@ -28,6 +57,11 @@ bool isDefaultAction(const QAbstractButton& button)
 {
     return button.findChild<QShortcut*>(QLatin1String(defaultActionShortcutName), Qt::FindDirectChildrenOnly) !=
            nullptr;
+}
+
+void submitOnReturn(QWidget& field, std::function<void()> submit)
+{
+    field.installEventFilter(new ReturnSubmits(std::move(submit), &field));
 }
 
 } // namespace kestrove::app

@@ -2,7 +2,10 @@
 
 // The window's default action: the one button that Return presses from anywhere in its window.
 
+#include <functional>
+
 class QAbstractButton;
+class QWidget;
 
 namespace kestrove::app {
 
@@ -10,5 +13,9 @@ namespace kestrove::app {
 // should hold one at a time: two make the keys ambiguous and neither is pressed.
 void makeDefaultAction(QAbstractButton& button);
 bool isDefaultAction(const QAbstractButton& button);
+
+// Return and Enter in `field` run `submit` and go no further: neither the window's default action
+// nor a dialog's default button sees them, so a field that submits keeps its sheet open.
+void submitOnReturn(QWidget& field, std::function<void()> submit);
 
 } // namespace kestrove::app

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -87,7 +88,7 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
         editing_.setDraft(text.toStdString());
         if (editing_.draft() != text.toStdString()) showDraft();
     });
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { commitDraft(); });
+    submitOnReturn(*edit_, [this] { commitDraft(); });
 }
 
 void InlineValueField::setValue(std::string value)
@@ -124,7 +125,7 @@ Task<void> InlineValueField::send(QPointer<InlineValueField> field, Commit commi
         taken = false;
     }
     if (!field) co_return;
-    field->editing_.answered(taken, text, valueAtSend, field->focused_);
+    field->editing_.answered(taken, text, valueAtSend, field->focused_ && !field->refusalRestores_);
     field->showDraft();
 }
 

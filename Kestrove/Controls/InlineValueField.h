@@ -64,6 +64,8 @@ public:
                      std::shared_ptr<Executor> executor, QWidget* parent = nullptr);
 
     void setValue(std::string value);
+    // A refusal puts the value back at once, even while the user is still in the field.
+    void setRefusalRestores(bool restores) noexcept { refusalRestores_ = restores; }
 
     const InlineValueEditing& editing() const noexcept { return editing_; }
     QLineEdit* lineEdit() const noexcept { return edit_; }
@@ -92,6 +94,7 @@ private:
     HoverFade* hover_;
     HoverFade* focus_;
     bool focused_ = false;
+    bool refusalRestores_ = false;
 };
 
 } // namespace kestrove::app

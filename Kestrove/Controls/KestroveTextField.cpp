@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "KestroveKit/Copy/CopySignUp.h"
 
@@ -150,9 +151,7 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
         line_->setTextMargins(0, 0, 0, 0);
         if (options_.secure) line_->setEchoMode(QLineEdit::Password);
         connect(line_, &QLineEdit::textEdited, this, &KestroveTextField::textEdited);
-        connect(line_, &QLineEdit::returnPressed, this, [this] {
-            if (options_.onSubmit) options_.onSubmit();
-        });
+        if (options_.onSubmit) submitOnReturn(*line_, [this] { options_.onSubmit(); });
     } else {
         lines_ = new QPlainTextEdit(options_.text, body_);
         lines_->setFrameShape(QFrame::NoFrame);

@@ -42,7 +42,7 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     face.rename = manages;
     for (const auto& stage : detail.sortedStages())
         face.stages.push_back({stage.name, std::string(Copy::stageCategoryName(stage.category))});
-    face.labelsCard = detail.labels.has_value();
+    face.labelsCard = detail.labels && !detail.labels->empty();
     face.fieldsCard = detail.hasFields();
     face.cardsFootnote = boardFootnote(PS::labelsFieldsNote, leads, PS::leadsChangeThese);
     face.timelineGroup = detail.timelineInReview && detail.timelineCompleted;

@@ -210,7 +210,6 @@ void JoinRequestSheet::join()
     if (!model_ || !picked || !joinCanConfirm(all, chosen_, title_->text().toStdString(), sending_)) return;
     sending_ = true;
     refusal_.reset();
-    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), joinSend(model_, QPointer<JoinRequestSheet>(this), model_->store(), request_,
                                              picked->id, picked->identifier,

@@ -5,7 +5,6 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TaskSummary.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "Platform/Text.h"
 
@@ -69,19 +68,6 @@ RequestFailureWay requestFailureWay(RequestDecision decision, const std::optiona
                              : decision == RequestDecision::ask ? RefusalField::question
                                                                 : RefusalField::reason;
     return refusal->field == own ? RequestFailureWay::inPlace : RequestFailureWay::report;
-}
-
-std::optional<std::string> readOnlyRefusal(std::exception_ptr error)
-{
-    if (!error) return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const WorkspaceError& failure) {
-        const APIError* refused = failure.apiError();
-        if (refused && refused->code() == SampleTransport::readOnlyCode) return refused->message();
-    } catch (...) {
-    }
-    return std::nullopt;
 }
 
 std::vector<TaskSummary> joinCandidates(const std::vector<TaskSummary>& tasks, const ConcourseRequest& request)

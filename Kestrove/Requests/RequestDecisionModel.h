@@ -58,9 +58,6 @@ enum class RequestFailureWay {
     report,
 };
 RequestFailureWay requestFailureWay(RequestDecision decision, const std::optional<ConcourseRefusal>& refusal);
-// The message of a change refused because the data is the read-only sample, which a sheet shows
-// in place above its buttons; none for every other failure.
-std::optional<std::string> readOnlyRefusal(std::exception_ptr error);
 
 // The Project's open Tasks a request may join, the similar Task first, then the store's order.
 std::vector<TaskSummary> joinCandidates(const std::vector<TaskSummary>& tasks, const ConcourseRequest& request);

@@ -5,22 +5,10 @@
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "KestroveKit/Records/ConcourseRequest.h"
 #include "KestroveKit/Records/ProjectDetail.h"
-#include "KestroveKit/Store/WorkspaceStore.h"
 
 namespace kestrove::app {
 
 namespace {
-
-ProjectDetail decisionProject(const AppModel& model, std::int64_t projectId)
-{
-    if (const auto& store = model.store()) {
-        const auto found = store->projectDetails().find(projectId);
-        if (found != store->projectDetails().end()) return found->second;
-    }
-    ProjectDetail project;
-    project.id = projectId;
-    return project;
-}
 
 template <class Sheet> Sheet* openDecisionSheet(Sheet* sheet)
 {
@@ -30,38 +18,40 @@ template <class Sheet> Sheet* openDecisionSheet(Sheet* sheet)
 }
 
 RequestMessageSheet* showMessageSheet(AppModel& model, RequestMessageKind kind, const ConcourseRequest& request,
-                                      QWidget* parent)
+                                      const ProjectDetail& project, QWidget* parent)
 {
-    return openDecisionSheet(
-        new RequestMessageSheet(model, kind, request, decisionProject(model, request.projectId), parent));
+    return openDecisionSheet(new RequestMessageSheet(model, kind, request, project, parent));
 }
 
 } // namespace
 
-RequestSheetFrame* showRequestDecisionSheet(AppModel& model, RequestDecision decision,
-                                            const ConcourseRequest& request, QWidget* parent)
+RequestSheetFrame* showRequestDecisionSheet(AppModel& model, RequestDecision decision, const ConcourseRequest& request,
+                                            const ProjectDetail& project, QWidget* parent)
 {
     switch (decision) {
-    case RequestDecision::join: return showJoinWithTaskSheet(model, request, parent);
-    case RequestDecision::ask: return showAskClientSheet(model, request, parent);
-    case RequestDecision::decline: return showDeclineRequestSheet(model, request, parent);
+    case RequestDecision::join: return showJoinWithTaskSheet(model, request, project, parent);
+    case RequestDecision::ask: return showAskClientSheet(model, request, project, parent);
+    case RequestDecision::decline: return showDeclineRequestSheet(model, request, project, parent);
     }
     return nullptr;
 }
 
-JoinRequestSheet* showJoinWithTaskSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent)
+JoinRequestSheet* showJoinWithTaskSheet(AppModel& model, const ConcourseRequest& request, const ProjectDetail& project,
+                                        QWidget* parent)
 {
-    return openDecisionSheet(new JoinRequestSheet(model, request, decisionProject(model, request.projectId), parent));
+    return openDecisionSheet(new JoinRequestSheet(model, request, project, parent));
 }
 
-RequestMessageSheet* showAskClientSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent)
+RequestMessageSheet* showAskClientSheet(AppModel& model, const ConcourseRequest& request, const ProjectDetail& project,
+                                        QWidget* parent)
 {
-    return showMessageSheet(model, RequestMessageKind::ask, request, parent);
+    return showMessageSheet(model, RequestMessageKind::ask, request, project, parent);
 }
 
-RequestMessageSheet* showDeclineRequestSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent)
+RequestMessageSheet* showDeclineRequestSheet(AppModel& model, const ConcourseRequest& request,
+                                             const ProjectDetail& project, QWidget* parent)
 {
-    return showMessageSheet(model, RequestMessageKind::decline, request, parent);
+    return showMessageSheet(model, RequestMessageKind::decline, request, project, parent);
 }
 
 } // namespace kestrove::app

@@ -1,8 +1,8 @@
 #pragma once
 
 // The sheet the request detail opens for a decision: join with a Task, ask the client or decline.
-// Each opens window-modal over `parent` with fresh state, reads the request's Project from the
-// store and deletes itself once closed; its `finished` signal tells the detail it went.
+// Each opens window-modal over `parent` with fresh state for the request and the Project it
+// belongs to, and deletes itself once closed; its `finished` signal tells the detail it went.
 
 #include "Kestrove/Requests/RequestDecisionModel.h"
 
@@ -10,6 +10,7 @@ class QWidget;
 
 namespace kestrove {
 struct ConcourseRequest;
+struct ProjectDetail;
 }
 
 namespace kestrove::app {
@@ -19,10 +20,13 @@ class JoinRequestSheet;
 class RequestMessageSheet;
 class RequestSheetFrame;
 
-RequestSheetFrame* showRequestDecisionSheet(AppModel& model, RequestDecision decision,
-                                            const ConcourseRequest& request, QWidget* parent);
-JoinRequestSheet* showJoinWithTaskSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent);
-RequestMessageSheet* showAskClientSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent);
-RequestMessageSheet* showDeclineRequestSheet(AppModel& model, const ConcourseRequest& request, QWidget* parent);
+RequestSheetFrame* showRequestDecisionSheet(AppModel& model, RequestDecision decision, const ConcourseRequest& request,
+                                            const ProjectDetail& project, QWidget* parent);
+JoinRequestSheet* showJoinWithTaskSheet(AppModel& model, const ConcourseRequest& request, const ProjectDetail& project,
+                                        QWidget* parent);
+RequestMessageSheet* showAskClientSheet(AppModel& model, const ConcourseRequest& request, const ProjectDetail& project,
+                                        QWidget* parent);
+RequestMessageSheet* showDeclineRequestSheet(AppModel& model, const ConcourseRequest& request,
+                                             const ProjectDetail& project, QWidget* parent);
 
 } // namespace kestrove::app

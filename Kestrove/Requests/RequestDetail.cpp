@@ -1,6 +1,5 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
-#include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -85,13 +84,9 @@ Task<void> acceptRequest(QPointer<AppModel> model, QPointer<RequestDetail> view,
             failure = std::current_exception();
         }
     }
-    std::optional<std::string> readOnly;
-    if (failure) {
-        // The read-only sample is told under the buttons; everything else as every decision is.
-        readOnly = readOnlyRefusal(failure);
-        if (!readOnly && model) co_await showRequestFailure(failure, requestId, projectId, *model);
-    }
-    if (view) view->acceptEnded(readOnly);
+    // Reported through the model, the read-only sample too: the view may be gone by now.
+    if (failure && model) co_await showRequestFailure(failure, requestId, projectId, *model);
+    if (view) view->acceptEnded();
 }
 
 std::string requestDetailLocale() { return QLocale().name().toStdString(); }
@@ -315,11 +310,6 @@ void RequestDetail::rebuild()
         }
         row->setEnabled(!accepting_);
         column->addWidget(row);
-        if (acceptRefusal_) {
-            auto* refusal = new RefusalLine(*acceptRefusal_, body_);
-            refusal->setObjectName(QStringLiteral("requestAcceptRefusal"));
-            column->addWidget(refusal);
-        }
         auto* note = requestDetailText(RdC::choiceNote(firstName), systemFont(12), RdP::text3, body_, false);
         note->setObjectName(QStringLiteral("requestDecideNote"));
         column->addWidget(note);
@@ -343,30 +333,15 @@ void RequestDetail::accept()
 {
     if (accepting_) return;
     accepting_ = true;
-    if (acceptRefusal_) {
-        acceptRefusal_.reset();
-        rebuild();
-    }
     if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(false);
     spawn(model_.executor(), acceptRequest(QPointer<AppModel>(&model_), QPointer<RequestDetail>(this), request_.id,
                                            project_.id));
 }
 
-void RequestDetail::acceptEnded(std::optional<std::string> refusal)
+void RequestDetail::acceptEnded()
 {
     accepting_ = false;
-    if (refusal != acceptRefusal_) {
-        acceptRefusal_ = std::move(refusal);
-        rebuild();
-        return;
-    }
     if (auto* row = body_->findChild<QWidget*>(QStringLiteral("requestDecisionButtons"))) row->setEnabled(true);
-}
-
-QString RequestDetail::acceptRefusal() const
-{
-    const auto* line = body_->findChild<RefusalLine*>(QStringLiteral("requestAcceptRefusal"));
-    return line ? line->message() : QString();
 }
 
 void RequestDetail::decide(RequestAction action)
@@ -375,7 +350,7 @@ void RequestDetail::decide(RequestAction action)
     const RequestDecision decision = action == RequestAction::join  ? RequestDecision::join
                                      : action == RequestAction::ask ? RequestDecision::ask
                                                                     : RequestDecision::decline;
-    QDialog* sheet = showRequestDecisionSheet(model_, decision, request_, this);
+    QDialog* sheet = showRequestDecisionSheet(model_, decision, request_, project_, this);
     if (!sheet) return;
     deciding_ = action;
     sheet_ = sheet;

@@ -40,11 +40,8 @@ public:
     // Opens the sheet of a join, ask or decline.
     void decide(RequestAction action);
 
-    // The accept's end (the accept task calls it), with the read-only sample's refusal to show
-    // under the buttons when that was the answer.
-    void acceptEnded(std::optional<std::string> refusal = std::nullopt);
-    // The refusal shown under the buttons, while shown.
-    QString acceptRefusal() const;
+    // The accept's end (the accept task calls it); its failure, if any, went to the model.
+    void acceptEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,7 +56,6 @@ private:
     ProjectDetail project_;
     std::optional<Person> reader_;
     bool accepting_ = false;
-    std::optional<std::string> acceptRefusal_;
     std::optional<RequestAction> deciding_;
     QPointer<QDialog> sheet_;
     QWidget* body_ = nullptr;

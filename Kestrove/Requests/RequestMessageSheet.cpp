@@ -87,7 +87,6 @@ void RequestMessageSheet::send()
     if (!model_ || !requestMessageCanSend(text, sending_)) return;
     sending_ = true;
     refusal_.reset();
-    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), messageSend(model_, QPointer<RequestMessageSheet>(this), model_->store(), kind_,
                                                 request_, platform::trimmed(text), texts_.toast));

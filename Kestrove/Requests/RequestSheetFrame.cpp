@@ -58,10 +58,6 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     content_ = new QVBoxLayout;
     content_->setSpacing(20);
     body->addLayout(content_);
-    sheetRefusal_ = new RefusalLine({}, this);
-    sheetRefusal_->setObjectName(QStringLiteral("requestSheetRefusal"));
-    sheetRefusal_->hide();
-    body->addWidget(sheetRefusal_);
 
     footer_ = new QWidget(this);
     footer_->setFixedHeight(56);
@@ -120,12 +116,6 @@ void RequestSheetFrame::setSending(bool sending)
 
 void RequestSheetFrame::failed(std::optional<std::string>) { setSending(false); }
 
-void RequestSheetFrame::setSheetRefusal(const std::optional<std::string>& message)
-{
-    sheetRefusal_->setVisible(message.has_value());
-    if (message) sheetRefusal_->setMessage(*message);
-}
-
 void RequestSheetFrame::reject()
 {
     if (sending_) return;
@@ -158,11 +148,6 @@ Task<void> settleDecision(QPointer<AppModel> model, QPointer<RequestSheetFrame> 
     if (!failure) {
         if (sheet) sheet->accept();
         if (model) model->showToast(std::move(toast), Tone::positive, "checkmark.circle");
-        co_return;
-    }
-    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
-        sheet->failed(std::nullopt);
-        sheet->setSheetRefusal(readOnly);
         co_return;
     }
     const auto refusal = ConcourseRefusal::from(failure);

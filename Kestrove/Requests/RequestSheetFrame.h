@@ -37,9 +37,6 @@ public:
     void setCanConfirm(bool canConfirm);
     void setSending(bool sending);
     bool sending() const noexcept { return sending_; }
-    // A refusal of the whole sheet (read-only sample data), shown above the footer; none hides it.
-    void setSheetRefusal(const std::optional<std::string>& message);
-    RefusalLine* sheetRefusal() const noexcept { return sheetRefusal_; }
 
     ThemedLabel* titleLabel() const noexcept { return title_; }
     StyledButton* cancelButton() const noexcept { return cancel_; }
@@ -65,7 +62,6 @@ private:
     QVBoxLayout* content_ = nullptr;
     ThemedLabel* title_ = nullptr;
     QWidget* footer_ = nullptr;
-    RefusalLine* sheetRefusal_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* confirm_ = nullptr;
     QShortcut* commandReturn_ = nullptr;

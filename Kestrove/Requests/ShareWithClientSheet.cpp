@@ -62,11 +62,6 @@ Task<void> shareSend(QPointer<AppModel> model, QPointer<ShareWithClientSheet> sh
             model->showToast(*toast, Tone::positive, "checkmark.circle");
         co_return;
     }
-    if (auto readOnly = readOnlyRefusal(failure); readOnly && sheet) {
-        sheet->failed(std::nullopt);
-        sheet->setSheetRefusal(readOnly);
-        co_return;
-    }
     auto refusal = ConcourseRefusal::from(failure);
     const bool inPlace = shareShowsInPlace(refusal);
     if (sheet) sheet->failed(inPlace ? refusal : std::nullopt);
@@ -286,11 +281,6 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     rowColumn->addWidget(shownRow);
     body->addWidget(rows_);
 
-    sheetRefusal_ = new RefusalLine({}, editor_);
-    sheetRefusal_->setObjectName(QStringLiteral("shareSheetRefusal"));
-    sheetRefusal_->hide();
-    body->addWidget(sheetRefusal_);
-
     buttons_ = new QWidget(editor_);
     auto* buttonRow = new QHBoxLayout(buttons_);
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -383,7 +373,6 @@ void ShareWithClientSheet::sendShare(ShareSendMode mode)
     }
     sending_ = true;
     refusal_.reset();
-    setSheetRefusal(std::nullopt);
     refresh();
     spawn<void>(model_->executor(), shareSend(model_, QPointer<ShareWithClientSheet>(this), model_->store(), request_,
                                               std::move(plan.change), mode, current->client.companyName));
@@ -397,13 +386,6 @@ void ShareWithClientSheet::failed(std::optional<ConcourseRefusal> refusal)
     if (!refusal_ || !editor_) return;
     if (refusal_->field == ConcourseRefusal::Field::headline) headline_->setFocus();
     else try_->setFocus();
-}
-
-void ShareWithClientSheet::setSheetRefusal(const std::optional<std::string>& message)
-{
-    if (!sheetRefusal_) return;
-    sheetRefusal_->setVisible(message.has_value());
-    if (message) sheetRefusal_->setMessage(*message);
 }
 
 void ShareWithClientSheet::reject()

@@ -55,9 +55,6 @@ public:
     void draftFailed();
     // The end of a send that failed; a refusal of the headline or the try address shows in place.
     void failed(std::optional<ConcourseRefusal> refusal);
-    // A refusal of the whole sheet (read-only sample data), above the buttons; none hides it.
-    void setSheetRefusal(const std::optional<std::string>& message);
-    RefusalLine* sheetRefusal() const noexcept { return sheetRefusal_; }
     // Escape and the window's close do nothing while a save runs.
     void reject() override;
 
@@ -130,7 +127,6 @@ private:
     StepsEditor* steps_ = nullptr;
     SegmentedControl* shownAs_ = nullptr;
     ThemedLabel* smallNote_ = nullptr;
-    RefusalLine* sheetRefusal_ = nullptr;
     QWidget* buttons_ = nullptr;
     StyledButton* primary_ = nullptr;
     StyledButton* secondary_ = nullptr;

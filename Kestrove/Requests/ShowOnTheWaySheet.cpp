@@ -28,7 +28,7 @@ Task<void> sendOnTheWayTitle(QPointer<AppModel> model, QPointer<ShowOnTheWayShee
 {
     auto store = model ? model->store() : nullptr;
     if (!store) {
-        if (sheet) sheet->failed(std::nullopt);
+        if (sheet) sheet->failed();
         co_return;
     }
     std::exception_ptr failure;
@@ -48,10 +48,8 @@ Task<void> sendOnTheWayTitle(QPointer<AppModel> model, QPointer<ShowOnTheWayShee
         if (sheet) sheet->refused(refusal->message);
         co_return;
     }
-    // The read-only sample is told in the sheet; anything else the way every sheet reports it.
-    const auto readOnly = readOnlyRefusal(failure);
-    if (sheet) sheet->failed(readOnly);
-    if (!readOnly && model) reportSheetFailure(failure, *model);
+    if (sheet) sheet->failed();
+    if (model) reportSheetFailure(failure, *model);
 }
 
 } // namespace
@@ -126,7 +124,6 @@ void ShowOnTheWaySheet::showIt()
     const auto title = onTheWayTitle(title_->text().toStdString());
     if (!title) return;
     setSending(true);
-    setSheetRefusal(std::nullopt);
     refusal_->hide();
     note_->show();
     titleFrame_->setRefused(false);
@@ -154,10 +151,9 @@ void ShowOnTheWaySheet::refused(std::string message)
     title_->setFocus();
 }
 
-void ShowOnTheWaySheet::failed(std::optional<std::string> sheetRefusal)
+void ShowOnTheWaySheet::failed()
 {
     setSending(false);
-    setSheetRefusal(sheetRefusal);
     refresh();
     fitHeight();
 }

@@ -43,7 +43,7 @@ public:
     // The send's ends (the send task calls them).
     void sent();
     void refused(std::string message);
-    void failed(std::optional<std::string> sheetRefusal);
+    void failed();
 
 private:
     void refresh();

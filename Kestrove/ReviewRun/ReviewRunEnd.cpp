@@ -1,6 +1,7 @@
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
@@ -175,7 +176,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
 
     statement_ = new StatementView(signWidget);
     sign->addWidget(statement_);
-    sign->addSpacing(26);
+    sign->addSpacing(32);
 
     wayOn_ = new QWidget(signWidget);
     wayOn_->setObjectName(QStringLiteral("wayOn"));
@@ -194,8 +195,8 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     back_ = new KeyedButton(PrimaryButtonStyle{}, std::string(Copy::ReviewRun::backToBrief), "\u21A9",
                             Palette::onAccent, 0.55, "Return", wayOn_);
     back_->setObjectName(QStringLiteral("backToBrief"));
-    back_->setDefault(true);
-    back_->setAutoDefault(true);
+    // Return from anywhere in the window, not only with the button focused.
+    makeDefaultAction(*back_);
     buttons->addWidget(undo_);
     buttons->addWidget(back_);
     way->addLayout(buttons);

@@ -97,6 +97,8 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::si
             },
             card_.sheet().model().executor(), names);
         nameField_->setObjectName(QStringLiteral("fieldName"));
+        // A blank or taken name, or a refused one, shows the field's name again at once.
+        nameField_->setRefusalRestores(true);
         column->addWidget(nameField_);
     } else {
         auto* name = new ThemedLabel(qt(field_.name), P::text1, names);

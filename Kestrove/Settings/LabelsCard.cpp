@@ -16,6 +16,7 @@
 #include "Kestrove/Settings/SettingsCardRows.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Copy/CopyProjectBrief.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -215,6 +216,8 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
             },
             card_.sheet().model().executor(), this);
         nameField_->setObjectName(QStringLiteral("labelName"));
+        // A blank or taken name, or a refused one, shows the stored name again at once.
+        nameField_->setRefusalRestores(true);
         line->addWidget(nameField_, 1, Qt::AlignVCenter);
     } else {
         dot_ = new LabelsCardDot(label_.colour, this);
@@ -230,6 +233,12 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
     line->addWidget(forPeople_, 0, Qt::AlignVCenter);
     forAgents_ = labelsCardMarker(Copy::ProjectSettings::defaultForAgents, Copy::Labels::defaultLabelHint, this);
     line->addWidget(forAgents_, 0, Qt::AlignVCenter);
+    count_ = new ThemedLabel({}, Tokens::Palette::text3, this);
+    count_->setObjectName(QStringLiteral("labelTaskCount"));
+    count_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    count_->setFixedWidth(36);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(count_, 0, Qt::AlignVCenter);
 
     if (canEdit) {
         menu_ = cardRowMenuButton({}, {}, this);
@@ -286,7 +295,7 @@ void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCou
     }
     if (nameField_) {
         nameField_->setValue(label_.name);
-        const QString fieldName = qt("Name of the " + label_.name + " label");
+        const QString fieldName = qt("Name of " + label_.name + " label");
         nameField_->setAccessibleName(fieldName);
         nameField_->lineEdit()->setAccessibleName(fieldName);
     }
@@ -294,6 +303,11 @@ void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCou
     if (plainName_) plainName_->setText(qt(label_.name));
     forPeople_->setVisible(label_.defaultForPeople);
     forAgents_->setVisible(label_.defaultForAgents);
+    const std::int64_t count = card_.taskCount(label_.id);
+    count_->setText(QString::number(count));
+    count_->setColour(count == 0 ? Tokens::Palette::text4 : Tokens::Palette::text3);
+    count_->setToolTip(qt(Copy::ProjectBrief::taskCountLine(count)));
+    count_->setAccessibleName(count_->toolTip());
     if (menu_) {
         const auto face = labelRowMenuFace(label_, index, labelCount);
         menu_->setToolTip(qt(face.tooltip));
@@ -354,6 +368,12 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
         rebuild();
     else
         placeRows(before);
+}
+
+std::int64_t LabelsCard::taskCount(std::int64_t labelId) const
+{
+    const auto found = counts_.find(labelId);
+    return found == counts_.end() ? 0 : found->second;
 }
 
 void LabelsCard::rebuild()

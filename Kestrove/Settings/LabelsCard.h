@@ -45,6 +45,8 @@ public:
 
     const TaskLabel& label() const noexcept { return label_; }
     InlineValueField* nameField() const noexcept { return nameField_; }
+    // How many of the Project's Tasks carry the label.
+    ThemedLabel* countLabel() const noexcept { return count_; }
     QToolButton* colourButton() const noexcept { return colour_; }
     QToolButton* menuButton() const noexcept { return menu_; }
     QMenu* colourMenu() const;
@@ -66,6 +68,7 @@ private:
     ThemedLabel* plainName_ = nullptr;
     ThemedLabel* forPeople_ = nullptr;
     ThemedLabel* forAgents_ = nullptr;
+    ThemedLabel* count_ = nullptr;
     QAction* moveUp_ = nullptr;
     QAction* moveDown_ = nullptr;
     QAction* useForNew_ = nullptr;
@@ -89,6 +92,8 @@ public:
 
     bool adding() const noexcept { return adding_; }
     const std::vector<TaskLabel>& labels() const noexcept { return labels_; }
+    // The Tasks that carry the label; 0 for one the counts do not list.
+    std::int64_t taskCount(std::int64_t labelId) const;
     StyledButton* addButton() const noexcept { return addButton_; }
     // The new-label row, kept while it closes; hidden once closed.
     QWidget* newLabelRow() const noexcept { return newRow_; }

@@ -158,7 +158,7 @@ const std::vector<SettingsPaneInfo>& settingsPanes()
         {SettingsTab::account, "Account", "person.crop.circle", QSize(520, 480), true, false, &makeAccountSettingsPane},
         {SettingsTab::brief, Copy::BriefSettings::brief, "sunrise", QSize(520, 380), true, false,
          &makeBriefSettingsPane},
-        {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 680), true, false,
+        {SettingsTab::company, Copy::Company::company, "building.2", QSize(620, 600), true, false,
          &makeCompanySettingsPane},
         {SettingsTab::ai, Copy::AI::title, "chart.line.uptrend.xyaxis", QSize(760, 720), true, true,
          &makeAIUsageSettingsPane},

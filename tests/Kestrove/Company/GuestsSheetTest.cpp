@@ -124,10 +124,17 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sheet.face().list, GuestsListState::empty);
     EXPECT_FALSE(sheet.emailField()->lineEdit()->hasFocus()) << "not focused on appearance";
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Invite guest"));
+    QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("   "));
+    QTest::keyClick(sheet.emailField()->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_TRUE(sheet.isVisible()) << "Return in a blank field does nothing";
+    EXPECT_EQ(transport->requests(HTTPMethod::post, guestsPath).size(), 0u);
+    sheet.emailField()->lineEdit()->clear();
     QTest::keyClicks(sheet.emailField()->lineEdit(), QStringLiteral("  gil@example.com "));
     QTest::keyClick(sheet.emailField()->lineEdit(), Qt::Key_Return);
     sheet.invite();
     run();
+    EXPECT_TRUE(sheet.isVisible()) << "Return invites and leaves the sheet open for the code";
     ASSERT_EQ(transport->requests(HTTPMethod::post, guestsPath).size(), 1u);
     EXPECT_EQ(sentBody(HTTPMethod::post, guestsPath)["email_address"], "gil@example.com");
     EXPECT_EQ(sheet.inviteButton()->text(), QStringLiteral("Inviting"));
@@ -137,6 +144,7 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     ASSERT_TRUE(transport->respond(HTTPMethod::get, guestsPath, 200, "{\"invitations\":[" + encodeJSON(gil) + "]}"));
     run();
     ASSERT_NE(sheet.plate(), nullptr);
+    EXPECT_TRUE(sheet.plate()->isVisible());
     EXPECT_EQ(sheet.plate()->codeLabel()->text(), QStringLiteral("GUES-T123"));
     EXPECT_EQ(sheet.emailField()->text(), QString());
     EXPECT_TRUE(toastTexts().empty());

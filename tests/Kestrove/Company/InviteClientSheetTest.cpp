@@ -196,6 +196,54 @@ TEST_F(InviteClientSheetTest, ARefusalOfThePortalGoesToAToastAndLeavesNothingInT
     EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("Cy Moss"));
 }
 
+TEST_F(InviteClientSheetTest, TheHeadingAndTheButtonFollowThePortalAsTheStoreChanges)
+{
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    EXPECT_EQ(sheet.title(), nullptr);
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+    IdTable<ProjectConcourse> portals;
+    portals[12] = clientSheetPortal(false, 0);
+    model->store()->setProjectConcourse(portals);
+    ASSERT_NE(sheet.title(), nullptr);
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
+                    ->text()
+                    .contains(QStringLiteral("Their email goes when you open Beacon.")));
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Invite"));
+    portals[12] = clientSheetPortal(true, 1);
+    model->store()->setProjectConcourse(portals);
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
+                    ->text()
+                    .contains(QStringLiteral("can see it now.")));
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+}
+
+TEST_F(InviteClientSheetTest, EscapeWaitsForTheSendAndARefusalAfterTheSheetWentIsStillShown)
+{
+    withPortal(clientSheetPortal(true, 0));
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    fill(sheet);
+    QTest::keyClick(sheet.emailField(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(sheet.sending()) << "Return sends";
+    EXPECT_EQ(transport->requests(HTTPMethod::post, clientPeoplePath).size(), 1u);
+    QTest::keyClick(sheet.emailField(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible()) << "Escape waits while the invitation is sent";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("on_the_team", "Cy is on the team.")));
+    run();
+    EXPECT_TRUE(sheet.emailRefusal()->isVisibleTo(&sheet));
+    EXPECT_TRUE(toastTexts().empty());
+
+    sheet.send();
+    run();
+    delete &sheet;
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("on_the_team", "Cy is on the team.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Cy is on the team."}) << "no sheet to show it in";
+}
+
 TEST_F(InviteClientSheetTest, TheCardLoadsTheLogoOnlyWhenThereIsOneAndAgainAfterAnUpload)
 {
     withPortal(std::nullopt);

@@ -5,10 +5,13 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -149,6 +152,47 @@ TEST_F(InlineValueFieldWidget, RefusedAfterLeavingPutsBackTheValue)
     executor->runUntilIdle();
     EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
     EXPECT_EQ(field->lineEdit()->text(), "Berlin");
+}
+
+TEST_F(InlineValueFieldWidget, ReturnCommitsAndGoesNoFurther)
+{
+    QDialog dialog;
+    auto* button = new QPushButton(QStringLiteral("Done"), &dialog);
+    button->setDefault(true);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    auto* field = new InlineValueField("Berlin", "Add a value", 20, "Region",
+                                       [this](std::string text) { return answer(&sent, takes, std::move(text)); },
+                                       executor, &dialog);
+    dialog.show();
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setText("Paris");
+
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    override.ignore();
+    QApplication::sendEvent(field->lineEdit(), &override);
+    EXPECT_TRUE(override.isAccepted()) << "the window's default action does not take the key";
+
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    executor->runUntilIdle();
+    EXPECT_EQ(sent, std::vector<std::string>{"Paris"});
+    EXPECT_EQ(pressed, 0) << "the dialog's default button is not pressed";
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(InlineValueFieldWidget, ARefusalCanPutTheValueBackWhileTheUserIsInTheField)
+{
+    takes = false;
+    for (const bool restores : {false, true}) {
+        auto field = make("Berlin");
+        field->setRefusalRestores(restores);
+        focus(*field, true);
+        field->lineEdit()->setText("Paris");
+        press(*field, Qt::Key_Return);
+        executor->runUntilIdle();
+        EXPECT_TRUE(field->focused());
+        EXPECT_EQ(field->lineEdit()->text(), restores ? "Berlin" : "Paris") << restores;
+    }
 }
 
 TEST_F(InlineValueFieldWidget, EscapePutsBackTheValueAndSendsNothing)

@@ -76,11 +76,13 @@ TEST(BoardSectionModelTest, StagesCardsAndTheTimelineFollowTheRecord)
     EXPECT_FALSE(app::boardSectionFace(project, true, false).timelineGroup) << "both values are needed";
     project.timelineCompleted = true;
     face = app::boardSectionFace(project, true, false);
-    EXPECT_TRUE(face.labelsCard) << "a label list, even an empty one, shows its card";
+    EXPECT_FALSE(face.labelsCard) << "an empty label list shows no card";
     EXPECT_TRUE(face.fieldsCard) << "an empty fields list still shows its card";
     EXPECT_TRUE(face.timelineGroup);
     EXPECT_FALSE(face.inReview);
     EXPECT_TRUE(face.completed);
+    project.labels = std::vector<TaskLabel>{TaskLabel{}};
+    EXPECT_TRUE(app::boardSectionFace(project, true, false).labelsCard);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "Kestrove/Requests/RequestDecisionModel.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
@@ -83,17 +82,6 @@ TEST(RequestDecisionModel, EachSheetKeepsItsOwnRefusalAndClosesForAMovedRequest)
     for (const auto& item : cases)
         EXPECT_EQ(app::requestFailureWay(item.decision, item.refusal), item.way)
             << app::rawValue(item.decision) << " " << (item.refusal ? static_cast<int>(item.refusal->field) : -1);
-}
-
-TEST(RequestDecisionModel, OnlyTheSampleRefusalIsReadOnly)
-{
-    const auto refusal = [](std::string code) {
-        return std::make_exception_ptr(WorkspaceError::api(APIError(422, std::move(code), "Sample data is read-only.")));
-    };
-    EXPECT_EQ(app::readOnlyRefusal(refusal(std::string(SampleTransport::readOnlyCode))),
-              std::optional<std::string>("Sample data is read-only."));
-    EXPECT_FALSE(app::readOnlyRefusal(refusal("reason_missing")));
-    EXPECT_FALSE(app::readOnlyRefusal(std::make_exception_ptr(std::runtime_error("offline"))));
 }
 
 TEST(RequestDecisionModel, CandidatesAreOpenTasksWithTheSimilarOneFirst)

@@ -73,7 +73,7 @@ TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSend
     detail.client = TaskClient{};
     detail.client->title = "Quicker gate changes";
     model->store()->setTaskDetails({{5, detail}});
-    QPointer<app::JoinRequestSheet> sheet = active(app::showJoinWithTaskSheet(*model, request, window.get()));
+    QPointer<app::JoinRequestSheet> sheet = active(app::showJoinWithTaskSheet(*model, request, requestSheetProject(), window.get()));
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Join with a Task"));
     EXPECT_EQ(rowIds(*sheet), (std::vector<std::string>{"KV-5", "KV-1"}));
     EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Show gate changes sooner"));
@@ -113,7 +113,7 @@ TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSend
 TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheTitle)
 {
     QPointer<app::JoinRequestSheet> sheet =
-        active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), window.get()));
+        active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
     sheet->titleField()->selectAll();
     QTest::keyClicks(sheet->titleField(), QStringLiteral("My title"));
     row(*sheet, 1)->click();
@@ -141,7 +141,8 @@ TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheT
 TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalInPlace)
 {
     QPointer<app::RequestMessageSheet> sheet = active(static_cast<app::RequestMessageSheet*>(
-        app::showRequestDecisionSheet(*model, app::RequestDecision::ask, requestSheetRequest(), window.get())));
+        app::showRequestDecisionSheet(*model, app::RequestDecision::ask, requestSheetRequest(),
+                                      requestSheetProject(), window.get())));
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
     EXPECT_EQ(QApplication::focusWidget(), sheet->editor());
     EXPECT_TRUE(sheet->placeholder()->isVisibleTo(sheet));
@@ -177,7 +178,7 @@ TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalIn
 TEST_F(RequestDecisionSheetTest, AMovedRequestClosesTheSheetAndReloadsTheRequestThenTheList)
 {
     QPointer<app::RequestMessageSheet> sheet =
-        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), window.get()));
+        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Decline with a reason"));
     sheet->editor()->setPlainText(QStringLiteral("\n  Not this year. \n"));
     sheet->confirmButton()->click();
@@ -194,31 +195,30 @@ TEST_F(RequestDecisionSheetTest, AMovedRequestClosesTheSheetAndReloadsTheRequest
     EXPECT_EQ(transport->requests(HTTPMethod::get, "projects/12/concourse_requests").size(), 1U);
 }
 
-TEST_F(RequestDecisionSheetTest, SampleDataRefusesInPlaceAndAnAnswerAfterCloseIsDropped)
+TEST_F(RequestDecisionSheetTest, SampleDataIsToldByItsToastAndAnAnswerAfterCloseIsDropped)
 {
     QPointer<app::RequestMessageSheet> sheet =
-        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), window.get()));
+        active(app::showDeclineRequestSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
     QTest::keyClicks(sheet->editor(), QStringLiteral("Not now"));
     sheet->confirmButton()->click();
     run();
     refuse(HTTPMethod::post, "concourse_requests/81/decline", SampleTransport::readOnlyCode,
            SampleTransport::readOnlyMessage);
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet));
-    EXPECT_EQ(sheet->sheetRefusal()->message(), app::qt(SampleTransport::readOnlyMessage));
+    EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->editorFrame()->refused());
-    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{std::string(SampleTransport::readOnlyMessage)});
     EXPECT_TRUE(sheet->confirmButton()->isEnabled());
 
     sheet->confirmButton()->click();
     run();
-    EXPECT_FALSE(sheet->sheetRefusal()->isVisibleTo(sheet));
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
     answerRequest("concourse_requests/81/decline", requestSheetRequest());
     answerHeldReads();
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Declined. Elena can see why."});
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{std::string(SampleTransport::readOnlyMessage),
+                                                      "Declined. Elena can see why."}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
@@ -142,8 +143,7 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 422,
                        R"({"error":{"code":"sample_read_only","message":"Sample data is read-only."}})");
     run();
-    EXPECT_TRUE(model->toasts().empty());
-    EXPECT_EQ(detail->acceptRefusal(), QStringLiteral("Sample data is read-only.")) << "told in place";
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Sample data is read-only."}) << "the sample's lock toast";
     EXPECT_FALSE(detail->accepting());
     EXPECT_TRUE(detail->button(RequestAction::accept)->isEnabledTo(&host));
     EXPECT_TRUE(transport->requests(HTTPMethod::get, "concourse_requests/1").empty()) << "nothing reloaded";
@@ -153,7 +153,6 @@ TEST_F(RequestDetailTest, ARefusedAcceptIsReportedAndAMovedRequestIsReloaded)
     transport->respond(HTTPMethod::post, "concourse_requests/1/accept", 409,
                        R"({"error":{"code":"request_moved","message":"Someone answered it already."}})");
     run();
-    EXPECT_TRUE(detail->acceptRefusal().isEmpty()) << "the next accept clears it";
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "concourse_requests/1"));
     transport->respond(HTTPMethod::get, "concourse_requests/1", 200,
                        requestJSON(requestFixture(1, DetailState::declined, "2026-03-05T09:00:00Z")));
@@ -171,6 +170,10 @@ TEST_F(RequestDetailTest, JoinAskAndDeclineOpenTheirSheetAndClearTheDecisionWhen
     auto sheets = detail->findChildren<app::RequestSheetFrame*>();
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets[0]->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
+    auto* ask = dynamic_cast<app::RequestMessageSheet*>(sheets[0]);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->hint()->text().endsWith(QStringLiteral("Anyone from Harbour Hotels can answer.")))
+        << "the detail's own Project, not yet in the store, names the client";
     detail->button(RequestAction::decline)->click();
     EXPECT_EQ(detail->findChildren<app::RequestSheetFrame*>().size(), 1) << "one sheet at a time";
     sheets[0]->reject();

@@ -5,7 +5,6 @@
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/ShareRows.h"
 #include "Kestrove/Requests/ShareWithClientSheet.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -85,9 +84,6 @@ TEST_F(RequestSheetsGallery, DecisionSheets)
         decline->editor()->setPlainText(QStringLiteral("We are keeping the boards as they are this season."));
         decline->failed(std::string("Say why it isn't going ahead."));
         shoot(*decline, QStringLiteral("decline-refused"), appearance);
-        decline->failed(std::nullopt);
-        decline->setSheetRefusal(std::string(SampleTransport::readOnlyMessage));
-        shoot(*decline, QStringLiteral("decline-sample"), appearance);
     }
 }
 
@@ -110,9 +106,6 @@ TEST_F(RequestSheetsGallery, ShareSheets)
         sheet.pictureToggle()->click();
         sheet.tryField()->setText(QStringLiteral("boards on test"));
         sheet.failed(ConcourseRefusal::of(ConcourseRefusal::Field::tryURL, "Use a whole web address, with https://."));
-    });
-    shootShare(QStringLiteral("share-sample"), requestSheetShare(), [](app::ShareWithClientSheet& sheet) {
-        sheet.setSheetRefusal(std::string(SampleTransport::readOnlyMessage));
     });
     shootShare(QStringLiteral("share-failed"), std::nullopt, [](app::ShareWithClientSheet& sheet) {
         sheet.draftFailed();

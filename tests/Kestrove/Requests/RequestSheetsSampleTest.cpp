@@ -16,10 +16,11 @@
 namespace kestrove::test {
 namespace {
 
-// The sample workspace answers every change with its read-only refusal; each sheet shows it.
+// The sample workspace answers every change with its read-only refusal; each sheet stays open and
+// the refusal is the model's lock toast, which outlives the sheet.
 class RequestSheetsSampleTest : public SampleGalleryTest {};
 
-TEST_F(RequestSheetsSampleTest, TheShareSheetShowsTheSampleShareAndItsRefusalInPlace)
+TEST_F(RequestSheetsSampleTest, TheShareSheetShowsTheSampleShareAndItsRefusalAsTheLockToast)
 {
     auto sheet = std::make_unique<app::ShareWithClientSheet>(*model, app::ShareRequest{24, 1});
     sheet->show();
@@ -29,12 +30,11 @@ TEST_F(RequestSheetsSampleTest, TheShareSheetShowsTheSampleShareAndItsRefusalInP
     sheet->primaryButton()->click();
     settle(50);
     EXPECT_FALSE(sheet->sending());
-    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet.get()));
-    EXPECT_EQ(sheet->sheetRefusal()->message(), app::qt(SampleTransport::readOnlyMessage));
-    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{std::string(SampleTransport::readOnlyMessage)});
 }
 
-TEST_F(RequestSheetsSampleTest, ADecisionSheetShowsTheSampleRefusalInPlace)
+TEST_F(RequestSheetsSampleTest, ADecisionSheetTellsTheSampleRefusalByTheLockToast)
 {
     start(model->store()->loadConcourseRequest(128));
     run();
@@ -43,14 +43,13 @@ TEST_F(RequestSheetsSampleTest, ADecisionSheetShowsTheSampleRefusalInPlace)
     QWidget window;
     window.show();
     QPointer<app::RequestMessageSheet> sheet =
-        app::showAskClientSheet(*model, requests.at(128), &window);
+        app::showAskClientSheet(*model, requests.at(128), ProjectDetail{}, &window);
     sheet->editor()->setPlainText(QStringLiteral("Which boards?"));
     sheet->confirmButton()->click();
     settle(50);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet));
-    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{std::string(SampleTransport::readOnlyMessage)});
 }
 
 } // namespace

@@ -201,9 +201,8 @@ TEST_F(ShareWithClientSheetTest, HeadlineAndTryAddressRefusalsShowInPlaceAndGoOn
     sheet->secondaryButton()->click();
     run();
     refuse(HTTPMethod::patch, shareSheetPath, SampleTransport::readOnlyCode, SampleTransport::readOnlyMessage);
-    EXPECT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->tryRefusal()->isVisibleTo(sheet));
-    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{std::string(SampleTransport::readOnlyMessage)});
 }
 
 TEST_F(ShareWithClientSheetTest, ADraftThatFailsWithNoShareSaysSoAndIsReported)

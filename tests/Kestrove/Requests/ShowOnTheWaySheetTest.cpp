@@ -114,19 +114,16 @@ TEST_F(ShowOnTheWaySheetTest, ARefusedTitleShowsUnderTheFieldUntilEditedAndOther
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->sending());
     EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("xy")) << "what was typed stays";
-    ASSERT_TRUE(sheet->sheetRefusal()->isVisibleTo(sheet.get())) << "the sample's refusal shows in place";
-    EXPECT_EQ(sheet->sheetRefusal()->message(), QStringLiteral("Sample data is read-only."));
-    EXPECT_TRUE(model->toasts().empty());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Sample data is read-only."}) << "the sample's lock toast";
     EXPECT_TRUE(sheet->showButton()->isEnabled());
 
     sheet->showIt();
     run();
-    EXPECT_FALSE(sheet->sheetRefusal()->isVisibleTo(sheet.get()));
     transport->respond(HTTPMethod::patch, "tasks/4201/concourse_visibility", 500,
                        R"({"error":{"code":"server_error","message":"Broken"}})");
     run();
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Broken"});
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Sample data is read-only.", "Broken"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
@@ -89,6 +90,11 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(view->route()->currentRow(), nullptr);
     EXPECT_EQ(view->route()->content().place, "3 of 3");
     EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
+    EXPECT_TRUE(app::isDefaultAction(*view->end()->backButton())) << "Return goes back to the brief";
+    const auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
+    const auto* wayOn = view->end()->findChild<QWidget*>(QStringLiteral("wayOn"));
+    ASSERT_TRUE(statement && wayOn);
+    EXPECT_EQ(wayOn->geometry().top() - statement->geometry().bottom() - 1, 32);
 
     press(Qt::Key_Escape);
     EXPECT_EQ(model->reviewRun(), nullptr);

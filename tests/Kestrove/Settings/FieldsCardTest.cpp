@@ -5,6 +5,7 @@
 #include "Kestrove/Settings/FieldsCard.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,12 +52,16 @@ TEST_F(FieldsCardTest, RowsOfferOptionsOnlyForSelectAndARenameToATakenNameIsNotS
     EXPECT_FALSE(estimateItems.at(1)->isEnabled()) << "Move down on the last row";
 
     auto* name = fields->rows().at(1)->nameField()->lineEdit();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     name->setFocus();
     name->setText(QStringLiteral(" size "));
     QTest::keyClick(name, Qt::Key_Return);
     run();
     EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/fields/2"), 0U);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another field has that name."});
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the field";
+    EXPECT_EQ(name->text(), QStringLiteral("Estimate")) << "the field's name is back while still in the field";
 
     estimateItems.at(0)->trigger();
     run();
@@ -114,6 +119,21 @@ TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyp
     ASSERT_EQ(editor(), sheetShown) << "the sheet stays open";
     EXPECT_TRUE(sheetShown->primaryButton()->isEnabled());
     EXPECT_EQ(sheetShown->input().name, "  Effort ");
+}
+
+TEST_F(FieldsCardTest, ReturnOnATakenNewNameRefusesItOnce)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->addButton()->click();
+    auto* sheetShown = editor();
+    ASSERT_TRUE(sheetShown);
+    QTest::keyClicks(sheetShown->nameField()->lineEdit(), QStringLiteral("size"));
+    QTest::keyClick(sheetShown->nameField()->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another field has that name."});
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/17/fields"), 0U);
+    EXPECT_EQ(editor(), sheetShown);
 }
 
 TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)

@@ -4,10 +4,13 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Settings/LabelsCard.h"
+#include "Kestrove/Controls/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSequentialAnimationGroup>
@@ -115,11 +118,20 @@ TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameRet
 
     auto* field = card()->rows().at(0)->nameField();
     ASSERT_TRUE(field);
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     field->lineEdit()->setFocus();
     field->lineEdit()->setText(QStringLiteral(" IDEA "));
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     run();
     EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/labels/1"), 0U) << "a taken name is not sent";
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the field";
+    EXPECT_TRUE(field->focused());
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("Bug")) << "the stored name is back while still in the field";
+    field->lineEdit()->setText(QStringLiteral("  "));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("Bug")) << "a blank name puts the stored one back";
 
     field->lineEdit()->setText(QStringLiteral("Defect"));
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
@@ -131,6 +143,39 @@ TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameRet
     sheet->setFocus();
     run();
     EXPECT_EQ(card()->rows().at(0)->nameField()->lineEdit()->text(), QStringLiteral("Bug"));
+}
+
+TEST_F(LabelsCardTest, EachRowCountsTheTasksThatCarryItsLabel)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    const auto task = [](std::int64_t id, std::optional<TaskLabel> label) {
+        TaskSummary summary;
+        summary.id = id;
+        summary.label = std::move(label);
+        return summary;
+    };
+    IdTable<std::vector<TaskSummary>> lists;
+    lists[17] = {task(1, three()[0]), task(2, three()[1]), task(3, three()[1]), task(4, std::nullopt)};
+    model->store()->setTaskLists(lists);
+    run();
+    struct Case {
+        std::size_t row;
+        const char* text;
+        const char* tooltip;
+        ThemedColor colour;
+    };
+    for (const auto& c : {Case{0, "1", "1 Task", Tokens::Palette::text3}, Case{1, "2", "2 Tasks", Tokens::Palette::text3},
+                          Case{2, "0", "0 Tasks", Tokens::Palette::text4}}) {
+        auto* count = card()->rows().at(c.row)->countLabel();
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(count->toolTip(), QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(count->accessibleName(), QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(count->colour(), c.colour) << c.tooltip << ": a 0 is faint";
+        EXPECT_EQ(count->width(), 36);
+    }
+    EXPECT_EQ(card()->rows().at(1)->nameField()->lineEdit()->accessibleName(), QStringLiteral("Name of Chore label"));
 }
 
 TEST_F(LabelsCardTest, TheOwnColourSendsNothingAndDeletingAsksFirst)

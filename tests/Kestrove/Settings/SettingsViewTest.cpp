@@ -144,6 +144,7 @@ TEST_F(SettingsViewTest, AMeasuredRoomResizesThePanesOnceAndOnlyWhenItChanges)
     EXPECT_EQ(view.pane(SettingsTab::agents)->height(), 360);
     view.roomReader().report(1200);
     EXPECT_EQ(view.pane(SettingsTab::agents)->size(), QSize(560, 700)) << "a taller screen gives the height back";
+    EXPECT_EQ(view.pane(SettingsTab::company)->size(), QSize(620, 600));
     run();
 }
 
