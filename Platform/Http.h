@@ -54,7 +54,7 @@ struct HttpRequestOptions {
     std::chrono::milliseconds noProgressTimeout{20000};
     std::chrono::milliseconds connectTimeout{20000};
     // Fails the exchange when it has not ended this long after it began, however steadily bytes move.
-    std::optional<std::chrono::milliseconds> totalTimeout;
+    std::optional<std::chrono::milliseconds> totalTimeout{};
     // Off: a redirect is the answer, never followed (for addresses an outside party chose).
     bool followRedirects = true;
     // Raising it from any thread ends the exchange promptly with HttpError::Kind::cancelled.
