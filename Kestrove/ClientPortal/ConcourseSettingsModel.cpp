@@ -117,6 +117,12 @@ std::optional<std::string> nameRowCommit(const std::string& text, const std::str
     return trimmed;
 }
 
+std::optional<std::string> logoSizeRefusal(std::optional<std::uint64_t> size)
+{
+    if (size && *size > static_cast<std::uint64_t>(ConcourseLogo::maxBytes)) return std::string(C::logoRule);
+    return std::nullopt;
+}
+
 RowPadding logoRowPadding(bool hasLogo, bool refused)
 {
     if (!hasLogo) return {12, 12};

@@ -2,6 +2,7 @@
 
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
+#include "Kestrove/ClientPortal/ConcourseSettingsModel.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
@@ -51,24 +52,36 @@ Task<void> uploadLogo(QPointer<AppModel> model, QPointer<LogoRow> row, std::stri
 
 // A regular file only, at most one byte past the limit, off the GUI thread: a pipe or a device
 // dropped on the row could otherwise hold the app or grow without end.
-std::variant<std::string, ImportReadFailure> readLogoFileOffMain(std::string path)
+struct LogoFileRead {
+    std::variant<std::string, ImportReadFailure> bytes;
+    std::optional<std::uint64_t> size;
+};
+
+LogoFileRead readLogoFileOffMain(std::string path)
 {
-    return readRegularFile(path, ConcourseLogo::maxBytes);
+    LogoFileRead read{readRegularFile(path, ConcourseLogo::maxBytes), std::nullopt};
+    if (const auto* bytes = std::get_if<std::string>(&read.bytes)) {
+        read.size = bytes->size();
+    } else if (std::get<ImportReadFailure>(read.bytes).reason == ImportReadFailure::Reason::tooLarge) {
+        read.size = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(path)).size());
+    }
+    return read;
 }
 
 Task<void> readAndUploadLogo(QPointer<AppModel> model, QPointer<LogoRow> row, std::string path)
 {
     auto read = co_await offMain(&readLogoFileOffMain, path);
     if (!row) co_return;
-    if (auto* failure = std::get_if<ImportReadFailure>(&read)) {
-        if (failure->reason == ImportReadFailure::Reason::tooLarge)
-            row->failReading(std::string(C::logoRule), {});
-        else
-            row->failReading(std::nullopt, Copy::TaskTransfer::couldNotRead(failure->detail));
+    if (auto refused = logoSizeRefusal(read.size)) {
+        row->failReading(std::move(refused), {});
+        co_return;
+    }
+    if (auto* failure = std::get_if<ImportReadFailure>(&read.bytes)) {
+        row->failReading(std::nullopt, Copy::TaskTransfer::couldNotRead(failure->detail));
         co_return;
     }
     const std::string filename = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    co_await uploadLogo(model, row, filename, std::move(std::get<std::string>(read)));
+    co_await uploadLogo(model, row, filename, std::move(std::get<std::string>(read.bytes)));
 }
 
 // The drop zone's face: arrow and words centred on a dashed outline that lights up under a drag.
