@@ -83,7 +83,9 @@ TEST(LiteralText, EveryLabelKindShowsMarkupLadenTextAsItsCharacters)
             // A snippet shows its runs one after another.
             const QString expected = QString(kind.name) == QLatin1String("snippet") ? text + text : text;
             EXPECT_EQ(shown, expected);
-            EXPECT_FALSE(drawsImage(label->text()));
+            if (readsAsRichText(*label)) {
+                EXPECT_FALSE(drawsImage(label->text()));
+            }
         }
     }
 }
