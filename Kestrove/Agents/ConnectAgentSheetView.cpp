@@ -53,6 +53,7 @@ QLabel* textLabel(const std::string& text, const char* name, const QFont& font, 
                   QWidget* parent)
 {
     auto* label = new QLabel(QString::fromStdString(text), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
     label->setWordWrap(true);

@@ -31,6 +31,7 @@
 #include "Kestrove/Views/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -614,7 +615,7 @@ void addBoardMenuEntries(QMenu& menu, const std::vector<BoardMenuEntry>& entries
         case BoardMenuEntry::Kind::action: {
             QAction* action = menu.addAction(qt(entry.title));
             action->setEnabled(entry.enabled && entry.kind == BoardMenuEntry::Kind::action);
-            if (!entry.help.empty()) action->setToolTip(qt(entry.help));
+            if (!entry.help.empty()) action->setToolTip(literalToolTip(qt(entry.help)));
             if (entry.checked) {
                 action->setCheckable(true);
                 action->setChecked(*entry.checked);

@@ -17,6 +17,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "KestroveKit/Copy/CopyAgentApps.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
@@ -622,7 +623,7 @@ bool TaskCard::event(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     for (const auto* item : drawnItems_) {
         if (item->help().isEmpty() || !item->geometry().contains(help->pos())) continue;
-        QToolTip::showText(help->globalPos(), item->help(), this, item->geometry());
+        QToolTip::showText(help->globalPos(), literalToolTip(item->help()), this, item->geometry());
         return true;
     }
     QToolTip::hideText();

@@ -215,6 +215,7 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
         auto* cell = new QWidget(board_);
         auto* stack = menuBarColumn(cell, 6);
         auto* title = new QLabel(qt(signal.title), cell);
+        title->setTextFormat(Qt::PlainText);
         title->setObjectName(QStringLiteral("signalTitle"));
         title->setFont(spacedBrandFont(BrandFace::medium, 8, 1.76));
         setInk(*title, withOpacity(toQColor(Tokens::Palette::white.dark), 0.6));

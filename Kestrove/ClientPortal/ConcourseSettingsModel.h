@@ -85,8 +85,8 @@ std::optional<std::string> nameRowCommit(const std::string& text, const std::str
 
 // ---- Logo --------------------------------------------------------------------------------------
 
-// The size check made before a logo file is read: the refusal's message for a file over 1 MiB,
-// none when it passes or its size is unknown.
+// The size check of a logo file: the refusal's message for a file over 1 MiB, none when it passes
+// or its size is unknown.
 std::optional<std::string> logoSizeRefusal(std::optional<std::uint64_t> size);
 RowPadding logoRowPadding(bool hasLogo, bool refused);
 // The tile's letter: the name's first character upper-cased; empty for an empty name.

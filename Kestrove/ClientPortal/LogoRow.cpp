@@ -2,20 +2,23 @@
 
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
+#include "Kestrove/ClientPortal/ConcourseSettingsModel.h"
 #include "Kestrove/ClientPortal/RefusalLine.h"
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectScreen/ImportFileReading.h"
 #include "Kestrove/Shell/AppFonts.h"
+#include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
+#include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractButton>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -25,7 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <filesystem>
+#include <variant>
 
 namespace kestrove::app {
 
@@ -45,6 +48,40 @@ Task<void> uploadLogo(QPointer<AppModel> model, QPointer<LogoRow> row, std::stri
         sent = co_await std::move(sending);
     }
     if (row) row->finishUpload(sent);
+}
+
+// A regular file only, at most one byte past the limit, off the GUI thread: a pipe or a device
+// dropped on the row could otherwise hold the app or grow without end.
+struct LogoFileRead {
+    std::variant<std::string, ImportReadFailure> bytes;
+    std::optional<std::uint64_t> size;
+};
+
+LogoFileRead readLogoFileOffMain(std::string path)
+{
+    LogoFileRead read{readRegularFile(path, ConcourseLogo::maxBytes), std::nullopt};
+    if (const auto* bytes = std::get_if<std::string>(&read.bytes)) {
+        read.size = bytes->size();
+    } else if (std::get<ImportReadFailure>(read.bytes).reason == ImportReadFailure::Reason::tooLarge) {
+        read.size = static_cast<std::uint64_t>(QFileInfo(QString::fromStdString(path)).size());
+    }
+    return read;
+}
+
+Task<void> readAndUploadLogo(QPointer<AppModel> model, QPointer<LogoRow> row, std::string path)
+{
+    auto read = co_await offMain(&readLogoFileOffMain, path);
+    if (!row) co_return;
+    if (auto refused = logoSizeRefusal(read.size)) {
+        row->failReading(std::move(refused), {});
+        co_return;
+    }
+    if (auto* failure = std::get_if<ImportReadFailure>(&read.bytes)) {
+        row->failReading(std::nullopt, Copy::TaskTransfer::couldNotRead(failure->detail));
+        co_return;
+    }
+    const std::string filename = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    co_await uploadLogo(model, row, filename, std::move(std::get<std::string>(read.bytes)));
 }
 
 // The drop zone's face: arrow and words centred on a dashed outline that lights up under a drag.
@@ -308,25 +345,18 @@ void LogoRow::upload(const std::string& path)
 {
     if (uploading_ || !model_) return;
     refusal_.reset();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (auto refused = logoSizeRefusal(error ? std::nullopt : std::optional<std::uint64_t>(size))) {
-        refusal_ = std::move(refused);
-        refresh();
-        return;
-    }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        refresh();
-        model_->showToast(file.errorString().toStdString(), Tone::error, "exclamationmark.octagon");
-        return;
-    }
-    const QByteArray read = file.readAll();
-    std::string bytes(read.constData(), static_cast<std::size_t>(read.size()));
+    // Busy from the reading on, so that a second file waits for this one.
     uploading_ = true;
     refresh();
-    const std::string filename = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    spawn(model_->executor(), uploadLogo(model_, QPointer<LogoRow>(this), filename, std::move(bytes)));
+    spawn(model_->executor(), readAndUploadLogo(model_, QPointer<LogoRow>(this), path));
+}
+
+void LogoRow::failReading(std::optional<std::string> refusal, const std::string& reason)
+{
+    uploading_ = false;
+    refusal_ = std::move(refusal);
+    refresh();
+    if (!refusal_ && model_) model_->showToast(reason, Tone::error, "exclamationmark.octagon");
 }
 
 void LogoRow::finishUpload(const ConcourseSent& sent)

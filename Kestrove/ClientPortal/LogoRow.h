@@ -1,8 +1,8 @@
 #pragma once
 
 // The brand card's logo row: the stored logo on a white tile with its file name and "Replace…",
-// or, without one, a drop zone that takes a dropped file or opens a file chooser. A file over
-// 1 MiB is refused before it is read; the refusal shows under the row.
+// or, without one, a drop zone that takes a dropped file or opens a file chooser. Only a regular
+// file is read, off the GUI thread; one over 1 MiB is refused, the refusal under the row.
 
 #include "Kestrove/ClientPortal/BrandRow.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
@@ -48,8 +48,10 @@ public:
 
     void setBrand(const ConcourseBrand& brand);
     void setLogo(const std::optional<QImage>& logo);
-    // Checks, reads and uploads the file at `path`.
+    // Reads the file at `path` off the GUI thread, then uploads it.
     void upload(const std::string& path);
+    // The reading gave nothing to upload: a refusal under the row, else `reason` as a toast.
+    void failReading(std::optional<std::string> refusal, const std::string& reason);
     void chooseFile();
     void finishUpload(const ConcourseSent& sent);
 

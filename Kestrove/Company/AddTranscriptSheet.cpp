@@ -45,9 +45,9 @@ ThemedColor transcriptStateInk(TranscriptStateColour colour)
     return P::positive;
 }
 
-TranscriptFileRead readTranscriptOffMain(std::filesystem::path path, std::uintmax_t limit)
+TranscriptFileRead readTranscriptOffMain(std::filesystem::path path)
 {
-    return readTranscriptFile(std::move(path), limit);
+    return readTranscriptFile(path);
 }
 
 Task<void> transcriptAddOp(std::shared_ptr<WorkspaceStore> store, NewCallTranscript transcript,
@@ -113,7 +113,7 @@ struct AddTranscriptSheet::Flows {
     static Task<void> read(QPointer<AddTranscriptSheet> sheet, std::filesystem::path path)
     {
         const std::string fileName = path.filename().string();
-        auto read = co_await offMain(&readTranscriptOffMain, std::move(path), transcriptFileByteLimit);
+        auto read = co_await offMain(&readTranscriptOffMain, std::move(path));
         if (sheet) sheet->takeRead(fileName, std::move(read));
     }
 
@@ -277,9 +277,6 @@ void AddTranscriptSheet::takeRead(const std::string& fileName, TranscriptFileRea
     reading_ = false;
     if (!model_) return;
     switch (read.outcome) {
-    case TranscriptFileRead::Outcome::tooLarge:
-        model_->showToast(std::string(TR::fileTooLarge), Tone::attention);
-        return;
     case TranscriptFileRead::Outcome::unreadable:
         model_->showToast(std::string(TR::fileNotRead) + read.error, Tone::error);
         return;

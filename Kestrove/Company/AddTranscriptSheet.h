@@ -1,8 +1,8 @@
 #pragma once
 
 // The sheet that hands a call transcript to the server: a meeting name, the text pasted or read
-// from a file, and the last four transcripts with their state. A file is read off the main thread
-// and refused above transcriptFileByteLimit; the add runs on after the sheet closes.
+// from a file, and the last four transcripts with their state. A file is read whole, off the main
+// thread; the add runs on after the sheet closes.
 
 #include "Kestrove/Company/AddTranscriptSheetModel.h"
 

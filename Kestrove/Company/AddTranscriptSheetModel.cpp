@@ -1,14 +1,11 @@
 #include "Kestrove/Company/AddTranscriptSheetModel.h"
 
 #include "Kestrove/Brief/TranscriptQueue.h"
+#include "Kestrove/ProjectScreen/ImportFileReading.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace kestrove::app {
 
@@ -55,37 +52,15 @@ std::optional<std::string> decodeTranscriptBytes(std::string_view bytes)
     return text;
 }
 
-TranscriptFileRead readTranscriptFile(std::filesystem::path path, std::uintmax_t limit)
+TranscriptFileRead readTranscriptFile(const std::filesystem::path& path)
 {
     TranscriptFileRead read;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        read.error = error.message();
+    auto bytes = readRegularFile(path.string());
+    if (auto* failure = std::get_if<ImportReadFailure>(&bytes)) {
+        read.error = std::move(failure->detail);
         return read;
     }
-    if (size > limit) {
-        read.outcome = TranscriptFileRead::Outcome::tooLarge;
-        return read;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        read.error = std::strerror(errno);
-        return read;
-    }
-    // The file may have grown since it was measured: read at most one byte past the limit.
-    std::string bytes(static_cast<std::size_t>(limit) + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        read.error = std::strerror(errno);
-        return read;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > limit) {
-        read.outcome = TranscriptFileRead::Outcome::tooLarge;
-        return read;
-    }
-    auto text = decodeTranscriptBytes(bytes);
+    auto text = decodeTranscriptBytes(std::get<std::string>(bytes));
     if (!text) {
         read.outcome = TranscriptFileRead::Outcome::notText;
         return read;

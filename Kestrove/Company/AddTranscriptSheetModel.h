@@ -1,7 +1,7 @@
 #pragma once
 
 // The add-transcript sheet's rules as plain functions: when it may add, what it sends, the name
-// a chosen file suggests, the file label, reading a transcript file (off the main thread, capped)
+// a chosen file suggests, the file label, reading a transcript file (off the main thread, whole)
 // and the faces of the recent transcripts.
 
 #include "KestroveKit/Records/CallTranscript.h"
@@ -15,9 +15,6 @@
 #include <vector>
 
 namespace kestrove::app {
-
-// Transcripts are text: a file larger than this is refused before it is read.
-inline constexpr std::uintmax_t transcriptFileByteLimit = 5 * 1024 * 1024;
 
 bool canAddTranscript(std::string_view content, bool adding);
 // The name trimmed of white space and line breaks (left out when that is empty), the content
@@ -34,14 +31,15 @@ std::string transcriptFileLabel(std::string_view fileName, std::string_view cont
 std::optional<std::string> decodeTranscriptBytes(std::string_view bytes);
 
 struct TranscriptFileRead {
-    enum class Outcome { text, tooLarge, unreadable, notText };
+    enum class Outcome { text, unreadable, notText };
     Outcome outcome = Outcome::unreadable;
     std::string text;
     // Why the file could not be read.
     std::string error;
 };
-// Blocking: run it off the main thread. Never reads more than `limit` bytes plus one.
-TranscriptFileRead readTranscriptFile(std::filesystem::path path, std::uintmax_t limit);
+// The whole of a regular file; a folder, a pipe or a device is unreadable. Blocking: run it off
+// the main thread.
+TranscriptFileRead readTranscriptFile(const std::filesystem::path& path);
 // The file picker's filter: plain text, Markdown, WebVTT and SRT.
 const std::string& transcriptFileFilter();
 

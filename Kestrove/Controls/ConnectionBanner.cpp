@@ -32,6 +32,7 @@ Task<void> refreshWorkspace(QPointer<AppModel> model)
 QLabel* bannerLabel(QWidget* parent, int pixelSize, bool semibold)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(pixelSize, semibold ? QFont::DemiBold : QFont::Normal));
     return label;
 }

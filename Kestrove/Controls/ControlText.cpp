@@ -49,8 +49,12 @@ void setInk(QWidget& widget, const QColor& colour)
 }
 
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
-    : QLabel(text, parent), colour_(colour)
+    : QLabel(parent), colour_(colour)
 {
+    // Names and messages from outside reach these labels: they never read as markup. A label
+    // that shows the app's own markup asks for rich text and escapes what it inserts.
+    setTextFormat(Qt::PlainText);
+    setText(text);
     // Inside a button a label would otherwise take the button's text role, not the one set here.
     setForegroundRole(QPalette::WindowText);
     applyColour();

@@ -134,6 +134,7 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
     stack->setSpacing(6);
     if (!options_.title.isEmpty()) {
         title_ = new QLabel(options_.title, this);
+        title_->setTextFormat(Qt::PlainText);
         title_->setFont(systemFont(11, QFont::Medium));
         stack->addWidget(title_);
     }

@@ -187,6 +187,7 @@ QWidget* keyHints(QWidget* parent)
         pair->setSpacing(5);
         pair->addWidget(new KeyHint(QString::fromUtf16(keys).toStdString(), footer));
         auto* label = new QLabel(QString::fromLatin1(words), footer);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(systemFont(12));
         setThemedInk(*label, ViewColor::text3);
         pair->addWidget(label);
@@ -274,6 +275,7 @@ void MentionPicker::addSection(const char* title, const std::vector<MentionCandi
     const int firstIndex = static_cast<int>(rows_.size());
     auto* column = static_cast<QVBoxLayout*>(content->layout());
     auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
+    header->setTextFormat(Qt::PlainText);
     header->setObjectName(QStringLiteral("mentionSectionHeader"));
     QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);

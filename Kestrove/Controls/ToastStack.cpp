@@ -29,6 +29,7 @@ namespace {
 QLabel* toastLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(pixelSize, weight));
     return label;
 }

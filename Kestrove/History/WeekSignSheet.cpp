@@ -132,6 +132,7 @@ StyledButton* secondaryButton(std::string_view text, const char* name, ControlSi
 QLabel* placeholderText(std::string_view text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(qt(text), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(name));
     label->setFont(systemFont(12));
     label->setAlignment(Qt::AlignCenter);

@@ -224,10 +224,12 @@ TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     title_ = new QLabel(header_);
+    title_->setTextFormat(Qt::PlainText);
     title_->setObjectName(QStringLiteral("viewerTitle"));
     title_->setFont(systemFont(13, QFont::DemiBold));
     title_->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     detail_ = new QLabel(header_);
+    detail_->setTextFormat(Qt::PlainText);
     detail_->setObjectName(QStringLiteral("viewerDetail"));
     detail_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
     detail_->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153);"));

@@ -1,11 +1,12 @@
 #include "Kestrove/Knowledge/AddSourceSheetModel.h"
 
-#include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/SourceIntake.h"
 #include "Platform/Text.h"
+
+#include <QUrl>
 
 namespace kestrove::app {
 
@@ -16,6 +17,13 @@ namespace {
 bool isBlank(std::string_view text)
 {
     return platform::trimmed(text).empty();
+}
+
+// Any scheme is taken: the link is only kept, and opening it later goes through the safe opener.
+bool isAddressWithScheme(std::string_view text)
+{
+    const QUrl url(QString::fromStdString(platform::trimmed(text)), QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
 }
 
 NewSource typedSource(const AddSourceFields& fields, SourceKind kind, std::string_view origin,
@@ -44,7 +52,7 @@ bool canAdd(const AddSourceFields& fields, const std::vector<PendingSourceFile>&
     case AddSourceMode::files: return !files.empty();
     case AddSourceMode::paste: return !isBlank(fields.title) && !isBlank(fields.content);
     case AddSourceMode::link:
-        return !isBlank(fields.title) && isOpenableLink(fields.link) && !isBlank(fields.content);
+        return !isBlank(fields.title) && isAddressWithScheme(fields.link) && !isBlank(fields.content);
     }
     return false;
 }

@@ -401,7 +401,7 @@ std::optional<std::string> richText(const std::filesystem::path& path, std::stri
 
 std::optional<std::string> fileBytes(const std::filesystem::path& path)
 {
-    auto read = readRegularFile(path.string(), sourceFileSizeLimit);
+    auto read = readRegularFile(path.string());
     if (auto* bytes = std::get_if<std::string>(&read)) return std::move(*bytes);
     return std::nullopt;
 }

@@ -15,8 +15,6 @@
 
 namespace kestrove::app {
 
-// Larger files are refused unread, so that a huge file cannot hold the app's memory or a worker.
-inline constexpr std::int64_t sourceFileSizeLimit = 32 * 1024 * 1024;
 // What one XML part of a zip container may inflate to.
 inline constexpr std::int64_t sourceZipPartLimit = 64 * 1024 * 1024;
 
@@ -40,8 +38,8 @@ struct SourceReadingOptions {
 std::string sourceFileName(const std::filesystem::path& path);
 
 // Reads one file by its name's extension (letter case ignored); none when it cannot be opened,
-// decoded or converted, when it is larger than sourceFileSizeLimit, or when it is not a regular
-// file (an RTFD bundle, a folder, is read as its TXT.rtf).
+// decoded or converted, or when it is not a regular file (an RTFD bundle, a folder, is read as its
+// TXT.rtf). The file is read whole.
 std::optional<SourceText> readSourceText(const std::filesystem::path& path, const SourceReadingOptions& options = {});
 
 // The length in minutes of a transcript in WebVTT or SubRip cue form, from the start of its last

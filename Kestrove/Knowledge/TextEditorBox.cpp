@@ -47,6 +47,7 @@ TextEditorBox::TextEditorBox(const QString& prompt, int height, QWidget* parent)
     });
 
     prompt_ = new QLabel(prompt, this);
+    prompt_->setTextFormat(Qt::PlainText);
     prompt_->setObjectName(QStringLiteral("textEditorBoxPrompt"));
     prompt_->setFont(systemFont(13));
     // Clicks on the prompt reach the editor beneath.

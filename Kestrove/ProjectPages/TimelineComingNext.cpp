@@ -127,6 +127,7 @@ void TimelineComingNext::toggle()
             noted.insert(mark->item().taskId);
         }
         outgoing = new QLabel(this);
+        outgoing->setTextFormat(Qt::PlainText);
         outgoing->setObjectName(QStringLiteral("comingNextOutgoing"));
         outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
         outgoing->setPixmap(content_->grab());

@@ -66,28 +66,28 @@ std::optional<std::string> importText(std::string_view bytes)
     return windows1252Text(bytes);
 }
 
-std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path, std::int64_t limit)
+std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path, std::optional<std::int64_t> limit)
 {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (!info.exists()) return ImportReadFailure{ImportReadFailure::Reason::unreadable, "No such file or directory."};
     // A folder, a pipe or a device has no text to send, and reading a pipe could wait forever.
     if (!info.isFile()) return ImportReadFailure{ImportReadFailure::Reason::unreadable, "It is not a file."};
-    if (info.size() > limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
+    if (limit && info.size() > *limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return ImportReadFailure{ImportReadFailure::Reason::unreadable, importErrorSentence(file.errorString())};
     // One byte past the limit tells a file that grew since it was measured.
-    const QByteArray bytes = file.read(limit + 1);
+    const QByteArray bytes = limit ? file.read(*limit + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ImportReadFailure{ImportReadFailure::Reason::unreadable, importErrorSentence(file.errorString())};
-    if (bytes.size() > limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
+    if (limit && bytes.size() > *limit) return ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}};
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 ImportFileText readImportFile(const std::string& path)
 {
-    auto read = readRegularFile(path, importFileSizeLimit);
+    auto read = readRegularFile(path);
     if (auto* failure = std::get_if<ImportReadFailure>(&read)) return std::move(*failure);
     auto text = importText(std::get<std::string>(read));
     if (!text) return ImportReadFailure{ImportReadFailure::Reason::notText, {}};

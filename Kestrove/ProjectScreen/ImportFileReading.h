@@ -14,9 +14,6 @@
 
 namespace kestrove::app {
 
-// The server reads the whole file in one request: a larger one is refused before it is read.
-inline constexpr std::int64_t importFileSizeLimit = 20 * 1024 * 1024;
-
 // Why a chosen file gives no text; nothing is sent for it.
 struct ImportReadFailure {
     enum class Reason { unreadable, tooLarge, notText };
@@ -36,11 +33,12 @@ std::optional<std::string> importText(std::string_view bytes);
 // The bytes as Windows-1252; none when one is a byte the code page leaves undefined.
 std::optional<std::string> windows1252Text(std::string_view bytes);
 
-// The bytes of a regular file of at most `limit` bytes; a folder, a pipe or a device is refused
-// unopened. Blocking.
-std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path, std::int64_t limit);
+// The bytes of a regular file, the whole of it or, with a `limit`, at most that many (a larger file
+// is tooLarge); a folder, a pipe or a device is refused unopened. Blocking.
+std::variant<std::string, ImportReadFailure> readRegularFile(const std::string& path,
+                                                             std::optional<std::int64_t> limit = std::nullopt);
 
-// Reads a regular file of at most importFileSizeLimit bytes as text. Blocking.
+// Reads a regular file, whole, as text. Blocking.
 ImportFileText readImportFile(const std::string& path);
 
 // A comma-separated, JSON or plain-text file, by the type the system gives it (its content where

@@ -402,11 +402,10 @@ struct ImportTasksSheet::Flows {
         if (!sheet || !model || generation != sheet->readGeneration_) co_return;
         if (const auto* failure = std::get_if<ImportReadFailure>(&read.text)) {
             switch (failure->reason) {
+            // The file is read whole: it is never too large.
             case ImportReadFailure::Reason::unreadable:
-                model->showToast(ImportCopy::couldNotRead(failure->detail), Tone::error);
-                break;
             case ImportReadFailure::Reason::tooLarge:
-                model->showToast(std::string(ImportCopy::tooLargeToImport), Tone::attention);
+                model->showToast(ImportCopy::couldNotRead(failure->detail), Tone::error);
                 break;
             case ImportReadFailure::Reason::notText:
                 model->showToast(std::string(ImportCopy::notReadable), Tone::attention);

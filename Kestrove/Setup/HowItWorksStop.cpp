@@ -39,6 +39,7 @@ const QColor infoDark = darkSide(Tokens::Palette::info);
 QLabel* cardText(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

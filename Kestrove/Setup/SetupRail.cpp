@@ -240,6 +240,7 @@ void SetupRail::rebuild()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         auto* initials = new QLabel(qt(account->initials), accountRow);
+        initials->setTextFormat(Qt::PlainText);
         initials->setFixedSize(28, 28);
         initials->setAlignment(Qt::AlignCenter);
         initials->setFont(systemFont(11, QFont::DemiBold));

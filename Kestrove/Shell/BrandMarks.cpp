@@ -35,6 +35,7 @@ void setTextColor(QLabel& label, const QColor& color)
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setTextColor(*label, color);
     return label;
@@ -320,6 +321,7 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
 
 SignNote::SignNote(const std::string& text, QWidget* parent) : QLabel(qt(text).toUpper(), parent)
 {
+    setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("JetBrains Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(11);

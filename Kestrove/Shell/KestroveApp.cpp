@@ -19,6 +19,7 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/Controls/LiteralText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
 {
     registerAppFonts(appFontsFolder());
     applyAppFont();
+    showToolTipsLiterally(*QCoreApplication::instance());
     // The Task page's discussion takes its question views from the decisions module.
     installQuestionComposer();
     installQuestionFiles();

@@ -183,6 +183,7 @@ MessageLine messageLine(LineMark::Kind kind, double size, const char* objectName
     line.mark = new LineMark(kind, size + 1, line.row);
     line.mark->setProperty("kestroveMark", kind == LineMark::Kind::alert ? "attention" : "text2");
     line.text = new QLabel(line.row);
+    line.text->setTextFormat(Qt::PlainText);
     line.text->setObjectName(QString::fromLatin1(objectName));
     line.text->setWordWrap(true);
     line.text->setFont(systemFont(size));
@@ -385,12 +386,14 @@ void SignInForm::build()
     column->addStretch(1);
 
     title_ = new QLabel(content);
+    title_->setTextFormat(Qt::PlainText);
     title_->setObjectName(QStringLiteral("title"));
     auto titleFont = brandFont(BrandFace::bold, 28);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.98);
     title_->setFont(titleFont);
     title_->setProperty("kestroveText", "text1");
     subtitle_ = new QLabel(content);
+    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setObjectName(QStringLiteral("subtitle"));
     subtitle_->setWordWrap(true);
     subtitle_->setFont(systemFont(13));
@@ -457,6 +460,7 @@ void SignInForm::build()
     auto& newPassword = addField(SignInField::newPassword, "newPassword", qt(Copy::PasswordReset::newPassword), true,
                                  fields);
     newPassword.hint = new QLabel(qt(Copy::PasswordReset::signsOutElsewhere), newPassword.box);
+    newPassword.hint->setTextFormat(Qt::PlainText);
     newPassword.hint->setObjectName(QStringLiteral("newPasswordHint"));
     newPassword.hint->setWordWrap(true);
     newPassword.hint->setFont(systemFont(11.5));
@@ -498,6 +502,7 @@ void SignInForm::build()
     resendLayout->setContentsMargins(0, 0, 0, 0);
     resendLayout->setSpacing(0);
     auto* noCode = new QLabel(qt(Copy::PasswordReset::noCode), resendRow_);
+    noCode->setTextFormat(Qt::PlainText);
     noCode->setFont(systemFont(12));
     noCode->setProperty("kestroveText", "text2");
     resend_ = ghostButton("resend", resendRow_);
@@ -514,6 +519,7 @@ void SignInForm::build()
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(0);
     question_ = new QLabel(content);
+    question_->setTextFormat(Qt::PlainText);
     question_->setObjectName(QStringLiteral("question"));
     question_->setFont(systemFont(12));
     question_->setProperty("kestroveText", "text2");

@@ -18,6 +18,7 @@ void announceThroughLiveLabel(QWidget* context, const QString& text)
     if (!label) {
         // Shown but of no size: screen readers see it, the eye and the mouse do not.
         label = new QLabel(window);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QLatin1String(liveLabelName));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setGeometry(0, 0, 0, 0);

@@ -57,8 +57,6 @@ inline constexpr std::string_view unreadableFile = "Kestrove couldn’t read tha
 inline constexpr std::string_view recentTranscripts = "Your recent transcripts";
 inline constexpr std::string_view fileNotOpened = "That file could not be opened. ";
 inline constexpr std::string_view fileNotRead = "That file could not be read. ";
-inline constexpr std::string_view fileTooLarge =
-    "That file is too large for a transcript. Choose one under 5 MB, or paste the part of the call you need.";
 inline constexpr std::string_view whichProject = "Which Project is this call about?";
 inline constexpr std::string_view chooseItsProjects = "Choose its Projects";
 inline constexpr std::string_view addToTheseProjects = "Add to these Projects";

@@ -39,7 +39,6 @@ inline constexpr std::string_view membersImport = "A member of the Project impor
 inline constexpr std::string_view cancel = "Cancel";
 inline constexpr std::string_view thisProject = "this Project";
 inline constexpr std::string_view theProject = "the Project";
-inline constexpr std::string_view tooLargeToImport = "That file is larger than 20 MB, too large to import.";
 
 // "Import Tasks into Website"; "Import Tasks into this Project" without a name.
 std::string importInto(const std::optional<std::string>& projectName);

@@ -31,6 +31,8 @@
 #include <chrono>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -264,14 +266,15 @@ TEST_F(ConcourseSettingsTest, ALogoOverOneMebibyteIsRefusedBeforeAnyUpload)
     app::LogoRow& row = *pane->brandCard()->logoRow();
     QTemporaryDir folder;
     row.upload(writeFile(folder, "big.png", std::string(2 * 1'048'576, 'x')));
-    run();
+    EXPECT_TRUE(row.uploading()) << "busy while the file is read";
+    finishReads();
     EXPECT_TRUE(transport->requests(HTTPMethod::put, "companies/3/concourse/logo").empty());
     EXPECT_TRUE(row.refusalLine()->isVisibleTo(&row));
     EXPECT_EQ(row.refusal(), std::string("Use an SVG or PNG logo up to 1 MB."));
     EXPECT_FALSE(row.uploading());
 
     row.upload(writeFile(folder, "edge logo.svg", std::string(1'048'576, 'x')));
-    run();
+    finishReads();
     EXPECT_FALSE(row.refusal().has_value()) << "each attempt clears the refusal";
     EXPECT_TRUE(row.uploading());
     EXPECT_FALSE(row.dropZone()->isEnabled());
@@ -287,7 +290,7 @@ TEST_F(ConcourseSettingsTest, ALogoOverOneMebibyteIsRefusedBeforeAnyUpload)
     EXPECT_TRUE(toastTexts().empty());
 
     row.upload(folder.filePath(QStringLiteral("missing.png")).toStdString());
-    run();
+    finishReads();
     EXPECT_EQ(toastTexts().size(), 1U) << "an unreadable file is told as a toast";
     EXPECT_FALSE(row.uploading());
 }
@@ -318,7 +321,7 @@ TEST_F(ConcourseSettingsTest, ADropUploadsTheFirstFileAndNothingWhileAnUploadIsO
     EXPECT_TRUE(dropOn(row, {QUrl(QStringLiteral("https://example.com/a.png")),
                              QUrl::fromLocalFile(QString::fromStdString(first)),
                              QUrl::fromLocalFile(QString::fromStdString(second))}));
-    run();
+    finishReads();
     ASSERT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
     EXPECT_EQ(queryItems(transport->requests(HTTPMethod::put, logoPath).front()).front().value, "first.png");
     EXPECT_FALSE(row.targeted());
@@ -327,6 +330,26 @@ TEST_F(ConcourseSettingsTest, ADropUploadsTheFirstFileAndNothingWhileAnUploadIsO
     EXPECT_FALSE(row.targeted()) << "the zone does not light up meanwhile";
     run();
     EXPECT_EQ(transport->requests(HTTPMethod::put, logoPath).size(), 1U);
+}
+
+TEST_F(ConcourseSettingsTest, APipeDroppedOnTheLogoRowIsNotReadAndTheRowStaysUsable)
+{
+    showLoadedPane();
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    QTemporaryDir folder;
+    // Opening a pipe for reading waits for a writer: on the GUI thread the app would hang.
+    const std::string pipe = folder.filePath(QStringLiteral("logo.png")).toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(dropOn(row, {QUrl::fromLocalFile(QString::fromStdString(pipe))}));
+    finishReads();
+    EXPECT_TRUE(transport->requests(HTTPMethod::put, "companies/3/concourse/logo").empty());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"That file could not be read. It is not a file."});
+    EXPECT_FALSE(row.uploading());
+    EXPECT_TRUE(row.dropZone()->isEnabled());
+
+    EXPECT_TRUE(dropOn(row, {QUrl::fromLocalFile(QString::fromStdString(writeFile(folder, "real.png", "png")))}));
+    finishReads();
+    EXPECT_EQ(transport->requests(HTTPMethod::put, "companies/3/concourse/logo").size(), 1U);
 }
 
 TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrove/ClientPortal/ConcourseSettings.h"
+#include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -56,6 +57,12 @@ protected:
         pane = std::make_unique<app::ConcourseSettings>(*model);
         pane->resize(800, 760);
         pane->show();
+        run();
+    }
+    // Runs until the files being read off the GUI thread are read and their answers applied.
+    void finishReads()
+    {
+        executor->runUntil([] { return offMainWorkInFlight() == 0; });
         run();
     }
     // An admin's pane showing the stored settings.

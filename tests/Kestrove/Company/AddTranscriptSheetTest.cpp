@@ -15,6 +15,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -153,24 +155,24 @@ protected:
     }
 };
 
-TEST_F(AddTranscriptSheetTest, AFileOverTheCapIsRefusedWithoutBeingRead)
+TEST_F(AddTranscriptSheetTest, OnlyARegularFileIsReadAndAnyOtherLeavesTheTextAsItWas)
 {
     auto& sheet = open();
     sheet.setContent("typed before");
-    const auto path = writeFile("huge.vtt", std::string(app::transcriptFileByteLimit + 1, 'a'));
-    sheet.readFile(path);
-    EXPECT_TRUE(sheet.reading());
-    finishReads();
-    EXPECT_FALSE(sheet.reading());
-    ASSERT_FALSE(model->toasts().empty());
-    EXPECT_EQ(model->toasts().back().message, std::string(Copy::Transcripts::fileTooLarge));
-    EXPECT_EQ(model->toasts().back().tone, app::Tone::attention);
-    EXPECT_EQ(sheet.content(), "typed before");
-    EXPECT_FALSE(sheet.fileName());
-
-    sheet.readFile(folder.path() / "missing.srt");
-    finishReads();
-    EXPECT_TRUE(model->toasts().back().message.starts_with("That file could not be read. "));
+    // Opening a pipe would wait for a writer for ever.
+    const auto pipe = folder.path() / "call.vtt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {pipe, folder.path() / "missing.srt", folder.path()}) {
+        sheet.readFile(path);
+        EXPECT_TRUE(sheet.reading());
+        finishReads();
+        EXPECT_FALSE(sheet.reading());
+        ASSERT_FALSE(model->toasts().empty()) << path;
+        EXPECT_TRUE(model->toasts().back().message.starts_with("That file could not be read. ")) << path;
+        EXPECT_EQ(model->toasts().back().tone, app::Tone::error);
+        EXPECT_EQ(sheet.content(), "typed before");
+        EXPECT_FALSE(sheet.fileName());
+    }
 }
 
 TEST_F(AddTranscriptSheetTest, ALatinOneFileFillsTheTextTheNameAndTheLabel)

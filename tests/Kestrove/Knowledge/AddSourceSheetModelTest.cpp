@@ -73,12 +73,14 @@ TEST(AddSourceSheetModel, TheAddButtonFollowsTheModeAndWhatIsFilledIn)
         {"link: https", inMode(AddSourceMode::link, "Pricing", "Text", "  https://example.com/pricing \n"), &none, true,
          "Add source"},
         {"link: http", inMode(AddSourceMode::link, "Pricing", "Text", "http://example.com"), &none, true, "Add source"},
-        // Only what the safe link opener would open is taken as an address.
-        {"link: another scheme", inMode(AddSourceMode::link, "Pricing", "Text", "javascript:alert(1)"), &none, false,
+        // Any scheme makes an address; opening it is the safe opener's concern.
+        {"link: another scheme", inMode(AddSourceMode::link, "Pricing", "Text", "ftp://files.example/a.pdf"), &none,
+         true, "Add source"},
+        {"link: a file", inMode(AddSourceMode::link, "Pricing", "Text", "file:///etc/passwd"), &none, true,
          "Add source"},
-        {"link: a file", inMode(AddSourceMode::link, "Pricing", "Text", "file:///etc/passwd"), &none, false,
+        {"link: no host", inMode(AddSourceMode::link, "Pricing", "Text", "https://"), &none, true, "Add source"},
+        {"link: not an address", inMode(AddSourceMode::link, "Pricing", "Text", "https://exa mple.com"), &none, false,
          "Add source"},
-        {"link: no host", inMode(AddSourceMode::link, "Pricing", "Text", "https://"), &none, false, "Add source"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -259,7 +259,7 @@ TEST_F(AddSourceSheetTest, ARefusalKeepsTheSheetOpenWithWhatWasTyped)
     EXPECT_FALSE(sheet->isVisible());
 }
 
-TEST_F(AddSourceSheetTest, ALinkNeedsAnOpenableAddressAndWhatItSays)
+TEST_F(AddSourceSheetTest, ALinkNeedsAnAddressWithASchemeAndWhatItSays)
 {
     show(AddSourceMode::link);
     QTest::keyClicks(sheet->linkTitle()->lineEdit(), QStringLiteral("Pricing page"));
@@ -267,8 +267,8 @@ TEST_F(AddSourceSheetTest, ALinkNeedsAnOpenableAddressAndWhatItSays)
     QTest::keyClicks(sheet->linkContent()->editor(), QStringLiteral("Plans start at ten."));
     EXPECT_FALSE(sheet->addButton()->isEnabled());
     sheet->linkAddress()->lineEdit()->clear();
-    QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral("javascript:alert(1)"));
-    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral("notes://kick-off"));
+    EXPECT_TRUE(sheet->addButton()->isEnabled()) << "any scheme";
     sheet->linkAddress()->lineEdit()->clear();
     QTest::keyClicks(sheet->linkAddress()->lineEdit(), QStringLiteral(" https://example.com/pricing "));
     ASSERT_TRUE(sheet->addButton()->isEnabled());

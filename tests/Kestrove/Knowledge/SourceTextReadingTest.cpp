@@ -172,15 +172,12 @@ TEST_F(SourceFilesTest, WhatCannotBeReadGivesNothing)
     std::filesystem::create_directory(folder.path() / "folder.md");
     const auto pipe = folder.path() / "pipe.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const auto huge = file("huge.txt", "");
-    std::filesystem::resize_file(huge, static_cast<std::uintmax_t>(app::sourceFileSizeLimit) + 1);
     std::filesystem::create_directory(folder.path() / "Empty.rtfd");
 
     const std::filesystem::path cases[] = {
         folder.path() / "folder.md",
         // Opening a pipe would wait for a writer for ever.
         pipe,
-        huge,
         folder.path() / "missing.txt",
         folder.path() / "Empty.rtfd",
         writeZip(folder.path() / "damaged.docx", {{"other.xml", "<x/>"}}),

@@ -93,14 +93,20 @@ TEST_F(ImportFileReadingFiles, AFileIsReadWholeOrNotAtAll)
     EXPECT_EQ(app::readImportFile(write("binary.csv", std::string("a\0b", 3)).toStdString()),
               app::ImportFileText(ImportReadFailure{ImportReadFailure::Reason::notText, {}}));
 
-    // At the limit it is read; one byte more and it is refused unread.
-    const auto atLimit = write("limit.csv", std::string(static_cast<std::size_t>(app::importFileSizeLimit), 'a'));
-    const auto read = app::readImportFile(atLimit.toStdString());
-    ASSERT_EQ(read.index(), 0u);
-    EXPECT_EQ(std::get<std::string>(read).size(), static_cast<std::size_t>(app::importFileSizeLimit));
-    ASSERT_TRUE(QFile::resize(atLimit, app::importFileSizeLimit + 1));
-    EXPECT_EQ(app::readImportFile(atLimit.toStdString()),
-              app::ImportFileText(ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}}));
+    // No size is refused: a sparse file of 21 MiB of zero bytes is read whole, and is no text.
+    const auto large = write("large.csv", "");
+    ASSERT_TRUE(QFile::resize(large, 21 * 1024 * 1024));
+    const auto whole = app::readRegularFile(large.toStdString());
+    ASSERT_EQ(whole.index(), 0u);
+    EXPECT_EQ(std::get<std::string>(whole).size(), std::size_t{21 * 1024 * 1024});
+    EXPECT_EQ(app::readImportFile(large.toStdString()),
+              app::ImportFileText(ImportReadFailure{ImportReadFailure::Reason::notText, {}}));
+
+    // With a limit, a file at it is read; one byte more and it is refused unread.
+    const auto atLimit = write("limit.csv", "abcd");
+    EXPECT_EQ(app::readRegularFile(atLimit.toStdString(), 4), (std::variant<std::string, ImportReadFailure>("abcd")));
+    EXPECT_EQ(app::readRegularFile(atLimit.toStdString(), 3),
+              (std::variant<std::string, ImportReadFailure>(ImportReadFailure{ImportReadFailure::Reason::tooLarge, {}})));
 
     for (const auto& unreadable : {folder.path() / "missing.csv", folder.path()}) {
         const auto failed = app::readImportFile(unreadable.string());

@@ -417,11 +417,12 @@ TEST_F(ImportTasksSheetTest, FilesThatCannotBeSentSayWhyAndSendNothing)
         EXPECT_EQ(model->toasts().back().message, c.toast);
         EXPECT_EQ(model->toasts().back().tone, c.tone);
     }
+    // Past any former limit the file is still read: zero bytes are no text.
     const auto large = file("large.csv", "");
-    ASSERT_TRUE(QFile::resize(large, app::importFileSizeLimit + 1));
+    ASSERT_TRUE(QFile::resize(large, 21 * 1024 * 1024));
     read(large);
     ASSERT_FALSE(model->toasts().empty());
-    EXPECT_EQ(model->toasts().back().message, Copy::TaskTransfer::tooLargeToImport);
+    EXPECT_EQ(model->toasts().back().message, Copy::TaskTransfer::notReadable);
     EXPECT_EQ(sheet->state().file, std::nullopt);
     EXPECT_EQ(sentImports(), 0u);
 
