@@ -37,9 +37,12 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -492,6 +495,49 @@ const TaskDetail* DecisionDetail::storedTask() const
 std::string DecisionDetail::response() const
 {
     return responseField_ ? responseField_->text().toStdString() : std::string();
+}
+
+DecisionDraft DecisionDetail::draft() const
+{
+    DecisionDraft draft;
+    const QWidget* focus = QApplication::focusWidget();
+    const auto holds = [focus](const QWidget* field) {
+        return field && focus && (field == focus || field->isAncestorOf(focus));
+    };
+    draft.response = response();
+    if (holds(responseField_)) draft.focused = DecisionDraft::Field::response;
+    if (knowledge_) {
+        draft.knowledge = knowledge_->text();
+        if (holds(knowledge_->field())) draft.focused = DecisionDraft::Field::knowledge;
+    }
+    if (question_) {
+        draft.question = question_->text();
+        if (holds(question_->field())) draft.focused = DecisionDraft::Field::question;
+    }
+    draft.scrolled = scroll_->verticalScrollBar()->value();
+    return draft;
+}
+
+void DecisionDetail::takeDraft(const DecisionDraft& draft)
+{
+    using Field = DecisionDraft::Field;
+    if (responseField_) {
+        responseField_->setText(qt(draft.response));
+        if (draft.focused == Field::response) responseField_->focusInput();
+    }
+    if (knowledge_) {
+        knowledge_->setText(draft.knowledge);
+        if (draft.focused == Field::knowledge) knowledge_->field()->setFocus(Qt::OtherFocusReason);
+    }
+    if (question_) {
+        question_->setText(draft.question);
+        if (draft.focused == Field::question) question_->field()->focusInput();
+    }
+    // The new pane has no height yet: its place is taken once it is laid out.
+    QMetaObject::invokeMethod(
+        this, [this, scrolled = draft.scrolled] { scroll_->verticalScrollBar()->setValue(scrolled); },
+        Qt::QueuedConnection);
+    refresh();
 }
 
 void DecisionDetail::refresh()

@@ -3,7 +3,8 @@
 // The right-hand pane of the decisions inbox: one waiting item in full (its kind over a rule, the
 // title, status and meta line, the asker or the detail) and, below, the action that answers it,
 // chosen by its kind. The inbox makes a new pane for every item, so typed text and a send in
-// progress never carry over. The pane never sends anything itself: answers go through
+// progress never carry over; a newer record of the same item gets a new pane too, which takes
+// over what was typed. The pane never sends anything itself: answers go through
 // AppModel.settleInboxItem.
 
 #include "Kestrove/Decisions/DecisionDetailModel.h"
@@ -30,6 +31,16 @@ class StandingBoard;
 class StyledButton;
 class TaskDates;
 class ThemedLabel;
+
+// What the user has typed into a pane, and where, for the pane of the item's newer record.
+struct DecisionDraft {
+    enum class Field { none, response, knowledge, question };
+    std::string response;
+    std::string knowledge;
+    std::string question;
+    Field focused = Field::none;
+    int scrolled = 0;
+};
 
 class DecisionDetail final : public QWidget {
 public:
@@ -65,6 +76,10 @@ public:
     QWidget* confirmationComposer() const noexcept { return composer_; }
     CriteriaList* criteriaList() const noexcept { return criteria_; }
     QWidget* latestUpdate() const noexcept { return latest_; }
+
+    DecisionDraft draft() const;
+    // Fields this pane does not have drop their text.
+    void takeDraft(const DecisionDraft& draft);
 
     // The answers.
     void recordDecision();

@@ -566,8 +566,29 @@ void DecisionsView::render()
         buildRows();
     else
         showSelection();
-    if (paneChanged) buildPane();
+    if (paneChanged)
+        buildPane();
+    else if (const auto* detail = dynamic_cast<const DecisionDetail*>(pane_))
+        reloadPane(*detail, now);
     update();
+}
+
+// A reload of the inbox can bring a newer record of the selected item under the same key.
+void DecisionsView::reloadPane(const DecisionDetail& shown, const DecisionsQueue& now)
+{
+    const InboxItem* item = page_->paneKey ? now.item(*page_->paneKey) : nullptr;
+    if (!item || *item == shown.item()) return;
+    const DecisionDraft draft = shown.draft();
+    auto* stack = static_cast<QVBoxLayout*>(paneHost_->layout());
+    auto* next = new DecisionDetail(model_, *item, paneHost_);
+    // In place and without motion: it is the same item.
+    stack->removeWidget(pane_);
+    pane_->hide();
+    pane_->deleteLater();
+    pane_ = next;
+    stack->addWidget(pane_, 1);
+    pane_->show();
+    next->takeDraft(draft);
 }
 
 void DecisionsView::buildRows()

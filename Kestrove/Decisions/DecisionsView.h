@@ -32,6 +32,7 @@ namespace kestrove::app {
 class AppModel;
 class BatchCard;
 class BucketPicker;
+class DecisionDetail;
 class DecisionsQueue;
 class GlideNamespace;
 class MessageSheet;
@@ -114,6 +115,7 @@ private:
     void buildRows();
     void showSelection();
     void buildPane();
+    void reloadPane(const DecisionDetail& shown, const DecisionsQueue& now);
     void showReviewRun();
     void scrollToSelection();
 

@@ -219,6 +219,12 @@ QuestionDecision::QuestionDecision(AppModel& model, InboxItem item, TaskQuestion
 
 std::string QuestionDecision::text() const { return field_->text().toStdString(); }
 
+void QuestionDecision::setText(const std::string& text)
+{
+    field_->setText(QString::fromStdString(text));
+    refresh();
+}
+
 void QuestionDecision::refresh()
 {
     look_ = questionDecisionLook(item_, question_, text(), working_);

@@ -85,6 +85,7 @@ public:
     const QuestionDecisionLook& look() const noexcept { return look_; }
     bool working() const noexcept { return working_; }
     std::string text() const;
+    void setText(const std::string& text);
     KestroveTextField* field() const noexcept { return field_; }
     StyledButton* answerButton() const noexcept { return answer_; }
     QLabel* note() const noexcept { return note_; }

@@ -382,10 +382,9 @@ public:
     static constexpr std::string_view screenshotsKey = "KestroveScreenshots";
 
     Task<void> switchCompany(std::int64_t companyId);
-    // After every change of the store's current company: resets what belonged to the old one.
-    // `arrived`: the store knew no company before (its cached one, a sign-in), so what the launch
-    // opened stays where it is.
-    void companyChanged(bool arrived = false);
+    // After every change of the store's current company: resets what belonged to the old one and
+    // goes to the company overview, also for a first company started or joined in the workspace.
+    void companyChanged();
     Task<bool> startCompany(std::string name);
     Task<bool> joinCompany(std::string code);
     Task<void> leaveCompany(std::int64_t membershipId);

@@ -65,7 +65,7 @@ Task<void> AppModel::switchCompany(std::int64_t companyId)
     co_await store->chooseCompany(companyId);
 }
 
-void AppModel::companyChanged(bool arrived)
+void AppModel::companyChanged()
 {
     State& s = *state_;
     if (s.phase != Phase::workspace) return;
@@ -84,7 +84,7 @@ void AppModel::companyChanged(bool arrived)
     setSetup(loadSetup());
     loadRecordingMemory();
     askForCatchUp(true);
-    if (!arrived) navigate(Destination::overview());
+    navigate(Destination::overview());
 }
 
 Task<bool> AppModel::startCompany(std::string name)

@@ -115,13 +115,15 @@ Task<std::optional<HoldNotice>> movingTask(QPointer<AppModel> model, TaskSummary
                          Tone::positive, "checkmark.circle");
         co_return std::nullopt;
     }
-    // Whatever stopped the move, the inbox item it would have answered is still unanswered.
-    unsettleInboxKey(*model, inboxKey);
     try {
         std::rethrow_exception(failure);
     } catch (const Cancelled&) {
+        // A move given up on its way answered nothing.
+        unsettleInboxKey(*model, inboxKey);
         throw;
     } catch (const WorkspaceError& error) {
+        // The store's refusal leaves the item unanswered; any other failure keeps it hidden.
+        unsettleInboxKey(*model, inboxKey);
         if (error.kind() == WorkspaceError::Case::sessionEnded) {
             model->showError(error);
             co_return std::nullopt;

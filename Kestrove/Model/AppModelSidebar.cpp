@@ -127,9 +127,9 @@ void AppModel::cancelProjectRename(std::int64_t projectId)
 
 void AppModel::commitProjectRename(std::string name, std::int64_t projectId, std::string currentName)
 {
-    // A field that closed already (Return, then the focus loss of the closing field) sends nothing.
-    if (state_->renamingProject != projectId) return;
-    setRenamingProject(std::nullopt);
+    // The user may have moved on to another Project's name already: that field stays open, and
+    // this rename goes on all the same.
+    if (state_->renamingProject == projectId) setRenamingProject(std::nullopt);
     auto trimmedName = typedName(name);
     if (trimmedName.empty() || trimmedName == currentName) return;
     auto store = state_->store;

@@ -8,6 +8,8 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -38,6 +40,43 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The title is read as a header; a header that folds offers pressing it and, when a Project may be
+// added, the add action under its own label.
+class CategoryTitleAccessible final : public QAccessibleWidget {
+public:
+    explicit CategoryTitleAccessible(CategoryTitleButton* button) : QAccessibleWidget(button, QAccessible::Heading) {}
+
+    QStringList actionNames() const override
+    {
+        const auto* header = owner();
+        if (!header || !header->content().onToggle) return {};
+        QStringList names{pressAction()};
+        if (const auto& add = header->content().add) names << QString::fromStdString(add->label);
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        const auto* header = owner();
+        if (!header || !header->content().onToggle) return;
+        if (name == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+        } else if (const auto& add = header->content().add;
+                   add && add->action && name == QString::fromStdString(add->label)) {
+            add->action();
+        }
+    }
+
+private:
+    const CategoryHeader* owner() const { return dynamic_cast<const CategoryHeader*>(widget()->parentWidget()); }
+};
+
+QAccessibleInterface* categoryTitleAccessibleFactory(const QString&, QObject* object)
+{
+    auto* button = dynamic_cast<CategoryTitleButton*>(object);
+    return button ? new CategoryTitleAccessible(button) : nullptr;
+}
+
 } // namespace
 
 CategoryHeaderSpeech categoryHeaderSpeech(const std::string& title, std::size_t projects, bool folded)
@@ -48,6 +87,12 @@ CategoryHeaderSpeech categoryHeaderSpeech(const std::string& title, std::size_t 
 
 CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleTitles = [] {
+        QAccessible::installFactory(categoryTitleAccessibleFactory);
+        return true;
+    }();
+    (void)accessibleTitles;
+
     setObjectName(QStringLiteral("categoryHeader"));
     setAttribute(Qt::WA_Hover);
     // 24 points and 2 below.

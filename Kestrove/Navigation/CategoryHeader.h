@@ -53,6 +53,7 @@ public:
     explicit CategoryHeader(Content content, QWidget* parent = nullptr);
 
     void apply(Content content);
+    const Content& content() const noexcept { return content_; }
     bool hovered() const noexcept { return hovered_; }
     // The part a drag starts from: the title's button, or the whole header without one.
     QWidget& dragHandle() const;

@@ -1,6 +1,6 @@
 #include "Kestrove/Navigation/Sidebar.h"
 
-#include "Kestrove/Company/CompanyMenu.h"
+#include "Kestrove/Company/CompanySwitcher.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -220,19 +220,10 @@ void Sidebar::buildStatic()
     wordmarkLine->addStretch();
     topStack->addLayout(wordmarkLine);
 
-    // Where the company switcher goes: for now the current company's name, quietly.
-    companySlot_ = new QWidget(top);
-    companySlot_->setObjectName(QStringLiteral("companySlot"));
-    auto* company = new QHBoxLayout(companySlot_);
-    company->setContentsMargins(10, 0, 10, 0);
-    companyName_ = new ThemedLabel(QString(), P::text3, companySlot_);
-    companyName_->setObjectName(QStringLiteral("companyName"));
-    companyName_->setFont(systemFont(12, QFont::Medium));
-    companyName_->setElided(true);
-    company->addWidget(companyName_);
-    company->addWidget(makeCompanyMenuButton(model_, companySlot_), 0, Qt::AlignVCenter);
-    attachCompanyMenu(*companySlot_, model_);
-    topStack->addWidget(companySlot_);
+    // Shown with or without a current company: it is the way to start or join one.
+    switcher_ = new CompanySwitcher(model_, top);
+    switcher_->setObjectName(QStringLiteral("companySwitcher"));
+    topStack->addWidget(switcher_);
     topStack->addSpacing(8 - 2);
     stack->addWidget(top);
 
@@ -352,10 +343,6 @@ void Sidebar::refresh()
     layout_ = sidebarLayout(sidebarInputs(model_, expanded_));
     placed_.clear();
 
-    const auto& store = model_.store();
-    const auto& company = store ? store->currentCompany() : std::nullopt;
-    companySlot_->setVisible(company.has_value());
-    companyName_->setText(company ? QString::fromStdString(company->name) : QString());
     workspace_->setVisible(layout_.showsWorkspace);
 
     placeNavigation();

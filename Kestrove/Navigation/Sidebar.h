@@ -27,12 +27,12 @@ namespace kestrove::app {
 class AppModel;
 class AppUpdater;
 class CategoryDropZone;
+class CompanySwitcher;
 class DropZoneColumn;
 class GlideNamespace;
 class MessageSheet;
 class SidebarFooter;
 class SidebarRow;
-class ThemedLabel;
 
 // Does what a menu entry says; `origin` is the widget the menu belongs to (for the Settings window).
 void runSidebarCommand(AppModel& model, const SidebarCommand& command, QWidget& origin);
@@ -66,7 +66,7 @@ public:
     QWidget* shown(const std::string& key) const;
     // The confirmation of a category's deletion while it is open.
     MessageSheet* deleteSheet() const;
-    QWidget* companyLine() const noexcept { return companySlot_; }
+    CompanySwitcher* companySwitcher() const noexcept { return switcher_; }
 
 private:
     void scheduleRefresh();
@@ -92,8 +92,7 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     GlideNamespace* selection_ = nullptr;
-    QWidget* companySlot_ = nullptr;
-    ThemedLabel* companyName_ = nullptr;
+    CompanySwitcher* switcher_ = nullptr;
     QWidget* workspace_ = nullptr;
     QVBoxLayout* upper_ = nullptr;
     QWidget* addSlot_ = nullptr;

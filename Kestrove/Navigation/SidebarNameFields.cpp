@@ -54,24 +54,34 @@ void SidebarNameField::build(QWidget* before, int height, int outerBottom, const
     row->addWidget(edit_, 1);
     restyle();
     edit_->installEventFilter(this);
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { commit(edit_->text().toStdString()); });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { finish(true); });
 }
 
 bool SidebarNameField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            cancel();
+            finish(false);
             return true;
         }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // The field's own context menu and another window coming forward leave it open.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                commit(edit_->text().toStdString());
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) finish(true);
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SidebarNameField::finish(bool committing)
+{
+    // Return or Escape closes the field, and the focus loss that follows as it goes says nothing.
+    if (closed_) return;
+    closed_ = true;
+    if (committing)
+        commit(edit_->text().toStdString());
+    else
+        cancel();
 }
 
 void SidebarNameField::showEvent(QShowEvent* event)

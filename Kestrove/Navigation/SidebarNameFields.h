@@ -1,8 +1,8 @@
 #pragma once
 
 // The in-place name fields of the sidebar: a Project's while it is renamed, a category's while it
-// is renamed or created. Return or a loss of focus commits, Escape cancels; the model closes the
-// field either way, so whichever of them comes second does nothing.
+// is renamed or created. Return or a loss of focus commits, Escape cancels; a field closes once,
+// so whichever of them comes second does nothing.
 
 // moc cannot read the kit's headers and needs nothing from them.
 #ifndef Q_MOC_RUN
@@ -47,8 +47,10 @@ protected:
 
 private:
     void restyle();
+    void finish(bool committing);
 
     QLineEdit* edit_ = nullptr;
+    bool closed_ = false;
     int outerBottom_ = 0;
 };
 

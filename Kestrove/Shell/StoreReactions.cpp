@@ -58,7 +58,11 @@ void StoreReactions::react(StoreProperty property)
     }
     case StoreProperty::currentCompany: {
         const auto id = companyIdOf(*store);
-        if (id != companyId_) act([arrived = !companyId_](AppModel& m) { m.companyChanged(arrived); });
+        // Judged as the change happens: a company that comes with the launch (restored from the
+        // snapshots) or with a sign-in arrives before the workspace shows, and keeps where the
+        // app lands.
+        if (id != companyId_ && model_->phase() == AppPhase::workspace)
+            act([](AppModel& m) { m.companyChanged(); });
         companyId_ = id;
         break;
     }

@@ -48,7 +48,7 @@ Task<void> aiNotePutBack(QPointer<AppModel> model, std::int64_t taskId, QPointer
         };
         co_await model->perform(std::string(Copy::Clarify::putBackDone), std::move(operation));
     }
-    if (note) note->finishPutBack();
+    if (note) note->finishPutBack(taskId);
 }
 
 } // namespace
@@ -140,8 +140,15 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
 
 AIAdjustmentNote::~AIAdjustmentNote() = default;
 
-void AIAdjustmentNote::setTask(bool canEdit, AIAdjustment adjustment)
+void AIAdjustmentNote::setTask(std::int64_t taskId, bool canEdit, AIAdjustment adjustment)
 {
+    if (taskId != taskId_) {
+        // Another Task's note: it opens closed, and a put-back still on its way is the old Task's.
+        taskId_ = taskId;
+        showsTyped_ = false;
+        restoring_ = false;
+        typed_->hide();
+    }
     canEdit_ = canEdit;
     adjustment_ = std::move(adjustment);
     refresh();
@@ -176,8 +183,9 @@ void AIAdjustmentNote::putBack()
     spawn(model_->executor(), aiNotePutBack(model_, taskId_, QPointer<AIAdjustmentNote>(this)));
 }
 
-void AIAdjustmentNote::finishPutBack()
+void AIAdjustmentNote::finishPutBack(std::int64_t taskId)
 {
+    if (taskId != taskId_) return;
     restoring_ = false;
     refresh();
 }

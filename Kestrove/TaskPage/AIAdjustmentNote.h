@@ -48,14 +48,16 @@ public:
                      QWidget* parent = nullptr);
     ~AIAdjustmentNote() override;
 
-    // A newer record of the same Task.
-    void setTask(bool canEdit, AIAdjustment adjustment);
+    // A newer record of the Task shown, or another Task's record when the page moves on.
+    void setTask(std::int64_t taskId, bool canEdit, AIAdjustment adjustment);
+    std::int64_t taskId() const noexcept { return taskId_; }
     AIAdjustmentNoteFace face() const;
     bool showsTyped() const noexcept { return showsTyped_; }
     bool restoring() const noexcept { return restoring_; }
     void toggleTyped();
     void putBack();
-    void finishPutBack();
+    // The end of a put-back for `taskId`; one for a Task no longer shown changes nothing.
+    void finishPutBack(std::int64_t taskId);
     StyledButton* toggleButton() const noexcept { return toggle_; }
     StyledButton* putBackButton() const noexcept { return putBack_; }
     QWidget* typedBlock() const noexcept { return typed_; }

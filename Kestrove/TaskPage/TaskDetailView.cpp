@@ -704,7 +704,7 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     if (block.showsAIAdjustment && adjustment) {
         const bool canEdit = task.permissions.canEdit;
         if (adjustmentNote_) {
-            adjustmentNote_->setTask(canEdit, *adjustment);
+            adjustmentNote_->setTask(task.id, canEdit, *adjustment);
         } else {
             adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
             briefColumn_->insertWidget(1, adjustmentNote_);

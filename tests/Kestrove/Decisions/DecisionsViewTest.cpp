@@ -3,6 +3,9 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Decisions/DecisionDetail.h"
+#include "Kestrove/Decisions/KnowledgeDecision.h"
+#include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -173,6 +176,47 @@ TEST_F(DecisionsViewTest, AnItemSettledElsewhereIsToldAndTheSelectionMovesOn)
     EXPECT_EQ(model->toasts()[0].message, "Someone else answered this question, or it was withdrawn.");
     EXPECT_EQ(model->toasts()[0].tone, app::Tone::neutral);
     EXPECT_EQ(model->toasts()[0].symbol, "circle.dashed");
+}
+
+TEST_F(DecisionsViewTest, TheSelectedItemReloadedUnderItsKeyShowsTheNewRecordAndKeepsWhatWasTyped)
+{
+    using Pane = app::DecisionDetail;
+    struct Case {
+        const char* key;
+        std::function<void(Pane&, const std::string&)> type;
+        std::function<std::string(const Pane&)> typed;
+    };
+    const std::vector<Case> cases = {
+        {"decision-5", [](Pane& p, const std::string& t) { p.responseField()->setText(QString::fromStdString(t)); },
+         [](const Pane& p) { return p.response(); }},
+        {"question-88", [](Pane& p, const std::string& t) { p.questionDecision()->setText(t); },
+         [](const Pane& p) { return p.questionDecision()->text(); }},
+        {"proposal-21", [](Pane& p, const std::string& t) { p.knowledgeDecision()->setText(t); },
+         [](const Pane& p) { return p.knowledgeDecision()->text(); }},
+    };
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingProposal("proposal-21", 21, 17));
+    model->store()->setReceivedInbox(inbox);
+    showView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        model->setFocusedInboxKey(std::string(c.key));
+        run();
+        auto* shown = dynamic_cast<Pane*>(view->pane());
+        ASSERT_NE(shown, nullptr);
+        c.type(*shown, "Typed before the reload");
+
+        auto item = std::find_if(inbox.items.begin(), inbox.items.end(),
+                                 [&c](const InboxItem& i) { return i.key == c.key; });
+        item->title += " (reloaded)";
+        model->store()->setReceivedInbox(inbox);
+        run();
+        ASSERT_EQ(selected(), c.key);
+        shown = dynamic_cast<Pane*>(view->pane());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->item(), *item);
+        EXPECT_EQ(c.typed(*shown), "Typed before the reload");
+    }
 }
 
 TEST_F(DecisionsViewTest, ABatchIsAcceptedAfterConfirmingAndUndoReopensWhatWasAccepted)

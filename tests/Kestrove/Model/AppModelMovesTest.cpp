@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,30 @@ TEST_F(AppModelMovesTest, AnInboxAnswerIsHiddenWhileSentAndBackAfterAnyFailure)
     run();
     ASSERT_TRUE(abandoned.done());
     EXPECT_FALSE(model->settledInboxKeys().contains("inbox-9"));
+}
+
+TEST_F(AppModelMovesTest, AFailureThatIsNotTheStoresKeepsTheInboxItemAnswered)
+{
+    auto moved = move(3, movesDoing, std::string("inbox-3"));
+    // The store's own failures are all store errors: this one comes from the app's side, as the
+    // store keeps the answered record.
+    bool thrown = false;
+    const auto listener = model->store()->observation().addListener([&thrown](StoreProperty property, ChangePhase phase) {
+        if (thrown || property != StoreProperty::taskDetails || phase != ChangePhase::didChange) return;
+        thrown = true;
+        throw std::runtime_error("Disk full.");
+    });
+    ASSERT_TRUE(transport->respond(HTTPMethod::put, "tasks/3/stage", 200,
+                                   taskBody(detail(3, ReadinessStatus::approved, movesDoing))));
+    run();
+    model->store()->observation().removeListener(listener);
+    ASSERT_TRUE(thrown);
+    ASSERT_TRUE(moved.done());
+    EXPECT_EQ(moved.result(), std::nullopt);
+    ASSERT_FALSE(model->toasts().empty());
+    EXPECT_EQ(model->toasts().back().message, "Disk full.");
+    EXPECT_EQ(model->toasts().back().tone, app::Tone::error);
+    EXPECT_TRUE(model->settledInboxKeys().contains("inbox-3"));
 }
 
 TEST_F(AppModelMovesTest, ApprovingFromANoticeFinishesOrReoffersTheMove)

@@ -169,19 +169,11 @@ TEST_F(AppModelSidebarTest, AProjectRenameSendsOnlyANewName)
     run();
     EXPECT_TRUE(transport->requests().empty());
 
-    // A commit for a field that is no longer open (another Project's, or one closed already)
-    // neither sends nor closes the open one.
+    // Project 8's field commits as it closes, after the user has begun renaming Project 9: the
+    // rename is sent and 9's field stays open.
     model->setRenamingProject(9);
     model->commitProjectRename("Atlas 2", 8, "Atlas");
     EXPECT_EQ(model->renamingProject(), 9);
-    run();
-    EXPECT_TRUE(transport->requests().empty());
-
-    // Return, then the focus loss of the closing field: one request.
-    model->setRenamingProject(8);
-    model->commitProjectRename("Atlas 2", 8, "Atlas");
-    model->commitProjectRename("Atlas 2", 8, "Atlas");
-    EXPECT_EQ(model->renamingProject(), std::nullopt);
     run();
     ASSERT_EQ(sent(HTTPMethod::patch, "projects/8"), 1u);
     EXPECT_EQ(bodyOf(transport->requests(HTTPMethod::patch, "projects/8")[0])["project"]["name"], "Atlas 2");

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/Sidebar.h"
 
+#include "Kestrove/Company/CompanySwitcher.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Navigation/CategoryHeader.h"
 #include "Kestrove/Navigation/ProjectDrag.h"
@@ -127,6 +128,25 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     EXPECT_EQ(model->destination(), Destination::project(5)) << "the control does not navigate";
 }
 
+TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
+{
+    auto* switcher = sidebar->companySwitcher();
+    ASSERT_NE(switcher, nullptr);
+    const auto company = model->store()->currentCompany();
+    ASSERT_TRUE(company);
+    EXPECT_TRUE(switcher->isVisibleTo(sidebar.get()));
+    EXPECT_EQ(switcher->face().name, company->name);
+    EXPECT_TRUE(switcher->face().roleWord);
+
+    // Without a company only the wordmark, the switcher and the footer are left.
+    model->store()->setCurrentCompany(std::nullopt);
+    settle();
+    EXPECT_TRUE(switcher->isVisibleTo(sidebar.get()));
+    EXPECT_FALSE(switcher->face().hasCompany);
+    EXPECT_FALSE(sidebar->findChild<app::SearchField*>()->isVisibleTo(sidebar.get()));
+    EXPECT_TRUE(sidebar->footer().isVisibleTo(sidebar.get()));
+}
+
 TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
 {
     auto* header = shown<app::CategoryHeader>("header-category-1");
@@ -183,6 +203,25 @@ TEST_F(SidebarViewTest, AProjectNameIsSentOnceAndOnlyWhenItChanged)
             settle();
         }
     }
+}
+
+TEST_F(SidebarViewTest, ARenameGoesOnWhenTheUserMovesOnToRenameAnotherProject)
+{
+    model->setRenamingProject(5);
+    settle();
+    auto* field = shown<app::ProjectNameField>("field-project-5");
+    ASSERT_NE(field, nullptr);
+    field->lineEdit()->setText(QStringLiteral("Atlas 2"));
+    // Another Project's Rename, from its menu: the open field loses the focus as it goes.
+    model->setRenamingProject(6);
+    loseFocus(*field->lineEdit());
+    settle();
+    ASSERT_EQ(sent(HTTPMethod::patch, "projects/5"), 1u);
+    EXPECT_EQ(sentBody(*transport, HTTPMethod::patch, "projects/5")["project"]["name"], "Atlas 2");
+    EXPECT_EQ(model->renamingProject(), 6);
+    EXPECT_NE(shown("field-project-6"), nullptr);
+    transport->respond(HTTPMethod::patch, "projects/5", 500);
+    settle();
 }
 
 TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)

@@ -68,11 +68,37 @@ TEST_F(AIAdjustmentNoteTest, PutBackSendsOneRequestAndAFailureEnablesItAgain)
     EXPECT_TRUE(note.putBackButton()->isEnabled());
     EXPECT_FALSE(toastTexts().empty());
 
-    note.setTask(false, aiNoteTestAdjustment(true));
+    note.setTask(5, false, aiNoteTestAdjustment(true));
     EXPECT_TRUE(note.putBackButton()->isHidden());
     note.putBack();
     run();
     EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U) << "a reader cannot put the wording back";
+}
+
+// The page reuses its note when it moves on to another Task.
+TEST_F(AIAdjustmentNoteTest, ANoteGivenAnotherTaskPutsBackThatTasksWording)
+{
+    enterWorkspace();
+    app::AIAdjustmentNote note(*model, 5, true, aiNoteTestAdjustment(true));
+    note.toggleTyped();
+    note.putBack();
+    run();
+    ASSERT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U);
+
+    note.setTask(6, true, aiNoteTestAdjustment(true));
+    EXPECT_FALSE(note.showsTyped()) << "it opens closed, as a new page's note does";
+    EXPECT_TRUE(note.typedBlock()->isHidden());
+    EXPECT_FALSE(note.restoring()) << "Task 5's put-back is not this Task's";
+    note.putBack();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/6/clarification"), 1U);
+    EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U);
+
+    // Task 5's answer ends its put-back, not Task 6's.
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/5/clarification", 503));
+    run();
+    EXPECT_TRUE(note.restoring());
+    EXPECT_FALSE(note.putBackButton()->isEnabled());
 }
 
 } // namespace

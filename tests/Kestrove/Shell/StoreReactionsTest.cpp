@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/StoreReactions.h"
 
+#include "KestroveKit/Store/SnapshotCache.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -56,24 +57,54 @@ TEST_F(StoreReactionsTest, ANewCompanyResetsTheWorkspaceButARenameDoesNot)
     EXPECT_FALSE(model->focusedInboxKey());
 }
 
-TEST_F(StoreReactionsTest, TheFirstCompanyAStoreKnowsKeepsWhereTheLaunchWentButASwitchGoesHome)
+TEST_F(StoreReactionsTest, AFirstCompanyStartedOrJoinedInTheWorkspaceOpensItsOverview)
 {
-    // A start from the cache: the store is made empty, the launch opens a Project, then the cached
-    // company is announced.
-    model->setStore(model->makeStore("https://other.example.test"));
-    run();
-    model->navigate(app::Destination::project(12));
-    auto company = CompanyRef{};
-    company.id = 3;
-    company.name = "Company";
-    model->store()->setCurrentCompany(company);
-    run();
-    EXPECT_EQ(model->destination(), app::Destination::project(12));
+    for (const auto role : {CompanyRole::admin, CompanyRole::guest}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        // The no-company screen: signed in and in the workspace, without a company.
+        model->store()->setCurrentCompany(std::nullopt);
+        run();
+        model->setDestination(app::Destination::brief());
+        CompanyRef company;
+        company.id = 5;
+        company.name = "Started";
+        company.role = role;
+        model->store()->setCurrentCompany(company);
+        run();
+        EXPECT_EQ(model->destination(), app::Destination::overview());
+    }
+}
 
-    company.id = 4;
-    model->store()->setCurrentCompany(company);
-    run();
-    EXPECT_EQ(model->destination(), app::Destination::overview());
+// The company that comes with the launch or the sign-in arrives before the workspace shows.
+class StoreReactionsArrivalTest : public AppSessionTest {};
+
+TEST_F(StoreReactionsArrivalTest, TheCompanyALaunchOrASignInBringsKeepsWhereTheAppLands)
+{
+    for (const bool fromCache : {true, false}) {
+        SCOPED_TRACE(fromCache ? "a start from the snapshots" : "a sign-in");
+        if (fromCache) {
+            storedToken = "token-1";
+            snapshots.emplace(folder.path() / "snapshots", builtInServer);
+            snapshots->save("{\"user\":" + accountJSON({companyJSON(3)}) + "}", SnapshotKey::account(), wall->now());
+        } else {
+            storedToken.reset();
+            snapshots.reset();
+        }
+        makeSessionModel();
+        new app::StoreReactions(*model, model.get());
+        if (fromCache) {
+            start(model->launch());
+            run();
+        } else {
+            start(model->signIn("ada@example.com", "secret", builtInServer));
+            run();
+            ASSERT_TRUE(transport->respond(HTTPMethod::post, "session", 200, grantJSON({companyJSON(3)})));
+        }
+        settle();
+        ASSERT_EQ(model->phase(), app::AppPhase::workspace);
+        ASSERT_TRUE(model->store()->currentCompany());
+        EXPECT_EQ(model->destination(), app::Destination::brief());
+    }
 }
 
 TEST_F(StoreReactionsTest, FollowsTheStoreTheModelBuildsNext)

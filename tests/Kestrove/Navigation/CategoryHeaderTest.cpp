@@ -1,0 +1,49 @@
+#include "Kestrove/Navigation/CategoryHeader.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::CategoryHeader;
+
+TEST(CategoryHeaderAccess, TheTitleOffersNewProjectInTheCategoryOnlyWhereAProjectMayBeAdded)
+{
+    struct Case {
+        const char* name;
+        bool folds;
+        bool adds;
+        QStringList actions;
+    };
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString add = QStringLiteral("New Project in Clients");
+    const std::vector<Case> cases = {
+        {"an editor's category", true, true, {press, add}},
+        {"a reader's category", true, false, {press}},
+        {"Uncategorised", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int folded = 0;
+        int added = 0;
+        CategoryHeader::Content content;
+        content.title = c.folds ? "Clients" : "Uncategorised";
+        if (c.folds) content.onToggle = [&folded] { ++folded; };
+        if (c.adds) content.add = CategoryHeader::Add{add.toStdString(), [&added] { ++added; }};
+        CategoryHeader header(std::move(content));
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(header.titleButton());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->role(), QAccessible::Heading);
+        ASSERT_NE(title->actionInterface(), nullptr);
+        EXPECT_EQ(title->actionInterface()->actionNames(), c.actions);
+        for (const auto& action : c.actions) title->actionInterface()->doAction(action);
+        EXPECT_EQ(added, c.adds ? 1 : 0);
+        EXPECT_EQ(folded, c.folds ? 1 : 0);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
