@@ -238,14 +238,30 @@ TEST(SampleTransportTest, RefusesChangesWithTheReadOnlyError)
                             R"(Sign in to a Kestrove server to make changes."}})");
 }
 
-TEST(SampleTransportTest, ASearchAnswersTheSamplePassagesWhateverItAsks)
+TEST(SampleTransportTest, ASearchFindsThePassagesHoldingEveryWordAskedForAndMarksThem)
 {
-    const auto file = SampleData::files().fileData("knowledge_search");
-    ASSERT_TRUE(file);
-    for (const char* query : {"?q=Reviewer&limit=20", "?q=kiosk", ""}) {
-        const auto answer = transport(false).answer(M::get, server + "/api/v1/projects/1/knowledge/search" + query);
-        EXPECT_EQ(answer.status, 200) << query;
-        EXPECT_EQ(answer.body, *file) << query;
+    struct Case {
+        const char* query;
+        std::vector<std::int64_t> ids;
+        const char* firstSnippet;
+    };
+    const std::vector<Case> cases{
+        {"Reviewer", {32, 91}, "Then a card in Review names its [reviewer] and nothing else changes."},
+        {"blocked+card", {92}, "A [blocked] [card] names what it waits for and since when; the board counts [blocked] "
+                               "[cards] per stage."},
+        {"kiosk", {}, ""},
+    };
+    for (const auto& test : cases) {
+        const auto answer =
+            transport(false).answer(M::get, server + "/api/v1/projects/1/knowledge/search?q=" + test.query + "&limit=20");
+        ASSERT_EQ(answer.status, 200) << test.query;
+        const auto body = json::parse(answer.body);
+        std::vector<std::int64_t> ids;
+        for (const auto& passage : body["results"]) ids.push_back(passage["id"].get<std::int64_t>());
+        EXPECT_EQ(ids, test.ids) << test.query;
+        if (!ids.empty()) {
+            EXPECT_EQ(body["results"][0]["snippet"], test.firstSnippet) << test.query;
+        }
     }
 }
 
