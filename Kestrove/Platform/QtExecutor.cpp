@@ -8,7 +8,8 @@
 
 namespace kestrove::app {
 
-QtExecutor::QtExecutor() : context_(std::make_unique<QObject>()), timer_(new QTimer(context_.get()))
+QtExecutor::QtExecutor(ExecutorClock clock)
+    : clock_(std::move(clock)), context_(std::make_unique<QObject>()), timer_(new QTimer(context_.get()))
 {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -74,8 +75,10 @@ void QtExecutor::armTimer()
         timer_->stop();
         return;
     }
-    // Rounded up so the earliest timer is due when Qt's fires; long waits are re-armed on the way.
-    constexpr std::chrono::milliseconds longest = std::chrono::hours(1);
+    // Rounded up so the earliest timer is due when Qt's fires. Qt's timer runs on a clock that
+    // stops while the computer sleeps, so it is kept short and the due times are read again on our
+    // clock each time it fires: a timer due during a sleep runs soon after the wake.
+    constexpr auto longest = std::chrono::ceil<std::chrono::milliseconds>(longestUncheckedWait);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first.first - now());
     timer_->start(std::clamp(wait, std::chrono::milliseconds::zero(), longest));
 }

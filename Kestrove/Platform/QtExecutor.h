@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Async/Clock.h"
 #include "KestroveKit/Async/Executor.h"
 
 #include <atomic>
@@ -15,14 +16,15 @@ namespace kestrove::app {
 
 // The executor of the thread that creates it (the app's main thread), run by that thread's Qt
 // event loop: posted work runs in posting order from queued events, timers from one Qt timer,
-// on the steady clock. Create and destroy it on that thread.
+// on its clock, which by default keeps counting while the computer sleeps. Create and destroy it
+// on that thread.
 class QtExecutor final : public Executor {
 public:
-    QtExecutor();
+    explicit QtExecutor(ExecutorClock clock = continuousNow);
     ~QtExecutor() override;
 
     TimerHandle postAfter(Duration delay, std::function<void()> fn) override;
-    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    TimePoint now() const override { return clock_(); }
 
 private:
     void scheduleDrain();
@@ -30,6 +32,7 @@ private:
     void fireDueTimers();
     void armTimer();
 
+    ExecutorClock clock_;
     std::unique_ptr<QObject> context_;
     // False once destroyed: work run by drain() or a timer may drop the last owner of this executor.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

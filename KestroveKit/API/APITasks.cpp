@@ -167,9 +167,8 @@ Endpoint<std::vector<TaskSummary>> API::taskSummaries(std::string_view projectRe
 
 Endpoint<TaskPage> API::tasks(std::string_view projectRef, const TaskFilter& filter, bool onlyRecentComplete)
 {
-    std::vector<QueryItem> query;
+    auto query = filter.queryItems();
     if (onlyRecentComplete) query.push_back({"complete", "recent"});
-    for (auto& item : filter.queryItems()) query.push_back(std::move(item));
     return Endpoint<TaskPage>(HTTPMethod::get, sub(projectPath(projectRef), "tasks"), decodeWholeBody<TaskPage>())
         .withQuery(std::move(query));
 }

@@ -46,14 +46,15 @@ void RunLoop::runWhile(const std::function<bool()>& keepGoing)
             slot->fire();
         }
         if (!keepGoing() || queue().size() > 0) continue;
-        // Bounded so a post from another thread is never missed for long, whatever the clock does.
-        auto deadline = current + std::chrono::seconds(1);
+        // The wait itself runs on the steady clock, which stops while the computer sleeps: it is
+        // bounded so the loop reads its own clock again soon after a wake.
+        auto wait = longestUncheckedWait;
         for (const auto& [key, slot] : timers_)
             if (slot->pending()) {
-                deadline = std::min(deadline, key.first);
+                wait = std::clamp(key.first - current, Duration::zero(), wait);
                 break;
             }
-        queue().waitUntil(deadline);
+        queue().waitUntil(std::chrono::steady_clock::now() + wait);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KestroveKit/Async/Clock.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
@@ -8,14 +9,15 @@
 namespace kestrove {
 
 // A real-time executor for programs without an event loop of their own. The thread that calls
-// run() or runUntilComplete() is the executor's thread.
+// run() or runUntilComplete() is the executor's thread. Timers count on its clock, which by
+// default keeps counting while the computer sleeps.
 class RunLoop final : public Executor {
 public:
-    RunLoop() = default;
+    explicit RunLoop(ExecutorClock clock = continuousNow) : clock_(std::move(clock)) {}
     ~RunLoop() override;
 
     TimerHandle postAfter(Duration delay, std::function<void()> fn) override;
-    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    TimePoint now() const override { return clock_(); }
 
     // Runs work and timers until stop().
     void run();
@@ -35,6 +37,7 @@ public:
 private:
     void runWhile(const std::function<bool()>& keepGoing);
 
+    ExecutorClock clock_;
     std::uint64_t sequence_ = 0;
     std::map<std::pair<TimePoint, std::uint64_t>, std::shared_ptr<TimerSlot>> timers_;
     bool stopRequested_ = false;

@@ -35,9 +35,10 @@ std::string secondsText(Instant instant)
     const double seconds = static_cast<double>(whole.count())
         + std::chrono::duration<double>(sinceEpoch - whole).count();
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    // Fixed notation: the shortest form overall would write a whole 1700000000 as "1.7e+09".
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
-    if (text.find_first_of(".en") == std::string::npos)
+    if (text.find_first_of(".n") == std::string::npos)
         text += ".0";
     return text;
 }

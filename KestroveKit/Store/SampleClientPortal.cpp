@@ -46,6 +46,23 @@ std::optional<json> parsed(const std::optional<std::string>& text)
     return value;
 }
 
+// A member of a sent body, kept only when it has the type the server takes: a body is the
+// caller's, and a member of another type must not throw out of the transport.
+const json* sentMember(const json& fields, const char* key, bool (json::*typed)() const noexcept, bool nullable = false)
+{
+    const auto member = fields.find(key);
+    if (member == fields.end()) return nullptr;
+    const json& value = *member;
+    if ((value.*typed)() || (nullable && value.is_null())) return &value;
+    return nullptr;
+}
+
+std::string sentText(const json& fields, const char* key)
+{
+    const json* member = sentMember(fields, key, &json::is_string);
+    return member ? member->get<std::string>() : std::string();
+}
+
 HTTPResponse refused(std::string_view code, std::string_view message)
 {
     return SampleTransport::errorAnswer(422, code, message);
@@ -95,19 +112,18 @@ std::optional<HTTPResponse> SampleClientPortal::answer(HTTPMethod method, std::s
         if (method == HTTPMethod::get) return jsonAnswer(200, record);
         if (method != HTTPMethod::patch) return std::nullopt;
         const auto change = parsed(body).value_or(json::object());
-        if (change.contains("client_company_name")) record["client_company_name"] = change["client_company_name"];
-        if (change.contains("client_facing_name")) {
-            const auto& facing = change["client_facing_name"];
-            record["client_facing_name"] = facing.is_string() && facing.get<std::string>().empty() ? json() : facing;
-        }
-        if (change.contains("test_site_url")) {
-            const auto& site = change["test_site_url"];
-            const std::string text = site.is_string() ? site.get<std::string>() : std::string();
+        if (const json* company = sentMember(change, "client_company_name", &json::is_string, true))
+            record["client_company_name"] = *company;
+        if (const json* facing = sentMember(change, "client_facing_name", &json::is_string, true))
+            record["client_facing_name"] = facing->is_string() && facing->get<std::string>().empty() ? json() : *facing;
+        if (const json* site = sentMember(change, "test_site_url", &json::is_string, true)) {
+            const std::string text = site->is_string() ? site->get<std::string>() : std::string();
             if (!text.empty() && text.rfind("https://", 0) != 0 && text.rfind("http://", 0) != 0)
                 return refused("test_site_invalid", "Use a web address that starts with https://.");
-            record["test_site_url"] = text.empty() ? json() : site;
+            record["test_site_url"] = text.empty() ? json() : *site;
         }
-        if (change.contains("request_reader_id")) chooseReader(record, change["request_reader_id"]);
+        if (const json* reader = sentMember(change, "request_reader_id", &json::is_number_integer, true))
+            chooseReader(record, *reader);
         if (change.contains("open") && change["open"].is_boolean()) {
             const bool open = change["open"].get<bool>();
             const auto& company = record["client_company_name"];
@@ -136,8 +152,8 @@ std::optional<HTTPResponse> SampleClientPortal::answer(HTTPMethod method, std::s
     if (segments.size() == 3) {
         if (method != HTTPMethod::post) return std::nullopt;
         const auto fields = parsed(body).value_or(json::object());
-        const std::string name = fields.value("name", "");
-        const std::string email = fields.value("email_address", "");
+        const std::string name = sentText(fields, "name");
+        const std::string email = sentText(fields, "email_address");
         if (name.empty()) return refused("name_missing", "Give the person's name.");
         if (email.find('@') == std::string::npos) return refused("email_invalid", "Use a whole email address.");
         json person{{"id", nextPersonId_++}, {"name", name},           {"email_address", email},
@@ -160,7 +176,7 @@ std::optional<HTTPResponse> SampleClientPortal::answer(HTTPMethod method, std::s
         const auto fields = parsed(body).value_or(json::object());
         if ((*it).value("weekly_stopped", false))
             return refused("weekly_stopped_by_client", "They turned the weekly email off themselves.");
-        if (fields.contains("weekly_email")) (*it)["weekly_email"] = fields["weekly_email"];
+        if (const json* weekly = sentMember(fields, "weekly_email", &json::is_boolean)) (*it)["weekly_email"] = *weekly;
         const json person = *it;
         changed_[*projectId] = record.dump();
         return jsonAnswer(200, json{{"client_person", person}});

@@ -86,10 +86,9 @@ Task<void> liveChannel(std::shared_ptr<WorkspaceStore> store, std::shared_ptr<We
             // Any other end, a normal one included, is retried.
         }
         if (refused) {
-            // A run already replaced has no say: its reload would act on a session or company
-            // it does not belong to.
-            if (!isCurrent(*store, *run)) co_return;
-            store->setIsLive(false);
+            // A replaced run leaves the flags to its successor, but still reloads: the reload acts
+            // on the session and company the store holds now.
+            if (isCurrent(*store, *run)) store->setIsLive(false);
             co_await reloadOnItsOwn(store->executor(), store->loadWorkspace());
             co_return;
         }

@@ -182,14 +182,9 @@ bool WorkspaceStore::restoreFromCache()
     setConnection(ConnectionState::connecting());
     const auto& held = cache();
     if (!held) return false;
+    // Without it nothing is shown, but the other snapshots stay for the loads to fall back on.
     auto snapshot = held->load(SnapshotKey::account(), API::account());
-    if (!snapshot) {
-        // Without the account they were cached under, nothing ties the snapshots to the company
-        // the account's answer will choose, and the first account a store applies empties no
-        // folder: loads falling back on them offline would show another company's data.
-        held->removeFolder();
-        return false;
-    }
+    if (!snapshot) return false;
     applyAccount(std::move(snapshot->value));
     if (!currentCompany()) return true;
     // applyAccount may have emptied the folder; read through the cache as it now stands.

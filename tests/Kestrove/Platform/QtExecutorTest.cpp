@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,3 +146,40 @@ TEST(QtExecutor, ATaskMayHoldTheLastOwnerOfItsExecutor)
 }
 
 } // namespace
+
+// Qt's own timers stop while the computer sleeps; the executor's clock does not. A clock moved by
+// hand stands in for both a sleep (it jumps) and a clock that lags Qt's (it stands still).
+TEST(QtExecutor, TimersRunByItsClockNotByQtTimers)
+{
+    auto offset = std::make_shared<std::atomic<std::int64_t>>(0);
+    const auto start = kestrove::continuousNow();
+    auto frozen = std::make_shared<std::atomic<bool>>(true);
+    auto executor = std::make_shared<QtExecutor>([=] {
+        return *frozen ? start + std::chrono::nanoseconds(offset->load())
+                       : kestrove::continuousNow() + std::chrono::nanoseconds(offset->load());
+    });
+    bool shortFired = false;
+    executor->postAfter(5ms, [&] { shortFired = true; });
+    QTest::qWait(30);
+    EXPECT_FALSE(shortFired); // Qt's timer is done, but not the executor's clock
+    offset->store(std::chrono::nanoseconds(5ms).count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shortFired; }));
+
+    // A timer an hour away, then the clock jumps past it as on waking from a sleep.
+    bool longFired = false;
+    executor->postAfter(1h, [&] { longFired = true; });
+    *frozen = false;
+    QTest::qWait(20);
+    EXPECT_FALSE(longFired);
+    offset->store(std::chrono::nanoseconds(2h).count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return longFired; }));
+}
+
+TEST(QtExecutor, ItsDefaultClockIsTheOneThatCountsThroughSleep)
+{
+    QtExecutor executor;
+    const auto before = kestrove::continuousNow();
+    const auto read = executor.now();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, kestrove::continuousNow());
+}

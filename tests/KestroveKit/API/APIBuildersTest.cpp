@@ -111,7 +111,7 @@ TEST(APIBuildersTest, TaskListsMovesAndHandovers)
         {"all complete", shape(API::tasks("12", TaskFilter{.deliverableId = 5, .stageId = 9}, false)),
          {M::get, "projects/12/tasks", {{"deliverable_id", "5"}, {"stage_id", "9"}}, {}, {}, A::wholeBody, ""}},
         {"recent complete of a filter", shape(API::tasks("12", TaskFilter{.standaloneOnly = true}, true)),
-         {M::get, "projects/12/tasks", {{"complete", "recent"}, {"standalone", "true"}}, {}, {}, A::wholeBody, ""}},
+         {M::get, "projects/12/tasks", {{"standalone", "true"}, {"complete", "recent"}}, {}, {}, A::wholeBody, ""}},
         {"move", shape(API::moveTask("31", 6, std::nullopt)),
          {M::put, "tasks/31/stage", {}, R"({"stage_id":6})", {}, A::envelope, "task"}},
         {"move above", shape(API::moveTask("31", 6, TaskPlace::above(17))),

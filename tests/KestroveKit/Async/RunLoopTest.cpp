@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -47,4 +49,27 @@ TEST(RunLoop, RunsUntilStoppedFromAnotherThread)
     stopper.join();
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(loop->runUntilComplete(valueNow(3)), 3); // runs again after a stop
+}
+
+// Its waits run on the steady clock, which stops while the computer sleeps; its timers count on
+// its own clock. Here that clock jumps an hour, as on waking, while the loop waits.
+TEST(RunLoop, ATimerDueDuringASleepRunsOnWake)
+{
+    auto offset = std::make_shared<std::atomic<std::int64_t>>(0);
+    auto loop = std::make_shared<RunLoop>([offset] { return continuousNow() + std::chrono::nanoseconds(offset->load()); });
+    std::atomic<bool> fired = false;
+    loop->postAfter(1h, [&] {
+        fired = true;
+        loop->stop();
+    });
+    std::thread waker([&, offset] {
+        std::this_thread::sleep_for(20ms);
+        offset->store(std::chrono::nanoseconds(2h).count());
+        // Ends the run should the timer never fire, so the fault fails instead of hanging.
+        for (int i = 0; i < 1000 && !fired; ++i) std::this_thread::sleep_for(10ms);
+        if (!fired) loop->stop();
+    });
+    loop->run();
+    waker.join();
+    EXPECT_TRUE(fired);
 }

@@ -267,6 +267,8 @@ TEST(HubLine, Identifiers)
         {line(HubLineKind::blocked, 1772697600.25, 5, std::nullopt), "blocked-t5-1772697600.25"},
         {line(HubLineKind::blocked, -0.5, 5, std::nullopt), "blocked-t5--0.5"},
         {line(HubLineKind::question, 1772697600, 5, std::nullopt), "question-t5-1772697600.0"},
+        {line(HubLineKind::question, 1700000000, 5, std::nullopt), "question-t5-1700000000.0"},
+        {line(HubLineKind::question, 2000000000.5, 5, std::nullopt), "question-t5-2000000000.5"},
         {line(HubLineKind::review, 0.1, 5, std::nullopt), "review-t5-0.1"},
         {line(HubLineKind::review, -2, 5, std::nullopt), "review-t5--2.0"},
     };

@@ -68,10 +68,10 @@ TEST_F(BoardLoadsTest, TaskRequestQueryFollowsFilterAndCompleteWish)
     const std::vector<Case> cases{
         {{}, {{"complete", "recent"}}},
         {{.deliverableId = 7, .topLevelOnly = true},
-         {{"complete", "recent"}, {"deliverable_id", "7"}, {"top_level", "true"}}},
+         {{"deliverable_id", "7"}, {"top_level", "true"}, {"complete", "recent"}}},
         {{.deliverableId = 2, .standaloneOnly = true, .topLevelOnly = true, .stageId = 5},
-         {{"complete", "recent"}, {"deliverable_id", "2"}, {"standalone", "true"}, {"top_level", "true"},
-          {"stage_id", "5"}}},
+         {{"deliverable_id", "2"}, {"standalone", "true"}, {"top_level", "true"}, {"stage_id", "5"},
+          {"complete", "recent"}}},
     };
     for (const auto& c : cases) {
         auto handle = start(store->loadTasks(17, c.filter));

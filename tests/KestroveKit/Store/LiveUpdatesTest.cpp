@@ -202,6 +202,23 @@ TEST_F(LiveUpdatesTest, ARefusalReloadsOnceEndsTheJobAndLeavesItToPolling)
     EXPECT_EQ(sentCount(HTTPMethod::get, "me"), 1u);
 }
 
+// A run whose generation has been passed by may still hear its channel refuse before it ends: it
+// reloads the workspace all the same, and leaves the flags to the run that replaced it.
+TEST_F(LiveUpdatesTest, AReplacedRunThatIsRefusedStillReloads)
+{
+    store->startLiveUpdates();
+    run();
+    goLive(socket(0));
+    store->setLiveGeneration(store->liveGeneration() + 1);
+    const auto reloadsBefore = sentCount(HTTPMethod::get, "me");
+
+    socket(0)->pushText(liveFrame("reject_subscription"));
+    run();
+    EXPECT_EQ(sentCount(HTTPMethod::get, "me"), reloadsBefore + 1);
+    EXPECT_TRUE(store->isLive());
+    EXPECT_TRUE(store->liveTask()->handle.done());
+}
+
 TEST_F(LiveUpdatesTest, PollingRefreshesOnlyWhileDownAndSignedIn)
 {
     store->startLiveUpdates();

@@ -89,5 +89,39 @@ TEST(SampleClientPortal, ClientPeopleAreAddedChangedAndRemoved)
     EXPECT_FALSE(sample.answer(M::get, "projects/1/tasks", std::nullopt)) << "not the portal's";
 }
 
+// A body is whatever the caller sent: members of another type are passed over, never thrown on.
+TEST(SampleClientPortal, MembersOfTheWrongTypeAreIgnored)
+{
+    auto sample = portal();
+    const auto before = body(sample.answer(M::get, "projects/1/concourse", std::nullopt));
+    const auto changed = sample.answer(
+        M::patch, "projects/1/concourse",
+        R"({"client_company_name":7,"client_facing_name":[],"test_site_url":3,"request_reader_id":"x"})");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(body(sample.answer(M::get, "projects/1/concourse", std::nullopt)), before);
+
+    const struct {
+        const char* person;
+        const char* code;
+    } people[] = {
+        {R"({"name":5,"email_address":"cy@harbourhotels.example"})", "name_missing"},
+        {R"({"name":"Cy Moss","email_address":{"at":"x"}})", "email_invalid"},
+    };
+    for (const auto& c : people) {
+        SCOPED_TRACE(c.person);
+        const auto answer = sample.answer(M::post, "projects/1/client_people", std::string(c.person));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 422);
+        EXPECT_EQ(body(answer)["error"]["code"], c.code);
+    }
+
+    const auto added = body(sample.answer(M::post, "projects/1/client_people",
+                                          R"({"name":"Cy Moss","email_address":"cy@harbourhotels.example"})"));
+    const auto id = std::to_string(added["client_person"]["id"].get<std::int64_t>());
+    const auto kept = body(sample.answer(M::patch, "projects/1/client_people/" + id, R"({"weekly_email":"no"})"));
+    EXPECT_EQ(kept["client_person"]["weekly_email"], true);
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -505,26 +505,23 @@ TEST_F(StartUpTest, HeldValuesStayAndAMissingAccountSnapshotShowsNothing)
     EXPECT_FALSE(store->account());
 }
 
-TEST_F(StartUpTest, SnapshotsLeftWithoutTheirAccountNeverShowForAnotherCompany)
+TEST_F(StartUpTest, AMissingOrUnreadableAccountSnapshotLeavesTheOthersInPlace)
 {
-    // The last session's sign-in chose company 7 (the remembered 8 was not listed then) and
-    // cached 7's overview; the app quit before the account's own answer was cached.
-    cache.save(overviewBody(7), SnapshotKey::overview(), at("2026-03-01T09:00:00Z"));
-    companyMemory->write(8);
-    store = makeStore(cache);
-    store->editClient([](APIClient& client) { client.token.reset(); client.companyId.reset(); });
-    const auto started = start(store->start());
-    run();
-    ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
-    run();
-    ASSERT_TRUE(store->currentCompany());
-    EXPECT_EQ(store->currentCompany()->id, 8);
-    // Offline, the overview's load falls back on its snapshot: it must not be company 7's.
-    ASSERT_TRUE(transport->fail(HTTPMethod::get, "overview", "no route"));
-    answerCompanyLoads();
-    EXPECT_TRUE(started.done());
-    EXPECT_TRUE(store->connection().isOffline());
-    EXPECT_FALSE(store->overview());
+    for (const auto* account : {"", "not an account"}) {
+        SCOPED_TRACE(account);
+        cache.removeFolder();
+        const auto time = at("2026-03-01T09:00:00Z");
+        if (*account) cache.save(account, SnapshotKey::account(), time);
+        cache.save(overviewBody(7), SnapshotKey::overview(), time);
+        cache.save(inboxBody, SnapshotKey::inbox(), time);
+        store = makeStore(cache);
+        EXPECT_FALSE(store->restoreFromCache());
+        EXPECT_FALSE(store->overview());
+        const auto kept = cache.load(SnapshotKey::overview(), API::overview());
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->value.board.decisions, 7);
+        EXPECT_TRUE(cache.load(SnapshotKey::inbox(), API::inbox()));
+    }
 }
 
 TEST_F(StartUpTest, TheAccountsAnswerDecidesTheSessionAndTheCompany)
