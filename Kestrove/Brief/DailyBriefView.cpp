@@ -16,6 +16,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
+#include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -302,12 +303,7 @@ void DailyBriefView::rebuildBody()
         column->addWidget(legend);
         StaggeredAppear::apply(*legend, 1);
     }
-    if (page_->state == BriefPageState::brief) {
-        // The Work History step puts the week's sign line here.
-        auto* weekSign = dailyBriefBlock("weekSignSlot", fresh);
-        weekSign->hide();
-        column->addWidget(weekSign);
-    }
+    if (page_->state == BriefPageState::brief) column->addWidget(new WeekSignBriefLine(model_, fresh));
     if (page_->endText) {
         QWidget* action = nullptr;
         if (page_->settingsLink) action = new BriefSettingsLink(model_);

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -323,10 +324,15 @@ void CompanyDashboard::rebuildRoutes()
     routeIds_ = ids;
     if (!overview) return;
     routesHost_->layout()->setContentsMargins(0, overview->projects.empty() ? 0 : 16, 0, 0);
+    // The page is one arrival per company: the strips that come with it enter one after another,
+    // later ones at once.
+    const auto company = store->currentCompany();
+    ArrivalScope::on(*routesHost_->parentWidget()).evaluate(ArrivalKey(company ? company->id : std::int64_t{0}));
     for (const auto& project : overview->projects) {
         auto* strip = new ProjectRoute(model_, project, 16, routesHost_);
         routesHost_->layout()->addWidget(strip);
         routes_.push_back(strip);
+        StaggeredAppear::apply(*strip, static_cast<int>(routes_.size()));
     }
 }
 

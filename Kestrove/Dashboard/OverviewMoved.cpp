@@ -38,6 +38,8 @@ QFont movedCapsFont(QFont::Weight weight)
 MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::function<void()> open,
                    QWidget* parent)
     : ControlButton<QAbstractButton>(parent)
+    , line_(line)
+    , quiet_(quiet)
     , content_(movedRowContent(line, quiet, now, platform::userLocale()))
 {
     setObjectName(QStringLiteral("movedRow"));
@@ -95,9 +97,26 @@ MovedRow::MovedRow(const HubLine& line, bool quiet, platform::Instant now, std::
     time->setMinimumWidth(72);
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(time, 0, Qt::AlignVCenter);
+    time_ = time;
 
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     followState();
+}
+
+void MovedRow::setClock(std::function<platform::Instant()> clock)
+{
+    clock_ = std::move(clock);
+    refreshTime();
+}
+
+void MovedRow::refreshTime()
+{
+    if (!clock_) return;
+    auto content = movedRowContent(line_, quiet_, clock_(), platform::userLocale());
+    if (content.timeText == content_.timeText) return;
+    content_ = std::move(content);
+    time_->setText(qt(platform::uppercased(content_.timeText)));
+    setAccessibleName(qt(content_.spoken));
 }
 
 void MovedRow::setShowsHairline(bool shows)
@@ -125,6 +144,7 @@ double MovedRow::cornerRadius() const { return Tokens::Radius::r6; }
 
 void MovedRow::paintEvent(QPaintEvent*)
 {
+    refreshTime();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintRoundedBody(painter, QRectF(rect()), cornerRadius(), *this, fade().current().fill, ControlPalette::clear, 0);
@@ -215,6 +235,7 @@ void OverviewMoved::rebuild()
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const HubLine& line = lines[i];
             auto* row = new MovedRow(line, inputs_.hub->latest, inputs_.now, [this, line] { openLine(line); }, body_);
+            if (inputs_.clock) row->setClock(inputs_.clock);
             row->setShowsHairline(i + 1 < lines.size());
             layout_->addWidget(row);
             StaggeredAppear::apply(*row, static_cast<int>(i) + 3);

@@ -13,6 +13,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
              QWidget* parent = nullptr);
 
     const MovedRowContent& content() const noexcept { return content_; }
+    // The row's time is worked out again from `clock` whenever it is drawn.
+    void setClock(std::function<platform::Instant()> clock);
     void setShowsHairline(bool shows);
     bool showsHairline() const noexcept { return hairline_; }
 
@@ -52,6 +55,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void refreshTime();
+
+    HubLine line_;
+    bool quiet_ = false;
+    std::function<platform::Instant()> clock_;
+    QLabel* time_ = nullptr;
     MovedRowContent content_;
     bool hairline_ = false;
 };
@@ -70,6 +79,8 @@ public:
         // False only when the Project is known to have no Tasks.
         bool hasTasks = true;
         platform::Instant now;
+        // When given, the rows' times are read from it as they are drawn rather than from `now`.
+        std::function<platform::Instant()> clock;
         platform::Calendar calendar = platform::Calendar::utc();
         std::function<void()> showTimeline;
     };

@@ -312,7 +312,9 @@ void DaysInStage::tick()
         flaps_->setContent(std::move(flaps));
     }
     label_->setText(qt(content_.text));
-    schedule();
+    // Only a shown view keeps itself current; showing it again catches up.
+    if (isVisible()) schedule();
+    else tick_.cancel();
 }
 
 void DaysInStage::schedule()

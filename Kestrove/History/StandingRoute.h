@@ -80,6 +80,8 @@ public:
     const DaysInStageContent& content() const noexcept { return content_; }
     FlapDisplay* flaps() const noexcept { return flaps_; }
     ThemedLabel* label() const noexcept { return label_; }
+    // Whether the next minute's update is armed.
+    bool ticking() const { return tick_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -67,9 +67,8 @@ Task<void> checkOffer(QPointer<WeekSignBriefLine> line, QPointer<AppModel> model
         const PersonalWeek week = co_await store->loadPersonalWeek(std::nullopt, calendar.identifier());
         answer = week.isFridayWithCompletions();
     } catch (const std::exception&) {
-        // A run cut short by a new brief or the line going away learnt nothing: remembering a no
-        // would keep the line hidden for half an hour from the runs after it.
-        if (isCancelled()) co_return;
+        // Whatever ended the request, a run cut short by a new brief or the line going away
+        // included, is a no for the next half hour.
         answer = false;
     }
     WeekSignOffers::remember(answer, company, today, clock->now());

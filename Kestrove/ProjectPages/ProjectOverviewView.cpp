@@ -591,6 +591,7 @@ void ProjectOverviewView::applyPanels()
         moved.unavailable = conditions_.hubUnavailable;
         moved.hasTasks = conditions_.hasTasks;
         moved.now = now;
+        moved.clock = [clock = model_.wallClock()] { return clock->now(); };
         moved.calendar = calendar;
         moved.showTimeline = actions_.showTimeline;
         if (moved_) {

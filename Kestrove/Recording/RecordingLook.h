@@ -19,7 +19,8 @@ namespace P = Tokens::Palette;
 inline constexpr const ThemedColor& ink = P::text1;
 inline constexpr const ThemedColor& secondary = P::text2;
 inline constexpr const ThemedColor& muted = P::text3;
-inline constexpr const ThemedColor& faint = P::text4;
+// Not `text4`: the faint of these views is the strong line colour.
+inline constexpr const ThemedColor& faint = P::lineStrong;
 inline constexpr const ThemedColor& rule = P::line;
 inline constexpr const ThemedColor& wash = P::hover;
 inline constexpr const ThemedColor& hover = P::hover;

@@ -109,6 +109,9 @@ void RecordingSignalPillView::setValues(RecordingSignal signal, RecordingPopover
     setAccessibleName(line());
     updateGeometry();
     update();
+    // An open popover follows the state rather than keeping what it first showed.
+    if (auto* open = dynamic_cast<RecordingPopover*>(popover_.data()); open && open->isVisible())
+        open->setValues(signal_, content_, canChange_);
 }
 
 QString RecordingSignalPillView::line() const
@@ -208,25 +211,38 @@ void RecordingSignalPillView::toggle()
 RecordingPopover::RecordingPopover(const RecordingSignal& signal, const RecordingPopoverContent& content,
                                    bool canChange, std::function<void()> change, const WP::TimeText& timeText,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Popup)
+    : QWidget(parent, Qt::Popup), change_(std::move(change)), timeText_(timeText)
 {
     setObjectName(QStringLiteral("recordingPopover"));
     setFixedWidth(380);
-    auto* column = new QVBoxLayout(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    setValues(signal, content, canChange);
+}
+
+void RecordingPopover::setValues(const RecordingSignal& signal, const RecordingPopoverContent& content,
+                                 bool canChange)
+{
+    // The body is made anew: the rows and the foot's button come and go with the content.
+    delete body_;
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("recordingPopoverBody"));
+    layout()->addWidget(body_);
+    auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 12);
     head->setSpacing(8);
-    head->addWidget(new RecordingMark(recordingPillLook(signal.kind()), this), 0, Qt::AlignVCenter);
-    head->addWidget(sheetLabel(recordingPopoverTitle(signal, content, timeText), "title",
-                               systemFont(13, QFont::DemiBold), RCol::ink, this),
+    head->addWidget(new RecordingMark(recordingPillLook(signal.kind()), body_), 0, Qt::AlignVCenter);
+    head->addWidget(sheetLabel(recordingPopoverTitle(signal, content, timeText_), "title",
+                               systemFont(13, QFont::DemiBold), RCol::ink, body_),
                     1);
     column->addLayout(head);
 
-    for (const auto& entry : recordingPopoverLines(content, timeText)) {
-        auto* row = new RuledBox(this);
+    for (const auto& entry : recordingPopoverLines(content, timeText_)) {
+        auto* row = new RuledBox(body_);
         row->setObjectName(entry.code ? QStringLiteral("codeLine") : QStringLiteral("designLine"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 10, 0, 10);
@@ -254,15 +270,19 @@ RecordingPopover::RecordingPopover(const RecordingSignal& signal, const Recordin
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(0, 12, 0, 0);
     foot->setSpacing(12);
-    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, this, true), 1);
+    foot->addWidget(sheetLabel(WP::neverYourCode, "neverYourCode", systemFont(12), RCol::muted, body_, true), 1);
     if (canChange) {
-        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, this);
+        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, body_);
         button->setObjectName(QStringLiteral("change"));
         button->setText(qt(WP::change));
-        connect(button, &QAbstractButton::clicked, this, [change] { change(); });
+        connect(button, &QAbstractButton::clicked, this, [this] { change_(); });
         foot->addWidget(button);
     }
     column->addLayout(foot);
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), sizeHint().height());
+    }
 }
 
 void RecordingPopover::paintEvent(QPaintEvent*)

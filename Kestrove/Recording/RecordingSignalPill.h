@@ -58,9 +58,16 @@ public:
                      std::function<void()> change, const Copy::WorkPlace::TimeText& timeText,
                      QWidget* parent = nullptr);
 
+    void setValues(const RecordingSignal& signal, const RecordingPopoverContent& content, bool canChange);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<void()> change_;
+    Copy::WorkPlace::TimeText timeText_;
+    QWidget* body_ = nullptr;
 };
 
 // Reads the Project and this computer's recording memory and shows the pill when there is

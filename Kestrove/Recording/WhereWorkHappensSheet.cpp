@@ -242,6 +242,38 @@ void WhereWorkHappensSheet::setRunning(bool running)
     refresh();
 }
 
+void WhereWorkHappensSheet::showOptionalControls(const ProjectDetail& project)
+{
+    // The Project can gain or lose agent apps and a repository while the sheet is open.
+    const bool wantsSwitch = project.agentApps && !project.agentApps->empty();
+    if (wantsSwitch && !designSwitch_) {
+        designSwitch_ = new KestroveSwitch(qt(WP::designTile), designTrailing_);
+        designSwitch_->setObjectName(QStringLiteral("designSwitch"));
+        designSwitch_->setText(QString());
+        designSwitch_->setAccessibleName(qt(WP::designTile));
+        designSwitch_->setChecked(design_);
+        connect(designSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on != design_) setDesign(on);
+        });
+        designTrailing_->layout()->addWidget(designSwitch_);
+    } else if (!wantsSwitch && designSwitch_) {
+        delete designSwitch_;
+        designSwitch_ = nullptr;
+    }
+    const bool wantsNothing = !project.repositoryRemote;
+    if (wantsNothing && !nothing_) {
+        nothing_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, body_);
+        nothing_->setObjectName(QStringLiteral("nothingToRecord"));
+        nothing_->setText(qt(WP::nothingToRecord));
+        nothing_->setAutoDefault(false);
+        connect(nothing_, &QAbstractButton::clicked, this, &WhereWorkHappensSheet::answerNothingToRecord);
+        buttons_->insertWidget(0, nothing_);
+    } else if (!wantsNothing && nothing_) {
+        delete nothing_;
+        nothing_ = nullptr;
+    }
+}
+
 void WhereWorkHappensSheet::refresh()
 {
     // The section keeps its own open instructions; only its inputs follow the sheet.
@@ -260,6 +292,7 @@ void WhereWorkHappensSheet::refresh()
             remote_->setText(qt(remote.value_or("")));
         }
         if (ready_) ready_->setVisible(showsReadyMark(pick_, note_));
+        showOptionalControls(*found);
         if (designSwitch_) {
             designSwitch_->setChecked(design_);
             designSwitch_->setEnabled(!running_);
@@ -356,17 +389,8 @@ void WhereWorkHappensSheet::refresh()
     designTitle->addWidget(sheetLabel(WP::designNote, "designNote", systemFont(12), RCol::muted, designBox, true));
     designRow->addLayout(designTitle, 1);
     auto* designTrailing = trailing(designBox);
+    designTrailing_ = designTrailing;
     designSwitch_ = nullptr;
-    if (found->agentApps && !found->agentApps->empty()) {
-        designSwitch_ = new KestroveSwitch(qt(WP::designTile), designTrailing);
-        designSwitch_->setObjectName(QStringLiteral("designSwitch"));
-        designSwitch_->setText(QString());
-        designSwitch_->setAccessibleName(qt(WP::designTile));
-        connect(designSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
-            if (on != design_) setDesign(on);
-        });
-        designTrailing->layout()->addWidget(designSwitch_);
-    }
     designRow->addWidget(designTrailing, 0, Qt::AlignTop);
     column->addWidget(designBox);
 
@@ -390,15 +414,8 @@ void WhereWorkHappensSheet::refresh()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
+    buttons_ = buttons;
     nothing_ = nullptr;
-    if (!found->repositoryRemote) {
-        nothing_ = new StyledButton(GhostButtonStyle{ControlSize::regular}, body_);
-        nothing_->setObjectName(QStringLiteral("nothingToRecord"));
-        nothing_->setText(qt(WP::nothingToRecord));
-        nothing_->setAutoDefault(false);
-        connect(nothing_, &QAbstractButton::clicked, this, &WhereWorkHappensSheet::answerNothingToRecord);
-        buttons->addWidget(nothing_);
-    }
     buttons->addStretch();
     spinner_ = new ProgressSpinner(14, body_);
     buttons->addWidget(spinner_);

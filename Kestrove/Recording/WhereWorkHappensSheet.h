@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -57,6 +58,7 @@ private:
     void startWork();
     void setRunning(bool running);
     void refresh();
+    void showOptionalControls(const ProjectDetail& project);
 
     AppModel& model_;
     std::int64_t projectId_;
@@ -72,7 +74,9 @@ private:
     ThemedLabel* remote_ = nullptr;
     QWidget* ready_ = nullptr;
     RepositoryLinkSection* section_ = nullptr;
+    QWidget* designTrailing_ = nullptr;
     KestroveSwitch* designSwitch_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
     StyledButton* nothing_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
     StyledButton* cancel_ = nullptr;

@@ -13,10 +13,18 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -24,7 +32,157 @@ namespace {
 
 namespace RsP = Tokens::Palette;
 
+constexpr int wordsLines = 2;
+constexpr double wordsMinimumScale = 0.75;
+constexpr double wordsRise = 10;
+
+QFont scaledFont(QFont font, double scale)
+{
+    // The app's brand faces are sized in pixels.
+    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    else font.setPointSizeF(font.pointSizeF() * scale);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    return font;
+}
+
+void layOut(QTextDocument& document, const QFont& font, const QString& text, double width)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setHtml(text);
+    document.setTextWidth(width);
+}
+
+int lineCount(QTextDocument& document)
+{
+    document.documentLayout(); // lays the document out
+    int lines = 0;
+    for (auto block = document.begin(); block.isValid(); block = block.next())
+        if (const auto* layout = block.layout()) lines += layout->lineCount();
+    return lines;
+}
+
+// The height of the first `lines` lines.
+double linesHeight(QTextDocument& document, int lines)
+{
+    document.documentLayout();
+    double height = 0;
+    for (auto block = document.begin(); block.isValid() && lines > 0; block = block.next()) {
+        const auto* layout = block.layout();
+        if (!layout) continue;
+        for (int index = 0; index < layout->lineCount() && lines > 0; ++index, --lines) {
+            const auto line = layout->lineAt(index);
+            height = layout->position().y() + line.y() + line.height();
+        }
+    }
+    return height;
+}
+
 } // namespace
+
+double fittedTextScale(const QFont& font, const QString& text, double width, int lines, double minimum)
+{
+    if (width <= 0) return 1;
+    QTextDocument document;
+    // Steps of 1 %: fine enough to look continuous, few enough to lay out quickly.
+    for (double scale = 1; scale > minimum; scale -= 0.01) {
+        layOut(document, scaledFont(font, scale), text, width);
+        if (lineCount(document) <= lines) return scale;
+    }
+    return minimum;
+}
+
+RequestsSignWords::RequestsSignWords(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("requestsSignWords"));
+    font_ = brandFont(BrandFace::bold, 34);
+    font_.setLetterSpacing(QFont::AbsoluteSpacing, -1.36);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    readAsHeading(*this);
+}
+
+void RequestsSignWords::setWords(const QString& rich, const QString& plain, std::int64_t count)
+{
+    const bool changed = rich != rich_;
+    transition_ = nullptr;
+    if (!count_) {
+        count_.emplace(Animation::standard(), count);
+    } else if (const std::int64_t was = count_->value(); const auto* animation = count_->render(count, reducesMotion())) {
+        transition_ = animation;
+        direction_ = count > was ? 1 : -1;
+        previous_ = rich_;
+    }
+    rich_ = rich;
+    plain_ = plain;
+    setAccessibleName(plain);
+    if (transition_) {
+        progress_ = 0;
+        QPointer<RequestsSignWords> guarded(this);
+        animate(this, *transition_, 0, 0, 1, [guarded](double value) {
+            if (!guarded) return;
+            guarded->progress_ = value;
+            guarded->update();
+        });
+    }
+    if (changed) updateGeometry();
+    update();
+}
+
+double RequestsSignWords::scale() const
+{
+    return fittedTextScale(font_, rich_, width(), wordsLines, wordsMinimumScale);
+}
+
+int RequestsSignWords::heightForWidth(int width) const
+{
+    QTextDocument document;
+    layOut(document, scaledFont(font_, fittedTextScale(font_, rich_, width, wordsLines, wordsMinimumScale)), rich_,
+           width);
+    return static_cast<int>(std::ceil(linesHeight(document, wordsLines)));
+}
+
+QSize RequestsSignWords::sizeHint() const
+{
+    QTextDocument document;
+    layOut(document, font_, rich_, -1);
+    const int width = static_cast<int>(std::ceil(document.idealWidth()));
+    return QSize(width, heightForWidth(width));
+}
+
+void RequestsSignWords::paintText(QPainter& painter, const QString& rich, double opacity, double shift) const
+{
+    if (opacity <= 0) return;
+    QTextDocument document;
+    layOut(document, scaledFont(font_, fittedTextScale(font_, rich, width(), wordsLines, wordsMinimumScale)), rich,
+           width());
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.translate(0, shift);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, resolve(RsP::text1, *this));
+    // Lines past the second are cut off.
+    context.clip = QRectF(0, 0, width(), linesHeight(document, wordsLines));
+    painter.setClipRect(context.clip);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+void RequestsSignWords::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(rect());
+    if (progress_ >= 1) {
+        paintText(painter, rich_, 1, 0);
+        return;
+    }
+    // Under Reduce Motion the words only cross-fade.
+    const double rise = reducesMotion() ? 0 : wordsRise * direction_;
+    paintText(painter, previous_, 1 - progress_, -rise * progress_);
+    paintText(painter, rich_, progress_, rise * (1 - progress_));
+}
 
 RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* parent)
     : QWidget(parent), model_(model), project_(std::move(project))
@@ -49,14 +207,7 @@ RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* pare
     row->addSpacing(16);
     row->addWidget(portal, 0, Qt::AlignBottom);
 
-    words_ = new ThemedLabel(QString(), RsP::text1, this);
-    words_->setObjectName(QStringLiteral("requestsSignWords"));
-    QFont wordsFont = brandFont(BrandFace::bold, 34);
-    wordsFont.setLetterSpacing(QFont::AbsoluteSpacing, -1.36);
-    words_->setFont(wordsFont);
-    words_->setWordWrap(true);
-    words_->setTextFormat(Qt::RichText);
-    readAsHeading(*words_);
+    words_ = new RequestsSignWords(this);
     column->addWidget(words_);
 
     auto* watch = new StoreWatch(model_, this);
@@ -94,7 +245,8 @@ void RequestsSign::refresh()
         const auto& lists = store->concourseRequests();
         if (const auto found = lists.find(project_.id); found != lists.end()) list = &found->second;
     }
-    const auto words = Copy::Requests::toRead(requestsToReadCount(list, project_));
+    const auto count = requestsToReadCount(list, project_);
+    const auto words = Copy::Requests::toRead(count);
     plainWords_ = qt(words.headline);
     QString rich = qt(words.headline).toHtmlEscaped();
     if (words.detail) {
@@ -102,8 +254,7 @@ void RequestsSign::refresh()
         rich += QStringLiteral(" <span style=\"color:%1\">%2</span>")
                     .arg(resolve(RsP::text3, *this).name(), qt(*words.detail).toHtmlEscaped());
     }
-    words_->setText(rich);
-    words_->setAccessibleName(plainWords_);
+    words_->setWords(rich, plainWords_, count);
 }
 
 void RequestsSign::paintEvent(QPaintEvent*)

@@ -3,14 +3,55 @@
 // The head of a Project screen in its requests mode: the Project and "Requests from the client",
 // the portal's name, and in large type how many requests wait to be read.
 
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
+#include <QFont>
 #include <QWidget>
 
 namespace kestrove::app {
 
 class AppModel;
-class ThemedLabel;
+
+// The largest scale from 1 down to `minimum` at which `text` in `font` wraps into at most `lines`
+// lines of `width`; `minimum` when even that needs more.
+double fittedTextScale(const QFont& font, const QString& text, double width, int lines, double minimum);
+
+// The sign's large words: at most two lines, shrinking to 75 % before they are cut; a new count
+// rolls in, from below when it grows and from above when it falls.
+class RequestsSignWords final : public QWidget {
+public:
+    explicit RequestsSignWords(QWidget* parent = nullptr);
+
+    // `rich` is the text as drawn, `plain` as read; `count` drives the transition.
+    void setWords(const QString& rich, const QString& plain, std::int64_t count);
+    const QString& plainText() const noexcept { return plain_; }
+    // The scale the words are drawn at for the current width.
+    double scale() const;
+    // The animation of the last count change; none for the first words or an unchanged count.
+    const Animation* transition() const noexcept { return transition_; }
+    // How far the running transition is, 1 at rest.
+    double progress() const noexcept { return progress_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintText(QPainter& painter, const QString& rich, double opacity, double shift) const;
+
+    QFont font_;
+    QString rich_;
+    QString plain_;
+    QString previous_;
+    std::optional<MotionModifier<std::int64_t>> count_;
+    const Animation* transition_ = nullptr;
+    double progress_ = 1;
+    double direction_ = 1;
+};
 
 class RequestsSign final : public QWidget {
 public:
@@ -19,6 +60,7 @@ public:
     void setProject(ProjectDetail project);
     // The words as drawn: the main text, then the note after a blank.
     QString wordsText() const;
+    RequestsSignWords* words() const noexcept { return words_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +73,7 @@ private:
     ProjectDetail project_;
     QWidget* header_ = nullptr;
     QWidget* label_ = nullptr;
-    ThemedLabel* words_ = nullptr;
+    RequestsSignWords* words_ = nullptr;
     QString plainWords_;
 };
 

@@ -164,6 +164,11 @@ void FirstTaskStop::rebuild()
                       (project ? project->key : "") + "|" + (setup ? std::to_string(static_cast<int>(setup->start)) : "");
     if (page_ && key == shape_) return;
     shape_ = key;
+    // A landed Task other than the one drawn last comes in with the standard motion; the first
+    // drawing shows what it finds at once.
+    const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
+    const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
+    drawnLanded_ = landedNow;
     if (page_) {
         page_->clearContent();
         page_->setHeading(shape.title, shape.statement, shape.footnote);
@@ -218,7 +223,7 @@ void FirstTaskStop::rebuild()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 8, 8, 8);
             line->setSpacing(12);
-            auto* mark = new ThemedLabel(QStringLiteral("\u203A"), P::text4, row);
+            auto* mark = new ThemedLabel(QStringLiteral("\u203A"), P::text3, row);
             mark->setFont(systemFont(13, QFont::Normal, FontDesign::monospaced));
             line->addWidget(mark);
             auto* text = new ThemedLabel(qt(phrase), P::text1, row);
@@ -248,7 +253,7 @@ void FirstTaskStop::rebuild()
             mark->addWidget(tick);
             mark->addWidget(label(std::string(F::landedJustNow), 12, QFont::DemiBold, P::positive, trailing));
         } else if (agent) {
-            trailing = label(std::string(F::waitingForIt), 12, QFont::Normal, P::text4, page_, "waitingForIt");
+            trailing = label(std::string(F::waitingForIt), 12, QFont::Normal, P::text3, page_, "waitingForIt");
         }
         section->addWidget(new SetupSectionLabel(std::string(F::onYourBoard), trailing, page_));
         auto* board = new Box(P::surface, 10, false, page_);
@@ -264,7 +269,7 @@ void FirstTaskStop::rebuild()
             empty.dimmed = true;
             empty.label = "No Task yet";
             row->addWidget(new FlapDisplay(empty, board));
-            auto* watch = label(std::string(F::watchItLand), 13, QFont::Normal, P::text4, board);
+            auto* watch = label(std::string(F::watchItLand), 13, QFont::Normal, P::text3, board);
             row->addWidget(watch, 1);
             inner->addLayout(row);
         } else {
@@ -291,15 +296,19 @@ void FirstTaskStop::rebuild()
             auto* facts = new QHBoxLayout;
             facts->setSpacing(8);
             facts->addWidget(label(task->stage.name, 12, QFont::Normal, P::text2, card));
-            facts->addWidget(new SetupDot(P::text4, 3, card), 0, Qt::AlignVCenter);
+            facts->addWidget(new SetupDot(P::text3, 3, card), 0, Qt::AlignVCenter);
             facts->addWidget(label(F::primaryOwner(task->primaryOwner.name), 12, QFont::Normal, P::text2, card));
             if (addedBy_) {
-                facts->addWidget(new SetupDot(P::text4, 3, card), 0, Qt::AlignVCenter);
+                facts->addWidget(new SetupDot(P::text3, 3, card), 0, Qt::AlignVCenter);
                 facts->addWidget(label(F::addedBy(*addedBy_), 12, QFont::Normal, P::text2, card, "addedBy"));
             }
             facts->addStretch(1);
             landedColumn->addLayout(facts);
             inner->addWidget(card);
+            if (landing) {
+                ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card, Animation::standard());
+                changeLook(*trailing, MotionLook{0, {}}, MotionLook{}, motion(Animation::standard(), reducesMotion()));
+            }
         }
         section->addWidget(board);
         parts->addLayout(section);

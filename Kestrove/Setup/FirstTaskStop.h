@@ -57,6 +57,8 @@ private:
     std::string shownKey_;
     std::optional<std::string> addedBy_;
     std::optional<std::int64_t> landedId_;
+    // The landed Task the board section drew last; none before the first drawing.
+    std::optional<std::optional<std::int64_t>> drawnLanded_;
     // The waiting task has taken its baseline and looked for a landed Task once.
     bool begun_ = false;
     std::string shape_;

@@ -6,14 +6,18 @@
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/History/WeekSignBriefLine.h"
+#include "Kestrove/History/WeekSignOffers.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
+#include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -289,6 +293,26 @@ TEST_F(DailyBriefViewTest, FailuresKeepWhatTheStoreHolds)
     EXPECT_EQ(dashboard->text(), QStringLiteral("Open the Dashboard"));
     QTest::mouseClick(dashboard, Qt::LeftButton);
     EXPECT_EQ(model->destination(), app::Destination::overview());
+}
+
+TEST_F(DailyBriefViewTest, TheWeekSignLineStandsAboveTheClosingLineOfABrief)
+{
+    app::WeekSignOffers::forgetAll();
+    wall->set(at("2026-03-06T09:00:00Z"));
+    auto& page = open();
+    EXPECT_EQ(page.findChild<app::WeekSignBriefLine*>(), nullptr) << "not while the brief loads";
+    ASSERT_TRUE(answerBrief("2026-03-06T06:30:00Z"));
+    auto* line = page.findChild<app::WeekSignBriefLine*>();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "week", 200, weekJSON({})));
+    run();
+    EXPECT_TRUE(line->offered());
+    EXPECT_TRUE(line->isVisible());
+    auto* column = line->parentWidget()->layout();
+    auto* end = page.findChild<QWidget*>(QStringLiteral("briefEnd"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(column->indexOf(line) + 1, column->indexOf(end));
+    app::WeekSignOffers::forgetAll();
 }
 
 TEST_F(DailyBriefViewTest, ARegeneratedInboxReloadsTheBrief)

@@ -3,11 +3,14 @@
 #include "Kestrove/Agents/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/FocusPanel.h"
+#include "Kestrove/ProjectPages/ProjectRouteStrip.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Shell/BrandMarks.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Agents/AgentTestSupport.h"
@@ -73,6 +76,7 @@ protected:
     void show()
     {
         page = std::make_unique<app::CompanyDashboard>(*model);
+        app::setMotionExecutor(*page, executor);
         page->resize(1200, 900);
         page->show();
         run();
@@ -125,6 +129,23 @@ TEST_F(CompanyDashboardTest, WhatShowsFollowsTheOverview)
     EXPECT_TRUE(page->routes().empty());
     ASSERT_NE(page->emptyState(), nullptr);
     EXPECT_NE(page->emptyState()->findChild<QWidget*>("startProject"), nullptr);
+}
+
+TEST_F(CompanyDashboardTest, TheFirstStripsEnterOneAfterAnotherAndLaterOnesAtOnce)
+{
+    show();
+    model->store()->setOverview(dashboardOverviewOf({1, 2}));
+    run();
+    ASSERT_EQ(page->routes().size(), 2u);
+    for (auto* strip : page->routes()) EXPECT_EQ(app::motionLookOf(*strip).opacity, 0) << "waits for its turn";
+    stepMotions(*page, 1);
+    for (auto* strip : page->routes()) EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
+
+    advance(1s);
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
+    run();
+    ASSERT_EQ(page->routes().size(), 3u);
+    for (auto* strip : page->routes()) EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
 }
 
 TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)

@@ -129,6 +129,27 @@ TEST_F(OverviewPanelsTest, WhatMovedRowsOpenTheirTaskOrRequest)
     EXPECT_EQ(moved.heading()->note(), std::nullopt);
 }
 
+TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)
+{
+    platform::Instant now = at("2026-03-05T10:00:30Z");
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = ProjectHub(now, at("2026-03-05T06:00:00Z"), 1, false,
+                            {hubLine(HubLineKind::review, "2026-03-05T10:00:00Z", 4, 12)}, {}, std::nullopt, std::nullopt);
+    inputs.now = now;
+    inputs.clock = [&now] { return now; };
+    app::OverviewMoved moved(*model, inputs);
+    moved.resize(800, 400);
+    ASSERT_EQ(moved.rows().size(), 1u);
+    auto* row = moved.rows()[0];
+    EXPECT_EQ(row->content().timeText, "just now");
+    now = at("2026-03-05T12:00:00Z");
+    row->grab();
+    EXPECT_NE(row->content().timeText, "just now");
+    EXPECT_EQ(shownTexts(moved, "movedTime"),
+              std::vector<std::string>{QString::fromStdString(row->content().timeText).toUpper().toStdString()});
+}
+
 TEST_F(OverviewPanelsTest, StartHereStepsActAndAnswer)
 {
     int newTasks = 0;

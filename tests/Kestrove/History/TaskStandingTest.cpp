@@ -156,6 +156,19 @@ TEST_F(TaskStandingTest, TheBoardsDaysInStageTurnToOneByThemselvesAfterMidnight)
     EXPECT_TRUE(board.route()->isVisible());
 }
 
+TEST_F(TaskStandingTest, DaysInStageKeepAMinuteTimerOnlyWhileShown)
+{
+    enterWorkspace();
+    app::DaysInStage days(*model, at("2026-03-01T10:00:00Z"));
+    EXPECT_FALSE(days.ticking()) << "never shown";
+    days.setSince(at("2026-03-02T10:00:00Z"));
+    EXPECT_FALSE(days.ticking());
+    days.show();
+    EXPECT_TRUE(days.ticking());
+    days.hide();
+    EXPECT_FALSE(days.ticking());
+}
+
 TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProjectArrives)
 {
     enterWorkspace();

@@ -158,19 +158,18 @@ TEST_F(WeekSignBriefLineTest, EachCompanyIsAskedForItselfAndAYesIsReusedOnReturn
     EXPECT_EQ(weekRequests(), 2u);
 }
 
-TEST_F(WeekSignBriefLineTest, ALoadCutShortByTheLineGoingAwayIsNotRememberedAsANo)
+TEST_F(WeekSignBriefLineTest, ALoadCutShortByTheLineGoingAwayIsRememberedAsANo)
 {
     enterWorkspace();
     transport->setEndsOnCancel(true);
     auto& line = showLine();
     line.hide();
     run();
-    // Shown again within the half hour: it asks again rather than staying hidden.
+    // Shown again within the half hour: the cut-short load's no stands.
     line.show();
     run();
-    EXPECT_EQ(weekRequests(), 2u);
-    answerWeek({});
-    EXPECT_TRUE(line.offered());
+    EXPECT_EQ(weekRequests(), 1u);
+    EXPECT_FALSE(line.offered());
 }
 
 TEST_F(WeekSignBriefLineTest, OpenPresentsTheSheetAndLeavesTheLineAsItWas)

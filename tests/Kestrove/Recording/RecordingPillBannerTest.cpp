@@ -53,6 +53,37 @@ TEST_F(RecordingPillBannerTest, ThePillShowsNothingForAGuestAndOpensThePopoverWi
     EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{17}});
 }
 
+TEST_F(RecordingPillBannerTest, AnOpenPopoverFollowsTheProjectAndGoesWithThePill)
+{
+    auto project = kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member, false);
+    app::RecordingSignalPill pill(*model, project);
+    pill.show();
+    ASSERT_NE(pill.pill(), nullptr);
+    pill.pill()->click();
+    auto openPopover = [] {
+        QWidget* shown = nullptr;
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("recordingPopover") && widget->isVisible()) shown = widget;
+        return shown;
+    };
+    QWidget* popover = openPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(button(*popover, "change"), nullptr);
+    EXPECT_EQ(popover->findChild<QWidget*>(QStringLiteral("codeLine")), nullptr);
+
+    project.repositoryRemote = "git@example.com:kv.git";
+    project.work->canAnswer = true;
+    pill.setProject(project);
+    ASSERT_EQ(openPopover(), popover);
+    EXPECT_NE(button(*popover, "change"), nullptr);
+    EXPECT_NE(popover->findChild<QWidget*>(QStringLiteral("codeLine")), nullptr);
+
+    project.role = ProjectRole::guest;
+    pill.setProject(project);
+    EXPECT_EQ(pill.pill(), nullptr);
+    EXPECT_EQ(openPopover(), nullptr);
+}
+
 TEST_F(RecordingPillBannerTest, TheQuestionBannerAnswersNothingToRecordAndWaitsInTheOverview)
 {
     app::WorkPlaceBanner banner(*model, projectWith(WorkAnswer::notAsked, std::nullopt), true);

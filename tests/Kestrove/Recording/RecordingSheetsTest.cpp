@@ -274,5 +274,25 @@ TEST_F(WhereWorkHappensSheetTest, NothingToRecordIsOfferedOnlyWithoutARemote)
     EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("nothingToRecord")));
 }
 
+
+TEST_F(WhereWorkHappensSheetTest, TheNothingButtonAndTheDesignSwitchFollowTheStoredProject)
+{
+    auto detail = project(std::nullopt);
+    detail.agentApps.reset();
+    open(detail);
+    const auto shown = [this](const char* name) { return sheet->findChild<QWidget*>(QLatin1String(name)) != nullptr; };
+    EXPECT_TRUE(shown("nothingToRecord"));
+    EXPECT_FALSE(shown("designSwitch"));
+
+    auto changed = project("git@github.com:tovra/kestrel-vista.git");
+    model->store()->setProjectDetails({{changed.id, changed}});
+    EXPECT_FALSE(shown("nothingToRecord"));
+    EXPECT_TRUE(shown("designSwitch"));
+
+    model->store()->setProjectDetails({{detail.id, detail}});
+    EXPECT_TRUE(shown("nothingToRecord"));
+    EXPECT_FALSE(shown("designSwitch"));
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -367,7 +367,7 @@ TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
         {"section label", page->waitingLabel(), QAccessible::Heading, false, QStringLiteral("Waiting on the client")},
         {"detail title", page->detail()->findChild<QLabel*>(QStringLiteral("requestTitle")), QAccessible::Heading,
          false, QStringLiteral("Request 1")},
-        {"sign words", sign.findChild<QLabel*>(QStringLiteral("requestsSignWords")), QAccessible::Heading, false,
+        {"sign words", sign.findChild<QWidget*>(QStringLiteral("requestsSignWords")), QAccessible::Heading, false,
          QStringLiteral("One request to read. It is not on the board yet.")},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,16 @@
 #include "Kestrove/Requests/RequestsSign.h"
 
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,63 @@ TEST_F(RequestsSignTest, TheWordsCountTheProjectUntilTheListLoadsThenTheList)
     model->store()->setConcourseRequests({{17, requestListFixture(twelve)}});
     run();
     EXPECT_EQ(sign.wordsText(), QStringLiteral("12 requests to read. None is on the board yet."));
+}
+
+TEST(RequestsSignWordsFit, TheWordsShrinkToThreeQuartersBeforeTheyAreCut)
+{
+    QFont font = app::brandFont(app::BrandFace::bold, 34);
+    const QString text = QStringLiteral("Requests");
+    const double full = QFontMetricsF(font).horizontalAdvance(text);
+    struct Case {
+        double width;
+        double low;
+        double high;
+    };
+    for (const auto& [width, low, high] : {Case{full * 2, 1, 1}, Case{full * 0.9, 0.85, 0.9}, Case{full * 0.5, 0.75, 0.75}}) {
+        const double scale = app::fittedTextScale(font, text, width, 1, 0.75);
+        EXPECT_GE(scale, low) << width;
+        EXPECT_LE(scale, high) << width;
+    }
+}
+
+TEST_F(RequestsSignTest, TheWordsTakeTwoLinesAtMost)
+{
+    enterWorkspace();
+    app::RequestsSign sign(*model, requestsProject(3));
+    auto& words = *sign.words();
+    words.resize(120, words.heightForWidth(120));
+    EXPECT_DOUBLE_EQ(words.scale(), 0.75);
+    QFont small = app::brandFont(app::BrandFace::bold, 34 * 0.75);
+    EXPECT_LE(words.heightForWidth(120), std::ceil(2 * QFontMetricsF(small).lineSpacing()) + 1);
+    words.resize(2000, words.heightForWidth(2000));
+    EXPECT_DOUBLE_EQ(words.scale(), 1);
+}
+
+TEST_F(RequestsSignTest, ANewCountRollsInAndOnlyFadesUnderReduceMotion)
+{
+    enterWorkspace();
+    app::RequestsSign sign(*model, requestsProject(3));
+    auto& words = *sign.words();
+    EXPECT_EQ(words.transition(), nullptr) << "the first words are drawn at rest";
+    EXPECT_EQ(words.progress(), 1);
+
+    sign.setProject(requestsProject(5));
+    ASSERT_NE(words.transition(), nullptr);
+    EXPECT_EQ(*words.transition(), app::Animation::standard());
+    EXPECT_EQ(words.progress(), 0);
+    stepMotions(words, 1);
+    EXPECT_EQ(words.progress(), 1);
+    EXPECT_EQ(sign.wordsText(), QStringLiteral("Five requests to read. None is on the board yet."));
+
+    auto renamed = requestsProject(5);
+    renamed.name = "Another name";
+    sign.setProject(renamed);
+    EXPECT_EQ(words.transition(), nullptr) << "the count did not change";
+
+    app::ManualReduceMotion reduce(true, QCoreApplication::instance());
+    sign.setProject(requestsProject(1));
+    ASSERT_NE(words.transition(), nullptr);
+    EXPECT_EQ(*words.transition(), app::Animation::reducedMotion());
 }
 
 } // namespace

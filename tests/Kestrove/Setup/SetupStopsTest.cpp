@@ -5,11 +5,13 @@
 #include "Kestrove/Setup/SetupRail.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/AgentConnection.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
@@ -134,6 +136,34 @@ TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
     advance(12s);
     EXPECT_EQ(taskLoads(), loads);
     EXPECT_TRUE(button(host, "Open Where work stands"));
+}
+
+TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        auto* stop = showFirstTaskStop({task(1)});
+        withBoard({task(1), task(2)});
+        run();
+        ASSERT_TRUE(stop->landed());
+        auto* card = stop->findChild<QWidget*>(QStringLiteral("landedCard"));
+        auto* mark = stop->findChild<QWidget*>(QStringLiteral("landedMark"));
+        ASSERT_TRUE(card && mark);
+        EXPECT_EQ(app::motionLookOf(*card), (app::MotionLook{0, reduce ? QPointF() : QPointF(0, 6)}));
+        EXPECT_EQ(app::motionLookOf(*mark).opacity, 0);
+        stepMotions(*stop, 1);
+        EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+        EXPECT_EQ(app::motionLookOf(*mark), app::MotionLook{});
+        delete stop;
+        refuseReads();
+    }
+
+    // Opened on a Task that has already landed: it is simply there.
+    auto* stop = showFirstTaskStop({task(1), task(2)});
+    auto* card = stop->findChild<QWidget*>(QStringLiteral("landedCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
 }
 
 TEST_F(SetupStopsTest, FirstTaskPollStopsWhenTheStopGoes)
