@@ -983,8 +983,8 @@ void ProjectBoard::applyColumns()
             setup.openPrerequisite = [self](const std::string& identifier) {
                 if (self) self->openPrerequisite(identifier);
             };
-            setup.dismiss = [self, id = hold->id] {
-                if (self) self->dismissHold(id);
+            setup.dismiss = [self](const std::string& noticeId) {
+                if (self) self->dismissHold(noticeId);
             };
             views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
             heldSlot->setCallout(views.callout);

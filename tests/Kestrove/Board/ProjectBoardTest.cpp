@@ -465,6 +465,35 @@ TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
     EXPECT_FALSE(board->viewState().hold);
 }
 
+TEST_F(ProjectBoardTest, ANoticeThatReplacesAnotherOnItsCardStillLeaves)
+{
+    app::HoldNotice first;
+    first.id = "n1";
+    first.taskId = 4;
+    first.title = "Not moved";
+    const auto replace = [&](const std::string& id) {
+        app::HoldNotice next = first;
+        next.id = id;
+        model->setInjectedHold(next);
+        run();
+        ASSERT_TRUE(board->viewState().hold);
+        ASSERT_EQ(board->viewState().hold->id, id);
+        ASSERT_NE(board->holdCallout(), nullptr);
+    };
+    replace("n1");
+    const QPointer<app::HoldCallout> callout = board->holdCallout();
+    // Its X.
+    replace("n2");
+    ASSERT_EQ(board->holdCallout(), callout.data());
+    board->holdCallout()->dismissButton()->click();
+    EXPECT_FALSE(board->viewState().hold);
+    // Its lifetime.
+    replace("n3");
+    replace("n4");
+    advance(14s);
+    EXPECT_FALSE(board->viewState().hold);
+}
+
 TEST_F(ProjectBoardTest, AFocusRequestHighlightsTheFirstStageOfItsCategoryForAWhile)
 {
     model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
