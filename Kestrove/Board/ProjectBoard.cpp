@@ -750,7 +750,8 @@ void ProjectBoard::applyColumns()
                     card = new CaptureCard(
                         *capture, project_->key, views.captureDigits,
                         [self, id] {
-                            if (self && self->model_.store()) self->model_.store()->sendCapture(id);
+                            // A create still on its way is awaited, not sent again.
+                            if (self && self->model_.store()) self->model_.store()->retryCapture(id, std::nullopt);
                         },
                         [self, id] {
                             if (!self || !self->actions_.editCapture || !self->model_.store()) return;

@@ -22,6 +22,7 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QMimeData>
+#include <QPushButton>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -306,6 +307,31 @@ TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScro
     model->store()->discardCapture(id);
     run();
     EXPECT_EQ(across->value(), across->maximum());
+}
+
+TEST_F(ProjectBoardTest, ACapturesRetryWaitsForTheCreateStillOnItsWay)
+{
+    NewTask task;
+    task.title = "Sand the railings";
+    const std::string id = model->store()->captureTask(task, 17);
+    run();
+    // No answer in time; the request itself is still held.
+    advance(model->store()->captureTimings().noAnswerAfter);
+    auto* backlog = board->columnView(boardBacklog.id);
+    ASSERT_NE(backlog, nullptr);
+    app::CaptureCard* card = nullptr;
+    for (QWidget* shown : backlog->cards())
+        if (auto* capture = dynamic_cast<app::CaptureCard*>(shown)) card = capture;
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->retryButton(), nullptr);
+    ASSERT_TRUE(card->content().offersRetry);
+    card->retryButton()->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/17/tasks"), 1u);
+    // The request fails and the retry's own wait runs out.
+    while (transport->heldCount() > 0) transport->failAt(0, std::make_exception_ptr(TransportError("offline")));
+    advance(1min);
+    model->store()->discardCapture(id);
 }
 
 TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAfterwards)
