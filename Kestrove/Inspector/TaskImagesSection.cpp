@@ -545,12 +545,14 @@ void TaskImagesSection::applyGrid()
             cells.push_back(tile);
             continue;
         }
-        const auto index = tileFace.index;
         const auto image = tileFace.image;
         auto* tile = new TaskImageTile(
             model_, task_.id, tileFace,
-            [self, index] {
-                if (self) self->model_.openImageViewer(self->task_, index);
+            // A kept tile moves when an earlier image goes: its place is looked up as it opens.
+            [self, id = image.id] {
+                if (!self) return;
+                for (const auto& shown : self->face_.tiles)
+                    if (shown.image.id == id) self->model_.openImageViewer(self->task_, shown.index);
             },
             [self, image] {
                 if (self) self->askToRemove(image);

@@ -154,6 +154,24 @@ TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
     EXPECT_EQ(model->imageViewing()->index, 2);
     EXPECT_EQ(model->imageViewing()->images.size(), 4u);
     EXPECT_EQ(model->imageViewing()->identifier, "KV-42");
+
+    // With an earlier image gone, the tiles kept open their own images at their new places.
+    auto fewer = sectionsTask([](nlohmann::json& json) {
+        json["images"] = sectionImagesJSON(4);
+        json["images"].erase(json["images"].begin());
+    });
+    showTask(fewer);
+    shown->setTask(fewer);
+    tiles = shown->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    for (std::size_t place = 0; place < tiles.size(); ++place) {
+        QTest::mouseClick(tiles[place], Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(model->imageViewing().has_value());
+        const auto& viewing = *model->imageViewing();
+        ASSERT_EQ(viewing.index, static_cast<std::int64_t>(place));
+        ASSERT_EQ(viewing.images.size(), 3u);
+        EXPECT_EQ(viewing.images[static_cast<std::size_t>(viewing.index)].id, tiles[place]->face().image.id);
+    }
 }
 
 TEST_F(TaskImagesSectionTest, ABatchBeyondTheRoomLeftUploadsWhatFitsSideBySideAndReloadsOnce)
