@@ -134,6 +134,13 @@ TEST_F(ProjectViewTest, LoadsTheProjectAndShowsOnlyProgressAndRefreshUntilItArri
     EXPECT_TRUE(toolbarAction(screen->transferButton())->isVisible());
     EXPECT_TRUE(toolbarAction(screen->newTaskButton())->isVisible());
     EXPECT_FALSE(screen->headerRule()->isVisible()) << "the board has no rule under the header";
+    // The menu, Refresh, the settings, then New Task.
+    std::vector<std::string> order;
+    for (auto* action : toolbar->actions())
+        if (auto* widget = toolbar->widgetForAction(action); widget && !widget->objectName().isEmpty())
+            order.push_back(widget->objectName().toStdString());
+    EXPECT_EQ(order, (std::vector<std::string>{"pageActionsSpacer", "taskTransferMenu", "refreshButton", "projectSettingsButton",
+                                               "newTaskButton"}));
 }
 
 TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCompleteTasks)
