@@ -7,6 +7,7 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CardFlights.h"
@@ -251,6 +252,48 @@ TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
     QApplication::processEvents();
     EXPECT_FALSE(board->viewState().hold);
     EXPECT_EQ(board->holdCallout(), nullptr);
+}
+
+TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOrChange)
+{
+    // Task 5 in Review: selected, waiting on the user's review, and changed since last seen.
+    click(5, Qt::ControlModifier);
+    ASSERT_TRUE(board->viewState().selection.ids.contains(5));
+    InboxItem review;
+    review.key = "review-5";
+    review.kind = InboxKind::review;
+    review.project.id = 17;
+    review.task = TaskReference{5, "KV-5", "Five"};
+    Inbox inbox;
+    inbox.items = {review};
+    model->store()->setReceivedInbox(inbox);
+    BoardChange change;
+    change.taskId = 5;
+    change.word = BoardChangeWord::moved;
+    change.occurredAt = at("2026-03-04T00:00:00Z");
+    model->store()->editBoardChanges([&](IdTable<BoardChanges>& feeds) {
+        feeds.insert_or_assign(17, BoardChanges(at("2026-03-05T00:00:00Z"), at("2026-03-01T00:00:00Z"), {change}));
+    });
+    run();
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    QApplication::processEvents();
+    ASSERT_NE(board->hiddenStrip(), nullptr);
+    auto* row = board->hiddenStrip()->rows().front();
+    row->click();
+    run();
+    ASSERT_NE(row->peek(), nullptr);
+    app::TaskCard* card = nullptr;
+    for (QWidget* shown : row->peek()->findChildren<QWidget*>())
+        if (!card) card = dynamic_cast<app::TaskCard*>(shown);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->inputs().task.id, 5);
+    EXPECT_FALSE(card->inputs().offersReview);
+    EXPECT_FALSE(card->inputs().isSelected);
+    EXPECT_FALSE(card->inputs().isDragPreview);
+    EXPECT_FALSE(card->inputs().change);
+    EXPECT_FALSE(card->inputs().changeLanded);
+    row->peek()->hide();
+    run();
 }
 
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
@@ -538,6 +581,24 @@ TEST_F(ProjectBoardTest, AFocusRequestHighlightsTheFirstStageOfItsCategoryForAWh
     advance(3s);
     EXPECT_FALSE(board->viewState().focused);
     EXPECT_TRUE(model->boardFocus().contains(17));
+}
+
+TEST_F(ProjectBoardTest, AFocusedColumnIsScrolledToTheMiddleOfTheViewGradually)
+{
+    board->resize(500, 700);
+    QApplication::processEvents();
+    auto* across = board->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(across->value(), 0);
+    model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
+    run();
+    ASSERT_EQ(board->viewState().focused, 503);
+    const QRect column = board->columnView(503)->geometry();
+    const int centred = std::min(column.center().x() - board->scrollArea()->viewport()->width() / 2, across->maximum());
+    ASSERT_GT(centred, 0);
+    // It moves there over the board's standard animation rather than jumping.
+    EXPECT_LT(across->value(), centred);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == centred; }, 3000));
+    advance(3s);
 }
 
 TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)
