@@ -71,6 +71,15 @@ protected:
         return page;
     }
 
+    // A stage of the page's Project other than its Task's.
+    static std::optional<Stage> anotherStage(const app::TaskDetailView& page)
+    {
+        if (!page.project() || !page.detail()) return std::nullopt;
+        for (const Stage& stage : page.project()->sortedStages())
+            if (stage.id != page.detail()->stage.id) return stage;
+        return std::nullopt;
+    }
+
     // The sample Project with its board lists.
     void loadSampleProject()
     {
@@ -172,11 +181,8 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     loadSampleProject();
     auto page = showPage(17);
     run();
-    ASSERT_NE(page->project(), nullptr);
-    const auto stages = page->project()->sortedStages();
-    const auto other = std::find_if(stages.begin(), stages.end(),
-                                    [&](const Stage& stage) { return stage.id != page->detail()->stage.id; });
-    ASSERT_NE(other, stages.end());
+    const auto other = anotherStage(*page);
+    ASSERT_TRUE(other);
     page->moveTo(*other);
     run();
     ASSERT_TRUE(page->state().hold.has_value());
@@ -198,11 +204,8 @@ TEST_F(TaskDetailViewTest, ANoticeThatReplacesAnotherOnThePageStillLeaves)
     loadSampleProject();
     auto page = showPage(17);
     run();
-    ASSERT_NE(page->project(), nullptr);
-    const auto stages = page->project()->sortedStages();
-    const auto other = std::find_if(stages.begin(), stages.end(),
-                                    [&](const Stage& stage) { return stage.id != page->detail()->stage.id; });
-    ASSERT_NE(other, stages.end());
+    const auto other = anotherStage(*page);
+    ASSERT_TRUE(other);
     // Two refused moves: the second notice takes the first one's callout.
     const auto refuseTwice = [&] {
         page->moveTo(*other);
