@@ -132,7 +132,8 @@ BoardModel boardModel(const BoardInputs& inputs, const BoardViewState& state)
         if (const auto review = TaskSummary::longestInStage(reviewIds, TaskSummary::inColumnOrder(tasks)))
             board.reviewTaskId = review->id;
 
-    if (inputs.changes) board.marks = inputs.changes->visibleChanges(tasks);
+    // The strip counts the Project's changes, not only those the filters let through.
+    if (inputs.changes) board.marks = inputs.changes->visibleChanges(inputs.storedTasks ? *inputs.storedTasks : tasks);
     board.stageTexts.reserve(tasks.size());
     for (const TaskSummary& task : tasks)
         board.stageTexts.push_back(std::to_string(task.id) + "-" + std::to_string(task.stage.id));

@@ -83,6 +83,8 @@ struct BoardInputs {
     const ProjectDetail* project = nullptr;
     // As the Project screen's filters let them through, in the store's order.
     const std::vector<TaskSummary>* tasks = nullptr;
+    // The store's whole Task list of the Project, before any filter; none when it has none.
+    const std::vector<TaskSummary>* storedTasks = nullptr;
     // The stages the person hides on this board.
     std::unordered_set<std::int64_t> hiddenIds;
     const Inbox* inbox = nullptr;

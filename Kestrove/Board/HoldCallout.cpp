@@ -217,7 +217,7 @@ void HoldCallout::rebuild()
     dismiss->setAccessibleName(qt(Copy::Holds::dismiss));
     dismiss->setToolTip(qt(Copy::Holds::dismiss));
     connect(dismiss, &QAbstractButton::clicked, this, [this] {
-        if (setup_.dismiss) setup_.dismiss();
+        if (setup_.dismiss) setup_.dismiss(notice_.id);
     });
     dismissButton_ = dismiss;
     header->addWidget(dismiss, 0, Qt::AlignVCenter);
@@ -359,7 +359,7 @@ Task<void> HoldCallout::lifetime(QPointer<HoldCallout> callout, std::chrono::mil
 {
     co_await sleepFor(lifetime);
     while (callout && (callout->hovered_ || callout->working_)) co_await sleepFor(std::chrono::seconds(1));
-    if (callout && callout->setup_.dismiss) callout->setup_.dismiss();
+    if (callout && callout->setup_.dismiss) callout->setup_.dismiss(callout->notice_.id);
 }
 
 void HoldCallout::enterEvent(QEnterEvent* event)

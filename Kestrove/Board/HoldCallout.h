@@ -79,7 +79,8 @@ public:
         std::chrono::milliseconds lifetime{14000};
         Perform perform;
         std::function<void(const std::string& name)> openPrerequisite;
-        std::function<void()> dismiss;
+        // Given the id of the notice shown when it is asked: a callout may outlive its first notice.
+        std::function<void(const std::string& noticeId)> dismiss;
     };
 
     // The board's callout under a held card, and the Task page's.

@@ -373,7 +373,7 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<T
     views_->routeLine = new RouteLine({}, views_->row);
     views_->routeLine->lower();
     views_->flightLayer = new FlightLayer(
-        [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, true, parent); }, views_->row);
+        [this](const TaskSummary& task, QWidget* parent) { return makeCard(task, CardUse::dragPreview, parent); }, views_->row);
     scroll_->setWidget(views_->row);
     views_->stack->addWidget(scroll_, 1);
     connect(views_->drag.get(), &PriorityDrag::targetChanged, this, &ProjectBoard::placeInsertionLines);
@@ -526,8 +526,10 @@ void ProjectBoard::recompute()
             store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_.size()));
         if (store->account() && store->account()->settings) inputs.settings = &*store->account()->settings;
         const auto& lists = store->taskLists();
-        if (const auto list = lists.find(project_->id); list != lists.end())
+        if (const auto list = lists.find(project_->id); list != lists.end()) {
+            inputs.storedTasks = &list->second;
             for (const auto& task : list->second) largestNumber = std::max(largestNumber, task.number);
+        }
     }
     if (inbox) inputs.inbox = &*inbox;
     inputs.captures = &captures;
@@ -570,22 +572,23 @@ void ProjectBoard::applyViews()
     placeInsertionLines();
 }
 
-QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent)
+QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent)
 {
-    return makeCard(task, dragPreview, parent, CardClock::current(model_.wallClock()->now()));
+    return makeCard(task, use, parent, CardClock::current(model_.wallClock()->now()));
 }
 
-QWidget* ProjectBoard::makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent, const CardClock& clock)
+QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* parent, const CardClock& clock)
 {
     const auto& store = model_.store();
+    const bool inColumn = use == CardUse::column;
     TaskCardInputs inputs;
     inputs.task = task;
     inputs.project = *project_;
     if (store) inputs.code = boardTaskCode(task, store->taskDetails());
-    inputs.offersReview = !dragPreview && board_.reviewTaskId == task.id;
-    inputs.isSelected = !dragPreview && session_->state.selection.ids.contains(task.id);
-    inputs.isDragPreview = dragPreview;
-    if (store && !dragPreview) {
+    inputs.offersReview = inColumn && board_.reviewTaskId == task.id;
+    inputs.isSelected = inColumn && session_->state.selection.ids.contains(task.id);
+    inputs.isDragPreview = use == CardUse::dragPreview;
+    if (store && inColumn) {
         const auto& feeds = store->boardChanges();
         if (const auto feed = feeds.find(project_->id); feed != feeds.end()) inputs.change = feed->second.change(task.id);
     }
@@ -751,7 +754,8 @@ void ProjectBoard::applyColumns()
                     card = new CaptureCard(
                         *capture, project_->key, views.captureDigits,
                         [self, id] {
-                            if (self && self->model_.store()) self->model_.store()->sendCapture(id);
+                            // A create still on its way is awaited, not sent again.
+                            if (self && self->model_.store()) self->model_.store()->retryCapture(id, std::nullopt);
                         },
                         [self, id] {
                             if (!self || !self->actions_.editCapture || !self->model_.store()) return;
@@ -800,7 +804,7 @@ void ProjectBoard::applyColumns()
                     shownCard = new CompleteRow(task, static_cast<int>(std::ceil(shown.identifierWidth)), selected,
                                                 arrivedAt, clock.now, clock.calendar);
                 } else {
-                    shownCard = makeCard(task, false, nullptr, clock);
+                    shownCard = makeCard(task, CardUse::column, nullptr, clock);
                     frameBottomInset = TaskCard::marginBottom;
                 }
                 // Made in its column at its width: its height is worked out once, not again there.
@@ -851,7 +855,7 @@ void ProjectBoard::applyColumns()
                         const TaskSummary* found = self ? self->findTask(id) : nullptr;
                         if (!found) return {};
                         DragPreview preview(static_cast<int>(self->views_->drag->taskIds().size()),
-                                            self->makeCard(*found, true, nullptr));
+                                            self->makeCard(*found, CardUse::dragPreview, nullptr));
                         forceAppearance(preview, appearanceOf(*self));
                         preview.resize(preview.sizeHint());
                         return preview.grab();
@@ -984,8 +988,8 @@ void ProjectBoard::applyColumns()
             setup.openPrerequisite = [self](const std::string& identifier) {
                 if (self) self->openPrerequisite(identifier);
             };
-            setup.dismiss = [self, id = hold->id] {
-                if (self) self->dismissHold(id);
+            setup.dismiss = [self](const std::string& noticeId) {
+                if (self) self->dismissHold(noticeId);
             };
             views.callout = new HoldCallout(*hold, std::move(setup), model_.executor());
             heldSlot->setCallout(views.callout);
@@ -1082,7 +1086,7 @@ void ProjectBoard::applyStrips()
                 if (self) self->receiveDrop(ids, std::nullopt, stage);
             };
             actions.card = [self](const TaskSummary& task, QWidget* parent) -> QWidget* {
-                return self ? self->makeCard(task, false, parent) : new QWidget(parent);
+                return self ? self->makeCard(task, CardUse::peek, parent) : new QWidget(parent);
             };
             views.hiddenHolder = new QWidget(views.row);
             auto* holder = new QVBoxLayout(views.hiddenHolder);
@@ -1194,10 +1198,19 @@ void ProjectBoard::recordCardFrames()
 void ProjectBoard::scrollToFocused()
 {
     if (!scrolledFocus_) return;
-    if (const auto* column = views_->column(*scrolledFocus_)) {
-        const QRect frame = column->view->geometry();
-        scroll_->ensureVisible(frame.center().x(), 0, scroll_->viewport()->width() / 2, 0);
-    }
+    const auto* column = views_->column(*scrolledFocus_);
+    if (!column) return;
+    auto* across = scroll_->horizontalScrollBar();
+    const int centred = column->view->geometry().center().x() - scroll_->viewport()->width() / 2;
+    const int target = std::clamp(centred, across->minimum(), across->maximum());
+    // A newer focus takes over from where the last scroll has got to.
+    delete focusScroll_.data();
+    if (target == across->value()) return;
+    focusScroll_ = new QObject(this);
+    animate(focusScroll_, motion(Animation::standard(), reducesMotion()), 0, across->value(), target,
+            [across = QPointer<QScrollBar>(across)](double value) {
+                if (across) across->setValue(static_cast<int>(std::lround(value)));
+            });
 }
 
 void ProjectBoard::scrollToCaptures()

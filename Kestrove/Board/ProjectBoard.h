@@ -9,6 +9,7 @@
 #include "Kestrove/Board/BoardState.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -132,9 +133,11 @@ private:
     void scrollToFocused();
     void scrollToCaptures();
     void restartKeyedTasks();
-    QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent);
+    // Where a card shows: only a column's card offers review, shows the selection and its change.
+    enum class CardUse { column, dragPreview, peek };
+    QWidget* makeCard(const TaskSummary& task, CardUse use, QWidget* parent);
     // With the clock of the pass that builds many cards: each clock reads the time zone again.
-    QWidget* makeCard(const TaskSummary& task, bool dragPreview, QWidget* parent, const CardClock& clock);
+    QWidget* makeCard(const TaskSummary& task, CardUse use, QWidget* parent, const CardClock& clock);
     // The first of the board's Tasks with this id.
     const TaskSummary* findTask(std::int64_t taskId) const;
     // The hold action on the notice shown now; nothing without one.
@@ -147,6 +150,8 @@ private:
     std::shared_ptr<BoardSession> session_;
     BoardModel board_;
     std::optional<std::int64_t> scrolledFocus_;
+    // Owns the running scroll to the focused column.
+    QPointer<QObject> focusScroll_;
     // A resize lays the cards out again without sliding them.
     bool resizing_ = false;
     // The width the board was last worked out for: its height only decides how many cards a pass builds.

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/TaskImagePicture.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/AccessibleActions.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -17,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
@@ -245,6 +247,12 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
     connect(remove_, &QAbstractButton::clicked, this, [this] {
         if (face_.canRemove && remove_action_) remove_action_();
     });
+    // Offered whether or not the image may be removed; without the right it does nothing.
+    AccessibleActions::attach(*this, [this] {
+        return std::vector<AccessibleAction>{{imagesText(Copy::Images::removeImage), [this] {
+                                                  if (face_.canRemove && remove_action_) remove_action_();
+                                              }}};
+    });
     setFace(face_);
 }
 
@@ -260,7 +268,7 @@ void TaskImageTile::setFace(TaskImageTileFace face)
     setToolTip(qt(face_.help));
     setAccessibleName(qt(face_.spoken));
     remove_->setAccessibleName(qt(face_.removeSpoken));
-    remove_->setVisible(face_.canRemove && hovered_);
+    showRemoveButton();
     resizeEvent(nullptr);
 }
 
@@ -279,10 +287,52 @@ void TaskImageTile::setHovered(bool hovered)
 {
     if (hovered == hovered_) return;
     hovered_ = hovered;
-    remove_->setVisible(face_.canRemove && hovered_);
+    showRemoveButton();
     // Lifted a point while hovered, unless motion is reduced.
     const int lift = hovered_ && !reducesMotion() ? -1 : 0;
     picture_->move(0, lift);
+    // A change still running stops where it is; the new one eases on from there.
+    delete shadowMotion_.data();
+    shadowMotion_ = new QObject(this);
+    animate(shadowMotion_, motion(Animation::quick(), reducesMotion()), 0, shadowLevel_, hovered_ ? 1 : 0,
+            [this](double level) { setShadowLevel(level); });
+}
+
+void TaskImageTile::showRemoveButton()
+{
+    const bool shown = face_.canRemove && hovered_;
+    if (shown == removeShown_) return;
+    removeShown_ = shown;
+    const Animation& fading = motion(Animation::quick(), reducesMotion());
+    if (shown) {
+        ShiftFade{}.insert(*remove_, fading);
+        remove_->raise();
+    } else {
+        ShiftFade{}.remove(*remove_, fading, {});
+    }
+}
+
+QGraphicsDropShadowEffect* TaskImageTile::pictureShadow() const
+{
+    return qobject_cast<QGraphicsDropShadowEffect*>(picture_->graphicsEffect());
+}
+
+void TaskImageTile::setShadowLevel(double level)
+{
+    shadowLevel_ = level;
+    if (level <= 0) {
+        if (pictureShadow()) picture_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* shadow = pictureShadow();
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(picture_);
+        picture_->setGraphicsEffect(shadow);
+    }
+    // Black at 16 %, radius 8, 3 points down when fully hovered.
+    shadow->setColor(QColor(0, 0, 0, static_cast<int>(std::lround(0.16 * 255 * level))));
+    shadow->setBlurRadius(8 * level);
+    shadow->setOffset(0, 3 * level);
 }
 
 void TaskImageTile::enterEvent(QEnterEvent* event)
@@ -545,12 +595,14 @@ void TaskImagesSection::applyGrid()
             cells.push_back(tile);
             continue;
         }
-        const auto index = tileFace.index;
         const auto image = tileFace.image;
         auto* tile = new TaskImageTile(
             model_, task_.id, tileFace,
-            [self, index] {
-                if (self) self->model_.openImageViewer(self->task_, index);
+            // A kept tile moves when an earlier image goes: its place is looked up as it opens.
+            [self, id = image.id] {
+                if (!self) return;
+                for (const auto& shown : self->face_.tiles)
+                    if (shown.image.id == id) self->model_.openImageViewer(self->task_, shown.index);
             },
             [self, image] {
                 if (self) self->askToRemove(image);

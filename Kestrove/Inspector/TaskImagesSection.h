@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class QGraphicsDropShadowEffect;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -55,7 +56,8 @@ private:
     QMenu* menu_ = nullptr;
 };
 
-// One image: its picture opens the viewer; under the pointer a remove button shows.
+// One image: its picture opens the viewer; under the pointer it casts a shadow and a remove button
+// fades in.
 class TaskImageTile final : public QWidget {
     Q_OBJECT
 
@@ -67,6 +69,8 @@ public:
     QAbstractButton* removeButton() const noexcept { return remove_; }
     TaskImagePicture* picture() const noexcept { return picture_; }
     bool hovered() const noexcept { return hovered_; }
+    // The picture's shadow while hovered (none at rest and once it has eased out).
+    QGraphicsDropShadowEffect* pictureShadow() const;
     // Tiles are 4:3 pictures over one line of name.
     static int heightFor(int width);
 
@@ -80,6 +84,8 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void showRemoveButton();
+    void setShadowLevel(double level);
 
     TaskImageTileFace face_;
     std::function<void()> open_;
@@ -88,6 +94,10 @@ private:
     QLabel* name_ = nullptr;
     QAbstractButton* remove_ = nullptr;
     bool hovered_ = false;
+    bool removeShown_ = false;
+    // 0 at rest ... 1 hovered; the running change belongs to shadowMotion_.
+    double shadowLevel_ = 0;
+    QPointer<QObject> shadowMotion_;
 };
 
 // One upload's placeholder: the dimmed preview once decoded, a spinner, "Uploading".

@@ -1,6 +1,8 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Dashboard/OverviewActions.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
@@ -13,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,12 @@ QWidget* peopleRow(const ModeControls& controls, QWidget* parent)
     row->setAccessibleName(QString::fromStdString(controls.peopleHelp));
     row->setFixedSize(layout->sizeHint());
     return row;
+}
+
+// The screen's model is gone: there is no preview to ask for.
+Task<void> noPortalPreview()
+{
+    co_return;
 }
 
 } // namespace
@@ -74,6 +83,17 @@ void ProjectControlsRow::setInputs(const ProjectDetail& project, ProjectMode mod
     } else if (filterMenu_) {
         filterMenu_->deleteLater();
         filterMenu_ = nullptr;
+    }
+    if (wideControls_.clientPortal && !portal_) {
+        portal_ = new SeeInConcourseButton(this);
+        portal_->setObjectName(QStringLiteral("projectPortalButton"));
+        portal_->setAction(model_.executor(), [model = QPointer<AppModel>(&model_), projectId = project.id]() -> Task<void> {
+            return model ? concoursePreview(*model, projectId) : noPortalPreview();
+        });
+    } else if (!wideControls_.clientPortal && portal_) {
+        portal_->hide();
+        portal_->deleteLater();
+        portal_ = nullptr;
     }
     if (wideControls_.timelineControls && timelineChoices_) {
         if (!timeline_) {
@@ -118,6 +138,7 @@ std::vector<QWidget*> ProjectControlsRow::controls(bool wide) const
     if (shown.filterMenu && filterMenu_) items.push_back(filterMenu_);
     if (shown.mine) items.push_back(mine_);
     if (shown.divider) items.push_back(divider_);
+    if (shown.clientPortal && portal_) items.push_back(portal_);
     if (shown.timelineControls && timeline_ && timeline_->shown().shown) items.push_back(timeline_);
     if (shown.people && people_) items.push_back(people_);
     return items;
@@ -189,7 +210,7 @@ void ProjectControlsRow::arrange()
     const auto items = controls(wide);
     if (timeline_) timeline_->setDivider(wide);
     for (QWidget* item : {static_cast<QWidget*>(filterMenu_), static_cast<QWidget*>(mine_), divider_,
-                          static_cast<QWidget*>(timeline_), people_})
+                          static_cast<QWidget*>(portal_), static_cast<QWidget*>(timeline_), people_})
         if (item) item->setVisible(std::find(items.begin(), items.end(), item) != items.end());
 
     const QSize picker = picker_->sizeHint();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The header's controls row: the mode picker and the controls of the mode (the filter menu, the
-// "Mine" chip, a divider and the Project's people), beside the picker, under it, or under it
-// without the wide-only items, whichever fits first.
+// "Mine" chip, a divider, the client portal's button, the timeline's controls and the Project's
+// people), beside the picker, under it, or under it without the wide-only items, whichever fits
+// first.
 
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
@@ -18,6 +19,7 @@ namespace kestrove::app {
 class AppModel;
 class ChipButton;
 class ModePicker;
+class SeeInConcourseButton;
 class TaskFilterMenu;
 class TimelineControls;
 
@@ -38,6 +40,7 @@ public:
     ChipButton* mineChip() const noexcept { return mine_; }
     QWidget* divider() const noexcept { return divider_; }
     QWidget* people() const noexcept { return people_; }
+    SeeInConcourseButton* portalButton() const noexcept { return portal_; }
     TimelineControls* timelineControls() const noexcept { return timeline_; }
     ControlsRowWidths widths() const;
 
@@ -69,6 +72,7 @@ private:
     ChipButton* mine_ = nullptr;
     QWidget* divider_ = nullptr;
     QWidget* people_ = nullptr;
+    SeeInConcourseButton* portal_ = nullptr;
     std::optional<TimelineChoices> timelineChoices_;
     TimelineControls* timeline_ = nullptr;
 };

@@ -606,12 +606,7 @@ void ProjectView::addPageActions(QToolBar& toolbar)
     auto* refresh = new RefreshButton(model_, &toolbar);
     refresh_ = refresh;
 
-    auto* newTask = toolbarIconButton("newTaskButton", "plus", &toolbar);
-    newTask->setAccessibleName(QStringLiteral("New Task"));
-    newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
-    connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
-
-    auto* settings = toolbarIconButton("projectSettingsButton", "gearshape", &toolbar);
+    auto* settings = toolbarIconButton("projectSettingsButton", "slider.horizontal.3", &toolbar);
     settings->setAccessibleName(qtText(Copy::Priority::projectSettings));
     settings->setToolTip(qtText(Copy::Priority::projectSettings));
     connect(settings, &QAbstractButton::clicked, this, [this] {
@@ -620,9 +615,14 @@ void ProjectView::addPageActions(QToolBar& toolbar)
         presentSettings();
     });
 
-    const auto actions = PageActions({transfer, settings, refresh, newTask}).addTo(toolbar);
+    auto* newTask = toolbarIconButton("newTaskButton", "plus", &toolbar);
+    newTask->setAccessibleName(QStringLiteral("New Task"));
+    newTask->setToolTip(QString::fromStdString(platformKeyNames("Capture a Task (\u2318N)")));
+    connect(newTask, &QAbstractButton::clicked, this, [this] { startCapture(); });
+
+    const auto actions = PageActions({transfer, refresh, settings, newTask}).addTo(toolbar);
     transferAction_ = actions.at(0);
-    settingsAction_ = actions.at(1);
+    settingsAction_ = actions.at(2);
     newTaskAction_ = actions.at(3);
     applyToolbar();
 }

@@ -905,8 +905,8 @@ void TaskDetailView::applyHold()
     setup.openPrerequisite = [self](const std::string& identifier) {
         if (self) self->openPrerequisite(identifier);
     };
-    setup.dismiss = [self, id = notice->id] {
-        if (!self || !self->session_->state.hold || self->session_->state.hold->id != id) return;
+    setup.dismiss = [self](const std::string& noticeId) {
+        if (!self || !self->session_->state.hold || self->session_->state.hold->id != noticeId) return;
         self->dismissHold(*self->session_->state.hold);
     };
     auto* callout = new HoldCallout(*notice, std::move(setup), model_.executor(), holdSlot_);

@@ -19,6 +19,7 @@ using app::BoardViewState;
 struct BoardStateFixture {
     ProjectDetail project = boardProject();
     std::vector<TaskSummary> tasks;
+    std::optional<std::vector<TaskSummary>> stored;
     std::vector<Capture> captures;
     std::optional<Inbox> inbox;
     std::optional<BoardChanges> changes;
@@ -33,6 +34,7 @@ struct BoardStateFixture {
         BoardInputs inputs;
         inputs.project = &project;
         inputs.tasks = &tasks;
+        inputs.storedTasks = stored ? &*stored : nullptr;
         inputs.hiddenIds = hidden;
         inputs.inbox = inbox ? &*inbox : nullptr;
         inputs.captures = &captures;
@@ -317,6 +319,12 @@ TEST(BoardState, ColumnsOfferNewTasksAndCountArrivalsAndMarks)
     // A completed Task's change marks only when it arrived.
     ASSERT_EQ(shown.marks.size(), 2u);
     EXPECT_EQ(shown.marks[1].taskId, 4);
+    // The marks come from the store's whole list: a filter that hides a changed Task leaves its mark.
+    board.stored = board.tasks;
+    std::erase_if(board.tasks, [](const TaskSummary& task) { return task.id == 4; });
+    EXPECT_EQ(board.evaluate().marks.size(), 2u);
+    board.tasks = *board.stored;
+    board.stored.reset();
     EXPECT_EQ(shown.stageTexts, (std::vector<std::string>{"1-502", "2-502", "3-504", "4-500"}));
 
     const auto offers = [&](std::int64_t stageId) { return board.evaluate().column(stageId)->offersNewTask; };

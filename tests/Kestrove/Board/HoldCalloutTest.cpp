@@ -102,6 +102,7 @@ protected:
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     test::QtMessageGuard messages;
     int dismissed = 0;
+    std::vector<std::string> dismissedIds;
     std::vector<Action> performed;
     std::vector<std::string> opened;
     // Set by a running action; the test ends it.
@@ -120,7 +121,10 @@ protected:
             return waitUntil(release);
         };
         made.openPrerequisite = [this](const std::string& name) { opened.push_back(name); };
-        made.dismiss = [this] { ++dismissed; };
+        made.dismiss = [this](const std::string& noticeId) {
+            ++dismissed;
+            dismissedIds.push_back(noticeId);
+        };
         return made;
     }
     void advance(std::chrono::milliseconds by)
@@ -198,11 +202,15 @@ TEST_F(HoldCalloutTest, ANewNoticeGetsItsWholeLifetimeAgain)
     callout.show();
     executor->runUntilIdle();
     advance(10s);
-    callout.setNotice(calloutNotice("blocked", true));
+    const auto second = calloutNotice("blocked", true);
+    callout.setNotice(second);
     advance(10s);
     EXPECT_EQ(dismissed, 0);
     advance(4s);
-    EXPECT_EQ(dismissed, 1);
+    // It asks to dismiss the notice it shows, not the one it was made for.
+    EXPECT_EQ(dismissedIds, std::vector<std::string>{second.id});
+    callout.dismissButton()->click();
+    EXPECT_EQ(dismissedIds, (std::vector<std::string>{second.id, second.id}));
 }
 
 TEST_F(HoldCalloutTest, ACalloutThatLeavesTheScreenNeverDismissesItself)

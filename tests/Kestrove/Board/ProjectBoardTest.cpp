@@ -7,6 +7,7 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
+#include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CardFlights.h"
@@ -22,6 +23,7 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QMimeData>
+#include <QPushButton>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -252,6 +254,48 @@ TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
     EXPECT_EQ(board->holdCallout(), nullptr);
 }
 
+TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOrChange)
+{
+    // Task 5 in Review: selected, waiting on the user's review, and changed since last seen.
+    click(5, Qt::ControlModifier);
+    ASSERT_TRUE(board->viewState().selection.ids.contains(5));
+    InboxItem review;
+    review.key = "review-5";
+    review.kind = InboxKind::review;
+    review.project.id = 17;
+    review.task = TaskReference{5, "KV-5", "Five"};
+    Inbox inbox;
+    inbox.items = {review};
+    model->store()->setReceivedInbox(inbox);
+    BoardChange change;
+    change.taskId = 5;
+    change.word = BoardChangeWord::moved;
+    change.occurredAt = at("2026-03-04T00:00:00Z");
+    model->store()->editBoardChanges([&](IdTable<BoardChanges>& feeds) {
+        feeds.insert_or_assign(17, BoardChanges(at("2026-03-05T00:00:00Z"), at("2026-03-01T00:00:00Z"), {change}));
+    });
+    run();
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    QApplication::processEvents();
+    ASSERT_NE(board->hiddenStrip(), nullptr);
+    auto* row = board->hiddenStrip()->rows().front();
+    row->click();
+    run();
+    ASSERT_NE(row->peek(), nullptr);
+    app::TaskCard* card = nullptr;
+    for (QWidget* shown : row->peek()->findChildren<QWidget*>())
+        if (!card) card = dynamic_cast<app::TaskCard*>(shown);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->inputs().task.id, 5);
+    EXPECT_FALSE(card->inputs().offersReview);
+    EXPECT_FALSE(card->inputs().isSelected);
+    EXPECT_FALSE(card->inputs().isDragPreview);
+    EXPECT_FALSE(card->inputs().change);
+    EXPECT_FALSE(card->inputs().changeLanded);
+    row->peek()->hide();
+    run();
+}
+
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
 {
     model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
@@ -306,6 +350,31 @@ TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScro
     model->store()->discardCapture(id);
     run();
     EXPECT_EQ(across->value(), across->maximum());
+}
+
+TEST_F(ProjectBoardTest, ACapturesRetryWaitsForTheCreateStillOnItsWay)
+{
+    NewTask task;
+    task.title = "Sand the railings";
+    const std::string id = model->store()->captureTask(task, 17);
+    run();
+    // No answer in time; the request itself is still held.
+    advance(model->store()->captureTimings().noAnswerAfter);
+    auto* backlog = board->columnView(boardBacklog.id);
+    ASSERT_NE(backlog, nullptr);
+    app::CaptureCard* card = nullptr;
+    for (QWidget* shown : backlog->cards())
+        if (auto* capture = dynamic_cast<app::CaptureCard*>(shown)) card = capture;
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->retryButton(), nullptr);
+    ASSERT_TRUE(card->content().offersRetry);
+    card->retryButton()->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/17/tasks"), 1u);
+    // The request fails and the retry's own wait runs out.
+    while (transport->heldCount() > 0) transport->failAt(0, std::make_exception_ptr(TransportError("offline")));
+    advance(1min);
+    model->store()->discardCapture(id);
 }
 
 TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAfterwards)
@@ -465,6 +534,35 @@ TEST_F(ProjectBoardTest, TheBoardTakesAnInjectedHoldOnlyForATaskItShows)
     EXPECT_FALSE(board->viewState().hold);
 }
 
+TEST_F(ProjectBoardTest, ANoticeThatReplacesAnotherOnItsCardStillLeaves)
+{
+    app::HoldNotice first;
+    first.id = "n1";
+    first.taskId = 4;
+    first.title = "Not moved";
+    const auto replace = [&](const std::string& id) {
+        app::HoldNotice next = first;
+        next.id = id;
+        model->setInjectedHold(next);
+        run();
+        ASSERT_TRUE(board->viewState().hold);
+        ASSERT_EQ(board->viewState().hold->id, id);
+        ASSERT_NE(board->holdCallout(), nullptr);
+    };
+    replace("n1");
+    const QPointer<app::HoldCallout> callout = board->holdCallout();
+    // Its X.
+    replace("n2");
+    ASSERT_EQ(board->holdCallout(), callout.data());
+    board->holdCallout()->dismissButton()->click();
+    EXPECT_FALSE(board->viewState().hold);
+    // Its lifetime.
+    replace("n3");
+    replace("n4");
+    advance(14s);
+    EXPECT_FALSE(board->viewState().hold);
+}
+
 TEST_F(ProjectBoardTest, AFocusRequestHighlightsTheFirstStageOfItsCategoryForAWhile)
 {
     model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
@@ -483,6 +581,24 @@ TEST_F(ProjectBoardTest, AFocusRequestHighlightsTheFirstStageOfItsCategoryForAWh
     advance(3s);
     EXPECT_FALSE(board->viewState().focused);
     EXPECT_TRUE(model->boardFocus().contains(17));
+}
+
+TEST_F(ProjectBoardTest, AFocusedColumnIsScrolledToTheMiddleOfTheViewGradually)
+{
+    board->resize(500, 700);
+    QApplication::processEvents();
+    auto* across = board->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(across->value(), 0);
+    model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
+    run();
+    ASSERT_EQ(board->viewState().focused, 503);
+    const QRect column = board->columnView(503)->geometry();
+    const int centred = std::min(column.center().x() - board->scrollArea()->viewport()->width() / 2, across->maximum());
+    ASSERT_GT(centred, 0);
+    // It moves there over the board's standard animation rather than jumping.
+    EXPECT_LT(across->value(), centred);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == centred; }, 3000));
+    advance(3s);
 }
 
 TEST_F(ProjectBoardTest, MenuCommandsReachTheModelAndTheClipboard)

@@ -1,12 +1,15 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
 #include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Views/AccessibleActions.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -154,6 +157,79 @@ TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)
     EXPECT_EQ(model->imageViewing()->index, 2);
     EXPECT_EQ(model->imageViewing()->images.size(), 4u);
     EXPECT_EQ(model->imageViewing()->identifier, "KV-42");
+
+    // With an earlier image gone, the tiles kept open their own images at their new places.
+    auto fewer = sectionsTask([](nlohmann::json& json) {
+        json["images"] = sectionImagesJSON(4);
+        json["images"].erase(json["images"].begin());
+    });
+    showTask(fewer);
+    shown->setTask(fewer);
+    tiles = shown->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    for (std::size_t place = 0; place < tiles.size(); ++place) {
+        QTest::mouseClick(tiles[place], Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(model->imageViewing().has_value());
+        const auto& viewing = *model->imageViewing();
+        ASSERT_EQ(viewing.index, static_cast<std::int64_t>(place));
+        ASSERT_EQ(viewing.images.size(), 3u);
+        EXPECT_EQ(viewing.images[static_cast<std::size_t>(viewing.index)].id, tiles[place]->face().image.id);
+    }
+}
+
+TEST_F(TaskImagesSectionTest, AHoveredTileCastsAShadowAndFadesItsRemoveButtonInAndOut)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto* tile = section(withImages(1))->tiles().front();
+        const auto hover = [&](bool inside) {
+            if (inside) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)));
+                QApplication::sendEvent(tile, &enter);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(tile, &leave);
+            }
+        };
+        EXPECT_EQ(tile->pictureShadow(), nullptr);
+        EXPECT_FALSE(tile->removeButton()->isVisible());
+        hover(true);
+        EXPECT_TRUE(tile->removeButton()->isVisible());
+        EXPECT_EQ(tile->picture()->y(), reduce ? 0 : -1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tile->pictureShadow() && tile->pictureShadow()->blurRadius() == 8; }, 3000));
+        const auto* shadow = tile->pictureShadow();
+        EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 41));
+        EXPECT_EQ(shadow->offset(), QPointF(0, 3));
+        // The button is drawn through a fade while it comes in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tile->removeButton()->graphicsEffect() == nullptr; }, 3000));
+
+        hover(false);
+        // It fades out where it stands before it goes.
+        EXPECT_TRUE(tile->removeButton()->isVisible());
+        EXPECT_NE(tile->removeButton()->graphicsEffect(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tile->removeButton()->isVisible() && !tile->pictureShadow(); }, 3000));
+        EXPECT_EQ(tile->picture()->y(), 0);
+    }
+}
+
+TEST_F(TaskImagesSectionTest, TheTilesAccessibleRemoveAsksOnlyWithTheRightToRevise)
+{
+    for (const bool mayRevise : {true, false}) {
+        SCOPED_TRACE(mayRevise);
+        auto* shown = section(withImages(2, mayRevise));
+        auto* tile = shown->tiles()[1];
+        const auto* actions = app::AccessibleActions::of(*tile);
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->names(), QStringList{QStringLiteral("Remove image")});
+        EXPECT_TRUE(actions->run(QStringLiteral("Remove image")));
+        EXPECT_EQ(shown->state()->removing.has_value(), mayRevise);
+        if (mayRevise) {
+            EXPECT_EQ(shown->state()->removing->id, tile->face().image.id);
+        }
+        if (auto* confirmation = qobject_cast<QDialog*>(shown->removalConfirmation())) confirmation->reject();
+        run();
+    }
 }
 
 TEST_F(TaskImagesSectionTest, ABatchBeyondTheRoomLeftUploadsWhatFitsSideBySideAndReloadsOnce)

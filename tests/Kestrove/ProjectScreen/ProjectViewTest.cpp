@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 
 #include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
@@ -133,6 +134,13 @@ TEST_F(ProjectViewTest, LoadsTheProjectAndShowsOnlyProgressAndRefreshUntilItArri
     EXPECT_TRUE(toolbarAction(screen->transferButton())->isVisible());
     EXPECT_TRUE(toolbarAction(screen->newTaskButton())->isVisible());
     EXPECT_FALSE(screen->headerRule()->isVisible()) << "the board has no rule under the header";
+    // The menu, Refresh, the settings, then New Task.
+    std::vector<std::string> order;
+    for (auto* action : toolbar->actions())
+        if (auto* widget = toolbar->widgetForAction(action); widget && !widget->objectName().isEmpty())
+            order.push_back(widget->objectName().toStdString());
+    EXPECT_EQ(order, (std::vector<std::string>{"pageActionsSpacer", "taskTransferMenu", "refreshButton", "projectSettingsButton",
+                                               "newTaskButton"}));
 }
 
 TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCompleteTasks)
@@ -484,6 +492,34 @@ TEST_F(ProjectViewTest, TheTimelineModeShowsThePageItsControlsInTheHeaderAndItsS
     EXPECT_EQ(screen->state().timelineStatus, TimelineStatusFilter::inReview);
     EXPECT_EQ(screen->timeline()->rowIds(), (std::vector<std::string>{"day-1772668800-new"}));
     EXPECT_EQ(controls->statusMenu()->words(), "In review");
+}
+
+TEST_F(ProjectViewTest, TheTimelineOffersTheClientPortalWhileItIsOpenToAnyoneButAGuest)
+{
+    struct Case {
+        bool open;
+        ProjectRole role;
+        bool offered;
+    };
+    for (const Case& c : {Case{true, ProjectRole::member, true}, Case{false, ProjectRole::member, false},
+                          Case{true, ProjectRole::guest, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.open << " " << static_cast<int>(c.role));
+        project.client = ProjectClient{"Harbour & Co", c.open, 0};
+        project.role = c.role;
+        show(true, app::ProjectMode::timeline);
+        auto* portal = screen->controlsRow()->portalButton();
+        EXPECT_EQ(portal && portal->isVisibleTo(screen), c.offered);
+        if (!portal) continue;
+        const auto asked = sent(HTTPMethod::post, "projects/17/concourse_preview");
+        portal->click();
+        settle();
+        EXPECT_EQ(sent(HTTPMethod::post, "projects/17/concourse_preview"), asked + 1);
+        // Leaving the timeline takes it away.
+        screen->modePicker()->segment(app::ProjectMode::board)->click();
+        settle();
+        EXPECT_EQ(screen->controlsRow()->portalButton(), nullptr);
+        answerEveryHeldRequest(*transport, *executor);
+    }
 }
 
 } // namespace

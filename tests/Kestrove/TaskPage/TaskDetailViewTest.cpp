@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
@@ -33,6 +34,7 @@ namespace kestrove::test {
 namespace {
 
 using app::TaskPageDisplay;
+using namespace std::chrono_literals;
 
 std::vector<std::string> pageToastTexts(const app::AppModel& model)
 {
@@ -67,6 +69,15 @@ protected:
         page->resize(1100, 800);
         page->show();
         return page;
+    }
+
+    // A stage of the page's Project other than its Task's.
+    static std::optional<Stage> anotherStage(const app::TaskDetailView& page)
+    {
+        if (!page.project() || !page.detail()) return std::nullopt;
+        for (const Stage& stage : page.project()->sortedStages())
+            if (stage.id != page.detail()->stage.id) return stage;
+        return std::nullopt;
     }
 
     // The sample Project with its board lists.
@@ -170,11 +181,8 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     loadSampleProject();
     auto page = showPage(17);
     run();
-    ASSERT_NE(page->project(), nullptr);
-    const auto stages = page->project()->sortedStages();
-    const auto other = std::find_if(stages.begin(), stages.end(),
-                                    [&](const Stage& stage) { return stage.id != page->detail()->stage.id; });
-    ASSERT_NE(other, stages.end());
+    const auto other = anotherStage(*page);
+    ASSERT_TRUE(other);
     page->moveTo(*other);
     run();
     ASSERT_TRUE(page->state().hold.has_value());
@@ -188,6 +196,34 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     page->dismissHold(older);
     EXPECT_TRUE(page->state().hold.has_value());
     page->dismissHold(*page->state().hold);
+    EXPECT_FALSE(page->state().hold.has_value());
+}
+
+TEST_F(TaskDetailViewTest, ANoticeThatReplacesAnotherOnThePageStillLeaves)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    const auto other = anotherStage(*page);
+    ASSERT_TRUE(other);
+    // Two refused moves: the second notice takes the first one's callout.
+    const auto refuseTwice = [&] {
+        page->moveTo(*other);
+        run();
+        ASSERT_TRUE(page->state().hold.has_value());
+        const QPointer<app::HoldCallout> callout = page->holdCallout();
+        const std::string firstId = page->state().hold->id;
+        page->moveTo(*other);
+        run();
+        ASSERT_TRUE(page->state().hold.has_value());
+        ASSERT_NE(page->state().hold->id, firstId);
+        ASSERT_EQ(page->holdCallout(), callout.data());
+    };
+    refuseTwice();
+    page->holdCallout()->dismissButton()->click();
+    EXPECT_FALSE(page->state().hold.has_value());
+    refuseTwice();
+    advance(14s);
     EXPECT_FALSE(page->state().hold.has_value());
 }
 
