@@ -34,7 +34,7 @@ namespace RCol = RecordingColor;
 namespace RC = Copy::Recording;
 
 constexpr int sheetWidth = 664;
-constexpr int padding = 24;
+constexpr int recordSheetPadding = 24;
 constexpr int boxSide = 16;
 constexpr int boxGap = 10;
 
@@ -226,7 +226,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     setWindowTitle(qt(RC::sheetTitle));
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(recordSheetPadding, recordSheetPadding, recordSheetPadding, recordSheetPadding);
     column->setSpacing(18);
 
     auto* heading = new QVBoxLayout;
