@@ -185,8 +185,9 @@ Task<void> moveCards(BoardMoveContext context, std::vector<TaskSummary> cards, S
     if (!context.store) co_return;
     std::optional<TaskPlace> next = place;
     std::vector<HoldNotice> held;
-    // The summary speaks of the cards that came from other stages; those held stay where they are.
-    std::int64_t fromElsewhere = 0;
+    // Counted from the moves that went through, so a failure that leaves no notice (an ended
+    // session, an unexpected error, each reported on its own) is never summed up as moved.
+    std::int64_t moved = 0;
     for (const TaskSummary& card : cards) {
         if (card.stage.id == target.id) {
             if (next && context.model) {
@@ -194,20 +195,19 @@ Task<void> moveCards(BoardMoveContext context, std::vector<TaskSummary> cards, S
                 co_await context.model->perform(std::nullopt, boardPlaceOperation(context.store, std::move(ids), *next));
             }
         } else {
-            ++fromElsewhere;
             const bool allowedLocally = !context.store->moveRefusal(card.id, target.id);
             const std::exception_ptr failure = co_await attemptStageMove(context.store, card.id, target.id, next);
-            if (failure)
-                if (auto notice = boardMoveFailed(context, failure, card, target, next, allowedLocally).notice)
-                    held.push_back(std::move(*notice));
+            if (!failure)
+                ++moved;
+            else if (auto notice = boardMoveFailed(context, failure, card, target, next, allowedLocally).notice)
+                held.push_back(std::move(*notice));
         }
         next = TaskPlace::below(card.id);
     }
     std::vector<std::string> heldIdentifiers;
     for (const HoldNotice& notice : held) heldIdentifiers.push_back(notice.identifier);
-    if (context.model && fromElsewhere > 0) {
+    if (context.model && (moved > 0 || !held.empty())) {
         const bool clean = held.empty();
-        const std::int64_t moved = fromElsewhere - static_cast<std::int64_t>(held.size());
         context.model->showToast(Copy::Moves::movedSentence(moved, target.name, heldIdentifiers),
                                  clean ? Tone::positive : Tone::neutral, clean ? "checkmark.circle" : "circle.dashed");
     }

@@ -210,9 +210,8 @@ TEST_F(BoardMovesTest, ABulkMoveSendsOneAfterAnotherAndSumsUpWhatStayed)
     EXPECT_EQ(session->state.hold->place, TaskPlace::below(4));
 }
 
-// The summary counts the cards from other stages less the held ones: a move that failed without a
-// notice (reported on its own) is not among those that stay.
-TEST_F(BoardMovesTest, ABulkMoveCutShortByAnEndedSessionHoldsNoCard)
+// Summing up only the held cards would call a move that failed without a notice "moved".
+TEST_F(BoardMovesTest, ABulkMoveCutShortByAnEndedSessionClaimsNothingMoved)
 {
     start(app::moveCards(context(), {card(1), card(2)}, boardDoing, std::nullopt));
     run();
@@ -223,7 +222,7 @@ TEST_F(BoardMovesTest, ABulkMoveCutShortByAnEndedSessionHoldsNoCard)
         run();
     }
     EXPECT_EQ(model->phase(), app::AppPhase::signedOut);
-    EXPECT_EQ(toastTexts().back(), "2 Tasks moved to Doing.");
+    for (const auto& text : toastTexts()) EXPECT_EQ(text.find("moved to"), std::string::npos) << text;
     EXPECT_FALSE(session->state.hold);
 }
 
