@@ -23,7 +23,7 @@ namespace P = Tokens::Palette;
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int entrySheetPadding = 24;
 
 } // namespace
 
@@ -54,7 +54,7 @@ CompanyEntrySheet::CompanyEntrySheet(AppModel& model, CompanyEntry entry, QWidge
     setWindowTitle(qt(texts.title));
 
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(padding, padding, padding, padding);
+    column_->setContentsMargins(entrySheetPadding, entrySheetPadding, entrySheetPadding, entrySheetPadding);
     column_->setSpacing(18);
     column_->setSizeConstraint(QLayout::SetNoConstraint);
 
