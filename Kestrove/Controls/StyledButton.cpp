@@ -2,12 +2,15 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 
 #include <QDialog>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -25,7 +28,46 @@ int whole(double points)
     return static_cast<int>(std::ceil(points));
 }
 
+// Kept on the button while its label cross-fades.
+class LabelFadeState final : public QObject {
+public:
+    explicit LabelFadeState(StyledButton& button) : QObject(&button) { setObjectName(QStringLiteral("labelFade")); }
+
+    static LabelFadeState* of(const StyledButton& button)
+    {
+        for (auto* child : button.children())
+            if (auto* state = dynamic_cast<LabelFadeState*>(child)) return state;
+        return nullptr;
+    }
+
+    LabelFade fade;
+};
+
 } // namespace
+
+void crossFadeLabel(StyledButton& button, const QString& text, const Animation& animation)
+{
+    if (button.text() == text) return;
+    // A fade still running is cut short: its animation ends with its state.
+    delete LabelFadeState::of(button);
+    auto* state = new LabelFadeState(button);
+    state->fade.from = button.text();
+    button.setText(text);
+    QPointer<LabelFadeState> guarded(state);
+    animate(state, animation, 0, 0, 1, [guarded, &button](double progress) {
+        if (!guarded) return;
+        guarded->fade.progress = progress;
+        if (progress >= 1) guarded->deleteLater();
+        button.update();
+    });
+}
+
+std::optional<LabelFade> labelFadeOf(const StyledButton& button)
+{
+    const auto* state = LabelFadeState::of(button);
+    if (!state || state->fade.progress >= 1) return std::nullopt;
+    return state->fade;
+}
 
 ControlMetrics controlMetrics(ControlSize size)
 {
@@ -161,34 +203,45 @@ void StyledButton::paintEvent(QPaintEvent*)
     const QRectF inner = bounds.adjusted(metrics.padding, 0, -metrics.padding, 0);
     const bool hasIcon = !icon().isNull() || !leadingSymbol_.empty();
     const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol_.empty() ? 0 : leadingSide();
-    const double gap = hasIcon && !this->text().isEmpty() ? iconSpacing : 0;
     const double trailing = trailingSymbol_.empty() ? 0 : trailingGap_ + trailingSide_;
-    const QString label =
-        text.elidedText(this->text(), Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
-    const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
-    double x = inner.center().x() - contentWidth / 2;
-    if (hasIcon) {
-        if (!icon().isNull()) {
-            const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
-            icon().paint(&painter, iconBox.toAlignedRect());
-        } else {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            drawSymbol(painter, leadingSymbol_, QRectF(x, bounds.center().y() - iconWidth / 2, iconWidth, iconWidth),
-                       resolve(look.ink, *this), 1.3);
-            painter.restore();
+    const QColor ink = resolve(look.ink, *this);
+    // Each label is laid out on its own, so one fading out stays where it stood.
+    const auto drawRow = [&](const QString& full, double opacity) {
+        painter.save();
+        painter.setOpacity(look.opacity * opacity);
+        const double gap = hasIcon && !full.isEmpty() ? iconSpacing : 0;
+        const QString label = text.elidedText(full, Qt::ElideRight, std::max(0.0, inner.width() - iconWidth - gap - trailing));
+        const double contentWidth = iconWidth + gap + text.horizontalAdvance(label) + trailing;
+        double x = inner.center().x() - contentWidth / 2;
+        if (hasIcon) {
+            if (!icon().isNull()) {
+                const QRectF iconBox(x, bounds.center().y() - iconSize().height() / 2.0, iconWidth, iconSize().height());
+                icon().paint(&painter, iconBox.toAlignedRect());
+            } else {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                drawSymbol(painter, leadingSymbol_, QRectF(x, bounds.center().y() - iconWidth / 2, iconWidth, iconWidth), ink, 1.3);
+                painter.restore();
+            }
+            x += iconWidth + gap;
         }
-        x += iconWidth + gap;
-    }
-    painter.setFont(font());
-    painter.setPen(resolve(look.ink, *this));
-    painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     label);
-    if (!trailingSymbol_.empty()) {
-        const double after = x + text.horizontalAdvance(label) + trailingGap_;
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
-                   withOpacity(resolve(look.ink, *this), trailingOpacity_), 1.3);
+        painter.setFont(font());
+        painter.setPen(ink);
+        painter.drawText(QRectF(x, bounds.top(), inner.right() - x, bounds.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+        if (!trailingSymbol_.empty()) {
+            const double after = x + text.horizontalAdvance(label) + trailingGap_;
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawSymbol(painter, trailingSymbol_, QRectF(after, bounds.center().y() - trailingSide_ / 2, trailingSide_, trailingSide_),
+                       withOpacity(ink, trailingOpacity_), 1.3);
+        }
+        painter.restore();
+    };
+    if (const auto fading = labelFadeOf(*this)) {
+        drawRow(fading->from, 1 - fading->progress);
+        drawRow(this->text(), fading->progress);
+    } else {
+        drawRow(this->text(), 1);
     }
 }
 

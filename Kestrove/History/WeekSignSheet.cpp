@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -492,7 +493,7 @@ void WeekSignSheet::showFace()
     earlier_->setEnabled(face_.earlierEnabled);
     later_->setEnabled(face_.laterEnabled);
     exports_->setEnabled(face_.exportEnabled);
-    copy_->setText(qt(face_.copyLabel));
+    crossFadeLabel(*copy_, qt(face_.copyLabel), motion(Animation::quick(), reducesMotion()));
     copy_->setAccessibleName(qt(face_.copyLabel));
 }
 

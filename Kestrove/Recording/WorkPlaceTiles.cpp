@@ -102,6 +102,7 @@ WorkPlaceTiles::WorkPlaceTiles(std::string projectName, std::string key, QWidget
     panelColumn_ = new QVBoxLayout(panel_);
     panelColumn_->setContentsMargins(12, 12, 12, 12);
     panelColumn_->setSpacing(8);
+    panel_->setVisible(false);
     column->addWidget(panel_);
     refresh();
 }
@@ -182,7 +183,16 @@ void WorkPlaceTiles::refresh()
         connect(tile, &QAbstractButton::clicked, this, [this, which] { toggle(which); });
         tiles_->addWidget(tile, 1);
     }
-    panel_->setVisible(choice_.code);
+    if (choice_.code != panelShown_) {
+        panelShown_ = choice_.code;
+        // A view not yet on screen shows its panel as it is, without a fade.
+        if (!isVisible())
+            panel_->setVisible(panelShown_);
+        else if (panelShown_)
+            ShiftFade{}.insert(*panel_, Animation::brisk());
+        else
+            ShiftFade{}.remove(*panel_, Animation::brisk(), nullptr);
+    }
     discardItems(*panelColumn_);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);

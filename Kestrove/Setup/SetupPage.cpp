@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -243,14 +244,27 @@ void SetupCopyButton::copy()
     });
 }
 
+const Animation& setupCopyMotion(bool copied, bool reduceMotion)
+{
+    return motion(copied ? Animation::brisk() : Animation::quick(), reduceMotion);
+}
+
 void SetupCopyButton::setCopied(bool copied)
 {
     if (copied == copied_) return;
     copied_ = copied;
     setAccessibleName(copied_ ? QStringLiteral("Copied")
                               : (label_ && !label_->empty() ? qt(*label_) : qt(Copy::Setup::copy)));
+    // From wherever the last change stood.
+    delete copiedChange_;
+    copiedChange_ = new QObject(this);
+    QPointer<SetupCopyButton> self(this);
+    animate(copiedChange_, setupCopyMotion(copied_, reducesMotion()), 0, copiedLevel_, copied_ ? 1 : 0, [self](double level) {
+        if (!self) return;
+        self->copiedLevel_ = level;
+        self->update();
+    });
     updateGeometry();
-    update();
 }
 
 QSize SetupCopyButton::sizeHint() const
@@ -271,18 +285,30 @@ void SetupCopyButton::paintEvent(QPaintEvent*)
     plate.addRoundedRect(QRectF(rect()), 7, 7);
     painter.fillPath(plate, resolve(isDown() ? P::pressed : P::raised, *this));
     const bool labelled = label_ && !label_->empty();
-    const QString text = labelled ? (copied_ ? QStringLiteral("Copied") : qt(*label_)) : QString();
     const QFont font = systemFont(12, QFont::Medium);
-    const int textWidth = labelled ? QFontMetrics(font).horizontalAdvance(text) : 0;
-    const double contentWidth = 11 + (labelled ? 6 + textWidth : 0);
-    const double left = (width() - contentWidth) / 2;
-    drawSymbol(painter, copied_ ? "checkmark" : "doc.on.doc", QRectF(left, (height() - 11) / 2.0, 11, 11),
-               resolve(copied_ ? P::positive : P::text2, *this), 1.3);
-    if (labelled) {
-        painter.setFont(font);
-        painter.setPen(resolve(P::text1, *this));
-        painter.drawText(QRectF(left + 17, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-    }
+    // The copied look replaces the plain one: each fades where it stands, the symbol going small
+    // as it leaves and growing into place as it comes.
+    const auto drawLook = [&](bool copied, double level) {
+        if (level <= 0) return;
+        const QString text = labelled ? (copied ? QStringLiteral("Copied") : qt(*label_)) : QString();
+        const int textWidth = labelled ? QFontMetrics(font).horizontalAdvance(text) : 0;
+        const double contentWidth = 11 + (labelled ? 6 + textWidth : 0);
+        const double left = (width() - contentWidth) / 2;
+        painter.save();
+        painter.setOpacity(level);
+        const double side = 11 * (0.5 + 0.5 * level);
+        drawSymbol(painter, copied ? "checkmark" : "doc.on.doc",
+                   QRectF(left + (11 - side) / 2, (height() - side) / 2.0, side, side),
+                   resolve(copied ? P::positive : P::text2, *this), 1.3);
+        if (labelled) {
+            painter.setFont(font);
+            painter.setPen(resolve(P::text1, *this));
+            painter.drawText(QRectF(left + 17, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        painter.restore();
+    };
+    drawLook(false, 1 - copiedLevel_);
+    drawLook(true, copiedLevel_);
 }
 
 SetupCodeBlock::SetupCodeBlock(const std::string& text, std::optional<std::string> file, const std::string& copyLabel,
@@ -385,6 +411,7 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
     setCheckable(false);
     setAccessibleName(qt(options_.title + (options_.detail ? ", " + *options_.detail : std::string())));
     setAttribute(Qt::WA_Hover);
+    hoverFade_ = new HoverFade(this, [this] { update(); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(options_.padding);
     row->setSpacing(options_.bordered ? 10 : 14);
@@ -439,14 +466,19 @@ void SetupChoiceCard::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
     hovered_ = true;
-    update();
+    hoverFade_->setOn(true);
 }
 
 void SetupChoiceCard::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     hovered_ = false;
-    update();
+    hoverFade_->setOn(false);
+}
+
+double SetupChoiceCard::hoverLevel() const
+{
+    return hoverFade_->level();
 }
 
 void SetupChoiceCard::paintEvent(QPaintEvent*)
@@ -457,7 +489,8 @@ void SetupChoiceCard::paintEvent(QPaintEvent*)
     plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     // Between the two looks the chosen edge fades in over the plain one.
     const double plain = 1 - selection_;
-    if (hovered_ && plain > 0) painter.fillPath(plate, withOpacity(resolve(P::hover, *this), plain));
+    if (hoverLevel() > 0 && plain > 0)
+        painter.fillPath(plate, withOpacity(resolve(P::hover, *this), plain * hoverLevel()));
     if (options_.bordered && plain > 0) {
         painter.setPen(QPen(withOpacity(resolve(P::line, *this), plain), 1));
         painter.drawPath(plate);

@@ -25,6 +25,7 @@ enum class SetupStop;
 namespace kestrove::app {
 
 class AppModel;
+class HoverFade;
 class KestroveSign;
 class StyledButton;
 class ThemedLabel;
@@ -92,12 +93,18 @@ public:
     SetupSectionLabel(const std::string& text, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 };
 
+struct Animation;
+// What the copied look comes in with (`copied`) and goes with.
+const Animation& setupCopyMotion(bool copied, bool reduceMotion);
+
 // Copies its text; shows "Copied" and a checkmark for 1.6 s after each copy.
 class SetupCopyButton final : public QAbstractButton {
 public:
     SetupCopyButton(std::string text, std::optional<std::string> label = std::nullopt, QWidget* parent = nullptr);
 
     bool copied() const noexcept { return copied_; }
+    // How far the copied look is drawn, from 0 to 1, while the one look replaces the other.
+    double copiedLevel() const noexcept { return copiedLevel_; }
     const std::string& text() const noexcept { return text_; }
     QSize sizeHint() const override;
 
@@ -111,6 +118,9 @@ private:
     std::string text_;
     std::optional<std::string> label_;
     bool copied_ = false;
+    double copiedLevel_ = 0;
+    // Owns the change running now; a new change takes its place.
+    QObject* copiedChange_ = nullptr;
 };
 
 // A command or other text to copy, on the code fill, with its copy button.
@@ -144,6 +154,8 @@ public:
                     QWidget* parent = nullptr);
 
     bool hovered() const noexcept { return hovered_; }
+    // How far the hover wash is drawn, from 0 to 1.
+    double hoverLevel() const;
     const Options& options() const noexcept { return options_; }
     QSize sizeHint() const override;
 
@@ -161,6 +173,7 @@ protected:
 private:
     Options options_;
     bool hovered_ = false;
+    HoverFade* hoverFade_ = nullptr;
     double selection_ = 0;
     ThemedLabel* detail_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/Appearance.h"
 #include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/BrandMarks.h"
@@ -14,7 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -87,10 +91,40 @@ RailRow::RailRow(RailKestrove row, QWidget* parent) : QAbstractButton(parent), r
     setAttribute(Qt::WA_Hover);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    showRow();
+}
+
+void RailRow::setRow(RailKestrove row, const Animation* animation)
+{
+    if (row == row_) return;
+    delete change_;
+    change_ = nullptr;
+    leaving_.reset();
+    arrival_ = 1;
+    if (animation) {
+        leaving_ = row_;
+        arrival_ = 0;
+        change_ = new QObject(this);
+        QPointer<RailRow> self(this);
+        animate(change_, *animation, 0, 0, 1, [self](double arrival) {
+            if (!self) return;
+            self->arrival_ = arrival;
+            if (arrival >= 1) self->leaving_.reset();
+            self->update();
+        });
+    }
+    row_ = std::move(row);
+    if (!row_.canOpen) hovered_ = false;
+    showRow();
+}
+
+void RailRow::showRow()
+{
     setEnabled(row_.canOpen);
     setCursor(row_.canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(qt(railRowLabel(row_)));
     setAccessibleDescription(qt(railRowValue(row_)));
+    update();
 }
 
 QSize RailRow::sizeHint() const
@@ -116,18 +150,29 @@ void RailRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The old look fades out as the new one fades in over it, the note with it.
+    if (leaving_) {
+        painter.setOpacity(1 - arrival_);
+        paintRow(painter, *leaving_);
+        painter.setOpacity(arrival_);
+    }
+    paintRow(painter, row_);
+}
+
+void RailRow::paintRow(QPainter& painter, const RailKestrove& row) const
+{
     painter.setPen(Qt::NoPen);
     const double centre = dotColumn / 2.0;
     double y = 0;
-    if (!row_.isFirst) {
-        const double stub = row_.isCurrent ? 0 : 4;
-        painter.fillRect(QRectF(centre - 2, 0, 4, stub), row_.lineIn ? accentYellow : ruleDark);
+    if (!row.isFirst) {
+        const double stub = row.isCurrent ? 0 : 4;
+        painter.fillRect(QRectF(centre - 2, 0, 4, stub), row.lineIn ? accentYellow : ruleDark);
         y = stub;
-    } else if (!row_.isCurrent) {
+    } else if (!row.isCurrent) {
         y = 4;
     }
     double dot = 14;
-    if (row_.isCurrent) {
+    if (row.isCurrent) {
         dot = 22;
         painter.setBrush(Qt::white);
         painter.drawEllipse(QRectF(0, y, dot, dot));
@@ -135,7 +180,7 @@ void RailRow::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(2.5, y + 2.5, dot - 5, dot - 5));
         painter.setPen(Qt::NoPen);
-    } else if (row_.state.kind == SetupStopState::Kind::answered) {
+    } else if (row.state.kind == SetupStopState::Kind::answered) {
         const double scaled = hovered_ ? dot * 1.15 : dot;
         painter.setBrush(accentYellow);
         painter.drawEllipse(QRectF(centre - scaled / 2, y + dot / 2 - scaled / 2, scaled, scaled));
@@ -149,28 +194,28 @@ void RailRow::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
     }
     // The connector below the dot joins the next row's stub into one route line.
-    const double below = y + (row_.isCurrent ? 22 : 14);
-    if (!row_.isLast)
-        painter.fillRect(QRectF(centre - 2, below, 4, height() - below), row_.lineOut ? accentYellow : ruleDark);
+    const double below = y + (row.isCurrent ? 22 : 14);
+    if (!row.isLast)
+        painter.fillRect(QRectF(centre - 2, below, 4, height() - below), row.lineOut ? accentYellow : ruleDark);
 
     const double textLeft = dotColumn + 14;
-    QFont title = systemFont(15, row_.isCurrent ? QFont::DemiBold : QFont::Medium);
+    QFont title = systemFont(15, row.isCurrent ? QFont::DemiBold : QFont::Medium);
     painter.setFont(title);
-    const bool answered = row_.state.kind == SetupStopState::Kind::answered;
-    painter.setPen(row_.isCurrent || hovered_ ? QColor(Qt::white) : (answered ? secondaryDark : tertiaryDark));
+    const bool answered = row.state.kind == SetupStopState::Kind::answered;
+    painter.setPen(row.isCurrent || hovered_ ? QColor(Qt::white) : (answered ? secondaryDark : tertiaryDark));
     const QFontMetricsF titleMetrics(title);
     const double titleTop = 11 - titleMetrics.height() / 2;
     painter.drawText(QRectF(textLeft, titleTop, width() - textLeft, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, qt(Copy::Setup::railLabel(row_.stop)));
-    if (row_.note) {
+                     Qt::AlignLeft | Qt::AlignVCenter, qt(Copy::Setup::railLabel(row.stop)));
+    if (row.note) {
         const QFont noteFont = systemFont(12);
         painter.setFont(noteFont);
-        painter.setPen(row_.isCurrent ? secondaryDark : faintDark);
+        painter.setPen(row.isCurrent ? secondaryDark : faintDark);
         const QFontMetricsF metrics(noteFont);
         const double width = this->width() - textLeft;
         painter.drawText(QRectF(textLeft, titleTop + titleMetrics.height() + 2, width, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(qt(*row_.note), Qt::ElideRight, width));
+                         metrics.elidedText(qt(*row.note), Qt::ElideRight, width));
     }
 }
 
@@ -193,7 +238,7 @@ SetupRail::SetupRail(AppModel& model, SetupStop current, QWidget* parent)
     column->addWidget(footer_);
     rebuild();
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::setup || property == AppProperty::store) rebuild();
+        if (property == AppProperty::setup || property == AppProperty::store) rebuild(property == AppProperty::setup);
     });
     auto* watch = new StoreWatch(model, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -210,19 +255,27 @@ void SetupRail::setCurrent(SetupStop current)
     rebuild();
 }
 
-void SetupRail::rebuild()
+void SetupRail::rebuild(bool animated)
 {
-    for (auto* row : rows_) {
-        rowColumn_->removeWidget(row);
-        row->deleteLater();
-    }
-    rows_.clear();
-    for (auto& data : railRows(model_.setup(), current_)) {
-        auto* row = new RailRow(data, this);
-        const SetupStop stop = data.stop;
-        connect(row, &QAbstractButton::clicked, this, [this, stop] { model_.openSetup(stop); });
-        rowColumn_->addWidget(row);
-        rows_.push_back(row);
+    auto wanted = railRows(model_.setup(), current_);
+    const bool sameStops = std::equal(wanted.begin(), wanted.end(), rows_.begin(), rows_.end(),
+                                      [](const RailKestrove& data, const RailRow* row) { return data.stop == row->row().stop; });
+    if (sameStops) {
+        const Animation* animation = animated ? &motion(Animation::standard(), reducesMotion()) : nullptr;
+        for (std::size_t index = 0; index < wanted.size(); ++index) rows_[index]->setRow(std::move(wanted[index]), animation);
+    } else {
+        for (auto* row : rows_) {
+            rowColumn_->removeWidget(row);
+            row->deleteLater();
+        }
+        rows_.clear();
+        for (auto& data : wanted) {
+            auto* row = new RailRow(data, this);
+            const SetupStop stop = data.stop;
+            connect(row, &QAbstractButton::clicked, this, [this, stop] { model_.openSetup(stop); });
+            rowColumn_->addWidget(row);
+            rows_.push_back(row);
+        }
     }
 
     delete footer_->layout();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -42,10 +43,17 @@ std::string railRowLabel(const RailKestrove& row);
 // "Company admin" for an admin, "Member" for any other role, after the company's name.
 std::string railCompanyLine(const std::string& companyName, bool isAdmin);
 
+struct Animation;
+
 class RailRow final : public QAbstractButton {
 public:
     RailRow(RailKestrove row, QWidget* parent);
     const RailKestrove& row() const noexcept { return row_; }
+    // Shows `row` in place of the one shown, cross-fading from it on `animation` when given.
+    void setRow(RailKestrove row, const Animation* animation);
+    // The row fading out and how far the new one has come; none at rest.
+    const std::optional<RailKestrove>& leaving() const noexcept { return leaving_; }
+    double arrival() const noexcept { return arrival_; }
     bool hovered() const noexcept { return hovered_; }
     QSize sizeHint() const override;
 
@@ -55,7 +63,14 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void showRow();
+    void paintRow(QPainter& painter, const RailKestrove& row) const;
+
     RailKestrove row_;
+    std::optional<RailKestrove> leaving_;
+    double arrival_ = 1;
+    // Owns the change running now; a new change takes its place.
+    QObject* change_ = nullptr;
     bool hovered_ = false;
 };
 
@@ -69,7 +84,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    // A change of the progress animates the rows that stay; a new stop on screen shows at once.
+    void rebuild(bool animated = false);
 
     AppModel& model_;
     SetupStop current_;

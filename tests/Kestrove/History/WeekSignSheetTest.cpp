@@ -1,17 +1,24 @@
 #include "Kestrove/History/WeekSignSheet.h"
 
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Views/Announcements.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QEasingCurve>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace kestrove::test {
 namespace {
@@ -263,6 +270,42 @@ TEST_F(WeekSignSheetTest, CopiedShowsUntilOnePointSixSecondsAfterTheLastCopy)
 
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(WeekSignSheetTest, CopyImageCrossFadesToCopiedAndBack)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        open();
+        answer({});
+        auto* copy = child<app::StyledButton>("copyImage");
+        EXPECT_FALSE(app::labelFadeOf(*copy));
+        const auto expectFade = [&](const QString& from, const QString& to) {
+            const auto* fading = copy->findChild<QObject*>(QStringLiteral("labelFade"));
+            ASSERT_TRUE(fading);
+            const auto animations = fading->findChildren<QVariantAnimation*>();
+            ASSERT_EQ(animations.size(), 1);
+            const auto& wanted = app::motion(app::Animation::quick(), reduce);
+            EXPECT_EQ(animations.front()->duration(), app::durationMs(wanted));
+            EXPECT_EQ(animations.front()->easingCurve(), app::easingCurve(wanted));
+            stepMotions(*copy, 0.5);
+            const auto fade = app::labelFadeOf(*copy);
+            ASSERT_TRUE(fade);
+            EXPECT_EQ(fade->from, from);
+            EXPECT_EQ(copy->text(), to);
+            EXPECT_GT(fade->progress, 0.0);
+            EXPECT_LT(fade->progress, 1.0);
+            stepMotions(*copy, 1);
+            EXPECT_FALSE(app::labelFadeOf(*copy));
+            EXPECT_EQ(copy->text(), to);
+        };
+        ASSERT_TRUE(sheet->copyImage());
+        expectFade(QStringLiteral("Copy image"), QStringLiteral("Copied"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        advance(std::chrono::milliseconds(1600));
+        expectFade(QStringLiteral("Copied"), QStringLiteral("Copy image"));
+    }
 }
 
 TEST_F(WeekSignSheetTest, WithoutSplitFlapMotionThePreviewShowsItsCountsAtOnce)

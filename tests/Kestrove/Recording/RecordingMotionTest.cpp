@@ -5,6 +5,7 @@
 #include "Kestrove/Recording/RecordingSignalPill.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 
@@ -130,6 +131,41 @@ TEST_F(RecordingMotionTest, TheBannerFadesInAndOutOnItsOwnTimingWhateverReduceMo
     host.setAsks(false);
     stepMotions(host, 1);
     EXPECT_TRUE(host.isHidden());
+}
+
+TEST_F(RecordingMotionTest, TheFolderPanelFadesInAndOutWithTheCodeTile)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduce->setOn(reduced);
+        WorkPlaceChoice code;
+        code.code = true;
+        app::WorkPlaceTiles before("Kestrel", "KES");
+        before.setChoice(code);
+        EXPECT_TRUE(before.findChild<QWidget*>(QStringLiteral("folderPanel"))->isVisibleTo(&before)) << "at once off screen";
+        EXPECT_TRUE(runningUnder(before).empty());
+
+        app::WorkPlaceTiles tiles("Kestrel", "KES");
+        tiles.show();
+        auto* panel = tiles.findChild<QWidget*>(QStringLiteral("folderPanel"));
+        EXPECT_FALSE(panel->isVisible());
+        const auto expected = std::vector{runningOf(app::motion(app::Animation::brisk(), reduced))};
+        tiles.toggle(WorkPlaceChoice::Tile::code);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(opacityOf(*panel), 0);
+        EXPECT_EQ(runningUnder(tiles), expected);
+        stepMotions(tiles, 1);
+        EXPECT_EQ(opacityOf(*panel), 1);
+
+        tiles.toggle(WorkPlaceChoice::Tile::code);
+        EXPECT_TRUE(panel->isVisible()) << "it fades where it stands";
+        EXPECT_EQ(runningUnder(tiles), expected);
+        stepMotions(tiles, 0.5);
+        EXPECT_GT(opacityOf(*panel), 0);
+        EXPECT_LT(opacityOf(*panel), 1);
+        stepMotions(tiles, 1);
+        EXPECT_FALSE(panel->isVisible());
+    }
 }
 
 TEST_F(RecordingMotionTest, TheInstructionsOpenAndCloseOnTheSettleAnimation)

@@ -2,16 +2,21 @@
 
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QApplication>
+#include <QEasingCurve>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +63,61 @@ TEST_F(SetupPageTest, CopyButtonShowsCopiedForItsOwnWaitEachTime)
     EXPECT_GE(bare->sizeHint().width(), 30);
     EXPECT_EQ(bare->sizeHint().height(), 26);
     EXPECT_EQ(bare->accessibleName(), "Copy");
+}
+
+TEST_F(SetupPageTest, TheCopiedLookComesBriskGoesQuickAndEasesInOutUnderReduceMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        EXPECT_EQ(app::setupCopyMotion(true, reduce), reduce ? app::Animation::reducedMotion() : app::Animation::brisk());
+        EXPECT_EQ(app::setupCopyMotion(false, reduce), reduce ? app::Animation::reducedMotion() : app::Animation::quick());
+
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        QWidget host;
+        app::setMotionExecutor(host, executor);
+        auto* button = new app::SetupCopyButton("x", std::string("Copy"), &host);
+        const auto runsOn = [&](const app::Animation& animation) {
+            const auto animations = button->findChildren<QVariantAnimation*>();
+            ASSERT_EQ(animations.size(), 1);
+            EXPECT_EQ(animations.front()->duration(), app::durationMs(animation));
+            EXPECT_EQ(animations.front()->easingCurve(), app::easingCurve(animation));
+        };
+        button->click();
+        EXPECT_EQ(button->copiedLevel(), 0);
+        runsOn(app::setupCopyMotion(true, reduce));
+        stepMotions(*button, 0.5);
+        EXPECT_GT(button->copiedLevel(), 0);
+        EXPECT_LT(button->copiedLevel(), 1);
+        stepMotions(*button, 1);
+        EXPECT_EQ(button->copiedLevel(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        advance(1600ms);
+        EXPECT_FALSE(button->copied());
+        runsOn(app::setupCopyMotion(false, reduce));
+        stepMotions(*button, 1);
+        EXPECT_EQ(button->copiedLevel(), 0);
+    }
+}
+
+TEST_F(SetupPageTest, AChoiceCardsHoverWashEasesInAndOut)
+{
+    app::SetupChoiceCard card({"Design", std::nullopt}, [] {});
+    card.show();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.hovered());
+    EXPECT_EQ(card.hoverLevel(), 0);
+    stepMotions(card, 0.5);
+    EXPECT_GT(card.hoverLevel(), 0.5) << "on the quick ease-out";
+    EXPECT_LT(card.hoverLevel(), 1);
+    stepMotions(card, 1);
+    EXPECT_EQ(card.hoverLevel(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_FALSE(card.hovered());
+    stepMotions(card, 1);
+    EXPECT_EQ(card.hoverLevel(), 0);
 }
 
 TEST_F(SetupPageTest, PageShowsItsFootnoteOrPushesButtonsToTheEnd)

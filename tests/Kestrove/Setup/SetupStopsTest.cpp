@@ -17,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEasingCurve>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,43 @@ TEST_F(SetupStopsTest, ServerAgentsPageAnswersAgentsExplained)
     go->click();
     EXPECT_EQ(model->setup()->answers.at("connectAI"), "Agents explained");
     EXPECT_EQ(model->setupStop(), SetupStop::firstProject);
+}
+
+TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
+{
+    model->openSetup();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        app::SetupRail rail(*model, *model->setupStop());
+        const auto rows = rail.rows();
+        ASSERT_FALSE(rows.empty());
+        auto* first = rows.front();
+        const auto before = first->row();
+        EXPECT_FALSE(first->leaving());
+
+        auto progress = *model->setup();
+        progress.record(before.stop, reduce ? "Second answer" : "First answer");
+        model->setSetup(progress);
+        EXPECT_EQ(rail.rows(), rows) << "the rows stay and change in place";
+        EXPECT_EQ(first->row().note, std::optional<std::string>(reduce ? "Second answer" : "First answer"));
+        ASSERT_TRUE(first->leaving());
+        EXPECT_EQ(*first->leaving(), before) << "the old look, its note with it, fades out";
+        EXPECT_EQ(first->arrival(), 0);
+        const auto animations = first->findChildren<QVariantAnimation*>();
+        ASSERT_EQ(animations.size(), 1);
+        const auto& wanted = app::motion(app::Animation::standard(), reduce);
+        EXPECT_EQ(animations.front()->duration(), app::durationMs(wanted));
+        EXPECT_EQ(animations.front()->easingCurve(), app::easingCurve(wanted));
+        stepMotions(rail, 1);
+        EXPECT_EQ(first->arrival(), 1);
+        EXPECT_FALSE(first->leaving());
+
+        // A new stop on screen shows at once.
+        rail.setCurrent(rows.back()->row().stop);
+        EXPECT_FALSE(rail.rows().back()->leaving());
+        EXPECT_TRUE(rail.rows().back()->row().isCurrent);
+    }
 }
 
 TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
