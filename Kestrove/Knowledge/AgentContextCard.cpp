@@ -122,10 +122,11 @@ AgentContextTask AgentContextTask::of(const TaskDetail& task)
     return {task.id, task.identifier, task.updatedAt};
 }
 
-Task<void> loadAgentContext(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
+Task<void> loadAgentContext(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
+                            std::function<bool()> stillWanted)
 {
     if (!store) co_return;
-    co_await store->loadContextPack(taskId, std::nullopt);
+    co_await store->loadContextPack(taskId, std::nullopt, std::move(stillWanted));
 }
 
 AgentContextCard::AgentContextCard(AppModel& model, AgentContextTask task, QWidget* parent)
@@ -200,8 +201,12 @@ AgentContextCard::AgentContextCard(AppModel& model, AgentContextTask task, QWidg
     });
 
     QPointer<AppModel> owner(&model_);
-    load_ = new KeyedTask<AgentContextKey>(*this, model_.executor(), key(), [owner](AgentContextKey key) {
-        return loadAgentContext(owner ? owner->store() : nullptr, key.taskId);
+    // A load replaced by one for a newer updatedAt may still answer late; only the answer of the
+    // card's current key is kept, so an older pack never replaces a newer one.
+    load_ = new KeyedTask<AgentContextKey>(*this, model_.executor(), key(),
+                                           [owner, card = QPointer<AgentContextCard>(this)](AgentContextKey key) {
+        return loadAgentContext(owner ? owner->store() : nullptr, key.taskId,
+                                [card, key] { return card && card->key() == key; });
     });
     refresh();
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,10 @@ struct AgentContextKey {
     friend bool operator==(const AgentContextKey&, const AgentContextKey&) = default;
 };
 
-// One load of the card: the store's load of the Task's pack, with the server's default budget.
-Task<void> loadAgentContext(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId);
+// One load of the card: the store's load of the Task's pack, with the server's default budget;
+// the pack is kept only while `stillWanted` says so.
+Task<void> loadAgentContext(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
+                            std::function<bool()> stillWanted);
 
 class AgentContextCard final : public QWidget {
 public:

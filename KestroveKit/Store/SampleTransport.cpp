@@ -1,7 +1,6 @@
 #include "KestroveKit/Store/SampleTransport.h"
 
 #include "KestroveKit/Records/TaskSummary.h"
-#include "KestroveKit/Store/SampleClientPortal.h"
 #include "KestroveKit/Store/SampleContent.h"
 #include "KestroveKit/Wire/JSONDecodingError.h"
 #include "KestroveKit/Wire/JSONValue.h"
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -71,80 +69,6 @@ std::string decodedPath(std::string_view url)
     if (!components) return {};
     auto decoded = platform::percentDecoded(components->path);
     return decoded ? std::move(*decoded) : components->path;
-}
-
-// The decoded value of `name` in the URL's query; none when it is absent.
-std::optional<std::string> queryValue(std::string_view url, std::string_view name)
-{
-    const auto components = platform::UrlComponents::parse(url);
-    if (!components || !components->query) return std::nullopt;
-    std::string_view rest = *components->query;
-    while (!rest.empty()) {
-        const auto end = rest.find('&');
-        const std::string_view pair = rest.substr(0, end);
-        const auto equals = pair.find('=');
-        if (pair.substr(0, equals) == name) {
-            std::string value(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-            std::replace(value.begin(), value.end(), '+', ' ');
-            return platform::percentDecoded(value).value_or(value);
-        }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return std::nullopt;
-}
-
-std::string asciiLowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The sample's passages that hold every word of `query`, each with a snippet of its content in
-// which the words stand between square brackets, as the server marks them.
-std::string searchedPassages(const std::string& file, const std::string& query)
-{
-    std::vector<std::string> terms;
-    std::size_t start = 0;
-    while (start < query.size()) {
-        auto end = query.find(' ', start);
-        if (end == std::string::npos) end = query.size();
-        if (end > start) terms.push_back(asciiLowered(query.substr(start, end - start)));
-        start = end + 1;
-    }
-    json answer = json::parse(file);
-    json kept = json::array();
-    for (auto& passage : answer["results"]) {
-        const std::string content = passage.value("content", "");
-        const std::string lowered = asciiLowered(content);
-        const std::string title = asciiLowered(passage["source"].is_object() ? passage["source"].value("title", "") : "");
-        const bool holds = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-            return lowered.find(term) != std::string::npos || title.find(term) != std::string::npos;
-        });
-        if (!holds) continue;
-        std::string snippet;
-        for (std::size_t at = 0; at < content.size();) {
-            std::size_t matched = 0;
-            for (const auto& term : terms)
-                if (!term.empty() && lowered.compare(at, term.size(), term) == 0) matched = std::max(matched, term.size());
-            // The server marks whole words.
-            while (matched > 0 && at + matched < content.size() && std::isalpha(static_cast<unsigned char>(content[at + matched])))
-                ++matched;
-            if (matched > 0) {
-                snippet += "[" + content.substr(at, matched) + "]";
-                at += matched;
-            } else {
-                snippet += content[at++];
-            }
-        }
-        passage["snippet"] = snippet;
-        kept.push_back(std::move(passage));
-    }
-    answer["query"] = query;
-    answer["terms"] = terms;
-    answer["results"] = std::move(kept);
-    return answer.dump();
 }
 
 std::vector<std::string_view> segmentsOf(std::string_view path)
@@ -300,8 +224,7 @@ json guestTask(json task)
 } // namespace
 
 SampleTransport::SampleTransport(bool asGuest, Clock clock, SampleFiles files)
-    : asGuest_(asGuest), clock_(std::move(clock)), files_(std::move(files)),
-      clientPortal_(std::make_shared<SampleClientPortal>(files_.fileData("project_concourse")))
+    : asGuest_(asGuest), clock_(std::move(clock)), files_(std::move(files))
 {
 }
 
@@ -312,15 +235,6 @@ platform::Instant SampleTransport::now() const
 
 Task<HTTPResponse> SampleTransport::send(HTTPRequest request)
 {
-    if (!asGuest_) {
-        const std::string path = decodedPath(request.url);
-        const auto prefix = path.find(apiPrefix);
-        if (prefix != std::string::npos) {
-            auto portal = clientPortal_->answer(request.method, std::string_view(path).substr(prefix + apiPrefix.size()),
-                                                request.body);
-            if (portal) return answered(std::move(*portal));
-        }
-    }
     return answered(answer(request.method, request.url));
 }
 
@@ -339,11 +253,6 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
     if (method != HTTPMethod::get) return write(method, segments);
     if (segments.size() >= 2 && segments[0] == "projects" && decimalInteger(segments[1]) == SampleData::newProjectId)
         return readNewProject(segments);
-    if (matches(segments, {"projects", any, "knowledge", "search"})) {
-        const auto query = queryValue(url, "q");
-        auto file = files_.fileData("knowledge_search");
-        if (query && file) return ok(searchedPassages(*file, *query));
-    }
     return read(remaining, segments);
 }
 

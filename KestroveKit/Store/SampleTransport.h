@@ -11,12 +11,10 @@
 
 namespace kestrove {
 
-class SampleClientPortal;
-
 // Answers the server API from the sample data, with no server and no delay: reads from the sample
 // files and the generated content, a few harmless writes acknowledged without storing anything,
-// every other change refused with readOnlyCode. Only the method and the URL's path are read, and
-// the query of a knowledge search, whose sample passages it filters by the words asked for.
+// every other change refused with readOnlyCode. Only the method and the URL's path are read: a
+// knowledge search answers the same sample passages whatever it asks for.
 // `asGuest` shapes every answer as a company guest sees the workspace. Keeps no state between
 // requests and may answer several at once.
 class SampleTransport final : public HTTPTransport {
@@ -57,8 +55,6 @@ private:
     bool asGuest_;
     Clock clock_;
     SampleFiles files_;
-    // Shared by copies, so a change sent through one is read through the others.
-    std::shared_ptr<SampleClientPortal> clientPortal_;
 };
 
 } // namespace kestrove

@@ -563,8 +563,10 @@ public:
     // throw; a search failure gives no passages.
     Task<void> loadSourceDetail(std::int64_t sourceId);
     void storeSourceDetail(KnowledgeSourceDetail detail);
-    // Only a pack without a budget is kept on disk.
-    Task<void> loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget);
+    // Only a pack without a budget is kept on disk. `stillWanted`, when given, is asked as the pack
+    // arrives: a caller whose load was replaced keeps the older pack from replacing a newer one.
+    Task<void> loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget,
+                               std::function<bool()> stillWanted = {});
     void storeContextPack(ContextPack pack, std::int64_t taskId);
     Task<std::vector<KnowledgePassage>> searchKnowledge(std::int64_t projectId, std::string query,
                                                         std::optional<std::int64_t> limit);

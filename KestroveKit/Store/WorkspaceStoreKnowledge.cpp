@@ -76,11 +76,14 @@ void WorkspaceStore::storeSourceDetail(KnowledgeSourceDetail detail)
     editSourceDetails([&](IdTable<KnowledgeSourceDetail>& table) { table.insert_or_assign(id, std::move(detail)); });
 }
 
-Task<void> WorkspaceStore::loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget)
+Task<void> WorkspaceStore::loadContextPack(std::int64_t taskId, std::optional<std::int64_t> budget,
+                                           std::function<bool()> stillWanted)
 {
     auto key = budget ? std::nullopt : std::optional(SnapshotKey::context(taskId));
     return loadCached(cachedLoadInto(*this, API::contextPack(idRef(taskId), budget), std::move(key),
-                                     [taskId](WorkspaceStore& store, ContextPack pack) {
+                                     [taskId, stillWanted = std::move(stillWanted)](WorkspaceStore& store,
+                                                                                    ContextPack pack) {
+                                         if (stillWanted && !stillWanted()) return;
                                          store.storeContextPack(std::move(pack), taskId);
                                      }));
 }

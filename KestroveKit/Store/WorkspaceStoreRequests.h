@@ -187,10 +187,6 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     } catch (...) {
         failure = std::current_exception();
     }
-    // A load cancelled meanwhile (its view left, or it was asked again for a new key) drops its
-    // late outcome, so an older answer never replaces a newer one; only an ended session counts.
-    if (isCancelled() && (answer || WorkspaceError::from(failure).kind() != WorkspaceError::Case::sessionEnded))
-        co_return;
     if (answer) {
         if (store->companyEpoch() != epoch) co_return;
         load.apply(std::move(answer->value));

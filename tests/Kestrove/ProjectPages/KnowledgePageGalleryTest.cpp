@@ -101,8 +101,11 @@ TEST_F(KnowledgePageGallery, NoResults)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         show(appearance, {1180, 1000});
         search("kiosk");
-        ASSERT_TRUE(page->results().empty());
         ASSERT_FALSE(page->searching());
+        // The sample answers its passages whatever is asked; the column shows a search that found none.
+        page->sourcesColumn()->setSearch(true, page->query(), {}, false);
+        settle();
+        ASSERT_TRUE(page->sourcesColumn()->results().empty());
         save("no-results", appearance);
     }
 }

@@ -487,7 +487,7 @@ TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
     EXPECT_FALSE(shown);
 }
 
-TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAndTakesChanges)
+TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAndRefusesChanges)
 {
     auto* sheet = open(app::ProjectSettingsSection::client);
     auto* client = dynamic_cast<app::ClientSection*>(sheet->body());
@@ -497,11 +497,12 @@ TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAn
     EXPECT_EQ(form->details()->field(app::ClientFormField::company)->text(), QStringLiteral("Harbour Hotels"));
     EXPECT_EQ(form->people()->rows().size(), 3U);
 
+    const auto bundled = model->store()->projectConcourse().at(1).clientFacingName;
     form->editState().facingText = "Harbour app";
     form->save(app::ClientFormField::facing, false);
     run();
-    EXPECT_EQ(model->store()->projectConcourse().at(1).clientFacingName, "Harbour app");
-    EXPECT_TRUE(toastTexts().empty()) << "the sample takes the change";
+    EXPECT_EQ(model->store()->projectConcourse().at(1).clientFacingName, bundled);
+    EXPECT_EQ(toastTexts().size(), 1U) << "the sample is read-only";
     sheet->reject();
 }
 

@@ -113,28 +113,30 @@ TEST_F(CachedLoaderTest, AnAnswerForACompanyLeftBehindIsDropped)
     EXPECT_EQ(store->connection(), ConnectionState::connecting());
 }
 
-// A view cancels its load when it leaves or asks again for a new key; the cancelled load's late
-// outcome changes nothing, but an ended session still ends it.
-TEST_F(CachedLoaderTest, ACancelledLoadDropsItsLateOutcomeButNotAnEndedSession)
+// A view cancels its load when it leaves or asks again for a new key; the load still finishes
+// with whatever its request gives, as any other load does.
+TEST_F(CachedLoaderTest, ACancelledLoadStillAppliesItsOutcome)
 {
     storeSnapshot("earlier", "2026-03-01T09:00:00Z");
     store->setConnection(ConnectionState::connecting());
-    for (const int status : {200, 500}) {
-        SCOPED_TRACE(status);
-        auto loading = load();
-        run();
-        loading.cancel();
-        answer(status, status == 200 ? namedBody("late") : std::string());
-        EXPECT_TRUE(log->empty());
-        EXPECT_EQ(snapshot()->value.name, "earlier");
-        EXPECT_EQ(store->connection(), ConnectionState::connecting());
-        EXPECT_FALSE(store->lastError());
-    }
     auto loading = load();
     run();
     loading.cancel();
-    answer(401);
-    EXPECT_EQ(store->lastError(), WorkspaceError::sessionEnded());
+    answer(200, namedBody("late"));
+    EXPECT_EQ(*log, std::vector<std::string>{"late with 0 in flight"});
+    EXPECT_EQ(snapshot()->value.name, "late");
+    EXPECT_TRUE(store->connection().isOnline());
+
+    for (const auto& [status, kind] : std::vector<std::pair<int, WorkspaceError::Case>>{
+             {500, WorkspaceError::Case::api}, {401, WorkspaceError::Case::sessionEnded}}) {
+        SCOPED_TRACE(status);
+        loading = load();
+        run();
+        loading.cancel();
+        answer(status);
+        ASSERT_TRUE(store->lastError());
+        EXPECT_EQ(store->lastError()->kind(), kind);
+    }
     EXPECT_EQ(store->connection(), ConnectionState::signedOut());
 }
 

@@ -33,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -238,30 +241,42 @@ TEST(SampleTransportTest, RefusesChangesWithTheReadOnlyError)
                             R"(Sign in to a Kestrove server to make changes."}})");
 }
 
-TEST(SampleTransportTest, ASearchFindsThePassagesHoldingEveryWordAskedForAndMarksThem)
+// The client portal is no exception to the read-only rule: what it is sent is refused and the
+// settings read back are the bundled ones.
+TEST(SampleTransportTest, ClientPortalChangesAreRefusedAndLeaveTheSettingsAsBundled)
 {
-    struct Case {
-        const char* query;
-        std::vector<std::int64_t> ids;
-        const char* firstSnippet;
+    auto executor = std::make_shared<ManualExecutor>();
+    SampleTransport sample = transport(false);
+    const auto sent = [&](M method, const std::string& path, std::optional<std::string> body) {
+        auto handle = spawn(executor, sample.send(HTTPRequest{method, server + "/api/v1/" + path, {}, std::move(body)}));
+        executor->runUntilIdle();
+        return handle.result();
     };
-    const std::vector<Case> cases{
-        {"Reviewer", {32, 91}, "Then a card in Review names its [reviewer] and nothing else changes."},
-        {"blocked+card", {92}, "A [blocked] [card] names what it waits for and since when; the board counts [blocked] "
-                               "[cards] per stage."},
-        {"kiosk", {}, ""},
+    const std::vector<std::tuple<M, std::string, std::optional<std::string>>> changes{
+        {M::patch, "projects/1/concourse", R"({"client_company_name":"Changed"})"},
+        {M::post, "projects/1/client_people", R"({"name":"Ada","email_address":"ada@example.com"})"},
+        {M::patch, "projects/1/client_people/41", R"({"weekly_email":false})"},
+        {M::delete_, "projects/1/client_people/41", std::nullopt},
+        {M::post, "projects/1/concourse_preview", "{}"},
     };
-    for (const auto& test : cases) {
-        const auto answer =
-            transport(false).answer(M::get, server + "/api/v1/projects/1/knowledge/search?q=" + test.query + "&limit=20");
-        ASSERT_EQ(answer.status, 200) << test.query;
-        const auto body = json::parse(answer.body);
-        std::vector<std::int64_t> ids;
-        for (const auto& passage : body["results"]) ids.push_back(passage["id"].get<std::int64_t>());
-        EXPECT_EQ(ids, test.ids) << test.query;
-        if (!ids.empty()) {
-            EXPECT_EQ(body["results"][0]["snippet"], test.firstSnippet) << test.query;
-        }
+    for (const auto& [method, path, body] : changes) {
+        const auto refusal = sent(method, path, body);
+        EXPECT_EQ(refusal.status, 422) << path;
+        EXPECT_EQ(errorCode(refusal), SampleTransport::readOnlyCode) << path;
+    }
+    const auto settings = sent(M::get, "projects/1/concourse", std::nullopt);
+    EXPECT_EQ(settings.status, 200);
+    EXPECT_EQ(settings.body, bundledSample("project_concourse"));
+}
+
+TEST(SampleTransportTest, ASearchAnswersTheSamplePassagesWhateverItAsks)
+{
+    const auto file = SampleData::files().fileData("knowledge_search");
+    ASSERT_TRUE(file);
+    for (const char* query : {"?q=Reviewer&limit=20", "?q=kiosk", ""}) {
+        const auto answer = transport(false).answer(M::get, server + "/api/v1/projects/1/knowledge/search" + query);
+        EXPECT_EQ(answer.status, 200) << query;
+        EXPECT_EQ(answer.body, *file) << query;
     }
 }
 
