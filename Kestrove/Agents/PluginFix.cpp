@@ -1,6 +1,6 @@
 #include "Kestrove/Agents/PluginFix.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Model/AgentPluginModel.h"
 #include "KestroveKit/Copy/CopyAgentHealth.h"
 #include "KestroveKit/Copy/CopyPluginInstall.h"
 

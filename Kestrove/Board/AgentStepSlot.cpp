@@ -1,6 +1,6 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"

@@ -1,9 +1,9 @@
 #include "Kestrove/Board/BoardChangesStrip.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Controls/ControlButton.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
 

@@ -1,8 +1,8 @@
 #include "Kestrove/Board/BoardColumn.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EdgeScroller.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyNames.h"

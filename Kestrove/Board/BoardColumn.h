@@ -8,7 +8,7 @@
 #ifndef Q_MOC_RUN
 #include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Records/SharedEnums.h"
-#include "Kestrove/ProjectPages/RouteKestrove.h"
+#include "Kestrove/Route/RouteKestrove.h"
 #include "KestroveKit/Records/Stage.h"
 #endif
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Board/BoardMoves.h"
 
-#include "Kestrove/Board/HoldNotice.h"
+#include "Kestrove/Model/HoldNotice.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/TaskHandle.h"

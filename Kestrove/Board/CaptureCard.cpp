@@ -1,9 +1,9 @@
 #include "Kestrove/Board/CaptureCard.h"
 
-#include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/TaskCard.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Board/ChangeMark.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CascadingTiles.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/FirstFit.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/Board/CompleteRow.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Board/PriorityDrag.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
 

@@ -3,7 +3,7 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 #include "Kestrove/Brief/MenuBarRow.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Copy/CopyAgentApps.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Brief/BriefLane.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/DailyBrief.h"
 

@@ -1,13 +1,13 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 
 #include "Kestrove/Brief/BriefText.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
@@ -279,7 +279,7 @@ BriefSettingsLink::BriefSettingsLink(AppModel& model, QWidget* parent) : QAbstra
     row->addWidget(label_);
     connect(this, &QAbstractButton::clicked, this, [this] {
         selectBriefSettingsTab(model_);
-        KestroveApp::openSettingsFrom(*this);
+        openSettingsFrom(*this);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Brief/BriefText.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

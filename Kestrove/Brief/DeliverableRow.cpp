@@ -1,7 +1,7 @@
 #include "Kestrove/Brief/DeliverableRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetrics>

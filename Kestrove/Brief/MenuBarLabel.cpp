@@ -1,8 +1,8 @@
 #include "Kestrove/Brief/MenuBarLabel.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Async/TaskHandle.h"

@@ -2,8 +2,8 @@
 
 #include "Kestrove/Brief/AgentsAtWorkSection.h"
 #include "Kestrove/Brief/MenuBarRow.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -12,11 +12,11 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/ConnectionLine.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/AppUpdater.h"
-#include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/KestroveApp.h"
-#include "Kestrove/Shell/UpdateCard.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Views/SettingsOpener.h"
+#include "Kestrove/Navigation/UpdateCard.h"
 #include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyBoard.h"
@@ -257,7 +257,7 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
         hide();
         // The Settings item lives in the main window's menu, not in this popup's.
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != this && KestroveApp::openSettingsFrom(*window)) return;
+            if (window != this && openSettingsFrom(*window)) return;
     });
     footer->addWidget(settings, 0, Qt::AlignVCenter);
     auto* quit = new StyledButton(GhostButtonStyle{ControlSize::small}, this);

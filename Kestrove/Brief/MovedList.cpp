@@ -2,9 +2,9 @@
 
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MovementLine.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"

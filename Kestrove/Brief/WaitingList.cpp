@@ -1,9 +1,9 @@
 #include "Kestrove/Brief/WaitingList.h"
 
 #include "Kestrove/Brief/BriefSectionFrame.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/ClientPortal/BrandRow.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>

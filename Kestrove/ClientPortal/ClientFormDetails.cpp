@@ -1,13 +1,13 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 
 #include "Kestrove/ClientPortal/ClientForm.h"
-#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
-#include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,8 +1,8 @@
 #include "Kestrove/ClientPortal/ClientSettingsPane.h"
 
 #include "Kestrove/ClientPortal/ClientForm.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/ClientPortal/ColourWheel.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/RGBA.h"
 
 #include <QColorDialog>

@@ -2,8 +2,8 @@
 
 #include "Kestrove/ClientPortal/ConcoursePalette.h"
 #include "Kestrove/ClientPortal/ConcoursePreviewModel.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 
 #include <QPainter>

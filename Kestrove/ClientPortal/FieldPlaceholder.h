@@ -3,7 +3,7 @@
 // The placeholder of an empty text field of the settings forms: the text in the field's font and
 // the caller's colour, on one line, over the field; clicks fall through to the field.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "Kestrove/ClientPortal/NameRow.h"
 
 #include "Kestrove/ClientPortal/ConcourseSent.h"
-#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyConcourse.h"

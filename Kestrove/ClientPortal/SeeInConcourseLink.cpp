@@ -1,9 +1,9 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
 #include "Kestrove/ClientPortal/AfreshMotion.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Async/Sleep.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/ClientPortal/SignatureRow.h"
 
 #include "Kestrove/ClientPortal/ConcourseSent.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyConcourse.h"

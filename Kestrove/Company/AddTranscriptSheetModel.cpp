@@ -1,7 +1,7 @@
 #include "Kestrove/Company/AddTranscriptSheetModel.h"
 
-#include "Kestrove/Brief/TranscriptQueue.h"
-#include "Kestrove/ProjectScreen/ImportFileReading.h"
+#include "Kestrove/Company/TranscriptQueue.h"
+#include "Kestrove/Platform/ImportFileReading.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"

@@ -3,7 +3,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyInvitations.h"
@@ -28,7 +28,7 @@ std::function<void()> companyMenuSettingsOpener(QWidget& origin)
 {
     QPointer<QWidget> from(&origin);
     return [from] {
-        if (from) KestroveApp::openSettingsFrom(*from);
+        if (from) openSettingsFrom(*from);
     };
 }
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Company/CompanySheetFrame.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QCoreApplication>
 #include <QDialog>

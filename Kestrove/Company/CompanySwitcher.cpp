@@ -2,8 +2,8 @@
 
 #include "Kestrove/Company/CompanyMenu.h"
 #include "Kestrove/Company/CompanySettingsModel.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"

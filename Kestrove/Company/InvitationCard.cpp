@@ -1,7 +1,7 @@
 #include "Kestrove/Company/InvitationCard.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"

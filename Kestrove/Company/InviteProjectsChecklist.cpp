@@ -1,10 +1,10 @@
 #include "Kestrove/Company/InviteProjectsChecklist.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -3,14 +3,14 @@
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Copy/CopyInvitations.h"
@@ -86,7 +86,7 @@ InviteSheet::InviteSheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
     const auto company = inviteSheetCompanyName(model);
     setWindowTitle(qt(InviteSheetCopy::sheetTitle(company)));
     openSettings_ = [this] {
-        if (parentWidget()) KestroveApp::openSettingsFrom(*parentWidget());
+        if (parentWidget()) openSettingsFrom(*parentWidget());
     };
 
     column_ = new QVBoxLayout(this);

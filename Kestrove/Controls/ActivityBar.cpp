@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/ActivityBar.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QEasingCurve>
 #include <QPainter>

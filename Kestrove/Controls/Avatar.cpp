@@ -1,7 +1,7 @@
 #include "Kestrove/Controls/Avatar.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/FieldChrome.h"
 
-#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QLineEdit>

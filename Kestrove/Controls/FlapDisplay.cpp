@@ -1,9 +1,9 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/FlapPlan.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/HairlineSplitter.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/IconButton.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "Kestrove/Controls/KestroveClock.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "Platform/DateFormatting.h"
 

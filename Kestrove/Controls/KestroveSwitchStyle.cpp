@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 
 #include <QEvent>

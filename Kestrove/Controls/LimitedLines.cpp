@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/LimitedLines.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QFontMetrics>
 #include <QPainter>

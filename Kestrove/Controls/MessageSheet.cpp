@@ -1,9 +1,9 @@
 #include "Kestrove/Controls/MessageSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>

@@ -327,14 +327,6 @@ int durationMs(const Animation& animation)
     return milliseconds(animation.duration);
 }
 
-bool reducesMotion()
-{
-    const auto* application = QCoreApplication::instance();
-    const auto* setting = application ? application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly)
-                                      : nullptr;
-    return setting && setting->isOn();
-}
-
 void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
              std::function<void(double)> apply)
 {

@@ -3,6 +3,7 @@
 // The app's standard animations and the motion pieces built from them. Each piece honours Reduce
 // Motion by itself, so screens that use them need no branch of their own.
 
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -72,9 +73,6 @@ QEasingCurve easingCurve(const Tokens::Motion::Curve& curve);
 QEasingCurve easingCurve(const Animation& animation);
 // The animation's duration in whole milliseconds, as Qt's animations take it.
 int durationMs(const Animation& animation);
-
-// The app's Reduce Motion preference when the program installed one on the application, else off.
-bool reducesMotion();
 
 // Runs `apply` with values from `from` to `to` after `delay` seconds; the animation belongs to
 // `owner` and ends with it. `apply` runs once with `to` when the duration is 0.

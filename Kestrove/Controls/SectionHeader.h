@@ -3,7 +3,7 @@
 // A section's title row with an optional count and a trailing accessory, and the selectable
 // identifier text of Tasks.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -2,8 +2,8 @@
 
 #include "Kestrove/Controls/Tones.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModelTypes.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QDir>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/ToneDisc.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 
 #include <QPainter>

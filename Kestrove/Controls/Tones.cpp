@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/Tones.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 namespace kestrove::app {
 

@@ -1,16 +1,16 @@
 #include "Kestrove/Dashboard/AgentsCell.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AgentPluginModel.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/SignalBoard.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Copy/CopyAgentHealth.h"
 #include "KestroveKit/Copy/CopyBoard.h"
 #include "KestroveKit/Copy/CopyOverview.h"
@@ -161,7 +161,7 @@ QSize AgentsCell::sizeHint() const
 void AgentsCell::open()
 {
     if (model_.settingsTab() != SettingsTab::agents) model_.setSettingsTab(SettingsTab::agents);
-    KestroveApp::openSettingsFrom(*this);
+    openSettingsFrom(*this);
 }
 
 void AgentsCell::enterEvent(QEnterEvent* event)

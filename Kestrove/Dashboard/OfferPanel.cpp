@@ -1,8 +1,8 @@
 #include "Kestrove/Dashboard/OfferPanel.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"

@@ -1,11 +1,11 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Dashboard/OfferModel.h"
 #include "Kestrove/Dashboard/OfferPanel.h"
-#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"

@@ -3,7 +3,7 @@
 // One Task on one line: identifier, title with its Project and confidence note, Blocker and stage
 // pills and its owners. A click anywhere calls the owner's open action.
 
-#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Board/ListRow.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskSummary.h"
 

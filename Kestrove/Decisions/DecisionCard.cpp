@@ -1,6 +1,6 @@
 #include "Kestrove/Decisions/DecisionCard.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "Kestrove/Decisions/DecisionsQueue.h"
 
 // TranscriptQueue.h reads the label type it hands out.
-#include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Brief/TranscriptQueue.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Company/TranscriptQueue.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
 #include "KestroveKit/Copy/CopySettle.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -136,12 +136,6 @@ private:
 };
 
 } // namespace
-
-SourceSheet& knowledgeSourceSheet()
-{
-    static SourceSheet sheet;
-    return sheet;
-}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // the workspace.
 
 #include "Kestrove/Knowledge/SourceFocus.h"
+#include "Kestrove/Knowledge/SourceSheet.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/KnowledgeItem.h"
@@ -70,10 +71,6 @@ struct KnowledgeDecisionLook {
 KnowledgeDecisionLook knowledgeDecisionLook(const InboxItem& item, const KnowledgeItem& knowledge,
                                             const std::string& text, bool working, bool sourcesReadable);
 
-// Shows the sheet that reads one cited source of the Project over `host`; the Knowledge views
-// install it. Until then the chips show their citations and cannot be pressed.
-using SourceSheet = std::function<void(AppModel& model, const ProjectDetail& project, SourceFocus focus, QWidget* host)>;
-SourceSheet& knowledgeSourceSheet();
 
 class KnowledgeDecision final : public QWidget {
 public:

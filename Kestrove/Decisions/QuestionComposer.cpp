@@ -1,9 +1,9 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/MentionPicker.h"
 #include "Kestrove/Controls/StatusPill.h"

@@ -4,7 +4,7 @@
 
 #include "Kestrove/Decisions/QuestionComposer.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Presentation.h"

@@ -4,7 +4,7 @@
 // and the card of a batch of proposals. They keep no state but the picker's hover and report
 // every click to their owner, which decides what changes and hands them new values.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/InboxQueue.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrove/History/HumanUpdates.h"
 
 #include "Kestrove/Board/HistoryStepBody.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/WorkHistoryModel.h"

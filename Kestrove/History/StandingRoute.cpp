@@ -1,7 +1,7 @@
 #include "Kestrove/History/StandingRoute.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"

@@ -1,11 +1,11 @@
 #include "Kestrove/History/StepRows.h"
 
 #include "Kestrove/Board/HistoryStepBody.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Design/Tokens.h"

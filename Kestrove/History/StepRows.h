@@ -4,7 +4,7 @@
 // clock column, then either a pushed commit (its short hash a link to the code host) or an entry
 // with the actor's chip and its words, a hand-off folding out into its card.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
 

@@ -1,8 +1,8 @@
 #include "Kestrove/History/TaskWorkHistory.h"
 
 #include "Kestrove/Board/HistoryStepBody.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"

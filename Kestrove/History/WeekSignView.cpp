@@ -1,12 +1,12 @@
 #include "Kestrove/History/WeekSignView.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyWeekSign.h"
 #include "KestroveKit/Design/Tokens.h"
 

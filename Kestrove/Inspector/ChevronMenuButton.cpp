@@ -1,6 +1,6 @@
 #include "Kestrove/Inspector/ChevronMenuButton.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 

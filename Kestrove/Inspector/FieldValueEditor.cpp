@@ -1,8 +1,8 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CalendarDateButton.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Inspector/ChevronMenuButton.h"
 #include "Kestrove/Model/AppModel.h"

@@ -1,9 +1,9 @@
 #include "Kestrove/Inspector/InspectorClient.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRequests.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,9 +1,9 @@
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Inspector/ChevronMenuButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Settings/LabelViews.h"
+#include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyInspectorFacts.h"
 

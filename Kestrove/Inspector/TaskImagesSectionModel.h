@@ -5,7 +5,7 @@
 // the tiles and placeholders; and the rules of adding (the room left under the limit of 10) and of
 // removing (the confirmation's words).
 
-#include "Kestrove/Inspector/TaskImageCache.h"
+#include "Kestrove/Images/TaskImageCache.h"
 #include "KestroveKit/Records/TaskImage.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "Kestrove/Inspector/TaskInspector.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
 #include "KestroveKit/Design/Tokens.h"
 

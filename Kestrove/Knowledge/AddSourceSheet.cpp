@@ -1,9 +1,9 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlButton.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"

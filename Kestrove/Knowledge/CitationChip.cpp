@@ -1,7 +1,7 @@
 #include "Kestrove/Knowledge/CitationChip.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEnterEvent>

@@ -1,7 +1,7 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -10,7 +10,7 @@
 #include "Kestrove/Knowledge/AgentContext.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Records/ContextPack.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -1,9 +1,9 @@
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
 
 #include "Kestrove/Controls/ActivityBar.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/SourceButton.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 

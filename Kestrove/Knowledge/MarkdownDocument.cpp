@@ -1,8 +1,8 @@
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
 #include "Kestrove/Knowledge/RecordEntryRow.h"

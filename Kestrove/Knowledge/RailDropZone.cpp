@@ -1,8 +1,8 @@
 #include "Kestrove/Knowledge/RailDropZone.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/KnowledgeRailModel.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"

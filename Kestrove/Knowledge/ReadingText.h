@@ -3,7 +3,7 @@
 // The text of a source as the reader shows it: wrapped onto as many lines as it needs, with extra
 // space between lines, selectable and copyable with the mouse.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "Kestrove/Knowledge/RecordEntryRow.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/ItemScope.h"
 #include "Kestrove/Knowledge/SourceCitation.h"
 #include "Kestrove/Views/FlowLayout.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -9,7 +9,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/SourceButton.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/SourceBadge.h"

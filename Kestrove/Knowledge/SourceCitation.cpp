@@ -1,8 +1,8 @@
 #include "Kestrove/Knowledge/SourceCitation.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/CitationChip.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/SourceRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"

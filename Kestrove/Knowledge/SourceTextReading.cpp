@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/SourceTextReading.h"
 
-#include "Kestrove/ProjectScreen/ImportFileReading.h"
+#include "Kestrove/Platform/ImportFileReading.h"
 #include "KestroveKit/Copy/SourceIntake.h"
 #include "Platform/DateFormatting.h"
 #include "Platform/Process.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Model/AppModel.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/Records/Account.h"

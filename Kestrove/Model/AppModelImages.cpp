@@ -1,6 +1,6 @@
 #include "Kestrove/Model/AppModel.h"
 
-#include "Kestrove/Inspector/TaskImageViewerModel.h"
+#include "Kestrove/Model/TaskImageViewerModel.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 namespace kestrove::app {

@@ -2,7 +2,7 @@
 
 #include "Kestrove/Model/AppModelState.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
-#include "Kestrove/Screenshots/ScreenshotMode.h"
+#include "Kestrove/Model/ScreenshotFolder.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/CompanyRef.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrove/Model/AppModel.h"
 
-#include "Kestrove/Board/HoldNotice.h"
-#include "Kestrove/Views/Announcements.h"
+#include "Kestrove/Model/HoldNotice.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Copy/CopyHolds.h"
 #include "KestroveKit/Copy/CopyPriority.h"
 #include "KestroveKit/Records/Account.h"

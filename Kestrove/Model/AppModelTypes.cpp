@@ -1,5 +1,8 @@
 #include "Kestrove/Model/AppModelTypes.h"
 
+#include "KestroveKit/Copy/CopyProjectOverview.h"
+#include "KestroveKit/Copy/CopyRequests.h"
+#include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
 #include <chrono>
@@ -71,6 +74,19 @@ Duration dwellTime(const Toast& toast) noexcept
     using std::chrono::milliseconds;
     const bool brief = !toast.action && (toast.tone == Tone::positive || toast.tone == Tone::neutral);
     return brief ? Duration(milliseconds(3500)) : Duration(milliseconds(6000));
+}
+
+std::string projectModeTitle(ProjectMode mode)
+{
+    switch (mode) {
+    case ProjectMode::overview: return std::string(Copy::ProjectOverview::title);
+    case ProjectMode::timeline: return std::string(Copy::Timeline::title);
+    case ProjectMode::board: return "Board";
+    case ProjectMode::list: return "List";
+    case ProjectMode::knowledge: return "Knowledge";
+    case ProjectMode::requests: return std::string(Copy::Requests::title);
+    }
+    return "Board";
 }
 
 } // namespace kestrove::app

@@ -75,6 +75,8 @@ KESTROVE_STRING_ENUM(ProjectMode, (overview, "overview"), (timeline, "timeline")
 // The modes a Project's screen offers, in order: a guest gets timeline, board and list whatever
 // the Project; others get overview to knowledge, and requests too when the Project has a client.
 std::vector<ProjectMode> availableProjectModes(const ProjectDetail& project);
+// The mode picker's title of a mode.
+std::string projectModeTitle(ProjectMode mode);
 
 KESTROVE_STRING_ENUM(AppearancePreference, (system, "system"), (dark, "dark"), (light, "light"));
 
@@ -344,7 +346,7 @@ struct HoldNotice {
 
     // The notice for a move of `task` to `target` (at `place`) that `error` stopped; `mayDecide`
     // when the user may approve its readiness or override its prerequisites. `travelledBack` is
-    // left false for the caller to set. Defined in Kestrove/Board/HoldNotice.cpp.
+    // left false for the caller to set. Defined in Kestrove/Model/HoldNotice.cpp.
     static HoldNotice forRefusal(const WorkspaceError& error, const TaskSummary& task, const Stage& target,
                                  std::optional<TaskPlace> place, bool mayDecide);
     // The prerequisites a refusal names: the strings of its details' "prerequisites" array.

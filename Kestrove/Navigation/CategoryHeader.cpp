@@ -1,7 +1,7 @@
 #include "Kestrove/Navigation/CategoryHeader.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"

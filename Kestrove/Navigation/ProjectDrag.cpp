@@ -1,6 +1,6 @@
 #include "Kestrove/Navigation/ProjectDrag.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/Sleep.h"

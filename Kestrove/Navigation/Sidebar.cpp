@@ -1,7 +1,7 @@
 #include "Kestrove/Navigation/Sidebar.h"
 
 #include "Kestrove/Company/CompanySwitcher.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
@@ -14,10 +14,10 @@
 #include "Kestrove/Navigation/SidebarFooter.h"
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/AppUpdater.h"
-#include "Kestrove/Shell/BrandMarks.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -89,7 +89,7 @@ void runSidebarCommand(AppModel& model, const SidebarCommand& command, QWidget& 
                    [&](const C::MoveProject& move) {
                        spawn(executor, model.moveProjectToCategory(move.projectId, move.categoryId));
                    },
-                   [&](const C::OpenSettings&) { KestroveApp::openSettingsFrom(origin); },
+                   [&](const C::OpenSettings&) { openSettingsFrom(origin); },
                    [&](const C::SignOut&) { spawn(executor, AppModel::signOutAndEndSession(&model)); },
                },
                command.value);

@@ -1,9 +1,9 @@
 #include "Kestrove/Navigation/SidebarNameFields.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Design/Tokens.h"
 

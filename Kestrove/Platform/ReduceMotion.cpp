@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace kestrove::app {
 
@@ -53,6 +54,14 @@ std::optional<bool> PreferenceReduceMotion::desktopReducesMotion()
         animations && animations->typeId() == QMetaType::Bool)
         return !animations->toBool();
     return std::nullopt;
+}
+
+bool reducesMotion()
+{
+    const auto* application = QCoreApplication::instance();
+    const auto* setting = application ? application->findChild<ReduceMotion*>(QString(), Qt::FindDirectChildrenOnly)
+                                      : nullptr;
+    return setting && setting->isOn();
 }
 
 } // namespace kestrove::app

@@ -60,4 +60,7 @@ public:
     void setOn(bool on) override { setState(on); }
 };
 
+// The app's Reduce Motion preference when the program installed one on the application, else off.
+bool reducesMotion();
+
 } // namespace kestrove::app

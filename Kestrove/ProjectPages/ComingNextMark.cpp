@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectPages/ComingNextMark.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 
 #include <QPainter>
 

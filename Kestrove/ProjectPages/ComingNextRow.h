@@ -5,7 +5,7 @@
 // a review waits on the user. A click anywhere on an openable row opens the Task.
 
 #ifndef Q_MOC_RUN
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectPages/TimelineComingNextModel.h"
 #endif
 

@@ -1,9 +1,9 @@
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -19,7 +19,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/KnowledgePageParts.h"
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/BodySwap.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/LeadingPage.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 
 #include "Kestrove/Brief/ProjectBriefSheets.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"

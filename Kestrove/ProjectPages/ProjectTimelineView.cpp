@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -10,7 +10,7 @@
 #include "Kestrove/ProjectPages/TimelineComingNext.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/TaskHandle.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectPages/StatusTag.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Platform/Text.h"
 
 #include <QFontMetricsF>

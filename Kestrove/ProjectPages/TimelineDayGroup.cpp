@@ -1,11 +1,11 @@
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Views/TimelineLink.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"

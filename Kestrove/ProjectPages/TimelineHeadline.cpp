@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineHeadline.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>

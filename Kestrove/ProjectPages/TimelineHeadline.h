@@ -4,7 +4,7 @@
 // underlined in the tertiary ink while the pointer is over it. It wraps over as many lines as it
 // needs, as any wrapping label does.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QFont>
 

@@ -1,10 +1,10 @@
 #include "Kestrove/ProjectPages/TimelineHowToTry.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/ProjectPages/TimelineEntryModel.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"

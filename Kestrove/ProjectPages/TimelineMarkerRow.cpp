@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"

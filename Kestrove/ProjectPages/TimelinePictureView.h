@@ -5,7 +5,7 @@
 // more strongly while the pointer is over a loaded picture and opens the image viewer when clicked.
 
 #ifndef Q_MOC_RUN
-#include "Kestrove/Inspector/TaskImageCache.h"
+#include "Kestrove/Images/TaskImageCache.h"
 #include "KestroveKit/Async/Task.h"
 #include "KestroveKit/Records/ProjectTimeline.h"
 #endif

@@ -1,10 +1,10 @@
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/ProjectPages/SharedWithClient.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/SharedWithClient.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>

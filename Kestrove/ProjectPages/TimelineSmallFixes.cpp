@@ -1,12 +1,12 @@
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/TimelineEntryModel.h"
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectScreen/FilterDots.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Settings/LabelViews.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
 
-#include "Kestrove/Inspector/TaskImageCache.h"
+#include "Kestrove/Images/TaskImageCache.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/NewTaskSheetState.h"
 #include "KestroveKit/Async/TaskHandle.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"

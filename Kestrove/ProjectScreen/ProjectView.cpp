@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 
 #include "Kestrove/Board/ProjectBoard.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
@@ -24,7 +24,7 @@
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 #include "Kestrove/Requests/RequestsPage.h"
 #include "Kestrove/Requests/RequestsSign.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/API/API.h"

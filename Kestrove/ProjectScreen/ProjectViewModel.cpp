@@ -62,19 +62,6 @@ std::vector<ProjectMode> offeredProjectModes(const ProjectDetail& project)
     return offered;
 }
 
-std::string projectModeTitle(ProjectMode mode)
-{
-    switch (mode) {
-    case ProjectMode::overview: return std::string(Copy::ProjectOverview::title);
-    case ProjectMode::timeline: return std::string(Copy::Timeline::title);
-    case ProjectMode::board: return "Board";
-    case ProjectMode::list: return "List";
-    case ProjectMode::knowledge: return "Knowledge";
-    case ProjectMode::requests: return std::string(Copy::Requests::title);
-    }
-    return "Board";
-}
-
 std::string projectArrivalKey(bool loaded, ProjectMode mode)
 {
     return loaded ? std::string(rawValue(mode)) : std::string("loading");

@@ -47,9 +47,6 @@ ProjectMode shownProjectMode(std::optional<ProjectMode> stored, ProjectMode defa
 ProjectMode pagedProjectMode(ProjectMode shown);
 // The modes the picker offers today, in order.
 std::vector<ProjectMode> offeredProjectModes(const ProjectDetail& project);
-// The picker's title of a mode.
-std::string projectModeTitle(ProjectMode mode);
-
 // The key of the arrival scope: "loading" until the Project is loaded, then the mode's name.
 std::string projectArrivalKey(bool loaded, ProjectMode mode);
 // The key of the load of all complete Tasks: "42-true" in list mode, "42-false" otherwise.

@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectScreen/RowDrop.h"
 
 #include "Kestrove/Board/PriorityDrag.h"
-#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Board/ListRow.h"
 #include "Kestrove/Views/DragTypes.h"
 
 #include <QDropEvent>

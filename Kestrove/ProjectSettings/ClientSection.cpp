@@ -2,7 +2,7 @@
 
 #include "Kestrove/ClientPortal/ClientSettingsPane.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
-#include "Kestrove/Shell/KestroveApp.h"
+#include "Kestrove/Views/SettingsOpener.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ ClientSection::ClientSection(ProjectSettingsSheet& sheet, QWidget* parent) : Set
             if (owner) owner->close();
         },
         [owner] {
-            if (owner && owner->parentWidget()) KestroveApp::openSettingsFrom(*owner->parentWidget());
+            if (owner && owner->parentWidget()) openSettingsFrom(*owner->parentWidget());
         });
 }
 

@@ -1,7 +1,7 @@
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -10,7 +10,7 @@
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Recording/RepositoryLink.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRecording.h"

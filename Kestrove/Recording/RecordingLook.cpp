@@ -1,7 +1,7 @@
 #include "Kestrove/Recording/RecordingLook.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Recording/RepositoryFolderPick.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "Platform/Text.h"

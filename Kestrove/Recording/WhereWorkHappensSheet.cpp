@@ -1,7 +1,7 @@
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -13,7 +13,7 @@
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRecording.h"

@@ -1,9 +1,9 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 
-#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
-#include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Requests/RequestDetailParts.h"
 #include "Kestrove/Views/AccessibleElement.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -4,7 +4,7 @@
 // Task links and file rows use (its highlight reaches past the text, which lines up with the text
 // around it).
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #include "Kestrove/Requests/RequestRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Requests/RequestsModel.h"
 #include "Kestrove/Views/SelectableAccessible.h"

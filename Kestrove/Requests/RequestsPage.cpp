@@ -1,7 +1,7 @@
 #include "Kestrove/Requests/RequestsPage.h"
 
-#include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/RowButton.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/Requests/ShareRows.h"
 
-#include "Kestrove/ClientPortal/FieldFrame.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/SheetTextEditor.h"

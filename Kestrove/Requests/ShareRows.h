@@ -3,7 +3,7 @@
 // The pieces the share-with-client sheet builds its form from: a labelled form row, the editor of
 // the steps to try (one step on each line) and the small picture of a Task image.
 
-#include "Kestrove/Inspector/TaskImageCache.h"
+#include "Kestrove/Images/TaskImageCache.h"
 #include "KestroveKit/Records/TimelinePicture.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
-#include "Kestrove/ClientPortal/FieldFrame.h"
-#include "Kestrove/ClientPortal/RefusalLine.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"

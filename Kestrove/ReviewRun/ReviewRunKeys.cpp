@@ -1,10 +1,10 @@
 #include "Kestrove/ReviewRun/ReviewRunKeys.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 

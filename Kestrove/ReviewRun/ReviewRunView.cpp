@@ -1,7 +1,7 @@
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -9,7 +9,7 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunSession.h"
-#include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeyHandling.h"

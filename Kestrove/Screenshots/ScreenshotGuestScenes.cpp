@@ -6,7 +6,7 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunSession.h"
-#include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "KestroveKit/Records/DailyBrief.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/TaskDetail.h"

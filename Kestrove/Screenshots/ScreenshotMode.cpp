@@ -58,13 +58,6 @@ Task<void> runScreenshotPass(ScreenshotPass pass)
 
 } // namespace
 
-std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults)
-{
-    const auto folder = defaults.text(AppModel::screenshotsKey);
-    if (!folder || folder->empty()) return std::nullopt;
-    return std::filesystem::path(*folder);
-}
-
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
 {
     // A folder that cannot be made leaves every write to fail quietly; the run goes on.

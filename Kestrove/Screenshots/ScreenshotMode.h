@@ -4,6 +4,7 @@
 // folder, the launch walks a fixed sequence of staged screens once in the dark and once in the
 // light appearance, writes each as "<stem><appearance>.png" into that folder, and quits.
 
+#include "Kestrove/Model/ScreenshotFolder.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <filesystem>
@@ -15,10 +16,6 @@ class QWidget;
 namespace kestrove::app {
 
 class AppModel;
-class QSettingsUserDefaults;
-
-// The folder the run writes into; none turns the mode off. Any non-empty value turns it on.
-std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults);
 
 // The whole run: both passes, then the application is asked to quit. Awaited by the launch.
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder);

@@ -1,11 +1,11 @@
 #include "Kestrove/Settings/AccountSettings.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Settings/GroupedForm.h"
+#include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyClarify.h"

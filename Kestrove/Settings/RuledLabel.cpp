@@ -1,7 +1,7 @@
 #include "Kestrove/Settings/RuledLabel.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 

@@ -3,7 +3,7 @@
 // The upper-case label over a rule that heads the sections of the decision panes and the review
 // run's pages, and the same lettering without the rule for a short note beside it.
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "Kestrove/Settings/SettingsPaneParts.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFrame>

@@ -1,6 +1,8 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Views/SettingsOpener.h"
+
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
@@ -11,8 +13,8 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Screenshots/ScreenshotMode.h"
-#include "Kestrove/Shell/AppFonts.h"
-#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Brief/MenuBarPanel.h"
@@ -35,7 +37,6 @@ namespace kestrove::app {
 namespace {
 
 // The app menu's Settings item, which views of the main window reach by its name.
-constexpr const char* settingsActionName = "openSettings";
 
 } // namespace
 
@@ -166,15 +167,6 @@ void KestroveApp::openSettings()
     settingsWindow_->show();
     settingsWindow_->raise();
     settingsWindow_->activateWindow();
-}
-
-bool KestroveApp::openSettingsFrom(const QWidget& widget)
-{
-    const QWidget* window = widget.window();
-    auto* action = window ? window->findChild<QAction*>(QString::fromLatin1(settingsActionName)) : nullptr;
-    if (!action) return false;
-    action->trigger();
-    return true;
 }
 
 void KestroveApp::openURL(const QString& url)

@@ -45,9 +45,6 @@ public:
     // Opens the main window and brings the app forward.
     void openMainWindow();
     void openSettings();
-    // The Settings window from a widget of the main window: what the app menu's "Settings…"
-    // item does. False where no such item is within reach (a view shown on its own).
-    static bool openSettingsFrom(const QWidget& widget);
     // A link of a later launch (or of this one): handed to the model; an empty one only brings
     // the main window forward.
     void openURL(const QString& url);

@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Navigation/AppUpdater.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/SetupProgress.h"

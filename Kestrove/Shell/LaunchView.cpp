@@ -1,7 +1,7 @@
 #include "Kestrove/Shell/LaunchView.h"
 
 #include "Kestrove/Controls/FlapDisplay.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 
 #include "Kestrove/Brief/MenuBarPanel.h"
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -3,7 +3,7 @@
 // The main window's content: which screen fills it, from the app model's state alone.
 
 #include "Kestrove/Agents/ConnectAgentSheet.h"
-#include "Kestrove/Inspector/TaskImageViewer.h"
+#include "Kestrove/Images/TaskImageViewer.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Navigation/CommandBar.h"
 #include "KestroveKit/Async/TaskHandle.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/AnswerRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/AuthorLine.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/CheckMark.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/Tokens.h"
 

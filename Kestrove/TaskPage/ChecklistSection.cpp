@@ -1,8 +1,8 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
-#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/Views/ProgressLine.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanRowList.h"

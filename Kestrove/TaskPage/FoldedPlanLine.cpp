@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/FoldedPlanLine.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/QuietLine.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 
 #include <QHBoxLayout>
 

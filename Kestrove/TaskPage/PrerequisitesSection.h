@@ -5,7 +5,7 @@
 // this one; and, for a person who may edit, the line that links one by its identifier. Every
 // change is a request whose answer the store keeps; the section redraws from it.
 
-#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Board/ListRow.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Kestrove/TaskPage/SubtasksSection.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Views/Presentation.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -6,7 +6,7 @@
 
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/FlapPlan.h"

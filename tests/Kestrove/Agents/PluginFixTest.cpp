@@ -1,6 +1,6 @@
 #include "Kestrove/Agents/PluginFix.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Model/AgentPluginModel.h"
 #include "Platform/Time.h"
 #include "tests/Kestrove/Agents/PluginModelTestSupport.h"
 

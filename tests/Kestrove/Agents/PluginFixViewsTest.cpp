@@ -1,6 +1,6 @@
 #include "Kestrove/Agents/PluginFixViews.h"
 
-#include "Kestrove/Knowledge/CommandBox.h"
+#include "Kestrove/Views/CommandBox.h"
 #include "tests/Kestrove/Agents/PluginModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 

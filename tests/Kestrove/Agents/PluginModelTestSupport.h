@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Model/AgentPluginModel.h"
 
 #include "KestroveKit/Agents/ToolRunning.h"
 #include "KestroveKit/Async/ManualExecutor.h"

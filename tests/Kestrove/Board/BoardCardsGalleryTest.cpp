@@ -2,7 +2,7 @@
 #include "Kestrove/Board/CompleteRow.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Board/TaskCard.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"

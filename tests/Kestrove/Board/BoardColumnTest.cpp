@@ -1,7 +1,7 @@
 #include "Kestrove/Board/BoardColumn.h"
 
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EdgeScroller.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/Tones.h"

@@ -2,8 +2,8 @@
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/HiddenStages.h"
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EdgeScroller.h"
 #include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Async/ManualExecutor.h"

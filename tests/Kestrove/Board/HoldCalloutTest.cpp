@@ -1,6 +1,6 @@
 #include "Kestrove/Board/HoldCallout.h"
 
-#include "Kestrove/Board/HoldNotice.h"
+#include "Kestrove/Model/HoldNotice.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Async/Sleep.h"
 #include "KestroveKit/Records/TaskSummary.h"

@@ -1,11 +1,11 @@
 #include "Kestrove/Board/TaskCard.h"
 
 #include "Kestrove/Board/AgentStepSlot.h"
-#include "Kestrove/Board/CardMarkers.h"
+#include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Controls/CascadingTiles.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

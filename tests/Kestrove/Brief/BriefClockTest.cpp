@@ -1,6 +1,6 @@
 #include "Kestrove/Brief/BriefClock.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/Copy/KestroveTime.h"

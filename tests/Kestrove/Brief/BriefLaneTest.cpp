@@ -1,6 +1,6 @@
 #include "Kestrove/Brief/BriefLane.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Records/DailyBrief.h"
 
 #include <QFontMetricsF>

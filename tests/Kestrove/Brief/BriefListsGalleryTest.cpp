@@ -2,7 +2,7 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Brief/BriefTaskLists.h"
 #include "Kestrove/Brief/WaitingList.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Store/SampleData.h"

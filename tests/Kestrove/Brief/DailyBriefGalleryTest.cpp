@@ -3,7 +3,7 @@
 #include "Kestrove/Brief/DailyBriefModel.h"
 
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"

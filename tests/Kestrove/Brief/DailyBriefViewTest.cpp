@@ -8,7 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/History/WeekSignOffers.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"

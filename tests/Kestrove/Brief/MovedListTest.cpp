@@ -2,7 +2,7 @@
 
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Controls/Avatar.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/MorningArrival.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

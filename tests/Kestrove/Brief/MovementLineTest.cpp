@@ -1,6 +1,6 @@
 #include "Kestrove/Brief/MovementLine.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/MorningArrival.h"

@@ -1,6 +1,6 @@
-#include "Kestrove/Brief/TranscriptQueue.h"
+#include "Kestrove/Company/TranscriptQueue.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientSettingsPane.h"
-#include "Kestrove/Company/InviteClientSheet.h"
+#include "Kestrove/ClientPortal/InviteClientSheet.h"
 #include "tests/Kestrove/ClientPortal/ClientFormTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/support/TestTime.h"

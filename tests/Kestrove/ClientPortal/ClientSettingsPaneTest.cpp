@@ -1,5 +1,5 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
 

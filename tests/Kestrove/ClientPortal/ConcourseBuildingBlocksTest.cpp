@@ -1,10 +1,10 @@
 #include "Kestrove/ClientPortal/Captioned.h"
 #include "Kestrove/ClientPortal/ConcoursePalette.h"
-#include "Kestrove/ClientPortal/FieldFrame.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Controls/ControlLook.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 

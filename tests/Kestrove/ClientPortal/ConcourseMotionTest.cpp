@@ -3,7 +3,7 @@
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"

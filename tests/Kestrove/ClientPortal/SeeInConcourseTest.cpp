@@ -1,5 +1,5 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
-#include "Kestrove/Dashboard/OverviewActions.h"
+#include "Kestrove/Views/OverviewActions.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <gtest/gtest.h>

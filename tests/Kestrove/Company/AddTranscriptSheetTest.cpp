@@ -1,5 +1,5 @@
 #include "Kestrove/Company/AddTranscriptSheet.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"

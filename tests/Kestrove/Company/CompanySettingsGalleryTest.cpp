@@ -1,4 +1,4 @@
-#include "Kestrove/Company/AboutYouStop.h"
+#include "Kestrove/Setup/AboutYouStop.h"
 #include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/AddTranscriptSheet.h"
 #include "Kestrove/Company/CompanyMenu.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Model/AppModelTypes.h"
 
 #include <QAbstractButton>

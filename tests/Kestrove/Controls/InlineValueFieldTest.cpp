@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/InlineValueField.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
 

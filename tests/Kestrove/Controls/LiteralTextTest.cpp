@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/LiteralText.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Knowledge/MarkdownBlocks.h"
 #include "Kestrove/Knowledge/ReadingText.h"

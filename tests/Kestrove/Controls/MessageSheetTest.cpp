@@ -1,6 +1,6 @@
 #include "Kestrove/Controls/MessageSheet.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -2,7 +2,7 @@
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>

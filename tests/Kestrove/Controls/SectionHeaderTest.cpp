@@ -1,7 +1,7 @@
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/SectionHeader.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Model/AgentPluginModel.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Dashboard/FocusPanel.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/DecisionRow.h"

@@ -7,7 +7,7 @@
 #include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/Dashboard/RecordingOffer.h"
-#include "Kestrove/ProjectPages/OverviewHeading.h"
+#include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"

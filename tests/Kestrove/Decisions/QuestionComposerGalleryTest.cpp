@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"

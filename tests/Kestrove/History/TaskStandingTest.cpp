@@ -1,6 +1,6 @@
 #include "Kestrove/History/TaskStanding.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StandingRoute.h"

@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/History/WeekSignSheet.h"
 #include "Kestrove/History/WeekSignView.h"

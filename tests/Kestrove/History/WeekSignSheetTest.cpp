@@ -5,7 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/WeekSignView.h"
-#include "Kestrove/Views/Announcements.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

@@ -1,8 +1,8 @@
 #include "Kestrove/History/WeekSignView.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 

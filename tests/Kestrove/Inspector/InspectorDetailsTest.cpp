@@ -3,7 +3,7 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorDetails.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
-#include "Kestrove/TaskPage/TaskDates.h"
+#include "Kestrove/Inspector/TaskDates.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
 
 #include <QAbstractButton>

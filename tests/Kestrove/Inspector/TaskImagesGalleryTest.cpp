@@ -1,8 +1,8 @@
-#include "Kestrove/Inspector/TaskImagePicture.h"
-#include "Kestrove/Inspector/TaskImageViewer.h"
+#include "Kestrove/Images/TaskImagePicture.h"
+#include "Kestrove/Images/TaskImageViewer.h"
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

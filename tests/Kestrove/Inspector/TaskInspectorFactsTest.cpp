@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Inspector/InspectorClient.h"
 #include "Kestrove/Inspector/InspectorOwnership.h"
@@ -8,7 +8,7 @@
 #include "Kestrove/Knowledge/AgentContextCard.h"
 #include "KestroveKit/Records/ContextPack.h"
 #include "KestroveKit/Wire/RecordCoder.h"
-#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/Views/ProgressLine.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Inspector/TaskInspector.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"

@@ -3,7 +3,7 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Records/ContextPack.h"

@@ -1,10 +1,10 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Knowledge/ItemScope.h"
 #include "Kestrove/Knowledge/SnippetText.h"
 #include "Kestrove/Knowledge/SourceBadge.h"
 #include "Kestrove/Knowledge/SourceKindSymbol.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 

@@ -1,5 +1,5 @@
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
 #include "Kestrove/Knowledge/SourceRow.h"

@@ -1,6 +1,6 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
-#include "Kestrove/Views/Announcements.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Records/TaskSummary.h"

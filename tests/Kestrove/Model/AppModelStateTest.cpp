@@ -1,6 +1,6 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
-#include "Kestrove/Agents/AgentPluginModel.h"
+#include "Kestrove/Model/AgentPluginModel.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
 namespace kestrove::test {

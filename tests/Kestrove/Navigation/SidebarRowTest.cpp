@@ -1,6 +1,6 @@
 #include "Kestrove/Navigation/SidebarRow.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/CountBadge.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Navigation/CategoryHeader.h"

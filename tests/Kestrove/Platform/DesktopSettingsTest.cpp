@@ -1,5 +1,5 @@
 #include "Kestrove/Platform/DesktopSettings.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Model/AppModelTypes.h"
 
 #include <gtest/gtest.h>

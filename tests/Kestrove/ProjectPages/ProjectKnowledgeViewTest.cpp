@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
-#include "Kestrove/ProjectPages/ProjectRouteStrip.h"
+#include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/ProjectHub.h"

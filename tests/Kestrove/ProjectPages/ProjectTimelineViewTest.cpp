@@ -6,7 +6,7 @@
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 #include "Kestrove/ProjectPages/TimelinePill.h"
 #include "Kestrove/Views/Clipboard.h"

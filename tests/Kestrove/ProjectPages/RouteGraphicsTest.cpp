@@ -1,5 +1,5 @@
-#include "Kestrove/ProjectPages/RouteKestrove.h"
-#include "Kestrove/ProjectPages/RouteLine.h"
+#include "Kestrove/Route/RouteKestrove.h"
+#include "Kestrove/Route/RouteLine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ProjectPages/CodeCardTurn.h"
 #include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"

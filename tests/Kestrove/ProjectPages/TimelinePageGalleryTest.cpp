@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"

@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/ProjectScreen/ImportTasksSheet.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/SampleTransport.h"

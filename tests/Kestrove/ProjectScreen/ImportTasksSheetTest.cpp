@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
-#include "Kestrove/ProjectScreen/ImportFileReading.h"
+#include "Kestrove/Platform/ImportFileReading.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "Platform/NlohmannJSON.h"

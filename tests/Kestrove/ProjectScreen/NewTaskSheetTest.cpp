@@ -5,7 +5,7 @@
 #include "Kestrove/Inspector/IncomingImage.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
-#include "Kestrove/Settings/LabelViews.h"
+#include "Kestrove/Views/LabelViews.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"

@@ -1,10 +1,10 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 
 #include "Kestrove/Board/TaskCard.h"
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
-#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Board/ListRow.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"

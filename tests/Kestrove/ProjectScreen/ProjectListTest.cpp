@@ -1,11 +1,11 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 
 #include "Kestrove/Board/PriorityDrag.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
-#include "Kestrove/ProjectScreen/ListRow.h"
+#include "Kestrove/Board/ListRow.h"
 #include "Kestrove/Views/AccessibleActions.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"

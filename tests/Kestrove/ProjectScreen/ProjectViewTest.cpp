@@ -11,7 +11,7 @@
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 #include "Kestrove/ProjectScreen/ProjectList.h"

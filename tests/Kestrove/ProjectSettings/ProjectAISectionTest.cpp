@@ -1,6 +1,6 @@
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"

@@ -1,7 +1,7 @@
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
-#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Views/SettingsBlocks.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
 #include <QScrollArea>

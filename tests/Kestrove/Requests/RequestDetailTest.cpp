@@ -1,6 +1,6 @@
 #include "Kestrove/Requests/RequestDetail.h"
 
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "Kestrove/Requests/RequestSheetFrame.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Requests/JoinRequestSheet.h"

@@ -1,4 +1,4 @@
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Requests/RequestDecisionSheet.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"

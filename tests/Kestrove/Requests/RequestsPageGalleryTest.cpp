@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Requests/RequestDetail.h"
 #include "Kestrove/Requests/RequestFiles.h"
 #include "Kestrove/Requests/RequestRow.h"

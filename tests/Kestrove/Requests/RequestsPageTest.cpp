@@ -1,9 +1,9 @@
 #include "Kestrove/Requests/RequestsPage.h"
 
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/RequestDetail.h"
 #include "Kestrove/Requests/RequestDetailParts.h"
 #include "Kestrove/Requests/RequestRow.h"

@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 

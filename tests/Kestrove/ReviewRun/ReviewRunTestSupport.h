@@ -4,7 +4,7 @@
 // run's finish, for the review-run tests.
 
 #include "Kestrove/Model/ReviewRunSession.h"
-#include "Kestrove/ReviewRun/ReviewRunActions.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"

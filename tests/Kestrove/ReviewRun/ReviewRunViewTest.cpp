@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
 #include "Kestrove/ReviewRun/KeyedLabel.h"

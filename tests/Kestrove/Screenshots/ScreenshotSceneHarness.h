@@ -4,7 +4,7 @@
 // scenes played on the virtual clock. The pictures go to the test's own folder; with
 // KESTROVE_SCREENSHOTS_DIR set they are also copied there, to be looked at.
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Decisions/QuestionComposer.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/Knowledge/SourceReader.h"

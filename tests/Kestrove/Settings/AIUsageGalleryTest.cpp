@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Settings/AgentSettings.h"
 #include "Kestrove/Agents/PluginFixViews.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Copy/CopyAgentHealth.h"

@@ -3,7 +3,7 @@
 // The Project settings sheet opened on its Board section over Project 17, whose server the test
 // answers: what the labels and fields cards' tests and gallery build on.
 
-#include "Kestrove/ClientPortal/RefusalLine.h"
+#include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/Settings/GeneralSettings.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
-#include "Kestrove/ProjectSettings/SettingsBlocks.h"
+#include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Settings/SettingsPaneParts.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -1,8 +1,8 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
-#include "Kestrove/Settings/FieldEditorSheet.h"
-#include "Kestrove/Settings/FieldsCard.h"
-#include "Kestrove/Settings/LabelsCard.h"
+#include "Kestrove/ProjectSettings/FieldEditorSheet.h"
+#include "Kestrove/ProjectSettings/FieldsCard.h"
+#include "Kestrove/ProjectSettings/LabelsCard.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 

@@ -1,5 +1,6 @@
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Settings/SettingsBlocks.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/Account.h"
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
@@ -85,18 +86,18 @@ TEST_F(SettingsWindowGallery, TheBuildingBlocks)
         auto* column = new QVBoxLayout(&canvas);
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(18);
-        auto* box = new app::SettingsBox;
-        box->addRow(new app::SettingsRow("Default for new Tasks", std::string("Preselected when someone captures a Task."),
-                                         false, new app::SettingsAddButton("Add")));
-        box->addRow(new app::SettingsRow("Quiet row", std::nullopt, true, nullptr));
-        column->addWidget(new app::SettingsGroup(std::string("Labels"), std::string("Labels show on every Task card."),
-                                                 new app::SettingsAddButton("Add label"), box, &canvas));
-        column->addWidget(new app::SettingsGroup(std::string("Custom fields"), std::nullopt, nullptr,
-                                                 new app::SettingsEmptyRow("No custom fields yet", 36, 14), &canvas));
-        column->addWidget(new app::SettingsGroup(std::nullopt, std::nullopt, nullptr,
-                                                 new app::SettingsEmptyNote("Nothing here yet. Fields you add show on "
-                                                                            "every Task of the Project, in this order."),
-                                                 &canvas));
+        auto* box = app::settingsBox(nullptr);
+        box->addRow(app::settingsRow("Default for new Tasks", app::settingsAddButton("Add", nullptr), false, nullptr));
+        box->addRow(app::settingsRow("Quiet row", nullptr, true, nullptr));
+        column->addWidget(app::settingsGroup("Labels", app::settingsAddButton("Add label", nullptr), box,
+                                             "Labels show on every Task card.", &canvas));
+        column->addWidget(app::settingsGroup("Custom fields", nullptr, app::settingsEmptyRow("No custom fields yet", nullptr),
+                                             "", &canvas));
+        column->addWidget(app::settingsGroup("", nullptr,
+                                             app::settingsEmptyNote("Nothing here yet. Fields you add show on "
+                                                                    "every Task of the Project, in this order.",
+                                                                    nullptr),
+                                             "", &canvas));
         canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
         settleGallery(*executor, 50);

@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Setup/JoinCompanySheet.h"

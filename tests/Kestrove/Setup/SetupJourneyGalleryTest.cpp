@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "KestroveKit/Records/SetupProgress.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrove/Shell/AppUpdater.h"
+#include "Kestrove/Navigation/AppUpdater.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // What the screen galleries share: the sample workspace in screenshot mode, pictures saved for
 // scripts/screenshots, and a canvas to lay a view on.
 
-#include "Kestrove/Controls/Appearance.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

@@ -7,7 +7,7 @@
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/TaskViewFilter.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -15,7 +15,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Platform/QtExecutor.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Brief/MenuBarPanel.h"
 #include "Kestrove/Shell/MenuBarExtra.h"

@@ -13,7 +13,7 @@
 #include "Kestrove/Setup/NewProjectSheet.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "Kestrove/Setup/StartCompanySheet.h"
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Shell/ScreenSnapshot.h"
 #include "Kestrove/Shell/SignInView.h"

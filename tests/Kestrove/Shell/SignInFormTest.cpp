@@ -1,6 +1,6 @@
 #include "Kestrove/Shell/SignInForm.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 

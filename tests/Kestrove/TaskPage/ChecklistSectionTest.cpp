@@ -2,7 +2,7 @@
 
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/SectionHeader.h"
-#include "Kestrove/ProjectPages/ProgressLine.h"
+#include "Kestrove/Views/ProgressLine.h"
 #include "Kestrove/TaskPage/CheckMark.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "KestroveKit/Design/Tokens.h"

@@ -1,7 +1,7 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 
-#include "Kestrove/ProjectPages/SharedWithClient.h"
-#include "Kestrove/ProjectPages/TimelineLink.h"
+#include "Kestrove/Views/SharedWithClient.h"
+#include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"

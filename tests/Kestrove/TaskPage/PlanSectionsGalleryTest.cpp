@@ -1,4 +1,4 @@
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/TaskPage/BlockersSection.h"

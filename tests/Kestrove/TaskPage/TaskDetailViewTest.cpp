@@ -1,7 +1,7 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 
 #include "Kestrove/Board/HoldCallout.h"
-#include "Kestrove/Controls/ControlText.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"

@@ -1,6 +1,6 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 
-#include "Kestrove/Controls/Appearance.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/TaskPage/TaskEditor.h"

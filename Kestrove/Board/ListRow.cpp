@@ -1,0 +1,305 @@
+#include "Kestrove/Board/ListRow.h"
+
+#include "Kestrove/Views/CardMarkers.h"
+#include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/SectionHeader.h"
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Views/LabelViews.h"
+#include "Kestrove/Controls/LiteralText.h"
+#include "KestroveKit/Copy/CopyAgents.h"
+#include "KestroveKit/Copy/CopyClarify.h"
+#include "KestroveKit/Copy/CopyDates.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Copy/CopyNames.h"
+#include "KestroveKit/Copy/CopyTaskCard.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace kestrove::app {
+namespace {
+
+namespace ListRowPalette = Tokens::Palette;
+
+ListRowMark listRowMark(ListRowMark::Kind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
+                        std::string help)
+{
+    return {kind, std::move(symbol), std::move(text), colour, std::move(help)};
+}
+
+std::optional<ListRowMark> listRowConfidence(const Confidence& confidence)
+{
+    std::string symbol;
+    Tone tone = Tone::neutral;
+    switch (confidence.level) {
+    case ConfidenceLevel::confirmed: return std::nullopt;
+    case ConfidenceLevel::humanReported: symbol = "person.wave.2", tone = Tone::info; break;
+    case ConfidenceLevel::unconfirmed: symbol = "questionmark.circle", tone = Tone::attention; break;
+    case ConfidenceLevel::unknown: symbol = "circle.dashed", tone = Tone::neutral; break;
+    }
+    return listRowMark(ListRowMark::Kind::confidence, symbol, {}, toneColor(tone),
+                       confidence.message.value_or(std::string(Copy::confidenceName(confidence.level))));
+}
+
+ListRowMark listRowReadiness(ReadinessStatus status)
+{
+    std::string symbol = "circle.dashed";
+    ThemedColor colour = ListRowPalette::text3;
+    switch (status) {
+    case ReadinessStatus::approved: symbol = "checkmark.circle", colour = toneColor(Tone::positive); break;
+    case ReadinessStatus::reassessmentNeeded:
+        symbol = "arrow.triangle.2.circlepath", colour = toneColor(Tone::attention);
+        break;
+    case ReadinessStatus::unknown: colour = toneColor(Tone::neutral); break;
+    case ReadinessStatus::notApproved: break;
+    }
+    return listRowMark(ListRowMark::Kind::readiness, symbol, {}, colour, std::string(Copy::readinessName(status)));
+}
+
+QFont listRowMarkFont()
+{
+    return systemFont(10.5, QFont::Medium);
+}
+
+// A fixed column holding `view` at one side.
+QWidget* listRowColumn(int width, QWidget* view, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    column->setFixedWidth(width);
+    auto* layout = new QHBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (view) layout->addWidget(view, 0, alignment | Qt::AlignVCenter);
+    return column;
+}
+
+} // namespace
+
+ListRowStage listRowStage(const Stage& stage)
+{
+    switch (stage.category) {
+    case StageCategory::ready: return {stage.name, "circle.dotted.circle", Tone::info};
+    case StageCategory::inProgress: return {stage.name, "play.circle", Tone::info};
+    case StageCategory::review: return {stage.name, "eye", Tone::attention};
+    case StageCategory::complete: return {stage.name, "checkmark.seal", Tone::positive};
+    case StageCategory::backlog:
+    case StageCategory::unknown: break;
+    }
+    return {stage.name, "circle.dashed", Tone::neutral};
+}
+
+ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& today, std::string_view locale)
+{
+    using Kind = ListRowMark::Kind;
+    const TaskSummary& task = inputs.task;
+    ListRowContent content;
+    content.identifier = task.identifier;
+    content.indent = std::max(0, inputs.depth) * ListRow::indentStep;
+    content.showsArrow = inputs.depth >= 1;
+    content.title = task.title;
+    content.discovered = task.origin == TaskOrigin::discovered && !task.maintenance;
+    content.processing = task.processing.value_or(false);
+
+    auto& marks = content.marks;
+    if (task.maintenance)
+        marks.push_back(listRowMark(Kind::smallChanges, "wrench.and.screwdriver",
+                                    Copy::TaskCard::checklistProgress(task.maintenance->smallChanges,
+                                                                      task.maintenance->capacity),
+                                    ListRowPalette::text3,
+                                    Copy::Agents::smallChanges(task.maintenance->smallChanges,
+                                                               task.maintenance->capacity)));
+    if (inputs.code && inputs.code->pullRequestURL())
+        marks.push_back(listRowMark(Kind::pullRequest, {}, {}, ListRowPalette::text3, {}));
+    if (task.openBlockerCount >= 1)
+        marks.push_back(listRowMark(Kind::blockers, "exclamationmark.octagon", {}, toneColor(Tone::error),
+                                    Copy::TaskCard::openBlockers(task.openBlockerCount)));
+    if (auto confidence = listRowConfidence(task.confidence)) marks.push_back(std::move(*confidence));
+    if (task.checklist.total >= 1)
+        marks.push_back(listRowMark(Kind::checklist, {},
+                                    Copy::TaskCard::checklistProgress(task.checklist.done, task.checklist.total),
+                                    ListRowPalette::text3, {}));
+    if (const auto images = task.imageList(); !images.empty())
+        marks.push_back(listRowMark(Kind::images, "photo", std::to_string(images.size()), ListRowPalette::text3,
+                                    Copy::Images::countLine(static_cast<int>(images.size()), images.front().filename)));
+    if (task.dueOn && task.stage.category != StageCategory::complete) {
+        const bool overdue = *task.dueOn < today;
+        auto help = Copy::Dates::dueText(*task.dueOn, today, locale);
+        if (overdue)
+            marks.push_back(listRowMark(Kind::due, "clock", std::string(Copy::Dates::pastDue),
+                                        toneColor(Tone::attention), std::move(help)));
+        else
+            marks.push_back(listRowMark(Kind::due, "flag", Copy::Dates::shortDate(*task.dueOn, locale),
+                                        ListRowPalette::text3, std::move(help)));
+    }
+    marks.push_back(listRowReadiness(task.readinessStatus));
+
+    content.showsLabelColumn = inputs.showsLabel;
+    if (inputs.showsLabel) content.label = task.label;
+    content.stage = listRowStage(task.stage);
+    return content;
+}
+
+ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* glide, std::function<void()> open,
+                 QWidget* parent)
+    : RowButton(RowButtonStyle{inputs.selected, 7, glide}, parent), inputs_(std::move(inputs))
+{
+    const auto local = clock.calendar.local(clock.now);
+    content_ = listRowContent(inputs_, CalendarDate{local.year, local.month, local.day}, clock.locale);
+    build(open);
+}
+
+void ListRow::build(const std::function<void()>& open)
+{
+    using Kind = ListRowMark::Kind;
+    setObjectName(QStringLiteral("listRow"));
+    setFixedHeight(rowHeight);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(qt(content_.identifier + " " + content_.title));
+    if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
+
+    auto* line = new QWidget(this);
+    line->setFont(systemFont(11.5));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(12);
+
+    auto* identifier = new IdentifierText(content_.identifier, ListRowPalette::text3);
+    layout->addWidget(listRowColumn(identifierWidth, identifier, Qt::AlignLeft, line));
+
+    auto* titleBlock = new QWidget(line);
+    auto* titleLayout = new QHBoxLayout(titleBlock);
+    titleLayout->setContentsMargins(static_cast<int>(content_.indent), 0, 0, 0);
+    titleLayout->setSpacing(6);
+    if (content_.showsArrow)
+        titleLayout->addWidget(new SymbolView("arrow.turn.down.right", 10, ListRowPalette::text3, titleBlock));
+    auto* title = new ThemedLabel(qt(content_.title), ListRowPalette::text1, titleBlock);
+    title->setObjectName(QStringLiteral("listRowTitle"));
+    title->setFont(systemFont(13));
+    title->setElided(true);
+    titleLayout->addWidget(title, 1);
+    if (content_.discovered) titleLayout->addWidget(new DiscoveredMarker(true, titleBlock));
+    if (content_.processing) {
+        auto* processing = new ThemedLabel(qt(Copy::Clarify::processing), ListRowPalette::text3, titleBlock);
+        processing->setObjectName(QStringLiteral("listRowProcessing"));
+        processing->setFont(systemFont(11));
+        processing->setToolTip(qt(Copy::Clarify::readingTask));
+        titleLayout->addWidget(processing);
+    }
+    // The title block takes the free width; the layout's spacing keeps at least 12 points after it.
+    layout->addWidget(titleBlock, 1);
+
+    for (const ListRowMark& mark : content_.marks) {
+        QWidget* view = nullptr;
+        if (mark.kind == Kind::pullRequest) {
+            view = new PullRequestMarker(*inputs_.code, line);
+        } else {
+            std::vector<MarkPiece> pieces;
+            if (mark.symbol) pieces.push_back(MarkPiece::symbol(*mark.symbol, mark.kind == Kind::readiness ? 12 : 10.5,
+                                                                mark.colour, 1.3));
+            if (!mark.text.empty()) pieces.push_back(MarkPiece::text(mark.text, listRowMarkFont(), mark.colour));
+            auto* row = new MarkRow(std::move(pieces), 3, 14, line);
+            if (!mark.help.empty()) {
+                row->setToolTip(qt(mark.help));
+                row->setAccessibleName(qt(mark.help));
+            } else {
+                row->setAccessibleName(qt(mark.text));
+            }
+            view = row;
+        }
+        marks_.emplace_back(mark.kind, view);
+        layout->addWidget(view, 0, Qt::AlignVCenter);
+    }
+
+    if (content_.showsLabelColumn) {
+        // A Task without a label leaves the column empty at its width.
+        auto* badge = content_.label ? new LabelBadge(*content_.label, true) : nullptr;
+        labelColumn_ = listRowColumn(labelWidth, badge, Qt::AlignLeft, line);
+        labelColumn_->setObjectName(QStringLiteral("listRowLabel"));
+        layout->addWidget(labelColumn_);
+    }
+    auto* pill = new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true);
+    stageColumn_ = listRowColumn(stageWidth, pill, Qt::AlignLeft, line);
+    layout->addWidget(stageColumn_);
+    const TaskSummary& task = inputs_.task;
+    auto* owners = new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20);
+    layout->addWidget(listRowColumn(ownersWidth, owners, Qt::AlignRight, line));
+
+    setContent(line);
+    // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
+    // keeps the width it is given.
+    QWidget::layout()->setAlignment(line, Qt::Alignment());
+    QWidget::layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    // The content passes the clicks to the row; the row answers the tooltips of what lies under
+    // the pointer itself.
+    setAttribute(Qt::WA_Hover);
+}
+
+QPixmap ListRow::dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source)
+{
+    inputs.depth = 0;
+    inputs.selected = true;
+    ListRow row(std::move(inputs), clock, nullptr, {});
+    forceAppearance(row, appearanceOf(source));
+    row.resize(previewWidth, rowHeight);
+    const qreal ratio = source.devicePixelRatioF();
+    QPixmap picture(QSize(previewWidth, rowHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(resolve(ListRowPalette::canvas, row));
+    // Over the page colour, not the window colour of a widget with no window.
+    row.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+QWidget* ListRow::markView(ListRowMark::Kind kind) const
+{
+    for (const auto& [shown, view] : marks_)
+        if (shown == kind) return view;
+    return nullptr;
+}
+
+QString ListRow::helpAt(QPoint point) const
+{
+    // The innermost view there that has a help text.
+    const QWidget* best = nullptr;
+    for (const QWidget* child : findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(this) || child->toolTip().isEmpty()) continue;
+        if (!QRect(child->mapTo(this, QPoint(0, 0)), child->size()).contains(point)) continue;
+        if (!best || best->isAncestorOf(child)) best = child;
+    }
+    return best ? best->toolTip() : toolTip();
+}
+
+bool ListRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = helpAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), literalToolTip(text), this);
+        return true;
+    }
+    return RowButton::event(event);
+}
+
+QSize ListRow::sizeHint() const
+{
+    return {RowButton::sizeHint().width(), rowHeight};
+}
+
+QSize ListRow::minimumSizeHint() const
+{
+    return {RowButton::minimumSizeHint().width(), rowHeight};
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,402 @@
+#include "Kestrove/ClientPortal/InviteClientSheet.h"
+
+#include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/Company/InvitationCard.h"
+#include "Kestrove/Company/InvitationWell.h"
+#include "Kestrove/Views/OverviewActions.h"
+#include "Kestrove/Model/AppModelState.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyConcourseShare.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace ClientInviteCopy = Copy::Concourse::Invite;
+using ClientInviteField = ConcourseRefusal::Field;
+
+bool clientInviteShownInSheet(const std::optional<ConcourseRefusal>& refusal)
+{
+    return refusal && (refusal->field == ClientInviteField::name || refusal->field == ClientInviteField::email ||
+                       refusal->field == ClientInviteField::invite);
+}
+
+std::optional<bool> clientInviteProjectOpen(const AppModel& model, std::int64_t projectId)
+{
+    const auto& store = model.store();
+    if (!store) return std::nullopt;
+    const auto found = store->projectConcourse().find(projectId);
+    if (found == store->projectConcourse().end()) return std::nullopt;
+    return found->second.open;
+}
+
+Task<void> clientInviteRun(QPointer<AppModel> model, QPointer<InviteClientSheet> sheet, std::shared_ptr<WorkspaceStore> store,
+                     std::int64_t projectId, std::string name, std::string email)
+{
+    std::exception_ptr failure;
+    try {
+        co_await store->addClientPerson(projectId, name, email);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (sheet) sheet->accept();
+        if (model) model->showToast(inviteClientToast(name, clientInviteProjectOpen(*model, projectId)), Tone::positive,
+                                    "checkmark.circle");
+        co_return;
+    }
+    auto refusal = ConcourseRefusal::from(failure);
+    // Without the sheet a refusal has nowhere in place to go: it is reported like any failure.
+    const bool inPlace = sheet && clientInviteShownInSheet(refusal);
+    if (sheet) sheet->failed(inPlace ? refusal : std::nullopt);
+    if (inPlace || !model) co_return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WorkspaceError& error) {
+        model->showError(error);
+    } catch (const std::exception& error) {
+        model->showToast(error.what(), Tone::error, "exclamationmark.octagon");
+    }
+}
+
+ThemedLabel* clientInviteText(std::string_view text, double points, ThemedColor colour, QWidget* parent)
+{
+    return sheetLabel(text, "", systemFont(points), colour, parent, true);
+}
+
+// The short bar in the ink under the sign.
+class ClientInviteBar final : public QWidget {
+public:
+    explicit ClientInviteBar(QWidget* parent) : QWidget(parent) { setFixedSize(32, 3); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), resolve(Tokens::Palette::text1, *this));
+    }
+};
+
+} // namespace
+
+// "Invite your client." in the ink, then the subtitle in the tertiary ink, as one wrapping text.
+class ClientInviteTitle final : public QLabel {
+public:
+    ClientInviteTitle(std::string subtitle, QWidget* parent) : QLabel(parent), subtitle_(std::move(subtitle))
+    {
+        setObjectName(QStringLiteral("inviteClientTitle"));
+        QFont font = brandFont(BrandFace::bold, 22);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
+        setFont(font);
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+        apply();
+    }
+    const std::string& subtitle() const noexcept { return subtitle_; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) apply();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        apply();
+        QLabel::showEvent(event);
+    }
+
+private:
+    void apply()
+    {
+        const QString ink = resolve(Tokens::Palette::text1, *this).name();
+        const QString quiet = resolve(Tokens::Palette::text3, *this).name();
+        const QString html = QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
+                                 .arg(ink, qt(Copy::Concourse::Invite::inviteYourClient).toHtmlEscaped(), quiet,
+                                      qt(subtitle_).toHtmlEscaped());
+        if (text() != html) setText(html);
+    }
+
+    std::string subtitle_;
+};
+
+InviteClientHeading inviteClientHeading(const std::string& projectName, const ProjectConcourse& settings)
+{
+    InviteClientHeading heading;
+    heading.sign = ClientInviteCopy::titleWithDetail(projectName, settings.clientCompanyName.value_or(""));
+    heading.subtitle = settings.open
+                           ? ClientInviteCopy::whoCanSee(static_cast<std::int64_t>(settings.clientPeople.size()),
+                                                         settings.clientCompanyName.value_or(""))
+                           : ClientInviteCopy::emailGoesWhenOpen(projectName);
+    return heading;
+}
+
+std::pair<std::string, std::string> inviteClientTrimmed(const std::string& name, const std::string& email)
+{
+    return {platform::trimmed(name), platform::trimmed(email)};
+}
+
+bool inviteClientCanSend(const std::string& name, const std::string& email, bool sending)
+{
+    const auto [trimmedName, trimmedEmail] = inviteClientTrimmed(name, email);
+    return !sending && !trimmedName.empty() && !trimmedEmail.empty();
+}
+
+std::string inviteClientToast(const std::string& name, std::optional<bool> projectOpen)
+{
+    return projectOpen.value_or(true) ? ClientInviteCopy::invitedToast(name) : ClientInviteCopy::addedWaits(name);
+}
+
+InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
+    : QDialog(parent), model_(&model), projectId_(projectId)
+{
+    setObjectName(QStringLiteral("inviteClientSheet"));
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(qt(ClientInviteCopy::inviteYourClient));
+    setFixedWidth(480);
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(24, 24, 24, 24);
+    content->setSpacing(24);
+    outer->addLayout(content);
+
+    const auto& store = model.store();
+    const ProjectDetail* project = nullptr;
+    const ProjectConcourse* settings = nullptr;
+    if (store) {
+        const auto details = store->projectDetails().find(projectId);
+        if (details != store->projectDetails().end()) project = &details->second;
+        const auto portal = store->projectConcourse().find(projectId);
+        if (portal != store->projectConcourse().end()) settings = &portal->second;
+    }
+    // Filled from the store as it changes; empty while the Project or its portal is unknown.
+    heading_ = new QWidget(this);
+    heading_->setObjectName(QStringLiteral("inviteClientHeading"));
+    auto* headingColumn = new QVBoxLayout(heading_);
+    headingColumn->setContentsMargins(0, 0, 0, 0);
+    headingColumn->setSpacing(8);
+    content->addWidget(heading_);
+
+    const auto fieldRow = [this, content](std::string_view label, QLineEdit*& edit, FieldFrame*& frame,
+                                          RefusalLine*& refusal, bool monospaced) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* text = new ThemedLabel(qt(label), Tokens::Palette::text2, this);
+        text->setFont(systemFont(13));
+        text->setFixedSize(104, 28);
+        row->addWidget(text, 0, Qt::AlignTop);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(6);
+        edit = framedLineEdit(nullptr, 10);
+        edit->setAccessibleName(qt(label));
+        edit->setFont(systemFont(monospaced ? 12 : 13, QFont::Normal,
+                                 monospaced ? FontDesign::monospaced : FontDesign::standard));
+        frame = new FieldFrame(edit, Tokens::Palette::sunken, 6, this);
+        // Spare height of the sheet never stretches a one-line field.
+        frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        column->addWidget(frame);
+        refusal = new RefusalLine({}, this);
+        column->addWidget(refusal);
+        row->addLayout(column, 1);
+        content->addLayout(row);
+        return column;
+    };
+    auto* nameColumn = fieldRow(ClientInviteCopy::name, name_, nameFrame_, nameRefusal_, false);
+    name_->setObjectName(QStringLiteral("inviteClientName"));
+    greeting_ = clientInviteText(ClientInviteCopy::greetedByIt, 12, Tokens::Palette::text3, this);
+    nameColumn->addWidget(greeting_);
+    fieldRow(ClientInviteCopy::emailAddress, email_, emailFrame_, emailRefusal_, true);
+    email_->setObjectName(QStringLiteral("inviteClientEmail"));
+    if (project && settings && settings->brand) {
+        auto* preview = new QVBoxLayout;
+        preview->setSpacing(8);
+        auto* row = new QHBoxLayout;
+        auto* heading = clientInviteText(ClientInviteCopy::whatTheyGet, 12, Tokens::Palette::text3, this);
+        heading->setFont(systemFont(12, QFont::DemiBold));
+        heading->setWordWrap(false);
+        row->addWidget(heading, 0, Qt::AlignBottom);
+        row->addStretch(1);
+        if (settings->open && settings->concourseOn && !settings->clientPeople.empty()) {
+            auto* link = new SeeInConcourseLink(13, QFont::Medium, Tokens::Palette::text2, Tokens::Palette::text1, this);
+            link->setObjectName(QStringLiteral("inviteClientSeeInConcourse"));
+            link->setAction(model.executor(), [owner = QPointer<AppModel>(&model), projectId]() -> Task<void> {
+                if (!owner) return nothingToDo();
+                return concoursePreview(*owner, projectId);
+            });
+            row->addWidget(link, 0, Qt::AlignBottom);
+            seeInConcourse_ = link;
+        }
+        preview->addLayout(row);
+        const auto& account = store->account();
+        card_ = new InvitationCard(
+            model, projectId, *settings->brand, settings->clientFacingName.value_or(project->name),
+            ClientInviteCopy::signature(settings->brand->signsAs, account ? std::optional(account->name) : std::nullopt,
+                                        settings->brand->name),
+            this);
+        preview->addWidget(card_);
+        content->addLayout(preview);
+    }
+    inviteRefusal_ = new RefusalLine({}, this);
+    content->addWidget(inviteRefusal_);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 12);
+    footer->setSpacing(8);
+    footer->addStretch(1);
+    cancel_ = new StyledButton(SecondaryButtonStyle{}, this);
+    cancel_->setText(qt(Copy::Concourse::Share::cancel));
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    footer->addWidget(cancel_);
+    send_ = new StyledButton(PrimaryButtonStyle{}, this);
+    send_->setObjectName(QStringLiteral("inviteClientSend"));
+    send_->setDefault(true);
+    connect(send_, &QPushButton::clicked, this, [this] { send(); });
+    footer->addWidget(send_);
+    outer->addLayout(footer);
+
+    connect(name_, &QLineEdit::textEdited, this, [this] {
+        if (refusal_ && (refusal_->field == ClientInviteField::name || refusal_->field == ClientInviteField::invite)) refusal_.reset();
+        refresh();
+    });
+    connect(email_, &QLineEdit::textEdited, this, [this] {
+        if (refusal_ && (refusal_->field == ClientInviteField::email || refusal_->field == ClientInviteField::invite)) refusal_.reset();
+        refresh();
+    });
+    // Return reaches Send, the default button, from either field.
+    auto* watch = new StoreWatch(model, this);
+    connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+        if (property == StoreProperty::projectDetails || property == StoreProperty::projectConcourse ||
+            property == StoreProperty::connection)
+            refresh();
+    });
+    refresh();
+    name_->setFocus();
+}
+
+void InviteClientSheet::send()
+{
+    const std::string name = name_->text().toStdString();
+    const std::string email = email_->text().toStdString();
+    if (!model_ || !inviteClientCanSend(name, email, sending_)) return;
+    auto [trimmedName, trimmedEmail] = inviteClientTrimmed(name, email);
+    sending_ = true;
+    refusal_.reset();
+    refresh();
+    spawn<void>(model_->executor(), clientInviteRun(model_, QPointer<InviteClientSheet>(this), model_->store(), projectId_,
+                                              std::move(trimmedName), std::move(trimmedEmail)));
+}
+
+void InviteClientSheet::failed(std::optional<ConcourseRefusal> refusal)
+{
+    sending_ = false;
+    refusal_ = std::move(refusal);
+    refresh();
+}
+
+void InviteClientSheet::reject()
+{
+    // Escape, like Cancel, waits for the request to end.
+    if (sending_) return;
+    QDialog::reject();
+}
+
+void InviteClientSheet::refreshHeading()
+{
+    const auto& store = model_ ? model_->store() : nullptr;
+    std::optional<InviteClientHeading> face;
+    if (store) {
+        const auto details = store->projectDetails().find(projectId_);
+        const auto portal = store->projectConcourse().find(projectId_);
+        if (details != store->projectDetails().end() && portal != store->projectConcourse().end())
+            face = inviteClientHeading(details->second.name, portal->second);
+    }
+    if (headingBuilt_ && face == headingFace_) return;
+    headingBuilt_ = true;
+    headingFace_ = face;
+    auto* column = heading_->layout();
+    while (auto* item = column->takeAt(0)) {
+        // Out of the sheet at once, so nothing finds the old heading while it waits to go.
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    title_ = nullptr;
+    heading_->setVisible(face.has_value());
+    if (!face) return;
+    auto* sign = new SignLabel(face->sign, false, Tokens::Palette::text3, 11, heading_);
+    sign->setObjectName(QStringLiteral("inviteClientSign"));
+    column->addWidget(sign);
+    column->addWidget(new ClientInviteBar(heading_));
+    static_cast<QVBoxLayout*>(column)->addSpacing(4);
+    title_ = new ClientInviteTitle(face->subtitle, heading_);
+    column->addWidget(title_);
+}
+
+void InviteClientSheet::refresh()
+{
+    refreshHeading();
+    const std::optional<bool> open = model_ ? clientInviteProjectOpen(*model_, projectId_) : std::nullopt;
+    send_->setText(qt(open.value_or(true) ? ClientInviteCopy::sendInvite : ClientInviteCopy::invite));
+    const auto shows = [this](ClientInviteField field) { return refusal_ && refusal_->field == field; };
+    for (auto [line, field] : {std::pair{nameRefusal_, ClientInviteField::name}, std::pair{emailRefusal_, ClientInviteField::email},
+                               std::pair{inviteRefusal_, ClientInviteField::invite}}) {
+        line->setVisible(shows(field));
+        if (shows(field)) line->setMessage(refusal_->message);
+    }
+    greeting_->setVisible(!shows(ClientInviteField::name));
+    nameFrame_->setRefused(shows(ClientInviteField::name));
+    emailFrame_->setRefused(shows(ClientInviteField::email));
+    name_->setEnabled(!sending_);
+    email_->setEnabled(!sending_);
+    cancel_->setEnabled(!sending_);
+    send_->setEnabled(inviteClientCanSend(name_->text().toStdString(), email_->text().toStdString(), sending_));
+
+    fitInvitationSheet(*this, *layout(), 480);
+}
+
+void InviteClientSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(Tokens::Palette::raised, *this));
+    const int footerTop = send_->geometry().top() - 12;
+    painter.fillRect(QRectF(0, footerTop, width(), 1), resolve(Tokens::Palette::line, *this));
+}
+
+InviteClientSheet* showInviteClientSheet(AppModel& model, std::int64_t projectId, QWidget* parent)
+{
+    auto* sheet = new InviteClientSheet(model, projectId, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+} // namespace kestrove::app

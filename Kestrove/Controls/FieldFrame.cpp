@@ -1,0 +1,209 @@
+#include "Kestrove/Controls/FieldFrame.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/ControlLook.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+FieldFrameColours fieldFrameColours(bool focused, bool refused)
+{
+    if (refused) return {P::error, P::errorFill};
+    if (focused) return {P::focus, P::accentFill};
+    return {P::line, ControlPalette::clear};
+}
+
+// The ring lives in the frame's parent, under the frame, so it may reach past the frame's edge.
+class FieldFrame::Ring final : public QWidget {
+public:
+    Ring(FieldFrame& frame, QWidget* parent) : QWidget(parent), frame_(&frame)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!frame_) return;
+        const QColor colour = resolve(frame_->shownColours().ring, *frame_);
+        if (colour.alpha() == 0) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        const double radius = frame_->radius_ + fieldRingWidth;
+        path.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(path, colour);
+    }
+
+private:
+    QPointer<FieldFrame> frame_;
+};
+
+FieldFrame::FieldFrame(QWidget* content, ThemedColor fill, double radius, QWidget* parent)
+    : QWidget(parent), content_(content), fill_(fill), radius_(radius)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    content_->setParent(this);
+    layout->addWidget(content_);
+    content_->installEventFilter(this);
+    setFocusProxy(content_);
+    const FieldFrameColours colours = fieldFrameColours(false, false);
+    ControlLook look;
+    look.border = colours.border;
+    look.ink = colours.ring;
+    fade_ = new ControlFade(look, [this] {
+        update();
+        if (ring_) ring_->update();
+    }, this);
+    if (parentWidget()) {
+        ring_ = new Ring(*this, parentWidget());
+        placeRing();
+    }
+}
+
+FieldFrame::~FieldFrame()
+{
+    delete ring_;
+}
+
+void FieldFrame::setFocused(bool focused)
+{
+    if (focused_ == focused) return;
+    focused_ = focused;
+    retarget();
+}
+
+void FieldFrame::setRefused(bool refused)
+{
+    if (refused_ == refused) return;
+    refused_ = refused;
+    retarget();
+}
+
+void FieldFrame::setStyle(FieldFrameStyle style)
+{
+    style_ = style;
+    if (ring_) ring_->setVisible(style_.ring && isVisible());
+    retarget();
+    fade_->finish();
+}
+
+void FieldFrame::setFill(ThemedColor fill)
+{
+    fill_ = fill;
+    update();
+}
+
+FieldFrameColours FieldFrame::shownColours() const
+{
+    return {fade_->current().border, fade_->current().ink};
+}
+
+void FieldFrame::retarget()
+{
+    const FieldFrameColours colours = fieldFrameColours(focused_, refused_);
+    ControlLook look = fade_->target();
+    look.border = colours.border;
+    look.ink = colours.ring;
+    look.borderWidth = focused_ ? style_.focusedBorderWidth : 1;
+    fade_->moveTo(look, ControlTransitions::hover);
+}
+
+void FieldFrame::placeRing()
+{
+    if (!ring_) return;
+    ring_->setGeometry(geometry().adjusted(-fieldRingWidth, -fieldRingWidth, fieldRingWidth, fieldRingWidth));
+    ring_->setVisible(style_.ring && isVisible());
+    ring_->stackUnder(this);
+}
+
+bool FieldFrame::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        delete ring_;
+        ring_ = parentWidget() ? new Ring(*this, parentWidget()) : nullptr;
+        placeRing();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        placeRing();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool FieldFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_) {
+        if (event->type() == QEvent::FocusIn) setFocused(true);
+        if (event->type() == QEvent::FocusOut) setFocused(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FieldFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBody(painter, QRectF(rect()), radius_, *this, fill_, fade_->current().border,
+                     fade_->current().borderWidth);
+}
+
+namespace {
+
+// Its text and selection follow the appearance it is shown in, as the palette colours do.
+class FramedLineEdit final : public QLineEdit {
+public:
+    explicit FramedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QColor ink = resolve(P::text1, *this);
+        if (palette().color(QPalette::Text) != ink) {
+            QPalette shown = palette();
+            shown.setColor(QPalette::Text, ink);
+            shown.setColor(QPalette::Base, Qt::transparent);
+            shown.setColor(QPalette::Highlight, resolve(P::accentTint, *this));
+            shown.setColor(QPalette::HighlightedText, ink);
+            setPalette(shown);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+} // namespace
+
+QLineEdit* framedLineEdit(QWidget* parent, int inset)
+{
+    auto* edit = new FramedLineEdit(parent);
+    edit->setFrame(false);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    edit->setTextMargins(inset - 2, 0, inset - 2, 0);
+    edit->setFixedHeight(28);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    edit->setPalette(palette);
+    edit->setAutoFillBackground(false);
+    return edit;
+}
+
+} // namespace kestrove::app

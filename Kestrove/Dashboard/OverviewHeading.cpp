@@ -1,0 +1,114 @@
+#include "Kestrove/Dashboard/OverviewHeading.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+OverviewHeading::OverviewHeading(std::string text, std::optional<std::string> note, QWidget* action, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), note_(std::move(note))
+{
+    setObjectName(QStringLiteral("overviewHeading"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    // The rule is painted under the row, in the layout's bottom margin.
+    column->setContentsMargins(0, 0, 0, 1);
+    column->setSpacing(0);
+
+    auto* rowWidget = new QWidget(this);
+    rowWidget->setFixedHeight(rowHeight);
+    row_ = new QHBoxLayout(rowWidget);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(spacing);
+
+    titleGroup_ = new QWidget(rowWidget);
+    auto* group = new QHBoxLayout(titleGroup_);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(spacing);
+    title_ = new ThemedLabel({}, P::text1, titleGroup_);
+    title_->setObjectName(QStringLiteral("overviewHeadingText"));
+    QFont titleFont = brandFont("HaasGrotTextTrial-65Medium", 11);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.42);
+    title_->setFont(titleFont);
+    group->addWidget(title_, 0, Qt::AlignBaseline);
+    noteLabel_ = new ThemedLabel({}, P::text3, titleGroup_);
+    noteLabel_->setObjectName(QStringLiteral("overviewHeadingNote"));
+    QFont noteFont = systemFont(11, QFont::Medium, FontDesign::monospaced);
+    noteFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    noteLabel_->setFont(noteFont);
+    group->addWidget(noteLabel_, 0, Qt::AlignBaseline);
+    for (QWidget* child : titleGroup_->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    row_->addWidget(titleGroup_, 0, Qt::AlignVCenter);
+    row_->addStretch(1);
+    column->addWidget(rowWidget);
+    apply();
+    setAction(action);
+}
+
+OverviewHeading::~OverviewHeading() = default;
+
+void OverviewHeading::setText(std::string text)
+{
+    text_ = std::move(text);
+    apply();
+}
+
+void OverviewHeading::setNote(std::optional<std::string> note)
+{
+    note_ = std::move(note);
+    apply();
+}
+
+void OverviewHeading::setAction(QWidget* action)
+{
+    if (action_ == action) return;
+    if (action_) {
+        row_->removeWidget(action_);
+        action_->hide();
+        action_->deleteLater();
+    }
+    action_ = action;
+    if (action_) {
+        action_->setParent(row_->parentWidget());
+        row_->addWidget(action_, 0, Qt::AlignVCenter);
+        action_->show();
+    }
+}
+
+std::string OverviewHeading::spokenLabel(const std::string& text, const std::optional<std::string>& note)
+{
+    return note ? text + ", " + *note : text;
+}
+
+void OverviewHeading::apply()
+{
+    title_->setText(qt(platform::uppercased(text_)));
+    noteLabel_->setVisible(note_.has_value());
+    noteLabel_->setText(note_ ? qt(platform::uppercased(*note_)) : QString());
+    titleGroup_->setAccessibleName(qt(spokenLabel(text_, note_)));
+}
+
+void OverviewHeading::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(P::line, *this));
+}
+
+void OverviewHeading::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) update();
+}
+
+} // namespace kestrove::app

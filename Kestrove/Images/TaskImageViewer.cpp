@@ -1,0 +1,535 @@
+#include "Kestrove/Images/TaskImageViewer.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Images/TaskImagePicture.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Async/OffMain.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Files.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kestrove::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int viewerHeaderTop = 18;
+constexpr int viewerHeaderHeight = 34;
+constexpr int viewerHeaderGap = 6;
+constexpr int viewerBottom = 20;
+constexpr int viewerStripGap = 4;
+constexpr int viewerThumbWidth = 56;
+constexpr int viewerThumbHeight = 42;
+constexpr int viewerAreaInsetX = 76;
+constexpr int viewerAreaInsetY = 12;
+
+QString viewerText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A white symbol in a circle of white at 10 %; 30 % as a whole while disabled.
+class ViewerCircleButton final : public QAbstractButton {
+public:
+    ViewerCircleButton(const char* symbol, int diameter, double glyph, QWidget* parent)
+        : QAbstractButton(parent), symbol_(symbol), glyph_(glyph)
+    {
+        setFixedSize(diameter, diameter);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    double opacity = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isDown() ? 46 : 26));
+        painter.drawEllipse(QRectF(rect()));
+        const QPointF centre = QRectF(rect()).center();
+        drawSymbol(painter, symbol_, QRectF(centre.x() - glyph_ / 2, centre.y() - glyph_ / 2, glyph_, glyph_),
+                   Qt::white, 1.6);
+    }
+
+private:
+    const char* symbol_;
+    double glyph_;
+};
+
+// "Open in Preview" on a capsule of white at 10 %.
+class ViewerCapsuleButton final : public QAbstractButton {
+public:
+    ViewerCapsuleButton(QString text, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(std::move(text));
+        setFont(systemFont(12, QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override { return {10 + 13 + 6 + QFontMetrics(font()).horizontalAdvance(text()) + 10, 26}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isDown() ? 46 : 26));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const QColor ink(255, 255, 255, 217);
+        drawSymbol(painter, "arrow.up.forward.app", QRectF(10, (height() - 13) / 2.0, 13, 13), ink);
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(QRectF(29, 0, width() - 39, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+};
+
+// The yellow ring of the shown thumbnail, drawn over its picture.
+class ViewerThumbnailRing final : public QWidget {
+public:
+    explicit ViewerThumbnailRing(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xF2, 0xC4, 0x3A), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+};
+
+// One thumbnail of the strip: the picture at strip size, ringed in yellow while shown.
+class ViewerThumbnail final : public QAbstractButton {
+public:
+    ViewerThumbnail(AppModel& model, std::int64_t taskId, const TaskImage& image, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(viewerThumbWidth, viewerThumbHeight);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setToolTip(qt(image.filename));
+        picture_ = new TaskImagePicture(model, taskId, image, 4.0 / 3.0, 5, TaskImageCache::Size::strip, this);
+        picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture_->setGeometry(rect());
+        ring_ = new ViewerThumbnailRing(this);
+        ring_->setGeometry(rect());
+        ring_->hide();
+        fade_ = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(fade_);
+    }
+    void setSelected(bool selected, double opacity)
+    {
+        ring_->setVisible(selected);
+        ring_->raise();
+        fade_->setOpacity(opacity);
+    }
+    bool selected() const { return ring_->isVisibleTo(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    TaskImagePicture* picture_ = nullptr;
+    ViewerThumbnailRing* ring_ = nullptr;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+};
+
+Task<void> fetchViewerImageBytes(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t imageId,
+                                 std::shared_ptr<std::string> bytes)
+{
+    *bytes = co_await store->taskImage(taskId, imageId);
+}
+
+fs::path writeViewerImageFile(fs::path folder, std::string name, std::string bytes)
+{
+    platform::ensurePrivateFolder(folder);
+    // A link in place of the folder would send the file elsewhere.
+    if (fs::is_symlink(folder))
+        throw platform::FileError("Not a folder", folder, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    const auto path = folder / name;
+    writeChosenFile(path, bytes);
+    return path;
+}
+
+} // namespace
+
+Task<void> openTaskImageWithDesktop(QPointer<AppModel> model, std::int64_t taskId, TaskImage image, fs::path root)
+{
+    if (!model) co_return;
+    auto store = model->store();
+    if (!store) co_return;
+    auto bytes = std::make_shared<std::string>();
+    AppModel::Operation fetch = [store, taskId, imageId = image.id, bytes] {
+        return fetchViewerImageBytes(store, taskId, imageId, bytes);
+    };
+    if (!co_await model->perform(std::nullopt, fetch)) co_return;
+    const auto name = imagePreviewFileNameFor(image.filename, TaskImageCache::sniffedFormat(*bytes));
+    // Only images are opened, whatever the file was called when it was uploaded.
+    if (!name || receivedFileKind(*name, "", *bytes) != ReceivedFileKind::image) {
+        if (model) model->showToast(std::string(Copy::Images::couldNotLoad), Tone::error, "exclamationmark.octagon");
+        co_return;
+    }
+    fs::path path;
+    try {
+        path = co_await offMain(&writeViewerImageFile, imagePreviewFolder(root, image.id), *name, *bytes);
+    } catch (const std::runtime_error& error) {
+        if (model) model->showToast(error.what(), Tone::error, "exclamationmark.octagon");
+        co_return;
+    }
+    // The desktop's failure to open it is not reported.
+    desktopActions().openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+TaskImageViewer::TaskImageViewer(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), previewRoot_(receivedFilesFolder())
+{
+    setObjectName(QStringLiteral("taskImageViewer"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    // Dark in both appearances: the pictures' frames and the spinner take the dark colours.
+    forceAppearance(*this, Appearance::dark);
+
+    header_ = new QWidget(this);
+    auto* row = new QHBoxLayout(header_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    title_ = new QLabel(header_);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setObjectName(QStringLiteral("viewerTitle"));
+    title_->setFont(systemFont(13, QFont::DemiBold));
+    title_->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    detail_ = new QLabel(header_);
+    detail_->setTextFormat(Qt::PlainText);
+    detail_->setObjectName(QStringLiteral("viewerDetail"));
+    detail_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+    detail_->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153);"));
+    titles->addWidget(title_);
+    titles->addWidget(detail_);
+    row->addLayout(titles, 1);
+    row->addSpacing(16);
+    preview_ = new ViewerCapsuleButton(viewerText(Copy::Images::openInPreview), header_);
+    preview_->setObjectName(QStringLiteral("viewerPreview"));
+    row->addWidget(preview_, 0, Qt::AlignVCenter);
+    close_ = new ViewerCircleButton("xmark", 28, 10, header_);
+    close_->setObjectName(QStringLiteral("viewerClose"));
+    close_->setToolTip(qt(Copy::Images::closeWithKey()));
+    close_->setAccessibleName(viewerText(Copy::Images::close));
+    row->addWidget(close_, 0, Qt::AlignVCenter);
+
+    previous_ = new ViewerCircleButton("chevron.left", 40, 13, this);
+    previous_->setObjectName(QStringLiteral("viewerPrevious"));
+    next_ = new ViewerCircleButton("chevron.right", 40, 13, this);
+    next_->setObjectName(QStringLiteral("viewerNext"));
+    spinner_ = new ProgressSpinner(16, this);
+    spinner_->hide();
+    strip_ = new QWidget(this);
+    auto* stripRow = new QHBoxLayout(strip_);
+    stripRow->setContentsMargins(0, 0, 0, 0);
+    stripRow->setSpacing(8);
+
+    QPointer<AppModel> guarded(&model_);
+    connect(close_, &QAbstractButton::clicked, this, [guarded] {
+        if (guarded) guarded->closeImageViewer();
+    });
+    connect(previous_, &QAbstractButton::clicked, this, [this] {
+        if (viewing_)
+            if (const auto target = imageViewerStep(*viewing_, -1)) model_.goToImage(*target);
+    });
+    connect(next_, &QAbstractButton::clicked, this, [this] {
+        if (viewing_)
+            if (const auto target = imageViewerStep(*viewing_, +1)) model_.goToImage(*target);
+    });
+    connect(preview_, &QAbstractButton::clicked, this, [this] {
+        if (!viewing_ || viewing_->images.empty()) return;
+        spawn(model_.executor(),
+              openTaskImageWithDesktop(QPointer<AppModel>(&model_), viewing_->taskId, face_.shown, previewRoot_));
+    });
+    connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
+        if (property == AppProperty::imageViewing && !leaving_) refresh();
+    });
+    refresh();
+}
+
+std::string TaskImageViewer::scope() const
+{
+    const auto store = model_.store();
+    return store ? TaskImageCache::scopeOf(*store) : std::string();
+}
+
+void TaskImageViewer::refresh()
+{
+    viewing_ = model_.imageViewing();
+    if (!viewing_) return;
+    face_ = imageViewerFace(*viewing_);
+    title_->setText(qt(face_.shown.filename));
+    QString detail = qt(face_.identifier);
+    if (face_.position) detail += QStringLiteral("  ·  ") + qt(*face_.position);
+    detail_->setText(detail);
+    previous_->setVisible(face_.previous.has_value());
+    next_->setVisible(face_.next.has_value());
+    const auto applyStep = [](QAbstractButton* button, const std::optional<ImageViewerStepButton>& step) {
+        if (!step) return;
+        button->setEnabled(step->enabled);
+        static_cast<ViewerCircleButton*>(button)->opacity = step->opacity;
+        button->setToolTip(qt(step->help));
+        button->setAccessibleName(qt(step->help));
+        button->update();
+    };
+    applyStep(previous_, face_.previous);
+    applyStep(next_, face_.next);
+    setAccessibleName(qt(face_.spoken));
+    rebuildStrip();
+    if (shownId_ != face_.shown.id) {
+        shownId_ = face_.shown.id;
+        startLoad();
+    }
+    layoutParts();
+    update();
+}
+
+void TaskImageViewer::rebuildStrip()
+{
+    std::vector<std::int64_t> ids;
+    for (const auto& thumb : face_.strip) ids.push_back(thumb.image.id);
+    if (ids != stripIds_) {
+        for (auto* old : thumbnails_) old->deleteLater();
+        thumbnails_.clear();
+        stripIds_ = ids;
+        for (const auto& thumb : face_.strip) {
+            auto* button = new ViewerThumbnail(model_, viewing_->taskId, thumb.image, strip_);
+            const auto index = thumb.index;
+            connect(button, &QAbstractButton::clicked, this, [this, index] { model_.goToImage(index); });
+            strip_->layout()->addWidget(button);
+            thumbnails_.push_back(button);
+        }
+    }
+    for (std::size_t i = 0; i < thumbnails_.size(); ++i) {
+        auto* button = static_cast<ViewerThumbnail*>(thumbnails_[i]);
+        button->setSelected(face_.strip[i].selected, face_.strip[i].opacity);
+        button->setAccessibleName(qt(face_.strip[i].spoken));
+    }
+    strip_->setVisible(!thumbnails_.empty());
+    strip_->adjustSize();
+}
+
+void TaskImageViewer::startLoad()
+{
+    if (!viewing_ || viewing_->images.empty()) return;
+    const auto imageId = face_.shown.id;
+    const auto here = scope();
+    if (auto full = TaskImageCache::cached(here, imageId, TaskImageCache::Size::full)) {
+        picture_ = std::move(full);
+        failed_ = false;
+        spinner_->hide();
+        update();
+        return;
+    }
+    // A smaller picture at once while the full one comes.
+    picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::tile);
+    if (!picture_) picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::card);
+    failed_ = false;
+    spinner_->setVisible(!picture_);
+    update();
+    if (loadingId_ == imageId) return;
+    loadingId_ = imageId;
+    spawn(model_.executor(),
+          load(QPointer<TaskImageViewer>(this), model_.store(), here, viewing_->taskId, imageId));
+}
+
+Task<void> TaskImageViewer::load(QPointer<TaskImageViewer> view, std::weak_ptr<WorkspaceStore> weakStore,
+                                 std::string scope, std::int64_t taskId, std::int64_t imageId)
+{
+    // On a failure what is shown stays; a failure mark only where nothing is.
+    TaskImageCache::Picture result = co_await TaskImageCache::load(std::move(weakStore), std::move(scope), taskId,
+                                                                   imageId, TaskImageCache::Size::full);
+    if (view) view->applyLoaded(imageId, std::move(result));
+}
+
+void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture)
+{
+    if (loadingId_ == imageId) loadingId_.reset();
+    // A result for an image already left is dropped (the cache keeps it).
+    const auto& viewing = model_.imageViewing();
+    if (!viewing || viewing->images.empty() ||
+        viewing->images[static_cast<std::size_t>(shownImageIndex(*viewing))].id != imageId)
+        return;
+    if (picture) {
+        picture_ = std::move(picture);
+        failed_ = false;
+    } else if (!picture_) {
+        failed_ = true;
+    }
+    spinner_->setVisible(!picture_ && !failed_);
+    update();
+}
+
+QRectF TaskImageViewer::pictureBox() const
+{
+    const int top = viewerHeaderTop + viewerHeaderHeight + viewerHeaderGap;
+    const int stripSpace = thumbnails_.empty() ? 0 : viewerStripGap + viewerThumbHeight;
+    const int bottom = height() - viewerBottom - stripSpace;
+    return QRectF(viewerAreaInsetX, top + viewerAreaInsetY, std::max(0, width() - 2 * viewerAreaInsetX),
+                  std::max(0, bottom - top - 2 * viewerAreaInsetY));
+}
+
+void TaskImageViewer::layoutParts()
+{
+    header_->setGeometry(24, viewerHeaderTop, std::max(0, width() - 48), viewerHeaderHeight);
+    title_->setText(QFontMetrics(title_->font())
+                        .elidedText(qt(face_.shown.filename), Qt::ElideMiddle,
+                                    std::max(40, header_->width() - 16 - preview_->width() - close_->width() - 24)));
+    const QRectF box = pictureBox();
+    const int middle = static_cast<int>(box.center().y());
+    previous_->move(20, middle - previous_->height() / 2);
+    next_->move(width() - 20 - next_->width(), middle - next_->height() / 2);
+    const QSize spin = spinner_->sizeHint();
+    spinner_->setGeometry(static_cast<int>(box.center().x()) - spin.width() / 2, middle - spin.height() / 2,
+                          spin.width(), spin.height());
+    const QSize stripSize = strip_->sizeHint();
+    strip_->setGeometry((width() - stripSize.width()) / 2, static_cast<int>(box.bottom()) + viewerAreaInsetY + viewerStripGap,
+                        stripSize.width(), viewerThumbHeight);
+}
+
+void TaskImageViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void TaskImageViewer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QRectF TaskImageViewer::pictureTarget() const
+{
+    const QRectF box = pictureBox();
+    if (!picture_ || picture_->isNull() || box.isEmpty()) return {};
+    const QSizeF fitted = QSizeF(picture_->size()).scaled(box.size(), Qt::KeepAspectRatio);
+    return {box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
+            fitted.height()};
+}
+
+void TaskImageViewer::appear()
+{
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0);
+    setGraphicsEffect(fade);
+    QPointer<TaskImageViewer> self(this);
+    animate(this, motion(Animation::standard(), reducesMotion()), 0, 0, 1, [self, fade](double level) {
+        if (!self || self->leaving_) return;
+        fade->setOpacity(level);
+        if (level >= 1) self->setGraphicsEffect(nullptr);
+    });
+}
+
+void TaskImageViewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), QColor(0, 0, 0, 224));
+    const QRectF box = pictureBox();
+    const QRectF target = pictureTarget();
+    if (!target.isEmpty()) {
+        // A soft shadow 8 points down, spread over 24.
+        painter.setPen(Qt::NoPen);
+        for (int ring = 12; ring >= 1; --ring) {
+            const double spread = ring * 2.0;
+            painter.setBrush(QColor(0, 0, 0, static_cast<int>(102.0 / 12.0 * (1.0 - ring / 13.0))));
+            painter.drawRoundedRect(target.translated(0, 8).adjusted(-spread, -spread, spread, spread), 6 + spread,
+                                    6 + spread);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(target, 6, 6);
+        painter.save();
+        painter.setClipPath(shape);
+        painter.drawImage(target, *picture_);
+        painter.restore();
+    } else if (failed_) {
+        const QColor ink(255, 255, 255, 179);
+        const QFont font = systemFont(13);
+        const QString text = viewerText(Copy::Images::couldNotLoad);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+        const double total = 16 + 8 + textWidth;
+        const double left = box.center().x() - total / 2;
+        drawSymbol(painter, "photo", QRectF(left, box.center().y() - 8, 16, 16), ink);
+        painter.setPen(ink);
+        painter.setFont(font);
+        painter.drawText(QRectF(left + 24, box.center().y() - 10, textWidth + 2, 20), Qt::AlignVCenter | Qt::AlignLeft,
+                         text);
+    }
+}
+
+void TaskImageViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (!viewing_) return QWidget::keyPressEvent(event);
+    ImageViewerKey key = ImageViewerKey::other;
+    if (event->key() == Qt::Key_Left) key = ImageViewerKey::left;
+    if (event->key() == Qt::Key_Right) key = ImageViewerKey::right;
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) key = ImageViewerKey::escape;
+    const auto action = imageViewerKeyAction(*viewing_, key);
+    if (!action.consumed) return QWidget::keyPressEvent(event);
+    event->accept();
+    if (action.closes) model_.closeImageViewer();
+    if (action.goTo) model_.goToImage(*action.goTo);
+}
+
+void TaskImageViewer::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the backdrop (not on the picture) closes.
+    event->accept();
+    if (event->button() != Qt::LeftButton || pictureTarget().contains(event->position())) return;
+    model_.closeImageViewer();
+}
+
+void TaskImageViewer::dismiss()
+{
+    if (leaving_) return;
+    leaving_ = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* fade = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade);
+    QPointer<TaskImageViewer> self(this);
+    animate(this, motion(Animation::standard(), reducesMotion()), 0, 1, 0, [self, fade](double level) {
+        if (!self) return;
+        fade->setOpacity(level);
+        if (level <= 0) {
+            self->hide();
+            self->deleteLater();
+        }
+    });
+}
+
+} // namespace kestrove::app

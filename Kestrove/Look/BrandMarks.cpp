@@ -1,0 +1,406 @@
+#include "Kestrove/Look/BrandMarks.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "Platform/Text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrove::app {
+namespace {
+
+const QColor bulletYellow(0xF2, 0xC4, 0x3A);
+const QColor bulletInk(0x11, 0x11, 0x11);
+
+int wholePoints(double points)
+{
+    return std::max(1, static_cast<int>(std::ceil(points)));
+}
+
+void setTextColor(QLabel& label, const QColor& color)
+{
+    auto palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setTextColor(*label, color);
+    return label;
+}
+
+// The 1-point hairline under a sign label, in a palette colour.
+class SignHairline final : public QWidget {
+public:
+    SignHairline(ThemedColor colour, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), resolve(colour_, *this));
+    }
+
+private:
+    ThemedColor colour_;
+};
+
+// A 3-point rule; with a progress, an ink fill over the track from the leading edge.
+class SignRule final : public QWidget {
+public:
+    SignRule(std::optional<double> progress, QWidget* parent) : QWidget(parent), progress_(progress)
+    {
+        setFixedHeight(3);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setProgress(std::optional<double> progress)
+    {
+        if (progress == progress_) return;
+        progress_ = progress;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const auto ink = resolve(Tokens::Palette::text1, *this);
+        if (!progress_) {
+            painter.fillRect(rect(), ink);
+            return;
+        }
+        painter.fillRect(rect(), resolve(Tokens::Palette::line, *this));
+        auto filled = QRectF(rect());
+        filled.setWidth(filled.width() * ruleFill(*progress_));
+        painter.fillRect(filled, ink);
+    }
+
+private:
+    std::optional<double> progress_;
+};
+
+} // namespace
+
+QPainterPath kGlyph(const QRectF& frame)
+{
+    const double side = std::min(frame.width(), frame.height());
+    const double unit = side / 100.0;
+    const QPointF origin(frame.center().x() - side / 2, frame.center().y() - side / 2);
+    // A stem 11 units wide and two arms meeting beside it, in grid units.
+    static constexpr double outline[][2] = {{26, 24.5}, {37, 24.5}, {37, 46},   {58.5, 24.5}, {74, 24.5}, {47.5, 50},
+                                            {74, 75.5}, {58.5, 75.5}, {37, 54}, {37, 75.5},   {26, 75.5}};
+    QPainterPath path;
+    for (std::size_t i = 0; i < std::size(outline); ++i) {
+        const QPointF point = origin + QPointF(outline[i][0] * unit, outline[i][1] * unit);
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+double ruleFill(double progress)
+{
+    return std::clamp(progress, 0.0, 1.0);
+}
+
+double lineBulletLetterSize(std::string_view letter, double diameter)
+{
+    return diameter * (platform::characterCount(letter) >= 2 ? 0.46 : 0.58);
+}
+
+SignTitleStyle signTitleStyle(double size)
+{
+    return size >= 26 ? SignTitleStyle::largeTitle : SignTitleStyle::title;
+}
+
+KBullet::KBullet(double size, std::optional<QColor> monochrome, QWidget* parent)
+    : QWidget(parent), size_(size), monochrome_(monochrome)
+{
+    setFixedSize(sizeHint());
+}
+
+QSize KBullet::sizeHint() const
+{
+    return {wholePoints(size_), wholePoints(size_)};
+}
+
+void KBullet::setDiameter(double size)
+{
+    size_ = size;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void KBullet::setPainted(bool painted)
+{
+    painted_ = painted;
+    update();
+}
+
+void paintKBullet(QPainter& painter, const QRectF& frame, const std::optional<QColor>& monochrome)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath disc;
+    disc.addEllipse(frame);
+    if (monochrome) {
+        painter.fillPath(disc.subtracted(kGlyph(frame)), *monochrome);
+    } else {
+        painter.fillPath(disc, bulletYellow);
+        painter.fillPath(kGlyph(frame), bulletInk);
+    }
+    painter.restore();
+}
+
+void KBullet::setOpacity(double opacity)
+{
+    if (opacity_ == opacity) return;
+    opacity_ = opacity;
+    update();
+}
+
+void KBullet::paintEvent(QPaintEvent*)
+{
+    if (!painted_ || opacity_ <= 0) return;
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    paintKBullet(painter, QRectF(0, 0, size_, size_), monochrome_);
+}
+
+RouteDot::RouteDot(RouteColour route, double size, QWidget* parent) : QWidget(parent), route_(route), size_(size)
+{
+    setFixedSize(sizeHint());
+}
+
+void RouteDot::setRoute(RouteColour route)
+{
+    if (route == route_) return;
+    route_ = route;
+    update();
+}
+
+QSize RouteDot::sizeHint() const
+{
+    return {wholePoints(size_), wholePoints(size_)};
+}
+
+void RouteDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(Tokens::Route::color(route_)));
+    painter.drawEllipse(QRectF(0, 0, size_, size_));
+}
+
+LineBullet::LineBullet(std::string letter, RouteColour route, double size, QWidget* parent)
+    : QWidget(parent), letter_(std::move(letter)), route_(route), size_(size)
+{
+    setFixedSize(sizeHint());
+    setAccessibleName(QStringLiteral("Deliverable ") + qt(letter_));
+}
+
+void LineBullet::setLetter(std::string letter)
+{
+    if (letter == letter_) return;
+    letter_ = std::move(letter);
+    setAccessibleName(QStringLiteral("Deliverable ") + qt(letter_));
+    update();
+}
+
+QSize LineBullet::sizeHint() const
+{
+    return {wholePoints(size_), wholePoints(size_)};
+}
+
+void paintLineBullet(QPainter& painter, const QRectF& frame, const std::string& letter, RouteColour route)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(Tokens::Route::color(route)));
+    painter.drawEllipse(frame);
+    painter.setFont(brandFont(BrandFace::bold, lineBulletLetterSize(letter, frame.width())));
+    painter.setPen(toQColor(Tokens::Route::ink(route)));
+    painter.drawText(frame, Qt::AlignCenter, qt(letter));
+    painter.restore();
+}
+
+void LineBullet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintLineBullet(painter, QRectF(0, 0, size_, size_), letter_, route_);
+}
+
+Wordmark::Wordmark(double size, ThemedColor color, bool endorsed, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(static_cast<int>(std::lround(size * 0.06)));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(static_cast<int>(std::lround(size * 0.13)));
+    auto* name = new ThemedLabel(QStringLiteral("Kestrove"), color, this);
+    name->setObjectName(QStringLiteral("wordmarkName"));
+    name->setFont(spacedBrandFont(BrandFace::bold, size, size * -0.03));
+    row->addWidget(name);
+    // The bullet sits a little above the name's centre: room below it lifts it in the centred row.
+    auto* lifted = new QWidget(this);
+    auto* lift = new QVBoxLayout(lifted);
+    lift->setContentsMargins(0, 0, 0, static_cast<int>(std::lround(size * 0.02 * 2)));
+    auto* bullet = new KBullet(size * 0.85, std::nullopt, lifted);
+    bullet->setObjectName(QStringLiteral("brandBullet"));
+    lift->addWidget(bullet);
+    row->addWidget(lifted, 0, Qt::AlignVCenter);
+    row->addStretch();
+    column->addLayout(row);
+    if (endorsed) {
+        auto muted = color;
+        muted.dark.alpha *= 0.72;
+        muted.light.alpha *= 0.72;
+        auto* maker = new ThemedLabel(QStringLiteral("by Tovra"), muted, this);
+        maker->setFont(brandFont(BrandFace::roman, size * 0.38));
+        column->addWidget(maker);
+    }
+    setAccessibleName(endorsed ? QStringLiteral("Kestrove by Tovra") : QStringLiteral("Kestrove"));
+}
+
+SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(textLabel(qt(text).toUpper(), spacedBrandFont(BrandFace::medium, size, size * 0.22), color, this));
+    if (rule) {
+        auto* hairline = new QWidget(this);
+        hairline->setFixedHeight(1);
+        hairline->setAutoFillBackground(true);
+        auto faded = color;
+        faded.setAlphaF(color.alphaF() * 0.5);
+        auto palette = hairline->palette();
+        palette.setColor(QPalette::Window, faded);
+        hairline->setPalette(palette);
+        column->addWidget(hairline);
+    }
+}
+
+SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* label = new ThemedLabel(qt(text).toUpper(), color, this);
+    label->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
+    column->addWidget(label);
+    if (rule) {
+        ThemedColor faded = color;
+        faded.dark.alpha *= 0.5;
+        faded.light.alpha *= 0.5;
+        column->addWidget(new SignHairline(faded, this));
+    }
+}
+
+SignNote::SignNote(const std::string& text, QWidget* parent) : QLabel(qt(text).toUpper(), parent)
+{
+    setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("JetBrains Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    setFont(font);
+    setWordWrap(false);
+    // Inside a button a label would take the button's text role, not the colour set here.
+    setForegroundRole(QPalette::WindowText);
+    setTextColor(*this, resolve(Tokens::Palette::text3, *this));
+}
+
+void SignNote::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::ApplicationPaletteChange)
+        setTextColor(*this, resolve(Tokens::Palette::text3, *this));
+}
+
+void SignNote::showEvent(QShowEvent* event)
+{
+    setTextColor(*this, resolve(Tokens::Palette::text3, *this));
+    QLabel::showEvent(event);
+}
+
+KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
+    : QWidget(parent), content_(std::move(content))
+{
+    const auto ink = resolve(Tokens::Palette::text1, *this);
+    const auto grey = resolve(Tokens::Palette::text2, *this);
+    const double s = content_.size;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* labelRow = new QHBoxLayout;
+    labelRow->addWidget(new SignLabel(content_.label, false, grey, 11, this), 0, Qt::AlignBaseline);
+    labelRow->addStretch(1);
+    labelRow->addSpacing(16);
+    if (note != nullptr) labelRow->addWidget(note, 0, Qt::AlignBaseline);
+    column->addLayout(labelRow);
+    column->addSpacing(12);
+    rule_ = new SignRule(content_.ruleProgress, this);
+    column->addWidget(rule_);
+
+    const auto titleFont = spacedBrandFont(BrandFace::bold, s, s * -0.035);
+    const auto statementColor = content_.statementColor.value_or(grey);
+    auto* title = textLabel(qt(content_.title), titleFont, ink, this);
+    title->setWordWrap(true);
+    title->setAccessibleName(qt(content_.title + " " + content_.statement));
+    if (content_.sublined) {
+        column->addSpacing(28);
+        column->addWidget(title);
+        column->addSpacing(16);
+        auto* statement = textLabel(qt(content_.statement), spacedBrandFont(BrandFace::roman, 20, -0.2), grey, this);
+        statement->setWordWrap(true);
+        column->addWidget(statement);
+    } else if (content_.stacked) {
+        column->addSpacing(18);
+        column->addWidget(title);
+        auto* statement = textLabel(qt(content_.statement), titleFont, statementColor, this);
+        statement->setWordWrap(true);
+        // The two lines sit closer than their natural height.
+        statement->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
+        column->addWidget(statement);
+    } else {
+        column->addSpacing(14);
+        title->setTextFormat(Qt::RichText);
+        title->setText(qt(content_.title).toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;<span style=\"color:%1\">%2</span>")
+                                                                .arg(statementColor.name(QColor::HexArgb),
+                                                                     qt(content_.statement).toHtmlEscaped()));
+        column->addWidget(title);
+    }
+}
+
+void KestroveSign::setRuleProgress(std::optional<double> progress)
+{
+    content_.ruleProgress = progress;
+    static_cast<SignRule*>(rule_)->setProgress(progress);
+}
+
+} // namespace kestrove::app

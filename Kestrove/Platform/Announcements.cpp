@@ -1,0 +1,50 @@
+#include "Kestrove/Platform/Announcements.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+#include <utility>
+
+namespace kestrove::app {
+
+namespace {
+
+const char* const liveLabelName = "kestroveAnnouncements";
+
+void announceThroughLiveLabel(QWidget* context, const QString& text)
+{
+    QWidget* window = context->window();
+    auto* label = window->findChild<QLabel*>(QLatin1String(liveLabelName), Qt::FindDirectChildrenOnly);
+    if (!label) {
+        // Shown but of no size: screen readers see it, the eye and the mouse do not.
+        label = new QLabel(window);
+        label->setTextFormat(Qt::PlainText);
+        label->setObjectName(QLatin1String(liveLabelName));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setGeometry(0, 0, 0, 0);
+        label->show();
+    }
+    label->setAccessibleName(text);
+    QAccessibleEvent alert(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+Announcer& currentAnnouncer()
+{
+    static Announcer announcer = announceThroughLiveLabel;
+    return announcer;
+}
+
+} // namespace
+
+void announce(QWidget* context, const QString& text)
+{
+    if (!context || text.isEmpty()) return;
+    currentAnnouncer()(context, text);
+}
+
+ScopedAnnouncer::ScopedAnnouncer(Announcer announcer) : previous_(std::exchange(currentAnnouncer(), std::move(announcer))) {}
+
+ScopedAnnouncer::~ScopedAnnouncer() { currentAnnouncer() = std::move(previous_); }
+
+} // namespace kestrove::app

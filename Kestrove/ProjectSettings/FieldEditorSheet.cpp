@@ -1,0 +1,370 @@
+#include "Kestrove/ProjectSettings/FieldEditorSheet.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/Views/SettingsBlocks.h"
+#include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/ProjectSettings/SettingsCardRows.h"
+#include "Kestrove/Look/AppFonts.h"
+#include "KestroveKit/Copy/CopyFields.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr std::array<TaskFieldKind, 4> fieldEditorKinds{TaskFieldKind::text, TaskFieldKind::number,
+                                                        TaskFieldKind::date, TaskFieldKind::select};
+
+ThemedLabel* fieldEditorText(const std::string& text, ThemedColor colour, double size, QFont::Weight weight,
+                             QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(size, weight));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::string fieldEditorCaption(TaskFieldKind kind)
+{
+    return std::string(Copy::Fields::kindDescription(kind)) + " " + std::string(Copy::Fields::kindIsFixed);
+}
+
+} // namespace
+
+FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<TaskField> existing, QWidget* parent)
+    : QDialog(parent ? parent : &sheet), sheet_(&sheet)
+{
+    setObjectName(QStringLiteral("fieldEditorSheet"));
+    input_.existing = std::move(existing);
+    if (input_.existing) {
+        // The store's copy of the field where it has one.
+        if (const ProjectDetail* detail = sheet.detail())
+            if (auto stored = detail->field(input_.existing->id)) input_.existing = std::move(stored);
+        input_.name = input_.existing->name;
+        input_.kind = input_.existing->kind;
+        input_.options = TaskFieldOptionsDraft::make(input_.existing->options);
+    } else {
+        input_.options = TaskFieldOptionsDraft::make({});
+    }
+    const auto face = fieldEditorFace(input_);
+
+    setFixedWidth(460);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+
+    auto* header = new QWidget(this);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(6);
+    auto* title = new ThemedLabel(qt(face.title), P::text1, header);
+    title->setFont(brandFont("HaasGrotTextTrial-75Bold", 20));
+    headerColumn->addWidget(title);
+    headerColumn->addWidget(fieldEditorText(face.note, P::text2, 12, QFont::Normal, header));
+    column->addWidget(header);
+
+    if (face.nameAndKind) {
+        KestroveTextField::Options options;
+        options.title = qt(Copy::Fields::name);
+        options.prompt = qt(Copy::Fields::namePlaceholder);
+        options.autofocus = true;
+        options.onSubmit = [this] { save(); };
+        name_ = new KestroveTextField(std::move(options), this);
+        name_->setObjectName(QStringLiteral("fieldEditorName"));
+        connect(name_, &KestroveTextField::textEdited, this, [this](const QString& text) {
+            std::string typed = text.toStdString();
+            if (platform::characterCount(typed) > TaskField::maxNameLength) {
+                typed = platform::prefixCharacters(typed, TaskField::maxNameLength);
+                name_->setText(qt(typed));
+            }
+            input_.name = typed;
+            refresh();
+        });
+        column->addWidget(name_);
+
+        auto* kindBlock = new QWidget(this);
+        auto* kindColumn = new QVBoxLayout(kindBlock);
+        kindColumn->setContentsMargins(0, 0, 0, 0);
+        kindColumn->setSpacing(6);
+        kindColumn->addWidget(fieldEditorText(std::string(Copy::Fields::kind), P::text2, 11, QFont::Medium, kindBlock));
+        std::vector<QString> names;
+        for (const auto kind : fieldEditorKinds) names.push_back(qt(Copy::Fields::kindName(kind)));
+        kind_ = new SegmentedControl(qt(Copy::Fields::kind), std::move(names), 0,
+                                     [this](int index) { chooseKind(fieldEditorKinds.at(static_cast<std::size_t>(index))); },
+                                     kindBlock);
+        kind_->setObjectName(QStringLiteral("fieldEditorKind"));
+        kindColumn->addWidget(kind_, 0, Qt::AlignLeft);
+        kindCaption_ = fieldEditorText(fieldEditorCaption(input_.kind), P::text3, 11.5, QFont::Normal, kindBlock);
+        kindColumn->addWidget(kindCaption_);
+        column->addWidget(kindBlock);
+    }
+
+    optionsSection_ = new QWidget(this);
+    auto* optionsColumn = new QVBoxLayout(optionsSection_);
+    optionsColumn->setContentsMargins(0, 0, 0, 0);
+    optionsColumn->setSpacing(8);
+    optionsColumn->addWidget(
+        fieldEditorText(std::string(Copy::Fields::options), P::text2, 11, QFont::Medium, optionsSection_));
+    auto* holder = new QWidget(optionsSection_);
+    optionHolder_ = new QVBoxLayout(holder);
+    optionHolder_->setContentsMargins(0, 0, 0, 0);
+    optionsColumn->addWidget(holder);
+    auto* footer = new QWidget(optionsSection_);
+    auto* footerLine = new QHBoxLayout(footer);
+    footerLine->setContentsMargins(0, 0, 0, 0);
+    footerLine->setSpacing(8);
+    addOption_ = settingsAddButton(std::string(Copy::Fields::addOption), footer);
+    addOption_->setObjectName(QStringLiteral("addOption"));
+    connect(addOption_, &QAbstractButton::clicked, this, [this] { addOption(); });
+    footerLine->addWidget(addOption_, 0, Qt::AlignLeft | Qt::AlignTop);
+    problem_ = fieldEditorText({}, P::text3, 11.5, QFont::Normal, footer);
+    problem_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footerLine->addWidget(problem_, 1, Qt::AlignVCenter);
+    optionsColumn->addWidget(footer);
+    losing_ = fieldEditorText({}, P::attention, 12, QFont::Normal, optionsSection_);
+    losing_->setObjectName(QStringLiteral("losingValue"));
+    optionsColumn->addWidget(losing_);
+    column->addWidget(optionsSection_);
+
+    auto* buttons = new QWidget(this);
+    auto* buttonLine = new QHBoxLayout(buttons);
+    buttonLine->setContentsMargins(0, 0, 0, 0);
+    buttonLine->setSpacing(8);
+    buttonLine->addStretch(1);
+    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::regular}, buttons);
+    cancel->setText(QStringLiteral("Cancel"));
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    buttonLine->addWidget(cancel);
+    primary_ = new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, buttons);
+    primary_->setObjectName(QStringLiteral("fieldEditorSave"));
+    primary_->setText(qt(face.primary));
+    primary_->setDefault(true);
+    connect(primary_, &QAbstractButton::clicked, this, [this] { save(); });
+    buttonLine->addWidget(primary_);
+    column->addWidget(buttons);
+    column->addStretch(1);
+
+    rebuildOptions();
+}
+
+bool FieldEditorSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QVariant id = watched->property("optionId");
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && id.isValid()) {
+            submitOption(id.toLongLong());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FieldEditorSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(P::surface, *this));
+}
+
+void FieldEditorSheet::rebuildOptions()
+{
+    // Out of the layout at once: the old box would count until it is deleted.
+    if (optionBox_) {
+        optionBox_->hide();
+        optionBox_->deleteLater();
+    }
+    optionFields_.clear();
+    wasTexts_.clear();
+    optionBox_ = settingsBox(optionHolder_->parentWidget());
+    optionBox_->setSeparators(0, true);
+    const auto& rows = input_.options.options;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& option = rows[i];
+        const std::int64_t id = option.id;
+        auto* row = new QWidget(optionBox_);
+        row->setFixedHeight(34);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 0, 8, 0);
+        line->setSpacing(8);
+        auto* field = cardLineEdit(13, false, row);
+        field->setObjectName(QStringLiteral("optionField"));
+        field->setPlaceholderText(qt(Copy::Fields::option));
+        field->setAccessibleName(QStringLiteral("Option %1").arg(i + 1));
+        field->setText(qt(option.name));
+        connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) { renameOption(id, text); });
+        // Return moves on or adds an option; it never reaches the default button.
+        field->setProperty("optionId", QVariant::fromValue<qlonglong>(id));
+        field->installEventFilter(this);
+        line->addWidget(field, 1);
+        auto* was = new ThemedLabel({}, P::text3, row);
+        was->setFont(systemFont(11));
+        line->addWidget(was);
+        const std::string more = "More for option " + std::to_string(i + 1);
+        auto* menuButton = cardRowMenuButton("More for this option", more, row);
+        setCardRowHovered(menuButton, true);
+        auto* menu = new QMenu(menuButton);
+        auto* up = menu->addAction(qt(Copy::Fields::moveUp));
+        up->setEnabled(i > 0);
+        auto* down = menu->addAction(qt(Copy::Fields::moveDown));
+        down->setEnabled(i + 1 < rows.size());
+        menu->addSeparator();
+        auto* remove = menu->addAction(qt(Copy::Fields::removeOption));
+        connect(up, &QAction::triggered, this, [this, id] { moveOption(id, -1); });
+        connect(down, &QAction::triggered, this, [this, id] { moveOption(id, 1); });
+        connect(remove, &QAction::triggered, this, [this, id] { removeOption(id); });
+        menuButton->setMenu(menu);
+        line->addWidget(menuButton);
+        optionFields_.push_back(field);
+        wasTexts_.push_back(was);
+        optionBox_->addRow(row);
+    }
+    optionHolder_->addWidget(optionBox_);
+    // Shown at once, so that a new option's field can take the focus.
+    optionBox_->setVisible(true);
+    refresh();
+}
+
+void FieldEditorSheet::refresh()
+{
+    const auto face = fieldEditorFace(input_);
+    optionsSection_->setVisible(face.optionsSection);
+    addOption_->setEnabled(face.addOption);
+    problem_->setVisible(face.problem.has_value());
+    problem_->setText(qt(face.problem.value_or(std::string())));
+    problem_->setColour(face.problemWarns ? P::attention : P::text3);
+    losing_->setVisible(face.losing.has_value());
+    losing_->setText(qt(face.losing.value_or(std::string())));
+    primary_->setEnabled(face.canSave);
+    if (kindCaption_) kindCaption_->setText(qt(fieldEditorCaption(input_.kind)));
+    const auto& rows = input_.options.options;
+    for (std::size_t i = 0; i < rows.size() && i < wasTexts_.size(); ++i) {
+        const auto& row = rows[i];
+        const std::string trimmed = platform::trimmed(row.name, platform::WhiteSpace::unicode);
+        const bool renamed = row.original && !trimmed.empty() && trimmed != *row.original;
+        wasTexts_[i]->setVisible(renamed);
+        if (renamed) wasTexts_[i]->setText(QStringLiteral("was ") + qt(*row.original));
+    }
+    // Exactly as tall as the wrapped texts need at the sheet's width.
+    layout()->activate();
+    setFixedHeight(layout()->sizeHint().height());
+}
+
+void FieldEditorSheet::chooseKind(TaskFieldKind kind)
+{
+    input_.kind = kind;
+    for (std::size_t i = 0; i < fieldEditorKinds.size(); ++i)
+        if (fieldEditorKinds[i] == kind && kind_) kind_->setSelected(static_cast<int>(i));
+    refresh();
+}
+
+void FieldEditorSheet::renameOption(std::int64_t rowId, const QString& text)
+{
+    input_.options.rename(rowId, text.toStdString());
+    for (std::size_t i = 0; i < input_.options.options.size(); ++i)
+        if (input_.options.options[i].id == rowId && optionFields_.at(i)->text().toStdString() != input_.options.options[i].name)
+            optionFields_.at(i)->setText(qt(input_.options.options[i].name));
+    refresh();
+}
+
+void FieldEditorSheet::addOption()
+{
+    if (input_.options.options.size() >= TaskField::maxOptions) return;
+    input_.options.add({});
+    rebuildOptions();
+    if (!optionFields_.empty()) optionFields_.back()->setFocus();
+}
+
+void FieldEditorSheet::submitOption(std::int64_t rowId)
+{
+    const auto& rows = input_.options.options;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].id != rowId) continue;
+        if (i + 1 < rows.size()) {
+            optionFields_.at(i + 1)->setFocus();
+        } else if (!platform::trimmed(rows[i].name, platform::WhiteSpace::horizontal).empty()) {
+            addOption();
+        }
+        return;
+    }
+}
+
+void FieldEditorSheet::moveOption(std::int64_t rowId, std::int64_t offset)
+{
+    input_.options.move(rowId, offset);
+    rebuildOptions();
+}
+
+void FieldEditorSheet::removeOption(std::int64_t rowId)
+{
+    input_.options.remove(rowId);
+    rebuildOptions();
+}
+
+void FieldEditorSheet::save()
+{
+    if (!sheet_) return;
+    const ProjectDetail* detail = sheet_->detail();
+    if (!detail) return;
+    auto plan = fieldEditorSave(input_, detail->sortedFields());
+    switch (plan.step) {
+    case FieldEditorSaveStep::nothing:
+        return;
+    case FieldEditorSaveStep::close:
+        accept();
+        return;
+    case FieldEditorSaveStep::duplicate:
+        sheet_->model().showToast(std::string(Copy::Fields::duplicateName), Tone::attention, "exclamationmark.circle");
+        return;
+    case FieldEditorSaveStep::create:
+    case FieldEditorSaveStep::update:
+        break;
+    }
+    const auto store = sheet_->model().store();
+    const std::int64_t projectId = sheet_->projectId();
+    std::function<Task<void>()> operation;
+    if (plan.step == FieldEditorSaveStep::create) {
+        operation = [store, projectId, name = plan.name, kind = input_.kind, options = plan.options]() -> Task<void> {
+            co_await store->createField(projectId, name, kind, options);
+        };
+    } else {
+        operation = [store, projectId, fieldId = input_.existing->id, changes = plan.changes]() -> Task<void> {
+            co_await store->updateField(projectId, fieldId, changes);
+        };
+    }
+    input_.saving = true;
+    refresh();
+    QPointer<FieldEditorSheet> self(this);
+    sendFromCard(*sheet_, std::move(operation), [self](bool ok) {
+        if (self) self->finishSave(ok);
+    });
+}
+
+void FieldEditorSheet::finishSave(bool ok)
+{
+    input_.saving = false;
+    refresh();
+    if (ok) accept();
+}
+
+} // namespace kestrove::app

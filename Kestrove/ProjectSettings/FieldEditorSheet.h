@@ -1,0 +1,75 @@
+#pragma once
+
+// The sheet in which a lead adds a custom field (name, kind and, for a select field, options) or
+// changes the options of a select field, renames kept so that Tasks keep their option.
+
+#include "Kestrove/ProjectSettings/FieldsCardModel.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace kestrove::app {
+
+class GroupedFormSection;
+class KestroveTextField;
+class ProjectSettingsSheet;
+class SegmentedControl;
+class StyledButton;
+class ThemedLabel;
+
+class FieldEditorSheet final : public QDialog {
+public:
+    // `existing`: the select field whose options are edited; none to add a field.
+    FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<TaskField> existing, QWidget* parent = nullptr);
+
+    void save();
+    void addOption();
+    void submitOption(std::int64_t rowId);
+    void chooseKind(TaskFieldKind kind);
+    void renameOption(std::int64_t rowId, const QString& text);
+    void moveOption(std::int64_t rowId, std::int64_t offset);
+    void removeOption(std::int64_t rowId);
+
+    const FieldEditorInput& input() const noexcept { return input_; }
+    FieldEditorFace face() const { return fieldEditorFace(input_); }
+    KestroveTextField* nameField() const noexcept { return name_; }
+    SegmentedControl* kindPicker() const noexcept { return kind_; }
+    QWidget* optionsSection() const noexcept { return optionsSection_; }
+    const std::vector<QLineEdit*>& optionFields() const noexcept { return optionFields_; }
+    StyledButton* addOptionButton() const noexcept { return addOption_; }
+    ThemedLabel* problemText() const noexcept { return problem_; }
+    ThemedLabel* losingText() const noexcept { return losing_; }
+    StyledButton* primaryButton() const noexcept { return primary_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildOptions();
+    void finishSave(bool ok);
+
+    QPointer<ProjectSettingsSheet> sheet_;
+    FieldEditorInput input_;
+    KestroveTextField* name_ = nullptr;
+    SegmentedControl* kind_ = nullptr;
+    ThemedLabel* kindCaption_ = nullptr;
+    QWidget* optionsSection_ = nullptr;
+    GroupedFormSection* optionBox_ = nullptr;
+    QVBoxLayout* optionHolder_ = nullptr;
+    std::vector<QLineEdit*> optionFields_;
+    std::vector<ThemedLabel*> wasTexts_;
+    StyledButton* addOption_ = nullptr;
+    ThemedLabel* problem_ = nullptr;
+    ThemedLabel* losing_ = nullptr;
+    StyledButton* primary_ = nullptr;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,284 @@
+#include "Kestrove/ProjectSettings/FieldsCard.h"
+
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/Views/SettingsBlocks.h"
+#include "Kestrove/ProjectSettings/FieldEditorSheet.h"
+#include "Kestrove/ProjectSettings/FieldsCardModel.h"
+#include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/ProjectSettings/LabelsCardModel.h"
+#include "Kestrove/ProjectSettings/SettingsCardRows.h"
+#include "KestroveKit/Copy/CopyFields.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+// A field's name from the row's field: checked against the other fields, then sent.
+Task<bool> commitFieldName(QPointer<FieldsCard> card, std::int64_t fieldId, std::string typed)
+{
+    if (!card) co_return false;
+    const auto& fields = card->fields();
+    const auto found = std::find_if(fields.begin(), fields.end(), [fieldId](const TaskField& f) { return f.id == fieldId; });
+    if (found == fields.end()) co_return false;
+    const TaskField stored = *found;
+    const auto commit = nameCommit(typed, stored.name, TaskField::nameIsFree(typed, stored.id, fields));
+    if (commit.step == NameCommitStep::nothing) co_return true;
+    if (commit.step == NameCommitStep::restore) co_return false;
+    if (commit.step == NameCommitStep::duplicate) {
+        card->sheet().model().showToast(std::string(Copy::Fields::duplicateName), Tone::attention,
+                                        "exclamationmark.circle");
+        co_return false;
+    }
+    TaskFieldChanges changes;
+    changes.name = commit.trimmed;
+    const auto store = card->sheet().model().store();
+    const std::int64_t projectId = card->sheet().projectId();
+    std::function<Task<void>()> update = [store, projectId, fieldId, changes]() -> Task<void> {
+        co_await store->updateField(projectId, fieldId, changes);
+    };
+    co_return co_await card->sheet().perform(std::nullopt, std::move(update));
+}
+
+} // namespace
+
+FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::size_t fieldCount,
+                   std::optional<std::int64_t> count, bool canEdit, QWidget* parent)
+    : QWidget(parent), card_(card), field_(std::move(field))
+{
+    setObjectName(QStringLiteral("fieldRow"));
+    setMinimumHeight(38);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(8, 6, 10, 6);
+    line->setSpacing(10);
+
+    const QString description = qt(Copy::Fields::kindDescription(field_.kind));
+    // The number symbol is the number sign itself, which the icon theme lacks.
+    QWidget* symbol = nullptr;
+    if (field_.kind == TaskFieldKind::number) {
+        auto* sign = new ThemedLabel(QStringLiteral("#"), P::text3, this);
+        sign->setFont(systemFont(12, QFont::Medium));
+        sign->setAlignment(Qt::AlignCenter);
+        symbol = sign;
+    } else {
+        symbol = new SymbolView(std::string(fieldKindSymbol(field_.kind)), 11, P::text3, this);
+    }
+    symbol->setFixedWidth(18);
+    symbol->setToolTip(description);
+    symbol->setAccessibleName(qt(Copy::Fields::kindName(field_.kind)));
+    line->addWidget(symbol, 0, Qt::AlignVCenter);
+
+    auto* names = new QWidget(this);
+    auto* column = new QVBoxLayout(names);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    if (canEdit) {
+        nameField_ = new InlineValueField(
+            field_.name, std::string(Copy::Fields::name), TaskField::maxNameLength, "Name of " + field_.name + " field",
+            [held = QPointer<FieldsCard>(&card_), id = field_.id](std::string text) {
+                return commitFieldName(held, id, std::move(text));
+            },
+            card_.sheet().model().executor(), names);
+        nameField_->setObjectName(QStringLiteral("fieldName"));
+        // A blank or taken name, or a refused one, shows the field's name again at once.
+        nameField_->setRefusalRestores(true);
+        column->addWidget(nameField_);
+    } else {
+        auto* name = new ThemedLabel(qt(field_.name), P::text1, names);
+        name->setObjectName(QStringLiteral("fieldName"));
+        name->setFont(systemFont(13, QFont::Medium));
+        column->addWidget(name);
+    }
+    if (field_.kind == TaskFieldKind::select) {
+        std::string joined;
+        for (const auto& option : field_.options) joined += (joined.empty() ? "" : ", ") + option;
+        auto* options = new ThemedLabel(qt(joined), P::text3, names);
+        options->setFont(systemFont(11));
+        options->setElided(true);
+        options->setToolTip(qt(joined));
+        // In line with the text of the name field, which sits inside its own padding.
+        if (nameField_) options->setContentsMargins(8, 0, 0, 0);
+        column->addWidget(options);
+    }
+    line->addWidget(names, 1, Qt::AlignVCenter);
+    line->addSpacing(4);
+
+    auto* summary = new ThemedLabel(qt(Copy::Fields::kindSummary(field_)), P::text3, this);
+    summary->setFont(systemFont(11.5));
+    summary->setToolTip(description);
+    line->addWidget(summary, 0, Qt::AlignVCenter);
+    if (count) {
+        count_ = new ThemedLabel(QString::number(*count), P::text3, this);
+        count_->setObjectName(QStringLiteral("fieldCount"));
+        count_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+        count_->setMinimumWidth(18);
+        count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count_->setToolTip(qt(Copy::Fields::tasksWithValue(*count)));
+        count_->setAccessibleName(count_->toolTip());
+        line->addWidget(count_, 0, Qt::AlignVCenter);
+    }
+    if (canEdit) {
+        const auto face = fieldRowMenuFace(field_, index, fieldCount);
+        const std::string more = "More for " + field_.name;
+        menu_ = cardRowMenuButton(more, more, this);
+        menu_->setObjectName(QStringLiteral("fieldRowMenu"));
+        auto* menu = new QMenu(menu_);
+        if (face.editOptions) {
+            auto* options = menu->addAction(qt(Copy::Fields::editOptions));
+            connect(options, &QAction::triggered, this, [this] { card_.edit(field_); });
+            menu->addSeparator();
+        }
+        auto* up = menu->addAction(qt(Copy::Fields::moveUp));
+        up->setEnabled(face.moveUp);
+        auto* down = menu->addAction(qt(Copy::Fields::moveDown));
+        down->setEnabled(face.moveDown);
+        menu->addSeparator();
+        auto* remove = menu->addAction(qt(Copy::Fields::delete_));
+        const auto at = static_cast<std::int64_t>(index);
+        connect(up, &QAction::triggered, this, [this, at] {
+            TaskFieldChanges changes;
+            changes.position = at - 1;
+            card_.send(field_, std::move(changes));
+        });
+        connect(down, &QAction::triggered, this, [this, at] {
+            TaskFieldChanges changes;
+            changes.position = at + 1;
+            card_.send(field_, std::move(changes));
+        });
+        connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(field_); });
+        menu_->setMenu(menu);
+        line->addWidget(menu_, 0, Qt::AlignVCenter);
+    }
+}
+
+QMenu* FieldRow::rowMenu() const { return menu_ ? menu_->menu() : nullptr; }
+
+void FieldRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    setCardRowHovered(menu_, true);
+}
+
+void FieldRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setCardRowHovered(menu_, false);
+}
+
+FieldsCard::FieldsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
+{
+    setObjectName(QStringLiteral("fieldsCard"));
+    addButton_ = settingsAddButton(std::string(Copy::ProjectSettings::addField), this);
+    addButton_->setObjectName(QStringLiteral("addField"));
+    connect(addButton_, &QAbstractButton::clicked, this, [this] { edit(std::nullopt); });
+    holder_ = new QWidget(this);
+    auto* holderColumn = new QVBoxLayout(holder_);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(settingsGroup(std::string(Copy::ProjectSettings::fields), addButton_, holder_, {}, this));
+}
+
+void FieldsCard::setFields(const std::vector<TaskField>& fields,
+                           std::optional<std::map<std::int64_t, std::int64_t>> counts, bool canEdit)
+{
+    auto sorted = fields;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TaskField& a, const TaskField& b) {
+        return a.position != b.position ? a.position < b.position : a.id < b.id;
+    });
+    if (shown_ && sorted == fields_ && counts == counts_ && canEdit == canEdit_) return;
+    shown_ = true;
+    fields_ = std::move(sorted);
+    counts_ = std::move(counts);
+    canEdit_ = canEdit;
+    rebuild();
+}
+
+void FieldsCard::rebuild()
+{
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
+    rows_.clear();
+    if (fields_.empty()) {
+        box_ = settingsEmptyRow(std::string(Copy::ProjectSettings::noFields), holder_);
+    } else {
+        auto* box = settingsBox(holder_);
+        box->setSeparators(0, true);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            std::optional<std::int64_t> count;
+            if (counts_) {
+                const auto found = counts_->find(fields_[i].id);
+                count = found == counts_->end() ? 0 : found->second;
+            }
+            auto* row = new FieldRow(*this, fields_[i], i, fields_.size(), count, canEdit_, box);
+            rows_.push_back(row);
+            box->addRow(row);
+        }
+        box_ = box;
+    }
+    holder_->layout()->addWidget(box_);
+    const auto face = fieldsAddFace(canEdit_, fields_.size());
+    addButton_->setVisible(face.shown);
+    addButton_->setEnabled(face.enabled);
+    addButton_->setToolTip(qt(face.tooltip));
+}
+
+void FieldsCard::edit(std::optional<TaskField> field)
+{
+    sheet_.present(new FieldEditorSheet(sheet_, std::move(field)));
+}
+
+void FieldsCard::askToDelete(const TaskField& field)
+{
+    if (confirmation_) confirmation_->close();
+    std::optional<std::int64_t> count;
+    if (counts_) {
+        const auto found = counts_->find(field.id);
+        count = found == counts_->end() ? 0 : found->second;
+    }
+    auto* confirmation = showConfirmationSheet(&sheet_, Copy::Fields::deleteQuestion(field.name),
+                                               Copy::Fields::deleteDetail(count), SheetChoice{"Delete", true});
+    confirmation_ = confirmation;
+    connect(confirmation, &QDialog::finished, this, [this, field](int result) {
+        if (result == QDialog::Accepted) deleteField(field);
+    });
+}
+
+void FieldsCard::deleteField(const TaskField& field)
+{
+    const auto store = sheet_.model().store();
+    const std::int64_t projectId = sheet_.projectId();
+    const std::int64_t fieldId = field.id;
+    sendFromCard(sheet_, [store, projectId, fieldId]() -> Task<void> { co_await store->deleteField(projectId, fieldId); });
+}
+
+void FieldsCard::send(const TaskField& field, TaskFieldChanges changes)
+{
+    const auto store = sheet_.model().store();
+    const std::int64_t projectId = sheet_.projectId();
+    const std::int64_t fieldId = field.id;
+    sendFromCard(sheet_, [store, projectId, fieldId, changes]() -> Task<void> {
+        co_await store->updateField(projectId, fieldId, changes);
+    });
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,670 @@
+#include "Kestrove/ProjectSettings/LabelsCard.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/Views/SettingsBlocks.h"
+#include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Views/LabelViews.h"
+#include "Kestrove/ProjectSettings/LabelsCardModel.h"
+#include "Kestrove/ProjectSettings/SettingsCardRows.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Copy/CopyLabels.h"
+#include "KestroveKit/Copy/CopyProjectBrief.h"
+#include "KestroveKit/Copy/CopyProjectSettings.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "Platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace {
+
+constexpr QRectF labelsCardDotFrame{4, 4, 10, 10};
+
+// The colour control: the label's dot on a wash circle while the pointer is over its row.
+class LabelsCardColourButton final : public QToolButton {
+public:
+    LabelsCardColourButton(RouteColour colour, QWidget* parent) : QToolButton(parent), colour_(colour)
+    {
+        setFixedSize(18, 18);
+        setPopupMode(QToolButton::InstantPopup);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setColour(RouteColour colour)
+    {
+        colour_ = colour;
+        update();
+    }
+    void setRowHovered(bool hovered)
+    {
+        rowHovered_ = hovered;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (rowHovered_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(resolve(Tokens::Palette::hover, *this));
+            painter.drawEllipse(QRectF(rect()));
+        }
+        LabelDot::paint(painter, labelsCardDotFrame, colour_);
+    }
+
+private:
+    RouteColour colour_;
+    bool rowHovered_ = false;
+};
+
+// The label's dot where it cannot be changed, and the new label's.
+class LabelsCardDot final : public QWidget {
+public:
+    LabelsCardDot(RouteColour colour, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedSize(18, 18);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColour(RouteColour colour)
+    {
+        colour_ = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        LabelDot::paint(painter, labelsCardDotFrame, colour_);
+    }
+
+private:
+    RouteColour colour_;
+};
+
+// The new-label row opens and closes over its content, which keeps its full height meanwhile.
+class LabelsCardNewRow final : public QWidget {
+public:
+    static constexpr int fullHeight = 40;
+
+    explicit LabelsCardNewRow(QWidget* parent) : QWidget(parent), content_(new QWidget(this))
+    {
+        setObjectName(QStringLiteral("newLabelRow"));
+        content_->setFixedHeight(fullHeight);
+        setOpenness(0);
+    }
+    QWidget& content() const noexcept { return *content_; }
+    double openness() const noexcept { return openness_; }
+    void setOpenness(double openness)
+    {
+        openness_ = std::clamp(openness, 0.0, 1.0);
+        setFixedHeight(static_cast<int>(std::lround(fullHeight * openness_)));
+        setMotionLook(*this, {openness_, QPointF()});
+    }
+    QSize sizeHint() const override { return {content_->sizeHint().width(), height()}; }
+    QSize minimumSizeHint() const override { return {content_->minimumSizeHint().width(), 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { content_->setGeometry(0, 0, width(), fullHeight); }
+
+private:
+    QWidget* content_;
+    double openness_ = 0;
+};
+
+// Ends what still runs on `owner` of its own motion, so the next change starts from where it is.
+void labelsCardStopMotion(QObject& owner)
+{
+    for (auto* running : owner.findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
+ThemedLabel* labelsCardMarker(std::string_view text, std::string_view hint, QWidget* parent)
+{
+    auto* marker = new ThemedLabel(qt(text), Tokens::Palette::text3, parent);
+    marker->setObjectName(QStringLiteral("labelDefaultMarker"));
+    marker->setFont(systemFont(12));
+    marker->setToolTip(qt(hint));
+    return marker;
+}
+
+} // namespace
+
+LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::size_t labelCount, bool canEdit,
+                   QWidget* parent)
+    : QWidget(parent), card_(card), label_(std::move(label)), index_(index)
+{
+    setObjectName(QStringLiteral("labelRow"));
+    setFixedHeight(rowHeight);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(6, 0, 10, 0);
+    line->setSpacing(10);
+
+    if (canEdit) {
+        auto* colour = new LabelsCardColourButton(label_.colour, this);
+        colour->setObjectName(QStringLiteral("labelColour"));
+        colour->setToolTip(qt(Copy::Labels::colour));
+        auto* menu = new QMenu(colour);
+        for (const RouteColour choice : TaskLabel::colours) {
+            auto* item = menu->addAction(LabelDot::menuImage(choice), qt(Copy::Labels::colourName(choice)));
+            item->setCheckable(true);
+            connect(item, &QAction::triggered, this, [this, choice, item] {
+                item->setChecked(choice == label_.colour);
+                if (choice == label_.colour) return;
+                TaskLabelChanges changes;
+                changes.colour = choice;
+                card_.send(label_, std::move(changes));
+            });
+        }
+        colour->setMenu(menu);
+        colour_ = colour;
+        line->addWidget(colour, 0, Qt::AlignVCenter);
+
+        const std::int64_t id = label_.id;
+        QPointer<LabelsCard> held(&card_);
+        nameField_ = new InlineValueField(
+            label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength, {},
+            [held, id](std::string text) -> Task<bool> {
+                return [](QPointer<LabelsCard> cardHeld, std::int64_t labelId, std::string typed) -> Task<bool> {
+                    if (!cardHeld) co_return false;
+                    const auto& labels = cardHeld->labels();
+                    const auto found = std::find_if(labels.begin(), labels.end(),
+                                                    [labelId](const TaskLabel& l) { return l.id == labelId; });
+                    if (found == labels.end()) co_return false;
+                    const TaskLabel stored = *found;
+                    const auto commit =
+                        nameCommit(typed, stored.name, TaskLabel::nameIsFree(typed, stored.id, labels));
+                    if (commit.step == NameCommitStep::nothing) co_return true;
+                    if (commit.step == NameCommitStep::restore) co_return false;
+                    if (commit.step == NameCommitStep::duplicate) {
+                        cardHeld->sheet().model().showToast(std::string(Copy::Labels::duplicateName), Tone::attention,
+                                                            "exclamationmark.circle");
+                        co_return false;
+                    }
+                    TaskLabelChanges changes;
+                    changes.name = commit.trimmed;
+                    const auto store = cardHeld->sheet().model().store();
+                    const std::int64_t projectId = cardHeld->sheet().projectId();
+                    std::function<Task<void>()> update = [store, projectId, labelId, changes]() -> Task<void> {
+                        co_await store->updateLabel(projectId, labelId, changes);
+                    };
+                    co_return co_await cardHeld->sheet().perform(std::nullopt, std::move(update));
+                }(held, id, std::move(text));
+            },
+            card_.sheet().model().executor(), this);
+        nameField_->setObjectName(QStringLiteral("labelName"));
+        // A blank or taken name, or a refused one, shows the stored name again at once.
+        nameField_->setRefusalRestores(true);
+        line->addWidget(nameField_, 1, Qt::AlignVCenter);
+    } else {
+        dot_ = new LabelsCardDot(label_.colour, this);
+        line->addWidget(dot_, 0, Qt::AlignVCenter);
+        plainName_ = new ThemedLabel(qt(label_.name), Tokens::Palette::text1, this);
+        plainName_->setObjectName(QStringLiteral("labelName"));
+        plainName_->setFont(systemFont(13, QFont::Medium));
+        line->addWidget(plainName_, 1, Qt::AlignVCenter);
+    }
+    line->addSpacing(4);
+
+    forPeople_ = labelsCardMarker(Copy::ProjectSettings::defaultForNewTasks, Copy::Labels::preselectedHint, this);
+    line->addWidget(forPeople_, 0, Qt::AlignVCenter);
+    forAgents_ = labelsCardMarker(Copy::ProjectSettings::defaultForAgents, Copy::Labels::defaultLabelHint, this);
+    line->addWidget(forAgents_, 0, Qt::AlignVCenter);
+    count_ = new ThemedLabel({}, Tokens::Palette::text3, this);
+    count_->setObjectName(QStringLiteral("labelTaskCount"));
+    count_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    count_->setFixedWidth(36);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(count_, 0, Qt::AlignVCenter);
+
+    if (canEdit) {
+        menu_ = cardRowMenuButton({}, {}, this);
+        menu_->setObjectName(QStringLiteral("labelRowMenu"));
+        auto* menu = new QMenu(menu_);
+        moveUp_ = menu->addAction(qt(Copy::Labels::moveUp));
+        moveDown_ = menu->addAction(qt(Copy::Labels::moveDown));
+        menu->addSeparator();
+        useForNew_ = menu->addAction(qt(Copy::Labels::useForNewTasks));
+        useForNew_->setToolTip(qt(Copy::Labels::preselectedHint));
+        useForAgents_ = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
+        useForAgents_->setToolTip(qt(Copy::Labels::defaultLabelHint));
+        menu->addSeparator();
+        delete_ = menu->addAction(qt(Copy::Labels::delete_));
+        menu->setToolTipsVisible(true);
+        // The place is read when the item is chosen: a kept row changes places.
+        connect(moveUp_, &QAction::triggered, this, [this] {
+            TaskLabelChanges changes;
+            changes.position = static_cast<std::int64_t>(index_) - 1;
+            card_.send(label_, std::move(changes));
+        });
+        connect(moveDown_, &QAction::triggered, this, [this] {
+            TaskLabelChanges changes;
+            changes.position = static_cast<std::int64_t>(index_) + 1;
+            card_.send(label_, std::move(changes));
+        });
+        connect(useForNew_, &QAction::triggered, this, [this] {
+            TaskLabelChanges changes;
+            changes.makeDefaultForPeople = true;
+            card_.send(label_, std::move(changes));
+        });
+        connect(useForAgents_, &QAction::triggered, this, [this] {
+            TaskLabelChanges changes;
+            changes.makeDefaultForAgents = true;
+            card_.send(label_, std::move(changes));
+        });
+        connect(delete_, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
+        menu_->setMenu(menu);
+        line->addWidget(menu_, 0, Qt::AlignVCenter);
+    }
+    setLabel(label_, index, labelCount);
+}
+
+void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCount)
+{
+    label_ = std::move(label);
+    index_ = index;
+    if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) {
+        colour->setColour(label_.colour);
+        colour->setAccessibleName(qt(labelColourAccessibleName(label_.colour)));
+        const auto choices = colour->menu()->actions();
+        for (qsizetype i = 0; i < choices.size() && i < std::ssize(TaskLabel::colours); ++i)
+            choices[i]->setChecked(TaskLabel::colours[static_cast<std::size_t>(i)] == label_.colour);
+    }
+    if (nameField_) {
+        nameField_->setValue(label_.name);
+        const QString fieldName = qt("Name of " + label_.name + " label");
+        nameField_->setAccessibleName(fieldName);
+        nameField_->lineEdit()->setAccessibleName(fieldName);
+    }
+    if (auto* dot = dynamic_cast<LabelsCardDot*>(dot_)) dot->setColour(label_.colour);
+    if (plainName_) plainName_->setText(qt(label_.name));
+    forPeople_->setVisible(label_.defaultForPeople);
+    forAgents_->setVisible(label_.defaultForAgents);
+    const std::int64_t count = card_.taskCount(label_.id);
+    count_->setText(QString::number(count));
+    count_->setColour(count == 0 ? Tokens::Palette::text4 : Tokens::Palette::text3);
+    count_->setToolTip(qt(Copy::ProjectBrief::taskCountLine(count)));
+    count_->setAccessibleName(count_->toolTip());
+    if (menu_) {
+        const auto face = labelRowMenuFace(label_, index, labelCount);
+        menu_->setToolTip(qt(face.tooltip));
+        menu_->setAccessibleName(qt(face.accessibleName));
+        moveUp_->setEnabled(face.moveUp);
+        moveDown_->setEnabled(face.moveDown);
+        useForNew_->setEnabled(face.useForNewTasks);
+        useForAgents_->setEnabled(face.useForAgents);
+        delete_->setEnabled(face.deleteItem);
+    }
+}
+
+QMenu* LabelRow::colourMenu() const { return colour_ ? colour_->menu() : nullptr; }
+QMenu* LabelRow::rowMenu() const { return menu_ ? menu_->menu() : nullptr; }
+
+void LabelRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(true);
+    setCardRowHovered(menu_, true);
+}
+
+void LabelRow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) colour->setRowHovered(false);
+    setCardRowHovered(menu_, false);
+}
+
+LabelsCard::LabelsCard(ProjectSettingsSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
+{
+    setObjectName(QStringLiteral("labelsCard"));
+    addButton_ = settingsAddButton(std::string(Copy::ProjectSettings::addLabel), this);
+    addButton_->setObjectName(QStringLiteral("addLabel"));
+    connect(addButton_, &QAbstractButton::clicked, this, [this] { startAdding(); });
+    boxHolder_ = new QWidget(this);
+    auto* holderColumn = new QVBoxLayout(boxHolder_);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(settingsGroup(std::string(Copy::ProjectSettings::labels), addButton_, boxHolder_, {}, this));
+}
+
+void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::int64_t, std::int64_t> counts, bool canEdit)
+{
+    auto sorted = TaskLabel::inOrder(labels);
+    if (shown_ && sorted == labels_ && counts == counts_ && canEdit == canEdit_) return;
+    const bool fresh = !shown_ || canEdit != canEdit_ || !box_;
+    std::vector<std::int64_t> before;
+    for (const auto& label : labels_) before.push_back(label.id);
+    shown_ = true;
+    labels_ = std::move(sorted);
+    counts_ = std::move(counts);
+    canEdit_ = canEdit;
+    if (!canEdit_) adding_ = false;
+    // The first list, and a change of who may edit, come without motion.
+    if (fresh)
+        rebuild();
+    else
+        placeRows(before);
+}
+
+std::int64_t LabelsCard::taskCount(std::int64_t labelId) const
+{
+    const auto found = counts_.find(labelId);
+    return found == counts_.end() ? 0 : found->second;
+}
+
+void LabelsCard::rebuild()
+{
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
+    rows_.clear();
+    newRow_ = nullptr;
+    newName_ = nullptr;
+    confirmAdd_ = nullptr;
+    box_ = settingsBox(boxHolder_);
+    box_->setSeparators(0, true);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        auto* row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
+        rows_.push_back(row);
+        box_->addRow(row);
+    }
+    if (canEdit_) {
+        newRow_ = addRow(box_);
+        box_->addRow(newRow_);
+        if (adding_)
+            static_cast<LabelsCardNewRow*>(newRow_)->setOpenness(1);
+        else
+            newRow_->hide();
+    }
+    slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    box_->layout()->addItem(slack_);
+    boxHolder_->layout()->addWidget(box_);
+    refreshAddButton();
+}
+
+void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
+{
+    std::vector<std::int64_t> after;
+    for (const auto& label : labels_) after.push_back(label.id);
+    const auto change = labelsListMotion(before, after);
+    const Animation& animation = labelsListAnimation(reducesMotion());
+    auto* column = static_cast<QVBoxLayout*>(box_->layout());
+
+    std::map<std::int64_t, LabelRow*> held;
+    for (auto* row : rows_) held.emplace(row->label().id, row);
+    // A row whose label went stays where it stood, out of the layout, until it has faded.
+    std::map<std::int64_t, QPointer<LabelRow>> leaving;
+    std::map<std::int64_t, QRect> stood;
+    for (auto it = held.begin(); it != held.end();) {
+        const bool listed = std::any_of(labels_.begin(), labels_.end(),
+                                        [id = it->first](const TaskLabel& label) { return label.id == id; });
+        if (listed) {
+            ++it;
+            continue;
+        }
+        LabelRow* row = it->second;
+        stood.emplace(it->first, row->geometry());
+        column->removeWidget(row);
+        row->setObjectName(QStringLiteral("labelRowLeaving"));
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused)) focused->clearFocus();
+        leaving.emplace(it->first, row);
+        it = held.erase(it);
+    }
+    std::vector<LabelRow*> placed;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        LabelRow* row = nullptr;
+        if (const auto found = held.find(labels_[i].id); found != held.end()) {
+            row = found->second;
+            row->setLabel(labels_[i], i, labels_.size());
+            if (column->indexOf(row) != static_cast<int>(i)) {
+                column->removeWidget(row);
+                column->insertWidget(static_cast<int>(i), row);
+            }
+        } else {
+            row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
+            column->insertWidget(static_cast<int>(i), row);
+            row->show();
+        }
+        placed.push_back(row);
+    }
+    rows_ = placed;
+    // Showing a row lays the box out in the room it had: every row goes to its place afresh, so no
+    // frame shows one both moved and offset, and the leaving ones back where they stood.
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
+    for (const auto& [id, row] : leaving) row->setGeometry(stood.at(id));
+    // Rows leave only when the ids changed, and so always with the motion.
+    if (change) {
+        const auto rowOf = [&](std::int64_t id) -> LabelRow* {
+            const auto kept = std::find_if(rows_.begin(), rows_.end(), [id](LabelRow* r) { return r->label().id == id; });
+            if (kept != rows_.end()) return *kept;
+            const auto gone = leaving.find(id);
+            return gone == leaving.end() ? nullptr : gone->second.data();
+        };
+        for (const auto& motion : change->rows) {
+            LabelRow* row = rowOf(motion.id);
+            if (!row) continue;
+            const MotionLook now = motionLookOf(*row);
+            switch (motion.kind) {
+            case LabelRowMotionKind::slides:
+                changeLook(*row, {now.opacity, now.offset + QPointF(0, motion.shift * LabelRow::rowHeight)}, {},
+                           animation);
+                break;
+            case LabelRowMotionKind::fadesIn: changeLook(*row, {0, QPointF()}, {}, animation); break;
+            case LabelRowMotionKind::fadesOut: {
+                QPointer<LabelRow> gone(row);
+                changeLook(*row, now, {0, now.offset}, animation, [gone] {
+                    if (gone) gone->deleteLater();
+                });
+                break;
+            }
+            }
+        }
+        // The box gives back the leaving rows' room over the same motion.
+        const int from = slack_->sizeHint().height() + change->closingRows * LabelRow::rowHeight;
+        labelsCardStopMotion(*box_);
+        if (from > 0) {
+            QPointer<GroupedFormSection> box(box_);
+            QSpacerItem* slack = slack_;
+            const auto keep = [box, slack](double height) {
+                if (!box) return;
+                slack->changeSize(0, static_cast<int>(std::lround(height)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+                box->layout()->invalidate();
+            };
+            keep(from);
+            animate(box_, animation, 0, from, 0, keep);
+        }
+    }
+    if (newRow_)
+        if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
+            dot->setColour(nextLabelColour(labels_));
+    box_->update();
+    refreshAddButton();
+}
+
+QWidget* LabelsCard::addRow(QWidget* parent)
+{
+    auto* frame = new LabelsCardNewRow(parent);
+    QWidget* row = &frame->content();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(6, 0, 10, 0);
+    line->setSpacing(10);
+    auto* dot = new LabelsCardDot(nextLabelColour(labels_), row);
+    dot->setObjectName(QStringLiteral("newLabelDot"));
+    line->addWidget(dot, 0, Qt::AlignVCenter);
+    newName_ = cardLineEdit(13, true, row);
+    newName_->setObjectName(QStringLiteral("newLabelName"));
+    newName_->setAccessibleName(qt(Copy::Labels::name));
+    newName_->setPlaceholderText(qt(Copy::Labels::name));
+    // In line with the names of the rows above, inside their fields' padding.
+    newName_->setTextMargins(6, 0, 0, 0);
+    // Return adds and Escape closes the row; neither reaches the sheet's own buttons.
+    newName_->installEventFilter(this);
+    line->addWidget(newName_, 1, Qt::AlignVCenter);
+    line->addSpacing(4);
+    auto* cancel = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
+    cancel->setObjectName(QStringLiteral("cancelNewLabel"));
+    cancel->setText(QStringLiteral("Cancel"));
+    connect(cancel, &QAbstractButton::clicked, this, [this] { cancelAdding(); });
+    line->addWidget(cancel, 0, Qt::AlignVCenter);
+    confirmAdd_ = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, row);
+    confirmAdd_->setObjectName(QStringLiteral("confirmNewLabel"));
+    confirmAdd_->setText(qt(Copy::Labels::addLabel));
+    confirmAdd_->setEnabled(false);
+    connect(confirmAdd_, &QAbstractButton::clicked, this, [this] { add(); });
+    line->addWidget(confirmAdd_, 0, Qt::AlignVCenter);
+    connect(newName_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string cut = cutLabelName(text.toStdString());
+        if (cut != text.toStdString()) newName_->setText(qt(cut));
+    });
+    connect(newName_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (confirmAdd_)
+            confirmAdd_->setEnabled(!platform::trimmed(text.toStdString(), platform::WhiteSpace::horizontal).empty());
+    });
+    return frame;
+}
+
+void LabelsCard::openNewRow(bool open)
+{
+    auto* frame = static_cast<LabelsCardNewRow*>(newRow_);
+    if (!frame) return;
+    labelsCardStopMotion(*frame);
+    // A closing row takes no clicks or typing.
+    frame->content().setEnabled(open);
+    if (open) frame->show();
+    QPointer<LabelsCardNewRow> held(frame);
+    animate(frame, labelsNewRowAnimation(reducesMotion()), 0, frame->openness(), open ? 1.0 : 0.0,
+            [held, open](double openness) {
+                if (!held) return;
+                held->setOpenness(openness);
+                if (!open && openness <= 0) held->hide();
+            });
+}
+
+bool LabelsCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == newName_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                if (key == Qt::Key_Escape)
+                    cancelAdding();
+                else
+                    add();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LabelsCard::refreshAddButton()
+{
+    const auto face = labelsAddFace(canEdit_, labels_.size(), adding_);
+    addButton_->setVisible(face.shown);
+    addButton_->setEnabled(face.enabled);
+    addButton_->setToolTip(qt(face.tooltip));
+}
+
+void LabelsCard::startAdding()
+{
+    if (!canEdit_ || adding_ || !newName_) return;
+    adding_ = true;
+    newName_->clear();
+    openNewRow(true);
+    newName_->setFocus();
+    refreshAddButton();
+}
+
+void LabelsCard::cancelAdding()
+{
+    if (!adding_) return;
+    adding_ = false;
+    if (newName_) newName_->clearFocus();
+    openNewRow(false);
+    refreshAddButton();
+}
+
+void LabelsCard::add()
+{
+    if (!adding_ || !newName_) return;
+    const auto commit = nameCommit(newName_->text().toStdString(), std::nullopt,
+                                   TaskLabel::nameIsFree(newName_->text().toStdString(), std::nullopt, labels_));
+    if (commit.step == NameCommitStep::nothing) return;
+    if (commit.step == NameCommitStep::duplicate) {
+        sheet_.model().showToast(std::string(Copy::Labels::duplicateName), Tone::attention, "exclamationmark.circle");
+        return;
+    }
+    const auto store = sheet_.model().store();
+    const std::int64_t projectId = sheet_.projectId();
+    const RouteColour colour = nextLabelColour(labels_);
+    std::function<Task<void>()> create = [store, projectId, name = commit.trimmed, colour]() -> Task<void> {
+        co_await store->createLabel(projectId, name, colour);
+    };
+    QPointer<LabelsCard> self(this);
+    sendFromCard(sheet_, std::move(create), [self](bool ok) {
+        if (ok && self) self->cancelAdding();
+    });
+}
+
+void LabelsCard::askToDelete(const TaskLabel& label)
+{
+    if (confirmation_) confirmation_->close();
+    auto* confirmation = showConfirmationSheet(&sheet_, Copy::Labels::deleteTitle(label.name),
+                                               labelDeleteMessage(label, labels_, counts_), SheetChoice{"Delete", true});
+    confirmation_ = confirmation;
+    connect(confirmation, &QDialog::finished, this, [this, label](int result) {
+        if (result == QDialog::Accepted) deleteLabel(label);
+    });
+}
+
+void LabelsCard::deleteLabel(const TaskLabel& label)
+{
+    const auto store = sheet_.model().store();
+    const std::int64_t projectId = sheet_.projectId();
+    const std::int64_t labelId = label.id;
+    std::function<Task<void>()> remove = [store, projectId, labelId]() -> Task<void> {
+        co_await store->deleteLabel(projectId, labelId);
+    };
+    sendFromCard(sheet_, std::move(remove));
+}
+
+void LabelsCard::send(const TaskLabel& label, TaskLabelChanges changes)
+{
+    const auto store = sheet_.model().store();
+    const std::int64_t projectId = sheet_.projectId();
+    const std::int64_t labelId = label.id;
+    std::function<Task<void>()> update = [store, projectId, labelId, changes]() -> Task<void> {
+        co_await store->updateLabel(projectId, labelId, changes);
+    };
+    sendFromCard(sheet_, std::move(update));
+}
+
+} // namespace kestrove::app

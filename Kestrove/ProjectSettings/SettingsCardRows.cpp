@@ -1,0 +1,84 @@
+#include "Kestrove/ProjectSettings/SettingsCardRows.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/AppearanceMenuButton.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <optional>
+
+namespace kestrove::app {
+
+namespace {
+
+Task<void> sendFromCardTask(QPointer<ProjectSettingsSheet> sheet, std::function<Task<void>()> operation,
+                            std::function<void(bool)> done)
+{
+    if (!sheet) co_return;
+    const bool ok = co_await sheet->perform(std::nullopt, std::move(operation));
+    if (done) done(ok);
+}
+
+// Its text colours follow the appearance, checked as it paints.
+class CardLineEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPalette shown = palette();
+        const QColor text = resolve(Tokens::Palette::text1, *this);
+        const QColor placeholder = resolve(Tokens::Palette::text3, *this);
+        if (shown.color(QPalette::Text) != text || shown.color(QPalette::PlaceholderText) != placeholder) {
+            shown.setColor(QPalette::Text, text);
+            shown.setColor(QPalette::PlaceholderText, placeholder);
+            setPalette(shown);
+        }
+        QLineEdit::paintEvent(event);
+    }
+};
+
+} // namespace
+
+QToolButton* cardRowMenuButton(const std::string& tooltip, const std::string& accessibleName, QWidget* parent)
+{
+    auto* button = new AppearanceMenuButton(qt(tooltip), qt(accessibleName), parent);
+    auto* opacity = new QGraphicsOpacityEffect(button);
+    opacity->setOpacity(0.55);
+    button->setGraphicsEffect(opacity);
+    return button;
+}
+
+void setCardRowHovered(QToolButton* menuButton, bool hovered)
+{
+    if (!menuButton) return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(menuButton->graphicsEffect()))
+        effect->setOpacity(hovered ? 1.0 : 0.55);
+}
+
+QLineEdit* cardLineEdit(double points, bool medium, QWidget* parent)
+{
+    auto* edit = new CardLineEdit(parent);
+    edit->setFrame(false);
+    edit->setFont(systemFont(points, medium ? QFont::Medium : QFont::Normal));
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    edit->setPalette(palette);
+    return edit;
+}
+
+void sendFromCard(ProjectSettingsSheet& sheet, std::function<Task<void>()> operation, std::function<void(bool)> done)
+{
+    spawn<void>(sheet.model().executor(),
+                sendFromCardTask(QPointer<ProjectSettingsSheet>(&sheet), std::move(operation), std::move(done)));
+}
+
+} // namespace kestrove::app

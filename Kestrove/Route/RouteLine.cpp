@@ -1,0 +1,69 @@
+#include "Kestrove/Route/RouteLine.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+RouteLineGeometry routeLineGeometry(const RouteLineInput& input, double width)
+{
+    RouteLineGeometry geometry;
+    geometry.cellWidth = input.endsSlim ? input.slimWidth
+                                        : (width - input.spacing * std::max(input.stops - 1, 0) -
+                                           input.slimWidth * input.slimStops) /
+                                              std::max(input.stops - input.slimStops, 1);
+    geometry.length = std::max(width - geometry.cellWidth, 0.0);
+    if (input.runsOn > 0) {
+        geometry.dashesFrom = geometry.length + 24;
+        geometry.dashesTo = width + input.runsOn;
+    }
+    return geometry;
+}
+
+RouteLine::RouteLine(const RouteLineInput& input, QWidget* parent) : QWidget(parent), input_(input)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedHeight(bandHeight);
+}
+
+void RouteLine::apply(const RouteLineInput& input)
+{
+    if (input == input_) return;
+    input_ = input;
+    update();
+}
+
+void RouteLine::setRowWidth(double width)
+{
+    if (width == rowWidth_) return;
+    rowWidth_ = width;
+    update();
+}
+
+void RouteLine::paintEvent(QPaintEvent*)
+{
+    const RouteLineGeometry geometry = routeLineGeometry(input_, rowWidth_);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (geometry.length > 0) {
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(12, 10, geometry.length, 4), 2, 2);
+        painter.fillPath(capsule, toQColor(Tokens::Route::color(input_.route)));
+    }
+    if (geometry.dashesTo > geometry.dashesFrom) {
+        QColor dashes = resolve(Tokens::Palette::lineStrong, *this);
+        dashes.setAlphaF(dashes.alphaF() * 0.7);
+        QPen pen(dashes, 2, Qt::CustomDashLine, Qt::FlatCap);
+        // The pattern is in pen widths: 4 on, 4 off.
+        pen.setDashPattern({2, 2});
+        painter.setPen(pen);
+        painter.drawLine(QPointF(geometry.dashesFrom, 12), QPointF(geometry.dashesTo, 12));
+    }
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,180 @@
+#include "Kestrove/Views/GroupedForm.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+constexpr int groupedRowInset = 12;
+constexpr double groupedPanelRadius = 10;
+constexpr int groupedRadioMark = 16;
+
+} // namespace
+
+GroupedFormSection::GroupedFormSection(QWidget* parent) : QWidget(parent)
+{
+    rows_ = new QVBoxLayout(this);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+}
+
+void GroupedFormSection::addRow(QWidget* row)
+{
+    rows_->addWidget(row);
+}
+
+void GroupedFormSection::setSeparators(int inset, bool strong)
+{
+    separatorInset_ = inset;
+    strongSeparators_ = strong;
+    update();
+}
+
+void GroupedFormSection::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
+    painter.setBrush(resolve(P::surface, *this));
+    painter.drawRoundedRect(frame, groupedPanelRadius, groupedPanelRadius);
+    // Hairlines between the rows shown.
+    painter.setPen(QPen(resolve(strongSeparators_ ? P::line : P::lineSoft, *this), 1));
+    bool first = true;
+    for (int i = 0; i < rows_->count(); ++i) {
+        const QWidget* row = rows_->itemAt(i)->widget();
+        if (!row || !row->isVisibleTo(this)) continue;
+        if (!first) {
+            const double y = row->geometry().top() + 0.5;
+            painter.drawLine(QPointF(separatorInset_, y), QPointF(width() - separatorInset_, y));
+        }
+        first = false;
+    }
+}
+
+GroupedFormRadio::GroupedFormRadio(const QString& text, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setFont(systemFont(13));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
+}
+
+void GroupedFormRadio::setSelected(bool selected)
+{
+    if (selected == selected_) return;
+    selected_ = selected;
+    update();
+}
+
+QSize GroupedFormRadio::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {3 + groupedRadioMark + 8 + metrics.horizontalAdvance(text()) + 2,
+            std::max(groupedRadioMark, metrics.height()) + 6};
+}
+
+void GroupedFormRadio::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.45);
+    // Room on the leading side for the focus ring.
+    const QRectF mark(3.5, (height() - groupedRadioMark) / 2.0 + 0.5, groupedRadioMark - 1, groupedRadioMark - 1);
+    if (selected_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(P::accent, *this));
+        painter.drawEllipse(mark);
+        painter.setBrush(resolve(P::onAccent, *this));
+        const double dot = 6;
+        painter.drawEllipse(QRectF(mark.center().x() - dot / 2, mark.center().y() - dot / 2, dot, dot));
+    } else {
+        painter.setPen(QPen(resolve(hovered_ && isEnabled() ? P::text3 : P::lineStrong, *this), 1));
+        painter.setBrush(resolve(P::sunken, *this));
+        painter.drawEllipse(mark);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(resolve(P::focus, *this), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(mark.adjusted(-2, -2, 2, 2));
+    }
+    painter.setPen(resolve(P::text1, *this));
+    painter.setFont(font());
+    painter.drawText(QRectF(3 + groupedRadioMark + 8, 0, width() - groupedRadioMark - 11, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void GroupedFormRadio::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void GroupedFormRadio::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+QWidget* groupedFormRow(const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(groupedRowInset, 9, groupedRowInset, 9);
+    line->setSpacing(12);
+    auto* text = new ThemedLabel(label, P::text1, row);
+    text->setFont(systemFont(13));
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    control->setParent(row);
+    line->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
+    return row;
+}
+
+QWidget* groupedFormRow(QWidget* leading, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(groupedRowInset, 10, groupedRowInset, 10);
+    line->setSpacing(16);
+    leading->setParent(row);
+    line->addWidget(leading, 1, Qt::AlignTop);
+    control->setParent(row);
+    line->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+    return row;
+}
+
+ThemedLabel* groupedFormHeader(const QString& text, QWidget* parent)
+{
+    auto* header = new ThemedLabel(text, P::text1, parent);
+    header->setFont(systemFont(13, QFont::DemiBold));
+    header->setContentsMargins(groupedRowInset, 0, groupedRowInset, 0);
+    return header;
+}
+
+ThemedLabel* groupedFormFooter(const QString& text, QWidget* parent)
+{
+    auto* footer = new ThemedLabel(text, P::text3, parent);
+    footer->setFont(systemFont(11.5));
+    footer->setWordWrap(true);
+    footer->setContentsMargins(groupedRowInset, 0, groupedRowInset, 0);
+    return footer;
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,83 @@
+#include "Kestrove/Views/ProgressLine.h"
+
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "KestroveKit/Copy/CopyPlan.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace kestrove::app {
+
+namespace {
+
+void fillProgressCapsule(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    if (rect.width() <= 0) return;
+    QPainterPath capsule;
+    const double radius = std::min(rect.height(), rect.width()) / 2;
+    capsule.addRoundedRect(rect, radius, radius);
+    painter.fillPath(capsule, colour);
+}
+
+} // namespace
+
+double progressFillWidth(double done, std::int64_t total, double width)
+{
+    if (total == 0) return 0;
+    return width * done / static_cast<double>(total);
+}
+
+ProgressLine::ProgressLine(ProgressLineInput input, QWidget* parent)
+    : QWidget(parent), input_(std::move(input)), shown_(static_cast<double>(input_.done))
+{
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(qt(Copy::Plan::progressSpoken(input_.done, input_.total, input_.noun)));
+}
+
+void ProgressLine::apply(ProgressLineInput input)
+{
+    if (input == input_) return;
+    const double from = shown_;
+    input_ = std::move(input);
+    setAccessibleName(qt(Copy::Plan::progressSpoken(input_.done, input_.total, input_.noun)));
+    if (glide_) glide_->stop();
+    const double to = static_cast<double>(input_.done);
+    if (from == to) {
+        update();
+        return;
+    }
+    // The fill glides on the list curve, whatever Reduce Motion says: it only changes length.
+    glide_ = new QVariantAnimation(this);
+    glide_->setStartValue(from);
+    glide_->setEndValue(to);
+    glide_->setDuration(durationMs(Animation::gentle()));
+    glide_->setEasingCurve(easingCurve(Animation::gentle()));
+    connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        shown_ = value.toDouble();
+        update();
+    });
+    glide_->start(QAbstractAnimation::DeleteWhenStopped);
+    shown_ = to;
+}
+
+QSize ProgressLine::sizeHint() const { return {120, barHeight}; }
+
+void ProgressLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(0, 0, width(), barHeight);
+    fillProgressCapsule(painter, bar, resolve(Tokens::Palette::hover, *this));
+    const double done = glide_ && glide_->state() == QAbstractAnimation::Running ? glide_->currentValue().toDouble() : shown_;
+    fillProgressCapsule(painter, QRectF(0, 0, progressFillWidth(done, input_.total, width()), barHeight),
+                        resolve(input_.tint, *this));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,191 @@
+#include "Kestrove/Views/SettingsBlocks.h"
+
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Views/GroupedForm.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace kestrove::app {
+
+namespace P = Tokens::Palette;
+
+namespace {
+
+ThemedLabel* settingsBlockText(const std::string& text, double points, QFont::Weight weight, ThemedColor colour,
+                               bool wraps, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), colour, parent);
+    label->setFont(systemFont(points, weight));
+    label->setWordWrap(wraps);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+SettingsFootnote::SettingsFootnote(const std::string& text, QWidget* parent)
+    : ThemedLabel(qt(text), Tokens::Palette::text3, parent)
+{
+    setFont(systemFont(12));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setContentsMargins(14, 0, 14, 0);
+}
+
+SettingsGroup::SettingsGroup(std::optional<std::string> title, std::optional<std::string> footnote,
+                             QWidget* accessory, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (title || accessory) {
+        header_ = new QWidget(this);
+        header_->setMinimumHeight(24);
+        auto* row = new QHBoxLayout(header_);
+        row->setContentsMargins(14, 0, 2, 0);
+        row->setSpacing(8);
+        if (title) {
+            title_ = settingsBlockText(*title, 12, QFont::DemiBold, Tokens::Palette::text2, false, header_);
+            row->addWidget(title_, 0, Qt::AlignVCenter);
+        }
+        row->addStretch(1);
+        if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);
+        column->addWidget(header_);
+    }
+    if (content) column->addWidget(content);
+    if (footnote) {
+        footnote_ = new SettingsFootnote(*footnote, this);
+        column->addWidget(footnote_);
+    }
+}
+
+QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
+                       QWidget* parent)
+{
+    return new SettingsGroup(title.empty() ? std::nullopt : std::optional<std::string>(title),
+                             footnote.empty() ? std::nullopt : std::optional<std::string>(footnote), accessory,
+                             content, parent);
+}
+
+GroupedFormSection* settingsBox(QWidget* parent)
+{
+    auto* box = new GroupedFormSection(parent);
+    box->setSeparators(0, false);
+    return box;
+}
+
+QWidget* settingsRow(const std::string& label, QWidget* trailing, bool quiet, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setMinimumHeight(40);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 8, 14, 8);
+    line->setSpacing(12);
+    auto* text = new ThemedLabel(qt(label), quiet ? P::text2 : P::text1, row);
+    text->setObjectName(QStringLiteral("settingsRowLabel"));
+    text->setFont(systemFont(13));
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    if (trailing) {
+        trailing->setParent(row);
+        line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
+    }
+    return row;
+}
+
+QWidget* settingsEmptyNote(const std::string& text, QWidget* parent)
+{
+    auto* box = settingsBox(parent);
+    auto* note = new ThemedLabel(qt(text), P::text3, box);
+    note->setObjectName(QStringLiteral("settingsEmptyNote"));
+    note->setFont(systemFont(13));
+    note->setWordWrap(true);
+    note->setContentsMargins(14, 12, 14, 12);
+    box->addRow(note);
+    return box;
+}
+
+QWidget* settingsEmptyRow(const std::string& text, QWidget* parent)
+{
+    auto* row = new ThemedLabel(qt(text), P::text3, parent);
+    row->setObjectName(QStringLiteral("settingsEmptyRow"));
+    row->setFont(systemFont(13));
+    row->setFixedHeight(36);
+    row->setContentsMargins(14, 0, 14, 0);
+    return row;
+}
+
+ThemedLabel* settingsFootnote(const std::string& text, QWidget* parent)
+{
+    auto* note = new ThemedLabel(qt(text), P::text3, parent);
+    note->setObjectName(QStringLiteral("settingsFootnote"));
+    note->setFont(systemFont(12));
+    note->setWordWrap(true);
+    note->setContentsMargins(2, 0, 2, 0);
+    return note;
+}
+
+StyledButton* settingsAddButton(const std::string& title, QWidget* parent)
+{
+    auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, parent);
+    button->setText(qt(title));
+    button->setLeadingSymbol("plus");
+    return button;
+}
+
+QWidget* settingsTrailing(int spacing, QWidget* parent)
+{
+    auto* trailing = new QWidget(parent);
+    auto* line = new QHBoxLayout(trailing);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    return trailing;
+}
+
+ThemedLabel* settingsTrailingText(const std::string& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(qt(text), P::text2, parent);
+    label->setFont(systemFont(12));
+    return label;
+}
+
+SettingsMenuPicker::SettingsMenuPicker(const std::string& accessibleName, std::vector<std::string> choices,
+                                       QWidget* parent)
+    : StyledButton(SecondaryButtonStyle{ControlSize::small}, parent), choices_(std::move(choices))
+{
+    setAccessibleName(qt(accessibleName));
+    setTrailingSymbol("chevron.up.chevron.down");
+    setChosen(0);
+    connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
+}
+
+void SettingsMenuPicker::setChosen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(choices_.size())) return;
+    chosen_ = index;
+    setText(qt(choices_[static_cast<std::size_t>(index)]));
+    updateGeometry();
+}
+
+void SettingsMenuPicker::pick(int index)
+{
+    if (onPick_) onPick_(index);
+}
+
+void SettingsMenuPicker::openMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+        auto* action = menu->addAction(qt(choices_[i]));
+        action->setCheckable(true);
+        action->setChecked(static_cast<int>(i) == chosen_);
+        connect(action, &QAction::triggered, this, [this, i] { pick(static_cast<int>(i)); });
+    }
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,242 @@
+#include "Kestrove/Board/ListRow.h"
+
+#include "Kestrove/Board/TaskCard.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Views/LabelViews.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kestrove::test {
+namespace {
+
+using app::ListRowMark;
+using ListMarkKind = ListRowMark::Kind;
+namespace ListPalette = Tokens::Palette;
+
+const CalendarDate listToday{2026, 3, 5};
+
+std::vector<ListMarkKind> listKinds(const app::ListRowContent& content)
+{
+    std::vector<ListMarkKind> shown;
+    for (const auto& mark : content.marks) shown.push_back(mark.kind);
+    return shown;
+}
+
+std::optional<ListRowMark> listMarkOf(const app::ListRowContent& content, ListMarkKind kind)
+{
+    for (const auto& mark : content.marks)
+        if (mark.kind == kind) return mark;
+    return std::nullopt;
+}
+
+app::ListRowContent listContentOf(const TaskSummary& task, int depth = 0, std::optional<TaskCode> code = std::nullopt,
+                              bool showsLabel = false)
+{
+    return app::listRowContent({task, depth, std::move(code), showsLabel, false}, listToday, "en_GB");
+}
+
+TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TaskSummary&)> edit;
+        std::optional<TaskCode> code;
+        // The mark of `kind` as expected, or none for no such mark.
+        ListMarkKind kind;
+        std::optional<ListRowMark> expected;
+    };
+    TaskCode pull;
+    pull.pullRequestUrl = "https://github.com/tovra/kestrove/pull/3";
+    TaskCode unusable;
+    unusable.pullRequestUrl = "ftp://example.test/3";
+    const auto mark = [](ListMarkKind kind, std::optional<std::string> symbol, std::string text, ThemedColor colour,
+                         std::string help) { return ListRowMark{kind, std::move(symbol), std::move(text), colour, help}; };
+    const std::vector<Case> cases{
+        {"one open Blocker", [](auto& t) { t.openBlockerCount = 1; }, {}, ListMarkKind::blockers,
+         mark(ListMarkKind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "1 open Blocker")},
+        {"two open Blockers", [](auto& t) { t.openBlockerCount = 2; }, {}, ListMarkKind::blockers,
+         mark(ListMarkKind::blockers, "exclamationmark.octagon", "", app::toneColor(app::Tone::error), "2 open Blockers")},
+        {"due today", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 5}; }, {}, ListMarkKind::due,
+         mark(ListMarkKind::due, "flag", "5 Mar", ListPalette::text3, "Due today")},
+        {"due yesterday", [](auto& t) { t.dueOn = CalendarDate{2026, 3, 4}; }, {}, ListMarkKind::due,
+         mark(ListMarkKind::due, "clock", "Past due", app::toneColor(app::Tone::attention), "Past due \u00B7 4 Mar")},
+        {"complete and past due",
+         [](auto& t) {
+             t.dueOn = CalendarDate{2026, 1, 4};
+             t.stage = boardDone;
+         },
+         {}, ListMarkKind::due, std::nullopt},
+        {"a checklist of no steps", [](auto& t) { t.checklist = {0, 0}; }, {}, ListMarkKind::checklist, std::nullopt},
+        {"none of three steps done", [](auto& t) { t.checklist = {0, 3}; }, {}, ListMarkKind::checklist,
+         mark(ListMarkKind::checklist, std::nullopt, "0/3", ListPalette::text3, "")},
+        {"no image list", [](auto& t) { t.images.reset(); }, {}, ListMarkKind::images, std::nullopt},
+        {"an empty image list", [](auto& t) { t.images = std::vector<TaskImage>{}; }, {}, ListMarkKind::images, std::nullopt},
+        {"two images",
+         [](auto& t) {
+             t.images = std::vector<TaskImage>{TaskImage{1, "plan.png", "image/png", 10, std::nullopt},
+                                               TaskImage{2, "b.png", "image/png", 10, std::nullopt}};
+         },
+         {}, ListMarkKind::images, mark(ListMarkKind::images, "photo", "2", ListPalette::text3, "2 images, first plan.png")},
+        {"confirmed", [](auto& t) { t.confidence.level = ConfidenceLevel::confirmed; }, {}, ListMarkKind::confidence,
+         std::nullopt},
+        {"unconfirmed with a message",
+         [](auto& t) {
+             t.confidence.level = ConfidenceLevel::unconfirmed;
+             t.confidence.message = "Nobody checked the build.";
+         },
+         {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "questionmark.circle", "", app::toneColor(app::Tone::attention),
+              "Nobody checked the build.")},
+        {"human-reported", [](auto& t) { t.confidence.level = ConfidenceLevel::humanReported; }, {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "person.wave.2", "", app::toneColor(app::Tone::info), "Human-reported")},
+        {"unknown confidence", [](auto& t) { t.confidence.level = ConfidenceLevel::unknown; }, {}, ListMarkKind::confidence,
+         mark(ListMarkKind::confidence, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Unknown")},
+        {"small changes", [](auto& t) { t.maintenance = Maintenance{3, 5}; }, {}, ListMarkKind::smallChanges,
+         mark(ListMarkKind::smallChanges, "wrench.and.screwdriver", "3/5", ListPalette::text3, "3 of 5 small changes")},
+        {"a pull request", [](auto&) {}, pull, ListMarkKind::pullRequest, mark(ListMarkKind::pullRequest, std::nullopt, "", ListPalette::text3, "")},
+        {"a pull request address that is not the web's", [](auto&) {}, unusable, ListMarkKind::pullRequest, std::nullopt},
+        {"approved", [](auto& t) { t.readinessStatus = ReadinessStatus::approved; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "checkmark.circle", "", app::toneColor(app::Tone::positive), "Readiness approved")},
+        {"reassessment", [](auto& t) { t.readinessStatus = ReadinessStatus::reassessmentNeeded; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "arrow.triangle.2.circlepath", "", app::toneColor(app::Tone::attention),
+              "Reassessment needed")},
+        {"readiness unknown", [](auto& t) { t.readinessStatus = ReadinessStatus::unknown; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "circle.dashed", "", app::toneColor(app::Tone::neutral), "Readiness unknown")},
+        {"not approved", [](auto& t) { t.readinessStatus = ReadinessStatus::notApproved; }, {}, ListMarkKind::readiness,
+         mark(ListMarkKind::readiness, "circle.dashed", "", ListPalette::text3, "Readiness not approved")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TaskSummary task = listTask(4);
+        test.edit(task);
+        EXPECT_EQ(listMarkOf(listContentOf(task, 0, test.code), test.kind), test.expected);
+    }
+
+    // Every indicator at once stands in the row's order, readiness always last.
+    TaskSummary busy = listTask(4);
+    busy.maintenance = Maintenance{1, 4};
+    busy.openBlockerCount = 1;
+    busy.confidence.level = ConfidenceLevel::unconfirmed;
+    busy.checklist = {1, 2};
+    busy.images = std::vector<TaskImage>{TaskImage{1, "a.png", "image/png", 1, std::nullopt}};
+    busy.dueOn = CalendarDate{2026, 4, 1};
+    EXPECT_EQ(listKinds(listContentOf(busy, 0, pull)),
+              (std::vector<ListMarkKind>{ListMarkKind::smallChanges, ListMarkKind::pullRequest, ListMarkKind::blockers, ListMarkKind::confidence,
+                                 ListMarkKind::checklist, ListMarkKind::images, ListMarkKind::due, ListMarkKind::readiness}));
+    EXPECT_EQ(listKinds(listContentOf(listTask(4))), (std::vector<ListMarkKind>{ListMarkKind::readiness}));
+}
+
+TEST(ListRowContent, TitleBlockIndentsByDepthAndCarriesItsNotes)
+{
+    TaskSummary task = listTask(4);
+    EXPECT_EQ(listContentOf(task).indent, 0);
+    EXPECT_FALSE(listContentOf(task).showsArrow);
+    EXPECT_EQ(listContentOf(task, 3).indent, 54);
+    EXPECT_TRUE(listContentOf(task, 3).showsArrow);
+
+    struct Note {
+        const char* name;
+        std::optional<TaskOrigin> origin;
+        std::optional<Maintenance> maintenance;
+        std::optional<bool> processing;
+        bool discovered;
+        bool processes;
+    };
+    for (const Note& note : std::vector<Note>{
+             {"planned", TaskOrigin::planned, std::nullopt, std::nullopt, false, false},
+             {"discovered", TaskOrigin::discovered, std::nullopt, false, true, false},
+             {"discovered maintenance", TaskOrigin::discovered, Maintenance{2, 5}, true, false, true},
+         }) {
+        SCOPED_TRACE(note.name);
+        task.origin = note.origin;
+        task.maintenance = note.maintenance;
+        task.processing = note.processing;
+        const auto content = listContentOf(task);
+        EXPECT_EQ(content.discovered, note.discovered);
+        EXPECT_EQ(content.processing, note.processes);
+    }
+
+    struct StageCase {
+        Stage stage;
+        std::string symbol;
+        app::Tone tone;
+    };
+    for (const auto& test : std::vector<StageCase>{{boardBacklog, "circle.dashed", app::Tone::neutral},
+                                                   {boardReady, "circle.dotted.circle", app::Tone::info},
+                                                   {boardDoing, "play.circle", app::Tone::info},
+                                                   {boardReview, "eye", app::Tone::attention},
+                                                   {boardDone, "checkmark.seal", app::Tone::positive},
+                                                   {Stage{9, "Odd", StageCategory::unknown, 9}, "circle.dashed",
+                                                    app::Tone::neutral}}) {
+        SCOPED_TRACE(test.stage.name);
+        EXPECT_EQ(app::listRowStage(test.stage), (app::ListRowStage{test.stage.name, test.symbol, test.tone}));
+    }
+}
+
+class ListRowTest : public ::testing::Test {
+protected:
+    QtMessageGuard qtMessages;
+    app::CardClock clock{at("2026-03-05T10:00:00Z"), platform::Calendar::utc(), "UTC", "en_GB"};
+
+    void TearDown() override { EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>()); }
+};
+
+TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
+{
+    TaskSummary task = listTask(4);
+    app::ListRow without({task, 0, std::nullopt, false, false}, clock, nullptr, {});
+    app::ListRow with({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
+    app::ListRow labelled({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    for (auto* row : {&without, &with, &labelled}) {
+        row->resize(900, app::ListRow::rowHeight);
+        row->show();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(without.labelColumn(), nullptr);
+    ASSERT_NE(with.labelColumn(), nullptr);
+    EXPECT_EQ(with.labelColumn()->width(), app::ListRow::labelWidth);
+    // The columns keep to the trailing edge: without the label column the indicators stand that
+    // much further right.
+    EXPECT_EQ(with.stageColumn()->x(), without.stageColumn()->x());
+    const auto readinessX = [](const app::ListRow& row) { return row.markView(ListMarkKind::readiness)->x(); };
+    EXPECT_EQ(readinessX(without) - readinessX(with), app::ListRow::labelWidth + 12);
+    EXPECT_EQ(with.height(), app::ListRow::rowHeight);
+    EXPECT_EQ(boardChild<app::LabelBadge>(*with.labelColumn()), nullptr);
+    auto* badge = boardChild<app::LabelBadge>(*labelled.labelColumn());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->label().name, "Design");
+    EXPECT_EQ(labelled.stageColumn()->x(), with.stageColumn()->x());
+}
+
+TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointer)
+{
+    TaskSummary task = listTask(4);
+    task.openBlockerCount = 2;
+    int opened = 0;
+    app::ListRow row({task, 2, std::nullopt, false, true}, clock, nullptr, [&opened] { ++opened; });
+    row.resize(900, app::ListRow::rowHeight);
+    row.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(row.selected());
+    auto* blockers = row.markView(ListMarkKind::blockers);
+    ASSERT_NE(blockers, nullptr);
+    const QPoint over = blockers->mapTo(&row, blockers->rect().center());
+    EXPECT_EQ(row.helpAt(over).toStdString(), "2 open Blockers");
+    auto* readiness = row.markView(ListMarkKind::readiness);
+    EXPECT_EQ(row.helpAt(readiness->mapTo(&row, readiness->rect().center())).toStdString(), "Readiness approved");
+    QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, over);
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace kestrove::test

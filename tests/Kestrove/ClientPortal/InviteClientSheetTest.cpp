@@ -1,0 +1,275 @@
+#include "Kestrove/ClientPortal/InviteClientSheet.h"
+
+#include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Company/InvitationCard.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "KestroveKit/Records/ProjectDetail.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace kestrove::test {
+namespace {
+
+using app::InvitationCard;
+using app::InviteClientSheet;
+
+constexpr const char* clientPeoplePath = "projects/12/client_people";
+constexpr const char* clientLogoPath = "projects/12/concourse/logo";
+
+ProjectConcourse clientSheetPortal(bool open, std::size_t people, std::optional<std::string> client = "Larkfield")
+{
+    ProjectConcourse portal;
+    portal.open = open;
+    portal.concourseOn = true;
+    portal.clientCompanyName = std::move(client);
+    for (std::size_t i = 0; i < people; ++i) {
+        ClientPerson person;
+        person.id = static_cast<std::int64_t>(40 + i);
+        person.name = "Person " + std::to_string(i);
+        portal.clientPeople.push_back(person);
+    }
+    return portal;
+}
+
+ConcourseBrand clientSheetBrand(std::optional<std::string> colour, bool logo = false)
+{
+    ConcourseBrand brand;
+    brand.name = "Northwind";
+    brand.colour = std::move(colour);
+    brand.signsAs = ConcourseSignature::team;
+    if (logo) {
+        brand.logoURL = URL{"https://files.example.com/logo.png"};
+        brand.logoFilename = "logo.png";
+    }
+    return brand;
+}
+
+std::string clientSheetPNG(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+TEST(InviteClientSheetModel, TheSignAndSubtitleFollowTheClientAndWhetherThePortalIsOpen)
+{
+    struct Case {
+        const char* what;
+        ProjectConcourse portal;
+        const char* sign;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        {"open, nobody yet", clientSheetPortal(true, 0), "Beacon · Larkfield", "No one from Larkfield can see it yet."},
+        {"open, one person", clientSheetPortal(true, 1), "Beacon · Larkfield", "1 person from Larkfield can see it now."},
+        {"open, three people", clientSheetPortal(true, 3), "Beacon · Larkfield",
+         "3 people from Larkfield can see it now."},
+        {"closed", clientSheetPortal(false, 2), "Beacon · Larkfield", "Their email goes when you open Beacon."},
+        {"blank client name", clientSheetPortal(false, 0, "   "), "Beacon", "Their email goes when you open Beacon."},
+        {"no client name", clientSheetPortal(false, 0, std::nullopt), "Beacon", "Their email goes when you open Beacon."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(app::inviteClientHeading("Beacon", c.portal), (app::InviteClientHeading{c.sign, c.subtitle}));
+    }
+    EXPECT_FALSE(app::inviteClientCanSend(" \n", "cy@larkfield.example", false));
+    EXPECT_FALSE(app::inviteClientCanSend("Cy", "cy@larkfield.example", true));
+    EXPECT_TRUE(app::inviteClientCanSend(" Cy ", "cy@larkfield.example", false));
+    EXPECT_EQ(app::inviteClientToast("Cy", std::nullopt), "Invited Cy.");
+    EXPECT_EQ(app::inviteClientToast("Cy", false), "Added Cy. Their invite goes when you open it.");
+}
+
+TEST(InvitationCardModel, TheButtonColourAndTheLogoFrame)
+{
+    EXPECT_EQ(app::invitationCardButtonColour("1f6feb"), "#1F6FEB") << "lower case, without the #";
+    EXPECT_EQ(app::invitationCardButtonColour(" #A1B2C3 "), "#A1B2C3");
+    EXPECT_EQ(app::invitationCardButtonColour(""), "#C9CDD6");
+    EXPECT_EQ(app::invitationCardButtonColour("#12345"), "#C9CDD6");
+    EXPECT_EQ(app::invitationCardButtonColour(std::nullopt), "#C9CDD6");
+
+    EXPECT_EQ(app::invitationCardLogoSize(QSizeF(200, 100)), QSizeF(36, 18));
+    EXPECT_EQ(app::invitationCardLogoSize(QSizeF(1000, 100)), QSizeF(90, 18)) << "capped";
+    EXPECT_EQ(app::invitationCardLogoSize(QSizeF(10, 0)), QSizeF(18, 18));
+
+    auto brand = clientSheetBrand("#000000", true);
+    EXPECT_EQ(app::invitationCardLogoKey(brand, 3), "https://files.example.com/logo.png-logo.png-3");
+    EXPECT_EQ(app::invitationCardLogoKey(clientSheetBrand("#000000"), 0), "--0");
+}
+
+class InviteClientSheetTest : public SetupSheetTest {
+protected:
+    void withPortal(std::optional<ProjectConcourse> portal)
+    {
+        enterWorkspace(9, 3, CompanyRole::admin);
+        ProjectDetail project;
+        project.id = 12;
+        project.name = "Beacon";
+        IdTable<ProjectDetail> details;
+        details[12] = project;
+        model->store()->setProjectDetails(details);
+        if (portal) {
+            IdTable<ProjectConcourse> portals;
+            portals[12] = *portal;
+            model->store()->setProjectConcourse(portals);
+        }
+    }
+    void fill(InviteClientSheet& sheet)
+    {
+        QTest::keyClicks(sheet.nameField(), QStringLiteral("Cy Moss"));
+        QTest::keyClicks(sheet.emailField(), QStringLiteral("cy@larkfield.example"));
+    }
+};
+
+TEST_F(InviteClientSheetTest, WithoutPortalSettingsOnlyTheFieldsShowAndSuccessSaysInvited)
+{
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    EXPECT_EQ(sheet.title(), nullptr);
+    EXPECT_EQ(sheet.card(), nullptr);
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+    fill(sheet);
+    sheet.sendButton()->click();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 201,
+                                   R"({"client_person":{"id":50,"name":"Cy Moss","email_address":"cy@larkfield.example"}})"));
+    run();
+    answerReloads();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Invited Cy Moss."});
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(InviteClientSheetTest, AClosedProjectRefusalShowsAtTheBottomAndEitherFieldClearsIt)
+{
+    auto portal = clientSheetPortal(true, 1);
+    portal.brand = clientSheetBrand("#1F6FEB");
+    withPortal(portal);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    ASSERT_NE(sheet.title(), nullptr);
+    EXPECT_NE(sheet.seeInConcourse(), nullptr);
+    ASSERT_NE(sheet.card(), nullptr);
+    EXPECT_EQ(sheet.card()->headline()->text(), QStringLiteral("See what we are doing on Beacon."));
+    EXPECT_EQ(sheet.card()->message()->text().left(24), QStringLiteral("The Northwind team invit"));
+
+    for (QLineEdit* typed : {sheet.nameField(), sheet.emailField()}) {
+        sheet.nameField()->clear();
+        sheet.emailField()->clear();
+        fill(sheet);
+        sheet.send();
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                       refusalAnswer("project_closed", "Beacon is closed.")));
+        run();
+        EXPECT_TRUE(sheet.inviteRefusal()->isVisibleTo(&sheet));
+        EXPECT_EQ(sheet.inviteRefusal()->message(), QStringLiteral("Beacon is closed."));
+        EXPECT_TRUE(toastTexts().empty());
+        QTest::keyClicks(typed, QStringLiteral("x"));
+        EXPECT_FALSE(sheet.inviteRefusal()->isVisibleTo(&sheet));
+    }
+}
+
+TEST_F(InviteClientSheetTest, ARefusalOfThePortalGoesToAToastAndLeavesNothingInTheSheet)
+{
+    withPortal(clientSheetPortal(false, 0));
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Invite"));
+    EXPECT_EQ(sheet.seeInConcourse(), nullptr);
+    fill(sheet);
+    sheet.send();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("concourse_off", "The client portal is off.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"The client portal is off."});
+    EXPECT_FALSE(sheet.refusal());
+    EXPECT_FALSE(sheet.sending());
+    EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("Cy Moss"));
+}
+
+TEST_F(InviteClientSheetTest, TheHeadingAndTheButtonFollowThePortalAsTheStoreChanges)
+{
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    EXPECT_EQ(sheet.title(), nullptr);
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+    IdTable<ProjectConcourse> portals;
+    portals[12] = clientSheetPortal(false, 0);
+    model->store()->setProjectConcourse(portals);
+    ASSERT_NE(sheet.title(), nullptr);
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
+                    ->text()
+                    .contains(QStringLiteral("Their email goes when you open Beacon.")));
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Invite"));
+    portals[12] = clientSheetPortal(true, 1);
+    model->store()->setProjectConcourse(portals);
+    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
+                    ->text()
+                    .contains(QStringLiteral("can see it now.")));
+    EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+}
+
+TEST_F(InviteClientSheetTest, EscapeWaitsForTheSendAndARefusalAfterTheSheetWentIsStillShown)
+{
+    withPortal(clientSheetPortal(true, 0));
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    fill(sheet);
+    QTest::keyClick(sheet.emailField(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(sheet.sending()) << "Return sends";
+    EXPECT_EQ(transport->requests(HTTPMethod::post, clientPeoplePath).size(), 1u);
+    QTest::keyClick(sheet.emailField(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible()) << "Escape waits while the invitation is sent";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("on_the_team", "Cy is on the team.")));
+    run();
+    EXPECT_TRUE(sheet.emailRefusal()->isVisibleTo(&sheet));
+    EXPECT_TRUE(toastTexts().empty());
+
+    sheet.send();
+    run();
+    delete &sheet;
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, clientPeoplePath, 422,
+                                   refusalAnswer("on_the_team", "Cy is on the team.")));
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Cy is on the team."}) << "no sheet to show it in";
+}
+
+TEST_F(InviteClientSheetTest, TheCardLoadsTheLogoOnlyWhenThereIsOneAndAgainAfterAnUpload)
+{
+    withPortal(std::nullopt);
+    app::InvitationCard plain(*model, 12, clientSheetBrand("1f6feb"), "Beacon", "Ada", window.get());
+    window->show();
+    plain.show();
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::get, clientLogoPath).empty()) << "no address, no request";
+    EXPECT_FALSE(plain.logoLabel()->isVisibleTo(&plain));
+
+    app::InvitationCard card(*model, 12, clientSheetBrand("1f6feb", true), "Beacon", "Ada", window.get());
+    card.show();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, clientLogoPath, 200, clientSheetPNG(200, 100)));
+    run();
+    EXPECT_FALSE(card.logo().isNull());
+    EXPECT_EQ(card.logoLabel()->size(), QSize(36, 18));
+
+    model->store()->setConcourseLogoVersion(model->store()->concourseLogoVersion() + 1);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, clientLogoPath, 200, "not an image"));
+    run();
+    EXPECT_TRUE(card.logo().isNull()) << "bytes that are no image leave the name alone";
+    EXPECT_TRUE(toastTexts().empty());
+    EXPECT_EQ(transport->requests(HTTPMethod::get, clientLogoPath).size(), 2u);
+}
+
+} // namespace
+} // namespace kestrove::test

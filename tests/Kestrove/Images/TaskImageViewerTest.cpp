@@ -1,0 +1,236 @@
+#include "Kestrove/Images/TaskImageViewer.h"
+
+#include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace kestrove::test {
+namespace {
+
+namespace Cache = app::TaskImageCache;
+
+std::string viewerPngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+class TaskImageViewerTest : public TaskSectionsTest {
+protected:
+    QWidget window;
+    std::vector<QUrl> opened;
+    std::unique_ptr<app::ScopedDesktopActions> desktop;
+
+    void SetUp() override
+    {
+        TaskSectionsTest::SetUp();
+        window.resize(1000, 700);
+        window.show();
+        app::DesktopActions actions;
+        actions.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        actions.reveal = [](const std::filesystem::path&) {};
+        desktop = std::make_unique<app::ScopedDesktopActions>(actions);
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TaskSectionsTest::TearDown();
+    }
+
+    // The Task's images, `firstId` onwards, with their names. The picture cache lives as long as
+    // the process: each test takes ids of its own.
+    TaskDetail viewedTask(const std::vector<std::string>& names, std::int64_t firstId)
+    {
+        TaskDetail task = sectionsTask();
+        task.images.emplace();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            TaskImage image;
+            image.id = firstId + static_cast<std::int64_t>(i);
+            image.filename = names[i];
+            task.images->push_back(image);
+        }
+        return task;
+    }
+    app::TaskImageViewer* open(const TaskDetail& task, std::int64_t index)
+    {
+        model->openImageViewer(task, index);
+        auto* viewer = new app::TaskImageViewer(*model, &window);
+        viewer->setGeometry(window.rect());
+        viewer->show();
+        run();
+        return viewer;
+    }
+    std::string scope() const { return Cache::scopeOf(*model->store()); }
+    std::string imagePath(std::int64_t imageId) const { return "tasks/4201/images/" + std::to_string(imageId); }
+    bool press(QWidget& viewer, Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&viewer, &event);
+        run();
+        return event.isAccepted();
+    }
+};
+
+TEST_F(TaskImageViewerTest, ASmallerCachedPictureShowsAtOnceAndTheFullOneReplacesIt)
+{
+    const auto tile = std::make_shared<const QImage>(QImage(52, 39, QImage::Format_RGB32));
+    Cache::store(scope(), 8300, Cache::Size::tile, tile);
+    auto* viewer = open(viewedTask({"one.png", "two.png"}, 8300), 0);
+    EXPECT_EQ(viewer->picture(), tile);
+    EXPECT_TRUE(viewer->loading());
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8300), 200, viewerPngBytes(3000, 1500)));
+    ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+    ASSERT_NE(viewer->picture(), nullptr);
+    EXPECT_EQ(viewer->picture()->size(), QSize(2800, 1400));
+    EXPECT_EQ(Cache::cached(scope(), 8300, Cache::Size::full), viewer->picture());
+}
+
+TEST_F(TaskImageViewerTest, ALateResultForAnImageLeftDoesNotReplaceTheOneShown)
+{
+    auto* viewer = open(viewedTask({"1.png", "2.png", "3.png"}, 8310), 0);
+    model->goToImage(2);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8310), 200, viewerPngBytes(30, 20)));
+    ASSERT_TRUE(executor->runUntil([&] { return Cache::cached(scope(), 8310, Cache::Size::full) != nullptr; }));
+    run();
+    EXPECT_EQ(viewer->picture(), nullptr);
+    EXPECT_FALSE(viewer->failed());
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8312), 200, viewerPngBytes(40, 20)));
+    ASSERT_TRUE(executor->runUntil([&] { return viewer->picture() != nullptr; }));
+    EXPECT_EQ(viewer->picture()->size(), QSize(40, 20));
+}
+
+TEST_F(TaskImageViewerTest, AFailedFullLoadKeepsASmallerPictureAndOtherwiseSaysSo)
+{
+    const auto card = std::make_shared<const QImage>(QImage(72, 54, QImage::Format_RGB32));
+    Cache::store(scope(), 8320, Cache::Size::card, card);
+    auto* viewer = open(viewedTask({"kept.png", "lost.png"}, 8320), 0);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8320), 503, ""));
+    ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+    EXPECT_EQ(viewer->picture(), card);
+    EXPECT_FALSE(viewer->failed());
+    EXPECT_EQ(Cache::cached(scope(), 8320, Cache::Size::full), nullptr);
+
+    model->goToImage(1);
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8321), 503, ""));
+    ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+    // Nothing of this image was cached: the failure shows.
+    EXPECT_TRUE(viewer->failed());
+    EXPECT_EQ(viewer->picture(), nullptr);
+}
+
+TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscapeCloses)
+{
+    auto* viewer = open(viewedTask({"a.png", "b.png", "c.png", "d.png", "e.png"}, 8330), 0);
+    EXPECT_FALSE(viewer->previousButton()->isEnabled());
+    EXPECT_FALSE(press(*viewer, Qt::Key_Left));
+    for (int step = 1; step <= 4; ++step) {
+        EXPECT_TRUE(press(*viewer, Qt::Key_Right));
+        EXPECT_EQ(model->imageViewing()->index, step);
+    }
+    EXPECT_FALSE(press(*viewer, Qt::Key_Right));
+    EXPECT_EQ(model->imageViewing()->index, 4);
+    EXPECT_FALSE(viewer->nextButton()->isEnabled());
+    EXPECT_TRUE(viewer->previousButton()->isEnabled());
+    EXPECT_EQ(viewer->titleLabel()->text(), "e.png");
+    EXPECT_TRUE(viewer->detailLabel()->text().contains("5 of 5"));
+    ASSERT_EQ(viewer->thumbnails().size(), 5u);
+    QTest::mouseClick(viewer->thumbnails()[1], Qt::LeftButton);
+    EXPECT_EQ(model->imageViewing()->index, 1);
+    EXPECT_TRUE(press(*viewer, Qt::Key_Escape));
+    EXPECT_EQ(model->imageViewing(), std::nullopt);
+}
+
+TEST_F(TaskImageViewerTest, ASingleImageHasNoButtonsStripOrPosition)
+{
+    auto* viewer = open(viewedTask({"only.png"}, 8340), 0);
+    EXPECT_FALSE(viewer->previousButton()->isVisibleTo(viewer));
+    EXPECT_FALSE(viewer->nextButton()->isVisibleTo(viewer));
+    EXPECT_TRUE(viewer->thumbnails().empty());
+    EXPECT_EQ(viewer->detailLabel()->text(), "KV-42");
+    EXPECT_FALSE(press(*viewer, Qt::Key_Right));
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(5, viewer->height() - 5));
+    EXPECT_EQ(model->imageViewing(), std::nullopt);
+}
+
+TEST_F(TaskImageViewerTest, OpeningWithTheDesktopWritesAPrivateImageFileNamedByWhatTheBytesAre)
+{
+    const auto root = folder.path() / "received";
+    struct Case {
+        std::string filename;
+        std::string bytes;
+        std::optional<std::string> written;
+    };
+    const auto png = viewerPngBytes(8, 8);
+    const std::vector<Case> cases{
+        {"Screen: Shot.png", png, "Screen- Shot.png"},
+        {"...", png, "Image.png"},
+        {"launcher.desktop", png, "launcher.png"},
+        {"notes.png", "#!/bin/sh\nrm -rf ~\n", std::nullopt},
+    };
+    std::int64_t imageId = 8400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filename);
+        TaskImage image;
+        image.id = ++imageId;
+        image.filename = c.filename;
+        opened.clear();
+        const auto toastsBefore = model->toasts().size();
+        auto job = start(app::openTaskImageWithDesktop(QPointer<app::AppModel>(model.get()), 4201, image, root));
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(image.id), 200, c.bytes));
+        ASSERT_TRUE(executor->runUntil([&] { return job.done(); }));
+        const auto folderPath = root / "Task images" / std::to_string(image.id);
+        if (!c.written) {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_FALSE(std::filesystem::exists(folderPath));
+            EXPECT_EQ(model->toasts().size(), toastsBefore + 1);
+            continue;
+        }
+        const auto path = folderPath / *c.written;
+        ASSERT_TRUE(std::filesystem::exists(path));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat(folderPath.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    }
+
+    // The store cannot give the bytes: its error's toast, and nothing written.
+    TaskImage offline;
+    offline.id = 8499;
+    offline.filename = "away.png";
+    opened.clear();
+    auto job = start(app::openTaskImageWithDesktop(QPointer<app::AppModel>(model.get()), 4201, offline, root));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(8499), 503, ""));
+    ASSERT_TRUE(executor->runUntil([&] { return job.done(); }));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "Task images" / "8499"));
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,147 @@
+#include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Inspector/DateRow.h"
+#include "Kestrove/Inspector/TaskDates.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using app::TaskDates;
+
+const TaskDates::Layout inspectorDates{84, 26, false};
+const TaskDates::Layout batchDates{70, std::nullopt, true};
+
+// KV-42 starts 23 February and is due 6 March; the wall clock reads 5 March.
+class TaskDatesTest : public TaskSectionsTest {
+protected:
+    std::vector<HTTPRequest> edits() const { return transport->requests(HTTPMethod::patch, "tasks/4201"); }
+    void useZulu()
+    {
+        if (model->timeReference() != TimeReference::zulu) model->toggleTimeReference();
+    }
+};
+
+TEST_F(TaskDatesTest, ClearSavesOnlyThatDateAndARefusalBringsItBack)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* dates = new TaskDates(*model, storedTask(), inspectorDates, &host);
+    host.show();
+    auto* clear = dates->dueRow()->clearButton();
+    ASSERT_TRUE(clear->isVisibleTo(&host));
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear the due date"));
+    clear->click();
+    run();
+    ASSERT_EQ(edits().size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(*edits()[0].body), nlohmann::json::parse(R"({"task":{"due_on":null}})"));
+    dates->setTask(storedTask());
+    EXPECT_EQ(dates->dueRow()->row().dateText, "Not set") << "shown at once";
+    transport->respond(HTTPMethod::patch, "tasks/4201", 503);
+    run();
+    dates->setTask(storedTask());
+    EXPECT_EQ(dates->dueRow()->row().date, (CalendarDate{2026, 3, 6}));
+    ASSERT_EQ(model->toasts().size(), 1U);
+    EXPECT_TRUE(model->toasts()[0].action.has_value());
+}
+
+TEST_F(TaskDatesTest, ThePickerOpensOnTheDayWithinTheOtherDateAndSavesAnotherDay)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* dates = new TaskDates(*model, storedTask(), batchDates, &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* start = dates->startRow();
+    start->dateButton()->click();
+    run();
+    ASSERT_TRUE(start->picking());
+    auto* calendar = start->popover()->calendar();
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 2, 23));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 6)) << "never after the due date";
+
+    // The row's own day closes the picker and saves nothing.
+    emit calendar->clicked(QDate(2026, 2, 23));
+    run();
+    EXPECT_FALSE(start->picking());
+    EXPECT_TRUE(edits().empty());
+
+    start->openPicker();
+    run();
+    ASSERT_NE(start->popover(), nullptr);
+    emit start->popover()->calendar()->clicked(QDate(2026, 3, 2));
+    run();
+    EXPECT_FALSE(start->picking());
+    ASSERT_EQ(edits().size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(*edits()[0].body),
+              nlohmann::json::parse(R"({"task":{"starts_on":"2026-03-02"}})"));
+
+    dates->dueRow()->openPicker();
+    run();
+    ASSERT_NE(dates->dueRow()->popover(), nullptr);
+    EXPECT_EQ(dates->dueRow()->popover()->calendar()->minimumDate(), QDate(2026, 2, 23));
+    dates->dueRow()->popover()->hide();
+    run();
+    EXPECT_FALSE(dates->dueRow()->picking()) << "dismissed without a choice";
+    EXPECT_EQ(edits().size(), 1U);
+}
+
+TEST_F(TaskDatesTest, ReadersSeePlainDatesWithoutNoteOrClear)
+{
+    auto task = sectionsTask();
+    task.permissions.canEdit = false;
+    QWidget host;
+    auto* dates = new TaskDates(*model, task, batchDates, &host);
+    host.show();
+    for (auto* row : {dates->startRow(), dates->dueRow()}) {
+        EXPECT_FALSE(row->dateButton()->isVisibleTo(&host));
+        EXPECT_FALSE(row->clearButton()->isVisibleTo(&host));
+        row->openPicker();
+        run();
+        EXPECT_FALSE(row->picking());
+    }
+    EXPECT_FALSE(dates->noteLine()->isVisibleTo(&host));
+    task.permissions.canEdit = true;
+    dates->setTask(task);
+    EXPECT_TRUE(dates->noteLine()->isVisibleTo(&host));
+    EXPECT_TRUE(dates->completedRow()->isVisibleTo(&host)) << "KV-42 was completed";
+}
+
+TEST_F(TaskDatesTest, PastDueMarksDaysBeforeTodayAndStacksWhenNarrow)
+{
+    useZulu();
+    auto task = sectionsTask();
+    task.stage.category = StageCategory::inProgress;
+    task.dueOn = CalendarDate{2026, 3, 4};
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* dates = new TaskDates(*model, task, inspectorDates, &host);
+    column->addWidget(dates);
+    host.setFixedWidth(420);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* due = dates->dueRow();
+    EXPECT_TRUE(due->pastDuePill()->isVisibleTo(&host));
+    EXPECT_FALSE(due->pillStacked());
+    host.setFixedWidth(230);
+    QApplication::processEvents();
+    EXPECT_TRUE(due->pillStacked()) << due->width();
+    EXPECT_LE(due->width(), 230);
+    host.setFixedWidth(420);
+    QApplication::processEvents();
+    EXPECT_FALSE(due->pillStacked());
+
+    task.dueOn = CalendarDate{2026, 3, 5};
+    dates->setTask(task);
+    EXPECT_FALSE(due->pastDuePill()->isVisibleTo(&host)) << "due today is not past due";
+}
+
+} // namespace
+} // namespace kestrove::test

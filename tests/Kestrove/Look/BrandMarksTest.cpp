@@ -1,0 +1,69 @@
+#include "Kestrove/Look/BrandMarks.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::app {
+namespace {
+
+TEST(BrandMarks, GlyphSitsOnTheSmallerSideCentredInTheFrame)
+{
+    // 200 wide, 100 high: a 100-unit grid of 1 point, centred horizontally.
+    const auto bounds = kGlyph(QRectF(10, 20, 200, 100)).boundingRect();
+    EXPECT_DOUBLE_EQ(bounds.left(), 10 + 50 + 26);
+    EXPECT_DOUBLE_EQ(bounds.right(), 10 + 50 + 74);
+    EXPECT_DOUBLE_EQ(bounds.top(), 20 + 24.5);
+    EXPECT_DOUBLE_EQ(bounds.bottom(), 20 + 75.5);
+    const auto tall = kGlyph(QRectF(0, 0, 50, 300)).boundingRect();
+    EXPECT_DOUBLE_EQ(tall.width(), 24);
+    EXPECT_DOUBLE_EQ(tall.center().y(), 150);
+}
+
+TEST(BrandMarks, RuleLetterAndTitleRules)
+{
+    EXPECT_EQ(ruleFill(-0.5), 0);
+    EXPECT_EQ(ruleFill(0.4), 0.4);
+    EXPECT_EQ(ruleFill(1.7), 1);
+    struct Case {
+        const char* letter;
+        double size;
+    };
+    for (const auto& [letter, size] : {Case{"", 0.58 * 20}, Case{"A", 0.58 * 20}, Case{"e\xCC\x81", 0.58 * 20},
+                                       Case{"AB", 0.46 * 20}, Case{"ABC", 0.46 * 20}})
+        EXPECT_DOUBLE_EQ(lineBulletLetterSize(letter, 20), size) << letter;
+    EXPECT_EQ(signTitleStyle(25.9), SignTitleStyle::title);
+    EXPECT_EQ(signTitleStyle(26), SignTitleStyle::largeTitle);
+}
+
+QImage renderedAtItsSize(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(BrandMarks, MonochromeBulletShowsTheLetterAsAHole)
+{
+    KBullet coloured(100);
+    KBullet hollow(100, QColor(Qt::white));
+    const auto full = renderedAtItsSize(coloured);
+    const auto cut = renderedAtItsSize(hollow);
+    const QPoint stem(31, 50), disc(85, 50);
+    EXPECT_EQ(full.pixelColor(stem), QColor(0x11, 0x11, 0x11));
+    EXPECT_EQ(full.pixelColor(disc), QColor(0xF2, 0xC4, 0x3A));
+    EXPECT_EQ(cut.pixelColor(stem).alpha(), 0);
+    EXPECT_EQ(cut.pixelColor(disc), QColor(Qt::white));
+}
+
+TEST(BrandMarks, LineBulletIsReadAsItsDeliverable)
+{
+    LineBullet bullet("B", RouteColour::yellow, 22);
+    EXPECT_EQ(bullet.accessibleName(), QStringLiteral("Deliverable B"));
+    EXPECT_EQ(renderedAtItsSize(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
+}
+
+} // namespace
+} // namespace kestrove::app

@@ -1,0 +1,182 @@
+#include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/ProjectSettings/FieldEditorSheet.h"
+#include "Kestrove/ProjectSettings/FieldsCard.h"
+#include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class FieldsCardTest : public BoardCardsTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        BoardCardsTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    app::FieldsCard* open(ProjectRole role)
+    {
+        openBoard(role, {boardCardsLabel(1, "Bug", RouteColour::red)},
+                  {boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"}),
+                   boardCardsField(2, "Estimate", TaskFieldKind::number)});
+        return card();
+    }
+
+    app::FieldsCard* card() const { return board() ? board()->fieldsCard() : nullptr; }
+
+    app::FieldEditorSheet* editor() const { return dynamic_cast<app::FieldEditorSheet*>(sheet->presented()); }
+};
+
+TEST_F(FieldsCardTest, RowsOfferOptionsOnlyForSelectAndARenameToATakenNameIsNotSent)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    ASSERT_EQ(fields->rows().size(), 2U);
+    EXPECT_TRUE(fields->addButton()->isEnabled());
+    const auto sizeItems = fields->rows().at(0)->rowMenu()->actions();
+    EXPECT_EQ(sizeItems.at(0)->text(), QStringLiteral("Edit options\u2026"));
+    EXPECT_FALSE(sizeItems.at(2)->isEnabled()) << "Move up on the first row";
+    const auto estimateItems = fields->rows().at(1)->rowMenu()->actions();
+    EXPECT_EQ(estimateItems.at(0)->text(), QStringLiteral("Move up"));
+    EXPECT_FALSE(estimateItems.at(1)->isEnabled()) << "Move down on the last row";
+
+    auto* name = fields->rows().at(1)->nameField()->lineEdit();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    name->setFocus();
+    name->setText(QStringLiteral(" size "));
+    QTest::keyClick(name, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/fields/2"), 0U);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another field has that name."});
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the field";
+    EXPECT_EQ(name->text(), QStringLiteral("Estimate")) << "the field's name is back while still in the field";
+
+    estimateItems.at(0)->trigger();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/fields/2");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(boardCardsSent(*request, "field").value("position", -1), 0);
+    transport->respond(HTTPMethod::patch, "projects/17/fields/2", 500);
+    run();
+
+    card()->rows().at(0)->rowMenu()->actions().last()->trigger();
+    auto* dialog = qobject_cast<QDialog*>(card()->confirmation());
+    ASSERT_TRUE(dialog);
+    const auto texts = dialog->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel* label) {
+        return label->text() ==
+               QStringLiteral("Every Task's value for it is removed too. The deletion is recorded in Work History.");
+    })) << "before the Tasks are loaded";
+    dialog->reject();
+}
+
+TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyped)
+{
+    auto* fields = open(ProjectRole::admin);
+    ASSERT_TRUE(fields);
+    fields->addButton()->click();
+    auto* sheetShown = editor();
+    ASSERT_TRUE(sheetShown);
+    EXPECT_FALSE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
+    EXPECT_FALSE(sheetShown->primaryButton()->isEnabled()) << "no name yet";
+    QTest::keyClicks(sheetShown->nameField()->lineEdit(), QStringLiteral("  Effort "));
+    EXPECT_TRUE(sheetShown->primaryButton()->isEnabled());
+    sheetShown->chooseKind(TaskFieldKind::select);
+    EXPECT_TRUE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
+    EXPECT_EQ(sheetShown->problemText()->text(), QStringLiteral("A select field needs at least one option."));
+    EXPECT_FALSE(sheetShown->primaryButton()->isEnabled());
+    QTest::keyClicks(sheetShown->optionFields().at(0), QStringLiteral("Low"));
+    QTest::keyClick(sheetShown->optionFields().at(0), Qt::Key_Return);
+    ASSERT_EQ(sheetShown->optionFields().size(), 2U) << "Return on the last option adds one";
+    QTest::keyClick(sheetShown->optionFields().at(1), Qt::Key_Return);
+    EXPECT_EQ(sheetShown->optionFields().size(), 2U) << "a blank last option adds nothing";
+    QTest::keyClicks(sheetShown->optionFields().at(1), QStringLiteral("High"));
+
+    sheetShown->primaryButton()->click();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::post, "projects/17/fields");
+    ASSERT_TRUE(request);
+    const auto body = boardCardsSent(*request, "field");
+    EXPECT_EQ(body.value("name", ""), "Effort");
+    EXPECT_EQ(body.value("kind", ""), "select");
+    EXPECT_EQ(body.value("options", json::array()), (json{"Low", "High"}));
+    EXPECT_FALSE(sheetShown->primaryButton()->isEnabled()) << "one request at a time";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/fields", 422,
+                                   R"({"error":{"code":"invalid","message":"Fields are locked."}})"));
+    run();
+    ASSERT_EQ(editor(), sheetShown) << "the sheet stays open";
+    EXPECT_TRUE(sheetShown->primaryButton()->isEnabled());
+    EXPECT_EQ(sheetShown->input().name, "  Effort ");
+}
+
+TEST_F(FieldsCardTest, ReturnOnATakenNewNameRefusesItOnce)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->addButton()->click();
+    auto* sheetShown = editor();
+    ASSERT_TRUE(sheetShown);
+    QTest::keyClicks(sheetShown->nameField()->lineEdit(), QStringLiteral("size"));
+    QTest::keyClick(sheetShown->nameField()->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another field has that name."});
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/17/fields"), 0U);
+    EXPECT_EQ(editor(), sheetShown);
+}
+
+TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    fields->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    auto* options = editor();
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->nameField()) << "a field's name is changed in the card";
+    options->primaryButton()->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/fields/1"), 0U) << "nothing changed, nothing sent";
+    EXPECT_FALSE(editor() && editor()->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    card()->rows().at(0)->rowMenu()->actions().at(0)->trigger();
+    options = editor();
+    ASSERT_TRUE(options);
+    auto* medium = options->optionFields().at(1);
+    medium->selectAll();
+    QTest::keyClicks(medium, QStringLiteral("Medium"));
+    options->removeOption(options->input().options.options.at(2).id);
+    EXPECT_EQ(options->losingText()->text(), QStringLiteral("Tasks with L lose their value."));
+    options->save();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/fields/1");
+    ASSERT_TRUE(request);
+    const auto body = boardCardsSent(*request, "field");
+    EXPECT_EQ(body.value("options", json::array()), (json{"S", "Medium"}));
+    EXPECT_EQ(body.value("renamed_options", json::object()), (json{{"M", "Medium"}}));
+}
+
+TEST_F(FieldsCardTest, AMemberSeesNamesWithoutControls)
+{
+    auto* fields = open(ProjectRole::member);
+    ASSERT_TRUE(fields);
+    EXPECT_FALSE(fields->addButton()->isVisibleTo(sheet));
+    for (auto* row : fields->rows()) {
+        EXPECT_FALSE(row->nameField());
+        EXPECT_FALSE(row->rowMenu());
+    }
+}
+
+} // namespace
+} // namespace kestrove::test

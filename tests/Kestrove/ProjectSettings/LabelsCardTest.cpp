@@ -1,0 +1,397 @@
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/ProjectSettings/LabelsCard.h"
+#include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/IconInkSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSequentialAnimationGroup>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+// The Project settings sheet's Board section over Project 17 with three labels.
+class LabelsCardTest : public BoardCardsTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    void TearDown() override
+    {
+        BoardCardsTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    app::LabelsCard* open(ProjectRole role, std::vector<TaskLabel> labels)
+    {
+        openBoard(role, std::move(labels), {});
+        return card();
+    }
+
+    app::LabelsCard* card() const
+    {
+        return board() ? board()->labelsCard() : nullptr;
+    }
+
+    std::vector<TaskLabel> three() const
+    {
+        return {boardCardsLabel(1, "Bug", RouteColour::red, false, true), boardCardsLabel(2, "Chore", RouteColour::blue),
+                boardCardsLabel(3, "Idea", RouteColour::purple)};
+    }
+};
+
+TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSaved)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    ASSERT_EQ(labels->rows().size(), 3U);
+    ASSERT_TRUE(labels->addButton()->isVisibleTo(sheet));
+    labels->addButton()->click();
+    ASSERT_TRUE(labels->adding());
+    EXPECT_FALSE(labels->addButton()->isEnabled()) << "one add row at a time";
+    auto* name = labels->newNameField();
+    ASSERT_TRUE(name);
+    name->setText(QStringLiteral("   "));
+    EXPECT_FALSE(labels->confirmAddButton()->isEnabled());
+    QTest::keyClicks(name, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(name->text().size(), 24) << "cut to 24 characters";
+
+    name->setText(QStringLiteral(" chore "));
+    QTest::keyClick(name, Qt::Key_Return);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, "projects/17/labels"), 0U);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Another label has that name."});
+    EXPECT_TRUE(labels->adding()) << "the row stays open with the text";
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the row";
+
+    name->setText(QStringLiteral("  Polish "));
+    labels->confirmAddButton()->click();
+    run();
+    const auto request = transport->heldRequest(HTTPMethod::post, "projects/17/labels");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(boardCardsSent(*request, "label").value("name", ""), "Polish");
+    EXPECT_EQ(boardCardsSent(*request, "label").value("colour", ""), "green") << "blue and purple are taken";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "projects/17/labels", 201, R"({"labels":[]})"));
+    run();
+    EXPECT_TRUE(card()->adding()) << "not closed before the Project is read again";
+    const json reloaded{{"labels", json::array({{{"id", 1}, {"name", "Bug"}, {"colour", "red"}, {"position", 0}},
+                                                {{"id", 4}, {"name", "Polish"}, {"colour", "green"}, {"position", 1}}})}};
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/17", 200, projectAnswer(17, reloaded)));
+    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+    run();
+    transport->respond(HTTPMethod::get, "projects/17/tasks", 500);
+    run();
+    EXPECT_FALSE(card()->adding());
+    card()->startAdding();
+    QTest::keyClick(card()->newNameField(), Qt::Key_Escape);
+    EXPECT_FALSE(card()->adding()) << "Escape closes the row";
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameReturns)
+{
+    auto* labels = open(ProjectRole::admin, three());
+    ASSERT_TRUE(labels);
+    auto* row = labels->rows().at(1);
+    ASSERT_TRUE(row->rowMenu());
+    const auto actions = row->rowMenu()->actions();
+    actions.at(1)->trigger(); // Move down
+    run();
+    auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/2");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"position", 2}})) << "only the changed part";
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17/labels/2", 422,
+                                   R"({"error":{"code":"invalid","message":"Labels are locked."}})"));
+    run();
+    ASSERT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->refusalLine()->message(), QStringLiteral("Labels are locked."));
+
+    auto* field = card()->rows().at(0)->nameField();
+    ASSERT_TRUE(field);
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setText(QStringLiteral(" IDEA "));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/labels/1"), 0U) << "a taken name is not sent";
+    EXPECT_TRUE(sheet->isVisible()) << "Return stays in the field";
+    EXPECT_TRUE(field->focused());
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("Bug")) << "the stored name is back while still in the field";
+    field->lineEdit()->setText(QStringLiteral("  "));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    run();
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("Bug")) << "a blank name puts the stored one back";
+
+    field->lineEdit()->setText(QStringLiteral("Defect"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    run();
+    request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/1");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"name", "Defect"}}));
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17/labels/1", 500));
+    sheet->setFocus();
+    run();
+    EXPECT_EQ(card()->rows().at(0)->nameField()->lineEdit()->text(), QStringLiteral("Bug"));
+}
+
+TEST_F(LabelsCardTest, EachRowCountsTheTasksThatCarryItsLabel)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    const auto task = [](std::int64_t id, std::optional<TaskLabel> label) {
+        TaskSummary summary;
+        summary.id = id;
+        summary.label = std::move(label);
+        return summary;
+    };
+    IdTable<std::vector<TaskSummary>> lists;
+    lists[17] = {task(1, three()[0]), task(2, three()[1]), task(3, three()[1]), task(4, std::nullopt)};
+    model->store()->setTaskLists(lists);
+    run();
+    struct Case {
+        std::size_t row;
+        const char* text;
+        const char* tooltip;
+        ThemedColor colour;
+    };
+    for (const auto& c : {Case{0, "1", "1 Task", Tokens::Palette::text3}, Case{1, "2", "2 Tasks", Tokens::Palette::text3},
+                          Case{2, "0", "0 Tasks", Tokens::Palette::text4}}) {
+        auto* count = card()->rows().at(c.row)->countLabel();
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(count->toolTip(), QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(count->accessibleName(), QString::fromUtf8(c.tooltip));
+        EXPECT_EQ(count->colour(), c.colour) << c.tooltip << ": a 0 is faint";
+        EXPECT_EQ(count->width(), 36);
+    }
+    EXPECT_EQ(card()->rows().at(1)->nameField()->lineEdit()->accessibleName(), QStringLiteral("Name of Chore label"));
+}
+
+TEST_F(LabelsCardTest, TheOwnColourSendsNothingAndDeletingAsksFirst)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    auto* row = labels->rows().at(0);
+    ASSERT_TRUE(row->colourMenu());
+    const auto colours = row->colourMenu()->actions();
+    ASSERT_EQ(colours.size(), 10);
+    EXPECT_TRUE(colours.at(0)->isChecked()) << "red is the label's colour";
+    colours.at(0)->trigger();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/labels/1"), 0U);
+    EXPECT_TRUE(colours.at(0)->isChecked());
+    colours.at(5)->trigger();
+    run();
+    auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/labels/1");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(boardCardsSent(*request, "label"), (json{{"colour", "blue"}}));
+    transport->respond(HTTPMethod::patch, "projects/17/labels/1", 500);
+    run();
+
+    card()->rows().at(0)->rowMenu()->actions().last()->trigger();
+    ASSERT_TRUE(card()->confirmation());
+    auto* dialog = qobject_cast<QDialog*>(card()->confirmation());
+    ASSERT_TRUE(dialog);
+    const auto texts = dialog->findChildren<QLabel*>();
+    const bool says = std::any_of(texts.begin(), texts.end(), [](QLabel* label) {
+        return label->text() == QStringLiteral("No Tasks carry it. Chore becomes the default for agents' Tasks. Each "
+                                               "change is recorded in Work History.");
+    });
+    EXPECT_TRUE(says);
+    dialog->accept();
+    run();
+    EXPECT_TRUE(transport->heldRequest(HTTPMethod::delete_, "projects/17/labels/1"));
+}
+
+TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
+{
+    auto* labels = open(ProjectRole::member, three());
+    ASSERT_TRUE(labels);
+    EXPECT_FALSE(labels->addButton()->isVisibleTo(sheet));
+    for (auto* row : labels->rows()) {
+        EXPECT_FALSE(row->nameField());
+        EXPECT_FALSE(row->rowMenu());
+        EXPECT_FALSE(row->colourMenu());
+    }
+}
+
+TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
+{
+    app::applyAppearance(app::AppearancePreference::light);
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    auto* menu = labels->rows().front()->menuButton();
+    ASSERT_TRUE(menu);
+    const auto inks = inksAcrossAppearances(*menu);
+    EXPECT_GE(inks.light, 0);
+    EXPECT_GT(inks.dark, inks.light + 60) << "the ellipsis kept the light appearance's ink";
+}
+
+// The card's motion, moved to set points by hand, with Reduce Motion off and on.
+class LabelsCardMotionTest : public LabelsCardTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<app::ManualReduceMotion> reduce;
+
+    void SetUp() override
+    {
+        LabelsCardTest::SetUp();
+        reduce = std::make_unique<app::ManualReduceMotion>(GetParam(), QApplication::instance());
+    }
+    void TearDown() override
+    {
+        reduce.reset();
+        LabelsCardTest::TearDown();
+    }
+
+    bool reduced() const { return GetParam(); }
+
+    app::LabelsCard* shown()
+    {
+        auto* labels = open(ProjectRole::lead, three());
+        QApplication::sendPostedEvents();
+        return labels;
+    }
+    void relist(const std::vector<TaskLabel>& labels) { card()->setLabels(labels, {}, true); }
+    // Every motion of the card at `fraction` of its length, laid out as it would be drawn.
+    void at(double fraction)
+    {
+        stepMotions(*card(), fraction);
+        QApplication::sendPostedEvents();
+    }
+    // The running motion's length on `view` itself, in milliseconds; -1 for none or more than one.
+    static int motionLength(QWidget& view)
+    {
+        std::vector<QSequentialAnimationGroup*> running;
+        for (auto* group : view.findChildren<QSequentialAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+            if (group->state() == QAbstractAnimation::Running) running.push_back(group);
+        return running.size() == 1 ? running.front()->totalDuration() : -1;
+    }
+    // Where a row is drawn: its place in the box and its offset.
+    static double drawnTop(const QWidget& row) { return row.geometry().top() + app::motionLookOf(row).offset.y(); }
+    double eased(double fraction) const
+    {
+        return (reduced() ? Tokens::Motion::Curve{0.42, 0, 0.58, 1} : Tokens::Motion::easeOutStrong).value(fraction);
+    }
+    int listLength() const { return reduced() ? 120 : 260; }
+};
+
+TEST_P(LabelsCardMotionTest, AMovedLabelIsTheSameRowGoingToItsNewPlace)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    const auto before = labels->rows();
+    ASSERT_EQ(before.size(), 3U);
+    auto moved = three();
+    moved[0].position = 2;
+    moved[1].position = 1;
+    relist(moved);
+    ASSERT_EQ(labels->rows(), (std::vector<app::LabelRow*>{before[1], before[0], before[2]})) << "kept, not made again";
+    auto* bug = before[0];
+    auto* chore = before[1];
+    EXPECT_EQ(bug->geometry().top(), 38) << "laid out at its new place at once";
+    EXPECT_TRUE(bug->rowMenu()->actions().at(0)->isEnabled()) << "the row knows it can move up now";
+    EXPECT_FALSE(chore->rowMenu()->actions().at(0)->isEnabled());
+    EXPECT_EQ(motionLength(*before[2]), -1) << "a row that keeps its place stays still";
+    EXPECT_EQ(motionLength(*bug), listLength());
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(drawnTop(*bug), 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_NEAR(drawnTop(*chore), 38 - 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_EQ(app::motionLookOf(*bug).opacity, 1) << "it only slides";
+    }
+    EXPECT_EQ(app::motionLookOf(*bug), app::MotionLook{}) << "a plain row again";
+}
+
+TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtItsPlace)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    const auto before = labels->rows();
+    QPointer<app::LabelRow> chore(before[1]);
+    const auto labelled = three();
+    relist({labelled[0], labelled[2], boardCardsLabel(4, "Polish", RouteColour::green)});
+    ASSERT_EQ(labels->rows().size(), 3U);
+    auto* idea = labels->rows()[1];
+    auto* polish = labels->rows()[2];
+    EXPECT_EQ(idea, before[2]);
+    ASSERT_TRUE(chore);
+    EXPECT_EQ(chore->objectName(), QStringLiteral("labelRowLeaving"));
+    EXPECT_EQ(chore->geometry().top(), 38) << "where it stood";
+    EXPECT_EQ(motionLength(*chore), listLength());
+    EXPECT_EQ(motionLength(*polish), listLength());
+    for (const double fraction : {0.0, 0.5}) {
+        at(fraction);
+        EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
+        EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
+        EXPECT_EQ(drawnTop(*polish), 76) << "it comes in at its place";
+        EXPECT_NEAR(drawnTop(*idea), 76 - 38 * eased(fraction), 0.6) << fraction;
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chore.isNull()) << "gone once faded";
+    EXPECT_EQ(app::motionLookOf(*polish), app::MotionLook{});
+    EXPECT_EQ(drawnTop(*idea), 38);
+}
+
+TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    QWidget* box = labels->rows().front()->parentWidget();
+    const int full = box->sizeHint().height();
+    EXPECT_EQ(full, 3 * 38);
+    const auto labelled = three();
+    relist({labelled[0], labelled[1]});
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(box->sizeHint().height(), full - 38 * eased(fraction), 1) << fraction;
+    }
+}
+
+TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    ASSERT_FALSE(labels->newLabelRow()->isVisibleTo(sheet)) << "closed at first";
+    labels->addButton()->click();
+    QWidget* row = labels->newLabelRow();
+    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        at(fraction);
+        EXPECT_NEAR(row->height(), 40 * eased(fraction), 1) << fraction;
+        EXPECT_NEAR(app::motionLookOf(*row).opacity, eased(fraction), 0.02) << fraction;
+    }
+    EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
+
+    labels->cancelAdding();
+    EXPECT_EQ(motionLength(*row), reduced() ? 120 : 180);
+    at(0.5);
+    EXPECT_NEAR(row->height(), 40 * (1 - eased(0.5)), 1);
+    EXPECT_NEAR(app::motionLookOf(*row).opacity, 1 - eased(0.5), 0.02);
+    EXPECT_FALSE(labels->newNameField()->isEnabled()) << "a closing row takes no typing";
+    at(1);
+    EXPECT_FALSE(row->isVisibleTo(sheet));
+
+    labels->startAdding();
+    EXPECT_TRUE(labels->newNameField()->text().isEmpty()) << "opening again starts empty";
+    EXPECT_TRUE(labels->newNameField()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, LabelsCardMotionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Reduced") : std::string("Full");
+                         });
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,69 @@
+#include "Kestrove/Route/ProjectRouteStrip.h"
+
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Route/RouteLine.h"
+#include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+class ProjectRouteStripTest : public BoardModelTest {
+protected:
+    QtMessageGuard qtMessages;
+
+    ProjectOverview line() const
+    {
+        ProjectOverview overview;
+        overview.id = 17;
+        overview.name = "Lobby";
+        overview.key = "KV";
+        overview.routeColour = RouteColour::blue;
+        overview.totals.taskCount = 4;
+        overview.totals.stageCounts = {1, 0, 1, 2, 0};
+        return overview;
+    }
+
+    void TearDown() override
+    {
+        BoardModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+};
+
+TEST_F(ProjectRouteStripTest, AStopOpensTheBoardAtItsColumnAndOpenProjectFocusesNone)
+{
+    enterWorkspace();
+    app::ProjectRoute route(*model, line());
+    route.resize(1000, 240);
+    route.show();
+    ASSERT_EQ(route.stops().size(), 5u);
+    EXPECT_EQ(route.line()->input(), (app::RouteLineInput{5, RouteColour::blue, 16, 0, 0, false, 0}));
+    EXPECT_TRUE(route.stops()[3]->face().lines.empty()) << "the Tasks are not loaded yet";
+
+    auto review = boardCard(3, boardReview);
+    review.openBlockerCount = 1;
+    model->store()->storeServerList({boardCard(1, boardBacklog), review, boardCard(4, boardReview)}, 17);
+    run();
+    ASSERT_EQ(route.stops()[3]->face().lines.size(), 2u);
+    EXPECT_EQ(route.stops()[3]->face().lines[0].identifier, "KV-3");
+
+    QTest::mouseClick(route.stops()[3], Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board);
+    EXPECT_EQ(model->boardFocus().at(17), StageCategory::review);
+    EXPECT_EQ(model->destination(), app::Destination::project(17));
+
+    model->navigate(app::Destination::overview());
+    route.openButton()->click();
+    EXPECT_FALSE(model->boardFocus().contains(17));
+    EXPECT_EQ(model->destination(), app::Destination::project(17));
+    EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board) << "the Project opens in the mode it has";
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,177 @@
+#include "Kestrove/Setup/AboutYouStop.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Setup/SetupPage.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+TEST(AboutYouStopModel, CardsRestoredChoiceAndTheRecordedAnswer)
+{
+    const auto cards = app::aboutYouCards(SetupRole::operations);
+    ASSERT_EQ(cards.size(), 4u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"I build software", "chevron.left.forwardslash.chevron.right"},
+        {"I design", "paintbrush.pointed"},
+        {"I run operations or marketing", "doc.text"},
+        {"I support customers", "bubble.left"},
+    };
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i].title, expected[i].first);
+        EXPECT_EQ(cards[i].symbol, expected[i].second);
+        EXPECT_EQ(cards[i].selected, i == 2);
+    }
+    EXPECT_EQ(cards[3].detail, "Turn what customers report into Tasks.");
+
+    SetupProgress progress;
+    EXPECT_EQ(app::restoredAboutYouChoice(std::nullopt, SetupRole::software), SetupRole::software);
+    EXPECT_EQ(app::restoredAboutYouChoice(progress, SetupRole::software), SetupRole::software);
+    progress.role = SetupRole::design;
+    EXPECT_EQ(app::restoredAboutYouChoice(progress, SetupRole::software), SetupRole::design);
+
+    EXPECT_EQ(app::continuedAboutYou(std::nullopt, SetupRole::support), std::nullopt);
+    progress.skipped = {"aboutYou"};
+    const auto continued = app::continuedAboutYou(progress, SetupRole::support);
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->role, SetupRole::support);
+    EXPECT_EQ(continued->answers.at("aboutYou"), "I support customers");
+    EXPECT_FALSE(continued->skipped.contains("aboutYou"));
+}
+
+class AboutYouStopTest : public AppModelTest {
+protected:
+    QWidget host;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace(9, 3, CompanyRole::admin);
+    }
+
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+    }
+
+    app::AboutYouStop& show()
+    {
+        auto* stop = new app::AboutYouStop(*model, SetupRole::software, &host);
+        host.resize(1000, 760);
+        stop->resize(1000, 760);
+        host.show();
+        QApplication::processEvents();
+        return *stop;
+    }
+
+    QAbstractButton* button(QWidget& root, const QString& text)
+    {
+        for (auto* b : root.findChildren<QAbstractButton*>())
+            if (b->text() == text && b->isVisibleTo(&root)) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(AboutYouStopTest, ContinueRecordsTheChosenCardAndSkipKeepsAnEarlierAnswer)
+{
+    model->openSetup(SetupStop::aboutYou);
+    ASSERT_TRUE(model->setup());
+    auto& stop = show();
+    EXPECT_EQ(stop.choice(), SetupRole::software);
+    ASSERT_EQ(stop.cards().size(), 4u);
+    EXPECT_TRUE(stop.cards()[0]->options().selected);
+
+    stop.cards()[1]->click();
+    EXPECT_EQ(stop.choice(), SetupRole::design);
+    EXPECT_TRUE(stop.cards()[1]->options().selected);
+    // Choosing alone records nothing.
+    EXPECT_FALSE(model->setup()->role);
+
+    button(stop, "Continue")->click();
+    EXPECT_EQ(model->setup()->role, SetupRole::design);
+    EXPECT_EQ(model->setup()->answers.at("aboutYou"), "I design");
+    EXPECT_EQ(model->setupStop(), SetupStop::connectAI);
+
+    // Back at the stop: the recorded role shows; a click then Skip leaves the answer as it was.
+    model->openSetup(SetupStop::aboutYou);
+    auto& again = show();
+    EXPECT_EQ(again.choice(), SetupRole::design);
+    again.cards()[3]->click();
+    button(again, "Skip for now")->click();
+    EXPECT_EQ(model->setup()->role, SetupRole::design);
+    EXPECT_FALSE(model->setup()->skipped.contains("aboutYou"));
+}
+
+TEST_F(AboutYouStopTest, ContinueWithoutProgressRecordsNothing)
+{
+    auto& stop = show();
+    button(stop, "Continue")->click();
+    EXPECT_FALSE(model->setup());
+    EXPECT_FALSE(model->setupStop());
+}
+
+TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    model->openSetup(SetupStop::aboutYou);
+    auto& stop = show();
+    const auto& cards = stop.cards();
+    const auto& marks = stop.marks();
+    ASSERT_EQ(marks.size(), 4u);
+    const auto runningLengths = [&stop] {
+        std::vector<int> lengths;
+        for (auto* animation : stop.findChildren<QVariantAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running) lengths.push_back(animation->duration());
+        return lengths;
+    };
+
+    // From the first card to the second, then back, once with Reduce Motion.
+    for (const auto& [reduced, from, to] : {std::tuple{false, 0, 1}, std::tuple{true, 1, 0}}) {
+        SCOPED_TRACE(reduced);
+        reduce.setOn(reduced);
+        const int length = app::durationMs(app::motion(app::Animation::brisk(), reduced));
+        cards[to]->click();
+        EXPECT_TRUE(cards[to]->options().selected);
+        EXPECT_FALSE(cards[from]->options().selected);
+        EXPECT_EQ(runningLengths(), (std::vector{length, length}));
+        EXPECT_EQ(marks[from]->selection(), 1);
+        stepMotions(stop, 0.5);
+        for (const int i : {from, to}) {
+            EXPECT_GT(marks[i]->selection(), 0);
+            EXPECT_LT(marks[i]->selection(), 1);
+            EXPECT_EQ(cards[i]->selection(), marks[i]->selection());
+        }
+        stepMotions(stop, 1);
+        EXPECT_EQ(marks[to]->selection(), 1);
+        EXPECT_EQ(marks[from]->selection(), 0);
+        EXPECT_EQ(cards[to]->selection(), 1);
+        EXPECT_TRUE(runningLengths().empty());
+    }
+
+    // A choice made part way takes the looks on from where they stand, and only the last one lands.
+    reduce.setOn(false);
+    cards[2]->click();
+    stepMotions(stop, 0.5);
+    const double partWay = marks[2]->selection();
+    cards[3]->click();
+    EXPECT_EQ(stop.choice(), SetupRole::support);
+    EXPECT_EQ(marks[2]->selection(), partWay);
+    EXPECT_EQ(runningLengths().size(), 3u);
+    stepMotions(stop, 1);
+    for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i]->selection(), i == 3 ? 1 : 0) << i;
+    EXPECT_EQ(stop.cards().size(), 4u);
+    EXPECT_EQ(stop.cards()[3], cards[3]) << "the cards are not rebuilt";
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,282 @@
+#include "Kestrove/Setup/InviteStop.h"
+
+#include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Setup/SetupView.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace kestrove::test {
+namespace {
+
+using app::InviteRow;
+using app::InviteStop;
+
+constexpr const char* inviteStopPath = "companies/3/invitations";
+
+TEST(InviteStopModel, FilledRowsTheSendTitleAndTheCodeHalves)
+{
+    const std::vector<InviteRow> rows{{1, "ana@example.com", CompanyRole::member},
+                                      {2, " \n\t ", CompanyRole::admin},
+                                      {3, "ana@example.com", CompanyRole::admin}};
+    const auto filled = app::inviteStopFilledRows(rows);
+    ASSERT_EQ(filled.size(), 2u) << "the same address twice is sent twice";
+    EXPECT_EQ(filled[0].id, 1);
+    EXPECT_EQ(filled[1].id, 3);
+
+    EXPECT_EQ(app::inviteStopSendTitle(false, 0), "Send invitations");
+    EXPECT_EQ(app::inviteStopSendTitle(false, 1), "Send 1 invitation");
+    EXPECT_EQ(app::inviteStopSendTitle(false, 3), "Send 3 invitations");
+    EXPECT_EQ(app::inviteStopSendTitle(true, 3), "Sending invitations");
+
+    struct Case {
+        const char* code;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {{"ABCD-EFGH", "ABCD", "EFGH"}, {"AB-CD", "ABCD", ""}, {"ABCDEFGHJK", "ABCD", "EFGHJK"},
+                          {"", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(app::inviteStopCodeHalves(c.code), (std::pair<std::string, std::string>{c.first, c.second}));
+    }
+
+    EXPECT_FALSE(app::inviteStopShowsNotEmailedNote({sentInvitation(1, "a@example.com", "C", true)}));
+    EXPECT_TRUE(app::inviteStopShowsNotEmailedNote(
+        {sentInvitation(1, "a@example.com", "C", true), sentInvitation(2, "b@example.com", "C", std::nullopt)}))
+        << "no answer counts as not e-mailed";
+}
+
+TEST(InviteStopModel, TheOutcomeKeepsRowOrderAndLeavesFailedAndBlankRows)
+{
+    const std::vector<InviteRow> rows{{1, "a@example.com", CompanyRole::member},
+                                      {2, "", CompanyRole::member},
+                                      {3, "b@example.com", CompanyRole::admin}};
+    const auto filled = app::inviteStopFilledRows(rows);
+    const auto a = sentInvitation(11, "a@example.com", std::nullopt, true);
+    const auto b = sentInvitation(13, "b@example.com", "CODE", false, CompanyRole::admin);
+
+    auto both = app::inviteStopOutcome(rows, filled, {a, b}, 9);
+    ASSERT_EQ(both.sent.size(), 2u);
+    EXPECT_EQ(both.sent[0].id, 11);
+    EXPECT_EQ(both.sent[1].id, 13);
+    EXPECT_EQ(both.rows, (std::vector<InviteRow>{{2, "", CompanyRole::member}})) << "the blank row stays";
+
+    auto oneFailed = app::inviteStopOutcome(rows, filled, {std::nullopt, b}, 9);
+    ASSERT_EQ(oneFailed.sent.size(), 1u);
+    EXPECT_EQ(oneFailed.sent[0].id, 13);
+    EXPECT_EQ(oneFailed.rows.size(), 2u);
+    EXPECT_EQ(oneFailed.rows[0].id, 1);
+
+    const std::vector<InviteRow> full{{1, "a@example.com", CompanyRole::member}};
+    auto all = app::inviteStopOutcome(full, full, {a}, 9);
+    EXPECT_EQ(all.rows, (std::vector<InviteRow>{{9, "", CompanyRole::member}})) << "one fresh row behind the list";
+
+    auto none = app::inviteStopOutcome(full, full, {std::nullopt}, 9);
+    EXPECT_TRUE(none.sent.empty());
+    EXPECT_EQ(none.rows, full);
+}
+
+class InviteStopTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    QWidget host;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        app::setMotionExecutor(host, executor);
+        host.resize(1200, 800);
+    }
+    void TearDown() override
+    {
+        host.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+
+    InviteStop* showStop(CompanyRole role = CompanyRole::admin, std::optional<std::int64_t> projectId = 5)
+    {
+        signIn(9, 3, role);
+        model->setPhase(app::AppPhase::workspace);
+        model->store()->setProjects({invitableProject(5, "Kestrove")});
+        SetupProgress progress(SetupStart::createdCompany);
+        progress.projectId = projectId;
+        model->setSetup(progress);
+        model->openSetup(SetupStop::invite);
+        auto* stop = new InviteStop(*model, &host);
+        stop->resize(host.size());
+        host.show();
+        run();
+        return stop;
+    }
+    void type(InviteStop& stop, std::size_t row, const QString& text)
+    {
+        QTest::keyClicks(stop.emailField(row)->lineEdit(), text);
+    }
+    nlohmann::json body(std::size_t index) const
+    {
+        const auto sent = transport->requests(HTTPMethod::post, inviteStopPath);
+        return index < sent.size() ? nlohmann::json::parse(sent[index].body.value_or("null")) : nullptr;
+    }
+};
+
+TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
+{
+    auto* stop = showStop();
+    ASSERT_EQ(stop->rows().size(), 1u);
+    EXPECT_FALSE(stop->removeButton(0)->isVisible());
+    EXPECT_FALSE(stop->removeButton(0)->isEnabled());
+    EXPECT_EQ(stop->sendButton()->text(), QStringLiteral("Send invitations"));
+    EXPECT_FALSE(stop->sendButton()->isEnabled());
+    EXPECT_TRUE(stop->projectCheck()->isVisible());
+    EXPECT_EQ(stop->projectCheck()->text(), QStringLiteral("Also add them to Kestrove"));
+
+    type(*stop, 0, QStringLiteral("  "));
+    EXPECT_FALSE(stop->sendButton()->isEnabled());
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    EXPECT_EQ(stop->sendButton()->text(), QStringLiteral("Send 1 invitation"));
+    EXPECT_TRUE(stop->sendButton()->isEnabled());
+
+    stop->addRow();
+    ASSERT_EQ(stop->rows().size(), 2u);
+    EXPECT_TRUE(stop->removeButton(0)->isVisible());
+    EXPECT_TRUE(stop->removeButton(1)->isEnabled());
+    EXPECT_EQ(stop->removeButton(1)->accessibleName(), QStringLiteral("Remove this row"));
+    EXPECT_EQ(stop->removeButton(0)->accessibleName(), QStringLiteral("Remove ana@example.com"));
+    static_cast<QAbstractButton*>(stop->removeButton(0))->click();
+    ASSERT_EQ(stop->rows().size(), 1u);
+    EXPECT_EQ(stop->rows().front().email, "");
+    EXPECT_FALSE(stop->removeButton(0)->isVisible());
+    EXPECT_FALSE(stop->sendButton()->isEnabled());
+}
+
+TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreListed)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral(" ana@example.com "));
+    stop->addRow();
+    stop->addRow();
+    type(*stop, 2, QStringLiteral("ben@example.com"));
+    ASSERT_TRUE(chooseInviteRole(*stop->rolePicker(2), QStringLiteral("Admin")));
+    EXPECT_EQ(stop->rolePicker(2)->text(), QStringLiteral("Admin"));
+    QTest::keyClick(stop->emailField(2)->lineEdit(), Qt::Key_Return);
+    stop->send();
+    run();
+    ASSERT_EQ(transport->requests(HTTPMethod::post, inviteStopPath).size(), 2u) << "both at once, and only once";
+    EXPECT_EQ(body(0), (nlohmann::json{{"email_address", "ana@example.com"}, {"role", "member"}, {"project_id", 5},
+                                       {"project_ids", {5}}}));
+    EXPECT_EQ(body(1)["role"], "admin");
+    EXPECT_EQ(stop->sendButton()->text(), QStringLiteral("Sending invitations"));
+    EXPECT_FALSE(stop->sendButton()->isEnabled());
+    EXPECT_TRUE(stop->skipButton()->isEnabled());
+
+    // The second answers first; the stop waits for both.
+    ASSERT_TRUE(transport->respondAt(1, HTTPResponse{201, invitationAnswer(sentInvitation(
+                                                                  22, "ben@example.com", "WXYZ-2345", false,
+                                                                  CompanyRole::admin))}));
+    run();
+    EXPECT_TRUE(stop->sent().empty());
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 422,
+                                   refusalAnswer("on_the_team", "Ana is already in the company.")));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Ana is already in the company."});
+    ASSERT_EQ(stop->sent().size(), 1u);
+    EXPECT_EQ(stop->sent().front().id, 22);
+    ASSERT_EQ(stop->rows().size(), 2u) << "the refused row and the blank one";
+    EXPECT_EQ(stop->rows()[0].email, " ana@example.com ");
+    EXPECT_EQ(model->setup()->answers.at("invite"), "1 person invited");
+    EXPECT_EQ(model->setupStop(), SetupStop::invite) << "the stop stays until Continue";
+    ASSERT_NE(stop->continueButton(), nullptr);
+    EXPECT_EQ(stop->sendButton(), nullptr);
+
+    QApplication::processEvents();
+    const auto codes = stop->findChildren<QLabel*>(QStringLiteral("sentCode"));
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes.front()->text(), QStringLiteral("WXYZ-2345"));
+    EXPECT_NE(stop->findChild<QLabel*>(QStringLiteral("notEmailedNote")), nullptr);
+}
+
+TEST_F(InviteStopTest, EveryRowRefusedLeavesTheEditorAndRecordsNothing)
+{
+    auto* stop = showStop(CompanyRole::admin, std::nullopt);
+    EXPECT_FALSE(stop->projectCheck()->isVisible());
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->send();
+    run();
+    EXPECT_EQ(body(0), (nlohmann::json{{"email_address", "ana@example.com"}, {"role", "member"}}))
+        << "no Project without one from the journey";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 422,
+                                   refusalAnswer("email_invalid", "That address can't get e-mail.")));
+    run();
+    EXPECT_TRUE(stop->sent().empty());
+    EXPECT_EQ(stop->rows().size(), 1u);
+    EXPECT_TRUE(stop->sendButton()->isEnabled());
+    EXPECT_FALSE(model->setup()->answers.contains("invite"));
+}
+
+TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
+{
+    auto* stop = showStop();
+    auto* button = static_cast<app::StyledButton*>(stop->codeButton());
+    EXPECT_EQ(button->text(), QStringLiteral("Or copy an invite code to share"));
+    button->click();
+    run();
+    EXPECT_EQ(body(0), (nlohmann::json{{"role", "member"}}));
+    EXPECT_EQ(button->text(), QStringLiteral("Making a code"));
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 201,
+                                   invitationAnswer(sentInvitation(40, std::nullopt, "ABCD-EFGH", false))));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_NE(stop->codePlate(), nullptr);
+    const auto halves = stop->codePlate()->findChildren<app::FlapDisplay*>();
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0]->content().value, "ABCD");
+    EXPECT_EQ(halves[1]->content().value, "EFGH");
+    EXPECT_EQ(stop->codePlate()->findChild<QWidget*>(QStringLiteral("codeHalves"))->accessibleName(),
+              QStringLiteral("Code ABCD-EFGH"));
+    const auto joins = stop->codePlate()->findChild<QLabel*>(QStringLiteral("codeJoins"));
+    EXPECT_EQ(joins->text(), QStringLiteral("Anyone with this code joins Company as a member"));
+}
+
+TEST_F(InviteStopTest, SomeoneWhoIsNotTheAdminCannotSendOrMakeACode)
+{
+    auto* stop = showStop(CompanyRole::member);
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    EXPECT_FALSE(stop->sendButton()->isEnabled());
+    EXPECT_FALSE(stop->codeButton()->isEnabled());
+    QTest::keyClick(stop->emailField(0)->lineEdit(), Qt::Key_Return);
+    stop->send();
+    stop->makeSharedCode();
+    run();
+    EXPECT_TRUE(transport->requests(HTTPMethod::post, inviteStopPath).empty());
+}
+
+TEST_F(InviteStopTest, TheJourneyShowsTheStopForItsInviteStop)
+{
+    signIn(9, 3, CompanyRole::admin);
+    model->setPhase(app::AppPhase::workspace);
+    std::unique_ptr<QWidget> page(app::makeSetupStopView(SetupStop::invite, *model, &host));
+    EXPECT_NE(dynamic_cast<InviteStop*>(page.get()), nullptr);
+}
+
+} // namespace
+} // namespace kestrove::test

@@ -1,0 +1,227 @@
+#include "Kestrove/Setup/YourProjectsStop.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Setup/SetupPage.h"
+#include "Kestrove/Setup/SetupView.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/SetupProgress.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/KestroveKit/Records/ProjectFixtures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+ProjectOverview yourProjectsTestProject(std::int64_t id, std::string key, bool archived = false)
+{
+    ProjectOverview project;
+    project.id = id;
+    project.key = key;
+    project.name = "Project " + key;
+    project.routeColour = RouteColour::green;
+    if (archived) project.archivedAt = at("2026-01-01T00:00:00Z");
+    return project;
+}
+
+Overview yourProjectsTestOverview(int count, int archived = 0)
+{
+    Overview overview;
+    for (int index = 0; index < archived; ++index)
+        overview.projects.push_back(yourProjectsTestProject(100 + index, "OLD" + std::to_string(index), true));
+    for (int index = 0; index < count; ++index)
+        overview.projects.push_back(yourProjectsTestProject(index + 1, "P" + std::to_string(index + 1)));
+    return overview;
+}
+
+TaskSummary yourProjectsTestTask(std::int64_t owner, StageCategory category)
+{
+    TaskSummary task;
+    task.primaryOwner.id = owner;
+    task.primaryOwner.name = "Someone";
+    task.stage.category = category;
+    return task;
+}
+
+class YourProjectsStopTest : public AppModelTest {
+protected:
+    QtMessageGuard qtMessages;
+    std::unique_ptr<app::YourProjectsStop> stop;
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        enterWorkspace(9, 3, CompanyRole::member);
+        auto company = *model->store()->currentCompany();
+        company.name = "Tovra";
+        company.invitedBy = Person{};
+        company.invitedBy->id = 7;
+        company.invitedBy->name = "Ada Lovelace";
+        model->store()->setCurrentCompany(company);
+    }
+    void TearDown() override
+    {
+        stop.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppModelTest::TearDown();
+        EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+    }
+    app::YourProjectsContent content() const { return app::yourProjectsContent(*model->store()); }
+    void show()
+    {
+        stop = std::make_unique<app::YourProjectsStop>(*model);
+        stop->resize(1000, 760);
+        stop->show();
+        run();
+    }
+    QAbstractButton* button(const QString& text) const
+    {
+        QApplication::processEvents();
+        for (auto* b : stop->findChildren<QAbstractButton*>())
+            if (b->text() == text && b->isVisibleTo(stop.get())) return b;
+        return nullptr;
+    }
+    // The Project ids whose detail was asked for, in order.
+    std::vector<std::string> projectLoads() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& request : transport->requests()) {
+            const auto path = apiPath(request);
+            if (request.method == HTTPMethod::get && path.starts_with("projects/") &&
+                path.find('/', 9) == std::string::npos)
+                paths.push_back(path);
+        }
+        return paths;
+    }
+};
+
+TEST_F(YourProjectsStopTest, TheHeaderAndAnswerCountOnlyTheProjectsNotArchived)
+{
+    struct Case {
+        int projects;
+        std::string summary;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {0, "Ada Lovelace invited you. Nobody has added you to a Project yet.", "0 Projects"},
+        {1, "Ada Lovelace invited you. You are on one Project.", "1 Project"},
+        {3, "Ada Lovelace invited you. You are on three Projects.", "3 Projects"},
+        {9, "Ada Lovelace invited you. You are on nine Projects.", "9 Projects"},
+        {10, "Ada Lovelace invited you. You are on 10 Projects.", "10 Projects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projects);
+        model->store()->setOverview(yourProjectsTestOverview(c.projects, 2));
+        const auto shown = content();
+        EXPECT_EQ(shown.title, "You joined Tovra.");
+        EXPECT_EQ(shown.statement, "Here is where you work.");
+        EXPECT_EQ(shown.summary, c.summary);
+        EXPECT_EQ(shown.answer, c.answer);
+        EXPECT_EQ(shown.rows.size(), static_cast<std::size_t>(c.projects));
+        EXPECT_EQ(shown.empty.has_value(), c.projects == 0);
+    }
+
+    model->store()->setOverview(std::nullopt);
+    model->store()->setCurrentCompany(std::nullopt);
+    const auto bare = content();
+    EXPECT_EQ(bare.title, "You joined the company.");
+    EXPECT_EQ(bare.inviter, std::nullopt);
+    EXPECT_EQ(bare.summary, "Nobody has added you to a Project yet.");
+    EXPECT_EQ(bare.empty, "When a lead adds you to a Project, it shows here and on your board.");
+}
+
+TEST_F(YourProjectsStopTest, ARowShowsTheFirstLeadAndTheOpenTasksThatAreTheirs)
+{
+    model->store()->setOverview(yourProjectsTestOverview(2));
+    auto detail = decodeJSON<ProjectDetail>(projectDetailFixture().dump());
+    detail.id = 1;
+    Membership second;
+    second.user.name = "Grace Hopper";
+    second.role = ProjectRole::lead;
+    detail.members.push_back(second);
+    model->store()->storeProjectDetail(detail);
+    IdTable<std::vector<TaskSummary>> lists;
+    lists[1] = {yourProjectsTestTask(9, StageCategory::inProgress), yourProjectsTestTask(9, StageCategory::complete),
+                yourProjectsTestTask(40, StageCategory::ready)};
+    lists[2] = {yourProjectsTestTask(9, StageCategory::backlog), yourProjectsTestTask(9, StageCategory::review)};
+    model->store()->setTaskLists(lists);
+
+    auto rows = content().rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].lead, "Lead Ada Lovelace") << "the first lead in the member list";
+    EXPECT_EQ(rows[0].count, "1 Task is yours") << "neither a complete Task nor someone else's";
+    EXPECT_TRUE(rows[0].assigned);
+    EXPECT_EQ(rows[1].lead, std::nullopt) << "no detail yet";
+    EXPECT_EQ(rows[1].count, "2 Tasks are yours");
+
+    model->store()->setAccount(std::nullopt);
+    rows = content().rows;
+    EXPECT_EQ(rows[0].count, "Nothing assigned yet");
+    EXPECT_FALSE(rows[0].assigned);
+}
+
+TEST_F(YourProjectsStopTest, ShowingTheStopLoadsTheProjectsOneAfterTheOther)
+{
+    model->store()->setOverview(yourProjectsTestOverview(2, 1));
+    show();
+    EXPECT_EQ(projectLoads(), std::vector<std::string>{"projects/1"}) << "never two at once, no archived one";
+    for (int round = 0; round < 4 && projectLoads().size() < 2; ++round) answerHeldReads(503);
+    EXPECT_EQ(projectLoads(), (std::vector<std::string>{"projects/1", "projects/2"}));
+    ASSERT_NE(stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")), nullptr);
+    EXPECT_EQ(stop->findChildren<QWidget*>(QStringLiteral("yourProjectsRow")).size(), 2);
+    for (int round = 0; round < 4; ++round) answerHeldReads(503);
+
+    // Coming back to the stop loads again from the first Project.
+    stop.reset();
+    show();
+    EXPECT_EQ(projectLoads().back(), "projects/1");
+    EXPECT_EQ(projectLoads().size(), 3u);
+}
+
+TEST_F(YourProjectsStopTest, ContinueRemembersTheFirstProjectOnlyWhenNoneIsAndMovesOn)
+{
+    model->store()->setOverview(yourProjectsTestOverview(2, 1));
+    model->openSetup(SetupStop::yourProjects);
+    ASSERT_EQ(model->setupStop(), SetupStop::yourProjects);
+    show();
+    ASSERT_NE(button("Continue"), nullptr);
+    EXPECT_EQ(button("Skip for now"), nullptr) << "this stop cannot be skipped";
+    button("Continue")->click();
+    run();
+    EXPECT_EQ(model->setup()->projectId, 1);
+    EXPECT_EQ(model->setup()->answers.at("yourProjects"), "2 Projects");
+    EXPECT_EQ(model->setupStop(), SetupStop::howItWorks);
+
+    // Back at the stop with another Project remembered: only the answer is recorded again.
+    auto setup = model->setup();
+    setup->projectId = 2;
+    model->setSetup(setup);
+    model->openSetup(SetupStop::yourProjects);
+    stop.reset();
+    show();
+    button("Back")->click();
+    run();
+    EXPECT_EQ(model->setupStop(), SetupStop::connectAI);
+    model->openSetup(SetupStop::yourProjects);
+    stop->continueOn();
+    EXPECT_EQ(model->setup()->projectId, 2);
+    EXPECT_EQ(model->setupStop(), SetupStop::howItWorks);
+}
+
+TEST_F(YourProjectsStopTest, WithoutAnOverviewContinueRecordsNoProjects)
+{
+    model->openSetup(SetupStop::yourProjects);
+    show();
+    ASSERT_NE(stop->findChild<QWidget*>(QStringLiteral("yourProjectsEmpty")), nullptr);
+    stop->continueOn();
+    EXPECT_EQ(model->setup()->projectId, std::nullopt);
+    EXPECT_EQ(model->setup()->answers.at("yourProjects"), "0 Projects");
+}
+
+} // namespace
+} // namespace kestrove::test
