@@ -267,7 +267,7 @@ void BoardColumn::apply(const BoardColumnInput& input)
     const bool relit = input.isTargeted != input_.isTargeted || input.isFocused != input_.isFocused;
     input_ = input;
     look_ = boardColumnLook(input);
-    stop_->apply(input.count, input.route);
+    stop_->apply(input.count, input.route, &motion(Animation::gentle(), reducesMotion()));
     name_->setText(qt(look_.name));
     name_->setColour(look_.nameColour);
     name_->setToolTip(qt(look_.nameHelp));

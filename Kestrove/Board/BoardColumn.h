@@ -109,6 +109,7 @@ public:
     QScrollArea& list() const noexcept { return *list_; }
     const std::vector<QWidget*>& cards() const noexcept { return cards_; }
     IconButton* addButton() const noexcept { return addButton_; }
+    RouteKestrove& stop() const noexcept { return *stop_; }
     ThemedLabel& nameLabel() const noexcept { return *name_; }
     ThemedLabel* emptyLabel() const noexcept { return empty_; }
     // The arrivals badge is shown (it may still be fading).

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -13,8 +14,10 @@
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -179,6 +182,7 @@ OverviewMoved::OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent)
     headingRow->addWidget(heading_);
     column->addLayout(headingRow);
     StaggeredAppear::apply(*heading_, 2);
+    heading_->installEventFilter(this);
 
     body_ = new QWidget(this);
     layout_ = new QVBoxLayout(body_);
@@ -188,12 +192,41 @@ OverviewMoved::OverviewMoved(AppModel& model, Inputs inputs, QWidget* parent)
     rebuild();
 }
 
-OverviewMoved::~OverviewMoved() = default;
+OverviewMoved::~OverviewMoved()
+{
+    minute_.cancel();
+    heading_->removeEventFilter(this);
+}
 
 void OverviewMoved::setInputs(Inputs inputs)
 {
     inputs_ = std::move(inputs);
     rebuild();
+}
+
+bool OverviewMoved::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == heading_ && event->type() == QEvent::Paint && inputs_.clock) showHeading(inputs_.clock());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewMoved::showHeading(platform::Instant now)
+{
+    const MovedHeading heading = movedHeading(inputs_.hub, now, inputs_.calendar);
+    if (heading.text != heading_->text()) heading_->setText(heading.text);
+    if (heading.note != heading_->note()) heading_->setNote(heading.note);
+}
+
+void OverviewMoved::followClock()
+{
+    minute_.cancel();
+    if (!inputs_.clock) return;
+    const platform::Instant now = inputs_.clock();
+    showHeading(now);
+    for (auto* row : rows()) row->refreshTime();
+    minute_ = model_.executor()->postAfter(untilNextMinute(now), [view = QPointer<OverviewMoved>(this)] {
+        if (view) view->followClock();
+    });
 }
 
 void OverviewMoved::openLine(const HubLine& line)
@@ -215,9 +248,7 @@ std::vector<MovedRow*> OverviewMoved::rows() const
 
 void OverviewMoved::rebuild()
 {
-    const MovedHeading heading = movedHeading(inputs_.hub, inputs_.now, inputs_.calendar);
-    heading_->setText(heading.text);
-    heading_->setNote(heading.note);
+    showHeading(inputs_.now);
 
     discardItems(*layout_);
 
@@ -244,6 +275,7 @@ void OverviewMoved::rebuild()
     }
     }
     body_->setVisible(layout_->count() > 0);
+    followClock();
 }
 
 } // namespace kestrove::app

@@ -9,6 +9,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "Platform/Calendar.h"
+#include "KestroveKit/Async/Executor.h"
 #include "Platform/Time.h"
 #endif
 
@@ -43,6 +44,8 @@ public:
     const MovedRowContent& content() const noexcept { return content_; }
     // The row's time is worked out again from `clock` whenever it is drawn.
     void setClock(std::function<platform::Instant()> clock);
+    // Reads the clock now rather than at the next drawing.
+    void refreshTime();
     void setShowsHairline(bool shows);
     bool showsHairline() const noexcept { return hairline_; }
 
@@ -55,8 +58,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refreshTime();
-
     HubLine line_;
     bool quiet_ = false;
     std::function<platform::Instant()> clock_;
@@ -79,7 +80,8 @@ public:
         // False only when the Project is known to have no Tasks.
         bool hasTasks = true;
         platform::Instant now;
-        // When given, the rows' times are read from it as they are drawn rather than from `now`.
+        // When given, the heading's and the rows' times are read from it as they are drawn, and
+        // again at each minute, rather than from `now`.
         std::function<platform::Instant()> clock;
         platform::Calendar calendar = platform::Calendar::utc();
         std::function<void()> showTimeline;
@@ -101,11 +103,18 @@ public:
     OverviewHeading* heading() const noexcept { return heading_; }
     std::vector<MovedRow*> rows() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
+    void showHeading(platform::Instant now);
+    // Brings the times up to the clock, then again at the next minute.
+    void followClock();
 
     AppModel& model_;
     Inputs inputs_;
+    TimerHandle minute_;
     OverviewHeading* heading_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

@@ -215,6 +215,8 @@ void TaskWorkHistory::scheduleMinute()
 
 void TaskWorkHistory::rebuild(bool foldChanged)
 {
+    QWidget* previousCard = handOffCard_;
+    const bool redraw = content_ != nullptr;
     built_ = true;
     handOffCard_ = loadingRow_ = empty_ = nullptr;
     header_ = nullptr;
@@ -235,13 +237,7 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     column_->addWidget(content_);
 
     const auto& story = frame_.story;
-    if (frame_.handOffAtTop) {
-        auto* card = new HandOffCard(*story.handOff, handOffCardPerson(story), frame_.you,
-                                     frame_.cardShowsPullRequest, false, content_);
-        card->setObjectName(QStringLiteral("workHistoryHandOff"));
-        column->addWidget(card);
-        handOffCard_ = card;
-    }
+    placeHandOffCard(*column, previousCard, redraw);
     if (story.leftOpen || !story.updates.empty()) {
         auto* lines = new QWidget(content_);
         lines->setObjectName(QStringLiteral("workHistoryUpdates"));
@@ -285,6 +281,43 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     content_->setVisible(column->count() > 0);
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
+}
+
+// The card fades in when it comes to the top and out when it leaves, keeping its place until it
+// has gone; the first drawing and Reduce Motion show the change at once.
+void TaskWorkHistory::placeHandOffCard(QVBoxLayout& column, QWidget* previous, bool redraw)
+{
+    const bool fades = redraw && !reducesMotion();
+    if (frame_.handOffAtTop) {
+        // A card that comes back takes the place of the one on its way out.
+        if (leavingCard_) {
+            leavingCard_->hide();
+            leavingCard_->deleteLater();
+            leavingCard_ = nullptr;
+        }
+        const auto& story = frame_.story;
+        auto* card = new HandOffCard(*story.handOff, handOffCardPerson(story), frame_.you,
+                                     frame_.cardShowsPullRequest, false, content_);
+        card->setObjectName(QStringLiteral("workHistoryHandOff"));
+        column.addWidget(card);
+        handOffCard_ = card;
+        if (fades && !previous) ShiftFade{}.insert(*card, Animation::gentle());
+        return;
+    }
+    const bool leaves = fades && previous;
+    if (leaves) leavingCard_ = previous;
+    if (!leavingCard_) return;
+    // The redrawn content takes over the leaving card from the one it replaces.
+    leavingCard_->setParent(content_);
+    column.addWidget(leavingCard_);
+    leavingCard_->show();
+    if (!leaves) return;
+    ShiftFade{}.remove(*leavingCard_, Animation::gentle(), [this, card = QPointer<QWidget>(leavingCard_)] {
+        if (!card) return;
+        if (leavingCard_ == card) leavingCard_ = nullptr;
+        card->deleteLater();
+        updateGeometry();
+    });
 }
 
 void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)

@@ -11,6 +11,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     // Views, for tests; null when not shown.
     CodeSummaryCard* codeCard() const noexcept { return codeCard_; }
     QWidget* handOffCard() const noexcept { return handOffCard_; }
+    // The card that no longer stands at the top, while it fades out; null once it has gone.
+    QWidget* leavingHandOffCard() const noexcept { return leavingCard_; }
     QWidget* loadingRow() const noexcept { return loadingRow_; }
     QWidget* emptyState() const noexcept { return empty_; }
     StepsHeader* stepsHeader() const noexcept { return header_; }
@@ -105,6 +108,7 @@ private:
     void refresh();
     void rebuild(bool foldChanged);
     void buildSteps(QVBoxLayout& column, bool foldChanged);
+    void placeHandOffCard(QVBoxLayout& column, QWidget* previous, bool redraw);
     void scheduleMinute();
     void toggleReading(std::int64_t entryId);
     void fixFold();
@@ -125,6 +129,7 @@ private:
     CodeSummaryCard* codeCard_ = nullptr;
     QWidget* content_ = nullptr;
     QWidget* handOffCard_ = nullptr;
+    QPointer<QWidget> leavingCard_;
     QWidget* loadingRow_ = nullptr;
     QWidget* empty_ = nullptr;
     StepsHeader* header_ = nullptr;

@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -111,21 +110,12 @@ void RequestsSignWords::setWords(const QString& rich, const QString& plain, std:
         count_.emplace(Animation::standard(), count);
     } else if (const std::int64_t was = count_->value(); const auto* animation = count_->render(count, reducesMotion())) {
         transition_ = animation;
-        direction_ = count > was ? 1 : -1;
         previous_ = rich_;
+        roll_.start(*this, was, count, *animation);
     }
     rich_ = rich;
     plain_ = plain;
     setAccessibleName(plain);
-    if (transition_) {
-        progress_ = 0;
-        QPointer<RequestsSignWords> guarded(this);
-        animate(this, *transition_, 0, 0, 1, [guarded](double value) {
-            if (!guarded) return;
-            guarded->progress_ = value;
-            guarded->update();
-        });
-    }
     if (changed) updateGeometry();
     update();
 }
@@ -174,14 +164,14 @@ void RequestsSignWords::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(rect());
-    if (progress_ >= 1) {
+    if (!roll_.rolling()) {
         paintText(painter, rich_, 1, 0);
         return;
     }
-    // Under Reduce Motion the words only cross-fade.
-    const double rise = reducesMotion() ? 0 : wordsRise * direction_;
-    paintText(painter, previous_, 1 - progress_, -rise * progress_);
-    paintText(painter, rich_, progress_, rise * (1 - progress_));
+    const auto leaving = roll_.leaving(wordsRise);
+    const auto arriving = roll_.arriving(wordsRise);
+    paintText(painter, previous_, leaving.opacity, leaving.shift);
+    paintText(painter, rich_, arriving.opacity, arriving.shift);
 }
 
 RequestsSign::RequestsSign(AppModel& model, ProjectDetail project, QWidget* parent)

@@ -4,6 +4,7 @@
 // the portal's name, and in large type how many requests wait to be read.
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/NumericRoll.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
 #include <QFont>
@@ -31,7 +32,7 @@ public:
     // The animation of the last count change; none for the first words or an unchanged count.
     const Animation* transition() const noexcept { return transition_; }
     // How far the running transition is, 1 at rest.
-    double progress() const noexcept { return progress_; }
+    double progress() const noexcept { return roll_.progress(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -49,8 +50,7 @@ private:
     QString previous_;
     std::optional<MotionModifier<std::int64_t>> count_;
     const Animation* transition_ = nullptr;
-    double progress_ = 1;
-    double direction_ = 1;
+    NumericRoll roll_;
 };
 
 class RequestsSign final : public QWidget {

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -179,7 +180,7 @@ void RouteStop::setInputs(ProjectOverview project, RouteStopFace face)
     if (project == project_ && face == face_) return;
     project_ = std::move(project);
     face_ = std::move(face);
-    rebuild();
+    rebuild(&motion(Animation::gentle(), reducesMotion()));
 }
 
 double RouteStop::highlight() const
@@ -203,12 +204,12 @@ void RouteStop::openBoard()
     model_.navigate(Destination::project(id));
 }
 
-void RouteStop::rebuild()
+void RouteStop::rebuild(const Animation* roll)
 {
     setToolTip(qt(face_.tooltip));
     setAccessibleName(qt(face_.spokenLabel));
     setAccessibleDescription(qt(Copy::Overview::opensBoardAtColumn));
-    marker_->apply(face_.count, project_.routeColour);
+    marker_->apply(face_.count, project_.routeColour, roll);
     if (column_) {
         column_->hide();
         column_->deleteLater();

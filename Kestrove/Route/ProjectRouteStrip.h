@@ -17,6 +17,7 @@ namespace kestrove::app {
 class AppModel;
 class HoverFade;
 class RouteKestrove;
+struct Animation;
 class RouteLine;
 class StyledButton;
 
@@ -29,6 +30,7 @@ public:
 
     void setInputs(ProjectOverview project, RouteStopFace face);
     const RouteStopFace& face() const noexcept { return face_; }
+    RouteKestrove& marker() const noexcept { return *marker_; }
     // The fill behind the name and lines: 0 at rest, 1 while the pointer is over the stop.
     double highlight() const;
     // Where the fill lies, in the stop's coordinates; it reaches 8 points past the stop's sides.
@@ -51,7 +53,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void rebuild();
+    // A changed count rolls its digits in on `roll`.
+    void rebuild(const Animation* roll = nullptr);
 
     AppModel& model_;
     ProjectOverview project_;

@@ -6,21 +6,35 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
 namespace kestrove::app {
 
+namespace {
+// How far a figure travels as it rolls in or out.
+constexpr double numberRise = 8;
+} // namespace
+
 RouteKestrove::RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent)
-    : QWidget(parent), count_(count), route_(route)
+    : QWidget(parent), count_(count), previous_(count), route_(route)
 {
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void RouteKestrove::apply(std::int64_t count, RouteColour route)
+void RouteKestrove::apply(std::int64_t count, RouteColour route, const Animation* roll)
 {
     if (count == count_ && route == route_) return;
+    // Only figures roll: to or from the empty ring the stop changes at once.
+    if (roll && count != count_ && count >= 1 && count_ >= 1) {
+        previous_ = count_;
+        roll_.start(*this, count_, count, *roll);
+    } else if (count != count_) {
+        previous_ = count;
+        roll_.stop();
+    }
     count_ = count;
     route_ = route;
     update();
@@ -43,15 +57,33 @@ void RouteKestrove::paintEvent(QPaintEvent*)
     painter.setPen(QPen(routeColour, 4));
     painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
     painter.drawEllipse(frame.adjusted(2, 2, -2, -2));
-    const QString number = QString::number(count_);
-    QFont font = systemFont(numberSize(count_), QFont::Bold);
+    if (!roll_.rolling()) {
+        paintNumber(painter, count_, {});
+        return;
+    }
+    // The figures roll inside the ring.
+    QPainterPath inside;
+    inside.addEllipse(frame.adjusted(4, 4, -4, -4));
+    painter.setClipPath(inside);
+    paintNumber(painter, previous_, roll_.leaving(numberRise));
+    paintNumber(painter, count_, roll_.arriving(numberRise));
+}
+
+void RouteKestrove::paintNumber(QPainter& painter, std::int64_t count, const NumericRoll::Layer& layer) const
+{
+    if (layer.opacity <= 0) return;
+    const QString number = QString::number(count);
+    QFont font = systemFont(numberSize(count), QFont::Bold);
     // Shrinks to fit the disc's inside, to at most 0.6 of its size.
     const double room = side - 8;
     const double wide = QFontMetricsF(font).horizontalAdvance(number);
     if (wide > room) font.setPointSizeF(std::max(font.pointSizeF() * room / wide, font.pointSizeF() * 0.6));
+    painter.save();
+    painter.setOpacity(layer.opacity);
     painter.setFont(font);
     painter.setPen(QColor(QStringLiteral("#141414")));
-    painter.drawText(frame, Qt::AlignCenter, number);
+    painter.drawText(QRectF(0, layer.shift, side, side), Qt::AlignCenter, number);
+    painter.restore();
 }
 
 } // namespace kestrove::app

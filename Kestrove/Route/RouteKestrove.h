@@ -4,13 +4,18 @@
 // with the count, or a small ring on the canvas when nothing waits there. Silent to assistive
 // technologies.
 
+#include "Kestrove/Controls/NumericRoll.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <QWidget>
 
 #include <cstdint>
 
+class QPainter;
+
 namespace kestrove::app {
+
+struct Animation;
 
 class RouteKestrove final : public QWidget {
 public:
@@ -18,8 +23,12 @@ public:
 
     RouteKestrove(std::int64_t count, RouteColour route, QWidget* parent = nullptr);
 
-    void apply(std::int64_t count, RouteColour route);
+    // With `roll`, a new count rolls its digits in on it; without, it shows at once.
+    void apply(std::int64_t count, RouteColour route, const Animation* roll = nullptr);
     std::int64_t count() const noexcept { return count_; }
+    // The count drawn on the way out while its digits roll.
+    std::int64_t leavingCount() const noexcept { return previous_; }
+    bool rolling() const noexcept { return roll_.rolling(); }
 
     // The count's size in points: 11 below 100, 8 from there on.
     static double numberSize(std::int64_t count) noexcept { return count < 100 ? 11 : 8; }
@@ -28,8 +37,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintNumber(QPainter& painter, std::int64_t count, const NumericRoll::Layer& layer) const;
+
     std::int64_t count_;
+    std::int64_t previous_;
     RouteColour route_;
+    NumericRoll roll_;
 };
 
 } // namespace kestrove::app

@@ -226,6 +226,18 @@ TEST_F(BoardColumnWidgetTest, TheListsAreaReachesTheEdgeScroller)
     scroller->stop(std::nullopt, true);
 }
 
+// The stop's count rolls to a new one the board applies, never on the column's first show.
+TEST_F(BoardColumnWidgetTest, ANewCountRollsTheStopsDigits)
+{
+    app::BoardColumn column(boardColumnOf(StageCategory::inProgress, 3), scroller, nullptr);
+    EXPECT_FALSE(column.stop().rolling());
+    column.apply(boardColumnOf(StageCategory::inProgress, 4));
+    EXPECT_TRUE(column.stop().rolling());
+    EXPECT_EQ(column.stop().leavingCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !column.stop().rolling(); }, 3000));
+    EXPECT_EQ(column.stop().count(), 4);
+}
+
 // A drag arriving lights the column on the brisk curve; focus alone is fainter.
 TEST_F(BoardColumnWidgetTest, TheLightFadesToTheTargetLook)
 {

@@ -9,6 +9,7 @@
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Model/ReviewRunSession.h"
+#include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
@@ -148,6 +149,37 @@ TEST_F(OverviewPanelsTest, WhatMovedTimesAreReadFromTheClockWhenDrawn)
     EXPECT_NE(row->content().timeText, "just now");
     EXPECT_EQ(shownTexts(moved, "movedTime"),
               std::vector<std::string>{QString::fromStdString(row->content().timeText).toUpper().toStdString()});
+}
+
+// The note says when the user last looked as seen from the clock: at each minute, and whenever
+// the heading is drawn, without the host building the panel again.
+TEST_F(OverviewPanelsTest, WhatMovedHeadingFollowsTheClock)
+{
+    namespace PO = Copy::ProjectOverview;
+    const platform::Instant since = at("2026-03-05T06:00:00Z");
+    wall->set(at("2026-03-05T10:00:30Z"));
+    app::OverviewMoved::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.hub = ProjectHub(at("2026-03-05T09:00:00Z"), since, 1, false,
+                            {hubLine(HubLineKind::review, "2026-03-05T10:00:00Z", 4, 12)}, {}, std::nullopt, std::nullopt);
+    // The host's time of building, which the clock has since left behind.
+    inputs.now = at("2026-03-05T09:00:00Z");
+    inputs.clock = [clock = wall] { return clock->now(); };
+    app::OverviewMoved moved(*model, inputs);
+    EXPECT_EQ(moved.heading()->note(), "Since you last looked \u00B7 06:00");
+    EXPECT_EQ(moved.rows()[0]->content().timeText, "just now");
+
+    const platform::Instant nextDay = at("2026-03-06T10:00:40Z");
+    wall->set(nextDay);
+    executor->advance(std::chrono::seconds(30));
+    EXPECT_EQ(moved.heading()->note(), PO::sinceYouLastLooked(since, nextDay, platform::Calendar::utc()));
+    EXPECT_NE(moved.heading()->note(), "Since you last looked \u00B7 06:00");
+    EXPECT_NE(moved.rows()[0]->content().timeText, "just now");
+
+    const platform::Instant weekOn = at("2026-03-13T10:00:50Z");
+    wall->set(weekOn);
+    moved.heading()->grab();
+    EXPECT_EQ(moved.heading()->note(), PO::sinceYouLastLooked(since, weekOn, platform::Calendar::utc()));
 }
 
 TEST_F(OverviewPanelsTest, StartHereStepsActAndAnswer)

@@ -4,13 +4,17 @@
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/StepsHeader.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QUrl>
+#include <QtTest/QTest>
 
 namespace kestrove::test {
 namespace {
@@ -267,6 +271,43 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     EXPECT_EQ(history.handOffCard(), nullptr);
     EXPECT_NE(history.stepRows()[1]->handOffStep()->readButton(), nullptr);
     EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr) << "reading survives the redraw";
+}
+
+// The card that leaves the top keeps its place while it fades out, also across a redraw, and a
+// new one fades in; under Reduce Motion both happen at once.
+TEST_F(TaskWorkHistoryTest, TheHandOffCardFadesInAndOutUnlessMotionIsReduced)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        auto& history = show();
+        answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.")}));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        setCode(code);
+        ASSERT_NE(history.handOffCard(), nullptr);
+        EXPECT_EQ(history.handOffCard()->graphicsEffect() != nullptr, !reduce) << "a card coming in fades";
+        EXPECT_EQ(history.leavingHandOffCard(), nullptr);
+
+        code.state = CodeState::written;
+        code.summary = CodeSummary{};
+        setCode(code);
+        EXPECT_EQ(history.handOffCard(), nullptr);
+        if (reduce) {
+            EXPECT_EQ(history.leavingHandOffCard(), nullptr);
+            continue;
+        }
+        QPointer<QWidget> leaving = history.leavingHandOffCard();
+        ASSERT_NE(leaving, nullptr);
+        EXPECT_TRUE(leaving->isVisibleTo(&history));
+        // A redraw while it fades keeps it.
+        history.toggleSteps();
+        EXPECT_EQ(history.leavingHandOffCard(), leaving);
+        EXPECT_TRUE(leaving->isVisibleTo(&history));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 3000));
+        EXPECT_EQ(history.leavingHandOffCard(), nullptr);
+    }
 }
 
 } // namespace

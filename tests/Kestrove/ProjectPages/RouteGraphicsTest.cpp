@@ -1,6 +1,10 @@
 #include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
 
+#include "Kestrove/Controls/Motion.h"
+
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -12,6 +16,35 @@ TEST(RouteKestrove, TheNumberShrinksFromAHundred)
     EXPECT_EQ(app::RouteKestrove::numberSize(100), 8);
     app::RouteKestrove stop(0, RouteColour::red);
     EXPECT_EQ(stop.size(), QSize(24, 24));
+}
+
+// The old figure stays drawn beside the new one until the roll ends on the new count; without an
+// animation, or to and from the empty ring, the stop changes at once.
+TEST(RouteKestrove, ANewCountRollsInOnlyUnderAnAnimation)
+{
+    app::RouteKestrove stop(3, RouteColour::red);
+    stop.apply(4, RouteColour::red);
+    EXPECT_FALSE(stop.rolling());
+    EXPECT_EQ(stop.leavingCount(), 4);
+
+    stop.apply(5, RouteColour::red, &app::Animation::gentle());
+    EXPECT_TRUE(stop.rolling());
+    EXPECT_EQ(stop.leavingCount(), 4);
+    EXPECT_EQ(stop.count(), 5);
+    stop.grab();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.rolling(); }, 3000));
+    EXPECT_EQ(stop.count(), 5);
+
+    // An unchanged count, or only a new colour, does not roll.
+    stop.apply(5, RouteColour::blue, &app::Animation::gentle());
+    EXPECT_FALSE(stop.rolling());
+
+    stop.apply(6, RouteColour::blue, &app::Animation::gentle());
+    stop.apply(0, RouteColour::blue, &app::Animation::gentle());
+    EXPECT_FALSE(stop.rolling());
+    stop.apply(2, RouteColour::blue, &app::Animation::gentle());
+    EXPECT_FALSE(stop.rolling());
+    EXPECT_EQ(stop.leavingCount(), 2);
 }
 
 TEST(RouteLine, TheCapsuleRunsFromTheFirstStopToTheLastAndTheDashesBeyond)

@@ -1,6 +1,7 @@
 #include "Kestrove/Route/ProjectRouteStrip.h"
 
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Route/RouteKestrove.h"
 #include "Kestrove/Route/RouteLine.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -63,6 +64,23 @@ TEST_F(ProjectRouteStripTest, AStopOpensTheBoardAtItsColumnAndOpenProjectFocuses
     EXPECT_FALSE(model->boardFocus().contains(17));
     EXPECT_EQ(model->destination(), app::Destination::project(17));
     EXPECT_EQ(model->projectModes().at(17), app::ProjectMode::board) << "the Project opens in the mode it has";
+}
+
+// Only the stop whose count changed rolls its digits.
+TEST_F(ProjectRouteStripTest, ANewCountRollsItsStop)
+{
+    enterWorkspace();
+    app::ProjectRoute route(*model, line());
+    ASSERT_EQ(route.stops().size(), 5u);
+    EXPECT_FALSE(route.stops()[3]->marker().rolling());
+    auto moved = line();
+    moved.totals.stageCounts = {1, 0, 1, 3, 0};
+    route.setProject(moved);
+    EXPECT_TRUE(route.stops()[3]->marker().rolling());
+    EXPECT_EQ(route.stops()[3]->marker().leavingCount(), 2);
+    EXPECT_FALSE(route.stops()[0]->marker().rolling());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !route.stops()[3]->marker().rolling(); }, 3000));
+    EXPECT_EQ(route.stops()[3]->marker().count(), 3);
 }
 
 } // namespace
