@@ -40,28 +40,20 @@ TEST(DiskFaults, AFullOrReadOnlyDiskFailsTheWriteWithItsCauseAndKeepsTheOldFile)
     const fs::path target = disk->folder() / "nested" / "state.json";
     writeFileAtomically(target, "old contents");
 
-    struct Case {
-        const char* name;
-        void (SmallDisk::*fault)();
-        void (SmallDisk::*repair)();
-        std::vector<int> causes;
-    };
-    const Case cases[] = {
-        {"full", &SmallDisk::fill, &SmallDisk::unfill, {ENOSPC, EFBIG}},
-        {"read-only", &SmallDisk::makeReadOnly, &SmallDisk::makeWritable, {EROFS, EACCES}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ((*disk).*c.fault)();
+    for (const auto& fault : kestrove::test::diskFaults) {
+        SCOPED_TRACE(fault.name);
+        disk->inflict(fault);
         try {
             writeFileAtomically(target, std::string(64 * 1024, 'n'));
             ADD_FAILURE() << "the write reported success";
         } catch (const FileError& error) {
+            // Elsewhere a file-size cap or missing write bits stand in for the fault.
             const int cause = error.code().value();
-            EXPECT_TRUE(cause == c.causes[0] || cause == c.causes[1]) << error.what();
+            EXPECT_TRUE(cause == fault.cause || (!disk->isRealFileSystem() && (cause == EFBIG || cause == EACCES)))
+                << error.what();
             EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos) << error.what();
         }
-        ((*disk).*c.repair)();
+        disk->repair(fault);
         EXPECT_EQ(readFile(target), "old contents");
         EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"state.json"});
     }

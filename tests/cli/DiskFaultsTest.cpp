@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -15,17 +16,11 @@ namespace fs = std::filesystem;
 namespace kestrove::test {
 namespace {
 
-struct DiskFault {
-    const char* name;
-    void (SmallDisk::*fault)();
-    void (SmallDisk::*repair)();
-    const char* cause;  // as the tool words it on the real file system
-};
-
-const DiskFault diskFaults[] = {
-    {"full", &SmallDisk::fill, &SmallDisk::unfill, "No space left on device"},
-    {"read-only", &SmallDisk::makeReadOnly, &SmallDisk::makeWritable, "Read-only file system"},
-};
+// The tool's words for the fault's error.
+std::string causeOf(const SmallDisk::Fault& fault)
+{
+    return std::generic_category().message(fault.cause);
+}
 
 recording::Entry queuedReport(const std::string& branch)
 {
@@ -58,13 +53,13 @@ TEST_F(CliDiskFaults, AConfigurationThatCannotBeSavedIsReportedAndTheFileKept)
     server.on("GET", "/api/v1/companies", json(twoCompanies));
     for (const auto& fault : diskFaults) {
         SCOPED_TRACE(fault.name);
-        ((*disk).*fault.fault)();
+        disk->inflict(fault);
         const auto use = run({"company", "use", "beta"});
-        ((*disk).*fault.repair)();
+        disk->repair(fault);
         EXPECT_EQ(use.code, 1);
         EXPECT_EQ(use.out, "") << "no word of success";
         if (disk->isRealFileSystem()) {
-            EXPECT_EQ(use.err, "kestrove: couldn't save your configuration in " + file.string() + ": " + fault.cause + "\n");
+            EXPECT_EQ(use.err, "kestrove: couldn't save your configuration in " + file.string() + ": " + causeOf(fault) + "\n");
         } else {
             EXPECT_TRUE(use.err.starts_with("kestrove: couldn't save your configuration in " + file.string())) << use.err;
         }
@@ -82,7 +77,7 @@ TEST_F(CliDiskFaults, AQueueEntryThatCannotBeWrittenFailsTheEnqueueAndLeavesTheQ
     store.Enqueue(queuedReport("main"));
     for (const auto& fault : diskFaults) {
         SCOPED_TRACE(fault.name);
-        ((*disk).*fault.fault)();
+        disk->inflict(fault);
         try {
             store.Enqueue(queuedReport(std::string(64 * 1024, 'b')));
             ADD_FAILURE() << "the entry was reported written";
@@ -90,10 +85,10 @@ TEST_F(CliDiskFaults, AQueueEntryThatCannotBeWrittenFailsTheEnqueueAndLeavesTheQ
             const std::string text = error.what();
             EXPECT_TRUE(text.starts_with("couldn't write " + store.queueDir().string() + "/")) << text;
             if (disk->isRealFileSystem()) {
-                EXPECT_TRUE(text.ends_with(fault.cause)) << text;
+                EXPECT_TRUE(text.ends_with(causeOf(fault))) << text;
             }
         }
-        ((*disk).*fault.repair)();
+        disk->repair(fault);
         EXPECT_EQ(store.Waiting(), 1);
         ASSERT_TRUE(store.Newest());
         EXPECT_EQ(store.Newest()->Report->DefaultBranch, "main");

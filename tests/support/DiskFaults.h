@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -33,12 +34,31 @@ public:
     void makeReadOnly();
     void makeWritable();
 
+    struct Fault;
+    void inflict(const Fault& fault);
+    void repair(const Fault& fault);
+
 private:
     SmallDisk() = default;
 
     std::filesystem::path folder_;
     bool mounted_ = false;
     bool sizeCapped_ = false;
+};
+
+// A fault of the disk with its repair, and the system's error for it on a file system of its own.
+struct SmallDisk::Fault {
+    const char* name;
+    void (SmallDisk::*inflict)();
+    void (SmallDisk::*repair)();
+    int cause;
+};
+inline void SmallDisk::inflict(const Fault& fault) { (this->*fault.inflict)(); }
+inline void SmallDisk::repair(const Fault& fault) { (this->*fault.repair)(); }
+
+inline const SmallDisk::Fault diskFaults[] = {
+    {"full", &SmallDisk::fill, &SmallDisk::unfill, ENOSPC},
+    {"read-only", &SmallDisk::makeReadOnly, &SmallDisk::makeWritable, EROFS},
 };
 
 // The whole file, or "<missing>".

@@ -49,21 +49,12 @@ TEST(SettingsDiskFaults, ASettingThatCannotBeSavedIsLoggedAndTheFileKept)
     defaults.setText("appearance", "dark");
     const std::string before = contentsOf(file);
 
-    struct Case {
-        const char* name;
-        void (SmallDisk::*fault)();
-        void (SmallDisk::*repair)();
-    };
-    const Case cases[] = {
-        {"full", &SmallDisk::fill, &SmallDisk::unfill},
-        {"read-only", &SmallDisk::makeReadOnly, &SmallDisk::makeWritable},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& fault : diskFaults) {
+        SCOPED_TRACE(fault.name);
         QtMessageGuard messages;
-        ((*disk).*c.fault)();
+        disk->inflict(fault);
         defaults.setData("foldedCategories.server.7.1", std::string(64 * 1024, '1'));
-        ((*disk).*c.repair)();
+        disk->repair(fault);
         EXPECT_EQ(messages.takeMessages(),
                   std::vector<std::string>{"Kestrove could not save its settings to " + file.string()});
         EXPECT_EQ(contentsOf(file), before);

@@ -52,19 +52,10 @@ protected:
 TEST_F(SnapshotDiskFaultsTest, AFullOrReadOnlyDiskKeepsTheLastSnapshotWhileTheAnswerIsShownFromMemory)
 {
     onDisk.save(namedBody("kept"), SnapshotKey::overview(), at("2026-03-01T09:00:00Z"));
-    struct Case {
-        const char* name;
-        void (SmallDisk::*fault)();
-        void (SmallDisk::*repair)();
-    };
-    const Case cases[] = {
-        {"full", &SmallDisk::fill, &SmallDisk::unfill},
-        {"read-only", &SmallDisk::makeReadOnly, &SmallDisk::makeWritable},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& fault : diskFaults) {
+        SCOPED_TRACE(fault.name);
         shown->clear();
-        ((*disk).*c.fault)();
+        disk->inflict(fault);
         // The cache itself reports the failure, naming the file.
         try {
             onDisk.save(namedBody(std::string(32 * 1024, 'n')), SnapshotKey::overview(), at("2026-03-01T09:30:00Z"));
@@ -78,7 +69,7 @@ TEST_F(SnapshotDiskFaultsTest, AFullOrReadOnlyDiskKeepsTheLastSnapshotWhileTheAn
         EXPECT_EQ(*shown, std::vector<std::string>{"fresh"});
         EXPECT_EQ(store->connection(), ConnectionState::online(at("2026-03-01T10:00:00Z")));
         EXPECT_FALSE(store->lastError());
-        ((*disk).*c.repair)();
+        disk->repair(fault);
         EXPECT_EQ(storedName(), "kept");
         EXPECT_EQ(onDisk.load(SnapshotKey::overview(), namedEndpoint())->syncedAt, at("2026-03-01T09:00:00Z"));
     }
