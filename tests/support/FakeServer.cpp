@@ -446,9 +446,15 @@ private:
 
     void respond()
     {
+        if (response_.resetConnection && !response_.cutAfterBytes) return reset();
         if (response_.dropConnection) return shutdown();
         body_ = (headOnly_ || hasNoBody(response_.status)) ? std::string() : std::move(response_.body);
         out_ = head(headOnly_ ? response_.body.size() : body_.size());
+        if (response_.cutAfterBytes) {
+            out_ += body_.substr(0, std::min(*response_.cutAfterBytes, body_.size()));
+            write([](HttpSession& self) { self.response_.resetConnection ? self.reset() : self.shutdown(); });
+            return;
+        }
         if (response_.stallAfterBytes) {
             out_ += body_.substr(0, std::min(*response_.stallAfterBytes, body_.size()));
             write([](HttpSession& self) { self.waitForClient(); });
@@ -484,6 +490,15 @@ private:
             self->sent_ += piece;
             self->write([](HttpSession& s) { s.trickle(); });
         });
+    }
+
+    // A reset, not a close: the client reads "connection reset by peer".
+    void reset()
+    {
+        timer_.cancel();
+        beast::error_code ignored;
+        stream_.socket().set_option(asio::socket_base::linger(true, 0), ignored);
+        stream_.socket().close(ignored);
     }
 
     // A stalled answer never completes; keep the connection until the client gives up or the server stops.

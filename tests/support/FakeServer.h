@@ -35,6 +35,12 @@ struct CannedResponse {
     // Send the head and the first `stallAfterBytes` bytes of the body, then send nothing more
     // (the connection stays open until the client gives up or the server stops).
     std::optional<std::size_t> stallAfterBytes;
+    // Send the head (which still promises the whole body) and the first `cutAfterBytes` bytes of the
+    // body, then close the connection.
+    std::optional<std::size_t> cutAfterBytes;
+    // End the connection with a TCP reset instead of a close: at once, in place of any answer, or
+    // after `cutAfterBytes`.
+    bool resetConnection = false;
     // Send the body in pieces of this many bytes with `trickleInterval` between them.
     std::size_t trickleChunk = 0;
     std::chrono::milliseconds trickleInterval{0};
