@@ -9,7 +9,7 @@ namespace {
 using app::Destination;
 using app::SidebarCommand;
 using app::SidebarMenuEntry;
-using Kind = SidebarMenuEntry::Kind;
+using MenuKind = SidebarMenuEntry::Kind;
 
 std::vector<std::string> sectionIds(const app::SidebarLayout& layout)
 {
@@ -39,10 +39,10 @@ std::vector<std::string> menuShape(const std::vector<SidebarMenuEntry>& entries)
     std::vector<std::string> shape;
     for (const auto& entry : entries) {
         switch (entry.kind) {
-        case Kind::divider: shape.push_back("-"); break;
-        case Kind::text: shape.push_back("[" + entry.title + "]"); break;
-        case Kind::submenu: shape.push_back(entry.title + ">"); break;
-        case Kind::action:
+        case MenuKind::divider: shape.push_back("-"); break;
+        case MenuKind::text: shape.push_back("[" + entry.title + "]"); break;
+        case MenuKind::submenu: shape.push_back(entry.title + ">"); break;
+        case MenuKind::action:
             shape.push_back(entry.title + (entry.enabled ? "" : " (off)") + (entry.checked.value_or(false) ? " ✓" : ""));
             break;
         }
