@@ -40,6 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "antiword | catdoc")
 if(KESTROVE_SANITIZE)
   # The test run's package is unpacked once, right away: packing it tightly would only cost time.
   set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+  # It packs what the run built: building again while the tests run would relink their programs.
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_STRIP_FILES ON)
