@@ -1,20 +1,25 @@
 #include "Kestrove/Screenshots/ScreenshotMode.h"
 
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BundledTool.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
+#include "Kestrove/Shell/AppFonts.h"
 #include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
 #include <array>
+#include <cstdio>
 #include <system_error>
 
 namespace kestrove::app {
@@ -56,6 +61,18 @@ Task<void> runScreenshotPass(ScreenshotPass pass)
     co_await stageGuestScreens(pass);
 }
 
+// Where the run found what it pictures, on standard error: pictures of an installation that
+// lacks its samples, its fonts or its tool still look plausible.
+void reportSources()
+{
+    const auto& samples = SampleData::folder();
+    const auto tool = InstalledBundledTool().toolExecutable();
+    const auto text = QFontInfo(QFont(appFamily())).family().toStdString();
+    const auto mono = QFontInfo(QFont(appFamily(true))).family().toStdString();
+    std::fprintf(stderr, "Screenshots: samples %s; fonts %s, %s; tool %s\n", samples ? samples->c_str() : "(none)",
+                 text.c_str(), mono.c_str(), tool ? tool->c_str() : "(none)");
+}
+
 } // namespace
 
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
@@ -63,6 +80,7 @@ Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
     // A folder that cannot be made leaves every write to fail quietly; the run goes on.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    reportSources();
     model.setFlapMotion(false);
     co_await screenshotPause(1.5);
     checkCancellation();

@@ -200,7 +200,12 @@ std::optional<std::filesystem::path> firstFolder(std::span<const std::filesystem
 const std::optional<std::filesystem::path>& folder()
 {
     static const std::optional<std::filesystem::path> found = [] {
-        const std::filesystem::path candidates[] = {KESTROVE_SAMPLES_BUILD_DIR, KESTROVE_SAMPLES_INSTALL_DIR};
+        // An installed program reads the copy installed with it, wherever its package was unpacked.
+        std::error_code error;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path candidates[] = {
+            error ? std::filesystem::path() : program.parent_path().parent_path() / "share/kestrove/Samples",
+            KESTROVE_SAMPLES_BUILD_DIR, KESTROVE_SAMPLES_INSTALL_DIR};
         return firstFolder(candidates);
     }();
     return found;

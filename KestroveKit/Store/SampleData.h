@@ -76,8 +76,8 @@ namespace SampleData {
 
 // The first candidate that is a folder.
 std::optional<std::filesystem::path> firstFolder(std::span<const std::filesystem::path> candidates);
-// The samples folder of this build: the checkout's folder when it is still there, else the
-// installed copy.
+// The samples folder: the one installed beside the running program ("../share/kestrove/Samples"
+// from its folder), else the checkout's folder when it is still there, else the installed copy.
 const std::optional<std::filesystem::path>& folder();
 inline SampleFiles files() { return SampleFiles(folder()); }
 

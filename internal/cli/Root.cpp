@@ -66,6 +66,7 @@ std::unique_ptr<Command> App::root(const std::function<bool(const CommandFamily&
     root->BoolFlag("json", "", false, "print the server's answer as JSON", true);
     root->BoolFlag("zulu", "", false, "show times in Zulu (UTC) instead of local time", true);
     root->BoolFlag("no-color", "", false, "print without colour", true);
+    root->BoolFlag("version", "", false, "print the tool's version");
 
     root->AddGroup("stands", "Where work stands");
     root->AddGroup("work", "Work");
@@ -73,8 +74,16 @@ std::unique_ptr<Command> App::root(const std::function<bool(const CommandFamily&
     root->AddGroup("company", "Company and account");
     root->AddGroup("recording", "Recording pushes");
 
-    root->PersistentPreRun = [this](Command& command) { prepare(command); };
+    // The version needs no configuration: it answers even when the file is broken.
+    root->PersistentPreRun = [this](Command& command) {
+        if (&command == &command.Root() && command.Changed("version")) return;
+        prepare(command);
+    };
     root->Run = [this](Command& command, const std::vector<std::string>&) {
+        if (command.Changed("version")) {
+            *IO.Out << "kestrove " << Version << "\n";
+            return;
+        }
         // A person at a terminal gets the full-screen interface; scripts, pipes and CI the help.
         if (IO.InTerminal && IO.OutTerminal && IO.ErrTerminal) return runUI(command.Context());
         *IO.Out << HelpText(command);

@@ -1,6 +1,7 @@
 #include "Platform/Keyring.h"
 
 #include "Platform/Files.h"
+#include "tests/support/DesktopKeyring.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,26 @@ TEST_F(KeyringTest, ChoosesTheSecretServiceWhenAvailableElseTheFileWithOneNotice
     EXPECT_EQ(notices[0].find('\n'), std::string::npos);
     EXPECT_NE(notices[0].find((root_ / "keys" / "secrets").string()), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("readable only by you"), std::string::npos) << notices[0];
+}
+
+TEST_F(KeyringTest, DesktopKeyringIsChosenAndKeepsSecretsApart)
+{
+    KESTROVE_NEEDS_DESKTOP_KEYRING();
+    std::vector<std::string> notices;
+    auto store = makeDefaultSecretStore(root_ / "unused", [&](const std::string& text) { notices.push_back(text); });
+    ASSERT_NE(dynamic_cast<SecretServiceStore*>(store.get()), nullptr);
+    EXPECT_TRUE(notices.empty());
+    const std::string account = "acct-" + std::to_string(::getpid());
+    store->write("kestrove.test.one", account, "first ✓");
+    store->write("kestrove.test.two", account, "second");
+    store->write("kestrove.test.one", account, "replaced");
+    SecretServiceStore other;
+    EXPECT_EQ(other.read("kestrove.test.one", account), "replaced");
+    EXPECT_EQ(other.read("kestrove.test.two", account), "second");
+    other.remove("kestrove.test.one", account);
+    EXPECT_EQ(store->read("kestrove.test.one", account), std::nullopt);
+    EXPECT_EQ(store->read("kestrove.test.two", account), "second");
+    EXPECT_FALSE(fs::exists(root_ / "unused" / "secrets"));
 }
 
 TEST_F(KeyringTest, NoReachableSecretServiceMeansUnavailableWithoutHanging)

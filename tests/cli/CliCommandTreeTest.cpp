@@ -309,10 +309,13 @@ TEST_F(CliTest, TheHelpCommandAndFlagShowACommandsHelp)
     EXPECT_EQ(unknown.err, "kestrove: unknown command \"nope\" for \"kestrove company\"\nSee: kestrove help\n");
 }
 
-TEST_F(CliTest, HelpWorksWithABrokenConfiguration)
+TEST_F(CliTest, HelpAndVersionWorkWithABrokenConfiguration)
 {
     kestrove::test::writeText(configFolder.path() / "config.json", "{not json");
     EXPECT_EQ(run({"help"}).code, 0);
+    const auto version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "kestrove 1.2.3\n");
     const auto broken = run({"company", "list"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.err.find((configFolder.path() / "config.json").string()), std::string::npos) << broken.err;
@@ -367,9 +370,9 @@ TEST_F(CliTest, RootHelpListsEveryCommandWhateverWordsTheArgumentsHold)
         EXPECT_EQ(result.code, 0) << testing::PrintToString(arguments) << result.err;
         EXPECT_EQ(result.out, full) << testing::PrintToString(arguments);
     }
-    const auto unknown = run({"--version"});
+    const auto unknown = run({"--verbose"});
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_EQ(unknown.err, "kestrove: unknown flag: --version\nSee: kestrove help\n");
+    EXPECT_EQ(unknown.err, "kestrove: unknown flag: --verbose\nSee: kestrove help\n");
 }
 
 TEST_F(CliTest, ACommandNamedByAnAliasShowsTheHelpOfTheWholeTree)

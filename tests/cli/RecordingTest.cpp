@@ -5,6 +5,7 @@
 #include "internal/recording/Flush.h"
 #include "internal/recording/Install.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/support/DesktopKeyring.h"
 
 #include "Platform/Files.h"
 #include "Platform/NlohmannJSON.h"
@@ -489,6 +490,22 @@ TEST_F(RecordingStore, SkipsAreKeyedByTheNormalisedRemoteAndEndByThemselves)
     EXPECT_EQ(std::distance(fs::directory_iterator(store.Dir / "skips"), fs::directory_iterator()), 2);
     EXPECT_FALSE(store.RemoteSkipped("/w", "git@github.com:team/other", now));
     EXPECT_EQ(std::distance(fs::directory_iterator(store.Dir / "skips"), fs::directory_iterator()), 1);
+}
+
+// The tool's own keychain, not a stand-in: recording keys kept through libsecret, read back by a
+// later run, and never written to the file.
+TEST(DesktopKeyring, RecordingKeysGoToTheSystemKeyring)
+{
+    KESTROVE_NEEDS_DESKTOP_KEYRING();
+    TemporaryFolder folder;
+    recording::Store store;
+    store.Dir = folder.path() / "config" / "recording";
+    const std::string server = "https://keyring-" + std::to_string(std::random_device()()) + ".example";
+    EXPECT_EQ(recording::SaveKey(store, server, "kvr_keyring"), "keychain");
+    EXPECT_EQ(recording::StoredKey(store, server), std::make_pair(std::string("kvr_keyring"), std::string("keychain")));
+    EXPECT_EQ(recording::KeyFor(store, server, [](std::string_view) { return std::string(); }), "kvr_keyring");
+    EXPECT_EQ(recording::systemKeychain()->get(std::string(recording::KeychainService), server), "kvr_keyring");
+    EXPECT_FALSE(fs::exists(store.keysFile()));
 }
 
 TEST_F(RecordingStore, KeysGoToTheKeychainElseToAPrivateFile)

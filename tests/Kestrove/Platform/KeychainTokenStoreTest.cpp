@@ -3,6 +3,7 @@
 #include "Platform/Files.h"
 #include "Platform/Keyring.h"
 #include "Platform/Uuid.h"
+#include "tests/support/DesktopKeyring.h"
 
 #include <QTemporaryDir>
 
@@ -124,15 +125,20 @@ TEST(KeychainTokenStore, ARefusedSaveLeavesNoTokenBehind)
     EXPECT_EQ(store.load(), std::nullopt); // the old token went first, so the next launch is signed out
 }
 
-TEST(KeychainTokenStore, RoundTripInTheDesktopKeyring)
+TEST(DesktopKeyring, KeepsTheSessionTokenForTheNextLaunch)
 {
-    auto keyring = std::make_shared<platform::SecretServiceStore>(3s, 1s);
-    if (!keyring->isUnlocked()) GTEST_SKIP() << "no unlocked keyring on this machine";
-    KeychainTokenStore store(service + ".test", "https://test-" + platform::makeUuid() + ".example", keyring);
-    store.save("keyring token ✓");
-    EXPECT_EQ(store.load(), "keyring token ✓");
-    store.remove();
-    EXPECT_EQ(store.load(), std::nullopt);
+    KESTROVE_NEEDS_DESKTOP_KEYRING();
+    ASSERT_TRUE(platform::SecretServiceStore(3s, 1s).isUnlocked());
+    const std::string account = "https://test-" + platform::makeUuid() + ".example";
+    // The process's own store, as the app makes it: the keyring, not the file.
+    const auto secrets = KeychainTokenStore::processSecrets();
+    ASSERT_NE(dynamic_cast<platform::SecretServiceStore*>(secrets.get()), nullptr);
+    KeychainTokenStore(service, account, secrets).save("keyring token ✓");
+    // A store of its own, as the next launch would read it.
+    KeychainTokenStore later(service, account, std::make_shared<platform::SecretServiceStore>(3s, 1s));
+    EXPECT_EQ(later.load(), "keyring token ✓");
+    later.remove();
+    EXPECT_EQ(KeychainTokenStore(service, account, secrets).load(), std::nullopt);
 }
 
 } // namespace
