@@ -7,7 +7,7 @@
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
-#include "Kestrove/Shell/AppFonts.h"
+#include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"

@@ -3,7 +3,7 @@
 //
 //     AppIcon <icons folder>    writes <folder>/scalable/apps/kestrove.svg and <folder>/<n>x<n>/apps/kestrove.png
 
-#include "Kestrove/Shell/BrandMarks.h"
+#include "Kestrove/Look/BrandMarks.h"
 
 #include <QDir>
 #include <QGuiApplication>
