@@ -2,11 +2,13 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Screenshots/ScreenshotWorkspaceScenes.h"
 #include "KestroveKit/Records/Overview.h"
+#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QCoreApplication>
@@ -65,12 +67,20 @@ std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefault
     return std::filesystem::path(*folder);
 }
 
+void installScreenshotSamples(AppModel& model)
+{
+    model.setSampleStaging([](std::shared_ptr<SampleTransport> sample) -> std::shared_ptr<HTTPTransport> {
+        return std::make_shared<ScreenshotSampleTransport>(std::move(sample));
+    });
+}
+
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
 {
     // A folder that cannot be made leaves every write to fail quietly; the run goes on.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     model.setFlapMotion(false);
+    installScreenshotSamples(model);
     co_await screenshotPause(1.5);
     checkCancellation();
 

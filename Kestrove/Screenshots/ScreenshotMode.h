@@ -20,6 +20,9 @@ class QSettingsUserDefaults;
 // The folder the run writes into; none turns the mode off. Any non-empty value turns it on.
 std::optional<std::filesystem::path> screenshotFolder(const QSettingsUserDefaults& defaults);
 
+// The sample workspace the run opens answers the screenshots' extras as well.
+void installScreenshotSamples(AppModel& model);
+
 // The whole run: both passes, then the application is asked to quit. Awaited by the launch.
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder);
 
