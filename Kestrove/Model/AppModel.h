@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace kestrove {
+class HTTPTransport;
+class SampleTransport;
 class WorkspaceStore;
 class WorkspaceError;
 class SingleRun;
@@ -353,6 +355,10 @@ public:
     Task<void> sendTimeZone();
     // The read-only sample workspace, on a store of its own; the saved server stays as it is.
     Task<void> enterSampleData(bool asGuest);
+    // What the sample workspace is answered through: the sample transport as it is unless
+    // something (the screenshot mode) puts answers of its own on top of it.
+    using SampleStaging = std::function<std::shared_ptr<HTTPTransport>(std::shared_ptr<SampleTransport>)>;
+    void setSampleStaging(SampleStaging staging);
     void stageSignInScreen(SignInMode mode);
     // The sample workspace's server address and credentials (the sample transport takes any).
     static constexpr std::string_view sampleServerURL = "https://sample.kestrove.invalid";

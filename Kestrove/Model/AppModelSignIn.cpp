@@ -225,7 +225,9 @@ Task<void> AppModel::enterSampleData(bool asGuest)
     State& s = *state_;
     const auto wall = s.environment.wallClock;
     const auto clock = [wall] { return wall->now(); };
-    APIClient client(std::string(sampleServerURL), std::nullopt, std::make_shared<SampleTransport>(asGuest, clock));
+    auto transport = std::make_shared<SampleTransport>(asGuest, clock);
+    APIClient client(std::string(sampleServerURL), std::nullopt,
+                     s.sampleStaging ? s.sampleStaging(transport) : std::shared_ptr<HTTPTransport>(transport));
     auto sample = WorkspaceStore::make(executor(), std::move(client), std::make_shared<InMemoryTokenStore>(),
                                        std::nullopt, clock, std::make_shared<InMemoryCompanyMemory>(), nullptr);
     s.store->stopLiveUpdates();
@@ -236,6 +238,11 @@ Task<void> AppModel::enterSampleData(bool asGuest)
     if (!alive) co_return;
     if (failure) sample->seedSampleData();
     enterWorkspace();
+}
+
+void AppModel::setSampleStaging(SampleStaging staging)
+{
+    state_->sampleStaging = std::move(staging);
 }
 
 void AppModel::stageSignInScreen(SignInMode mode)

@@ -39,6 +39,7 @@ struct AppModel::State {
 
     // Session: what the launch asks of the app shell.
     LaunchSeams launchSeams;
+    SampleStaging sampleStaging;
 };
 
 template <class T>

@@ -50,7 +50,11 @@ ProjectControlsRow::ProjectControlsRow(AppModel& model, std::function<void(Proje
     : QWidget(parent), model_(model), select_(std::move(select))
 {
     setObjectName(QStringLiteral("controlsRow"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width: the controls stack under the picker when the row is narrow. A
+    // fixed vertical policy would hold it to the wide row's height and cut the stacked controls off.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     picker_ = new ModePicker(ProjectMode::board, {}, select_, this);
     mine_ = new ChipButton(ChipToggleStyle{"person"}, QStringLiteral("Mine"), std::nullopt, this);
     mine_->setObjectName(QStringLiteral("mineChip"));

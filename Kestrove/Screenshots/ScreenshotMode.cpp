@@ -3,6 +3,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BundledTool.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
+#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -10,6 +11,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/SampleData.h"
+#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,13 @@ void reportSources()
 
 } // namespace
 
+void installScreenshotSamples(AppModel& model)
+{
+    model.setSampleStaging([](std::shared_ptr<SampleTransport> sample) -> std::shared_ptr<HTTPTransport> {
+        return std::make_shared<ScreenshotSampleTransport>(std::move(sample));
+    });
+}
+
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
 {
     // A folder that cannot be made leaves every write to fail quietly; the run goes on.
@@ -82,6 +91,7 @@ Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
     std::filesystem::create_directories(folder, ignored);
     reportSources();
     model.setFlapMotion(false);
+    installScreenshotSamples(model);
     co_await screenshotPause(1.5);
     checkCancellation();
 

@@ -40,7 +40,6 @@ std::string_view taskTitle(std::int64_t id)
     case 18: return "Record work from the pushes to git";
     case 24: return "Order the Backlog per person, newest first";
     case 30: return "Send the morning brief by e-mail";
-    case 45: return "Show the offline banner when the server is out of reach";
     case 59: return "Show who reviewed a Task on its card";
     case 60: return "Fix a typo in the sign-in error message";
     case 61: return "Bring the code style checker up to date";
@@ -90,72 +89,23 @@ struct EntryText {
     std::vector<std::string_view> worthKnowing;
 };
 
-// How an entry stands on the timeline and with the client; a plain finished entry by default.
-struct EntryState {
-    std::string_view status = "complete";
-    bool reviewWaitsOnYou = false;
-    JSONValue share = JSONValue();
-    // The write-up is still being produced.
-    bool writing = false;
-};
-
 JSONValue timelineEntry(platform::Instant now, std::int64_t taskId, std::int64_t secondsAgo, bool small,
-                        const EntryText& text, JSONValue picture, JSONValue code, JSONValue credit,
-                        EntryState state = {})
+                        const EntryText& text, JSONValue picture, JSONValue code, JSONValue credit)
 {
     JSONValue::Array notes;
     for (auto note : text.worthKnowing) notes.emplace_back(note);
     return JSONValue::object({{"task_id", taskId},
                               {"identifier", taskIdentifier(taskId)},
                               {"completed_at", before(now, secondsAgo)},
-                              {"status", state.status},
-                              {"review_waits_on_you", state.reviewWaitsOnYou},
                               {"small", small},
                               {"headline", text.headline},
                               {"body", text.body ? JSONValue(*text.body) : JSONValue()},
-                              {"written", !state.writing},
-                              {"writing", state.writing},
+                              {"written", true},
+                              {"writing", false},
                               {"worth_knowing", JSONValue::array(std::move(notes))},
                               {"picture", std::move(picture)},
                               {"code", std::move(code)},
-                              {"credit", std::move(credit)},
-                              {"share", std::move(state.share)}});
-}
-
-// An entry's standing with the client: shared `sharedSecondsAgo` before now (not shared when
-// absent), with what the client's people did with it.
-JSONValue timelineShare(platform::Instant now, std::optional<std::int64_t> sharedSecondsAgo, std::string_view shownAs,
-                        std::vector<std::string_view> steps, std::optional<std::string_view> tryUrl,
-                        std::vector<std::string_view> seenBy, std::vector<std::string_view> askedBy)
-{
-    JSONValue::Array stepValues;
-    for (auto step : steps) stepValues.emplace_back(step);
-    JSONValue::Array seen;
-    for (auto name : seenBy) seen.emplace_back(name);
-    JSONValue::Array asked;
-    for (auto name : askedBy) asked.emplace_back(name);
-    return JSONValue::object({{"shared", sharedSecondsAgo.has_value()},
-                              {"shared_at", sharedSecondsAgo ? before(now, *sharedSecondsAgo) : JSONValue()},
-                              {"shown_as", shownAs},
-                              {"steps", JSONValue::array(std::move(stepValues))},
-                              {"try_url", tryUrl ? JSONValue(*tryUrl) : JSONValue()},
-                              {"wording", "claude"},
-                              {"writing", false},
-                              {"seen_by", JSONValue::array(std::move(seen))},
-                              {"asked_by", JSONValue::array(std::move(asked))}});
-}
-
-JSONValue comingNextItem(platform::Instant now, std::int64_t taskId, std::string_view stage, std::int64_t sinceSecondsAgo,
-                         const CastMember& who, bool reviewWaitsOnYou, bool questionForYou)
-{
-    return JSONValue::object({{"task_id", taskId},
-                              {"identifier", taskIdentifier(taskId)},
-                              {"title", taskTitle(taskId)},
-                              {"stage", stage},
-                              {"since", before(now, sinceSecondsAgo)},
-                              {"person", person(who)},
-                              {"review_waits_on_you", reviewWaitsOnYou},
-                              {"question_for_you", questionForYou}});
+                              {"credit", std::move(credit)}});
 }
 
 JSONValue codeSummary(bool asGuest)
@@ -245,8 +195,6 @@ std::string timelineData(platform::Instant now, bool asGuest)
         return creditJSON(std::move(people), byAgent ? std::optional<std::string>(agent) : std::nullopt, number,
                           asGuest);
     };
-    // A guest sees nothing of what is shared with the client.
-    const auto share = [asGuest](JSONValue value) { return asGuest ? JSONValue() : std::move(value); };
     const JSONValue picture =
         JSONValue::object({{"id", 702},
                            {"filename", "backlog-per-person.png"},
@@ -257,64 +205,33 @@ std::string timelineData(platform::Instant now, bool asGuest)
                        "The Backlog now gathers each person's Tasks together and puts the newest at the top, so "
                        "what just came in is the first thing you see.",
                        {"Agents' Tasks keep a group of their own.", "The old order is one click away."}},
-                      picture, nullptr, credit({person(member1)}, true, 110),
-                      {.share = share(timelineShare(now, std::nullopt, "entry", {}, std::nullopt, {},
-                                                    {contact1.name}))}),
+                      picture, nullptr, credit({person(member1)}, true, 110)),
         timelineEntry(now, 18, 23400, false,
                       {"Work is recorded from the pushes to git",
                        "Every push that names a Task now shows on it: the commits, the files touched and the "
                        "lines added and removed, never the code itself.",
                        {"Pushes without a Task name are kept for the Project.",
                         "Recording is set up once per computer."}},
-                      nullptr, codeSummary(asGuest), credit({person(member2)}, true, 109),
-                      {.status = "in_review", .reviewWaitsOnYou = !asGuest, .share = JSONValue(), .writing = true}),
+                      nullptr, codeSummary(asGuest), credit({person(member2)}, true, 109)),
         timelineEntry(now, 30, 252000, false,
                       {"The morning brief comes by e-mail",
                        "Priya wanted the brief before opening her laptop. Now it waits in her inbox at eight: what "
                        "moved, what waits on her, and what is due.",
                        {"Each person chooses the hour."}},
-                      nullptr, nullptr, credit({person(member3), person(member1)}, false, 79),
-                      {.share = share(timelineShare(now, 180000, "entry",
-                                                    {"Open Settings and choose Morning brief.",
-                                                     "Pick the hour the e-mail should arrive.",
-                                                     "Check your inbox the next morning."},
-                                                    "https://staging.harbourhotels.example/settings/brief",
-                                                    {contact1.name, contact2.name}, {}))}),
+                      nullptr, nullptr, credit({person(member3), person(member1)}, false, 79)),
         timelineEntry(now, 60, 255600, true, {"A typo in the sign-in error message is fixed", std::nullopt, {}},
-                      nullptr, nullptr, credit({person(member2)}, true, std::nullopt),
-                      {.share = share(timelineShare(now, 200000, "maintenance", {}, std::nullopt, {}, {}))}),
+                      nullptr, nullptr, credit({person(member2)}, true, std::nullopt)),
         timelineEntry(now, 61, 262800, true, {"The code style checker is up to date", std::nullopt, {}}, nullptr,
-                      nullptr, credit({person(member2)}, true, std::nullopt),
-                      {.share = share(timelineShare(now, std::nullopt, "maintenance", {}, std::nullopt, {}, {}))}),
+                      nullptr, credit({person(member2)}, true, std::nullopt)),
         timelineEntry(now, 62, 270000, true, {"The server's log settings are tidied", std::nullopt, {}}, nullptr,
                       nullptr, credit({person(member3)}, false, std::nullopt)),
-        timelineEntry(now, 45, 432000, false,
-                      {"The offline banner goes back for another look",
-                       "The banner showed while the server was only slow. It now waits for three failed checks "
-                       "in a row before it says the server is out of reach.",
-                       {}},
-                      nullptr, nullptr, credit({person(member2)}, true, 104), {.status = "sent_back", .reviewWaitsOnYou = false, .share = JSONValue(), .writing = false}),
     });
-    // Longest in progress first, as the server orders them.
-    const JSONValue comingNext = JSONValue::array({
-        comingNextItem(now, 18, "review", 18000, member1, !asGuest, false),
-        comingNextItem(now, 17, "in_progress", 259200, member3, false, !asGuest),
-        comingNextItem(now, 45, "in_progress", 72000, member2, false, false),
-    });
-    const JSONValue client =
-        asGuest ? JSONValue()
-                : JSONValue::object({{"company_name", clientCompany},
-                                     {"title", "Harbour Hotels booking site"},
-                                     {"test_site_url", "https://staging.harbourhotels.example"}});
     return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
                                       {"read_at", before(now, 144000)},
                                       {"new_count", 2},
-                                      {"new_in_review_count", 1},
                                       {"in_progress_count", 2},
                                       {"in_review_count", 1},
-                                      {"coming_next", comingNext},
                                       {"entries", entries},
-                                      {"client", client},
                                       {"next_before", nullptr}}));
 }
 
@@ -331,54 +248,6 @@ std::string boardChangesData(platform::Instant now, bool asGuest)
     return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
                                       {"since", before(now, 46800)},
                                       {"changes", JSONValue::array(std::move(changes))}}));
-}
-
-std::string newProjectHubData(platform::Instant now)
-{
-    const JSONValue hub = JSONValue::object({{"generated_at", jsonTimestamp(now)},
-                                             {"since", before(now, 144000)},
-                                             {"moved_count", 0},
-                                             {"latest", false},
-                                             {"lines", JSONValue::array()},
-                                             {"blocked", JSONValue::object({{"count", 0}, {"oldest_at", nullptr}})},
-                                             {"recorded", JSONValue::object({{"commits", 0}, {"tasks", 0}})},
-                                             {"client", nullptr}});
-    return encoded(JSONValue::object({{"overview", hub}}));
-}
-
-std::string newProjectTimelineData(platform::Instant now)
-{
-    return encoded(JSONValue::object({{"generated_at", jsonTimestamp(now)},
-                                      {"read_at", nullptr},
-                                      {"new_count", 0},
-                                      {"new_in_review_count", 0},
-                                      {"in_progress_count", 0},
-                                      {"in_review_count", 0},
-                                      {"coming_next", JSONValue::array()},
-                                      {"entries", JSONValue::array()},
-                                      {"client", nullptr},
-                                      {"next_before", nullptr}}));
-}
-
-std::string agentConnectionsData(platform::Instant now)
-{
-    const auto connection = [&](std::int64_t id, std::string_view name, std::string_view client,
-                                std::int64_t connectedAgo, std::int64_t usedAgo) {
-        return JSONValue::object({{"id", id},
-                                  {"agent_name", name},
-                                  {"client_name", client},
-                                  {"connected_at", before(now, connectedAgo)},
-                                  {"last_used_at", before(now, usedAgo)},
-                                  {"status", "working"},
-                                  {"last_failed_at", nullptr},
-                                  {"plugin", "current"},
-                                  {"plugin_version", "1.4.0"}});
-    };
-    return encoded(JSONValue::object(
-        {{"agent_connections", JSONValue::array({connection(31, agent, "claude-code 2.1", 1209600, 180),
-                                                 connection(32, "Codex", "codex-cli 0.9", 604800, 7200)})},
-         {"disconnected", JSONValue::array()},
-         {"plugin_version", "1.4.0"}}));
 }
 
 std::unordered_map<HistoryScope, HistoryFeed> historiesFrom(const HistoryPage& taskHistory,

@@ -25,13 +25,6 @@ std::string projectHubData(platform::Instant now);
 std::string timelineData(platform::Instant now, bool asGuest);
 // A BoardChanges, no envelope; the guest's form leaves out the first two changes.
 std::string boardChangesData(platform::Instant now, bool asGuest);
-// The hub and the timeline of the sample Project that has no Tasks yet: nothing moved, nothing
-// recorded, no client.
-std::string newProjectHubData(platform::Instant now);
-std::string newProjectTimelineData(platform::Instant now);
-// An AgentConnectionList: Claude Code at work a few minutes ago, Codex two hours ago.
-std::string agentConnectionsData(platform::Instant now);
-
 // The Task's history under its first entry's Task (when it has an entry) and the Project's
 // history under the first Project (when there is one).
 std::unordered_map<HistoryScope, HistoryFeed> historiesFrom(const HistoryPage& taskHistory,

@@ -268,8 +268,7 @@ KESTROVE_SAMPLE_VALUE(contextPack, ContextPack, "knowledge_context", decodeWhole
 const std::vector<ProjectDetail>& projectDetails()
 {
     static const std::vector<ProjectDetail> value{
-        decodedSample("project", projectData(), decodeInEnvelope<ProjectEnvelope>()),
-        loadedSample("project_2", decodeInEnvelope<ProjectEnvelope>())};
+        decodedSample("project", projectData(), decodeInEnvelope<ProjectEnvelope>())};
     return value;
 }
 

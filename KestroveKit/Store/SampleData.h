@@ -85,9 +85,6 @@ inline SampleFiles files() { return SampleFiles(folder()); }
 // when they lack that structure.
 std::string withRecentLastPush(const std::string& projectFile, platform::Instant now);
 
-// The sample Project that has no Tasks yet; it answers its own detail and empty lists.
-inline constexpr std::int64_t newProjectId = 2;
-
 // Built from the bundled files on first use, then kept for the life of the process. Each throws
 // SampleDataError when its file is missing or does not decode.
 const std::string& projectData();
@@ -101,7 +98,7 @@ const Inbox& inbox();
 const DailyBrief& brief();
 const std::vector<ProjectSummary>& projects();
 const std::vector<ProjectCategory>& categories();
-// The sample Project, read from projectData(), then the one without Tasks.
+// The one sample Project, read from projectData().
 const std::vector<ProjectDetail>& projectDetails();
 const std::vector<TaskSummary>& tasks();
 // One per task file, in file-name order.

@@ -48,20 +48,6 @@ HTTPResponse notFound()
     return SampleTransport::errorAnswer(404, "not_found", "Not found.");
 }
 
-// The first sample Project's answer with every list in it empty and no page after it: what the
-// Project without Tasks answers.
-std::string withoutEntries(const std::string& bytes)
-{
-    json root = json::parse(bytes, nullptr, false);
-    if (!root.is_object()) return bytes;
-    for (auto& member : root.items()) {
-        if (member.value().is_array()) member.value() = json::array();
-        else if (member.key() == "next_before") member.value() = nullptr;
-        else if (member.key() == "excluded_from_ai") member.value() = 0;
-    }
-    return root.dump();
-}
-
 // The URL's path with its escapes decoded; a malformed escape leaves the path as written.
 std::string decodedPath(std::string_view url)
 {
@@ -238,12 +224,25 @@ Task<HTTPResponse> SampleTransport::send(HTTPRequest request)
     return answered(answer(request.method, request.url));
 }
 
+// What follows the first "/api/v1/" of the path, or the whole path without one.
+static std::string_view remainingPath(std::string_view path)
+{
+    const auto prefix = path.find(apiPrefix);
+    return prefix == std::string_view::npos ? path : path.substr(prefix + apiPrefix.size());
+}
+
+std::vector<std::string> SampleTransport::pathPieces(std::string_view url)
+{
+    const std::string path = decodedPath(url);
+    std::vector<std::string> pieces;
+    for (const auto piece : segmentsOf(remainingPath(path))) pieces.emplace_back(piece);
+    return pieces;
+}
+
 HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) const
 {
     const std::string path = decodedPath(url);
-    const auto prefix = path.find(apiPrefix);
-    const std::string_view remaining =
-        prefix == std::string::npos ? std::string_view(path) : std::string_view(path).substr(prefix + apiPrefix.size());
+    const std::string_view remaining = remainingPath(path);
     const auto segments = segmentsOf(remaining);
 
     if (remaining == "session") {
@@ -251,8 +250,6 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
         if (method == HTTPMethod::post) return fileAnswer("session", 201);
     }
     if (method != HTTPMethod::get) return write(method, segments);
-    if (segments.size() >= 2 && segments[0] == "projects" && decimalInteger(segments[1]) == SampleData::newProjectId)
-        return readNewProject(segments);
     return read(remaining, segments);
 }
 
@@ -274,7 +271,7 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
                                                           "projects", "project_categories", "companies",
                                                           "transcripts"};
     if (matches(segments, {"agent_connections"}))
-        return ok(asGuest_ ? R"({"agent_connections":[]})" : SampleData::agentConnectionsData(now()));
+        return ok(R"({"agent_connections":[]})");
     if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
     if (matches(segments, {"companies", any, "concourse", "logo"})) {
@@ -355,26 +352,6 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
     return notFound();
 }
 
-HTTPResponse SampleTransport::readNewProject(const std::vector<std::string_view>& segments) const
-{
-    // A guest is a guest of the first Project alone.
-    if (asGuest_) return notFound();
-    if (segments.size() == 2) return fileAnswer("project_2", 200);
-    if (matches(segments, {"projects", any, "overview"})) return ok(SampleData::newProjectHubData(now()));
-    if (matches(segments, {"projects", any, "timeline"})) return ok(SampleData::newProjectTimelineData(now()));
-    if (matches(segments, {"projects", any, "board", "changes"}))
-        return ok(withoutEntries(SampleData::boardChangesData(now(), false)));
-    std::optional<std::string_view> file;
-    if (matches(segments, {"projects", any, any}))
-        file = projectFileFor(segments[2]);
-    else if (matches(segments, {"projects", any, "knowledge", any}))
-        file = knowledgeFileFor(segments[3]);
-    if (segments.size() == 3 && segments[2] == "guest_invitations") return ok(std::string(guestInvitations));
-    if (!file) return notFound();
-    auto bytes = files_.fileData(*file);
-    return bytes ? ok(withoutEntries(*bytes)) : notFound();
-}
-
 HTTPResponse SampleTransport::fileAnswer(std::string_view name, int status) const
 {
     auto bytes = files_.fileData(name);
@@ -425,13 +402,6 @@ std::string SampleTransport::guestView(const std::string& bytes, std::string_vie
     } else if (name == "project_categories") {
         root["categories"] = json::array();
     } else if (name == "overview" || name == "projects" || name == "project") {
-        if (auto projects = root.find("projects"); projects != root.end() && projects->is_array())
-            projects->erase(std::remove_if(projects->begin(), projects->end(),
-                                           [](const json& project) {
-                                               return project.is_object() && project.value("id", std::int64_t{0}) ==
-                                                                                 SampleData::newProjectId;
-                                           }),
-                            projects->end());
         reshape(root, "projects", guestProject);
         reshape(root, "project", guestProject);
         reshape(root, "board", guestBoardEntry);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrove {
 
@@ -44,13 +45,14 @@ public:
     // The guest's form of a JSON answer, chosen by the name of the file it came from; bytes that
     // are no JSON object come back unchanged.
     static std::string guestView(const std::string& bytes, std::string_view name);
+    // The pieces of the URL's path after "/api/v1/", empty pieces dropped.
+    static std::vector<std::string> pathPieces(std::string_view url);
+    // The moment its dated answers are built for.
+    platform::Instant now() const;
 
 private:
     HTTPResponse read(std::string_view remaining, const std::vector<std::string_view>& segments) const;
-    // A read under "projects/<newProjectId>".
-    HTTPResponse readNewProject(const std::vector<std::string_view>& segments) const;
     HTTPResponse write(HTTPMethod method, const std::vector<std::string_view>& segments) const;
-    platform::Instant now() const;
 
     bool asGuest_;
     Clock clock_;

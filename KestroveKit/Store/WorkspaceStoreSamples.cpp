@@ -6,7 +6,6 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kestrove {
@@ -56,16 +55,6 @@ void WorkspaceStore::seedSampleData()
         });
         if (auto hub = sampleHub(SampleData::projectHubData(clock()())))
             editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(*first, std::move(*hub)); });
-    }
-    // The Project without Tasks starts with its empty list and hub, so no screen waits on them.
-    if (std::any_of(projectList.begin(), projectList.end(),
-                    [](const ProjectDetail& project) { return project.id == SampleData::newProjectId; })) {
-        editTaskLists([](IdTable<std::vector<TaskSummary>>& lists) {
-            lists.insert_or_assign(SampleData::newProjectId, std::vector<TaskSummary>());
-        });
-        if (auto hub = sampleHub(SampleData::newProjectHubData(clock()())))
-            editProjectHubs(
-                [&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(SampleData::newProjectId, std::move(*hub)); });
     }
     editHistories([](HistoryTable& histories) {
         for (auto& [scope, feed] : SampleData::histories()) histories.insert_or_assign(scope, std::move(feed));

@@ -140,7 +140,7 @@ TEST_F(TranscriptQueueGallery, TheQueueAndEveryStateOfThePane)
             run();
             EXPECT_TRUE(rows.front()->shown().selected);
             EXPECT_EQ(rows.front()->shown().age, "45 min. ago");
-            EXPECT_EQ(pane->checklist()->shown().rows.size(), 5u);
+            EXPECT_EQ(pane->checklist()->shown().rows.size(), 4u);
             EXPECT_FALSE(pane->addButton()->isEnabled());
             saveTranscriptShot(canvas, std::string("transcript-queue-") + suffix + ".png");
         }

@@ -5,7 +5,6 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/ProjectHub.h"
-#include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -72,8 +71,10 @@ TEST_F(ProjectOverviewGallery, AProjectWithTasksOnANarrowWindow)
 
 TEST_F(ProjectOverviewGallery, AProjectWithoutTasksStartsHere)
 {
-    // The sample workspace's own Project without Tasks, as it comes.
-    shoot("start-here", 1320, {}, SampleData::newProjectId);
+    shoot("start-here", 1320, [&] {
+        model->store()->storeServerList({}, 1);
+        model->store()->editCompleteCounts([](IdTable<std::int64_t>& counts) { counts.erase(1); });
+    });
 }
 
 TEST_F(ProjectOverviewGallery, AServerWithoutAHub)

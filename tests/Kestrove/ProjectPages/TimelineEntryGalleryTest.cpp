@@ -1,6 +1,8 @@
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelinePictureView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
+#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
+#include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -168,10 +170,11 @@ TEST_F(TimelineEntryGallery, SmallFixes)
 
 TEST_F(TimelineEntryGallery, TheSampleTimeline)
 {
-    auto loaded = start(model->store()->loadTimeline(1));
-    run();
-    ASSERT_TRUE(model->store()->timelines().contains(1));
-    const ProjectTimeline timeline = model->store()->timelines().at(1);
+    // As the screenshot mode shows it: with work in Review and sent back, shares and a client.
+    const app::ScreenshotSampleTransport staged(
+        std::make_shared<SampleTransport>(false, [wall = wall] { return wall->now(); }));
+    const ProjectTimeline timeline = decodeJSON<ProjectTimeline>(
+        staged.answer(HTTPMethod::get, "https://sample.test/api/v1/projects/1/timeline").body);
     ASSERT_TRUE(timeline.client.has_value());
     const app::TimelineSharing sharing{1, *timeline.client};
     const auto calendar = platform::Calendar::utc();

@@ -522,5 +522,23 @@ TEST_F(ProjectViewTest, TheTimelineOffersTheClientPortalWhileItIsOpenToAnyoneBut
     }
 }
 
+TEST_F(ProjectViewTest, ControlsStackedUnderTheModePickerShowWholeInTheRow)
+{
+    project.client = ProjectClient{"Harbour & Co", true, 0};
+    show(true, app::ProjectMode::timeline);
+    auto* row = screen->controlsRow();
+    // Wide enough for everything on one line, then too narrow: the controls go under the picker.
+    for (const int width : {1600, 700}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 800);
+        settle();
+        auto* portal = row->portalButton();
+        ASSERT_NE(portal, nullptr);
+        ASSERT_TRUE(portal->isVisibleTo(screen));
+        EXPECT_TRUE(row->rect().contains(portal->geometry())) << "the row cuts the button off";
+        EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

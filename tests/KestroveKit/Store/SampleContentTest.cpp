@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 namespace kestrove::test {
@@ -70,12 +72,7 @@ TEST(SampleContentTest, DecodesAsTheServersRecords)
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "member");
         const auto timeline = decodeJSON<ProjectTimeline>(SampleData::timelineData(now, asGuest));
-        EXPECT_EQ(timeline.entries.size(), 7u);
-        EXPECT_EQ(timeline.comingNext.size(), 3u);
-        // What is shared with the client stays out of a guest's timeline.
-        EXPECT_EQ(timeline.client.has_value(), !asGuest);
-        EXPECT_EQ(std::ranges::count_if(timeline.entries, [](const auto& entry) { return entry.share.has_value(); }),
-                  asGuest ? 0 : 4);
+        EXPECT_EQ(timeline.entries.size(), 6u);
         EXPECT_FALSE(decodeJSON<BoardChanges>(SampleData::boardChangesData(now, asGuest)).isEmpty());
     }
 }
@@ -92,9 +89,6 @@ TEST(SampleContentTest, NamesTheSampleTasksByTheirTitles)
     const auto timeline = json::parse(SampleData::timelineData(now, false));
     for (const auto& entry : timeline["entries"])
         EXPECT_TRUE(titles.contains(entry["task_id"].get<std::int64_t>())) << entry["identifier"];
-    ASSERT_FALSE(timeline["coming_next"].empty());
-    for (const auto& item : timeline["coming_next"])
-        EXPECT_EQ(item["title"], titles[item["task_id"].get<std::int64_t>()]) << item["identifier"];
     for (std::int64_t id : changedTasks(json::parse(SampleData::boardChangesData(now, false))))
         EXPECT_TRUE(titles.contains(id)) << id;
 }
@@ -103,12 +97,11 @@ TEST(SampleContentTest, TheGuestTimelineHidesCreditsAndPaths)
 {
     const auto member = json::parse(SampleData::timelineData(now, false))["entries"];
     const auto guest = json::parse(SampleData::timelineData(now, true))["entries"];
-    ASSERT_EQ(member.size(), 7u);
-    ASSERT_EQ(guest.size(), 7u);
+    ASSERT_EQ(member.size(), 6u);
+    ASSERT_EQ(guest.size(), 6u);
     for (std::size_t i = 0; i < member.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(guest[i]["credit"].is_null());
-        EXPECT_TRUE(guest[i]["share"].is_null());
         EXPECT_EQ(member[i]["credit"]["pull_request"].is_null(), member[i]["small"].get<bool>());
     }
     ASSERT_EQ(member[1]["code"]["top"].size(), 5u);
@@ -116,6 +109,34 @@ TEST(SampleContentTest, TheGuestTimelineHidesCreditsAndPaths)
         EXPECT_TRUE(member[1]["code"]["top"][row].contains("path"));
         EXPECT_FALSE(guest[1]["code"]["top"][row].contains("path"));
         EXPECT_EQ(guest[1]["code"]["top"][row]["added"], member[1]["code"]["top"][row]["added"]);
+    }
+}
+
+TEST(SampleContentTest, TheTimelineHasSixFinishedEntriesWithTheirTwelveMembersAndNothingElse)
+{
+    const std::set<std::string> timelineKeys{"generated_at", "read_at",  "new_count",  "in_progress_count",
+                                             "in_review_count", "entries", "next_before"};
+    const std::set<std::string> entryKeys{"task_id", "identifier",    "completed_at", "small",
+                                          "headline", "body",         "written",      "writing",
+                                          "worth_knowing", "picture", "code",         "credit"};
+    const auto keysOf = [](const json& object) {
+        std::set<std::string> keys;
+        for (const auto& member : object.items()) keys.insert(member.key());
+        return keys;
+    };
+    for (bool asGuest : {false, true}) {
+        SCOPED_TRACE(asGuest ? "guest" : "member");
+        const auto timeline = json::parse(SampleData::timelineData(now, asGuest));
+        EXPECT_EQ(keysOf(timeline), timelineKeys);
+        std::vector<std::int64_t> ids;
+        for (const auto& entry : timeline["entries"]) {
+            SCOPED_TRACE(entry["identifier"].dump());
+            ids.push_back(entry["task_id"].get<std::int64_t>());
+            EXPECT_EQ(keysOf(entry), entryKeys);
+            EXPECT_EQ(entry["written"], true);
+            EXPECT_EQ(entry["writing"], false);
+        }
+        EXPECT_THAT(ids, ElementsAre(24, 18, 30, 60, 61, 62));
     }
 }
 

@@ -130,7 +130,7 @@ TEST(SampleDataTest, TheSampleWorkspaceAgreesWithItself)
 {
     // The Projects listed, summarised and detailed are the same ones, in the same order.
     const auto& details = SampleData::projectDetails();
-    ASSERT_EQ(details.size(), 2u);
+    ASSERT_EQ(details.size(), 1u);
     const auto projectId = details.front().id;
     ASSERT_EQ(SampleData::projects().size(), details.size());
     ASSERT_EQ(SampleData::overview().projects.size(), details.size());
@@ -138,8 +138,6 @@ TEST(SampleDataTest, TheSampleWorkspaceAgreesWithItself)
         EXPECT_EQ(SampleData::projects()[index].id, details[index].id);
         EXPECT_EQ(SampleData::overview().projects[index].id, details[index].id);
     }
-    EXPECT_EQ(details.back().id, SampleData::newProjectId);
-    EXPECT_EQ(SampleData::overview().projects.back().totals.taskCount, 0);
     // The company's decisions are the inbox's.
     EXPECT_EQ(SampleData::overview().board.decisions,
               static_cast<std::int64_t>(SampleData::inbox().items.size() + SampleData::inbox().transcripts.value_or(std::vector<CallTranscript>()).size()));

@@ -125,11 +125,8 @@ TEST_F(SampleSessionTest, SeedingFillsTheStoreAsIfLoadedAndLeavesItOffline)
     for (std::size_t size : {store->knowledgeSources().size(), store->excludedSourceCounts().size(),
                              store->knowledgeItems().size()})
         EXPECT_EQ(size, 1u);
-    // The Project without Tasks holds its empty list and hub, and nothing else.
-    EXPECT_EQ(store->taskLists().size(), 2u);
-    EXPECT_EQ(store->taskLists().at(SampleData::newProjectId), std::vector<TaskSummary>());
-    EXPECT_EQ(store->projectHubs().size(), 2u);
-    EXPECT_TRUE(store->projectHubs().at(SampleData::newProjectId).lines.empty());
+    EXPECT_EQ(store->taskLists().size(), 1u);
+    EXPECT_EQ(store->projectHubs().size(), 1u);
     EXPECT_EQ(store->projectHubs().at(projectId).generatedAt, wall->now());
     EXPECT_EQ(store->histories(), SampleData::histories());
     EXPECT_TRUE(store->sourceDetails().contains(SampleData::knowledgeSource().id));

@@ -95,14 +95,6 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(response.body, SampleData::projectHubData(sampleNow));
     } else if (kind == "timeline") {
         EXPECT_EQ(response.body, SampleData::timelineData(sampleNow, route.asGuest));
-    } else if (kind == "agents") {
-        EXPECT_EQ(response.body, SampleData::agentConnectionsData(sampleNow));
-    } else if (kind == "empty") {
-        // The Project without Tasks: the first Project's answer with its lists emptied.
-        const auto body = json::parse(response.body);
-        ASSERT_TRUE(body.is_object());
-        for (const auto& member : body.items()) EXPECT_FALSE(member.value().is_array() && !member.value().empty());
-        EXPECT_TRUE(!body.contains("next_before") || body["next_before"].is_null());
     } else if (kind == "changes") {
         EXPECT_EQ(response.body, SampleData::boardChangesData(sampleNow, route.asGuest));
     } else if (kind == "image") {
@@ -148,7 +140,7 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
         {true, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
         {false, M::post, "/api/v1/transcripts/41/placement", 422, "error:sample_read_only"},
-        {false, M::get, "/api/v1/agent_connections", 200, "agents"},
+        {false, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
         {true, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
         // Companies: any company answers the same.
         {false, M::get, "/api/v1/companies/5/ai", 200, "file:company_ai"},
@@ -168,15 +160,11 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/projects/1/history", 200, "file:project_history"},
         {false, M::get, "/api/v1/projects/1/concourse_requests", 200, "file:concourse_requests"},
         {false, M::get, "/api/v1/projects/3/archive", 404, "error:not_found"},
-        // The Project without Tasks answers its own detail and empty lists; a guest never sees it.
-        {false, M::get, "/api/v1/projects/2", 200, "file:project_2"},
-        {false, M::get, "/api/v1/projects/2/tasks", 200, "empty"},
-        {false, M::get, "/api/v1/projects/2/history", 200, "empty"},
-        {false, M::get, "/api/v1/projects/2/knowledge/sources", 200, "empty"},
-        {false, M::get, "/api/v1/projects/2/board/changes", 200, "empty"},
-        {false, M::get, "/api/v1/projects/2/timeline", 200, "empty"},
-        {false, M::get, "/api/v1/projects/2/archive", 404, "error:not_found"},
-        {true, M::get, "/api/v1/projects/2", 404, "error:not_found"},
+        // Every Project id answers the one sample Project and its lists.
+        {false, M::get, "/api/v1/projects/2", 200, "project"},
+        {false, M::get, "/api/v1/projects/2/tasks", 200, "file:tasks"},
+        {false, M::get, "/api/v1/projects/2/timeline", 200, "timeline"},
+        {true, M::get, "/api/v1/projects/2", 200, "project"},
         {false, M::get, "/api/v1/projects/1/knowledge/search?query=anything", 200, "file:knowledge_search"},
         {false, M::get, "/api/v1/projects/1/knowledge/sources", 200, "file:knowledge_sources"},
         {false, M::get, "/api/v1/projects/1/knowledge/items", 200, "file:knowledge_items"},
@@ -230,6 +218,21 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         const auto response = transport(route.asGuest).answer(route.method, server + route.path);
         EXPECT_EQ(response.status, route.status);
         if (!route.kind.empty()) expectAnswer(route, response);
+    }
+}
+
+TEST(SampleTransportTest, TheWorkspaceHasOneProjectAndNoConnectedAgents)
+{
+    for (bool asGuest : {false, true}) {
+        SCOPED_TRACE(asGuest ? "guest" : "member");
+        const auto sample = transport(asGuest);
+        for (const char* path : {"/api/v1/projects", "/api/v1/overview"}) {
+            const auto body = json::parse(sample.answer(M::get, server + path).body);
+            ASSERT_EQ(body["projects"].size(), 1u) << path;
+            EXPECT_EQ(body["projects"][0]["id"], 1) << path;
+        }
+        EXPECT_EQ(json::parse(sample.answer(M::get, server + "/api/v1/agent_connections").body)["agent_connections"],
+                  json::array());
     }
 }
 
