@@ -1,5 +1,7 @@
 #include "internal/recording/Report.h"
 
+#include "internal/api/JSON.h"
+
 #include "Platform/Files.h"
 
 #include <algorithm>
@@ -423,9 +425,12 @@ std::string LinkedProject(const std::filesystem::path& folder)
     try {
         const auto text = platform::readFile(folder / ".kestrove.json");
         if (!text) return {};
-        const auto value = nlohmann::json::parse(*text);
-        if (!value.is_object() || !value.contains("project") || !value["project"].is_string()) return {};
-        return value["project"].get<std::string>();
+        // The tool's own reader, as the commands read the file: a stray byte that is not UTF-8
+        // must not unlink the folder for recording alone.
+        const api::JSONValue value = api::ParseJSON(*text);
+        const api::JSONValue* project = value.find("project");
+        if (!project || project->kind != api::JSONValue::Kind::String) return {};
+        return project->string;
     } catch (const std::exception&) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "tests/cli/RecordingSupport.h"
 
+#include "internal/cli/App.h"
 #include "internal/gitx/Commits.h"
 #include "internal/gitx/PushView.h"
 #include "internal/recording/Flush.h"
@@ -649,6 +650,26 @@ TEST(RecordingReport, EachAnswerHasItsOutcome)
     EXPECT_EQ(nlohmann::json::parse(server.requests().back().body)["pushes"], nlohmann::json::array());
     server.stop();
     EXPECT_EQ(recording::Send(nullptr, client, recording::Report{}).first, recording::Outcome::Retry);
+}
+
+// Recording and the commands must agree on whether a folder is linked, whatever the file holds.
+TEST(RecordingReport, TheLinkFileNamesTheSameProjectForRecordingAsForTheCommands)
+{
+    const TemporaryFolder folder;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"{\"project\": \"KV\", \"compan\xC8\": \"Alme\"}\n", "KV"},
+        {"{\"project\":\"K\xFFV\"}", "K\xEF\xBF\xBDV"},
+        {"{\"project\":\"A\",\"project\":\"B\"}", "B"},
+        {"{\"project\":12}", ""},
+        {"[\"project\"]", ""},
+        {"{oops", ""},
+    };
+    for (const auto& [text, project] : cases) {
+        writeText(folder.path() / ".kestrove.json", text);
+        EXPECT_EQ(recording::LinkedProject(folder.path()), project) << text;
+        const auto link = cli::readRepoLink(folder.path());
+        EXPECT_EQ(link ? link->project : std::string(), project) << text;
+    }
 }
 
 // Hook blocks.
