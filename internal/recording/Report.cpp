@@ -93,7 +93,10 @@ PendingPush pendingPushFromJSON(const nlohmann::json& value)
     if (value.contains("local") && value["local"].is_array())
         for (const auto& sha : value["local"])
             if (sha.is_string()) push.Local.push_back(sha.get<std::string>());
-    push.GitPID = value.value("git_pid", std::int64_t{0});
+    // The tool writes a whole number; one too large for an integer reads as a double, and
+    // turning that into an integer is undefined, so a double names no process.
+    if (!value.contains("git_pid") || !value["git_pid"].is_number_float())
+        push.GitPID = value.value("git_pid", std::int64_t{0});
     push.HookedAt = timeOf(value, "hooked_at");
     return push;
 }

@@ -652,6 +652,18 @@ TEST(RecordingReport, EachAnswerHasItsOutcome)
     EXPECT_EQ(recording::Send(nullptr, client, recording::Report{}).first, recording::Outcome::Retry);
 }
 
+TEST(RecordingReport, AQueuedPushNamesGitsProcessOnlyByAWholeNumber)
+{
+    const std::vector<std::pair<std::string, std::int64_t>> cases{
+        {R"({"git_pid":4321})", 4321},
+        {R"({"remote_name":"origin"})", 0},
+        {R"({"git_pid":4321.0})", 0},
+        {R"({"git_pid":)" + std::string(120, '2') + "}", 0},
+    };
+    for (const auto& [text, pid] : cases)
+        EXPECT_EQ(recording::pendingPushFromJSON(nlohmann::json::parse(text)).GitPID, pid) << text;
+}
+
 // Recording and the commands must agree on whether a folder is linked, whatever the file holds.
 TEST(RecordingReport, TheLinkFileNamesTheSameProjectForRecordingAsForTheCommands)
 {
