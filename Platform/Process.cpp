@@ -149,10 +149,11 @@ std::vector<std::string> childEnvironment(const ProcessEnvironment& environment)
                std::any_of(environment.set.begin(), environment.set.end(),
                            [&](const auto& pair) { return pair.first == name; });
     });
-    for (const auto& [name, value] : environment.set) {
+    for (const auto& setting : environment.set) {
+        const std::string& name = setting.first;
         // A later setting of the same name wins.
         std::erase_if(entries, [&](const std::string& entry) { return nameOf(entry) == name; });
-        entries.push_back(name + "=" + value);
+        entries.push_back(name + "=" + setting.second);
     }
     return entries;
 }

@@ -39,8 +39,8 @@ std::optional<std::int64_t> addedStepOf(const WorkspaceStore& store, const TaskD
     std::vector<const ChecklistStep*> fresh;
     for (const auto& step : answer.checklistSteps)
         if (!heldIds.contains(step.id) && !claimed.contains(step.id)) fresh.push_back(&step);
-    for (const auto* step : fresh | std::views::reverse)
-        if (step->title == title) return step->id;
+    for (auto step = fresh.rbegin(); step != fresh.rend(); ++step)
+        if ((*step)->title == title) return (*step)->id;
     if (fresh.size() == 1) return fresh.front()->id;
     return std::nullopt;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <ranges>
 
 namespace kestrove {
 namespace {
@@ -163,9 +162,8 @@ void WorkspaceStore::keepUploadedTaskImage(const TaskDetail& task, const IdSet& 
         if (!heldIds.contains(image.id) && !taskImages().contains(image.id)) candidates.push_back(&image);
     const auto size = static_cast<std::int64_t>(bytes.size());
     const auto latest = [&](auto matches) -> const TaskImage* {
-        const auto reversed = candidates | std::views::reverse;
-        const auto found = std::ranges::find_if(reversed, matches);
-        return found == reversed.end() ? nullptr : *found;
+        const auto found = std::find_if(candidates.rbegin(), candidates.rend(), matches);
+        return found == candidates.rend() ? nullptr : *found;
     };
     const auto* chosen = latest([&](const TaskImage* image) { return image->filename == filename && image->byteSize == size; });
     if (!chosen) chosen = latest([&](const TaskImage* image) { return image->filename == filename; });

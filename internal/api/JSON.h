@@ -26,10 +26,21 @@ public:
     std::vector<JSONValue> items;                             // Array
     std::vector<std::pair<std::string, JSONValue>> members;   // Object, in order, repeats kept
 
+    // Declared here and defaulted after the class: an implicit destructor would be defined
+    // while std::pair<std::string, JSONValue> is still incomplete, which clang refuses.
+    JSONValue() = default;
+    JSONValue(const JSONValue&) = default;
+    JSONValue(JSONValue&&) noexcept = default;
+    JSONValue& operator=(const JSONValue&) = default;
+    JSONValue& operator=(JSONValue&&) noexcept = default;
+    ~JSONValue();
+
     bool isNull() const { return kind == Kind::Null; }
     // The last member under exactly this key, or nullptr.
     const JSONValue* find(std::string_view key) const;
 };
+
+inline JSONValue::~JSONValue() = default;
 
 // Invalid JSON, with encoding/json's text ("invalid character 'x' looking for beginning of
 // value", "unexpected end of JSON input").

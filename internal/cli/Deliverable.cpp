@@ -139,7 +139,7 @@ std::unique_ptr<Command> App::deliverableCommand()
         confirmPerson("Changing a Deliverable", ui::Sprintf("Change Deliverable %s, %s?", chosen.letter, chosen.title));
         const api::Response response =
             client.Patch(ctx, ui::Sprintf("deliverables/%d", chosen.id), nlohmann::json{{"deliverable", body}});
-        answer(response, [&] { say("Deliverable %s updated.", shown(chosen.letter)); });
+        answer(response, [this, &letter = chosen.letter] { say("Deliverable %s updated.", shown(letter)); });
     };
     deliverable->AddCommand(std::move(edit));
     return deliverable;

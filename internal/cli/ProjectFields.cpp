@@ -120,7 +120,7 @@ std::unique_ptr<Command> App::projectFieldCommand()
         const api::Response response =
             client.Patch(ctx, ui::Sprintf("projects/%s/fields/%d", api::PathEscape(key), chosen.id),
                          nlohmann::json{{"field", body}});
-        answer(response, [&] { say("Field %s updated.", shown(chosen.name)); });
+        answer(response, [this, &name = chosen.name] { say("Field %s updated.", shown(name)); });
     };
     field->AddCommand(std::move(edit));
 
@@ -136,7 +136,7 @@ std::unique_ptr<Command> App::projectFieldCommand()
                                   chosen.name, key));
         const api::Response response =
             client.Delete(ctx, ui::Sprintf("projects/%s/fields/%d", api::PathEscape(key), chosen.id));
-        answer(response, [&] { say("Removed the field %s from %s.", shown(chosen.name), key); });
+        answer(response, [this, &name = chosen.name, &key = key] { say("Removed the field %s from %s.", shown(name), key); });
     };
     field->AddCommand(std::move(remove));
     return field;

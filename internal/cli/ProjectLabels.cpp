@@ -79,7 +79,7 @@ std::unique_ptr<Command> App::projectLabelCommand()
         const api::Response response =
             client.Patch(ctx, ui::Sprintf("projects/%s/labels/%d", api::PathEscape(key), chosen.id),
                          nlohmann::json{{"label", body}});
-        answer(response, [&] { say("Label %s updated.", shown(chosen.name)); });
+        answer(response, [this, &name = chosen.name] { say("Label %s updated.", shown(name)); });
     };
     label->AddCommand(std::move(edit));
 
@@ -94,7 +94,7 @@ std::unique_ptr<Command> App::projectLabelCommand()
                                   chosen.name, key));
         const api::Response response =
             client.Delete(ctx, ui::Sprintf("projects/%s/labels/%d", api::PathEscape(key), chosen.id));
-        answer(response, [&] { say("Deleted the label %s.", shown(chosen.name)); });
+        answer(response, [this, &name = chosen.name] { say("Deleted the label %s.", shown(name)); });
     };
     label->AddCommand(std::move(remove));
     return label;

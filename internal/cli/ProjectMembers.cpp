@@ -75,7 +75,9 @@ std::unique_ptr<Command> App::projectMemberCommand()
         const api::Response response =
             client.Patch(ctx, ui::Sprintf("projects/%s/memberships/%d", api::PathEscape(key), membership.id),
                          nlohmann::json{{"role", wanted}});
-        answer(response, [&] { say("%s is a %s of %s.", shown(membership.user.name), wanted, key); });
+        answer(response, [this, &name = membership.user.name, &wanted, &key = key] {
+            say("%s is a %s of %s.", shown(name), wanted, key);
+        });
     };
     member->AddCommand(std::move(role));
 
@@ -89,7 +91,9 @@ std::unique_ptr<Command> App::projectMemberCommand()
                       ui::Sprintf("Remove %s from %s? Their records stay.", membership.user.name, key));
         const api::Response response =
             client.Delete(ctx, ui::Sprintf("projects/%s/memberships/%d", api::PathEscape(key), membership.id));
-        answer(response, [&] { say("%s no longer has access to %s.", shown(membership.user.name), key); });
+        answer(response, [this, &name = membership.user.name, &key = key] {
+            say("%s no longer has access to %s.", shown(name), key);
+        });
     };
     member->AddCommand(std::move(remove));
     return member;

@@ -109,7 +109,7 @@ void App::download(const Context& ctx, std::string_view path, const api::Values&
 std::unique_ptr<Command> App::taskImageCommand()
 {
     auto image = std::make_unique<Command>("image", "Images on a Task, such as a screenshot of a bug");
-    auto imageCount = [this](const api::Task& task) { return ui::Count(static_cast<std::int64_t>(task.images.size()), "image", "images"); };
+    auto imageCount = [](const api::Task& task) { return ui::Count(static_cast<std::int64_t>(task.images.size()), "image", "images"); };
 
     auto add = std::make_unique<Command>("add TASK FILE...", "Attach images to a Task");
     add->Args = args(2, -1, "TASK FILE...");

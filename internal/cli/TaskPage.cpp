@@ -259,7 +259,7 @@ std::unique_ptr<Command> App::taskShowCommand()
         const auto& ctx = command.Context();
         const std::string ref = taskRef(ctx, arguments);
         const auto [task, response] = fetchTask(ctx, ref);
-        answer(response, [&] { printTask(task); });
+        answer(response, [this, &task = task] { printTask(task); });
     };
     return show;
 }

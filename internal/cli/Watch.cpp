@@ -57,6 +57,29 @@ std::string compactJSON(std::string_view text)
     return out;
 }
 
+std::optional<cableMessage> readCableMessage(std::string_view frame)
+{
+    cableMessage message;
+    try {
+        api::Unmarshal(frame, message);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return message;
+}
+
+std::optional<cableChange> readCableChange(const cableMessage& message)
+{
+    cableChange change;
+    try {
+        api::Unmarshal(message.message.text, change);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!change.projectID) return std::nullopt;
+    return change;
+}
+
 // The live channel.
 
 std::unique_ptr<platform::WebSocketClient> cableOpen(const api::Context& ctx, const api::Client& client,
@@ -143,12 +166,8 @@ void cableRead::read()
             changed_.notify_all();
             return;
         }
-        cableMessage message;
-        try {
-            api::Unmarshal(frame.data, message);
-        } catch (const std::exception&) {
-            continue;
-        }
+        std::optional<cableMessage> message = readCableMessage(frame.data);
+        if (!message) continue;
         std::unique_lock guard(mutex_);
         readDeadline_.reset();
         slot_ = std::move(message);
@@ -375,21 +394,16 @@ private:
                 if (message.reason == "unauthorized") return {live, std::make_exception_ptr(signedOut())};
                 return {live, std::make_exception_ptr(std::runtime_error("the server closed the live channel"))};
             }
-            cableChange change;
-            try {
-                api::Unmarshal(message.message.text, change);
-            } catch (const std::exception&) {
-                continue;
-            }
-            if (!change.projectID) continue;
-            const std::int64_t projectID = *change.projectID;
+            const std::optional<cableChange> change = readCableChange(message);
+            if (!change) continue;
+            const std::int64_t projectID = *change->projectID;
             if (!followed.contains(projectID)) {
                 if (oneProject_) continue;
                 followed[projectID] = "";
                 lastSeen_[projectID] = 0;
             }
             auto& tasks = pending[projectID];
-            if (change.taskID) tasks.insert(*change.taskID);
+            if (change->taskID) tasks.insert(*change->taskID);
             if (!timing) {
                 timing = true;
                 if (timer.joinable()) timer.join();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct cableChange {
     bool operator==(const cableChange&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(cableChange, (), (projectID, taskID))
+
+// A frame as the reader hands it on; none for one that is no message (it is skipped).
+std::optional<cableMessage> readCableMessage(std::string_view frame);
+// What an announcement changed; none when its message is unreadable or names no Project.
+std::optional<cableChange> readCableChange(const cableMessage& message);
 
 // A Work History entry to print, with its JSON as the server sent it.
 struct fresh {

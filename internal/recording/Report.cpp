@@ -1,5 +1,7 @@
 #include "internal/recording/Report.h"
 
+#include "internal/api/JSON.h"
+
 #include "Platform/Files.h"
 
 #include <algorithm>
@@ -91,7 +93,10 @@ PendingPush pendingPushFromJSON(const nlohmann::json& value)
     if (value.contains("local") && value["local"].is_array())
         for (const auto& sha : value["local"])
             if (sha.is_string()) push.Local.push_back(sha.get<std::string>());
-    push.GitPID = value.value("git_pid", std::int64_t{0});
+    // The tool writes a whole number; one too large for an integer reads as a double, and
+    // turning that into an integer is undefined, so a double names no process.
+    if (!value.contains("git_pid") || !value["git_pid"].is_number_float())
+        push.GitPID = value.value("git_pid", std::int64_t{0});
     push.HookedAt = timeOf(value, "hooked_at");
     return push;
 }
@@ -423,9 +428,12 @@ std::string LinkedProject(const std::filesystem::path& folder)
     try {
         const auto text = platform::readFile(folder / ".kestrove.json");
         if (!text) return {};
-        const auto value = nlohmann::json::parse(*text);
-        if (!value.is_object() || !value.contains("project") || !value["project"].is_string()) return {};
-        return value["project"].get<std::string>();
+        // The tool's own reader, as the commands read the file: a stray byte that is not UTF-8
+        // must not unlink the folder for recording alone.
+        const api::JSONValue value = api::ParseJSON(*text);
+        const api::JSONValue* project = value.find("project");
+        if (!project || project->kind != api::JSONValue::Kind::String) return {};
+        return project->string;
     } catch (const std::exception&) {
         return {};
     }

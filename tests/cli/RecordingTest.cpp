@@ -1,5 +1,6 @@
 #include "tests/cli/RecordingSupport.h"
 
+#include "internal/cli/App.h"
 #include "internal/gitx/Commits.h"
 #include "internal/gitx/PushView.h"
 #include "internal/recording/Flush.h"
@@ -666,6 +667,38 @@ TEST(RecordingReport, EachAnswerHasItsOutcome)
     EXPECT_EQ(nlohmann::json::parse(server.requests().back().body)["pushes"], nlohmann::json::array());
     server.stop();
     EXPECT_EQ(recording::Send(nullptr, client, recording::Report{}).first, recording::Outcome::Retry);
+}
+
+TEST(RecordingReport, AQueuedPushNamesGitsProcessOnlyByAWholeNumber)
+{
+    const std::vector<std::pair<std::string, std::int64_t>> cases{
+        {R"({"git_pid":4321})", 4321},
+        {R"({"remote_name":"origin"})", 0},
+        {R"({"git_pid":4321.0})", 0},
+        {R"({"git_pid":)" + std::string(120, '2') + "}", 0},
+    };
+    for (const auto& [text, pid] : cases)
+        EXPECT_EQ(recording::pendingPushFromJSON(nlohmann::json::parse(text)).GitPID, pid) << text;
+}
+
+// Recording and the commands must agree on whether a folder is linked, whatever the file holds.
+TEST(RecordingReport, TheLinkFileNamesTheSameProjectForRecordingAsForTheCommands)
+{
+    const TemporaryFolder folder;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"{\"project\": \"KV\", \"compan\xC8\": \"Alme\"}\n", "KV"},
+        {"{\"project\":\"K\xFFV\"}", "K\xEF\xBF\xBDV"},
+        {"{\"project\":\"A\",\"project\":\"B\"}", "B"},
+        {"{\"project\":12}", ""},
+        {"[\"project\"]", ""},
+        {"{oops", ""},
+    };
+    for (const auto& [text, project] : cases) {
+        writeText(folder.path() / ".kestrove.json", text);
+        EXPECT_EQ(recording::LinkedProject(folder.path()), project) << text;
+        const auto link = cli::readRepoLink(folder.path());
+        EXPECT_EQ(link ? link->project : std::string(), project) << text;
+    }
 }
 
 // Hook blocks.

@@ -1,0 +1,84 @@
+// The desktop app's readers of files it is handed: the import file's text and kind, a knowledge
+// source's RTF and HTML, and an agent context's Markdown.
+#include "fuzz/entries/FuzzEntries.h"
+#include "fuzz/entries/FuzzInput.h"
+
+#include "Kestrove/Knowledge/MarkdownBlocks.h"
+#include "Kestrove/Knowledge/SourceTextReading.h"
+#include "Kestrove/Platform/ImportFileReading.h"
+#include "Platform/Text.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <variant>
+
+namespace kestrove::fuzz {
+
+using namespace kestrove::app;
+
+namespace {
+
+// The rich-text importer needs an application object: one, off-screen, for the process.
+void ensureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kestrove-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+} // namespace
+
+int fuzzImportFile(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes = textOf(data, size);
+    const auto text = importText(bytes);
+    if (text) promise(platform::isValidUTF8(*text), "an import's text is UTF-8");
+    if (const auto western = windows1252Text(bytes)) promise(platform::isValidUTF8(*western), "Windows-1252 text comes out as UTF-8");
+    (void)isKestroveFileContent(text ? std::string_view(*text) : bytes);
+
+    ScratchFolder folder;
+    folder.write({{"tasks.csv", bytes}});
+    const ImportFileText read = readImportFile((folder.path() / "tasks.csv").string());
+    // Reading the file gives what reading its bytes gives.
+    if (const auto* readText = std::get_if<std::string>(&read))
+        promise(text && *readText == *text, "the file reads as its bytes do");
+    return 0;
+}
+
+int fuzzSourceText(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    const std::string_view bytes = textOf(data + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0: (void)rtfText(bytes); break;
+    case 1:
+        ensureApplication();
+        (void)htmlText(bytes);
+        break;
+    default: {
+        const std::string text = decodedText(bytes);
+        promise(platform::isValidUTF8(text), "decoded text is UTF-8");
+        if (const auto minutes = transcriptMinutes(text)) promise(*minutes >= 1, "a transcript lasts a minute at least");
+        break;
+    }
+    }
+    return 0;
+}
+
+int fuzzMarkdown(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = textOf(data, size);
+    const auto blocks = markdownBlocks(text);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        promise(blocks[i].id == static_cast<int>(i), "blocks are numbered in reading order");
+        (void)markdownInlineHTML(blocks[i].text, "monospace");
+    }
+    (void)markdownInlineHTML(text, "monospace");
+    return 0;
+}
+
+} // namespace kestrove::fuzz

@@ -1,0 +1,27 @@
+#include "fuzz/entries/FuzzEntries.h"
+
+namespace kestrove::fuzz {
+
+const std::vector<Target>& targets()
+{
+    static const std::vector<Target> all = {
+        {"kit_json", fuzzKitJSON},
+        {"kit_records", fuzzKitRecords},
+        {"live_channel", fuzzLiveChannel},
+        {"snapshot_cache", fuzzSnapshotCache},
+        {"mentions", fuzzMentions},
+        {"tool_json", fuzzToolJSON},
+        {"tool_records", fuzzToolRecords},
+        {"watch_frames", fuzzWatchFrames},
+        {"tool_config", fuzzToolConfig},
+        {"recording_store", fuzzRecordingStore},
+        {"repo_link", fuzzRepoLink},
+        {"git_files", fuzzGitFiles},
+        {"import_file", fuzzImportFile},
+        {"source_text", fuzzSourceText},
+        {"markdown", fuzzMarkdown},
+    };
+    return all;
+}
+
+} // namespace kestrove::fuzz
