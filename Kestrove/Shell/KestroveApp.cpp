@@ -22,6 +22,8 @@
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/StoreWatch.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,13 +32,81 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdint>
+
+#include <link.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kestrove::app {
 
 namespace {
 
 // The app menu's Settings item, which views of the main window reach by its name.
+
+// Unmaps the program's read-only segments (code, tables), which stay in the page cache: most of
+// the code the start ran is not run again, and what is comes back from the cache on first use.
+// None of them is ever written, so nothing is lost.
+void releaseProgramPages()
+{
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            for (int index = 0; index < info->dlpi_phnum; ++index) {
+                const auto& segment = info->dlpi_phdr[index];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
+                const auto start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+                const auto end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz) & ~(page - 1);
+                if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            }
+            return 1; // the program itself comes first
+        },
+        nullptr);
+}
+
+// The start decodes every snapshot and lays out the whole first screen, and lets go of most of
+// those buffers once both are done; the allocator keeps what it freed unless told. Once, after
+// the main window's first frame and the first load's outcome, it gives that back, and the
+// start's code with it.
+class StartHeapTrim final : public QObject {
+public:
+    StartHeapTrim(AppModel& model, QWidget& window) : QObject(&window), model_(&model)
+    {
+        window.installEventFilter(this);
+        connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
+            if (property == StoreProperty::connection) QTimer::singleShot(0, this, [this] { trimIfSettled(); });
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !framed_) {
+            framed_ = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { trimIfSettled(); });
+        }
+        return false;
+    }
+
+private:
+    void trimIfSettled()
+    {
+        if (!framed_ || done_ || !model_) return;
+        if (const auto& store = model_->store(); store && store->connection().isConnecting()) return;
+        done_ = true;
+        ::malloc_trim(0);
+        releaseProgramPages();
+        deleteLater();
+    }
+
+    QPointer<AppModel> model_;
+    bool framed_ = false;
+    bool done_ = false;
+};
 
 } // namespace
 
@@ -100,6 +170,7 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     rootView_ = new RootView(*model_, mainWindow_.get());
     rootView_->setUpdater(updater_.get());
     mainWindow_->setCentralWidget(rootView_);
+    new StartHeapTrim(*model_, *mainWindow_);
 
     settingsWindow_ = std::make_unique<QWidget>();
     settingsWindow_->setObjectName(QStringLiteral("settings"));
