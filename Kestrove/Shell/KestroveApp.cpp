@@ -35,43 +35,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdint>
-
-#include <link.h>
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace kestrove::app {
 
 namespace {
 
-// The app menu's Settings item, which views of the main window reach by its name.
-
-// Unmaps the program's read-only segments (code, tables), which stay in the page cache: most of
-// the code the start ran is not run again, and what is comes back from the cache on first use.
-// None of them is ever written, so nothing is lost.
-void releaseProgramPages()
-{
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-            for (int index = 0; index < info->dlpi_phnum; ++index) {
-                const auto& segment = info->dlpi_phdr[index];
-                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
-                const auto start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
-                const auto end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz) & ~(page - 1);
-                if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-            }
-            return 1; // the program itself comes first
-        },
-        nullptr);
-}
-
 // The start decodes every snapshot and lays out the whole first screen, and lets go of most of
 // those buffers once both are done; the allocator keeps what it freed unless told. Once, after
-// the main window's first frame and the first load's outcome, it gives that back, and the
-// start's code with it.
+// the main window's first frame and the first load's outcome, it gives that back.
 class StartHeapTrim final : public QObject {
 public:
     StartHeapTrim(AppModel& model, QWidget& window) : QObject(&window), model_(&model)
@@ -99,7 +71,6 @@ private:
         if (const auto& store = model_->store(); store && store->connection().isConnecting()) return;
         done_ = true;
         ::malloc_trim(0);
-        releaseProgramPages();
         deleteLater();
     }
 
