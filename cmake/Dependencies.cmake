@@ -39,3 +39,22 @@ function(kestrove_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# A program linked for a cheap start, outside the sanitized build. Position-dependent, as desktop
+# and command-line programs commonly are: the loader has none of its relative relocations to
+# apply and copies none of their pages at start. Its base is kept off a 2 MiB boundary, where the
+# kernel would map the read-only data's large page-cache folios whole: megabytes of resident
+# memory no run reads. Static constructors, exit-time destructors and the compiler's cold paths
+# each in one place: a start pages in the constructors and hot code without the cold code spread
+# among them.
+function(kestrove_link_for_start target)
+  if(KESTROVE_SANITIZE)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -no-pie LINKER:-z,keep-text-section-prefix)
+  if(MOLD_PROGRAM)
+    target_link_options(${target} PRIVATE LINKER:--image-base=0x401000)
+  else()
+    target_link_options(${target} PRIVATE LINKER:-Ttext-segment=0x401000)
+  endif()
+endfunction()

@@ -26,7 +26,7 @@ constexpr std::string_view denyText = "Deny";
 constexpr std::string_view closeText = "Close";
 
 using Notice = ConnectAgentSheet::Notice;
-using Stage = ConnectAgentSheet::Stage;
+using SheetStage = ConnectAgentSheet::Stage;
 
 std::string noticeText(const Notice& notice, bool signedIn)
 {
@@ -79,11 +79,11 @@ ConnectAgentFace connectAgentFace(const ConnectAgentSheet& sheet, const std::opt
     face.title = titleFor(agent);
     face.problem = sheet.problem();
     const auto& stage = sheet.stage().value;
-    if (std::holds_alternative<Stage::Loading>(stage)) {
+    if (std::holds_alternative<SheetStage::Loading>(stage)) {
         face.busy = std::string(Copy::Agents::loadingRequest);
-    } else if (std::holds_alternative<Stage::Connecting>(stage)) {
+    } else if (std::holds_alternative<SheetStage::Connecting>(stage)) {
         face.busy = std::string(Copy::Agents::connecting);
-    } else if (const auto* stopped = std::get_if<Stage::Stopped>(&stage)) {
+    } else if (const auto* stopped = std::get_if<SheetStage::Stopped>(&stage)) {
         face.title = titleFor(stopped->agent ? stopped->agent : agent);
         face.statement = noticeText(stopped->notice, account.has_value());
         face.closes = true;

@@ -1,5 +1,6 @@
 #include "Kestrove/Images/TaskImageCache.h"
 
+#include "Kestrove/Platform/FileReaders.h"
 #include "KestroveKit/API/APIClient.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -11,8 +12,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <list>
@@ -46,36 +45,14 @@ std::string scopedTaskPictureKey(const std::string& scope, std::int64_t imageId,
 
 bool looksLikeHeif(const std::string& bytes)
 {
-    const auto probe = static_cast<int>(std::min<std::size_t>(bytes.size(), 64));
-    return heif_check_filetype(reinterpret_cast<const std::uint8_t*>(bytes.data()), probe) ==
-           heif_filetype_yes_supported;
+    return FileReaders::standard().looksLikeHEIF(bytes);
 }
 
-// HEIC and HEIF through libheif, upright (its transformations applied), as RGBA.
+// HEIC and HEIF, upright (their transformations applied), as RGBA.
 QImage decodeHeifTaskImage(const std::string& bytes)
 {
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
-    if (!context) return {};
     // The same bound as the reader's allocation limit: at most 10,000 points a side.
-    heif_context_set_maximum_image_size_limit(context.get(), 10000);
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr).code !=
-        heif_error_Ok)
-        return {};
-    heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return {};
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                  &heif_image_handle_release);
-    heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
-        return {};
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> decoded(rawImage, &heif_image_release);
-    int stride = 0;
-    const std::uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0) return {};
-    return QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
+    return FileReaders::standard().decodeHEIF(bytes, 10000);
 }
 
 QImage decodeTaskThumbnailOffMain(std::string bytes, int maxPixelLength)

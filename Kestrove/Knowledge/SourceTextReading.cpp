@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceTextReading.h"
 
+#include "Kestrove/Platform/FileReaders.h"
 #include "Kestrove/Platform/ImportFileReading.h"
 #include "KestroveKit/Copy/SourceIntake.h"
 #include "Platform/DateFormatting.h"
@@ -13,11 +14,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QXmlStreamReader>
-
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -100,46 +96,10 @@ bool hasVisibleText(std::string_view text)
 
 // ---- Zip containers ------------------------------------------------------------------------------
 
-struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
 // One part of a zip container, whole; none when it is missing, damaged or inflates past `limit`.
 std::optional<std::string> zipPart(std::string_view zipBytes, const char* name, std::int64_t limit)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &error);
-    if (source == nullptr) {
-        zip_error_fini(&error);
-        return std::nullopt;
-    }
-    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
-        return std::nullopt;
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive.get(), name, 0, &stat) != 0) return std::nullopt;
-    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > static_cast<zip_uint64_t>(limit)) return std::nullopt;
-    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen(archive.get(), name, 0));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    std::vector<char> chunk(64 * 1024);
-    // The size in the directory may lie: the inflated bytes themselves are counted.
-    while (true) {
-        const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
-        if (read < 0) return std::nullopt;
-        if (read == 0) break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(read));
-        if (static_cast<std::int64_t>(bytes.size()) > limit) return std::nullopt;
-    }
-    return bytes;
+    return FileReaders::standard().zipPart(zipBytes, name, limit);
 }
 
 QByteArray rawBytes(std::string_view bytes)
@@ -457,22 +417,13 @@ std::string decodedText(std::string_view bytes)
 
 std::optional<PDFText> pdfText(std::string_view bytes)
 {
-    static std::once_flag quiet;
-    // Poppler writes the faults of a damaged document to standard error; it is skipped all the same.
-    std::call_once(quiet, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-    if (!document || document->is_locked()) return std::nullopt;
+    auto pages = FileReaders::standard().pdfPages(bytes);
+    if (!pages) return std::nullopt;
     PDFText result;
-    result.pages = document->pages();
-    for (int index = 0; index < result.pages; ++index) {
-        std::unique_ptr<poppler::page> page(document->create_page(index));
-        if (!page) continue;
-        const poppler::byte_array utf8 =
-            page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+    result.pages = static_cast<std::int64_t>(pages->size());
+    for (const auto& page : *pages) {
         // Each page ends in blank lines and a form feed; one line break parts two pages.
-        std::string_view text(utf8.data(), utf8.size());
+        std::string_view text(page);
         while (!text.empty() && (isBlank(text.back()) || text.back() == '\f')) text.remove_suffix(1);
         if (text.empty()) continue;
         if (!result.text.empty()) result.text += '\n';

@@ -37,8 +37,10 @@ Task<void> projectDetailLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t
                                  [](WorkspaceStore& held, ProjectDetail value) {
                                      held.storeProjectDetail(std::move(value));
                                  });
+    // Decided as the load starts, not when it is made: a load of the same Project made beside
+    // it may have shown the snapshot by then.
     detail.showCached = !store->projectDetails().contains(projectId);
-    return store->loadCached(std::move(detail));
+    co_await store->loadCached(std::move(detail));
 }
 
 Task<void> projectLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId)

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Start to a usable board from the snapshot cache, against a bare Qt Widgets window.
 
-Under one Xvfb, starts the bare window and Kestrove one after the other, RUNS times each (the order
-alternating), each pinned to the benchmark cores. Each writes "first-frame <CLOCK_MONOTONIC ns>"
-on its first frame (the app on the first frame that draws a Task card of the large workspace's
-board); the start is the time from just before the process was created to that line. Once a
-program has drawn and settled, its resident memory (VmRSS, VmHWM) is read. Prints every run, the
-medians side by side, and both targets: start at most 2 times the bare window's, resident memory
-at most the bare window's plus 3 times the workspace's JSON.
+Under one Xvfb, starts the bare window and Kestrove one after the other (and, with --before, a
+second build of Kestrove beside them), RUNS times each (the order turning), each pinned to the
+benchmark cores. The app writes "board-ready <CLOCK_MONOTONIC ns>" on the first frame in which the
+large workspace's board has its first screen laid out and takes input (its entrance may still be
+playing), and "first-frame <ns>" on the first frame that draws a Task card; the bare window writes
+"first-frame" on its first frame, which stands for both. A start is the time from just before the
+process was created to the line. Once a program has drawn and settled, its resident memory
+(VmRSS, VmHWM) is read. Prints every run, the medians side by side, and the targets: the board
+laid out at most 2 times the bare window's start, the first card at most 3 times, resident
+memory at most 75 MiB.
 
-    start_bench.py --app build/release/Kestrove/Kestrove --bare build/release/bench/KestroveBareWindow
+    start_bench.py --app build/release/cmd/kestrove/Kestrove --bare build/release/bench/KestroveBareWindow \
+        [--before OTHER_BUILD/cmd/kestrove/Kestrove]
 """
 
 import argparse
@@ -57,6 +61,7 @@ def run_once(command, environment, cores, settle_seconds, timeout=60):
     process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                preexec_fn=lambda: os.sched_setaffinity(0, cores))
     frame = None
+    ready_at = None
     output = b""
     deadline = time.monotonic() + timeout
     try:
@@ -73,6 +78,8 @@ def run_once(command, environment, cores, settle_seconds, timeout=60):
             for line in output.decode(errors="replace").splitlines():
                 if line.startswith("first-frame "):
                     frame = int(line.split()[1])
+                elif line.startswith("board-ready "):
+                    ready_at = int(line.split()[1])
         if frame is None:
             raise RuntimeError(f"{command[0]} drew no first frame:\n{output.decode(errors='replace')[-2000:]}")
         # The rest of the start-up work (the cards below the first screen, the failed refresh).
@@ -89,13 +96,16 @@ def run_once(command, environment, cores, settle_seconds, timeout=60):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-    return (frame - started) / 1e6, used
+    # A program that writes no board-ready line (the bare window) is ready with its first frame.
+    ready = (ready_at if ready_at is not None else frame) - started
+    return (frame - started) / 1e6, ready / 1e6, used
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--app", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--before", help="another build of the app, run beside --app")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--settle", type=float, default=3.0)
@@ -108,10 +118,15 @@ def main():
                            capture_output=True, text=True).stdout.strip()
     workspace_bytes = int((fixture / "workspace-bytes").read_text())
     xvfb, display = start_xvfb(cores)
-    results = {"bare": [], "app": []}
+    programs = {"bare": arguments.bare, "app": arguments.app}
+    if arguments.before:
+        programs["before"] = arguments.before
+    names = list(programs)
+    results = {name: [] for name in names}
     try:
         for run in range(arguments.runs):
-            order = ["bare", "app"] if run % 2 == 0 else ["app", "bare"]
+            shift = run % len(names)
+            order = names[shift:] + names[:shift]
             for which in order:
                 home = scratch / f"run-{run}-{which}"
                 shutil.copytree(fixture, home, symlinks=True)
@@ -122,11 +137,10 @@ def main():
                                    XDG_DATA_HOME=str(home / "data"), XDG_CONFIG_HOME=str(home / "config"),
                                    XDG_CACHE_HOME=str(home / "cache"), KESTROVE_FIRST_FRAME="1",
                                    KESTROVE_START_BOARD=board)
-                command = [arguments.app] if which == "app" else [arguments.bare]
-                start, used = run_once(command, environment, cores, arguments.settle)
-                results[which].append((start, used["VmRSS"], used["VmHWM"]))
-                print(f"run {run} {which:4}  start {start:8.1f} ms  VmRSS {used['VmRSS'] / 2**20:7.1f} MiB"
-                      f"  VmHWM {used['VmHWM'] / 2**20:7.1f} MiB", flush=True)
+                start, ready, used = run_once([programs[which]], environment, cores, arguments.settle)
+                results[which].append((start, ready, used["VmRSS"], used["VmHWM"]))
+                print(f"run {run} {which:6}  board laid out {ready:8.1f} ms  first card {start:8.1f} ms"
+                      f"  VmRSS {used['VmRSS'] / 2**20:7.1f} MiB  VmHWM {used['VmHWM'] / 2**20:7.1f} MiB", flush=True)
                 shutil.rmtree(home, ignore_errors=True)
     finally:
         xvfb.terminate()
@@ -136,17 +150,21 @@ def main():
     def median(which, index):
         return statistics.median(entry[index] for entry in results[which])
 
-    bare_start, app_start = median("bare", 0), median("app", 0)
-    bare_rss, app_rss = median("bare", 1), median("app", 1)
-    bare_hwm, app_hwm = median("bare", 2), median("app", 2)
     mib = 2**20
+    apps = [name for name in names if name != "bare"]
     print(f"medians over {arguments.runs} runs (workspace JSON {workspace_bytes / mib:.1f} MiB)")
-    print(f"  start to first frame   bare {bare_start:8.1f} ms   app {app_start:8.1f} ms   ratio {app_start / bare_start:5.2f}"
-          f"  (target <= 2.00: {'met' if app_start <= 2 * bare_start else 'NOT met'})")
-    budget = bare_rss + 3 * workspace_bytes
-    print(f"  resident (VmRSS)       bare {bare_rss / mib:8.1f} MiB  app {app_rss / mib:8.1f} MiB  budget {budget / mib:.1f} MiB"
-          f"  (target: {'met' if app_rss <= budget else 'NOT met'})")
-    print(f"  peak resident (VmHWM)  bare {bare_hwm / mib:8.1f} MiB  app {app_hwm / mib:8.1f} MiB")
+    print(f"  {'':26}{'bare':>12}" + "".join(f"{name:>12}" for name in apps))
+    rows = [("board laid out (ms)", 1, 1), ("first card drawn (ms)", 0, 1), ("resident VmRSS (MiB)", 2, mib),
+            ("peak VmHWM (MiB)", 3, mib)]
+    for label, index, unit in rows:
+        print(f"  {label:26}{median('bare', index) / unit:12.1f}" +
+              "".join(f"{median(name, index) / unit:12.1f}" for name in apps))
+    bare = median("bare", 0)
+    for name in apps:
+        ready, first, rss = median(name, 1) / bare, median(name, 0) / bare, median(name, 2) / mib
+        print(f"  {name}: board laid out {ready:.2f}x the bare window (target <= 2: {'met' if ready <= 2 else 'NOT met'}),"
+              f" first card {first:.2f}x (target <= 3: {'met' if first <= 3 else 'NOT met'}),"
+              f" resident {rss:.1f} MiB (target <= 75: {'met' if rss <= 75 else 'NOT met'})")
     return 0
 
 

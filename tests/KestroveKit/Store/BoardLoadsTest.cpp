@@ -157,6 +157,21 @@ TEST_F(BoardLoadsTest, ProjectLoadAsksForRecordAndListTogether)
     EXPECT_TRUE(cache.load(SnapshotKey::project(17), API::project("17")));
 }
 
+TEST_F(BoardLoadsTest, TwoLoadsOfAProjectMadeTogetherShowItsSnapshotOnce)
+{
+    cache.save(json{{"project", projectDetailFixture()}}.dump(), SnapshotKey::project(17), wall->now());
+    int shown = 0;
+    store->observation().addListener([&shown](StoreProperty property, ChangePhase phase) {
+        if (property == StoreProperty::projectDetails && phase == ChangePhase::didChange) ++shown;
+    });
+    // As the board does when the app lands on it: the navigation's load and the view's.
+    auto first = start(store->loadProject(17));
+    auto second = start(store->loadProject(17));
+    run();
+    ASSERT_TRUE(store->projectDetails().contains(17));
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(BoardLoadsTest, RefreshReloadsOnlyWhatIsHeld)
 {
     // Nothing held: nothing asked.

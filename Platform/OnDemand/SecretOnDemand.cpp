@@ -2,7 +2,7 @@
 // GIO, GObject and GLib) on the first call. The keyring's first step is a cancellable and a bus
 // connection: when the library cannot be opened those come back empty, so the keyring counts as
 // unavailable; everything after a connection finds the library there.
-#include "LazyLibrary.h"
+#include "Platform/LazyLibrary.h"
 
 #include <cstdarg>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-kestrove::tool::LazyLibrary& secret()
+kestrove::platform::LazyLibrary& secret()
 {
-    static kestrove::tool::LazyLibrary library("libsecret-1.so.0");
+    static kestrove::platform::LazyLibrary library("libsecret-1.so.0");
     return library;
 }
 
@@ -115,10 +115,10 @@ void g_variant_get(GVariant* value, const gchar* format, ...)
 // the child value.
 gboolean g_variant_iter_next(GVariantIter* iterator, const gchar* format, ...)
 {
-    static auto* const next = kestrove::tool::lookUpRequired<decltype(g_variant_iter_next_value)>(
+    static auto* const next = kestrove::platform::lookUpRequired<decltype(g_variant_iter_next_value)>(
         secret(), "g_variant_iter_next_value");
-    static auto* const get = kestrove::tool::lookUpRequired<decltype(g_variant_get_va)>(secret(), "g_variant_get_va");
-    static auto* const unref = kestrove::tool::lookUpRequired<decltype(g_variant_unref)>(secret(), "g_variant_unref");
+    static auto* const get = kestrove::platform::lookUpRequired<decltype(g_variant_get_va)>(secret(), "g_variant_get_va");
+    static auto* const unref = kestrove::platform::lookUpRequired<decltype(g_variant_unref)>(secret(), "g_variant_unref");
     GVariant* value = next(iterator);
     if (!value) return FALSE;
     va_list places;

@@ -1,7 +1,7 @@
 // libcurl's entry points as the platform layer calls them, opening libcurl on the first call.
 // curl_global_init comes first in every exchange, so it alone reports a library that cannot be
 // opened; every later call then finds the library there.
-#include "LazyLibrary.h"
+#include "Platform/LazyLibrary.h"
 
 #include <cstdarg>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-kestrove::tool::LazyLibrary& curl()
+kestrove::platform::LazyLibrary& curl()
 {
-    static kestrove::tool::LazyLibrary library("libcurl.so.4");
+    static kestrove::platform::LazyLibrary library("libcurl.so.4");
     return library;
 }
 

@@ -1,17 +1,17 @@
-#include "LazyLibrary.h"
+#include "Platform/LazyLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <dlfcn.h>
 
-namespace kestrove::tool {
+namespace kestrove::platform {
 
 void LazyLibrary::open()
 {
     std::call_once(once_, [this] {
         // Lazy, as the loader binds a program's own libraries: only the functions used are bound.
-        // Local: the library's names never stand in for the tool's own ones, nor the other way.
+        // Local: the library's names never stand in for the program's own ones, nor the other way.
         handle_ = ::dlopen(soname_, RTLD_LAZY | RTLD_LOCAL);
         if (!handle_) {
             const char* why = ::dlerror();
@@ -26,6 +26,12 @@ void* LazyLibrary::find(const char* name)
     return handle_ ? ::dlsym(handle_, name) : nullptr;
 }
 
+std::string LazyLibrary::failure()
+{
+    open();
+    return failure_;
+}
+
 void* LazyLibrary::require(const char* name)
 {
     if (void* found = find(name)) return found;
@@ -34,4 +40,4 @@ void* LazyLibrary::require(const char* name)
     std::abort();
 }
 
-} // namespace kestrove::tool
+} // namespace kestrove::platform

@@ -3,7 +3,7 @@
 // of what the loader had to relocate at every start. An SSL context comes first in every secure
 // connection: without the library the methods and the context come back empty and the connection
 // fails; every later call finds the library there.
-#include "LazyLibrary.h"
+#include "Platform/LazyLibrary.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -11,9 +11,9 @@
 
 namespace {
 
-kestrove::tool::LazyLibrary& ssl()
+kestrove::platform::LazyLibrary& ssl()
 {
-    static kestrove::tool::LazyLibrary library("libssl.so.3");
+    static kestrove::platform::LazyLibrary library("libssl.so.3");
     return library;
 }
 

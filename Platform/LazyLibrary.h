@@ -3,12 +3,13 @@
 #include <mutex>
 #include <string>
 
-// The tool stands in for a few shared libraries with functions of the same names that open the
-// real library the first time one of them is called. A run that never makes a request or asks the
-// keyring then never maps libcurl or GLib and the dozens of libraries they pull in, which is most
-// of what starting a process costs. The stand-ins are hidden from the dynamic symbol table, so a
-// library opened later never binds to them instead of to its own functions.
-namespace kestrove::tool {
+// A shared library opened the first time one of its functions is wanted. The programs stand in for
+// a few libraries with functions of the same names that look the real ones up here: a run that
+// never makes a request or asks the keyring then never maps libcurl or GLib's object and bus
+// stack and the dozens of libraries they pull in, which is most of what starting a process costs.
+// The stand-ins are hidden from the dynamic symbol table, so a library opened later never binds to
+// them instead of to its own functions.
+namespace kestrove::platform {
 
 class LazyLibrary {
 public:
@@ -22,6 +23,8 @@ public:
     // As find, but a missing function ends the process with a message: for entry points that
     // have no way to report a failure, reached only once an earlier call found the library.
     void* require(const char* name);
+    // Why the library could not be opened (trying it first); empty once it is open.
+    std::string failure();
 
 private:
     void open();
@@ -45,10 +48,10 @@ Function* lookUpRequired(LazyLibrary& library, const char* name)
     return reinterpret_cast<Function*>(library.require(name));
 }
 
-} // namespace kestrove::tool
+} // namespace kestrove::platform
 
 // Inside a stand-in, the real function of the same name, found once.
 #define KESTROVE_REAL(library, name)                                                                   \
-    static auto* const real = ::kestrove::tool::lookUpRequired<decltype(name)>(library, #name)
+    static auto* const real = ::kestrove::platform::lookUpRequired<decltype(name)>(library, #name)
 #define KESTROVE_REAL_OR_NULL(library, name)                                                           \
-    static auto* const real = ::kestrove::tool::lookUp<decltype(name)>(library, #name)
+    static auto* const real = ::kestrove::platform::lookUp<decltype(name)>(library, #name)
