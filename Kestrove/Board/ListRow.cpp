@@ -153,17 +153,35 @@ ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* g
 {
     const auto local = clock.calendar.local(clock.now);
     content_ = listRowContent(inputs_, CalendarDate{local.year, local.month, local.day}, clock.locale);
-    build(open);
+    if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
+    build();
 }
 
-void ListRow::build(const std::function<void()>& open)
+void ListRow::setInputs(ListRowInputs inputs, const CardClock& clock)
+{
+    const bool selected = inputs.selected;
+    inputs_ = std::move(inputs);
+    const auto local = clock.calendar.local(clock.now);
+    content_ = listRowContent(inputs_, CalendarDate{local.year, local.month, local.day}, clock.locale);
+    if (QWidget* old = RowButton::content()) {
+        setContent(nullptr);
+        QWidget::layout()->removeWidget(old);
+        old->hide();
+    }
+    marks_.clear();
+    labelColumn_ = nullptr;
+    stageColumn_ = nullptr;
+    build();
+    setSelected(selected);
+}
+
+void ListRow::build()
 {
     using Kind = ListRowMark::Kind;
     setObjectName(QStringLiteral("listRow"));
     setFixedHeight(rowHeight);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(qt(content_.identifier + " " + content_.title));
-    if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
 
     auto* line = new QWidget(this);
     line->setFont(systemFont(11.5));

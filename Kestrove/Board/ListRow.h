@@ -96,6 +96,10 @@ public:
     // page colour of the appearance `source` shows.
     static QPixmap dragPicture(ListRowInputs inputs, const CardClock& clock, const QWidget& source);
 
+    // Shows another Task (or the same one changed) in this row: a list reuses the rows that
+    // scroll out of view for those that come in. The button and what hangs on it stay.
+    void setInputs(ListRowInputs inputs, const CardClock& clock);
+
     const ListRowInputs& inputs() const noexcept { return inputs_; }
     const ListRowContent& content() const noexcept { return content_; }
     // The indicator views by kind, in the row's order; for tests and accessibility.
@@ -113,7 +117,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void build(const std::function<void()>& open);
+    void build();
 
     ListRowInputs inputs_;
     ListRowContent content_;

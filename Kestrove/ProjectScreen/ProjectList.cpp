@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -43,6 +44,10 @@ namespace {
 
 namespace PLMetrics = ProjectListMetrics;
 namespace PLPalette = Tokens::Palette;
+
+// Rows built per pass when the margin about the view fills after a scroll.
+constexpr std::size_t fillBatch = 8;
+constexpr std::size_t allRows = std::numeric_limits<std::size_t>::max();
 
 // A section's header: the Deliverable's bullet and title (or the tray and "Project Tasks") and
 // the number of rows, on the page colour so that rows passing beneath show through only faintly.
@@ -115,6 +120,10 @@ struct ProjectList::Views {
 
     GlideNamespace* glide = nullptr;
     std::map<std::int64_t, Row> rows;
+    // Rows that scrolled out of reach, hidden, for the rows that come into it.
+    std::vector<Row> spare;
+    // The rows of the margin about the view are built after the view's own.
+    bool fillPosted = false;
     std::map<std::string, QPointer<ProjectListHeader>> headers;
     QPointer<EmptyState> empty;
     // The Task ids listed at the last build: a Task new to the list fades in where it lands.
@@ -160,13 +169,13 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         applyHeaders();
-        applyRows(false);
+        applyRows(false, 0);
     });
     connect(drag_.get(), &PriorityDrag::targetChanged, this, [this] { applyLine(); });
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         // A Task's details may name its pull request when its summary does not.
-        if (property == StoreProperty::taskDetails) applyRows(false);
+        if (property == StoreProperty::taskDetails) applyRows(false, allRows);
     });
     QPointer<ProjectList> self(this);
     confirmation_ = new DeleteTaskConfirmation(*this, model_, [self] {
@@ -218,7 +227,7 @@ void ProjectList::apply(bool animated)
     const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
     canvas_->resize(width, height);
     applyEmpty(animated);
-    applyRows(animated && views_->built);
+    applyRows(animated && views_->built, allRows);
     applyHeaders();
     applyLine();
     views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
@@ -303,7 +312,7 @@ std::optional<TaskCode> ProjectList::codeOf(const TaskSummary& task) const
     return boardTaskCode(task, store->taskDetails());
 }
 
-void ProjectList::applyRows(bool animated)
+void ProjectList::applyRows(bool animated, std::size_t marginRows)
 {
     auto& views = *views_;
     const double scrollTop = scroll_->verticalScrollBar()->value();
@@ -311,13 +320,30 @@ void ProjectList::applyRows(bool animated)
     // A screenful either side is built ahead, so scrolling shows rows that are already there.
     const double ahead = std::max(viewHeight, 200.0);
     const auto [first, last] = layout_.rowsWithin(scrollTop - ahead, scrollTop + viewHeight + ahead);
+    const auto [seenFirst, seenLast] = layout_.rowsWithin(scrollTop, scrollTop + viewHeight);
     const auto* arrival = ArrivalScope::arrivalFor(*canvas_);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*canvas_)->now());
     const bool showsLabel = !project_.sortedLabels().empty();
     const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
+    const bool draggable = !project_.isGuest();
+    const auto clock = CardClock::current(model_.wallClock()->now());
     QPointer<ProjectList> self(this);
 
+    // A row no longer wanted where it stood: kept aside while its Task is still listed.
+    const auto setAside = [&](Views::Row& row, std::int64_t taskId, bool fade) {
+        if (!row.view) return;
+        const bool dragged = *views.dragRunning && row.view == views.dragSource;
+        if (fade || dragged || row.draggable != draggable || !positions_.contains(taskId)) {
+            retire(row.view, fade);
+            return;
+        }
+        row.view->hide();
+        views.spare.push_back(row);
+    };
+
     std::map<std::int64_t, Views::Row> kept;
+    std::size_t built = 0;
+    bool leftForLater = false;
     for (std::size_t i = first; i < last; ++i) {
         const auto& placed = layout_.rows[i];
         const Located at = locate(placed.taskId);
@@ -329,7 +355,6 @@ void ProjectList::applyRows(bool animated)
         key.task.position = 0;
         Views::Row row;
         const auto found = views.rows.find(entry.task.id);
-        const bool draggable = !project_.isGuest();
         if (found != views.rows.end() && found->second.view && found->second.key == key &&
             found->second.draggable == draggable) {
             row = found->second;
@@ -338,14 +363,32 @@ void ProjectList::applyRows(bool animated)
             if (animated && row.top != placed.top)
                 slideFrom(*row.view, QPointF(0, row.top - placed.top), Animation::gentle());
         } else {
+            const bool inView = i >= seenFirst && i < seenLast;
+            // A scroll shows its view at once and fills the margin a few rows at a time after.
+            if (!inView && built >= marginRows) {
+                leftForLater = true;
+                continue;
+            }
             if (found != views.rows.end()) {
                 retire(found->second.view, false);
                 views.rows.erase(found);
             }
+            ListRowInputs inputs{entry.task, entry.depth, codeOf(entry.task), showsLabel, selected};
+            while (!views.spare.empty() && (!views.spare.back().view || views.spare.back().draggable != draggable)) {
+                retire(views.spare.back().view, false);
+                views.spare.pop_back();
+            }
+            if (!views.spare.empty()) {
+                row = views.spare.back();
+                views.spare.pop_back();
+                row.view->setInputs(std::move(inputs), clock);
+            } else {
+                row.draggable = draggable;
+                row.view = makeRow(std::move(inputs), clock);
+                row.drop = new RowDropHandler(*row.view, {});
+            }
             row.key = key;
-            row.draggable = draggable;
-            row.view = makeRow(entry, selected);
-            row.drop = new RowDropHandler(*row.view, {});
+            if (!inView) ++built;
             if (arriving)
                 StaggeredAppear::apply(*row.view, projectListStagger(positions_, entry.task.id));
             else if (animated && !views.listed.contains(entry.task.id))
@@ -370,37 +413,55 @@ void ProjectList::applyRows(bool animated)
         kept.emplace(entry.task.id, std::move(row));
     }
     for (auto& [taskId, row] : views.rows) {
-        // A Task that left the list fades out; a row that only scrolled far away just goes.
-        retire(row.view, animated && !positions_.contains(taskId));
+        // A Task that left the list fades out; a row that only scrolled far away is kept aside.
+        setAside(row, taskId, animated && !positions_.contains(taskId));
     }
     views.rows = std::move(kept);
+    // No more aside than the reach about the view holds.
+    const std::size_t reach = last - first;
+    while (views.spare.size() > reach) {
+        retire(views.spare.front().view, false);
+        views.spare.erase(views.spare.begin());
+    }
     raiseHeaders();
+    if (leftForLater && !views.fillPosted) {
+        views.fillPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                views_->fillPosted = false;
+                applyRows(false, fillBatch);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-ListRow* ProjectList::makeRow(const Entry& entry, bool selected)
+ListRow* ProjectList::makeRow(ListRowInputs inputs, const CardClock& clock)
 {
-    const auto clock = CardClock::current(model_.wallClock()->now());
-    ListRowInputs inputs{entry.task, entry.depth, codeOf(entry.task), !project_.sortedLabels().empty(), selected};
     QPointer<ProjectList> self(this);
-    const std::int64_t id = entry.task.id;
+    auto cell = std::make_shared<QPointer<ListRow>>();
     auto* row = new ListRow(std::move(inputs), clock, views_->glide,
-                            [self, id] {
-                                if (!self) return;
+                            [self, cell] {
+                                if (!self || !*cell) return;
+                                const std::int64_t id = (*cell)->inputs().task.id;
                                 self->select(id, false);
                                 self->model_.openTask(id);
                             },
                             canvas_);
-    attachRow(*row, id);
+    *cell = row;
+    attachRow(*row);
     return row;
 }
 
-void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
+void ProjectList::attachRow(ListRow& row)
 {
     QPointer<ProjectList> self(this);
     QPointer<ListRow> guarded(&row);
+    // The row may show another Task later: each hook asks it which one it shows now.
     row.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&row, &QWidget::customContextMenuRequested, this, [self, guarded, taskId](QPoint at) {
+    connect(&row, &QWidget::customContextMenuRequested, this, [self, guarded](QPoint at) {
         if (!self || !guarded) return;
+        const std::int64_t taskId = guarded->inputs().task.id;
         auto* menu = new QMenu(self);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         self->fillMenu(*menu, taskId);
@@ -411,9 +472,10 @@ void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
         menu->popup(guarded->mapToGlobal(at));
     });
 
-    AccessibleActions::attach(row, [self, taskId]() {
+    AccessibleActions::attach(row, [self, guarded]() {
         std::vector<AccessibleAction> named;
-        if (!self) return named;
+        if (!self || !guarded) return named;
+        const std::int64_t taskId = guarded->inputs().task.id;
         const Located at = self->locate(taskId);
         if (!at.entry) return named;
         const TaskSummary task = at.entry->task;
@@ -427,14 +489,14 @@ void ProjectList::attachRow(ListRow& row, std::int64_t taskId)
 
     auto* source = new TaskDragSource(
         row, !project_.isGuest(),
-        [self, guarded, taskId]() -> std::unique_ptr<QMimeData> {
-            if (!self) return nullptr;
+        [self, guarded]() -> std::unique_ptr<QMimeData> {
+            if (!self || !guarded) return nullptr;
             self->views_->dragSource = guarded;
-            return self->drag_->begin(taskId, {});
+            return self->drag_->begin(guarded->inputs().task.id, {});
         },
-        [self, taskId]() -> QPixmap {
-            if (!self) return {};
-            const Located at = self->locate(taskId);
+        [self, guarded]() -> QPixmap {
+            if (!self || !guarded) return {};
+            const Located at = self->locate(guarded->inputs().task.id);
             if (!at.entry) return {};
             ListRowInputs inputs{at.entry->task, 0, self->codeOf(at.entry->task),
                                  !self->project_.sortedLabels().empty(), true};

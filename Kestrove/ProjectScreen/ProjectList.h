@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ class AppModel;
 class EmptyState;
 class InsertionLine;
 class ListRow;
+struct CardClock;
+struct ListRowInputs;
 class PriorityDrag;
 
 class ProjectList final : public QWidget {
@@ -96,11 +99,12 @@ private:
     void apply(bool animated);
     void applyHeaders();
     void raiseHeaders();
-    void applyRows(bool animated);
+    // Builds the rows in view, and up to `marginRows` of those in the margin about it.
+    void applyRows(bool animated, std::size_t marginRows);
     void applyLine();
     void applyEmpty(bool animated);
-    ListRow* makeRow(const Entry& entry, bool selected);
-    void attachRow(ListRow& row, std::int64_t taskId);
+    ListRow* makeRow(ListRowInputs inputs, const CardClock& clock);
+    void attachRow(ListRow& row);
     void retire(ListRow* row, bool fade);
     void select(std::int64_t taskId, bool scroll);
     void scrollToCentre(std::int64_t taskId);

@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -125,6 +127,58 @@ TEST_F(ProjectListTest, AProjectOfHundredsOfTasksBuildsOnlyTheRowsNearTheViewAnd
     EXPECT_EQ(header->findChild<QLabel*>("listSectionCount")->text(), "150");
     // The row's place follows the layout's plan.
     EXPECT_EQ(list->rowView(300)->y(), static_cast<int>(list->layoutPlan().row(300)->top));
+}
+
+TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirst)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 600; ++id) many.push_back(listTask(id, std::nullopt, std::nullopt, id));
+    show(many);
+    auto* bar = list->scrollArea()->verticalScrollBar();
+    const auto rowWidgets = [this] { return list->canvas()->findChildren<app::ListRow*>(Qt::FindDirectChildrenOnly); };
+    std::set<app::ListRow*> made;
+    for (auto* row : rowWidgets()) made.insert(row);
+    const std::size_t reach = made.size();
+
+    // All the way down a screenful at a time: the rows that scroll away come back as the new ones.
+    for (int value = 0; value <= bar->maximum(); value += 300) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        for (auto* row : rowWidgets()) made.insert(row);
+    }
+    EXPECT_LE(made.size(), 2 * reach);
+    EXPECT_LE(rowWidgets().size(), 2 * reach);
+
+    // The jump back builds the rows in view before any of the margin below them.
+    const auto inView = [&] {
+        const auto [first, last] = list->layoutPlan().rowsWithin(bar->value(), bar->value() + list->scrollArea()->viewport()->height());
+        return last - first;
+    };
+    bar->setValue(0);
+    EXPECT_EQ(list->builtRowCount(), inView());
+    for (int pass = 0; pass < 10; ++pass) QApplication::processEvents();
+    EXPECT_GT(list->builtRowCount(), inView());
+
+    // A reused row is the Task it shows now: its click, menu and moves act on that Task.
+    app::ListRow* row = list->rowView(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->inputs().task.id, 1);
+    EXPECT_EQ(row->accessibleName().toStdString(), many[0].identifier + " " + many[0].title);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    EXPECT_EQ(list->selected(), 1);
+    EXPECT_TRUE(row->selected());
+    EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{1}}));
+    const auto* actions = app::AccessibleActions::of(*row);
+    ASSERT_NE(actions, nullptr);
+    // The first row cannot go up: a row still acting for a Task further down would offer it.
+    const auto menu = list->menuFor(1);
+    ASSERT_TRUE(menu);
+    QStringList possible;
+    for (const auto& move : menu->moves)
+        if (move.place) possible << qt(move.title);
+    EXPECT_LT(possible.size(), static_cast<qsizetype>(menu->moves.size()));
+    EXPECT_EQ(actions->names(), possible);
 }
 
 TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
