@@ -91,8 +91,9 @@ TEST_F(SettingsWindowGallery, TheBuildingBlocks)
         box->addRow(app::settingsRow("Quiet row", nullptr, true, nullptr));
         column->addWidget(app::settingsGroup("Labels", app::settingsAddButton("Add label", nullptr), box,
                                              "Labels show on every Task card.", &canvas));
-        column->addWidget(app::settingsGroup("Custom fields", nullptr, app::settingsEmptyRow("No custom fields yet", nullptr),
-                                             "", &canvas));
+        auto* empty = app::settingsBox(nullptr);
+        empty->addRow(app::settingsEmptyRow("No guests yet", nullptr));
+        column->addWidget(app::settingsGroup("Guests", nullptr, empty, "", &canvas));
         column->addWidget(app::settingsGroup("", nullptr,
                                              app::settingsEmptyNote("Nothing here yet. Fields you add show on "
                                                                     "every Task of the Project, in this order.",
