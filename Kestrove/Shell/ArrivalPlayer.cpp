@@ -1,70 +1,146 @@
 #include "Kestrove/Shell/ArrivalPlayer.h"
 
-#include <QMediaPlayer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "Kestrove/Player/ArrivalPlayerModule.h"
+#include "Platform/LazyLibrary.h"
+
+#include <QMetaObject>
+#include <QtGlobal>
+
+#include <utility>
 
 namespace kestrove::app {
+
+struct ArrivalPlayers::Entries {
+    decltype(kestroveArrivalOpen)* open;
+    decltype(kestroveArrivalPlay)* play;
+    decltype(kestroveArrivalPause)* pause;
+    decltype(kestroveArrivalRemove)* remove;
+    decltype(kestroveArrivalClose)* close;
+};
+
 namespace {
 
-// No audio output is given, so the clip plays muted; frames arrive through a sink and are drawn
-// by the view, which keeps nothing awake.
-class MediaArrivalPlayer final : public ArrivalPlayer {
+// The entry point `name`, noting the first one missing.
+template <class Function>
+Function* arrivalEntry(platform::LazyLibrary& module, const char* name, const char*& missing)
+{
+    auto* found = platform::lookUp<Function>(module, name);
+    if (!found && !missing) missing = name;
+    return found;
+}
+
+// Opens its clip in the module on the first play, so that a player that never plays maps nothing.
+class ModuleArrivalPlayer final : public ArrivalPlayer {
 public:
-    explicit MediaArrivalPlayer(const std::filesystem::path& url)
+    ModuleArrivalPlayer(ArrivalPlayers& players, std::filesystem::path url)
+        : players_(players)
+        , url_(std::move(url))
+        , item_(!url_.empty())
     {
-        player_.setVideoSink(&sink_);
-        player_.setLoops(1);
-        connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            // The empty frame a stop sends would blank the last picture, which stays on screen.
-            if (!frame.isValid()) return;
-            QImage image = frame.toImage();
-            if (image.isNull()) return;
-            frame_ = std::move(image);
-            emit frameChanged();
-        });
-        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) emit playedToEnd();
-            if (status == QMediaPlayer::InvalidMedia) emit failed();
-        });
-        connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-            if (error != QMediaPlayer::NoError) emit failed();
-        });
-        player_.setSource(QUrl::fromLocalFile(QString::fromStdString(url.string())));
     }
 
-    ~MediaArrivalPlayer() override
+    ~ModuleArrivalPlayer() override
     {
-        // Before the sink goes: the player must not hand it a frame while it is destroyed.
-        player_.disconnect(this);
-        sink_.disconnect(this);
-        player_.stop();
-        player_.setVideoSink(nullptr);
+        // Closing the clip ends its callbacks, including any still waiting in the event loop.
+        if (clip_) entries_->close(clip_);
     }
 
-    bool hasItem() const override { return !player_.source().isEmpty(); }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
+    bool hasItem() const override { return item_; }
+
+    void play() override
+    {
+        if (!item_) return;
+        if (!clip_ && !open()) {
+            // From the event loop, as an unreadable file's failure comes; gone with this player.
+            QMetaObject::invokeMethod(this, [this] { emit failed(); }, Qt::QueuedConnection);
+            return;
+        }
+        entries_->play(clip_);
+    }
+
+    void pause() override
+    {
+        if (clip_) entries_->pause(clip_);
+    }
+
     void removeItem() override
     {
-        player_.stop();
-        player_.setSource(QUrl());
+        item_ = false;
+        if (clip_) entries_->remove(clip_);
     }
+
     bool readyForDisplay() const override { return !frame_.isNull(); }
     QImage frame() const override { return frame_; }
 
 private:
-    QMediaPlayer player_;
-    QVideoSink sink_;
+    bool open()
+    {
+        entries_ = players_.entries();
+        if (!entries_) return false;
+        static constexpr KestroveArrivalCallbacks callbacks{&ModuleArrivalPlayer::showFrame, &ModuleArrivalPlayer::end,
+                                                            &ModuleArrivalPlayer::fail};
+        clip_ = entries_->open(url_.string().c_str(), &callbacks, this);
+        return clip_ != nullptr;
+    }
+
+    static void showFrame(void* context, const QImage* picture)
+    {
+        auto* self = static_cast<ModuleArrivalPlayer*>(context);
+        self->frame_ = *picture;
+        emit self->frameChanged();
+    }
+    static void end(void* context) { emit static_cast<ModuleArrivalPlayer*>(context)->playedToEnd(); }
+    static void fail(void* context) { emit static_cast<ModuleArrivalPlayer*>(context)->failed(); }
+
+    ArrivalPlayers& players_;
+    const std::filesystem::path url_;
+    bool item_;
+    const ArrivalPlayers::Entries* entries_ = nullptr;
+    KestroveArrivalClip* clip_ = nullptr;
     QImage frame_;
 };
 
 } // namespace
 
+ArrivalPlayers& ArrivalPlayers::standard()
+{
+    static ArrivalPlayers players("libKestrovePlayer.so");
+    return players;
+}
+
+ArrivalPlayers::ArrivalPlayers(const char* moduleName) : module_(std::make_unique<platform::LazyLibrary>(moduleName))
+{
+}
+
+ArrivalPlayers::~ArrivalPlayers() = default;
+
+std::unique_ptr<ArrivalPlayer> ArrivalPlayers::make(const std::filesystem::path& url)
+{
+    return std::make_unique<ModuleArrivalPlayer>(*this, url);
+}
+
+const ArrivalPlayers::Entries* ArrivalPlayers::entries()
+{
+    std::call_once(resolved_, [this] {
+        const char* missing = nullptr;
+        const Entries found{arrivalEntry<decltype(kestroveArrivalOpen)>(*module_, "kestroveArrivalOpen", missing),
+                            arrivalEntry<decltype(kestroveArrivalPlay)>(*module_, "kestroveArrivalPlay", missing),
+                            arrivalEntry<decltype(kestroveArrivalPause)>(*module_, "kestroveArrivalPause", missing),
+                            arrivalEntry<decltype(kestroveArrivalRemove)>(*module_, "kestroveArrivalRemove", missing),
+                            arrivalEntry<decltype(kestroveArrivalClose)>(*module_, "kestroveArrivalClose", missing)};
+        if (missing) {
+            const auto why = module_->failure();
+            qWarning("The arrival video cannot be played: %s", why.empty() ? missing : why.c_str());
+            return;
+        }
+        entries_ = std::make_unique<Entries>(found);
+    });
+    return entries_.get();
+}
+
 std::unique_ptr<ArrivalPlayer> makeMediaArrivalPlayer(const std::filesystem::path& url)
 {
-    return std::make_unique<MediaArrivalPlayer>(url);
+    return ArrivalPlayers::standard().make(url);
 }
 
 } // namespace kestrove::app

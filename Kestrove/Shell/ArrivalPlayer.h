@@ -1,13 +1,19 @@
 #pragma once
 
 // What the arrival video plays through, seen only as far as its view needs. The real player
-// decodes with Qt Multimedia and lives in a library of its own, so that nothing else links it.
+// decodes with Qt Multimedia in a module of its own (Kestrove/Player), opened the first time the
+// video plays, so that the program never links it.
 
 #include <QImage>
 #include <QObject>
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+
+namespace kestrove::platform {
+class LazyLibrary;
+}
 
 namespace kestrove::app {
 
@@ -37,7 +43,33 @@ protected:
     ArrivalPlayer() = default;
 };
 
-// A muted player for the file at `url` that plays it once and keeps its last frame.
+// The players over the module of that name, which is opened when the first of them plays. While
+// it cannot be opened a player fails as an unreadable file does, and the log says why, once.
+class ArrivalPlayers {
+public:
+    // The module the app ships.
+    static ArrivalPlayers& standard();
+    // Players over the module of that name (tests name one that is missing).
+    explicit ArrivalPlayers(const char* moduleName);
+    ~ArrivalPlayers();
+    ArrivalPlayers(const ArrivalPlayers&) = delete;
+    ArrivalPlayers& operator=(const ArrivalPlayers&) = delete;
+
+    // A muted player for the file at `url` that plays it once and keeps its last frame; it must
+    // not outlive these players.
+    std::unique_ptr<ArrivalPlayer> make(const std::filesystem::path& url);
+
+    struct Entries;
+    // The module's entry points, opening it first; null while it cannot be opened.
+    const Entries* entries();
+
+private:
+    std::unique_ptr<platform::LazyLibrary> module_;
+    std::once_flag resolved_;
+    std::unique_ptr<Entries> entries_;
+};
+
+// A player of the shipped module.
 std::unique_ptr<ArrivalPlayer> makeMediaArrivalPlayer(const std::filesystem::path& url);
 
 } // namespace kestrove::app
