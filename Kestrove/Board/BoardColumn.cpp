@@ -283,40 +283,75 @@ void BoardColumn::apply(const BoardColumnInput& input)
     if (restaged) registerWithScroller();
 }
 
-void BoardColumn::setCards(const std::vector<QWidget*>& cards)
+void BoardColumn::setCards(const std::vector<QWidget*>& cards, const std::vector<int>& spaceAbove, int spaceBelow)
 {
-    const std::set<QWidget*> kept(cards.begin(), cards.end());
+    QWidget* content = list_->widget();
+    // The cards and the room between them, in the order they stand.
+    std::vector<QWidget*> items;
+    items.reserve(cards.size() + 2);
+    spaceAt_.assign(cards.size() + 1, nullptr);
+    std::size_t usedSpaces = 0;
+    const auto keepRoom = [&](int height, std::size_t index) {
+        if (height <= 0) return;
+        if (usedSpaces == spaces_.size()) {
+            auto* space = new QWidget(content);
+            space->setObjectName(QStringLiteral("columnSpace"));
+            space->setAttribute(Qt::WA_TransparentForMouseEvents);
+            space->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            spaces_.push_back(space);
+        }
+        QWidget* space = spaces_[usedSpaces++];
+        space->setFixedHeight(height);
+        spaceAt_[index] = space;
+        items.push_back(space);
+    };
+    for (std::size_t index = 0; index < cards.size(); ++index) {
+        keepRoom(index < spaceAbove.size() ? spaceAbove[index] : 0, index);
+        items.push_back(cards[index]);
+    }
+    keepRoom(spaceBelow, cards.size());
+    for (std::size_t index = usedSpaces; index < spaces_.size(); ++index) {
+        cardsLayout_->removeWidget(spaces_[index]);
+        spaces_[index]->hide();
+    }
+
+    const std::set<QWidget*> kept(items.begin(), items.end());
     for (auto* old : cards_) {
         // One taken out of the list (to play its leaving) is no longer the column's.
-        if (old->parentWidget() != list_->widget()) continue;
+        if (old->parentWidget() != content) continue;
         if (kept.count(old) == 0) {
             cardsLayout_->removeWidget(old);
             old->hide();
             old->deleteLater();
         }
     }
-    for (std::size_t index = 0; index < cards.size(); ++index) {
-        auto* card = cards[index];
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        auto* item = items[index];
         // Most passes keep the cards in their order: only one out of place is moved.
-        const auto* item = cardsLayout_->itemAt(static_cast<int>(index));
-        if (item && item->widget() == card) {
-            card->show();
+        const auto* standingItem = cardsLayout_->itemAt(static_cast<int>(index));
+        if (standingItem && standingItem->widget() == item) {
+            item->show();
             continue;
         }
         // A card moved further down stands here with the next card right behind it: taken out, it
         // goes back in where it now belongs, instead of every card it passed moving up one by one.
-        if (QWidget* standing = item ? item->widget() : nullptr;
-            standing && kept.count(standing) && cardsLayout_->indexOf(card) == static_cast<int>(index) + 1) {
+        if (QWidget* standing = standingItem ? standingItem->widget() : nullptr;
+            standing && kept.count(standing) && cardsLayout_->indexOf(item) == static_cast<int>(index) + 1) {
             cardsLayout_->removeWidget(standing);
-            card->show();
+            item->show();
             continue;
         }
-        cardsLayout_->removeWidget(card);
-        if (card->parentWidget() != list_->widget()) card->setParent(list_->widget());
-        cardsLayout_->insertWidget(static_cast<int>(index), card);
-        card->show();
+        cardsLayout_->removeWidget(item);
+        if (item->parentWidget() != content) item->setParent(content);
+        cardsLayout_->insertWidget(static_cast<int>(index), item);
+        item->show();
     }
     cards_ = cards;
+}
+
+QWidget* BoardColumn::spaceAt(std::size_t index) const
+{
+    return index < spaceAt_.size() ? spaceAt_[index] : nullptr;
 }
 
 void BoardColumn::setCardSpacing(int spacing)

@@ -97,8 +97,12 @@ public:
     void apply(const BoardColumnInput& input);
     void setAdd(std::function<void()> add) { add_ = std::move(add); }
     // The list's cards, top to bottom. The column takes them; cards it held before and no longer
-    // lists are deleted, unless they were given another parent meanwhile.
-    void setCards(const std::vector<QWidget*>& cards);
+    // lists are deleted, unless they were given another parent meanwhile. `spaceAbove` (one per
+    // card, or none) and `spaceBelow` keep the room of the cards not built there.
+    void setCards(const std::vector<QWidget*>& cards, const std::vector<int>& spaceAbove = {}, int spaceBelow = 0);
+    // What holds the room above the card at `index` (at cards().size(): below the last card);
+    // none where no room is kept.
+    QWidget* spaceAt(std::size_t index) const;
     // Between the list's items (8 unless set): items that keep room around their frame need less.
     void setCardSpacing(int spacing);
 
@@ -139,6 +143,9 @@ private:
     QVBoxLayout* cardsLayout_ = nullptr;
     ThemedLabel* empty_ = nullptr;
     std::vector<QWidget*> cards_;
+    // Kept for the next pass: the ones in use, by the card they stand above.
+    std::vector<QWidget*> spaces_;
+    std::vector<QWidget*> spaceAt_;
     ControlFade* light_ = nullptr;
 };
 

@@ -57,6 +57,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <set>
@@ -252,6 +253,21 @@ struct ProjectBoard::Views {
         ColumnDropHandler* drop = nullptr;
         InsertionLine* line = nullptr;
         CompleteColumnFoot* foot = nullptr;
+        // A card not built: where it would stand, from the top of the first card.
+        struct Unbuilt {
+            std::int64_t taskId = 0;
+            int top = 0;
+            int height = 0;
+        };
+        std::vector<Unbuilt> unbuilt;
+        // The stretch of the list, measured from the top of its first card, whose cards are all
+        // built: a scroll that nears its ends builds the next ones.
+        int coveredTop = 0;
+        int coveredBottom = 0;
+        int cardsTop = 0;
+        int reach = 0;
+        // Where the first Task's card or room stands among the list's items.
+        std::size_t firstCardItem = 0;
     };
     struct Card {
         QPointer<BoardCardSlot> slot;
@@ -277,6 +293,8 @@ struct ProjectBoard::Views {
     std::optional<std::vector<std::string>> stageTexts;
     bool movedOnBoard = false;
     std::map<std::int64_t, Card> cards;
+    // The heights of the cards built so far, for the room of those let go again.
+    std::map<std::int64_t, int> cardHeights;
     std::map<std::string, QPointer<CaptureCard>> captures;
     std::map<std::int64_t, std::int64_t> playedShakes;
     QPointer<HoldCallout> callout;
@@ -286,6 +304,8 @@ struct ProjectBoard::Views {
     std::set<std::int64_t> seenTasks;
     // Cards still to build are on their way.
     bool buildingOn = false;
+    // The pass on its way only builds and lets go of cards as the lists scroll: none slides.
+    bool scrollPass = false;
     // Cards were left to build while the board was hidden: they are built once it shows.
     bool buildsOnShow = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
@@ -678,12 +698,19 @@ void ProjectBoard::applyColumns()
     // On the clock the arrival was taken on.
     const auto* arrival = ArrivalScope::arrivalFor(*views.row);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*views.row)->now());
-    const bool slides = !resizing_ && !arriving && !views.cards.empty();
-    // A large board shows its first screen at once and builds the cards below it a few at a
-    // time: each column builds what fills the screen, then the pass builds a few more.
+    const bool buildsOnly = views.scrollPass;
+    views.scrollPass = false;
+    const bool slides = !resizing_ && !arriving && !views.cards.empty() && !buildsOnly;
+    // Each column builds only the cards near what it shows: first the ones in view, then a few
+    // more each pass for half a screen above and below. Those further than a screen away go.
     const int screen = std::max(height(), 400);
     int extraCards = 8;
     bool deferred = false;
+    std::set<std::int64_t> kept;
+    if (const auto& hold = session_->state.hold) kept.insert(hold->taskId);
+    // A card being dragged is the platform drag's source.
+    for (const auto id : views.drag->taskIds()) kept.insert(id);
+    std::map<std::int64_t, int> heights;
     for (const BoardColumnModel& shown : board_.columns) {
         BoardColumnInput input;
         input.stage = shown.stage;
@@ -716,7 +743,7 @@ void ProjectBoard::applyColumns()
                 showBoardMenu(*self, self->columnMenuFor(now->stage), self, std::nullopt, now->stage, global);
             });
             connect(column.view->list().verticalScrollBar(), &QScrollBar::valueChanged, this,
-                    [this] { recordCardFrames(); });
+                    [this, stageId] { columnScrolled(stageId); });
         }
         // Whole points, rounded down: columns that share the visible width exactly must not overflow it.
         column.view->setFixedWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed);
@@ -768,12 +795,45 @@ void ProjectBoard::applyColumns()
             }
         };
         if (shown.capturesOnTop) addCaptures(true);
-        int filled = 0;
+        std::vector<int> spaceAbove(content.size(), 0);
+        int room = 0;
+        column.unbuilt.clear();
+        QScrollArea& list = column.view->list();
+        const int scrolled = list.verticalScrollBar()->value() - column.cardsTop;
+        const int viewHeight = std::max(list.viewport()->height(), screen);
+        const int margin = viewHeight / 2;
+        const int estimate = [&] {
+            long total = 0;
+            long known = 0;
+            for (const TaskSummary& task : shown.cards)
+                if (const auto found = views.cardHeights.find(task.id); found != views.cardHeights.end()) {
+                    total += found->second;
+                    ++known;
+                }
+            return known == 0 ? (shown.isComplete() ? 28 : 96) : static_cast<int>(total / known);
+        }();
         bool stopped = false;
+        int y = 0;
         std::size_t built = 0;
+        column.firstCardItem = content.size();
         for (const TaskSummary& task : shown.cards) {
+            const auto found = views.cards.find(task.id);
+            const bool standing = found != views.cards.end() && found->second.slot;
+            const int height = standing ? found->second.slot->height()
+                               : views.cardHeights.contains(task.id) ? views.cardHeights.at(task.id)
+                                                                      : estimate;
+            const auto within = [&](int reach) { return y + height > scrolled - reach && y < scrolled + viewHeight + reach; };
+            const bool wanted = kept.contains(task.id) || within(0);
+            const bool near = within(margin);
+            if (!wanted && !(standing && within(viewHeight)) && !(near && extraCards > 0)) {
+                stopped = stopped || near;
+                column.unbuilt.push_back({task.id, y, height});
+                room += height;
+                y += height;
+                continue;
+            }
             // The cards kept are looked up without copying their Tasks: a large board passes
-            // over all of them each time it builds a few more.
+            // over all of them on every pass.
             BoardCardMarks marks;
             if (details) marks.code = boardTaskCode(task, *details);
             marks.offersReview = board_.reviewTaskId == task.id;
@@ -783,8 +843,7 @@ void ProjectBoard::applyColumns()
             marks.guest = board_.isGuest;
             const bool selected = session_->state.selection.ids.contains(task.id);
             Views::Card card;
-            if (const auto found = views.cards.find(task.id);
-                found != views.cards.end() && found->second.slot && found->second.key.shows(task, marks)) {
+            if (standing && found->second.key.shows(task, marks)) {
                 // What later steps read of the old card stays: its slot and its stage.
                 card.slot = found->second.slot;
                 card.key = std::move(found->second.key);
@@ -792,11 +851,8 @@ void ProjectBoard::applyColumns()
                     static_cast<CompleteRow*>(card.slot->card())->setSelected(selected);
                 else
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
-            } else if (filled >= screen && extraCards <= 0) {
-                stopped = true;
-                break;
             } else {
-                if (filled >= screen) --extraCards;
+                if (!wanted) --extraCards;
                 QWidget* shownCard = nullptr;
                 int frameBottomInset = 0;
                 if (marks.complete) {
@@ -868,24 +924,32 @@ void ProjectBoard::applyColumns()
             }
             card.stageId = shown.stage.id;
             content.push_back(card.slot);
-            filled += card.slot->height();
+            spaceAbove.push_back(std::exchange(room, 0));
+            heights[task.id] = card.slot->height();
+            y += card.slot->height();
             cards[task.id] = std::move(card);
             ++built;
         }
         deferred = deferred || stopped;
-        // Drops place cards among those built.
-        if (stopped) {
-            ColumnDrop partial = column.drop->drop();
-            partial.cards.resize(built);
-            column.drop->setDrop(std::move(partial));
-        }
+        // Once all is built within the margin, a scroll that nears either end builds again.
+        column.reach = margin / 2;
+        column.coveredTop = stopped || scrolled - margin > 0 ? scrolled - (stopped ? 0 : margin) : INT_MIN;
+        column.coveredBottom = stopped || scrolled + viewHeight + margin < y
+                                   ? scrolled + viewHeight + (stopped ? 0 : margin)
+                                   : INT_MAX;
+        const auto addItems = [&](std::size_t from) {
+            for (std::size_t index = from; index < content.size(); ++index)
+                spaceAbove.push_back(std::exchange(room, 0));
+        };
         if (!shown.capturesOnTop) addCaptures(false);
-        if ((shown.emptyWeekText || shown.completeToggle) && !stopped) {
+        addItems(spaceAbove.size());
+        if (shown.emptyWeekText || shown.completeToggle) {
             if (!column.foot) column.foot = new CompleteColumnFoot([self] {
                 if (self) self->toggleShowsAllComplete();
             }, nullptr);
             column.foot->apply(shown, session_->state.showsAllComplete);
             content.push_back(column.foot);
+            addItems(spaceAbove.size());
         } else if (column.foot) {
             // The column deletes what it no longer lists.
             column.foot = nullptr;
@@ -908,7 +972,29 @@ void ProjectBoard::applyColumns()
         std::map<QPointer<QWidget>, QPoint> before;
         if (slides)
             for (QWidget* held : column.view->cards()) before[held] = held->pos();
-        column.view->setCards(content);
+        // A pass that only builds keeps the first card in view where it stands: the room above it
+        // may have been a guess.
+        QPointer<QWidget> anchor;
+        int anchorOffset = 0;
+        if (buildsOnly) {
+            const int value = list.verticalScrollBar()->value();
+            for (QWidget* held : column.view->cards())
+                if (held->y() + held->height() > value && std::find(content.begin(), content.end(), held) != content.end()) {
+                    anchor = held;
+                    anchorOffset = held->y() - value;
+                    break;
+                }
+        }
+        column.view->setCards(content, spaceAbove, room);
+        if (anchor) {
+            // The list takes its new height now, for the scroll to reach it: a later pass
+            // measures from where this one leaves the view.
+            list.widget()->layout()->activate();
+            QEvent relayout(QEvent::LayoutRequest);
+            QApplication::sendEvent(&list, &relayout);
+            if (anchor->y() - anchorOffset != list.verticalScrollBar()->value())
+                list.verticalScrollBar()->setValue(anchor->y() - anchorOffset);
+        }
         if (slides && !before.empty()) {
             QWidget* list = column.view->list().widget();
             list->layout()->activate();
@@ -929,6 +1015,12 @@ void ProjectBoard::applyColumns()
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
     views.columns = std::move(columns);
     views.cards = std::move(cards);
+    // Only the Tasks still on the board keep their heights.
+    for (const auto& column : views.columns)
+        for (const auto& unbuilt : column.unbuilt)
+            if (const auto found = views.cardHeights.find(unbuilt.taskId); found != views.cardHeights.end())
+                heights.insert(*found);
+    views.cardHeights = std::move(heights);
     views.seenTasks.clear();
     for (const auto& task : tasks_) views.seenTasks.insert(task.id);
     views.captures = std::move(captures);
@@ -996,20 +1088,39 @@ void ProjectBoard::applyColumns()
         }
     }
     views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
-    if (deferred && !views.buildingOn) {
-        views.buildingOn = true;
-        model_.executor()->post([self] {
-            if (!self) return;
-            self->views_->buildingOn = false;
-            // A board switched away from is hidden before it goes: it builds nothing more.
-            if (!self->isVisible()) {
-                self->views_->buildsOnShow = true;
-                return;
-            }
-            self->applyColumns();
-            self->placeInsertionLines();
-        });
-    }
+    recordUnbuiltMiddles();
+    if (deferred) buildLater();
+}
+
+void ProjectBoard::buildLater()
+{
+    if (views_->buildingOn) return;
+    views_->buildingOn = true;
+    QPointer<ProjectBoard> self(this);
+    model_.executor()->post([self] {
+        if (!self) return;
+        self->views_->buildingOn = false;
+        // A board switched away from is hidden before it goes: it builds nothing more.
+        if (!self->isVisible()) {
+            self->views_->buildsOnShow = true;
+            return;
+        }
+        self->views_->scrollPass = true;
+        self->applyColumns();
+        self->placeInsertionLines();
+    });
+}
+
+void ProjectBoard::columnScrolled(std::int64_t stageId)
+{
+    recordCardFrames();
+    const auto* column = views_->column(stageId);
+    if (!column) return;
+    const QScrollArea& list = column->view->list();
+    const int scrolled = list.verticalScrollBar()->value() - column->cardsTop;
+    const int viewHeight = std::max(list.viewport()->height(), std::max(height(), 400));
+    if (scrolled - column->reach < column->coveredTop || scrolled + viewHeight + column->reach > column->coveredBottom)
+        buildLater();
 }
 
 void ProjectBoard::applyStrips()
@@ -1192,7 +1303,24 @@ void ProjectBoard::recordCardFrames()
     if (!views_) return;
     Views& views = *views_;
     for (const auto& entry : views.cards) recordCardFrame(entry.first);
+    recordUnbuiltMiddles();
     if (views.flightLayer) views.flightLayer->setGeometry(views.row->rect());
+}
+
+void ProjectBoard::recordUnbuiltMiddles()
+{
+    Views& views = *views_;
+    // A drop among cards not built places by the room each keeps.
+    for (auto& column : views.columns) {
+        const BoardColumn& view = *column.view;
+        const std::size_t first = column.firstCardItem;
+        if (QWidget* top = view.spaceAt(first) ? view.spaceAt(first) : first < view.cards().size() ? view.cards()[first] : nullptr)
+            column.cardsTop = top->y();
+        const QWidget* list = view.list().widget();
+        for (const auto& unbuilt : column.unbuilt)
+            views.drag->middles()[unbuilt.taskId] =
+                list->mapTo(column.view, QPoint(0, column.cardsTop + unbuilt.top + unbuilt.height / 2)).y();
+    }
 }
 
 void ProjectBoard::scrollToFocused()

@@ -127,7 +127,11 @@ private:
     void applyFlights();
     void placeInsertionLines();
     void recordCardFrames();
+    // Builds and lets go of cards in a pass of their own, soon.
+    void buildLater();
+    void columnScrolled(std::int64_t stageId);
     void recordCardFrame(std::int64_t taskId);
+    void recordUnbuiltMiddles();
     void watchInputs();
     void takeInjectedHold();
     void scrollToFocused();

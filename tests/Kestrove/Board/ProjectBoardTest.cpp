@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <utility>
 
 namespace kestrove::test {
@@ -377,36 +378,142 @@ TEST_F(ProjectBoardTest, ACapturesRetryWaitsForTheCreateStillOnItsWay)
     model->store()->discardCapture(id);
 }
 
-TEST_F(ProjectBoardTest, ALongColumnShowsItsFirstScreenAtOnceAndBuildsTheRestAfterwards)
+TEST_F(ProjectBoardTest, ALongColumnBuildsOnlyTheCardsNearWhatItShowsAndFollowsItsScroll)
 {
     const auto many = showLongBacklog();
     const auto built = [&] { return builtCards(many); };
     EXPECT_GT(built(), 0u);
-    EXPECT_LT(built(), many.size());
     run();
     QApplication::processEvents();
-    ASSERT_EQ(built(), many.size());
-    // Every card in column order, none twice.
-    const auto& shown = board->columnView(boardBacklog.id)->cards();
-    ASSERT_EQ(shown.size(), many.size());
-    for (std::size_t index = 1; index < many.size(); ++index)
-        EXPECT_LT(board->cardRect(many[index - 1].id).top(), board->cardRect(many[index].id).top()) << index;
+    // The view and a margin below it, not the whole column.
+    EXPECT_LT(built(), many.size() / 2);
+    const QRect firstTop = board->cardRect(many.front().id);
+    ASSERT_FALSE(firstTop.isEmpty());
+
+    auto* list = board->columnView(boardBacklog.id)->list().verticalScrollBar();
+    const auto inOrder = [&] {
+        int last = INT_MIN;
+        for (const auto& task : many) {
+            const QRect rect = board->cardRect(task.id);
+            if (rect.isEmpty()) continue;
+            if (rect.top() <= last) return false;
+            last = rect.top();
+        }
+        return true;
+    };
+    // Down to the end, a screen at a time, as a wheel would.
+    for (int step = 0; step < 200 && !board->cardView(many.back().id); ++step) {
+        list->setValue(list->value() + 300);
+        run();
+        QApplication::processEvents();
+        ASSERT_TRUE(inOrder()) << step;
+    }
+    ASSERT_NE(board->cardView(many.back().id), nullptr);
+    EXPECT_EQ(board->cardView(many.front().id), nullptr);
+    EXPECT_LT(built(), many.size() / 2);
+
+    // Back at the top, the cards stand where they first stood: the room kept for them is theirs.
+    list->setValue(0);
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(board->cardRect(many.front().id), firstTop);
+    EXPECT_EQ(board->cardView(many.back().id), nullptr);
+    EXPECT_TRUE(inOrder());
 }
 
-TEST_F(ProjectBoardTest, AHiddenBoardBuildsTheRestOfItsCardsOnceShownAndAHeightChangeWorksNothingOut)
+TEST_F(ProjectBoardTest, ScrollingBackOverCardsNeverBuiltKeepsTheCardsInViewStill)
+{
+    // Cards of two heights: the room kept for one not built yet is only a guess.
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 90; ++id) {
+        many.push_back(boardCard(id, boardBacklog, id));
+        if (id % 3 == 0) many.back().title = "A title long enough to wrap over a second and a third line of its card";
+    }
+    model->store()->storeServerList(many, 17);
+    board->setInputs(project, many);
+    run();
+    QApplication::processEvents();
+    auto* list = board->columnView(boardBacklog.id)->list().verticalScrollBar();
+    // Straight to the end, past every card between.
+    for (int step = 0; step < 20 && !board->cardView(many.back().id); ++step) {
+        list->setValue(list->maximum());
+        run();
+        QApplication::processEvents();
+    }
+    ASSERT_NE(board->cardView(many.back().id), nullptr);
+    for (int step = 0; step < 12; ++step) {
+        list->setValue(list->value() - 250);
+        QApplication::processEvents();
+        // The card at the top of the view, and where it stands in it.
+        std::int64_t topId = 0;
+        int offset = 0;
+        for (const auto& task : many) {
+            const QRect rect = board->cardRect(task.id);
+            if (rect.isEmpty()) continue;
+            const int inView = board->cardView(task.id)->parentWidget()->y() - list->value();
+            if (inView >= 0) {
+                topId = task.id;
+                offset = inView;
+                break;
+            }
+        }
+        ASSERT_NE(topId, 0) << step;
+        run();
+        QApplication::processEvents();
+        ASSERT_NE(board->cardView(topId), nullptr) << step;
+        EXPECT_EQ(board->cardView(topId)->parentWidget()->y() - list->value(), offset) << step;
+    }
+}
+
+TEST_F(ProjectBoardTest, ACardDroppedFarDownALongColumnIsPlacedAmongTheCardsThere)
 {
     const auto many = showLongBacklog();
+    run();
+    QApplication::processEvents();
+    auto* backlog = board->columnView(boardBacklog.id);
+    auto* list = backlog->list().verticalScrollBar();
+    for (int step = 0; step < 200 && !board->cardView(many.back().id); ++step) {
+        list->setValue(list->value() + 300);
+        run();
+        QApplication::processEvents();
+    }
+    ASSERT_NE(board->cardView(many.back().id), nullptr);
+    // The last card, dropped just below the middle of the card two above it.
+    const std::int64_t above = many[many.size() - 3].id;
+    ASSERT_FALSE(board->cardRect(above).isEmpty());
+    const QPoint at = backlog->mapFrom(board->canvas(), board->cardRect(above).center() + QPoint(0, 4));
+    dragCard(many.back().id, *backlog, at);
+    run();
+    const auto placed = transport->requests(HTTPMethod::patch, "tasks/" + std::to_string(many.back().id) + "/priority");
+    ASSERT_EQ(placed.size(), 1u);
+    const std::string body = placed.front().body.value_or(std::string());
+    const std::int64_t below = many[many.size() - 2].id;
+    EXPECT_TRUE(body == "{\"before_task_id\":" + std::to_string(below) + "}" ||
+                body == "{\"after_task_id\":" + std::to_string(above) + "}")
+        << body;
+}
+
+TEST_F(ProjectBoardTest, AHiddenBoardBuildsNoMoreCardsUntilShownAndAHeightChangeWorksNothingOut)
+{
+    const auto many = showLongBacklog();
+    QApplication::processEvents();
     const auto built = [&] { return builtCards(many); };
     const std::size_t firstScreen = built();
     ASSERT_LT(firstScreen, many.size());
     board->hide();
+    // A scroll while hidden builds nothing for where it went.
+    auto* list = board->columnView(boardBacklog.id)->list().verticalScrollBar();
+    list->setValue(list->maximum());
+    ASSERT_GT(list->value(), 0);
     run();
     QApplication::processEvents();
-    EXPECT_LE(built(), firstScreen + 8);
+    EXPECT_EQ(built(), firstScreen);
+    EXPECT_EQ(board->cardView(many.back().id), nullptr);
     board->show();
     run();
     QApplication::processEvents();
-    EXPECT_EQ(built(), many.size());
+    EXPECT_NE(board->cardView(many.back().id), nullptr);
+    EXPECT_LT(built(), many.size());
 
     int passes = 0;
     QObject::connect(board.get(), &app::ProjectBoard::boardChanged, [&passes] { ++passes; });
