@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -96,6 +97,20 @@ private:
     ThemedLabel* count_ = nullptr;
 };
 
+// The content the rows stand on draws the page itself: opaque, it lets a scroll move the pixels
+// already drawn and paint only the strip that comes into view, not the whole view again.
+class ProjectListCanvas final : public QWidget {
+public:
+    ProjectListCanvas() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), resolve(PLPalette::canvas, *this));
+    }
+};
+
 Task<void> runProjectListPlace(QPointer<AppModel> model, std::shared_ptr<WorkspaceStore> store, std::int64_t taskId,
                                TaskPlace place)
 {
@@ -125,6 +140,9 @@ struct ProjectList::Views {
     // The rows of the margin about the view are built after the view's own.
     bool fillPosted = false;
     std::map<std::string, QPointer<ProjectListHeader>> headers;
+    // A row or header made since the headers were last raised stands over them; until then the
+    // order holds, and raising again would only repaint the headers on every scroll.
+    bool restack = true;
     QPointer<EmptyState> empty;
     // The Task ids listed at the last build: a Task new to the list fades in where it lands.
     std::set<std::int64_t> listed;
@@ -155,10 +173,10 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->setFocusPolicy(Qt::StrongFocus);
     scroll_->setAttribute(Qt::WA_MacShowFocusRect, false);
     scroll_->viewport()->setAutoFillBackground(false);
-    canvas_ = new QWidget();
+    canvas_ = new ProjectListCanvas();
     canvas_->setObjectName(QStringLiteral("projectListCanvas"));
     scroll_->setWidget(canvas_);
-    // The list is drawn on the page: the scroll area's own fills would hide it.
+    // The content draws the page colour itself: the scroll area's own fills would hide the list.
     canvas_->setAutoFillBackground(false);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
@@ -283,6 +301,7 @@ void ProjectList::applyHeaders()
             header = new ProjectListHeader(look, canvas_);
             StaggeredAppear::apply(*header, projectListHeaderStagger(positions_, section));
             header->show();
+            views_->restack = true;
         }
         const double top = ProjectListLayout::pinnedTop(placed, scrollTop);
         header->setGeometry(0, static_cast<int>(std::lround(top)), canvas_->width(),
@@ -297,6 +316,8 @@ void ProjectList::applyHeaders()
 
 void ProjectList::raiseHeaders()
 {
+    if (!views_->restack) return;
+    views_->restack = false;
     // Over the rows; a later section's header over the one it pushes away; the line over all.
     for (const auto& section : sections_)
         if (const auto found = views_->headers.find(section.id); found != views_->headers.end() && found->second)
@@ -449,6 +470,7 @@ ListRow* ProjectList::makeRow(ListRowInputs inputs, const CardClock& clock)
                             },
                             canvas_);
     *cell = row;
+    views_->restack = true;
     attachRow(*row);
     return row;
 }

@@ -23,6 +23,7 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "KestroveKit/Async/TaskHandle.h"
+#include "KestroveKit/Store/SnapshotCache.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAbstractScrollArea>
@@ -450,6 +451,9 @@ int main(int argc, char* argv[])
                 }
             lists[listId] = std::move(all);
         });
+        // The edit stands for an answer newer than the snapshot. Offline, the store's polls load
+        // the Project again and, failing, would put the snapshot's Tasks back halfway through.
+        store->noteHeldSync(SnapshotKey::tasks(listId), store->clock()());
         ready = ready && waitFor([&] { return (list = shown<ProjectList>(window)) != nullptr; });
         settle(1500);
         if (ready) std::printf("list: %zu Tasks shown\n", list->tasks().size());
@@ -460,6 +464,7 @@ int main(int argc, char* argv[])
             std::printf("list: %zu scroll bars, %d points tall\n", bars.size(),
                         bars.empty() ? 0 : bars.front()->maximum());
             runs.push_back(scrollThrough("scroll list (5,000 rows)", bars, 120));
+            std::printf("list: %zu Tasks shown after the scroll\n", list->tasks().size());
         } else {
             runs.push_back(Run("scroll list (5,000 rows)"));
         }

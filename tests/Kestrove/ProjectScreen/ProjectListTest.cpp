@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSequentialAnimationGroup>
 #include <QTest>
 
 #include <set>
@@ -179,6 +180,62 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
         if (move.place) possible << qt(move.title);
     EXPECT_LT(possible.size(), static_cast<qsizetype>(menu->moves.size()));
     EXPECT_EQ(actions->names(), possible);
+}
+
+// The rows that were painted while it watched them.
+struct ListRowPaints : QObject {
+    std::set<QObject*> painted;
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted.insert(target);
+        return false;
+    }
+};
+
+TEST_F(ProjectListTest, TheHeaderStaysOverTheRowsMadeAfterItAndAScrollPaintsOnlyWhatComesIntoView)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 300; ++id) many.push_back(listTask(id, std::nullopt, std::nullopt, id));
+    show(many);
+    for (int pass = 0; pass < 10; ++pass) QApplication::processEvents();
+    // Past the rows' entrance: a row fading in is drawn through its fade, not by a paint of its
+    // own, and a row built while the arrival is fresh would fade in too.
+    executor->advance(std::chrono::seconds(1));
+    for (auto* entrance : list->canvas()->findChildren<QSequentialAnimationGroup*>())
+        entrance->setCurrentTime(entrance->totalDuration());
+    auto* bar = list->scrollArea()->verticalScrollBar();
+    const int viewHeight = list->scrollArea()->viewport()->height();
+    const int headerHeight = static_cast<int>(app::ProjectListMetrics::headerHeight);
+    const int step = app::ListRow::rowHeight;
+    // Down past the rows built first: the rows made for the margin above stand under the header.
+    const std::size_t builtFirst = list->builtRowCount();
+    bar->setValue(10 * step);
+    for (int pass = 0; pass < 10; ++pass) QApplication::processEvents();
+    ASSERT_GT(list->builtRowCount(), builtFirst);
+    QWidget* header = list->headerView("standalone");
+    ASSERT_NE(header, nullptr);
+    const auto stacked = list->canvas()->children();
+    for (auto* row : list->canvas()->findChildren<app::ListRow*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LT(stacked.indexOf(row), stacked.indexOf(header));
+
+    // The rows on screen both before and after the scroll, clear of the pinned header, keep the
+    // pixels they had; the row that comes in at the bottom is drawn.
+    ListRowPaints paints;
+    std::vector<app::ListRow*> staying;
+    for (auto* row : list->canvas()->findChildren<app::ListRow*>(Qt::FindDirectChildrenOnly)) {
+        if (!row->isVisible()) continue;
+        row->installEventFilter(&paints);
+        const int top = row->y() - bar->value();
+        if (top >= headerHeight + step && top + row->height() <= viewHeight) staying.push_back(row);
+    }
+    ASSERT_GT(staying.size(), 5u);
+    const std::size_t seenLast = list->layoutPlan().rowsWithin(bar->value(), bar->value() + viewHeight).second;
+    bar->setValue(bar->value() + step);
+    QApplication::processEvents();
+    for (auto* row : staying) EXPECT_FALSE(paints.painted.contains(row)) << row->inputs().task.id;
+    app::ListRow* entered = list->rowView(list->layoutPlan().rows[seenLast].taskId);
+    ASSERT_NE(entered, nullptr);
+    EXPECT_TRUE(paints.painted.contains(entered));
 }
 
 TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
