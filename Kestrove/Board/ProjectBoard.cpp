@@ -265,7 +265,6 @@ struct ProjectBoard::Views {
         int coveredTop = 0;
         int coveredBottom = 0;
         int cardsTop = 0;
-        int reach = 0;
         // Where the first Task's card or room stands among the list's items.
         std::size_t firstCardItem = 0;
     };
@@ -703,13 +702,12 @@ void ProjectBoard::applyColumns()
     const bool slides = !resizing_ && !arriving && !views.cards.empty() && !buildsOnly;
     // Each column builds only the cards near what it shows: first the ones in view, then a few
     // more each pass for half a screen above and below. Those further than a screen away go.
-    const int screen = std::max(height(), 400);
     int extraCards = 8;
     bool deferred = false;
-    std::set<std::int64_t> kept;
-    if (const auto& hold = session_->state.hold) kept.insert(hold->taskId);
+    std::set<std::int64_t> pinned;
+    if (const auto& hold = session_->state.hold) pinned.insert(hold->taskId);
     // A card being dragged is the platform drag's source.
-    for (const auto id : views.drag->taskIds()) kept.insert(id);
+    for (const auto id : views.drag->taskIds()) pinned.insert(id);
     std::map<std::int64_t, int> heights;
     for (const BoardColumnModel& shown : board_.columns) {
         BoardColumnInput input;
@@ -800,7 +798,7 @@ void ProjectBoard::applyColumns()
         column.unbuilt.clear();
         QScrollArea& list = column.view->list();
         const int scrolled = list.verticalScrollBar()->value() - column.cardsTop;
-        const int viewHeight = std::max(list.viewport()->height(), screen);
+        const int viewHeight = columnViewHeight(list);
         const int margin = viewHeight / 2;
         const int estimate = [&] {
             long total = 0;
@@ -823,7 +821,7 @@ void ProjectBoard::applyColumns()
                                : views.cardHeights.contains(task.id) ? views.cardHeights.at(task.id)
                                                                       : estimate;
             const auto within = [&](int reach) { return y + height > scrolled - reach && y < scrolled + viewHeight + reach; };
-            const bool wanted = kept.contains(task.id) || within(0);
+            const bool wanted = pinned.contains(task.id) || within(0);
             const bool near = within(margin);
             if (!wanted && !(standing && within(viewHeight)) && !(near && extraCards > 0)) {
                 stopped = stopped || near;
@@ -932,24 +930,23 @@ void ProjectBoard::applyColumns()
         }
         deferred = deferred || stopped;
         // Once all is built within the margin, a scroll that nears either end builds again.
-        column.reach = margin / 2;
         column.coveredTop = stopped || scrolled - margin > 0 ? scrolled - (stopped ? 0 : margin) : INT_MIN;
         column.coveredBottom = stopped || scrolled + viewHeight + margin < y
                                    ? scrolled + viewHeight + (stopped ? 0 : margin)
                                    : INT_MAX;
-        const auto addItems = [&](std::size_t from) {
-            for (std::size_t index = from; index < content.size(); ++index)
-                spaceAbove.push_back(std::exchange(room, 0));
+        // The items after the cards stand right below them and any room left there.
+        const auto addItems = [&] {
+            while (spaceAbove.size() < content.size()) spaceAbove.push_back(std::exchange(room, 0));
         };
         if (!shown.capturesOnTop) addCaptures(false);
-        addItems(spaceAbove.size());
+        addItems();
         if (shown.emptyWeekText || shown.completeToggle) {
             if (!column.foot) column.foot = new CompleteColumnFoot([self] {
                 if (self) self->toggleShowsAllComplete();
             }, nullptr);
             column.foot->apply(shown, session_->state.showsAllComplete);
             content.push_back(column.foot);
-            addItems(spaceAbove.size());
+            addItems();
         } else if (column.foot) {
             // The column deletes what it no longer lists.
             column.foot = nullptr;
@@ -1118,9 +1115,10 @@ void ProjectBoard::columnScrolled(std::int64_t stageId)
     if (!column) return;
     const QScrollArea& list = column->view->list();
     const int scrolled = list.verticalScrollBar()->value() - column->cardsTop;
-    const int viewHeight = std::max(list.viewport()->height(), std::max(height(), 400));
-    if (scrolled - column->reach < column->coveredTop || scrolled + viewHeight + column->reach > column->coveredBottom)
-        buildLater();
+    const int viewHeight = columnViewHeight(list);
+    // A quarter of a screen before the built margin runs out.
+    const int reach = viewHeight / 4;
+    if (scrolled - reach < column->coveredTop || scrolled + viewHeight + reach > column->coveredBottom) buildLater();
 }
 
 void ProjectBoard::applyStrips()
@@ -1305,6 +1303,12 @@ void ProjectBoard::recordCardFrames()
     for (const auto& entry : views.cards) recordCardFrame(entry.first);
     recordUnbuiltMiddles();
     if (views.flightLayer) views.flightLayer->setGeometry(views.row->rect());
+}
+
+int ProjectBoard::columnViewHeight(const QScrollArea& list) const
+{
+    // Before the first layout the list's viewport is not sized yet: the board's height stands in.
+    return std::max(list.viewport()->height(), std::max(height(), 400));
 }
 
 void ProjectBoard::recordUnbuiltMiddles()

@@ -130,6 +130,8 @@ private:
     // Builds and lets go of cards in a pass of their own, soon.
     void buildLater();
     void columnScrolled(std::int64_t stageId);
+    // How much of a column's list a pass counts as its view.
+    int columnViewHeight(const QScrollArea& list) const;
     void recordCardFrame(std::int64_t taskId);
     void recordUnbuiltMiddles();
     void watchInputs();
