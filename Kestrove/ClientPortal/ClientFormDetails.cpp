@@ -77,7 +77,7 @@ ClientFormDetails::ClientFormDetails(ClientForm& form, QWidget* parent) : QWidge
     box->addRow(companyRow);
 
     // The name the client sees and the test site: the label beside a column of field and notes.
-    const auto stackedRow = [this, box](std::string_view label, QVBoxLayout*& fieldColumn) {
+    const auto stackedRow = [box](std::string_view label, QVBoxLayout*& fieldColumn) {
         auto* row = new QWidget(box);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(14, 10, 12, 11);

@@ -183,7 +183,10 @@ void SourceSettings::rebuild()
 
     // Who may read it. The switches show the stored record: a flip goes back until the server's
     // answer is stored.
-    const auto [access, accessStack] = addSection(*column, SR::whoMayRead, 8);
+    // Named members rather than a binding: the row lambda below captures them.
+    const Section accessSection = addSection(*column, SR::whoMayRead, 8);
+    auto* const access = accessSection.owner;
+    auto* const accessStack = accessSection.stack;
     const auto switchRow = [&](std::string_view label, bool on, const char* name) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);

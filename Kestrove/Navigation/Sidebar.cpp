@@ -49,6 +49,8 @@ template <class... Cases>
 struct SidebarCases : Cases... {
     using Cases::operator()...;
 };
+template <class... Cases>
+SidebarCases(Cases...) -> SidebarCases<Cases...>;
 
 std::string sectionKey(const SidebarSection& section)
 {

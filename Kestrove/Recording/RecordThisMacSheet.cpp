@@ -295,7 +295,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     footer->addWidget(cancel_);
     done_ = sheetActionButton(*this, "done");
     done_->setText(qt(RC::done));
-    connect(done_, &QAbstractButton::clicked, this, &RecordThisMacSheet::done);
+    connect(done_, &QAbstractButton::clicked, this, [this] { done(); });
     footer->addWidget(done_);
     column->addLayout(footer);
 

@@ -54,6 +54,8 @@ class RecordThisMacSheet final : public QDialog {
 public:
     RecordThisMacSheet(AppModel& model, std::vector<RecordingSheetRow> rows, QWidget* parent = nullptr);
     ~RecordThisMacSheet() override;
+    using QDialog::accept;
+    using QDialog::done;
 
     const std::vector<RecordingSheetRow>& rows() const noexcept { return rows_; }
     bool newClones() const noexcept { return newClones_; }

@@ -44,6 +44,7 @@ public:
     void sent();
     void refused(std::string message);
     void failed();
+    using RequestSheetFrame::failed;
 
 private:
     void refresh();

@@ -139,7 +139,8 @@ void FoldedPlanLine::apply()
         view->show();
         kept.emplace_back(wanted.part, view);
     }
-    for (auto& [part, view] : made_) {
+    for (const auto& made : made_) {
+        const auto& view = made.second;
         const bool stays = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second == view; });
         if (view && !stays) {
             buttons->removeWidget(view);

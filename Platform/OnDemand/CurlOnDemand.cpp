@@ -40,6 +40,11 @@ void curl_easy_cleanup(CURL* handle)
     real(handle);
 }
 
+// libcurl's header fixes these signatures, an enum before the `...`, which clang flags.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // An option's number says the type of its one value, as libcurl itself reads it.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...)
 {

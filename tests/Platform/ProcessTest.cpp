@@ -230,7 +230,9 @@ TEST_F(ProcessTest, TimeLimitEndsTheWholeProcessGroup)
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.signal, SIGTERM);
     EXPECT_FALSE(result.succeeded());
-    auto [shell, sleeper] = twoNumbers(result.standardOutput);
+    const auto numbers = twoNumbers(result.standardOutput);
+    const int shell = numbers.first;
+    const int sleeper = numbers.second;
     ASSERT_GT(sleeper, 0) << result.standardOutput;
     EXPECT_NE(::getpgid(0), shell) << "the child has a process group of its own";
     EXPECT_TRUE(waitFor([&] { return livingMembersOf(shell).empty(); })) << "the group " << shell << " lives on";
@@ -257,7 +259,9 @@ TEST_F(ProcessTest, CancellationFromAnotherThreadKillsAChildThatIgnoresTerm)
     EXPECT_TRUE(result.cancelled);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.signal, SIGKILL);
-    auto [shell, sleeper] = twoNumbers(result.standardOutput);
+    const auto numbers = twoNumbers(result.standardOutput);
+    const int shell = numbers.first;
+    const int sleeper = numbers.second;
     ASSERT_GT(sleeper, 0) << result.standardOutput;
     EXPECT_EQ(result.standardOutput.find("survived"), std::string::npos);
     EXPECT_TRUE(waitFor([&] { return livingMembersOf(shell).empty(); })) << "the group " << shell << " lives on";

@@ -153,7 +153,7 @@ TEST_F(AppModelTest, DefaultProjectModeFollowsTheAccountsTab)
     };
     signIn();
     for (const auto& [tab, mode] : cases) {
-        model->store()->editAccount([&](std::optional<Account>& account) {
+        model->store()->editAccount([&, tab = tab](std::optional<Account>& account) {
             account->settings = PersonalSettings{true, std::nullopt, tab};
         });
         EXPECT_EQ(model->defaultProjectMode(), mode);

@@ -54,7 +54,9 @@ json importSheetTaskJSON(std::string identifier, std::string title, std::optiona
             {"prerequisites", json::array()}};
 }
 
-json importSheetAnswer(json created, int existing = 0, bool dryRun = true)
+// The Tasks as a vector: a braced list of one json value would be a copy of it to one compiler
+// and an array of it to another.
+json importSheetAnswer(std::vector<json> created, int existing = 0, bool dryRun = true)
 {
     json already = json::array();
     for (int index = 0; index < existing; ++index)
@@ -376,7 +378,7 @@ TEST_F(ImportTasksSheetTest, RefusalsKeepTheFileAndASecondTryCanFollow)
     // Everything already here: nothing to import.
     sheet->runPreview();
     run();
-    ASSERT_TRUE(answer(importSheetAnswer(json::array(), 2)));
+    ASSERT_TRUE(answer(importSheetAnswer({}, 2)));
     EXPECT_EQ(sheet->face().preview->summary, "Everything in this file is already here.");
     EXPECT_FALSE(shownChild<QWidget>(*sheet, "importList"));
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 0 Tasks"));

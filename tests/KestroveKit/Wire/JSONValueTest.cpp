@@ -157,7 +157,8 @@ TEST(JSONValue, AssigningFromItsOwnPartIsSafe)
     EXPECT_EQ(value, JSONValue::array({"deep", JSONValue::object({{"k", "v"}})}));
     value = std::move(const_cast<JSONValue&>(value.asArray()->back()));
     EXPECT_EQ(value, JSONValue::object({{"k", "v"}}));
-    value = value;
+    const JSONValue& same = value;
+    value = same;
     EXPECT_EQ(value, JSONValue::object({{"k", "v"}}));
 }
 
