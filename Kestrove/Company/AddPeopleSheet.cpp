@@ -42,7 +42,6 @@ constexpr int addPeopleSheetWidth = 460;
 struct AddPeopleLoadKey {
     std::shared_ptr<WorkspaceStore> store;
     std::int64_t projectId = 0;
-    friend bool operator==(const AddPeopleLoadKey&, const AddPeopleLoadKey&) = default;
 };
 
 Task<void> addPeopleMemberOp(std::shared_ptr<WorkspaceStore> store, std::int64_t projectId, std::int64_t userId)

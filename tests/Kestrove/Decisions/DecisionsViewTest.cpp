@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
+#include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"

@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
+#include "Kestrove/Images/TaskImagePicture.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/AccessibleActions.h"

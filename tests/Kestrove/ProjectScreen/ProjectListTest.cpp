@@ -177,7 +177,7 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     ASSERT_TRUE(menu);
     QStringList possible;
     for (const auto& move : menu->moves)
-        if (move.place) possible << qt(move.title);
+        if (move.place) possible << app::qt(move.title);
     EXPECT_LT(possible.size(), static_cast<qsizetype>(menu->moves.size()));
     EXPECT_EQ(actions->names(), possible);
 }

@@ -52,7 +52,6 @@ TEST(ProjectSummaryDecoding, EachKeyFollowsItsPresenceRule)
 struct Row {
     std::string name;
     std::optional<std::int64_t> categoryId;
-    friend bool operator==(const Row&, const Row&) = default;
 };
 
 std::optional<std::int64_t> rowCategory(const Row& row) { return row.categoryId; }

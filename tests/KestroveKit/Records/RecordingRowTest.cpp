@@ -16,8 +16,6 @@ struct Project {
     std::optional<Instant> archivedAt;
     std::optional<std::string> repositoryRemote;
     std::optional<ProjectRole> role;
-
-    friend bool operator==(const Project&, const Project&) = default;
 };
 
 using ProjectRow = RecordingRow<Project>;

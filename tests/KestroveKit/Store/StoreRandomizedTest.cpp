@@ -6,6 +6,7 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/KestroveKit/Store/LiveTestSupport.h"
 
+#include "KestroveKit/API/API.h"
 #include "KestroveKit/API/WorkspaceChange.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Records/Inbox.h"
