@@ -366,6 +366,10 @@ void WorkspaceStore::storeServerList(std::vector<TaskSummary> tasks, std::int64_
 void WorkspaceStore::storeProjectDetail(ProjectDetail detail)
 {
     const auto id = detail.id;
+    // A detail read again (the cache while offline, an unchanged answer) changes nothing, and every
+    // view of the Project would otherwise work again for it.
+    const auto& details = projectDetails();
+    if (const auto held = details.find(id); held != details.end() && held->second == detail) return;
     editProjectDetails([&](IdTable<ProjectDetail>& details) { details.insert_or_assign(id, std::move(detail)); });
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/kit/TaskFixtures.h"
+#include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/KestroveKit/Store/LoadsTestSupport.h"
 
 #include "KestroveKit/API/API.h"
@@ -86,6 +87,23 @@ TEST_F(TaskIntakeTest, APageReadAgainUnchangedTellsNobody)
     store->applyTaskPage(TaskPage{{rowOf(1, 17, "one, renamed"), rowOf(2, 17, "two")}, std::nullopt, std::nullopt}, 17);
     EXPECT_EQ(heard, std::vector{StoreProperty::completeCounts});
     EXPECT_FALSE(store->completeCounts().contains(17));
+}
+
+TEST_F(TaskIntakeTest, AProjectReadAgainUnchangedTellsNobody)
+{
+    int heard = 0;
+    store->observation().addListener([&heard](StoreProperty property, ChangePhase phase) {
+        if (phase == ChangePhase::didChange && property == StoreProperty::projectDetails) ++heard;
+    });
+    auto project = decodeJSON<ProjectDetail>(projectDetailFixture().dump());
+    store->storeProjectDetail(project);
+    store->storeProjectDetail(project);
+    EXPECT_EQ(heard, 1);
+
+    project.name += ", renamed";
+    store->storeProjectDetail(project);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(store->projectDetails().at(project.id).name, project.name);
 }
 
 TEST_F(TaskIntakeTest, PendingEditsStayAppliedOverTheServersCopies)
