@@ -33,6 +33,43 @@ void WorkspaceStore::noteHeldSync(const SnapshotKey& key, platform::Instant sync
     state_->heldSyncs[key] = syncedAt;
 }
 
+namespace {
+
+// The cache is counted too: another cache's file may carry the same version.
+std::vector<std::pair<StoreProperty, std::uint64_t>> changeCountsOf(const StoreObservation& observation,
+                                                                    const std::vector<StoreProperty>& fills)
+{
+    std::vector<std::pair<StoreProperty, std::uint64_t>> counts;
+    counts.reserve(fills.size() + 1);
+    counts.emplace_back(StoreProperty::cache, observation.changeCount(StoreProperty::cache));
+    for (auto property : fills) counts.emplace_back(property, observation.changeCount(property));
+    return counts;
+}
+
+} // namespace
+
+void WorkspaceStore::noteAppliedSnapshot(const SnapshotKey& key, const SnapshotVersion& version,
+                                         platform::Instant syncedAt, const std::vector<StoreProperty>& fills)
+{
+    if (fills.empty()) {
+        state_->appliedSnapshots.erase(key);
+        return;
+    }
+    state_->appliedSnapshots.insert_or_assign(
+        key, State::AppliedSnapshot{version, syncedAt, changeCountsOf(observation_, fills)});
+}
+
+std::optional<platform::Instant> WorkspaceStore::appliedSnapshotSyncedAt(const SnapshotKey& key,
+                                                                         const SnapshotVersion& version,
+                                                                         const std::vector<StoreProperty>& fills) const
+{
+    if (fills.empty()) return std::nullopt;
+    const auto found = state_->appliedSnapshots.find(key);
+    if (found == state_->appliedSnapshots.end() || !(found->second.version == version)) return std::nullopt;
+    if (found->second.changeCounts != changeCountsOf(observation_, fills)) return std::nullopt;
+    return found->second.syncedAt;
+}
+
 void WorkspaceStore::markOnline()
 {
     setConnection(ConnectionState::online(state_->clock()));

@@ -71,6 +71,17 @@ struct Snapshot {
     platform::Instant syncedAt;
 };
 
+// Names one version of a key's file: every write puts a new file in its place, so the same
+// version still holds what was read from it.
+struct SnapshotVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
+    friend bool operator==(const SnapshotVersion&, const SnapshotVersion&) = default;
+};
+
 // The on-disk cache of one server's last answers: one folder per server, one JSON file per
 // resource ({"payload": the answer's body in Base64, "syncedAt": when it arrived}), each written
 // atomically as a file only the user can read (0600) in folders only the user can enter (0700).
@@ -101,17 +112,8 @@ public:
     // Writes the key's file. Throws platform::FileError or the encoder's error.
     void save(std::string_view payload, const SnapshotKey& key, platform::Instant syncedAt) const;
 
-    // Names one version of a key's file: every write puts a new file in its place, so the same
-    // version still holds what was read from it. None when the file is missing or not this
-    // server's.
-    struct Version {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedNanoseconds = 0;
-        std::int64_t changedNanoseconds = 0;
-        friend bool operator==(const Version&, const Version&) = default;
-    };
+    // None when the file is missing or not this server's.
+    using Version = SnapshotVersion;
     std::optional<Version> versionOf(const SnapshotKey& key) const;
 
     // The key's snapshot decoded by the endpoint's own decoding step; none when the file is

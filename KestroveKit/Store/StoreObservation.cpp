@@ -61,6 +61,7 @@ void StoreObservation::willChange(StoreProperty property)
 
 void StoreObservation::didChange(StoreProperty property)
 {
+    ++changeCounts_[static_cast<std::size_t>(property)];
     notifyListeners(property, ChangePhase::didChange);
     const auto index = static_cast<std::size_t>(property);
     std::vector<std::function<void()>> woken;

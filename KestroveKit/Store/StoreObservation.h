@@ -2,6 +2,7 @@
 
 #include "KestroveKit/Store/WorkspaceStoreProperties.h"
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,11 @@ public:
     void access(StoreProperty property) noexcept;
     void willChange(StoreProperty property);
     void didChange(StoreProperty property);
+    // The property's notified changes so far: an equal count means no notified write between.
+    std::uint64_t changeCount(StoreProperty property) const noexcept
+    {
+        return changeCounts_[static_cast<std::size_t>(property)];
+    }
 
 private:
     using PropertySet = std::bitset<storePropertyCount>;
@@ -65,6 +71,7 @@ private:
     std::vector<std::pair<std::uint64_t, Listener>> listeners_;
     std::vector<PropertySet> scopes_; // reads being noted, innermost last
     std::vector<Tracker> trackers_;
+    std::array<std::uint64_t, storePropertyCount> changeCounts_{};
 };
 
 } // namespace kestrove

@@ -117,6 +117,7 @@ void WorkspaceStore::reset()
 
     // The copies held belong to the company left behind.
     state.heldSyncs.clear();
+    state.appliedSnapshots.clear();
 }
 
 void WorkspaceStore::resetSession()

@@ -42,6 +42,7 @@ class CompanyMemory;
 class WebSocketTransport;
 class WorkspaceError;
 struct SnapshotKey;
+struct SnapshotVersion;
 struct Account;
 struct NewRegistration;
 struct SessionGrant;
@@ -264,6 +265,13 @@ public:
     // loader noted it; a snapshot older than that never replaces the copy. Emptied by reset.
     std::optional<platform::Instant> heldSyncedAt(const SnapshotKey& key) const;
     void noteHeldSync(const SnapshotKey& key, platform::Instant syncedAt);
+    // Notes that the key's snapshot, read from the file at `version`, was just applied into
+    // `fills`. Until the file or one of those properties changes, applying it again would change
+    // nothing, and appliedSnapshotSyncedAt answers its sync time in place of a second decoding.
+    void noteAppliedSnapshot(const SnapshotKey& key, const SnapshotVersion& version, platform::Instant syncedAt,
+                             const std::vector<StoreProperty>& fills);
+    std::optional<platform::Instant> appliedSnapshotSyncedAt(const SnapshotKey& key, const SnapshotVersion& version,
+                                                             const std::vector<StoreProperty>& fills) const;
     // The cached loader's failure ladder (see loadCached), for one failed load.
     void handleLoadFailure(const WorkspaceError& error, std::int64_t startEpoch, std::int64_t generation,
                            const std::function<std::optional<platform::Instant>()>& reapplySnapshot,

@@ -40,6 +40,7 @@ Task<void> projectDetailLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t
     // Decided as the load starts, not when it is made: a load of the same Project made beside
     // it may have shown the snapshot by then.
     detail.showCached = !store->projectDetails().contains(projectId);
+    detail.fills = [] { return std::vector{StoreProperty::projectDetails}; };
     co_await store->loadCached(std::move(detail));
 }
 
@@ -107,6 +108,12 @@ Task<void> tasksLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t project
                                    held.applyTaskPage(std::move(page), projectId);
                                });
     load.showCached = unfiltered && !store->taskLists().contains(projectId);
+    // A local edit makes the list a replay over the confirmed one, which nothing counts.
+    load.fills = [weak = std::weak_ptr<WorkspaceStore>(store), projectId] {
+        const auto held = weak.lock();
+        if (!held || held->hasLocalEdit(projectId)) return std::vector<StoreProperty>{};
+        return std::vector{StoreProperty::taskLists, StoreProperty::completeCounts};
+    };
     co_await store->loadCached(std::move(load));
 }
 
@@ -281,16 +288,20 @@ Task<void> WorkspaceStore::loadAgentConnections()
 
 Task<void> WorkspaceStore::loadOverview()
 {
-    return loadCached(cachedLoadInto(*this, API::overview(), SnapshotKey::overview(),
-                                     [](WorkspaceStore& store, Overview value) { store.setOverview(std::move(value)); }));
+    auto load = cachedLoadInto(*this, API::overview(), SnapshotKey::overview(),
+                               [](WorkspaceStore& store, Overview value) { store.setOverview(std::move(value)); });
+    load.fills = [] { return std::vector{StoreProperty::overview}; };
+    return loadCached(std::move(load));
 }
 
 Task<void> WorkspaceStore::loadProjects()
 {
-    return loadCached(cachedLoadInto(*this, API::projects(false), SnapshotKey::projects(),
-                                     [](WorkspaceStore& store, std::vector<ProjectSummary> value) {
-                                         store.setProjects(std::move(value));
-                                     }));
+    auto load = cachedLoadInto(*this, API::projects(false), SnapshotKey::projects(),
+                               [](WorkspaceStore& store, std::vector<ProjectSummary> value) {
+                                   store.setProjects(std::move(value));
+                               });
+    load.fills = [] { return std::vector{StoreProperty::projects}; };
+    return loadCached(std::move(load));
 }
 
 Task<void> WorkspaceStore::loadCategories()
@@ -300,6 +311,7 @@ Task<void> WorkspaceStore::loadCategories()
                                    store.setCategories(std::move(value));
                                });
     load.notFoundValue = std::vector<ProjectCategory>{};
+    load.fills = [] { return std::vector{StoreProperty::categories}; };
     return loadCached(std::move(load));
 }
 

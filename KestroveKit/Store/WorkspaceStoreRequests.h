@@ -42,6 +42,11 @@ struct CachedLoad {
     std::function<void()> onNotFound;
     // Puts a value into the store, on the store's thread.
     std::function<void(Value)> apply;
+    // The observed properties apply writes, asked as a snapshot is applied: only when apply writes
+    // nothing else, and leaves them unnotified for a value equal to the one held. While the file
+    // and these properties stay unchanged, an offline failure skips decoding the snapshot again.
+    // None, or an empty list: it is decoded and applied again each time.
+    std::function<std::vector<StoreProperty>()> fills;
 };
 
 // The common shape of a load: `put(store, value)` applies the value while the store lives; no
@@ -170,6 +175,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     // kept here is what reading and decoding it a second time would give.
     std::optional<Snapshot<Value>> shown;
     std::optional<SnapshotCache::Version> shownVersion;
+    const auto fills = [&load] { return load.fills ? load.fills() : std::vector<StoreProperty>{}; };
     if (load.showCached && load.cacheKey && store->cache()) {
         SnapshotCache::Version version;
         if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint, &version)) {
@@ -177,6 +183,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
             shown = *snapshot;
             shownVersion = version;
             load.apply(std::move(snapshot->value));
+            store->noteAppliedSnapshot(*load.cacheKey, version, shown->syncedAt, fills());
         }
     }
     const auto generation = store->sessionGeneration();
@@ -199,18 +206,34 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         co_return;
     }
     const std::function<std::optional<platform::Instant>()> reapplySnapshot =
-        [&load, &store, &shown, &shownVersion]() -> std::optional<platform::Instant> {
+        [&load, &store, &shown, &shownVersion, &fills]() -> std::optional<platform::Instant> {
         if (!load.cacheKey || !store->cache()) return std::nullopt;
-        auto snapshot = shown && store->cache()->versionOf(*load.cacheKey) == shownVersion
-                            ? std::move(shown)
-                            : store->cache()->template load<Value>(*load.cacheKey, load.endpoint);
-        if (!snapshot) return std::nullopt;
+        const auto& key = *load.cacheKey;
+        const auto version = store->cache()->versionOf(key);
+        const auto filled = fills();
+        std::optional<Snapshot<Value>> snapshot;
+        SnapshotCache::Version readVersion;
+        std::optional<platform::Instant> syncedAt;
+        if (version) syncedAt = store->appliedSnapshotSyncedAt(key, *version, filled);
+        if (!syncedAt) {
+            if (shown && version == shownVersion) {
+                snapshot = std::move(shown);
+                readVersion = *shownVersion;
+            } else {
+                snapshot = store->cache()->template load<Value>(key, load.endpoint, &readVersion);
+            }
+            if (!snapshot) return std::nullopt;
+            syncedAt = snapshot->syncedAt;
+        }
         // A copy held from a newer sync than the snapshot's stays.
-        const auto held = store->heldSyncedAt(*load.cacheKey);
-        if (held && *held > snapshot->syncedAt) return snapshot->syncedAt;
-        store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
-        load.apply(std::move(snapshot->value));
-        return snapshot->syncedAt;
+        const auto held = store->heldSyncedAt(key);
+        if (held && *held > *syncedAt) return syncedAt;
+        store->noteHeldSync(key, *syncedAt);
+        if (snapshot) {
+            load.apply(std::move(snapshot->value));
+            store->noteAppliedSnapshot(key, readVersion, *syncedAt, fills());
+        }
+        return syncedAt;
     };
     const std::function<bool()> handleNotFound = [&load]() {
         if (load.onNotFound) {
@@ -265,8 +288,9 @@ Task<Answered<T>> WorkspaceStore::send(Endpoint<T> endpoint)
 //                   but only when it answered a request of the current session;
 //     epoch moved   nothing;
 //     api 404       onNotFound, else notFoundValue applied, else as below;
-//     offline       the key's snapshot applied again when there is one, unless the store holds
-//                   the resource from a newer sync; connection offline with the later of the
+//     offline       the key's snapshot applied again when there is one (not even decoded while
+//                   its file and what it fills are unchanged since it was applied), unless the
+//                   store holds the resource from a newer sync; connection offline with the later of the
 //                   last known sync and the snapshot's time;
 //     otherwise     lastError, unless quietLoads.
 template <class Value>

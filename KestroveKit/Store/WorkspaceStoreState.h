@@ -53,6 +53,12 @@ struct WorkspaceStore::State {
 
     std::int64_t sessionGeneration = 0;
     std::unordered_map<SnapshotKey, platform::Instant> heldSyncs;
+    struct AppliedSnapshot {
+        SnapshotVersion version;
+        platform::Instant syncedAt;
+        std::vector<std::pair<StoreProperty, std::uint64_t>> changeCounts;
+    };
+    std::unordered_map<SnapshotKey, AppliedSnapshot> appliedSnapshots;
 
     // Observed, with their values on construction.
     ConnectionState connection = ConnectionState::signedOut();

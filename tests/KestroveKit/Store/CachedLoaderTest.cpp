@@ -61,6 +61,19 @@ protected:
     {
         cache.save(namedBody(name), key, at(time));
     }
+    // A load of the overview's snapshot that counts its decodings and logs what it applies.
+    CachedLoad<Named> countingLoad(std::shared_ptr<int> decodes)
+    {
+        CachedLoad<Named> counted;
+        counted.endpoint = namedEndpoint("things");
+        counted.endpoint.decode = [decodes, decode = counted.endpoint.decode](std::string_view body) {
+            ++*decodes;
+            return decode(body);
+        };
+        counted.cacheKey = SnapshotKey::overview();
+        counted.apply = [log = log](Named value) { log->push_back(value.name); };
+        return counted;
+    }
     std::optional<Snapshot<Named>> snapshot(SnapshotKey key = SnapshotKey::overview())
     {
         return cache.load(key, namedEndpoint());
@@ -238,15 +251,8 @@ TEST_F(CachedLoaderTest, OfflineAppliesTheSnapshotShownFirstAgainAndReadsItOnlyW
 {
     auto decodes = std::make_shared<int>(0);
     const auto loadCounting = [&] {
-        CachedLoad<Named> counted;
-        counted.endpoint = namedEndpoint("things");
-        counted.endpoint.decode = [decodes, decode = counted.endpoint.decode](std::string_view body) {
-            ++*decodes;
-            return decode(body);
-        };
-        counted.cacheKey = SnapshotKey::overview();
+        auto counted = countingLoad(decodes);
         counted.showCached = true;
-        counted.apply = [this](Named value) { log->push_back(value.name); };
         start(store->loadCached(std::move(counted)));
         run();
     };
@@ -271,6 +277,48 @@ TEST_F(CachedLoaderTest, OfflineAppliesTheSnapshotShownFirstAgainAndReadsItOnlyW
     failTransport();
     EXPECT_EQ(*log, (std::vector<std::string>{"rewritten"})) << "a removed snapshot is not put back";
     EXPECT_EQ(store->connection(), ConnectionState::offline(at("2026-03-01T09:00:00Z")));
+}
+
+TEST_F(CachedLoaderTest, OfflineDecodesTheSnapshotAgainOnlyWhenItOrWhatItFilledChanged)
+{
+    auto decodes = std::make_shared<int>(0);
+    std::vector<StoreProperty> fills{StoreProperty::people};
+    const auto loadFailing = [&] {
+        auto counted = countingLoad(decodes);
+        counted.fills = [&fills] { return fills; };
+        start(store->loadCached(std::move(counted)));
+        *decodes = 0;
+        log->clear();
+        failTransport();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int decodes;
+        std::vector<std::string> applied;
+        const char* syncedAt = "2026-03-01T09:00:00Z";
+    };
+    const Step steps[] = {
+        {"first failure", [] {}, 1, {"stored"}},
+        {"nothing changed", [] {}, 0, {}},
+        {"what it fills changed", [&] { store->editPeople([](std::vector<Person>&) {}); }, 1, {"stored"}},
+        {"something else changed", [&] { store->editCompanyMembers([](std::vector<CompanyMember>&) {}); }, 0, {}},
+        {"the file was rewritten", [&] { storeSnapshot("rewritten", "2026-03-01T09:30:00Z"); }, 1, {"rewritten"}, "2026-03-01T09:30:00Z"},
+        {"the company was left", [&] { store->reset(); }, 1, {"rewritten"}, "2026-03-01T09:30:00Z"},
+        {"it names nothing it fills", [&] { fills.clear(); }, 1, {"rewritten"}, "2026-03-01T09:30:00Z"},
+        {"still naming nothing", [] {}, 1, {"rewritten"}, "2026-03-01T09:30:00Z"},
+        {"the file was removed", [&] { fills = {StoreProperty::people}; cache.remove(SnapshotKey::overview()); }, 0,
+         {}, "2026-03-01T09:30:00Z"},
+    };
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        loadFailing();
+        EXPECT_EQ(*decodes, step.decodes);
+        EXPECT_EQ(*log, step.applied);
+        EXPECT_EQ(store->connection(), ConnectionState::offline(at(step.syncedAt)));
+    }
 }
 
 TEST_F(CachedLoaderTest, OfflineKeepsACopyHeldFromANewerSync)
