@@ -147,8 +147,7 @@ void StyledButton::setBody(const StyledButtonBody& body)
 QSize StyledButton::sizeHint() const
 {
     const auto metrics = controlMetrics(body_.size);
-    const QFontMetricsF text(font());
-    double width = text.horizontalAdvance(this->text());
+    double width = textAdvance(font(), text());
     if (!icon().isNull()) width += iconSize().width() + (this->text().isEmpty() ? 0 : iconSpacing);
     if (!leadingSymbol_.empty()) width += leadingSide() + (this->text().isEmpty() ? 0 : iconSpacing);
     if (!trailingSymbol_.empty()) width += trailingGap_ + trailingSide_;

@@ -4,6 +4,8 @@
 #include "Kestrove/Look/AppFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QGuiApplication>
@@ -28,6 +30,21 @@ QFont systemFont(double points, QFont::Weight weight, FontDesign design)
     font.setPointSizeF(points * 72.0 / dpi);
     font.setWeight(weight);
     return font;
+}
+
+double textAdvance(const QFont& font, const QString& text)
+{
+    // The font's key names its family, size, weight and style: all that its widths depend on.
+    thread_local QHash<QString, double> known;
+    constexpr qsizetype mostKept = 4096;
+    QString key = font.key();
+    key += QChar(0);
+    key += text;
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    if (known.size() >= mostKept) known.clear();
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    known.insert(std::move(key), advance);
+    return advance;
 }
 
 QFont brandTitleFont() { return brandFont("HaasGrotTextTrial-65Medium", 15); }

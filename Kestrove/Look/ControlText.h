@@ -23,6 +23,11 @@ enum class FontDesign { standard, monospaced, rounded };
 // are logical pixels), fractions kept.
 QFont systemFont(double points, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
 
+// How far `text` advances in `font` on one line, as QFontMetricsF says. Shaping a text is most
+// of what measuring it costs, and size hints ask again for the same few texts on every layout
+// pass, so answers are kept (a bounded number, on the calling thread).
+double textAdvance(const QFont& font, const QString& text);
+
 // The face of section headers and empty states: the brand's medium face at 15 points.
 QFont brandTitleFont();
 

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -73,8 +74,8 @@ void ChipButton::setCount(std::optional<std::int64_t> count)
 
 QSize ChipButton::sizeHint() const
 {
-    double width = padding * 2 + chipSymbolSize + spacing + QFontMetricsF(font()).horizontalAdvance(text());
-    if (count_) width += spacing + QFontMetricsF(chipCountFont()).horizontalAdvance(QString::number(*count_));
+    double width = padding * 2 + chipSymbolSize + spacing + textAdvance(font(), text());
+    if (count_) width += spacing + textAdvance(chipCountFont(), QString::number(*count_));
     return {static_cast<int>(std::ceil(width)), static_cast<int>(height)};
 }
 

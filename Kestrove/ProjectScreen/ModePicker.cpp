@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectScreen/ModePicker.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/ProjectScreen/ProjectViewModel.h"
@@ -64,7 +65,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const double width = QFontMetricsF(modeSegmentFont(true)).horizontalAdvance(text()) + modeSegmentPadding * 2;
+        const double width = textAdvance(modeSegmentFont(true), text()) + modeSegmentPadding * 2;
         return {static_cast<int>(std::ceil(width)), static_cast<int>(ModePicker::segmentHeight)};
     }
 

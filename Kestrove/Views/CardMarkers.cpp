@@ -51,7 +51,7 @@ double markPieceWidth(const MarkPiece& piece)
 {
     const double own = piece.kind == MarkPiece::Kind::symbol
                            ? piece.symbolSize
-                           : QFontMetricsF(piece.font).horizontalAdvance(qt(piece.content));
+                           : textAdvance(piece.font, qt(piece.content));
     return std::max(own, piece.frameWidth);
 }
 

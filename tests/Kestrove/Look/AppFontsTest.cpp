@@ -7,6 +7,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,18 @@ TEST(AppFonts, EveryTextFaceIsARegisteredOne)
 }
 
 } // namespace
+TEST(AppFonts, AKeptAdvanceIsTheFontsOwnForThatFontAndText)
+{
+    const QFont faces[] = {systemFont(13), systemFont(13, QFont::Bold), systemFont(20), systemFont(13, QFont::Normal, FontDesign::monospaced)};
+    const QString texts[] = {QStringLiteral("Board"), QStringLiteral("Boards"), QStringLiteral("完了 ✓"), QString()};
+    // Twice: the second round answers from what the first kept.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& face : faces)
+            for (const auto& text : texts) {
+                SCOPED_TRACE(face.key().toStdString() + " " + text.toStdString());
+                EXPECT_DOUBLE_EQ(textAdvance(face, text), QFontMetricsF(face).horizontalAdvance(text));
+            }
+    EXPECT_NE(textAdvance(faces[0], texts[0]), textAdvance(faces[2], texts[0]));
+}
+
 } // namespace kestrove::app
