@@ -42,7 +42,9 @@ void WorkspaceStore::replayLocalEdits(std::optional<std::int64_t> taskId, std::o
     if (taskId) {
         if (auto confirmed = confirmedDetails().find(*taskId); confirmed != confirmedDetails().end()) {
             auto shown = applying(confirmed->second, pendingEditsOf(localEdits(), *taskId));
-            editTaskDetails([&](IdTable<TaskDetail>& details) { details.insert_or_assign(*taskId, std::move(shown)); });
+            const auto& details = taskDetails();
+            if (const auto held = details.find(*taskId); held == details.end() || !(held->second == shown))
+                editTaskDetails([&](IdTable<TaskDetail>& details) { details.insert_or_assign(*taskId, std::move(shown)); });
         }
     }
     if (projectId) {
@@ -53,6 +55,10 @@ void WorkspaceStore::replayLocalEdits(std::optional<std::int64_t> taskId, std::o
             for (const auto& local : localEdits())
                 if (local.projectId == *projectId && local.place)
                     if (auto placed = local.place->applied(local.taskId, shown)) shown = std::move(*placed);
+            // The same edits replayed over an unchanged list (a snapshot read again offline) give
+            // what is shown already; telling every view would make them all work again for it.
+            const auto& lists = taskLists();
+            if (const auto held = lists.find(*projectId); held != lists.end() && held->second == shown) return;
             editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
                 lists.insert_or_assign(*projectId, std::move(shown));
             });

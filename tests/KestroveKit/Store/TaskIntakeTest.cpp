@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace kestrove::test {
 namespace {
 
@@ -104,6 +106,26 @@ TEST_F(TaskIntakeTest, AProjectReadAgainUnchangedTellsNobody)
     store->storeProjectDetail(project);
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(store->projectDetails().at(project.id).name, project.name);
+}
+
+TEST_F(TaskIntakeTest, AnEditedListOrTaskReadAgainUnchangedTellsNobody)
+{
+    std::map<StoreProperty, int> heard;
+    store->observation().addListener([&heard](StoreProperty property, ChangePhase phase) {
+        if (phase == ChangePhase::didChange) ++heard[property];
+    });
+    editTitle(1, 17, "mine");
+    const std::vector rows{rowOf(1, 17, "one"), rowOf(2, 17, "two")};
+    holdList(17, rows);
+    holdList(17, rows);
+    store->storeServerTask(detailOf(1, 17, "server"));
+    store->storeServerTask(detailOf(1, 17, "server"));
+    EXPECT_EQ(heard[StoreProperty::taskLists], 1);
+    EXPECT_EQ(heard[StoreProperty::taskDetails], 1);
+
+    holdList(17, {rowOf(1, 17, "one"), rowOf(2, 17, "two, renamed")});
+    EXPECT_EQ(heard[StoreProperty::taskLists], 2);
+    EXPECT_EQ(titles(store->taskLists().at(17)), (std::vector<std::string>{"1:mine", "2:two, renamed"}));
 }
 
 TEST_F(TaskIntakeTest, PendingEditsStayAppliedOverTheServersCopies)
