@@ -691,12 +691,22 @@ void CommandBar::placePanel(bool relayout)
     // Rows shown or hidden a moment ago count at once (this posts the panel a layout request).
     if (relayout) panel_->layout()->invalidate();
     const int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(panelWidth) : panel_->sizeHint().height();
+    const QRect before = panel_->geometry();
     panel_->setGeometry((width() - panelWidth) / 2, panelTop, panelWidth, height);
     if (panel_->size() != shadowSize_) {
         shadowSize_ = panel_->size();
         shadow_ = commandBarShadowImage(shadowSize_, barShadowMargin);
     }
-    update();
+    // The backdrop is see-through: repainting all of it repaints the whole window beneath, on
+    // every keystroke. Away from the panel's shadow it stays as it was.
+    if (panel_->geometry() != before)
+        update(shadowArea(before).toAlignedRect().united(shadowArea(panel_->geometry()).toAlignedRect()));
+}
+
+QRectF CommandBar::shadowArea(const QRect& panel)
+{
+    return {double(panel.left() - barShadowMargin), double(panel.top() - barShadowMargin + barShadowDrop),
+            double(panel.width() + 2 * barShadowMargin), double(panel.height() + 2 * barShadowMargin)};
 }
 
 void CommandBar::resizeEvent(QResizeEvent* event)
@@ -712,10 +722,7 @@ void CommandBar::paintEvent(QPaintEvent*)
     if (shadow_.isNull() || presence_ <= 0) return;
     painter.setOpacity(presence_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect panel = panel_->geometry();
-    const QRectF area(panel.left() - barShadowMargin, panel.top() - barShadowMargin + barShadowDrop,
-                      panel.width() + 2 * barShadowMargin, panel.height() + 2 * barShadowMargin);
-    painter.drawImage(area, shadow_);
+    painter.drawImage(shadowArea(panel_->geometry()), shadow_);
 }
 
 void CommandBar::mousePressEvent(QMouseEvent* event)

@@ -71,6 +71,8 @@ private:
     // Rebuilds the list from the session, the model and the store.
     void render();
     void placePanel(bool relayout = false);
+    // Where the panel at `panel` casts its shadow.
+    static QRectF shadowArea(const QRect& panel);
     void scrollToSelection();
     void runRow(int index);
     void setPresence(double presence);

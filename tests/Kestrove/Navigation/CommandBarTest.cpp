@@ -227,6 +227,38 @@ TEST_F(CommandBarTest, LoadedTasksJoinTheListAsTheyArrive)
     EXPECT_FALSE(bar->emptyState()->isVisibleTo(bar));
 }
 
+// Counts the paints it is given.
+class PaintCounter final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(CommandBarTest, TypingRepaintsThePanelAndNotTheWindowBeneathTheBackdrop)
+{
+    // Beside the panel and its shadow, under the see-through backdrop.
+    auto* beneath = new PaintCounter(host.get());
+    beneath->setGeometry(0, 0, 100, host->height());
+    beneath->show();
+    bar->raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QTest::qWait(400);
+    beneath->paints = 0;
+    // Fewer rows, more, none (the panel shrinks, grows and shrinks again).
+    type("Task number 2");
+    QTest::qWait(20);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Backspace);
+    QTest::qWait(20);
+    type("zebra");
+    QTest::qWait(20);
+    EXPECT_TRUE(bar->visibleCommands().empty());
+    EXPECT_EQ(beneath->paints, 0);
+    EXPECT_EQ(bar->panel()->x(), (host->width() - CommandBar::panelWidth) / 2);
+}
+
 class RootCommandBarTest : public AppModelTest {
 protected:
     QtMessageGuard qtMessages;
