@@ -7,6 +7,9 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -256,6 +259,12 @@ TEST_F(CommandBarTest, TypingRepaintsThePanelAndNotTheWindowBeneathTheBackdrop)
     QTest::qWait(20);
     EXPECT_TRUE(bar->visibleCommands().empty());
     EXPECT_EQ(beneath->paints, 0);
+    // What the window shows (its backing store) is what drawing it afresh gives: nothing the
+    // panel left behind as it shrank stays on screen.
+    const QImage shown = host->screen()->grabWindow(host->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_TRUE(shown == fresh);
     EXPECT_EQ(bar->panel()->x(), (host->width() - CommandBar::panelWidth) / 2);
 }
 
