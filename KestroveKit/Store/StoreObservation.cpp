@@ -61,9 +61,9 @@ void StoreObservation::willChange(StoreProperty property)
 
 void StoreObservation::didChange(StoreProperty property)
 {
-    ++changeCounts_[static_cast<std::size_t>(property)];
-    notifyListeners(property, ChangePhase::didChange);
     const auto index = static_cast<std::size_t>(property);
+    ++changeCounts_[index];
+    notifyListeners(property, ChangePhase::didChange);
     std::vector<std::function<void()>> woken;
     std::erase_if(trackers_, [&](Tracker& tracker) {
         if (!tracker.read.test(index)) return false;

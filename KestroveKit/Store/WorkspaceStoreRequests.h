@@ -231,7 +231,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         store->noteHeldSync(key, *syncedAt);
         if (snapshot) {
             load.apply(std::move(snapshot->value));
-            store->noteAppliedSnapshot(key, readVersion, *syncedAt, fills());
+            store->noteAppliedSnapshot(key, readVersion, *syncedAt, filled);
         }
         return syncedAt;
     };

@@ -58,10 +58,10 @@ void WorkspaceStore::replayLocalEdits(std::optional<std::int64_t> taskId, std::o
             // The same edits replayed over an unchanged list (a snapshot read again offline) give
             // what is shown already; telling every view would make them all work again for it.
             const auto& lists = taskLists();
-            if (const auto held = lists.find(*projectId); held != lists.end() && held->second == shown) return;
-            editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
-                lists.insert_or_assign(*projectId, std::move(shown));
-            });
+            if (const auto held = lists.find(*projectId); held == lists.end() || !(held->second == shown))
+                editTaskLists([&](IdTable<std::vector<TaskSummary>>& lists) {
+                    lists.insert_or_assign(*projectId, std::move(shown));
+                });
         }
     }
 }
