@@ -21,65 +21,18 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/Shell/StartHeapTrim.h"
 #include "Kestrove/Controls/LiteralText.h"
-#include "Kestrove/Controls/StoreWatch.h"
-#include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <malloc.h>
-
 namespace kestrove::app {
-
-namespace {
-
-// The start decodes every snapshot and lays out the whole first screen, and lets go of most of
-// those buffers once both are done; the allocator keeps what it freed unless told. Once, after
-// the main window's first frame and the first load's outcome, it gives that back.
-class StartHeapTrim final : public QObject {
-public:
-    StartHeapTrim(AppModel& model, QWidget& window) : QObject(&window), model_(&model)
-    {
-        window.installEventFilter(this);
-        connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
-            if (property == StoreProperty::connection) QTimer::singleShot(0, this, [this] { trimIfSettled(); });
-        });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !framed_) {
-            framed_ = true;
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { trimIfSettled(); });
-        }
-        return false;
-    }
-
-private:
-    void trimIfSettled()
-    {
-        if (!framed_ || done_ || !model_) return;
-        if (const auto& store = model_->store(); store && store->connection().isConnecting()) return;
-        done_ = true;
-        ::malloc_trim(0);
-        deleteLater();
-    }
-
-    QPointer<AppModel> model_;
-    bool framed_ = false;
-    bool done_ = false;
-};
-
-} // namespace
 
 KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::move(environment), nullptr) {}
 
