@@ -46,13 +46,22 @@ endfunction()
 # kernel would map the read-only data's large page-cache folios whole: megabytes of resident
 # memory no run reads. Static constructors, exit-time destructors and the compiler's cold paths
 # each in one place: a start pages in the constructors and hot code without the cold code spread
-# among them.
+# among them. With ORDER (a list of symbols, bench/fullsize/start_order.py writes it) and lld, the
+# functions a start runs stand side by side at the head of the code: the kernel maps code in blocks
+# around each page a run touches, so the start's functions spread over the program would keep
+# nearly all of it resident.
 function(kestrove_link_for_start target)
+  cmake_parse_arguments(PARSE_ARGV 1 START "" "ORDER" "")
   if(KESTROVE_SANITIZE)
     return()
   endif()
   target_link_options(${target} PRIVATE -no-pie LINKER:-z,keep-text-section-prefix)
-  if(MOLD_PROGRAM)
+  if(START_ORDER AND LLD_PROGRAM)
+    # A symbol the list names and the program no longer has is no fault: it was renamed or removed.
+    target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:--image-base=0x401000
+                        LINKER:--symbol-ordering-file=${START_ORDER} LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${START_ORDER})
+  elseif(MOLD_PROGRAM)
     target_link_options(${target} PRIVATE LINKER:--image-base=0x401000)
   else()
     target_link_options(${target} PRIVATE LINKER:-Ttext-segment=0x401000)

@@ -47,6 +47,17 @@ def start_xvfb(cores):
     return xvfb, ":" + number.decode().strip()
 
 
+def app_environment(home, display, board):
+    """The environment of a start on the copy of the fixture in `home`, on `display`, landing on `board`."""
+    (home / "config").mkdir(mode=0o700)
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY")}
+    environment.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=str(home), TMPDIR=str(home),
+                       XDG_DATA_HOME=str(home / "data"), XDG_CONFIG_HOME=str(home / "config"),
+                       XDG_CACHE_HOME=str(home / "cache"), KESTROVE_FIRST_FRAME="1", KESTROVE_START_BOARD=board)
+    return environment
+
+
 def memory(pid):
     values = {}
     for line in Path(f"/proc/{pid}/status").read_text().splitlines():
@@ -130,13 +141,7 @@ def main():
             for which in order:
                 home = scratch / f"run-{run}-{which}"
                 shutil.copytree(fixture, home, symlinks=True)
-                (home / "config").mkdir(mode=0o700)
-                environment = {k: v for k, v in os.environ.items()
-                               if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY")}
-                environment.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=str(home), TMPDIR=str(home),
-                                   XDG_DATA_HOME=str(home / "data"), XDG_CONFIG_HOME=str(home / "config"),
-                                   XDG_CACHE_HOME=str(home / "cache"), KESTROVE_FIRST_FRAME="1",
-                                   KESTROVE_START_BOARD=board)
+                environment = app_environment(home, display, board)
                 start, ready, used = run_once([programs[which]], environment, cores, arguments.settle)
                 results[which].append((start, ready, used["VmRSS"], used["VmHWM"]))
                 print(f"run {run} {which:6}  board laid out {ready:8.1f} ms  first card {start:8.1f} ms"
