@@ -703,7 +703,11 @@ void ProjectBoard::applyColumns()
     // Each column builds only the cards near what it shows: first the ones in view, then a few
     // more each pass for half a screen above and below. Those further than a screen away go.
     int extraCards = 8;
+    // On the board's arrival its cards come in one after another anyway: each pass builds only the
+    // next few of every column, so that the first screen is spread over frames, not built in one.
+    constexpr int arrivingCardsPerPass = 2;
     bool deferred = false;
+    bool entranceWaits = false;
     std::set<std::int64_t> pinned;
     if (const auto& hold = session_->state.hold) pinned.insert(hold->taskId);
     // A card being dragged is the platform drag's source.
@@ -813,6 +817,7 @@ void ProjectBoard::applyColumns()
         bool stopped = false;
         int y = 0;
         std::size_t built = 0;
+        int arrivingBuilt = 0;
         column.firstCardItem = content.size();
         for (const TaskSummary& task : shown.cards) {
             const auto found = views.cards.find(task.id);
@@ -823,8 +828,11 @@ void ProjectBoard::applyColumns()
             const auto within = [&](int reach) { return y + height > scrolled - reach && y < scrolled + viewHeight + reach; };
             const bool wanted = pinned.contains(task.id) || within(0);
             const bool near = within(margin);
-            if (!wanted && !(standing && within(viewHeight)) && !(near && extraCards > 0)) {
-                stopped = stopped || near;
+            const bool waitsItsTurn = arriving && !standing && !pinned.contains(task.id) &&
+                                      arrivingBuilt == arrivingCardsPerPass;
+            if (waitsItsTurn || (!wanted && !(standing && within(viewHeight)) && !(near && extraCards > 0))) {
+                stopped = stopped || near || waitsItsTurn;
+                entranceWaits = entranceWaits || waitsItsTurn;
                 column.unbuilt.push_back({task.id, y, height});
                 room += height;
                 y += height;
@@ -851,6 +859,7 @@ void ProjectBoard::applyColumns()
                     static_cast<TaskCard*>(card.slot->card())->setSelected(selected);
             } else {
                 if (!wanted) --extraCards;
+                if (arriving) ++arrivingBuilt;
                 QWidget* shownCard = nullptr;
                 int frameBottomInset = 0;
                 if (marks.complete) {
@@ -1086,15 +1095,17 @@ void ProjectBoard::applyColumns()
     }
     views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
     recordUnbuiltMiddles();
-    if (deferred) buildLater();
+    if (deferred) buildLater(entranceWaits);
 }
 
-void ProjectBoard::buildLater()
+void ProjectBoard::buildLater(bool nextFrame)
 {
     if (views_->buildingOn) return;
     views_->buildingOn = true;
     QPointer<ProjectBoard> self(this);
-    model_.executor()->post([self] {
+    // Posted work runs before the window's repaint, which waits behind it; a timer due now runs
+    // once that repaint is done.
+    auto pass = [self] {
         if (!self) return;
         self->views_->buildingOn = false;
         // A board switched away from is hidden before it goes: it builds nothing more.
@@ -1105,7 +1116,11 @@ void ProjectBoard::buildLater()
         self->views_->scrollPass = true;
         self->applyColumns();
         self->placeInsertionLines();
-    });
+    };
+    if (nextFrame)
+        model_.executor()->postAfter(Duration::zero(), std::move(pass));
+    else
+        model_.executor()->post(std::move(pass));
 }
 
 void ProjectBoard::columnScrolled(std::int64_t stageId)

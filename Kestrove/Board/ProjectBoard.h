@@ -127,8 +127,9 @@ private:
     void applyFlights();
     void placeInsertionLines();
     void recordCardFrames();
-    // Builds and lets go of cards in a pass of their own, soon.
-    void buildLater();
+    // Builds and lets go of cards in a pass of their own, soon; after the next frame when the
+    // entrance spreads the first screen over frames.
+    void buildLater(bool nextFrame = false);
     void columnScrolled(std::int64_t stageId);
     // How much of a column's list a pass counts as its view.
     int columnViewHeight(const QScrollArea& list) const;

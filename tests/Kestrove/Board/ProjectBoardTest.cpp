@@ -13,6 +13,7 @@
 #include "Kestrove/Board/CardFlights.h"
 #include "Kestrove/Board/FlightLayer.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
@@ -419,6 +420,39 @@ TEST_F(ProjectBoardTest, ALongColumnBuildsOnlyTheCardsNearWhatItShowsAndFollowsI
     EXPECT_EQ(board->cardRect(many.front().id), firstTop);
     EXPECT_EQ(board->cardView(many.back().id), nullptr);
     EXPECT_TRUE(inOrder());
+}
+
+TEST_F(ProjectBoardTest, OnItsArrivalTheBoardBuildsItsFirstScreenAFewCardsOfEachColumnAPass)
+{
+    const auto many = showLongBacklog();
+    run();
+    QApplication::processEvents();
+    const std::size_t firstScreen = builtCards(many);
+    ASSERT_GT(firstScreen, 6u);
+
+    // A board arriving anew, on a motion clock that stays within its arrival, before the passes
+    // it leaves for later have run: its first pass built two cards of the column.
+    QWidget host;
+    host.resize(1400, 700);
+    app::setMotionExecutor(host, executor);
+    board = std::make_unique<app::ProjectBoard>(*model, project, many, app::ProjectBoard::Actions{}, &host);
+    board->resize(1400, 700);
+    host.show();
+    EXPECT_EQ(builtCards(many), 2u);
+    for (std::int64_t id : {1, 2}) EXPECT_NE(board->cardView(id)->parentWidget()->graphicsEffect(), nullptr) << id;
+    // The passes that follow build the rest of the first screen, in order, each card entering.
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(builtCards(many), firstScreen);
+    int last = INT_MIN;
+    for (std::size_t index = 0; index < firstScreen; ++index) {
+        const QRect rect = board->cardRect(many[index].id);
+        ASSERT_FALSE(rect.isEmpty()) << index;
+        EXPECT_GT(rect.top(), last) << index;
+        last = rect.top();
+        EXPECT_NE(board->cardView(many[index].id)->parentWidget()->graphicsEffect(), nullptr) << index;
+    }
+    board.reset();
 }
 
 TEST_F(ProjectBoardTest, ScrollingBackOverCardsNeverBuiltKeepsTheCardsInViewStill)
