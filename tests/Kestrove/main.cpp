@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +18,30 @@ class PointerParking : public testing::EmptyTestEventListener {
     }
 };
 
+// Qt keeps the widget a drag last entered until a drop or a leave, and reads it on the next drag
+// event; a test that ends a drag early and deletes its widgets would leave it dangling for the
+// next test's drag. Each test starts with a drag that entered a widget of this one and left it.
+class DragTargetReset : public testing::EmptyTestEventListener {
+    class Sink final : public QWidget {
+    public:
+        Sink() { setAcceptDrops(true); }
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    };
+
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        QMimeData data;
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&sink_, &enter);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&sink_, &leave);
+    }
+
+    Sink sink_;
+};
+
 } // namespace
 
 // Widgets need an application object; off-screen unless the caller chose a platform.
@@ -24,5 +51,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
-    return RUN_ALL_TESTS();
+    // Its widget goes before the application does.
+    auto& listeners = testing::UnitTest::GetInstance()->listeners();
+    auto* dragTargetReset = new DragTargetReset;
+    listeners.Append(dragTargetReset);
+    const int result = RUN_ALL_TESTS();
+    delete listeners.Release(dragTargetReset);
+    return result;
 }
