@@ -828,9 +828,11 @@ void ProjectBoard::applyColumns()
             const auto within = [&](int reach) { return y + height > scrolled - reach && y < scrolled + viewHeight + reach; };
             const bool wanted = pinned.contains(task.id) || within(0);
             const bool near = within(margin);
-            const bool waitsItsTurn = arriving && !standing && !pinned.contains(task.id) &&
+            const bool builds = wanted || (standing && within(viewHeight)) || (near && extraCards > 0);
+            // Only a card this pass would build waits: the ones far away wait for a scroll anyway.
+            const bool waitsItsTurn = builds && arriving && !standing && !pinned.contains(task.id) &&
                                       arrivingBuilt == arrivingCardsPerPass;
-            if (waitsItsTurn || (!wanted && !(standing && within(viewHeight)) && !(near && extraCards > 0))) {
+            if (!builds || waitsItsTurn) {
                 stopped = stopped || near || waitsItsTurn;
                 entranceWaits = entranceWaits || waitsItsTurn;
                 column.unbuilt.push_back({task.id, y, height});

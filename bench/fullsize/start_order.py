@@ -44,19 +44,22 @@ def run_under_callgrind(app, environment, output, settle_seconds, timeout=600):
         end = time.monotonic() + settle_seconds
         while time.monotonic() < end:
             ready, _, _ = select.select([process.stderr], [], [], 0.5)
-            if ready:
-                os.read(process.stderr.fileno(), 65536)
+            if ready and not os.read(process.stderr.fileno(), 65536):
+                raise SystemExit("the app ended under callgrind before it had settled")
         # callgrind_control finds the run through the temporary folder the app was given.
         subprocess.run(["callgrind_control", "--dump", str(process.pid)], env=environment, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         dump = Path(f"{output}.{process.pid}.1")
-        while not (dump.exists() and dump.stat().st_size > 0):
+        # Written in pieces: done once its size holds still.
+        size = 0
+        while True:
             if time.monotonic() > deadline:
                 raise SystemExit("callgrind wrote no dump")
-            time.sleep(0.5)
-        # The dump is written whole once the next one could begin.
-        time.sleep(2)
-        return dump
+            current = dump.stat().st_size if dump.exists() else 0
+            if current > 0 and current == size:
+                return dump
+            size = current
+            time.sleep(1)
     finally:
         process.kill()
         process.wait()

@@ -452,6 +452,7 @@ TEST_F(ProjectBoardTest, OnItsArrivalTheBoardBuildsItsFirstScreenAFewCardsOfEach
         last = rect.top();
         EXPECT_NE(board->cardView(many[index].id)->parentWidget()->graphicsEffect(), nullptr) << index;
     }
+    // The host's child: it goes before the host does.
     board.reset();
 }
 
