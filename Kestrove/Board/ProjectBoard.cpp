@@ -307,6 +307,7 @@ struct ProjectBoard::Views {
     bool scrollPass = false;
     // Cards were left to build while the board was hidden: they are built once it shows.
     bool buildsOnShow = false;
+    bool everShown = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
     std::vector<std::string> captureKeys;
 
@@ -533,11 +534,10 @@ void ProjectBoard::recompute()
     const auto hidden = model_.hiddenColumns(*project_);
     inputs.hiddenIds.insert(hidden.begin(), hidden.end());
     const auto& store = model_.store();
-    std::optional<Inbox> inbox;
     std::vector<Capture> captures;
     std::int64_t largestNumber = 0;
     if (store) {
-        inbox = store->inbox();
+        if (const auto& inbox = store->inbox()) inputs.inbox = &*inbox;
         captures = store->capturesInProject(project_->id);
         const auto& feeds = store->boardChanges();
         if (const auto feed = feeds.find(project_->id); feed != feeds.end()) inputs.changes = &feed->second;
@@ -550,7 +550,6 @@ void ProjectBoard::recompute()
             for (const auto& task : list->second) largestNumber = std::max(largestNumber, task.number);
         }
     }
-    if (inbox) inputs.inbox = &*inbox;
     inputs.captures = &captures;
     inputs.now = model_.wallClock()->now();
     // The scroll area spans the board, and its viewport is only laid out once the board shows.
@@ -706,6 +705,9 @@ void ProjectBoard::applyColumns()
     // On the board's arrival its cards come in one after another anyway: each pass builds only the
     // next few of every column, so that the first screen is spread over frames, not built in one.
     constexpr int arrivingCardsPerPass = 2;
+    // A board made before it first shows does not know its width yet: its layout sets it before
+    // the show, which builds the cards once, at that width.
+    const bool beforeFirstShow = !views.everShown && !isVisible();
     bool deferred = false;
     bool entranceWaits = false;
     std::set<std::int64_t> pinned;
@@ -830,8 +832,8 @@ void ProjectBoard::applyColumns()
             const bool near = within(margin);
             const bool builds = wanted || (standing && within(viewHeight)) || (near && extraCards > 0);
             // Only a card this pass would build waits: the ones far away wait for a scroll anyway.
-            const bool waitsItsTurn = builds && arriving && !standing && !pinned.contains(task.id) &&
-                                      arrivingBuilt == arrivingCardsPerPass;
+            const bool waitsItsTurn = builds && !standing && !pinned.contains(task.id) &&
+                                      (beforeFirstShow || (arriving && arrivingBuilt == arrivingCardsPerPass));
             if (!builds || waitsItsTurn) {
                 stopped = stopped || near || waitsItsTurn;
                 entranceWaits = entranceWaits || waitsItsTurn;
@@ -1097,7 +1099,10 @@ void ProjectBoard::applyColumns()
     }
     views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
     recordUnbuiltMiddles();
-    if (deferred) buildLater(entranceWaits);
+    if (deferred && beforeFirstShow)
+        views.buildsOnShow = true;
+    else if (deferred)
+        buildLater(entranceWaits);
 }
 
 void ProjectBoard::buildLater(bool nextFrame)
@@ -1397,6 +1402,7 @@ void ProjectBoard::resizeEvent(QResizeEvent* event)
 void ProjectBoard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    views_->everShown = true;
     takeInjectedHold();
     if (views_->buildsOnShow) {
         views_->buildsOnShow = false;

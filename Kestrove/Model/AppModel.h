@@ -171,6 +171,8 @@ public:
     // ---- Store and preferences (AppModelPreferences.cpp) -----------------------------------------
     // The unstarted store of one real server.
     std::shared_ptr<WorkspaceStore> makeStore(const std::string& serverURL) const;
+    // From now on the store, and every one made later, reads its cached snapshots on a worker.
+    void readSnapshotsOffMain();
     // The program's store maker: the network transports, the snapshot cache named after the
     // server, the keyring item of the server and the company memory in `defaults`.
     // `secrets` and `environment` (which places the snapshot folders) default to the process's.

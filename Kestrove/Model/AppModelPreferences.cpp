@@ -51,7 +51,15 @@ void AppModel::readPreferences()
 
 std::shared_ptr<WorkspaceStore> AppModel::makeStore(const std::string& serverURL) const
 {
-    return state_->environment.makeStore(serverURL);
+    auto store = state_->environment.makeStore(serverURL);
+    if (store) store->readsSnapshotsOffMain() = state_->readsSnapshotsOffMain;
+    return store;
+}
+
+void AppModel::readSnapshotsOffMain()
+{
+    state_->readsSnapshotsOffMain = true;
+    if (const auto& current = store()) current->readsSnapshotsOffMain() = true;
 }
 
 AppModelEnvironment::StoreMaker AppModel::networkStores(std::shared_ptr<Executor> executor,

@@ -37,6 +37,8 @@ struct AppModel::State {
     KESTROVE_APP_PLAIN(KESTROVE_APP_STORE_PLAIN)
 #undef KESTROVE_APP_STORE_PLAIN
 
+    bool readsSnapshotsOffMain = false;
+
     // Session: what the launch asks of the app shell.
     LaunchSeams launchSeams;
     SampleStaging sampleStaging;

@@ -411,7 +411,7 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     const auto& store = model_.store();
     const auto& lists = store->taskLists();
     const auto list = lists.find(projectId_);
-    const auto inbox = store->inbox();
+    const auto& inbox = store->inbox();
     const auto& hubs = store->projectHubs();
     const auto hub = hubs.find(projectId_);
     const auto& timelines = store->timelines();

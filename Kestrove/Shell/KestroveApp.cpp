@@ -29,11 +29,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
-
 KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::move(environment), nullptr) {}
 
 KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
@@ -94,7 +94,11 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
     rootView_ = new RootView(*model_, mainWindow_.get());
     rootView_->setUpdater(updater_.get());
     mainWindow_->setCentralWidget(rootView_);
-    new StartHeapTrim(*model_, *mainWindow_);
+    // The start's own snapshots are read at once, so that its first screen draws whole; later
+    // screens read theirs on a worker, so that a large one does not hold up the frame showing them.
+    new StartHeapTrim(*model_, *mainWindow_, {}, [model = QPointer<AppModel>(model_.get())] {
+        if (model) model->readSnapshotsOffMain();
+    });
 
     settingsWindow_ = std::make_unique<QWidget>();
     settingsWindow_->setObjectName(QStringLiteral("settings"));

@@ -9,10 +9,14 @@
 
 #include <malloc.h>
 
+#include <utility>
+
 namespace kestrove::app {
 
-StartHeapTrim::StartHeapTrim(AppModel& model, QWidget& window, std::function<void()> trim)
-    : QObject(&window), model_(&model), executor_(model.executor()), trim_(std::move(trim))
+StartHeapTrim::StartHeapTrim(AppModel& model, QWidget& window, std::function<void()> trim,
+                             std::function<void()> settled)
+    : QObject(&window), model_(&model), executor_(model.executor()), trim_(std::move(trim)),
+      settledThen_(std::move(settled))
 {
     if (!trim_) trim_ = [] { ::malloc_trim(0); };
     // Every repaint of the window, whichever of its widgets it covers, comes as one update request.
@@ -40,6 +44,7 @@ void StartHeapTrim::settleIfDone()
     if (settled_ || !framed_ || !model_) return;
     if (const auto& store = model_->store(); store && store->connection().isConnecting()) return;
     settled_ = true;
+    if (settledThen_) std::exchange(settledThen_, {})();
     QPointer<StartHeapTrim> self(this);
     latestTimer_ = executor_->postAfter(latest, [self] {
         if (self) self->trimNow();

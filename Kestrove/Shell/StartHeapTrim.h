@@ -3,7 +3,8 @@
 // The start decodes every snapshot, lays out the first screen, builds the cards below it and plays
 // the board's entrance, letting go of most of those buffers as it goes; the allocator keeps what
 // it freed unless told. Once the window has shown its first frame, the first load has its outcome
-// and the window has then drawn nothing for a while, the heap gives that back, once.
+// and the window has then drawn nothing for a while, the heap gives that back, once. The moment
+// the first two hold, the start is settled: what waited for its end is told then.
 
 #include "KestroveKit/Async/Executor.h"
 
@@ -26,8 +27,10 @@ public:
     // A window that keeps drawing (an endless animation) is trimmed this long after the outcome.
     static constexpr Duration latest = std::chrono::seconds(5);
 
-    // `trim` gives the freed heap back; the allocator's own unless told. Goes with `window`.
-    StartHeapTrim(AppModel& model, QWidget& window, std::function<void()> trim = {});
+    // `trim` gives the freed heap back; the allocator's own unless told. `settled`, when given,
+    // runs once the start is settled. Goes with `window`.
+    StartHeapTrim(AppModel& model, QWidget& window, std::function<void()> trim = {},
+                  std::function<void()> settled = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,6 +42,7 @@ private:
     QPointer<AppModel> model_;
     std::shared_ptr<Executor> executor_;
     std::function<void()> trim_;
+    std::function<void()> settledThen_;
     bool framed_ = false;
     bool settled_ = false;
     TimerHandle quietTimer_;

@@ -89,16 +89,6 @@ platform::HttpOutcome exchangeOnWorker(platform::CancellationPtr cancellation, p
     return outcome;
 }
 
-// Runs task on the current executor in a context of its own, so the awaiting task's cancellation
-// does not reach it; destroying the awaiting frame still destroys it.
-template <class U>
-Task<U> unaffectedByCancellation(Task<U> task)
-{
-    auto* context = detail::currentContext();
-    detail::TaskAwaiter<U> awaiter{detail::handleOf(task), detail::makeRootContext(*context->executor)};
-    co_return co_await awaiter;
-}
-
 milliseconds limitOf(double seconds)
 {
     constexpr double longest = 1e12; // about 31 years: "never", for libcurl's long

@@ -13,8 +13,7 @@ namespace {
 // A few threads for blocking work, started on demand and joined when the program exits.
 class WorkerPool {
 public:
-    static constexpr std::size_t maxThreads = 4;
-
+    explicit WorkerPool(std::size_t maxThreads) : maxThreads_(maxThreads) {}
     ~WorkerPool()
     {
         {
@@ -30,7 +29,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(work));
-        if (idle_ == 0 && threads_.size() < maxThreads)
+        if (idle_ == 0 && threads_.size() < maxThreads_)
             threads_.emplace_back([this] { loop(); });
         else
             wake_.notify_one();
@@ -54,6 +53,7 @@ private:
         }
     }
 
+    const std::size_t maxThreads_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
@@ -64,10 +64,16 @@ private:
 
 std::atomic<std::size_t> inFlight{0};
 
-WorkerPool& pool()
+// Local work has threads of its own, so that it never queues behind requests that block until
+// their time-out.
+WorkerPool& pool(OffMainLane lane)
 {
-    static WorkerPool instance;
-    return instance;
+    if (lane == OffMainLane::local) {
+        static WorkerPool local(2);
+        return local;
+    }
+    static WorkerPool blocking(4);
+    return blocking;
 }
 
 struct OffMainSuspension final : Suspension {
@@ -103,7 +109,7 @@ void OffMainAwaiter::start(std::coroutine_handle<> h, ContextPtr context)
     job->waiter = state;
     state->watchCancellation();
     inFlight.fetch_add(1, std::memory_order_relaxed);
-    pool().submit([job = job, queue = state->context->executor->workQueue()] {
+    pool(job->lane).submit([job = job, queue = state->context->executor->workQueue()] {
         try {
             job->run();
         } catch (...) {

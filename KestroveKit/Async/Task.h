@@ -252,4 +252,14 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept
 }
 
 } // namespace detail
+
+// Runs task on the current executor in a context of its own, so the awaiting task's cancellation
+// does not reach it; destroying the awaiting frame still destroys it.
+template<class U> Task<U> unaffectedByCancellation(Task<U> task)
+{
+    auto* context = detail::currentContext();
+    detail::TaskAwaiter<U> awaiter{detail::handleOf(task), detail::makeRootContext(*context->executor)};
+    co_return co_await awaiter;
+}
+
 } // namespace kestrove

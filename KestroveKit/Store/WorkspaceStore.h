@@ -223,8 +223,9 @@ public:
     // Items and call transcripts of `inbox`, else the overview's board decisions, else 0.
     std::int64_t inboxCount() const;
     std::optional<platform::Instant> lastSyncedAt() const;
-    // receivedInbox without the items and transcripts whose answer is on its way or given.
-    std::optional<Inbox> inbox() const;
+    // receivedInbox without the items and transcripts whose answer is on its way or given; the
+    // same value until one of those three changes.
+    const std::optional<Inbox>& inbox() const;
     Duration pollInterval() const;
     // Loaded records only; the server is never asked.
     const ProjectDetail* projectDetail(const TaskDetail& task) const;

@@ -91,6 +91,7 @@
 // Plain: bookkeeping and hooks no view watches, read and written directly through name().
 #define KESTROVE_STORE_PLAIN(X)                                                                               \
     X(markedBriefAt, std::optional<platform::Instant>)                                                        \
+    X(readsSnapshotsOffMain, bool)                                                                            \
     X(allCompleteWanted, IdSet)                                                                               \
     X(boardRevisions, IdTable<std::int64_t>)                                                                  \
     X(boardsWithoutChanges, IdSet)                                                                            \

@@ -15,6 +15,7 @@
 //  loadCached  for loads: never throws; see below.
 
 #include "KestroveKit/API/APIClient.h"
+#include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Store/SnapshotCache.h"
 #include "KestroveKit/Store/WorkspaceError.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -167,6 +168,22 @@ Task<Answered<T>> onlineMarkingSend(std::shared_ptr<WorkspaceStore> store, Endpo
 }
 
 template <class Value>
+struct ReadSnapshot {
+    Snapshot<Value> snapshot;
+    SnapshotCache::Version version;
+};
+
+// Everything it touches is its own copy, so it may run on a worker.
+template <class Value>
+std::optional<ReadSnapshot<Value>> readSnapshot(SnapshotCache cache, SnapshotKey key, DecodeStep<Value> decode)
+{
+    SnapshotCache::Version version;
+    auto snapshot = cache.load<Value>(key, decode, &version);
+    if (!snapshot) return std::nullopt;
+    return ReadSnapshot<Value>{std::move(*snapshot), version};
+}
+
+template <class Value>
 Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> load)
 {
     const auto epoch = store->companyEpoch();
@@ -177,13 +194,26 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
     std::optional<SnapshotCache::Version> shownVersion;
     const auto fills = [&load] { return load.fills ? load.fills() : std::vector<StoreProperty>{}; };
     if (load.showCached && load.cacheKey && store->cache()) {
-        SnapshotCache::Version version;
-        if (auto snapshot = store->cache()->template load<Value>(*load.cacheKey, load.endpoint, &version)) {
-            store->noteHeldSync(*load.cacheKey, snapshot->syncedAt);
-            shown = *snapshot;
-            shownVersion = version;
-            load.apply(std::move(snapshot->value));
-            store->noteAppliedSnapshot(*load.cacheKey, version, shown->syncedAt, fills());
+        const auto readGeneration = store->sessionGeneration();
+        std::optional<ReadSnapshot<Value>> read;
+        if (store->readsSnapshotsOffMain()) {
+            // A cancelled load still applies what it reads, as it does its answer.
+            Task<std::optional<ReadSnapshot<Value>>> reading = offMainOn(
+                OffMainLane::local, &readSnapshot<Value>, *store->cache(), *load.cacheKey, load.endpoint.decode);
+            read = co_await unaffectedByCancellation(std::move(reading));
+        } else {
+            read = readSnapshot<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
+        }
+        // A read on a worker can come back after the company or the session changed. Either way
+        // a copy held from a newer sync stays.
+        const auto held = read ? store->heldSyncedAt(*load.cacheKey) : std::nullopt;
+        if (read && store->companyEpoch() == epoch && store->sessionGeneration() == readGeneration &&
+            !(held && *held > read->snapshot.syncedAt)) {
+            store->noteHeldSync(*load.cacheKey, read->snapshot.syncedAt);
+            shown = read->snapshot;
+            shownVersion = read->version;
+            load.apply(std::move(read->snapshot.value));
+            store->noteAppliedSnapshot(*load.cacheKey, read->version, shown->syncedAt, fills());
         }
     }
     const auto generation = store->sessionGeneration();
@@ -278,7 +308,9 @@ Task<Answered<T>> WorkspaceStore::send(Endpoint<T> endpoint)
 }
 
 // The cached loader: never throws; its caller learns the outcome from the store.
-//  1. Notes companyEpoch. With showCached, a key and a cache: applies the key's snapshot.
+//  1. Notes companyEpoch. With showCached, a key and a cache: applies the key's snapshot, read
+//     on a worker with readsSnapshotsOffMain, unless the epoch or the session moved meanwhile or
+//     the store holds the resource from a newer sync.
 //  2. Sends the endpoint as a counted request.
 //  3. A load cancelled meanwhile: its answer and every failure but sessionEnded dropped.
 //     Answer: dropped when the epoch moved; else applied, the body saved as the key's snapshot

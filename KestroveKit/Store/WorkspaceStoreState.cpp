@@ -133,18 +133,31 @@ const std::shared_ptr<WebSocketTransport>& WorkspaceStore::liveTransport() const
 }
 std::int64_t WorkspaceStore::sessionGeneration() const noexcept { return state_->sessionGeneration; }
 
-std::optional<Inbox> WorkspaceStore::inbox() const
+const std::optional<Inbox>& WorkspaceStore::inbox() const
 {
+    // Read first, so that a caller's tracking notes all three.
     const auto& received = receivedInbox();
-    if (!received) return std::nullopt;
-    KeySet settled = sendingInboxKeys();
-    for (const auto& [key, moment] : answeredInboxKeys()) settled.insert(key);
-    return received->removingKeys(settled);
+    const auto& sending = sendingInboxKeys();
+    const auto& answered = answeredInboxKeys();
+    // Nothing to leave out, as nearly always: the inbox as received, not a copy.
+    if (!received || (sending.empty() && answered.empty())) {
+        state_->inboxMade.reset();
+        return received;
+    }
+    const std::array<std::uint64_t, 3> from{observation_.changeCount(StoreProperty::receivedInbox),
+                                            observation_.changeCount(StoreProperty::sendingInboxKeys),
+                                            observation_.changeCount(StoreProperty::answeredInboxKeys)};
+    auto& made = state_->inboxMade;
+    if (made && made->from == from) return made->inbox;
+    KeySet settled = sending;
+    for (const auto& [key, moment] : answered) settled.insert(key);
+    made = State::InboxMade{from, received->removingKeys(settled)};
+    return made->inbox;
 }
 
 std::int64_t WorkspaceStore::inboxCount() const
 {
-    if (const auto shown = inbox()) return shown->waitingCount();
+    if (const auto& shown = inbox()) return shown->waitingCount();
     if (const auto& held = overview()) return held->board.decisions;
     return 0;
 }

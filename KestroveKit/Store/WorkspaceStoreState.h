@@ -37,6 +37,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreTypes.h"
 
+#include <array>
+
 namespace kestrove {
 
 struct WorkspaceStore::State {
@@ -132,8 +134,19 @@ struct WorkspaceStore::State {
     bool catchingUp = false;
     LiveTimings liveTimings;
 
+    // inbox() as made from the change counts of receivedInbox, sendingInboxKeys and
+    // answeredInboxKeys: each screen asks for it on every pass.
+    struct InboxMade {
+        std::array<std::uint64_t, 3> from;
+        std::optional<Inbox> inbox;
+    };
+    std::optional<InboxMade> inboxMade;
+
     // Plain.
     std::optional<platform::Instant> markedBriefAt;
+    // The cached loader reads and decodes snapshots on a worker: the app's choice, where a large
+    // one would hold up a frame.
+    bool readsSnapshotsOffMain = false;
     IdSet allCompleteWanted;
     IdTable<std::int64_t> boardRevisions;
     IdSet boardsWithoutChanges;

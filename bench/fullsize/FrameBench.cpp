@@ -74,10 +74,13 @@ void deleteLetGo()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void pump()
+// Everything the loop has to do now, timers that fall due meanwhile (animations) included; and,
+// when `arrived` is given, until it holds (a snapshot read on a worker has landed), up to 5 s.
+void pump(const std::function<bool()>& arrived = {})
 {
-    // Everything the loop has to do now; timers that fall due meanwhile (animations) included.
-    for (int round = 0; round < 4; ++round) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 0; round < 4 || (arrived && !arrived() && waited.elapsed() < 5000); ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         deleteLetGo();
@@ -144,13 +147,13 @@ struct Run {
 
 std::vector<double>* shownFrames = nullptr;
 
-double frame(const std::function<void()>& step)
+double frame(const std::function<void()>& step, const std::function<bool()>& arrived = {})
 {
     auto& repainted = timedApplication->repainted;
     repainted.clear();
     const auto start = Clock::now();
     step();
-    pump();
+    pump(arrived);
     const auto end = Clock::now();
     if (shownFrames) {
         auto from = start;
@@ -345,7 +348,9 @@ int main(int argc, char* argv[])
         for (int round = 0; round < 2; ++round)
             for (std::int64_t id = 1; id <= 20; ++id) {
                 model.setProjectMode(ProjectMode::board, id);
-                run.frames.push_back(frame([&model, id] { model.navigate(Destination::project(id)); }));
+                // The step lasts until the Project's Tasks are in.
+                run.frames.push_back(frame([&model, id] { model.navigate(Destination::project(id)); },
+                                           [&model, id] { return model.store()->taskLists().contains(id); }));
                 settle(30);
             }
         run.frames.push_back(frame([&model, boardId] { model.navigate(Destination::project(boardId)); }));

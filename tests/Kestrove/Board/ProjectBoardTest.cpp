@@ -614,9 +614,10 @@ TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
 
 TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
 {
-    // Once the board's arrival is over (on the motion clock, which is the real one here) and the
-    // cards' entrance has played.
+    // Once the board's arrival is over (on the motion clock, which is the real one here), its
+    // passes have built the rest of its first screen, and the cards' entrance has played.
     QTest::qWait(400);
+    run();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (std::int64_t id : {1, 2, 3})

@@ -108,6 +108,18 @@ TEST_F(AppModelTest, DefaultProjectModeIsSavedAsTheAccountsTab)
     }
 }
 
+// The start reads the first screen's snapshots at once; from the moment the shell says so, the
+// store and every later one read theirs on a worker.
+TEST_F(AppModelTest, SnapshotReadsLeaveTheMainThreadFromTheMomentTheShellSaysSo)
+{
+    EXPECT_FALSE(model->store()->readsSnapshotsOffMain());
+    EXPECT_FALSE(model->makeStore("https://other.example.test")->readsSnapshotsOffMain());
+    model->readSnapshotsOffMain();
+    EXPECT_TRUE(model->store()->readsSnapshotsOffMain());
+    model->setStore(model->makeStore("https://other.example.test"));
+    EXPECT_TRUE(model->store()->readsSnapshotsOffMain());
+}
+
 // The program's stores: one snapshot folder and keyring item per server address, one company
 // memory for all.
 TEST(NetworkStores, AreNamedAfterTheirServer)

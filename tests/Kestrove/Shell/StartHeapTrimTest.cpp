@@ -25,16 +25,21 @@ TEST_F(StartHeapTrimTest, TrimsOnceAfterTheFirstFrameTheFirstOutcomeAndAQuietWin
 {
     QWidget window;
     int trims = 0;
-    QPointer<app::StartHeapTrim> trim = new app::StartHeapTrim(*model, window, [&trims] { ++trims; });
+    int settles = 0;
+    QPointer<app::StartHeapTrim> trim =
+        new app::StartHeapTrim(*model, window, [&trims] { ++trims; }, [&settles] { ++settles; });
     model->store()->setConnection(ConnectionState::connecting());
 
     // Neither a frame alone nor an outcome alone settles the start.
     drawFrame(window);
     advance(app::StartHeapTrim::latest * 2);
     EXPECT_EQ(trims, 0);
+    EXPECT_EQ(settles, 0);
 
+    // Both: settled at once, trimmed once the window is quiet.
     model->store()->markOffline();
     run();
+    EXPECT_EQ(settles, 1);
     // The entrance's frames put the trim off, each by the whole quiet span.
     for (int frame = 0; frame < 10; ++frame) {
         advance(app::StartHeapTrim::quiet - milliseconds(100));
@@ -51,6 +56,7 @@ TEST_F(StartHeapTrimTest, TrimsOnceAfterTheFirstFrameTheFirstOutcomeAndAQuietWin
     model->store()->markOnline();
     advance(app::StartHeapTrim::latest * 2);
     EXPECT_EQ(trims, 1);
+    EXPECT_EQ(settles, 1);
 }
 
 TEST_F(StartHeapTrimTest, AWindowThatNeverStopsDrawingIsTrimmedAtTheLatest)

@@ -135,3 +135,24 @@ TEST(OffMain, DestroyingTheExecutorWhileWorkRunsIsSafe)
     EXPECT_TRUE(*returned);
     EXPECT_TRUE(*sawCancel);
 }
+
+// Every blocking worker waits (requests up to their time-out): local work still runs at once.
+TEST(OffMain, LocalWorkDoesNotQueueBehindBlockingWork)
+{
+    auto executor = std::make_shared<ManualExecutor>();
+    std::promise<void> release;
+    auto released = std::make_shared<std::shared_future<void>>(release.get_future().share());
+    const auto blocked = [](std::shared_ptr<std::shared_future<void>> gate) {
+        gate->wait();
+        return 0;
+    };
+    std::vector<TaskHandle<int>> blocking;
+    for (int index = 0; index < 6; ++index) blocking.push_back(spawn(executor, offMain(blocked, released)));
+    auto local = spawn(executor, offMainOn(OffMainLane::local, [](int value) { return value * 2; }, 21));
+    EXPECT_TRUE(executor->runUntil([&] { return local.done(); }, 5s));
+    release.set_value();
+    ASSERT_TRUE(executor->runUntil([&] { return offMainWorkInFlight() == 0; }));
+    executor->runUntilIdle();
+    EXPECT_EQ(local.result(), 42);
+    for (auto& handle : blocking) EXPECT_TRUE(handle.done());
+}

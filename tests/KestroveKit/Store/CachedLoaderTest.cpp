@@ -1,6 +1,9 @@
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
+#include "KestroveKit/Async/OffMain.h"
 #include "Platform/Files.h"
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +340,52 @@ TEST_F(CachedLoaderTest, OfflineKeepsACopyHeldFromANewerSync)
     load();
     failTransport();
     EXPECT_EQ(log->back(), "older with 0 in flight");
+}
+
+// Read on a worker, the snapshot lands after the load has started: only what still holds then is
+// shown. The worker's decoding waits at a gate the test opens.
+TEST_F(CachedLoaderTest, ASnapshotReadOffMainIsShownUnlessTheCompanyLeftOrANewerCopyCameMeanwhile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TaskHandle<void>&)> meanwhile;
+        std::vector<std::string> applied;
+    };
+    const Case cases[] = {
+        {"nothing", [](TaskHandle<void>&) {}, {"stored", "fresh"}},
+        {"the load was cancelled", [](TaskHandle<void>& loading) { loading.cancel(); }, {"stored", "fresh"}},
+        {"the company was left", [&](TaskHandle<void>&) { store->reset(); }, {}},
+        {"a newer copy came",
+         [&](TaskHandle<void>&) {
+             auto plain = countingLoad(std::make_shared<int>(0));
+             start(store->loadCached(std::move(plain)));
+             answer(200, namedBody("newer"));
+         },
+         {"newer", "fresh"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        store = makeStore(cache);
+        store->readsSnapshotsOffMain() = true;
+        log->clear();
+        storeSnapshot("stored", "2026-03-01T09:00:00Z");
+        std::promise<void> gate;
+        auto load = countingLoad(std::make_shared<int>(0));
+        load.showCached = true;
+        load.endpoint.decode = [opened = gate.get_future().share(), decode = load.endpoint.decode](std::string_view body) {
+            opened.wait();
+            return decode(body);
+        };
+        auto loading = start(store->loadCached(std::move(load)));
+        run();
+        EXPECT_EQ(transport->heldCount(), 0U) << "the request waits for the snapshot";
+        testCase.meanwhile(loading);
+        gate.set_value();
+        executor->runUntil([] { return offMainWorkInFlight() == 0; });
+        run();
+        if (transport->heldCount() > 0) answer(200, namedBody("fresh"));
+        EXPECT_EQ(*log, testCase.applied);
+    }
 }
 
 TEST_F(CachedLoaderTest, FailuresForACompanyLeftBehindAreDropped)

@@ -172,6 +172,13 @@ TEST_F(WorkspaceStoreStateTest, TheShownInboxLeavesOutAnswersOnTheirWayOrGiven)
     store->observation().track([&] { (void)store->inbox(); }, [&] { ++woken; });
     store->setSendingInboxKeys({"A"});
     EXPECT_EQ(woken, 1);
+
+    // Asked again, it is made again only after one of the three changed, in place too.
+    ASSERT_EQ(store->inbox()->items.size(), 1u);
+    store->editReceivedInbox([](std::optional<Inbox>& held) { held->items.pop_back(); });
+    EXPECT_TRUE(store->inbox()->items.empty());
+    store->setReceivedInbox(std::nullopt);
+    EXPECT_FALSE(store->inbox());
 }
 
 TEST_F(WorkspaceStoreStateTest, InboxCount)
