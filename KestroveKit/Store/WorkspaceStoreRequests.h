@@ -235,8 +235,22 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         store->setConnection(ConnectionState::online(now));
         co_return;
     }
+    const auto error = WorkspaceError::from(failure);
+    // Offline, the snapshot is applied again: one that must be decoded again is read on a worker
+    // first, as the first one was.
+    std::optional<ReadSnapshot<Value>> reread;
+    if (store->readsSnapshotsOffMain() && error.kind() == WorkspaceError::Case::offline && load.cacheKey &&
+        store->cache() && store->companyEpoch() == epoch) {
+        const auto version = store->cache()->versionOf(*load.cacheKey);
+        if (version && !(shown && version == shownVersion) &&
+            !store->appliedSnapshotSyncedAt(*load.cacheKey, *version, fills())) {
+            Task<std::optional<ReadSnapshot<Value>>> reading = offMainOn(
+                OffMainLane::local, &readSnapshot<Value>, *store->cache(), *load.cacheKey, load.endpoint.decode);
+            reread = co_await unaffectedByCancellation(std::move(reading));
+        }
+    }
     const std::function<std::optional<platform::Instant>()> reapplySnapshot =
-        [&load, &store, &shown, &shownVersion, &fills]() -> std::optional<platform::Instant> {
+        [&load, &store, &shown, &shownVersion, &reread, &fills]() -> std::optional<platform::Instant> {
         if (!load.cacheKey || !store->cache()) return std::nullopt;
         const auto& key = *load.cacheKey;
         const auto version = store->cache()->versionOf(key);
@@ -249,6 +263,9 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
             if (shown && version == shownVersion) {
                 snapshot = std::move(shown);
                 readVersion = *shownVersion;
+            } else if (reread && version == reread->version) {
+                snapshot = std::move(reread->snapshot);
+                readVersion = reread->version;
             } else {
                 snapshot = store->cache()->template load<Value>(key, load.endpoint, &readVersion);
             }
@@ -276,7 +293,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         }
         return false;
     };
-    store->handleLoadFailure(WorkspaceError::from(failure), epoch, generation, reapplySnapshot, handleNotFound);
+    store->handleLoadFailure(error, epoch, generation, reapplySnapshot, handleNotFound);
 }
 
 // The send's decoded answer alone, for operations that keep nothing of it.
@@ -321,7 +338,8 @@ Task<Answered<T>> WorkspaceStore::send(Endpoint<T> endpoint)
 //     epoch moved   nothing;
 //     api 404       onNotFound, else notFoundValue applied, else as below;
 //     offline       the key's snapshot applied again when there is one (not even decoded while
-//                   its file and what it fills are unchanged since it was applied), unless the
+//                   its file and what it fills are unchanged since it was applied; decoded on a
+//                   worker first with readsSnapshotsOffMain), unless the
 //                   store holds the resource from a newer sync; connection offline with the later of the
 //                   last known sync and the snapshot's time;
 //     otherwise     lastError, unless quietLoads.

@@ -3,7 +3,9 @@
 #include "KestroveKit/Async/OffMain.h"
 #include "Platform/Files.h"
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +388,36 @@ TEST_F(CachedLoaderTest, ASnapshotReadOffMainIsShownUnlessTheCompanyLeftOrANewer
         if (transport->heldCount() > 0) answer(200, namedBody("fresh"));
         EXPECT_EQ(*log, testCase.applied);
     }
+}
+
+// Offline, a snapshot that must be decoded again is read on a worker too.
+TEST_F(CachedLoaderTest, ASnapshotReadOffMainIsAlsoReadAgainOffMainWhenOffline)
+{
+    store->readsSnapshotsOffMain() = true;
+    const auto mainThread = std::this_thread::get_id();
+    auto decodes = std::make_shared<std::atomic<int>>(0);
+    auto onMain = std::make_shared<std::atomic<int>>(0);
+    auto load = countingLoad(std::make_shared<int>(0));
+    load.showCached = true;
+    load.endpoint.decode = [decodes, onMain, mainThread, decode = load.endpoint.decode](std::string_view body) {
+        ++*decodes;
+        if (std::this_thread::get_id() == mainThread) ++*onMain;
+        return decode(body);
+    };
+    const auto settle = [&] {
+        executor->runUntil([] { return offMainWorkInFlight() == 0; });
+        run();
+    };
+    storeSnapshot("stored", "2026-03-01T09:00:00Z");
+    start(store->loadCached(std::move(load)));
+    settle();
+    storeSnapshot("rewritten", "2026-03-01T09:30:00Z");
+    failTransport();
+    settle();
+    EXPECT_EQ(*log, (std::vector<std::string>{"stored", "rewritten"}));
+    EXPECT_EQ(*decodes, 2);
+    EXPECT_EQ(*onMain, 0);
+    EXPECT_EQ(store->connection(), ConnectionState::offline(at("2026-03-01T09:30:00Z")));
 }
 
 TEST_F(CachedLoaderTest, FailuresForACompanyLeftBehindAreDropped)
