@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 namespace kestrove::app {
+
 KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::move(environment), nullptr) {}
 
 KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)

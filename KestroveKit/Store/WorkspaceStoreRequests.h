@@ -183,6 +183,17 @@ std::optional<ReadSnapshot<Value>> readSnapshot(SnapshotCache cache, SnapshotKey
     return ReadSnapshot<Value>{std::move(*snapshot), version};
 }
 
+// readSnapshot on the worker lane of local work. A cancelled load still applies what it reads, as
+// it does its answer.
+template <class Value>
+Task<std::optional<ReadSnapshot<Value>>> readSnapshotOffMain(SnapshotCache cache, SnapshotKey key,
+                                                             DecodeStep<Value> decode)
+{
+    Task<std::optional<ReadSnapshot<Value>>> reading =
+        offMainOn(OffMainLane::local, &readSnapshot<Value>, std::move(cache), std::move(key), std::move(decode));
+    co_return co_await unaffectedByCancellation(std::move(reading));
+}
+
 template <class Value>
 Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> load)
 {
@@ -197,10 +208,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         const auto readGeneration = store->sessionGeneration();
         std::optional<ReadSnapshot<Value>> read;
         if (store->readsSnapshotsOffMain()) {
-            // A cancelled load still applies what it reads, as it does its answer.
-            Task<std::optional<ReadSnapshot<Value>>> reading = offMainOn(
-                OffMainLane::local, &readSnapshot<Value>, *store->cache(), *load.cacheKey, load.endpoint.decode);
-            read = co_await unaffectedByCancellation(std::move(reading));
+            read = co_await readSnapshotOffMain<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
         } else {
             read = readSnapshot<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
         }
@@ -244,9 +252,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         const auto version = store->cache()->versionOf(*load.cacheKey);
         if (version && !(shown && version == shownVersion) &&
             !store->appliedSnapshotSyncedAt(*load.cacheKey, *version, fills())) {
-            Task<std::optional<ReadSnapshot<Value>>> reading = offMainOn(
-                OffMainLane::local, &readSnapshot<Value>, *store->cache(), *load.cacheKey, load.endpoint.decode);
-            reread = co_await unaffectedByCancellation(std::move(reading));
+            reread = co_await readSnapshotOffMain<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
         }
     }
     const std::function<std::optional<platform::Instant>()> reapplySnapshot =
