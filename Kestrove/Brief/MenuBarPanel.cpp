@@ -307,15 +307,14 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 
 void MenuBarPanel::refresh()
 {
-    const auto store = model_.store();
-    std::optional<Overview> overview;
-    std::optional<Inbox> inbox;
-    std::optional<Account> account;
-    if (store) {
-        overview = store->overview();
-        inbox = store->inbox();
-        account = store->account();
-    }
+    // Read in place: this runs on every change of the app and of the store.
+    const auto& store = model_.store();
+    static const std::optional<Overview> noOverview;
+    static const std::optional<Inbox> noInbox;
+    static const std::optional<Account> noAccount;
+    const auto& overview = store ? store->overview() : noOverview;
+    const auto& inbox = store ? store->inbox() : noInbox;
+    const auto& account = store ? store->account() : noAccount;
     std::optional<std::string> update;
     if (const auto& pending = updater_.pending()) update = pending->version;
     auto next = menuBarPanelContent(model_.phase(), overview, inbox, account, model_.timeReference(), update,

@@ -34,7 +34,7 @@ void setTextColor(QLabel& label, const QColor& color)
 
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MeasuredLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setTextColor(*label, color);

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 
 namespace kestrove::app {
 
@@ -32,19 +33,113 @@ QFont systemFont(double points, QFont::Weight weight, FontDesign design)
     return font;
 }
 
+namespace {
+
+// Measures kept by key, up to a bound on their count and on the length of the texts in their
+// keys together (a label's whole text is in its key); past it they are all let go.
+template <class Key, class Value>
+class KeptMeasures {
+public:
+    template <class Compute>
+    Value get(Key key, const Compute& compute)
+    {
+        if (const auto found = kept_.constFind(key); found != kept_.constEnd()) return *found;
+        const Value value = compute();
+        const qsizetype length = textLength(key);
+        if (kept_.size() >= mostKept || keptLength_ + length > mostKeptLength) {
+            kept_.clear();
+            keptLength_ = 0;
+        }
+        keptLength_ += length;
+        kept_.insert(std::move(key), value);
+        return value;
+    }
+
+private:
+    static qsizetype textLength(const QString& key) { return key.size(); }
+    template <class Other>
+    static qsizetype textLength(const Other& key)
+    {
+        return key.text.size();
+    }
+
+    static constexpr qsizetype mostKept = 4096;
+    static constexpr qsizetype mostKeptLength = qsizetype{1} << 19;
+    QHash<Key, Value> kept_;
+    qsizetype keptLength_ = 0;
+};
+
+} // namespace
+
 double textAdvance(const QFont& font, const QString& text)
 {
     // The font's key names its family, size, weight and style: all that its widths depend on.
-    thread_local QHash<QString, double> known;
-    constexpr qsizetype mostKept = 4096;
+    thread_local KeptMeasures<QString, double> known;
     QString key = font.key();
     key += QChar(0);
     key += text;
-    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
-    if (known.size() >= mostKept) known.clear();
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    known.insert(std::move(key), advance);
-    return advance;
+    return known.get(std::move(key), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
+// All that QLabel's measures read: the text and how it is set, the font (at the screen's
+// resolution, which the label's font carries), the margins and frame around it.
+struct MeasuredLabel::MeasureKey {
+    QString text;
+    QFont font;
+    std::array<int, 16> shape{};
+    bool operator==(const MeasureKey& other) const
+    {
+        return shape == other.shape && text == other.text && font == other.font;
+    }
+    friend size_t qHash(const MeasureKey& key, size_t seed = 0)
+    {
+        seed = qHash(key.text, seed);
+        seed = qHash(key.font, seed);
+        for (const int value : key.shape) seed = qHash(value, seed);
+        return seed;
+    }
+};
+
+bool MeasuredLabel::measuredByText() const
+{
+    // Setting a picture, pixmap or movie clears the text, and a text clears them.
+    return !text().isEmpty();
+}
+
+MeasuredLabel::MeasureKey MeasuredLabel::measureKey(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return MeasureKey{text(),
+                      font(),
+                      {width, static_cast<int>(textFormat()), wordWrap() ? 1 : 0, static_cast<int>(alignment()),
+                       indent(), margin(), margins.left(), margins.top(), margins.right(), margins.bottom(),
+                       frameWidth(), static_cast<int>(layoutDirection()), static_cast<int>(textInteractionFlags()),
+                       buddy() != nullptr ? 1 : 0, openExternalLinks() ? 1 : 0, logicalDpiY()}};
+}
+
+QSize MeasuredLabel::sizeHint() const
+{
+    if (!measuredByText()) return QLabel::sizeHint();
+    // A style sheet sets its font and margins as the label is polished.
+    ensurePolished();
+    thread_local KeptMeasures<MeasureKey, QSize> known;
+    return known.get(measureKey(-1), [this] { return QLabel::sizeHint(); });
+}
+
+QSize MeasuredLabel::minimumSizeHint() const
+{
+    if (!measuredByText()) return QLabel::minimumSizeHint();
+    ensurePolished();
+    thread_local KeptMeasures<MeasureKey, QSize> known;
+    return known.get(measureKey(-1), [this] { return QLabel::minimumSizeHint(); });
+}
+
+int MeasuredLabel::heightForWidth(int width) const
+{
+    if (!measuredByText()) return QLabel::heightForWidth(width);
+    ensurePolished();
+    thread_local KeptMeasures<MeasureKey, int> known;
+    return known.get(measureKey(width), [this, width] { return QLabel::heightForWidth(width); });
 }
 
 QFont brandTitleFont() { return brandFont("HaasGrotTextTrial-65Medium", 15); }
@@ -66,7 +161,7 @@ void setInk(QWidget& widget, const QColor& colour)
 }
 
 ThemedLabel::ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent)
-    : QLabel(parent), colour_(colour)
+    : MeasuredLabel(parent), colour_(colour)
 {
     // Names and messages from outside reach these labels: they never read as markup. A label
     // that shows the app's own markup asks for rich text and escapes what it inserts.
@@ -111,7 +206,7 @@ void ThemedLabel::setElided(bool elided, Qt::TextElideMode mode)
 
 QSize ThemedLabel::minimumSizeHint() const
 {
-    QSize size = QLabel::minimumSizeHint();
+    QSize size = MeasuredLabel::minimumSizeHint();
     if (elided_) size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) * 2));
     return size;
 }

@@ -37,8 +37,27 @@ QColor withOpacity(QColor colour, double opacity);
 // Sets the widget's text colour; an unchanged colour changes nothing (so it may run while painting).
 void setInk(QWidget& widget, const QColor& colour);
 
+// A label that answers its size hints and heights for a width from answers kept for the same
+// text, font and shape. QLabel lays its text out afresh for every height a layout asks of it, and
+// a screen made again asks new labels for the same texts: shaping them is most of a layout pass.
+// The answers are QLabel's own (a bounded number, kept on the calling thread).
+class MeasuredLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+private:
+    struct MeasureKey;
+    // Whether an answer may be kept: only a text label's, which its text and shape decide.
+    bool measuredByText() const;
+    MeasureKey measureKey(int width) const;
+};
+
 // A label whose text colour follows the appearance it is shown in.
-class ThemedLabel : public QLabel {
+class ThemedLabel : public MeasuredLabel {
 public:
     ThemedLabel(const QString& text, ThemedColor colour, QWidget* parent = nullptr);
     void setColour(ThemedColor colour);

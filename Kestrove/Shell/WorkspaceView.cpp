@@ -278,19 +278,22 @@ void WorkspaceView::showTaskPages()
 
 void WorkspaceView::replacePageToolbar()
 {
-    // The old page's actions go with it.
+    // The old page's actions go with it. The new ones are put in while the toolbar is held
+    // outside the window: the toolbar takes each action's widget out of its parent, and taking a
+    // widget out of a window walks that whole window's focus chain.
+    QWidget outside;
+    auto* toolbar = makePageToolbar(&outside);
+    if (shownPage_)
+        shownPage_->addPageActions(*toolbar);
+    else if (auto* root = qobject_cast<DestinationRoot*>(detail_))
+        root->addPageActions(*toolbar);
+    const bool shown = shownPage_ ? !toolbar->isHidden() : !toolbar->actions().isEmpty();
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
-    auto* toolbar = makePageToolbar(detailColumn_);
     delete column->replaceWidget(pageToolbar_, toolbar);
     pageToolbar_->hide();
     pageToolbar_->deleteLater();
     pageToolbar_ = toolbar;
-    if (shownPage_) {
-        shownPage_->addPageActions(*pageToolbar_);
-        return;
-    }
-    if (auto* root = qobject_cast<DestinationRoot*>(detail_)) root->addPageActions(*pageToolbar_);
-    pageToolbar_->setVisible(!pageToolbar_->actions().isEmpty());
+    pageToolbar_->setVisible(shown);
 }
 
 void WorkspaceView::showWindowTitle()

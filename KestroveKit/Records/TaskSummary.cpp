@@ -1,6 +1,7 @@
 #include "KestroveKit/Records/TaskSummary.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kestrove {
 
@@ -52,10 +53,30 @@ bool TaskSummary::columnOrderBefore(const TaskSummary& a, const TaskSummary& b) 
     return a.number < b.number;
 }
 
+namespace {
+
+// A Task is large to move: the order is found over their places, and each is moved once.
+template <class Before>
+std::vector<TaskSummary> sortedStably(std::vector<TaskSummary> tasks, const Before& before)
+{
+    if (std::is_sorted(tasks.begin(), tasks.end(), before))
+        return tasks;
+    std::vector<std::size_t> order(tasks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(tasks[a], tasks[b]); });
+    std::vector<TaskSummary> sorted;
+    sorted.reserve(tasks.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(tasks[index]));
+    return sorted;
+}
+
+} // namespace
+
 std::vector<TaskSummary> TaskSummary::inColumnOrder(std::vector<TaskSummary> tasks)
 {
-    std::stable_sort(tasks.begin(), tasks.end(), columnOrderBefore);
-    return tasks;
+    return sortedStably(std::move(tasks), columnOrderBefore);
 }
 
 } // namespace kestrove
@@ -117,12 +138,11 @@ std::optional<TaskSummary> TaskSummary::longestInStage(const std::unordered_set<
 
 std::vector<TaskSummary> TaskSummary::newestFirst(std::vector<TaskSummary> tasks)
 {
-    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskSummary& a, const TaskSummary& b) {
+    return sortedStably(std::move(tasks), [](const TaskSummary& a, const TaskSummary& b) {
         const Instant finishedA = a.finishedAt();
         const Instant finishedB = b.finishedAt();
         return finishedA > finishedB || (finishedA == finishedB && a.number > b.number);
     });
-    return tasks;
 }
 
 std::vector<TaskSummary> TaskSummary::finishedSince(Instant since, std::vector<TaskSummary> tasks)

@@ -255,14 +255,22 @@ TEST(TaskSummaryReadings, ColumnOrderIsPositionThenNumberAndStable)
         t.id = id;
         t.position = position;
         t.number = number;
+        t.title = "Task " + std::to_string(id);
         return t;
     };
     const std::vector<TaskSummary> column{task(1, 2, 10), task(2, 0, 50), task(3, 2, 4), task(4, 0, 50),
                                           task(5, 1, 1)};
     std::vector<std::int64_t> ids;
-    for (const TaskSummary& t : TaskSummary::inColumnOrder(column))
+    for (const TaskSummary& t : TaskSummary::inColumnOrder(column)) {
         ids.push_back(t.id);
+        EXPECT_EQ(t.title, "Task " + std::to_string(t.id)) << "each Task moves whole";
+    }
     EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 4, 5, 3, 1}));
+    // In order already, it stays as it is.
+    ids.clear();
+    for (const TaskSummary& t : TaskSummary::inColumnOrder({task(2, 0, 50), task(4, 0, 50), task(5, 1, 1)}))
+        ids.push_back(t.id);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 4, 5}));
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "Kestrove/Look/ControlText.h"
+
+#include "Kestrove/Look/AppFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace kestrove::app {
+namespace {
+
+// A kept measure must be QLabel's own for the label as it is now: each change below alters one
+// thing a label's size depends on, and a key that left it out answers with the size before.
+TEST(MeasuredLabel, KeptSizesAreQLabelsOwnAfterEveryChangeOfWhatTheyDependOn)
+{
+    const QString sentence = QStringLiteral("Pushes from this computer don't reach Kestrove yet: "
+                                            "record them once and the board follows every push.");
+    const struct Step {
+        const char* change;
+        std::function<void(QLabel&)> apply;
+    } steps[] = {
+        {"a plain line", [](QLabel&) {}},
+        {"word wrap", [](QLabel& label) { label.setWordWrap(true); }},
+        {"another text", [&](QLabel& label) { label.setText(sentence + QStringLiteral(" Once more.")); }},
+        {"a larger face", [](QLabel& label) { label.setFont(systemFont(20)); }},
+        {"a bold face", [](QLabel& label) { label.setFont(systemFont(20, QFont::Bold)); }},
+        {"letter spacing", [](QLabel& label) { label.setFont(spacedBrandFont(BrandFace::medium, 20, 2.4)); }},
+        {"margins", [](QLabel& label) { label.setContentsMargins(6, 3, 18, 9); }},
+        {"indent", [](QLabel& label) { label.setIndent(14); }},
+        {"margin", [](QLabel& label) { label.setMargin(5); }},
+        {"selectable", [](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        {"rich text", [&](QLabel& label) {
+             label.setTextFormat(Qt::RichText);
+             label.setText(QStringLiteral("Sketch 1&nbsp;&nbsp;<span style=\"color:#888\">%1</span>").arg(sentence));
+         }},
+        {"no wrap again", [](QLabel& label) { label.setWordWrap(false); }},
+        {"right to left", [](QLabel& label) { label.setLayoutDirection(Qt::RightToLeft); }},
+        {"empty", [](QLabel& label) { label.setText(QString()); }},
+    };
+    // Twice over: the second round answers from what the first kept, for new labels too.
+    for (int round = 0; round < 2; ++round) {
+        MeasuredLabel measured(sentence);
+        QLabel plain(sentence);
+        for (QLabel* label : {static_cast<QLabel*>(&measured), &plain}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setFont(systemFont(13));
+        }
+        for (const auto& step : steps) {
+            step.apply(measured);
+            step.apply(plain);
+            SCOPED_TRACE(std::string(step.change) + ", round " + std::to_string(round));
+            EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+            for (const int width : {0, 90, 240, 620})
+                EXPECT_EQ(measured.heightForWidth(width), plain.heightForWidth(width)) << width;
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrove::app
