@@ -128,9 +128,14 @@ BoardModel boardModel(const BoardInputs& inputs, const BoardViewState& state)
             board.waitingIds.insert(item.task->id);
             if (item.kind == InboxKind::review) reviewIds.insert(item.task->id);
         }
-    if (!reviewIds.empty())
-        if (const auto review = TaskSummary::longestInStage(reviewIds, TaskSummary::inColumnOrder(tasks)))
+    if (!reviewIds.empty()) {
+        // Only the few under review are put in column order, not the whole board.
+        std::vector<TaskSummary> underReview;
+        for (const TaskSummary& task : tasks)
+            if (reviewIds.contains(task.id)) underReview.push_back(task);
+        if (const auto review = TaskSummary::longestInStage(reviewIds, TaskSummary::inColumnOrder(std::move(underReview))))
             board.reviewTaskId = review->id;
+    }
 
     // The strip counts the Project's changes, not only those the filters let through.
     if (inputs.changes) board.marks = inputs.changes->visibleChanges(inputs.storedTasks ? *inputs.storedTasks : tasks);

@@ -272,6 +272,12 @@ TEST(BoardState, TheInboxMarksWaitingTasksAndTheReviewGoesToTheLongestWaiting)
     const auto shown = board.evaluate();
     EXPECT_EQ(shown.waitingIds, (std::unordered_set<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(shown.reviewTaskId, 1);
+    // Among Tasks as long in review, the one first in the column, wherever it is listed.
+    TaskSummary twin = boardCard(4, boardReview, 0);
+    twin.stageChangedAt = early.stageChangedAt;
+    board.tasks = {late, early, boardCard(3, boardDoing), twin};
+    board.inbox->items.push_back(item(4, InboxKind::review));
+    EXPECT_EQ(board.evaluate().reviewTaskId, 4);
 
     board.inbox->items = {item(3, InboxKind::question)};
     EXPECT_EQ(board.evaluate().reviewTaskId, std::nullopt);
