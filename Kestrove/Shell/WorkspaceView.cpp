@@ -288,6 +288,7 @@ void WorkspaceView::replacePageToolbar()
     else if (auto* root = qobject_cast<DestinationRoot*>(detail_))
         root->addPageActions(*toolbar);
     const bool shown = shownPage_ ? !toolbar->isHidden() : !toolbar->actions().isEmpty();
+    toolbar->setParent(detailColumn_);
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
     delete column->replaceWidget(pageToolbar_, toolbar);
     pageToolbar_->hide();
