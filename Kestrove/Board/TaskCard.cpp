@@ -234,20 +234,26 @@ public:
         layout_.setTextOption(option);
     }
 
-    // The width of its longest line unwrapped.
+    // The width of its longest line unwrapped. Both measures are kept: a board made again asks
+    // for the same titles, and then only drawing them lays them out.
     int naturalWidth()
     {
-        layOut(std::numeric_limits<int>::max() / 4);
-        qreal widest = 0;
-        for (int i = 0; i < layout_.lineCount(); ++i) widest = std::max(widest, layout_.lineAt(i).naturalTextWidth());
-        return static_cast<int>(std::ceil(widest));
+        return keptMeasure(measureKey(-1), [this] {
+            layOut(std::numeric_limits<int>::max() / 4);
+            qreal widest = 0;
+            for (int i = 0; i < layout_.lineCount(); ++i)
+                widest = std::max(widest, layout_.lineAt(i).naturalTextWidth());
+            return static_cast<int>(std::ceil(widest));
+        });
     }
 
     // The height of all its lines at `width`, in whole points.
     int height(int width)
     {
-        layOut(width);
-        return height_;
+        return keptMeasure(measureKey(width), [this, width] {
+            layOut(width);
+            return height_;
+        });
     }
 
     void draw(QPainter& painter, const QRectF& frame)
@@ -261,6 +267,17 @@ public:
     }
 
 private:
+    QString measureKey(int width) const
+    {
+        QString key = QStringLiteral("card title ");
+        key += QString::number(width);
+        key += QChar(u',');
+        key += font_.key();
+        key += QChar(0);
+        key += layout_.text();
+        return key;
+    }
+
     static QString lineSeparated(QString text)
     {
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);

@@ -81,6 +81,12 @@ double textAdvance(const QFont& font, const QString& text)
     return known.get(std::move(key), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
+int keptMeasure(QString key, const std::function<int()>& measure)
+{
+    thread_local KeptMeasures<QString, int> known;
+    return known.get(std::move(key), measure);
+}
+
 // All that QLabel's measures read: the text and how it is set, the font (at the screen's
 // resolution, which the label's font carries), the margins and frame around it.
 struct MeasuredLabel::MeasureKey {

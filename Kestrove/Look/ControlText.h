@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 namespace kestrove::app {
@@ -27,6 +28,10 @@ QFont systemFont(double points, QFont::Weight weight = QFont::Normal, FontDesign
 // of what measuring it costs, and size hints ask again for the same few texts on every layout
 // pass, so answers are kept (a bounded number, on the calling thread).
 double textAdvance(const QFont& font, const QString& text);
+
+// `measure()`, kept under `key` in the same way: for measures of a text that no font metric
+// gives, such as the lines of a title laid out its own way. The key holds all they depend on.
+int keptMeasure(QString key, const std::function<int()>& measure);
 
 // The face of section headers and empty states: the brand's medium face at 15 points.
 QFont brandTitleFont();
