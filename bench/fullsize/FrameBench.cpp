@@ -355,7 +355,7 @@ int main(int argc, char* argv[])
             }
         run.frames.push_back(frame([&model, boardId] { model.navigate(Destination::project(boardId)); }));
         run.paints = counts().paints - paintsBefore;
-    run.repaints = counts().repaints - repaintsBefore;
+        run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
         settle(1500);
@@ -376,7 +376,7 @@ int main(int argc, char* argv[])
             settle(30);
         }
         run.paints = counts().paints - paintsBefore;
-    run.repaints = counts().repaints - repaintsBefore;
+        run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
     }
@@ -397,7 +397,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no command bar\n");
         }
         run.paints = counts().paints - paintsBefore;
-    run.repaints = counts().repaints - repaintsBefore;
+        run.repaints = counts().repaints - repaintsBefore;
         model.setIsCommandBarPresented(false);
         settle(500);
         runs.push_back(run);
@@ -427,7 +427,7 @@ int main(int argc, char* argv[])
         }
         run.decisions = decisions;
         run.paints = counts().paints - paintsBefore;
-    run.repaints = counts().repaints - repaintsBefore;
+        run.repaints = counts().repaints - repaintsBefore;
         runs.push_back(run);
         report(runs.back());
     }
