@@ -129,6 +129,27 @@ TEST_F(TaskCardTest, ALongTitleStopsAtThreeLinesAndTheSignalsShow)
     EXPECT_NE(made->accessibleName().indexOf(QStringLiteral("2 open Blockers")), -1);
 }
 
+// A title's height is kept by its text and width: a key that left either out would answer a
+// card with another's height.
+TEST_F(TaskCardTest, AKeptTitleHeightIsThatOfItsOwnTextAtItsOwnWidth)
+{
+    auto longer = cardTask();
+    longer.title = "Show the offline banner when the server is out of reach";
+    auto shorter = cardTask();
+    shorter.title = "Flap";
+    // Twice over: the second round's new cards answer from what the first kept.
+    std::vector<int> heights;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& task : {longer, shorter}) {
+            auto* made = new app::TaskCard(*model, cardInputs(task), cardClock(), &host);
+            for (const int width : {600, 160}) heights.push_back(made->heightForWidth(width));
+        }
+    EXPECT_LT(heights[0], heights[1]) << "the narrower card wraps the long title";
+    EXPECT_EQ(heights[2], heights[3]) << "the short title fits on one line at both";
+    EXPECT_LT(heights[2], heights[1]);
+    EXPECT_EQ(std::vector<int>(heights.begin() + 4, heights.end()), std::vector<int>(heights.begin(), heights.begin() + 4));
+}
+
 TEST_F(TaskCardTest, DragPreviewOfSeveralCardsPadsAndBadges)
 {
     auto* one = new app::DragPreview(1, new app::TaskCard(*model, cardInputs(cardTask()), cardClock()), &host);
