@@ -13,11 +13,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace kestrove::app {
 namespace {
 
-constexpr const char* forcedProperty = "kestroveAppearance";
+// The widgets with a forced appearance. Looked up by address on every colour resolved: reading a
+// named property walks the meta-object's property names on each widget up the tree.
+std::unordered_map<const QWidget*, Appearance>& forcedAppearances()
+{
+    // Never torn down: a widget that outlives the program's statics still takes itself out.
+    static auto* forced = new std::unordered_map<const QWidget*, Appearance>;
+    return *forced;
+}
 
 int channel(double value)
 {
@@ -28,10 +36,10 @@ int channel(double value)
 
 Appearance appearanceOf(const QWidget& widget)
 {
-    for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget()) {
-        const auto forced = at->property(forcedProperty);
-        if (forced.isValid()) return forced.toInt() == static_cast<int>(Appearance::dark) ? Appearance::dark : Appearance::light;
-    }
+    const auto& forced = forcedAppearances();
+    if (!forced.empty())
+        for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget())
+            if (const auto found = forced.find(at); found != forced.end()) return found->second;
     // The application's palette, not the widget's: a widget takes a new one only a turn of the
     // event loop later, and a style sheet can pin it for good.
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark
@@ -40,7 +48,11 @@ Appearance appearanceOf(const QWidget& widget)
 
 void forceAppearance(QWidget& widget, Appearance appearance)
 {
-    widget.setProperty(forcedProperty, static_cast<int>(appearance));
+    auto& forced = forcedAppearances();
+    if (forced.insert_or_assign(&widget, appearance).second)
+        QObject::connect(&widget, &QObject::destroyed, [at = &widget] { forcedAppearances().erase(at); });
+    // Its change event tells the widget, which then reads the appearance forced above.
+    widget.setProperty("kestroveAppearance", static_cast<int>(appearance));
     widget.update();
 }
 

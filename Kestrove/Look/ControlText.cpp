@@ -4,6 +4,7 @@
 #include "Kestrove/Look/AppFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -85,6 +86,20 @@ int keptMeasure(QString key, const std::function<int()>& measure)
 {
     thread_local KeptMeasures<QString, int> known;
     return known.get(std::move(key), measure);
+}
+
+QString elidedText(const QWidget& widget, const QString& text, Qt::TextElideMode mode, int width)
+{
+    thread_local KeptMeasures<QString, QString> known;
+    const QFont& font = widget.font();
+    QString key = font.key();
+    for (const int value : {width, static_cast<int>(mode), widget.logicalDpiY()}) {
+        key += QChar(0);
+        key += QString::number(value);
+    }
+    key += QChar(0);
+    key += text;
+    return known.get(std::move(key), [&] { return widget.fontMetrics().elidedText(text, mode, width); });
 }
 
 // All that QLabel's measures read: the text and how it is set, the font (at the screen's
@@ -195,7 +210,7 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), elideMode_, area.width());
+    const QString shown = elidedText(*this, text(), elideMode_, area.width());
     style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                           isEnabled(), shown, foregroundRole());
 }

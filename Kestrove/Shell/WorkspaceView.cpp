@@ -24,8 +24,12 @@
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSplitter>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -41,16 +45,57 @@ QLabel* label(const QString& text, const QFont& font, const ThemedColor& colour,
     return made;
 }
 
+// The page toolbar stands flat on the page's canvas, as the page's own controls do: no panel, no
+// frame, 6 points between its items. A style sheet saying so would be parsed and matched for the
+// toolbar and each of its items on every page shown.
+class FlatToolbarStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarFrameWidth:
+        case PM_ToolBarItemMargin:
+            return 0;
+        case PM_ToolBarItemSpacing:
+            return 6;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelToolBar) QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_ToolBar) QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* flatToolbarStyle()
+{
+    // One for the application, over a style of the application's kind; it goes with the application.
+    static QPointer<FlatToolbarStyle> style;
+    if (!style) {
+        style = new FlatToolbarStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 QToolBar* makePageToolbar(QWidget* parent)
 {
     auto* toolbar = new QToolBar(parent);
+    toolbar->setStyle(flatToolbarStyle());
     toolbar->setObjectName(QStringLiteral("pageToolbar"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setIconSize(QSize(16, 16));
     toolbar->setContentsMargins(12, 6, 16, 0);
-    // Flat on the page's canvas, as the page's own controls are.
-    toolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0; background: transparent; spacing: 6px; }"));
     toolbar->hide();
     return toolbar;
 }

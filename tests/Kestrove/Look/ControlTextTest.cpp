@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QWidget>
+
 #include <functional>
 #include <string>
 
@@ -56,6 +59,36 @@ TEST(MeasuredLabel, KeptSizesAreQLabelsOwnAfterEveryChangeOfWhatTheyDependOn)
                 EXPECT_EQ(measured.heightForWidth(width), plain.heightForWidth(width)) << width;
         }
     }
+}
+
+// A kept cut text must be the font metrics' own for the text, face, width and side cut now.
+TEST(ElidedText, KeptCutsAreTheFontMetricsOwnForEachTextFaceWidthAndSide)
+{
+    QWidget widget;
+    const QString name = QStringLiteral("Quarterly planning for the northern warehouse move");
+    const struct Case {
+        const char* what;
+        QFont font;
+        QString text;
+        Qt::TextElideMode mode;
+        int width;
+    } cases[] = {
+        {"wide enough", systemFont(13), name, Qt::ElideRight, 2000},
+        {"narrow", systemFont(13), name, Qt::ElideRight, 120},
+        {"narrower", systemFont(13), name, Qt::ElideRight, 60},
+        {"cut in the middle", systemFont(13), name, Qt::ElideMiddle, 120},
+        {"cut at the start", systemFont(13), name, Qt::ElideLeft, 120},
+        {"a bold face", systemFont(13, QFont::Bold), name, Qt::ElideRight, 120},
+        {"a larger face", systemFont(20), name, Qt::ElideRight, 120},
+        {"another text", systemFont(13), name + QStringLiteral(" and back"), Qt::ElideRight, 120},
+        {"no room", systemFont(13), name, Qt::ElideRight, 0},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            widget.setFont(c.font);
+            EXPECT_EQ(elidedText(widget, c.text, c.mode, c.width), widget.fontMetrics().elidedText(c.text, c.mode, c.width));
+        }
 }
 
 } // namespace
