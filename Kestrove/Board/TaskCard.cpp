@@ -269,13 +269,7 @@ public:
 private:
     QString measureKey(int width) const
     {
-        QString key = QStringLiteral("card title ");
-        key += QString::number(width);
-        key += QChar(u',');
-        key += font_.key();
-        key += QChar(0);
-        key += layout_.text();
-        return key;
+        return QStringLiteral("card title ") + textMeasureKey(font_, layout_.text(), {width});
     }
 
     static QString lineSeparated(QString text)

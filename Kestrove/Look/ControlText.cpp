@@ -72,14 +72,23 @@ private:
 
 } // namespace
 
-double textAdvance(const QFont& font, const QString& text)
+QString textMeasureKey(const QFont& font, const QString& text, std::initializer_list<int> shape)
 {
     // The font's key names its family, size, weight and style: all that its widths depend on.
-    thread_local KeptMeasures<QString, double> known;
     QString key = font.key();
+    for (const int value : shape) {
+        key += QChar(0);
+        key += QString::number(value);
+    }
     key += QChar(0);
     key += text;
-    return known.get(std::move(key), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+    return key;
+}
+
+double textAdvance(const QFont& font, const QString& text)
+{
+    thread_local KeptMeasures<QString, double> known;
+    return known.get(textMeasureKey(font, text), [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
 int keptMeasure(QString key, const std::function<int()>& measure)
@@ -91,15 +100,8 @@ int keptMeasure(QString key, const std::function<int()>& measure)
 QString elidedText(const QWidget& widget, const QString& text, Qt::TextElideMode mode, int width)
 {
     thread_local KeptMeasures<QString, QString> known;
-    const QFont& font = widget.font();
-    QString key = font.key();
-    for (const int value : {width, static_cast<int>(mode), widget.logicalDpiY()}) {
-        key += QChar(0);
-        key += QString::number(value);
-    }
-    key += QChar(0);
-    key += text;
-    return known.get(std::move(key), [&] { return widget.fontMetrics().elidedText(text, mode, width); });
+    return known.get(textMeasureKey(widget.font(), text, {width, static_cast<int>(mode), widget.logicalDpiY()}),
+                     [&] { return widget.fontMetrics().elidedText(text, mode, width); });
 }
 
 // All that QLabel's measures read: the text and how it is set, the font (at the screen's

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 namespace kestrove::app {
@@ -28,6 +29,10 @@ QFont systemFont(double points, QFont::Weight weight = QFont::Normal, FontDesign
 // of what measuring it costs, and size hints ask again for the same few texts on every layout
 // pass, so answers are kept (a bounded number, on the calling thread).
 double textAdvance(const QFont& font, const QString& text);
+
+// The key a measure of `text` in `font` is kept under, with the numbers of the shape it is
+// measured in (a width, a mode).
+QString textMeasureKey(const QFont& font, const QString& text, std::initializer_list<int> shape = {});
 
 // `measure()`, kept under `key` in the same way: for measures of a text that no font metric
 // gives, such as the lines of a title laid out its own way. The key holds all they depend on.
