@@ -12,7 +12,7 @@ set(_depends
   libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6network6 libqt6svg6 libqt6multimedia6
   qt6-qpa-plugins qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libcurl4 libssl3 libsecret-1-0 libglib2.0-0 libicu72 libre2-9 libncursesw6
+  libcurl4 libssl3 libsecret-1-0 libglib2.0-0 libicu72 libre2-9 libncursesw6 libsimdjson14
   libheif1 libpoppler-cpp0v5 libzip4
   fonts-inter fonts-jetbrains-mono adwaita-icon-theme)
 if(KESTROVE_SANITIZE)

@@ -4,8 +4,13 @@
 
 #include "Platform/NlohmannJSON.h"
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrove {
 
@@ -40,6 +45,27 @@ void appendCapitalised(std::string& out, std::string_view piece)
 }
 
 constexpr std::size_t maximumDepth = 512;
+
+// Server answers repeat the same few keys thousands of times; each is converted once.
+class ConvertedKeys {
+public:
+    std::string operator()(std::string_view key)
+    {
+        if (key.find('_') == std::string_view::npos)
+            return std::string(key);
+        auto found = cache_.find(key);
+        if (found == cache_.end())
+            found = cache_.emplace(std::string(key), convertKey(key)).first;
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> cache_;
+};
 
 // Builds the tree straight from the parser's events. Finished values wait on one stack until
 // their container closes, so every array and object is allocated once, at its final size.
@@ -87,7 +113,7 @@ public:
     bool start_object(std::size_t) { return open(true); }
     bool key(json::string_t& key)
     {
-        keys_.push_back(converted(key));
+        keys_.push_back(convertedKeys_(key));
         return true;
     }
     bool end_object()
@@ -157,21 +183,10 @@ private:
         return true;
     }
 
-    // Server answers repeat the same few keys thousands of times; each is converted once.
-    std::string converted(const std::string& key)
-    {
-        if (key.find('_') == std::string::npos)
-            return key;
-        auto found = cache_.find(key);
-        if (found == cache_.end())
-            found = cache_.emplace(key, convertKey(key)).first;
-        return found->second;
-    }
-
     std::vector<JSONValue> values_;
     std::vector<std::string> keys_;
     std::vector<Frame> frames_;
-    std::unordered_map<std::string, std::string> cache_;
+    ConvertedKeys convertedKeys_;
     std::string failure_;
     std::size_t position_ = 0;
 };
@@ -210,12 +225,114 @@ std::string convertKey(std::string_view key)
     return out;
 }
 
-JSONValue readJSON(std::string_view bytes)
+namespace {
+
+// simdjson's tree, converted to ours. It reads several times faster than the event parser, and it
+// refuses everything that parser refuses; what it refuses besides (a byte order mark, integers past
+// 64 bits, a number past the doubles' range, nesting past our limit) goes to the event parser,
+// which also words every error.
+class FastTreeBuilder {
+public:
+    std::optional<JSONValue> read(std::string_view bytes)
+    {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(bytes.data(), bytes.size()).get(root) != simdjson::SUCCESS)
+            return std::nullopt;
+        JSONValue tree;
+        if (!build(root, 0, tree))
+            return std::nullopt;
+        return tree;
+    }
+
+private:
+    struct Pending {
+        std::string key;
+        simdjson::dom::element value;
+    };
+
+    bool build(simdjson::dom::element element, std::size_t depth, JSONValue& out)
+    {
+        using Type = simdjson::dom::element_type;
+        switch (element.type()) {
+        case Type::ARRAY: {
+            if (depth >= maximumDepth)
+                return false;
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            JSONValue::Array elements(array.size());
+            std::size_t i = 0;
+            for (const simdjson::dom::element item : array)
+                if (!build(item, depth + 1, elements[i++]))
+                    return false;
+            out = JSONValue(std::move(elements));
+            return true;
+        }
+        case Type::OBJECT: return buildObject(element.get_object().value_unsafe(), depth, out);
+        case Type::INT64: out = JSONValue(static_cast<double>(element.get_int64().value_unsafe())); return true;
+        case Type::UINT64: out = JSONValue(static_cast<double>(element.get_uint64().value_unsafe())); return true;
+        case Type::DOUBLE: {
+            const double value = element.get_double().value_unsafe();
+            if (!std::isfinite(value))
+                return false;
+            out = JSONValue(value);
+            return true;
+        }
+        case Type::STRING: out = JSONValue(element.get_string().value_unsafe()); return true;
+        case Type::BOOL: out = JSONValue(element.get_bool().value_unsafe()); return true;
+        case Type::NULL_VALUE: out = JSONValue(); return true;
+        }
+        return false;
+    }
+
+    // The members are put in key order before their values are built, so that the object does not
+    // move whole values about to sort them. Keys beyond ASCII keep the given order, in which the
+    // later of two canonically equal keys wins.
+    bool buildObject(simdjson::dom::object object, std::size_t depth, JSONValue& out)
+    {
+        if (depth >= maximumDepth)
+            return false;
+        const std::size_t base = pending_.size();
+        bool ascii = true;
+        for (const simdjson::dom::key_value_pair member : object) {
+            pending_.push_back({keys_(member.key), member.value});
+            ascii = ascii && isASCII(pending_.back().key);
+        }
+        const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+        if (ascii)
+            std::stable_sort(first, pending_.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
+        std::vector<JSONObject::Member> members(pending_.size() - base);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            // Building a value may grow the pending list, so it is read by index.
+            members[i].first = std::move(pending_[base + i].key);
+            if (!build(pending_[base + i].value, depth + 1, members[i].second)) {
+                pending_.resize(base);
+                return false;
+            }
+        }
+        pending_.resize(base);
+        out = JSONValue(JSONObject(std::move(members)));
+        return true;
+    }
+
+    ConvertedKeys keys_;
+    std::vector<Pending> pending_;
+};
+
+} // namespace
+
+JSONValue readJSONByEvents(std::string_view bytes)
 {
     TreeBuilder builder;
     if (!nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder))
         builder.fail(bytes.size());
     return builder.take(bytes.size());
+}
+
+JSONValue readJSON(std::string_view bytes)
+{
+    if (auto tree = FastTreeBuilder().read(bytes))
+        return std::move(*tree);
+    return readJSONByEvents(bytes);
 }
 
 } // namespace kestrove

@@ -64,29 +64,45 @@ std::optional<std::string> base64Decoded(std::string_view text)
     static constexpr auto table = decodingTable();
     if (text.size() % 4 != 0)
         return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
-        if (padding == 1 && text[i + 2] == '=')
+    if (text.empty())
+        return std::string();
+    // Snapshots carry their bodies in Base64, some of them megabytes: the whole quads are decoded
+    // straight into the answer, and only the last one can hold padding.
+    std::string out(text.size() / 4 * 3, '\0');
+    char* write = out.data();
+    const std::size_t whole = text.size() - 4;
+    for (std::size_t i = 0; i < whole; i += 4) {
+        const int a = table[static_cast<unsigned char>(text[i])];
+        const int b = table[static_cast<unsigned char>(text[i + 1])];
+        const int c = table[static_cast<unsigned char>(text[i + 2])];
+        const int d = table[static_cast<unsigned char>(text[i + 3])];
+        if ((a | b | c | d) < 0)
             return std::nullopt;
-        std::uint32_t n = 0;
-        for (int k = 0; k < 4 - padding; ++k) {
-            const signed char v = table[static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)])];
-            if (v < 0)
-                return std::nullopt;
-            n |= std::uint32_t(v) << (18 - 6 * k);
-        }
-        // Bits below the last whole byte must be zero, so every text has one decoding.
-        if ((padding == 1 && (n & 0xFF)) || (padding == 2 && (n & 0xFFFF)))
-            return std::nullopt;
-        out += static_cast<char>((n >> 16) & 0xFF);
-        if (padding < 2)
-            out += static_cast<char>((n >> 8) & 0xFF);
-        if (padding < 1)
-            out += static_cast<char>(n & 0xFF);
+        const auto n = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) | std::uint32_t(d);
+        *write++ = static_cast<char>((n >> 16) & 0xFF);
+        *write++ = static_cast<char>((n >> 8) & 0xFF);
+        *write++ = static_cast<char>(n & 0xFF);
     }
+    const std::string_view last = text.substr(whole);
+    const int padding = (last[3] == '=') + (last[2] == '=');
+    if (padding == 1 && last[2] == '=')
+        return std::nullopt;
+    std::uint32_t n = 0;
+    for (int k = 0; k < 4 - padding; ++k) {
+        const signed char v = table[static_cast<unsigned char>(last[static_cast<std::size_t>(k)])];
+        if (v < 0)
+            return std::nullopt;
+        n |= std::uint32_t(v) << (18 - 6 * k);
+    }
+    // Bits below the last whole byte must be zero, so every text has one decoding.
+    if ((padding == 1 && (n & 0xFF)) || (padding == 2 && (n & 0xFFFF)))
+        return std::nullopt;
+    *write++ = static_cast<char>((n >> 16) & 0xFF);
+    if (padding < 2)
+        *write++ = static_cast<char>((n >> 8) & 0xFF);
+    if (padding < 1)
+        *write++ = static_cast<char>(n & 0xFF);
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }
 

@@ -18,6 +18,8 @@ using Instant = platform::Instant;
 // Bytes to a tree, every object key converted by convertKey. Numbers become doubles.
 // Throws JSONDecodingError (kind invalidJSON) with a short position hint, never the body.
 JSONValue readJSON(std::string_view bytes);
+// The same through the event parser alone: every tree readJSON gives, and every error it words.
+JSONValue readJSONByEvents(std::string_view bytes);
 
 // A tree to bytes. Throws JSONEncodingError for a number that is not finite.
 std::string writeJSON(const JSONValue& value);

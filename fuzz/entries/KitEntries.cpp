@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace kestrove::fuzz {
 
@@ -41,17 +42,33 @@ void decodeAnswer(const Endpoint<T>& endpoint, std::string_view body)
 
 int fuzzKitJSON(const std::uint8_t* data, std::size_t size)
 {
-    JSONValue value;
+    const std::string_view text = textOf(data, size);
+    std::optional<std::string> error, eventsError;
+    JSONValue value, byEvents;
     try {
-        value = readJSON(textOf(data, size));
-    } catch (const JSONDecodingError&) {
-        return 0;
+        value = readJSON(text);
+    } catch (const JSONDecodingError& failure) {
+        error = failure.what();
     }
+    try {
+        byEvents = readJSONByEvents(text);
+    } catch (const JSONDecodingError& failure) {
+        eventsError = failure.what();
+    }
+    // The fast reader stands in for the event parser: the same texts, trees and errors.
+    promise(error == eventsError, "both readers accept the same texts, with the same errors");
+    if (error) return 0;
+    promise(value == byEvents, "both readers read the same tree");
     std::string written;
     try {
         written = writeJSON(value);
     } catch (const JSONEncodingError&) {
         return 0;
+    }
+    try {
+        promise(writeJSON(byEvents) == written, "both readers' trees write the same bytes");
+    } catch (const JSONEncodingError&) {
+        promise(false, "both readers' trees write the same bytes");
     }
     // What the writer writes, the reader reads.
     try {

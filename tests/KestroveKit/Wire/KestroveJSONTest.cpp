@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,73 @@ TEST(ReadJSON, LimitsNesting)
     EXPECT_THROW(readJSON(nested(100000)), JSONDecodingError);
 }
 
+// The fast reader hands what it refuses to the event parser, so both must agree on every text:
+// the same tree to the byte, or the same error.
+TEST(ReadJSON, EveryTextReadsAsTheEventParserReadsIt)
+{
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto nestedObjects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += "{\"a_b\":";
+        return text + "0" + std::string(depth, '}');
+    };
+    const std::string texts[] = {
+        // Read by both.
+        R"({"task_id": 1, "Pull_Request_URL": "x", "taskId": 2, "list": [1, -0, -0.0, 2.5e-3, 1E+2, true, null]})",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        "123456789012345678901234567890",
+        "-9223372036854775809",
+        "18446744073709551616",
+        "1e-400",
+        "2.2250738585072011e-308",
+        "0.1000000000000000055511151231257827021181583404541015625",
+        R"("nul \u0000 inside, \ud83d\ude00 a pair, caf\u00e9 and caf\u0065\u0301")",
+        R"({"caf\u00e9": 1, "cafe\u0301": 2, "na\u00efve_key": 3})",
+        "{\"cl\xC3\xA9_id\": [{}, [], \"\"]}",
+        " \t\r\n[ 1 , 2 ]\n",
+        nested(512),
+        nestedObjects(512),
+        // Refused by both.
+        "",
+        "\xEF\xBB\xBF",
+        "1e400",
+        "-1e400",
+        "[1,]",
+        "{} x",
+        "01",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"\x01\"",
+        "\"\xff\"",
+        "\"\xC3\"",
+        "\"\xED\xA0\x80\"",
+        "[\"\\x\"]",
+        "nul",
+        nested(513),
+        nestedObjects(513),
+    };
+    for (const std::string& text : texts) {
+        std::optional<std::string> fastError, eventsError;
+        JSONValue fast, events;
+        try {
+            fast = readJSON(text);
+        } catch (const JSONDecodingError& failure) {
+            fastError = failure.what();
+        }
+        try {
+            events = kestrove::readJSONByEvents(text);
+        } catch (const JSONDecodingError& failure) {
+            eventsError = failure.what();
+        }
+        const std::string shown = text.substr(0, 60);
+        EXPECT_EQ(fastError, eventsError) << shown;
+        if (fastError || eventsError) continue;
+        EXPECT_EQ(fast, events) << shown;
+        EXPECT_EQ(writeJSON(fast), writeJSON(events)) << shown;
+    }
+}
+
 // MARK: Writing
 
 struct WriteCase {
@@ -291,8 +359,15 @@ TEST(Base64, EncodesWithPaddingAndDecodesOnlyCanonicalText)
         EXPECT_EQ(kestrove::base64Encoded(bytes), text);
         EXPECT_EQ(kestrove::base64Decoded(text), bytes);
     }
-    for (const char* bad : {"Zg=", "Z===", "Zh==", "Zm9=", "Zm 9", "Zg==Zg==", "====", "Zm9v!A=="})
+    for (const char* bad : {"Zg=", "Z===", "Zh==", "Zm9=", "Zm 9", "Zg==Zg==", "====", "Zm9v!A==", "Zm!vYmFy",
+                            "Zm9vYmF5Zm9=YmFy", "Zm9v\nYmFy", "Zm9vYmFy=", "Zm9vYm=y"})
         EXPECT_EQ(kestrove::base64Decoded(bad), std::nullopt) << bad;
+    // Every byte value, and every length of a last quad, over many quads.
+    std::string bytes;
+    for (int i = 0; i < 770; ++i) {
+        EXPECT_EQ(kestrove::base64Decoded(kestrove::base64Encoded(bytes)), bytes) << bytes.size();
+        bytes += static_cast<char>(i * 37 % 256);
+    }
 }
 
 } // namespace
