@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 // A shared library opened the first time one of its functions is wanted. The programs stand in for
 // a few libraries with functions of the same names that look the real ones up here: a run that
@@ -13,7 +14,8 @@ namespace kestrove::platform {
 
 class LazyLibrary {
 public:
-    explicit LazyLibrary(const char* soname) : soname_(soname) {}
+    // A file name is looked for where the loader looks; a path is opened as it stands.
+    explicit LazyLibrary(std::string soname) : soname_(std::move(soname)) {}
     LazyLibrary(const LazyLibrary&) = delete;
     LazyLibrary& operator=(const LazyLibrary&) = delete;
 
@@ -29,7 +31,7 @@ public:
 private:
     void open();
 
-    const char* soname_;
+    const std::string soname_;
     std::once_flag once_;
     void* handle_ = nullptr;
     std::string failure_;

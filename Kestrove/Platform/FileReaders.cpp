@@ -1,9 +1,12 @@
 #include "Kestrove/Platform/FileReaders.h"
 
+#include "Kestrove/Platform/AppModules.h"
 #include "Kestrove/Readers/FileReaderModule.h"
 #include "Platform/LazyLibrary.h"
 
 #include <QtGlobal>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -18,11 +21,14 @@ void appendTo(void* context, const char* bytes, std::size_t length)
 
 FileReaders& FileReaders::standard()
 {
-    static FileReaders readers("libKestroveReaders.so");
+    static FileReaders readers(appModuleFile("libKestroveReaders.so"));
     return readers;
 }
 
-FileReaders::FileReaders(const char* moduleName) : module_(std::make_unique<platform::LazyLibrary>(moduleName)) {}
+FileReaders::FileReaders(std::string moduleName)
+    : module_(std::make_unique<platform::LazyLibrary>(std::move(moduleName)))
+{
+}
 
 FileReaders::~FileReaders() = default;
 

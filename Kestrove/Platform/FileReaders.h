@@ -25,7 +25,7 @@ public:
     // The module the app ships.
     static FileReaders& standard();
     // Readers over the module of that name (tests name one that is missing).
-    explicit FileReaders(const char* moduleName);
+    explicit FileReaders(std::string moduleName);
     ~FileReaders();
     FileReaders(const FileReaders&) = delete;
     FileReaders& operator=(const FileReaders&) = delete;

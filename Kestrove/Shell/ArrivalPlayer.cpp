@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/ArrivalPlayer.h"
 
+#include "Kestrove/Platform/AppModules.h"
 #include "Kestrove/Player/ArrivalPlayerModule.h"
 #include "Platform/LazyLibrary.h"
 
@@ -104,11 +105,12 @@ private:
 
 ArrivalPlayers& ArrivalPlayers::standard()
 {
-    static ArrivalPlayers players("libKestrovePlayer.so");
+    static ArrivalPlayers players(appModuleFile("libKestrovePlayer.so"));
     return players;
 }
 
-ArrivalPlayers::ArrivalPlayers(const char* moduleName) : module_(std::make_unique<platform::LazyLibrary>(moduleName))
+ArrivalPlayers::ArrivalPlayers(std::string moduleName)
+    : module_(std::make_unique<platform::LazyLibrary>(std::move(moduleName)))
 {
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace kestrove::platform {
 class LazyLibrary;
@@ -50,7 +51,7 @@ public:
     // The module the app ships.
     static ArrivalPlayers& standard();
     // Players over the module of that name (tests name one that is missing).
-    explicit ArrivalPlayers(const char* moduleName);
+    explicit ArrivalPlayers(std::string moduleName);
     ~ArrivalPlayers();
     ArrivalPlayers(const ArrivalPlayers&) = delete;
     ArrivalPlayers& operator=(const ArrivalPlayers&) = delete;
