@@ -14,6 +14,7 @@
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/AppStyle.h"
 #include "Kestrove/Navigation/AppUpdater.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/KestroveCommands.h"
@@ -39,6 +40,8 @@ KestroveApp::KestroveApp(AppModelEnvironment environment) : KestroveApp(std::mov
 
 KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<UpdateFramework> updates)
 {
+    // First: setting a style resets the palettes the appearance sets below.
+    QApplication::setStyle(makeAppStyle());
     registerAppFonts(appFontsFolder());
     applyAppFont();
     showToolTipsLiterally(*QCoreApplication::instance());
