@@ -259,11 +259,14 @@ private:
             if (depth >= maximumDepth)
                 return false;
             const simdjson::dom::array array = element.get_array().value_unsafe();
-            JSONValue::Array elements(array.size());
-            std::size_t i = 0;
-            for (const simdjson::dom::element item : array)
-                if (!build(item, depth + 1, elements[i++]))
+            JSONValue::Array elements;
+            // The count stops at 2^24 - 1, so it only reserves; the elements are counted as read.
+            elements.reserve(array.size());
+            for (const simdjson::dom::element item : array) {
+                elements.emplace_back();
+                if (!build(item, depth + 1, elements.back()))
                     return false;
+            }
             out = JSONValue(std::move(elements));
             return true;
         }
