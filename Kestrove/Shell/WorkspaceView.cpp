@@ -14,6 +14,7 @@
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Setup/NoCompanyView.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Look/AppStyle.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Copy/CopyBrief.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSplitter>
-#include <QStyleFactory>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -78,10 +78,11 @@ public:
 
 QStyle* flatToolbarStyle()
 {
-    // One for the application, over a style of the application's kind; it goes with the application.
+    // One for the application, over a style of the application's own (a proxy owns its base, so
+    // not the application's one itself); it goes with the application.
     static QPointer<FlatToolbarStyle> style;
     if (!style) {
-        style = new FlatToolbarStyle(QStyleFactory::create(QApplication::style()->name()));
+        style = new FlatToolbarStyle(makeAppStyle());
         style->setParent(qApp);
     }
     return style;
