@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace kestrove::app {
 
@@ -70,12 +71,31 @@ private:
     qsizetype keptLength_ = 0;
 };
 
+// The font's key names its family, size, weight and style: all that its widths depend on. Writing
+// it prints the size through a double's shortest form, which costs more than the lookup it keys,
+// and a screen measures in a handful of fonts: the last few keys are kept. Fonts that compare
+// equal have the same key.
+const QString& fontKey(const QFont& font)
+{
+    struct Kept {
+        QFont font;
+        QString key;
+    };
+    thread_local std::array<std::optional<Kept>, 8> kept;
+    thread_local std::size_t next = 0;
+    for (const auto& entry : kept)
+        if (entry && entry->font == font) return entry->key;
+    auto& slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = Kept{font, font.key()};
+    return slot->key;
+}
+
 } // namespace
 
 QString textMeasureKey(const QFont& font, const QString& text, std::initializer_list<int> shape)
 {
-    // The font's key names its family, size, weight and style: all that its widths depend on.
-    QString key = font.key();
+    QString key = fontKey(font);
     for (const int value : shape) {
         key += QChar(0);
         key += QString::number(value);

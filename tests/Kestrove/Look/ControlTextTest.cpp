@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrove::app {
 namespace {
@@ -89,6 +90,44 @@ TEST(ElidedText, KeptCutsAreTheFontMetricsOwnForEachTextFaceWidthAndSide)
             widget.setFont(c.font);
             EXPECT_EQ(elidedText(widget, c.text, c.mode, c.width), widget.fontMetrics().elidedText(c.text, c.mode, c.width));
         }
+}
+
+// A measure's key names the font it was measured in: fonts that differ in one thing each, more of
+// them than the keys kept for fonts, each keyed by its own key, the second time round as the first.
+TEST(TextMeasureKey, EachFontIsKeyedByItsOwnKeyWhateverWasKeyedBefore)
+{
+    std::vector<QFont> fonts;
+    const QFont base = systemFont(13);
+    const std::vector<std::function<void(QFont&)>> changes = {
+        [](QFont&) {},
+        [](QFont& font) { font.setPointSizeF(font.pointSizeF() + 0.01); },
+        [](QFont& font) { font.setPointSizeF(font.pointSizeF() * 2); },
+        [](QFont& font) { font.setWeight(QFont::Bold); },
+        [](QFont& font) { font.setItalic(true); },
+        [](QFont& font) { font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5); },
+        [](QFont& font) { font.setStretch(QFont::Condensed); },
+        [](QFont& font) { font.setCapitalization(QFont::AllUppercase); },
+        [](QFont& font) { font.setUnderline(true); },
+        [](QFont& font) { font.setFamily(appFamily(true)); },
+    };
+    for (const auto& change : changes) {
+        QFont font = base;
+        change(font);
+        fonts.push_back(font);
+    }
+    const QString text = QStringLiteral("Ship the release");
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t index = 0; index < fonts.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "font " << index << ", round " << round);
+            EXPECT_EQ(textMeasureKey(fonts[index], text, {7}),
+                      fonts[index].key() + QChar(0) + QStringLiteral("7") + QChar(0) + text);
+        }
+    // The same font changed in place is keyed as it is now.
+    QFont changed = base;
+    EXPECT_EQ(textMeasureKey(changed, text), base.key() + QChar(0) + text);
+    changed.setPointSizeF(base.pointSizeF() + 3);
+    EXPECT_EQ(textMeasureKey(changed, text), changed.key() + QChar(0) + text);
+    EXPECT_NE(changed.key(), base.key());
 }
 
 } // namespace
