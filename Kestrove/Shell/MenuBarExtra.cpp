@@ -37,14 +37,13 @@ QIcon menuBarIcon(const MenuBarLabelFrame& frame)
 
 MenuBarExtra::MenuBarExtra(AppModel& model, AppUpdater& updater, std::function<void()> openMainWindow,
                            QObject* parent)
-    : QObject(parent), model_(model)
+    : QObject(parent), model_(model), updater_(updater), openMainWindow_(std::move(openMainWindow))
 {
-    panel_ = new MenuBarPanel(model, updater, std::move(openMainWindow));
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(this);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                panel_->popUp(QCursor::pos());
+                panel().popUp(QCursor::pos());
         });
     }
     label_ = std::make_unique<MenuBarLabel>(model_.executor(), [this] { showLabel(); });
@@ -70,6 +69,12 @@ MenuBarExtra::~MenuBarExtra()
 {
     label_.reset();
     delete panel_;
+}
+
+MenuBarPanel& MenuBarExtra::panel() const
+{
+    if (!panel_) panel_ = new MenuBarPanel(model_, updater_, openMainWindow_);
+    return *panel_;
 }
 
 void MenuBarExtra::refreshLabel()

@@ -36,7 +36,8 @@ public:
 
     // Whether the desktop shows the tray item; without one the app menu opens the panel.
     bool inTray() const noexcept { return tray_ != nullptr; }
-    MenuBarPanel& panel() const noexcept { return *panel_; }
+    // Made when first opened: a start shows no panel, and a hidden one need not follow the store.
+    MenuBarPanel& panel() const;
     const MenuBarLabel& label() const noexcept { return *label_; }
 
 private:
@@ -44,7 +45,9 @@ private:
     void showLabel();
 
     AppModel& model_;
-    MenuBarPanel* panel_ = nullptr;
+    AppUpdater& updater_;
+    std::function<void()> openMainWindow_;
+    mutable MenuBarPanel* panel_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<MenuBarLabel> label_;
     bool refreshScheduled_ = false;

@@ -59,5 +59,30 @@ TEST_F(MenuBarExtraTest, TheLabelFollowsTheStoreAndItsIconTheNumber)
     EXPECT_EQ(withNumber.front().height(), markOnly.front().height());
 }
 
+// The panel is made when first opened: made after the store moved on, it shows where things stand
+// then, and from then on follows them.
+TEST_F(MenuBarExtraTest, APanelMadeLateShowsTheWorkspaceAsItIsAndFollowsIt)
+{
+    app::FakeFramework::Log log;
+    app::AppUpdater updater(std::make_unique<app::FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
+    app::MenuBarExtra extra(*model, updater, [] {});
+    enterWorkspace();
+    Overview overview;
+    overview.board.decisions = 2;
+    model->store()->setOverview(overview);
+    run();
+    auto& panel = extra.panel();
+    EXPECT_EQ(&panel, &extra.panel());
+    auto* workspace = panel.findChild<QWidget*>(QStringLiteral("workspaceBlock"));
+    auto* signIn = panel.findChild<QWidget*>(QStringLiteral("signInNote"));
+    ASSERT_TRUE(workspace && signIn);
+    EXPECT_TRUE(workspace->isVisibleTo(&panel));
+    EXPECT_FALSE(signIn->isVisibleTo(&panel));
+    model->setPhase(app::AppPhase::signedOut);
+    run();
+    EXPECT_FALSE(workspace->isVisibleTo(&panel));
+    EXPECT_TRUE(signIn->isVisibleTo(&panel));
+}
+
 } // namespace
 } // namespace kestrove::test
