@@ -3,6 +3,7 @@
 #include "Kestrove/Shell/KestroveApp.h"
 #include "Kestrove/Shell/SingleInstance.h"
 #include "Kestrove/Shell/StartProbe.h"
+#include "Platform/OnDemand/CurlOnDemand.h"
 
 #include <QApplication>
 
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
 
     kestrove::app::SingleInstance instance(kestrove::app::SingleInstance::standardName());
     if (!instance.claim(links)) return 0;
+    // Mapped while the app registers its fonts; its transport then finds libcurl open.
+    const std::jthread curl = kestrove::platform::openCurlAhead();
 
     auto executor = std::make_shared<kestrove::app::QtExecutor>();
     kestrove::app::KestroveApp app(kestrove::app::AppModel::standardEnvironment(executor));

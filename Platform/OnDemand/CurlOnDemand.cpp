@@ -1,6 +1,8 @@
 // libcurl's entry points as the platform layer calls them, opening libcurl on the first call.
 // curl_global_init comes first in every exchange, so it alone reports a library that cannot be
 // opened; every later call then finds the library there.
+#include "Platform/OnDemand/CurlOnDemand.h"
+
 #include "Platform/LazyLibrary.h"
 
 #include <cstdarg>
@@ -18,6 +20,11 @@ kestrove::platform::LazyLibrary& curl()
 }
 
 } // namespace
+
+std::jthread kestrove::platform::openCurlAhead()
+{
+    return std::jthread([] { curl().failure(); });
+}
 
 #pragma GCC visibility push(hidden)
 extern "C" {
