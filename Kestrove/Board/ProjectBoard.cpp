@@ -267,6 +267,9 @@ struct ProjectBoard::Views {
         int cardsTop = 0;
         // Where the first Task's card or room stands among the list's items.
         std::size_t firstCardItem = 0;
+        // The board model its drop handler was given: the passes that only build cards do not
+        // copy the column's Tasks to it again.
+        std::uint64_t dropModel = 0;
     };
     struct Card {
         QPointer<BoardCardSlot> slot;
@@ -310,6 +313,8 @@ struct ProjectBoard::Views {
     bool everShown = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
     std::vector<std::string> captureKeys;
+    // Counts the board models computed.
+    std::uint64_t boardModels = 1;
 
     const Column* column(std::int64_t stageId) const
     {
@@ -556,6 +561,7 @@ void ProjectBoard::recompute()
     inputs.visibleWidth = width();
     computedWidth_ = width();
     board_ = boardModel(inputs, session_->state);
+    ++views_->boardModels;
     views_->omittedComplete = inputs.omittedComplete;
     ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
     std::vector<std::string> captureKeys{std::to_string(project_->id)};
@@ -752,22 +758,25 @@ void ProjectBoard::applyColumns()
         // Whole points, rounded down: columns that share the visible width exactly must not overflow it.
         column.view->setFixedWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed);
 
-        ColumnDrop drop;
-        drop.stage = shown.stage;
-        drop.cards = shown.cards;
-        drop.drag = views.drag;
-        drop.scroller = views.scroller;
-        drop.targeted = [self, stageId = shown.stage.id](bool lit) {
-            if (!self) return;
-            if (lit)
-                self->setTargeted(stageId);
-            else if (self->session_->state.targeted == stageId)
-                self->setTargeted(std::nullopt);
-        };
-        drop.drop = [self, stage = shown.stage](std::vector<std::int64_t> ids, std::optional<TaskPlace> place) {
-            if (self) self->receiveDrop(ids, place, stage);
-        };
-        column.drop->setDrop(std::move(drop));
+        if (column.dropModel != views.boardModels) {
+            ColumnDrop drop;
+            drop.stage = shown.stage;
+            drop.cards = shown.cards;
+            drop.drag = views.drag;
+            drop.scroller = views.scroller;
+            drop.targeted = [self, stageId = shown.stage.id](bool lit) {
+                if (!self) return;
+                if (lit)
+                    self->setTargeted(stageId);
+                else if (self->session_->state.targeted == stageId)
+                    self->setTargeted(std::nullopt);
+            };
+            drop.drop = [self, stage = shown.stage](std::vector<std::int64_t> ids, std::optional<TaskPlace> place) {
+                if (self) self->receiveDrop(ids, place, stage);
+            };
+            column.drop->setDrop(std::move(drop));
+            column.dropModel = views.boardModels;
+        }
 
         std::vector<QWidget*> content;
         const auto addCaptures = [&](bool newestFirst) {
