@@ -166,7 +166,9 @@ constexpr std::array<std::string_view, 25> drawnSymbols{
 
 // The icon theme as the symbols need it, set up once before the first lookup: Adwaita as the
 // fallback theme, and the system's icon folders searched even where the platform names none (the
-// off-screen platform names neither a theme nor a folder).
+// off-screen platform names neither a theme nor a folder). Where the desktop names no theme of its
+// own, Adwaita is the theme itself: with hicolor as the theme, each start read hicolor's index
+// first, six times the length of Adwaita's, for symbols hicolor does not hold.
 void prepareSymbolTheme()
 {
     static bool prepared = false;
@@ -186,7 +188,8 @@ void prepareSymbolTheme()
         if (!folders.contains(candidate) && QDir(candidate).exists()) folders << candidate;
     if (folders != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(folders);
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QString named = QIcon::themeName();
+    if (named.isEmpty() || named == QStringLiteral("hicolor")) QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
 // The theme's icon as a mask filled with `colour`, drawn in `square`; false when the theme has none.

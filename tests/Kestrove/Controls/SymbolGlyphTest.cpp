@@ -48,7 +48,8 @@ TEST(SymbolGlyph, AThemeIconPaintsAsAMaskInTheColourAskedFor)
     test::QtMessageGuard messages;
     const QColor ink(200, 30, 60);
     const QImage found = paintedSymbol("magnifyingglass", ink);
-    // The off-screen platform names no theme: the fallback theme was found anyway.
+    // The off-screen platform names no theme: the symbols' own theme is looked in first.
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
     EXPECT_TRUE(QIcon::hasThemeIcon(QStringLiteral("edit-find-symbolic")));
     EXPECT_GT(inkedPixels(found), 60);
     int solid = 0;
