@@ -5,8 +5,15 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace kestrove::platform {
@@ -14,12 +21,19 @@ namespace kestrove::platform {
 struct Calendar::Zone {
     std::unique_ptr<icu::TimeZone> timeZone;
     int firstWeekday = 2;
+    // Names this zone to the calendars kept per thread; never reused, unlike an address.
+    std::uint64_t serial = nextSerial();
+
+    static std::uint64_t nextSerial()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 };
 
 namespace {
 
-// ICU calendars are not thread-safe; each reading makes its own from the shared zone.
-std::unique_ptr<icu::GregorianCalendar> calendarFor(const icu::TimeZone& zone, int firstWeekday)
+std::unique_ptr<icu::GregorianCalendar> makeCalendar(const icu::TimeZone& zone, int firstWeekday)
 {
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(zone, status);
@@ -31,6 +45,58 @@ std::unique_ptr<icu::GregorianCalendar> calendarFor(const icu::TimeZone& zone, i
     calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     return calendar;
 }
+
+// ICU calendars are not thread-safe, and making one reads the locale's week data each time; so
+// each thread keeps the calendars of the last few zones it read. Every reading sets the time or
+// clears the fields first, so nothing of an earlier reading is left in them.
+icu::GregorianCalendar& calendarFor(const icu::TimeZone& zone, int firstWeekday, std::uint64_t serial)
+{
+    struct Kept {
+        std::uint64_t serial = 0;
+        std::unique_ptr<icu::GregorianCalendar> calendar;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    for (auto& entry : kept)
+        if (entry.serial == serial && entry.calendar) return *entry.calendar;
+    auto& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry.calendar = makeCalendar(zone, firstWeekday);
+    entry.serial = serial;
+    return *entry.calendar;
+}
+
+// What the host's zone and the user's week are read from. While none of it changes, the zone
+// read last still stands: ICU resolves the zone and the locale's week data afresh on each read.
+struct HostSource {
+    std::optional<std::string> tz;
+    std::string localtimeLink;
+    struct stat localtime {};
+    bool hasLocaltime = false;
+    std::string locale;
+
+    static HostSource now()
+    {
+        HostSource source;
+        if (const char* tz = std::getenv("TZ")) source.tz = tz;
+        std::array<char, 4096> link{};
+        const auto length = ::readlink("/etc/localtime", link.data(), link.size() - 1);
+        if (length > 0) source.localtimeLink.assign(link.data(), static_cast<std::size_t>(length));
+        source.hasLocaltime = ::stat("/etc/localtime", &source.localtime) == 0;
+        source.locale = icu::Locale::getDefault().getName();
+        return source;
+    }
+
+    bool operator==(const HostSource& other) const
+    {
+        const auto sameFile = [](const struct stat& a, const struct stat& b) {
+            return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+                   a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+        };
+        return tz == other.tz && localtimeLink == other.localtimeLink && hasLocaltime == other.hasLocaltime &&
+               (!hasLocaltime || sameFile(localtime, other.localtime)) && locale == other.locale;
+    }
+};
 
 UDate toUDate(Instant instant)
 {
@@ -84,13 +150,21 @@ Calendar Calendar::utc()
 
 Calendar Calendar::current()
 {
+    static std::mutex guard;
+    static std::optional<HostSource> readFrom;
+    static std::shared_ptr<const Zone> read;
+    auto source = HostSource::now();
+    const std::lock_guard lock(guard);
+    if (read && readFrom == source) return Calendar(read);
     auto zone = std::make_shared<Zone>();
     zone->timeZone.reset(icu::TimeZone::detectHostTimeZone());
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> localeCalendar(icu::Calendar::createInstance(icu::Locale::getDefault(), status));
     zone->firstWeekday = U_SUCCESS(status) ? static_cast<int>(localeCalendar->getFirstDayOfWeek(status)) : 2;
     if (U_FAILURE(status) || zone->firstWeekday < 1 || zone->firstWeekday > 7) zone->firstWeekday = 2;
-    return Calendar(std::move(zone));
+    readFrom = std::move(source);
+    read = std::move(zone);
+    return Calendar(read);
 }
 
 std::optional<Calendar> Calendar::zone(std::string_view ianaId, int firstWeekday)
@@ -120,7 +194,7 @@ int Calendar::firstWeekday() const { return zone_->firstWeekday; }
 
 LocalDateTime Calendar::local(Instant instant) const
 {
-    auto calendar = calendarFor(*zone_->timeZone, zone_->firstWeekday);
+    auto* calendar = &calendarFor(*zone_->timeZone, zone_->firstWeekday, zone_->serial);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(instant), status);
     if (U_FAILURE(status)) throw std::runtime_error("cannot set a calendar time");
@@ -137,7 +211,7 @@ LocalDateTime Calendar::local(Instant instant) const
 
 Instant Calendar::instant(int year, int month, int day, int hour, int minute, int second) const
 {
-    auto calendar = calendarFor(*zone_->timeZone, zone_->firstWeekday);
+    auto* calendar = &calendarFor(*zone_->timeZone, zone_->firstWeekday, zone_->serial);
     calendar->clear();
     calendar->set(UCAL_EXTENDED_YEAR, year);
     calendar->set(UCAL_MONTH, month - 1);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace kestrove::platform {
 namespace {
 
@@ -66,6 +70,49 @@ TEST(CalendarTest, UnknownZonesAndWeekdaysAreRefused)
     auto current = Calendar::current();
     EXPECT_GE(current.firstWeekday(), 1);
     EXPECT_LE(current.firstWeekday(), 7);
+}
+
+// Each thread keeps the calendars of a few zones: more zones than it keeps, read in turn and
+// back and forth between days and instants, must each still read as their own.
+TEST(CalendarTest, ManyZonesReadInTurnEachKeepTheirOwnTimes)
+{
+    struct Case {
+        Calendar zone;
+        LocalDateTime local;
+    };
+    const auto noon = at("2026-01-15T12:00:00Z");
+    const Case cases[] = {
+        {Calendar::utc(), {2026, 1, 15, 12, 0, 0, 5}},
+        {berlin(), {2026, 1, 15, 13, 0, 0, 5}},
+        {*Calendar::zone("America/New_York", 1), {2026, 1, 15, 7, 0, 0, 5}},
+        {*Calendar::zone("Asia/Tokyo"), {2026, 1, 15, 21, 0, 0, 5}},
+        {*Calendar::zone("Asia/Kolkata"), {2026, 1, 15, 17, 30, 0, 5}},
+        {*Calendar::zone("Australia/Sydney"), {2026, 1, 15, 23, 0, 0, 5}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.zone.identifier());
+            EXPECT_EQ(c.zone.local(noon), c.local);
+            EXPECT_EQ(c.zone.instant(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute), noon);
+            EXPECT_EQ(c.zone.local(noon + std::chrono::hours(24)).day, 16);
+        }
+}
+
+// The host's zone is read again once what it comes from changes.
+TEST(CalendarTest, TheCurrentZoneFollowsTheHostsSetting)
+{
+    const char* was = std::getenv("TZ");
+    const std::optional<std::string> previous = was ? std::optional<std::string>(was) : std::nullopt;
+    for (const char* zone : {"Asia/Tokyo", "Europe/Berlin", "Asia/Tokyo"}) {
+        ::setenv("TZ", zone, 1);
+        EXPECT_EQ(Calendar::current().identifier(), zone);
+        EXPECT_EQ(Calendar::current().local(at("2026-01-15T12:00:00Z")).hour,
+                  std::string_view(zone) == "Asia/Tokyo" ? 21 : 13);
+    }
+    if (previous)
+        ::setenv("TZ", previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
 }
 
 } // namespace
