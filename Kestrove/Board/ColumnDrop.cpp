@@ -22,7 +22,7 @@ bool ColumnDrop::bringsForeignCards() const
 {
     const auto& moving = drag->taskIds();
     return std::any_of(moving.begin(), moving.end(), [this](std::int64_t id) {
-        return std::none_of(cards.begin(), cards.end(), [id](const TaskSummary& card) { return card.id == id; });
+        return std::none_of(cards->begin(), cards->end(), [id](const TaskSummary& card) { return card.id == id; });
     });
 }
 
@@ -78,7 +78,7 @@ bool ColumnDrop::performDrop(const QMimeData& data, double y) const
 std::optional<TaskPlace> ColumnDrop::place(double y) const
 {
     if (!drag || !drag->taskId()) return std::nullopt;
-    return TaskPlace::forDrop(drag->taskIds(), drag->middles(), cards, y);
+    return TaskPlace::forDrop(drag->taskIds(), drag->middles(), *cards, y);
 }
 
 void ColumnDrop::updateTarget(double y) const

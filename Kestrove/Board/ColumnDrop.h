@@ -32,8 +32,9 @@ class PriorityDrag;
 // position in the column's own coordinates, the ones its cards record their middles in.
 struct ColumnDrop {
     Stage stage;
-    // As shown, in order.
-    std::vector<TaskSummary> cards;
+    // As shown, in order: the board's model holds them, and a drop shares them rather than copy a
+    // long column on every rebuild.
+    std::shared_ptr<const std::vector<TaskSummary>> cards = std::make_shared<const std::vector<TaskSummary>>();
     std::shared_ptr<PriorityDrag> drag;
     std::shared_ptr<EdgeScroller> scroller;
     // Whether the column should show itself as the drop's destination.

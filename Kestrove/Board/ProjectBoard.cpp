@@ -365,6 +365,12 @@ Task<void> runBoardFocus(QPointer<AppModel> model, std::shared_ptr<BoardSession>
 
 ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, std::vector<TaskSummary> tasks, Actions actions,
                            QWidget* parent)
+    : ProjectBoard(model, std::move(project), std::make_shared<const std::vector<TaskSummary>>(std::move(tasks)),
+                   std::move(actions), parent)
+{
+}
+
+ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks tasks, Actions actions, QWidget* parent)
     : QWidget(parent), model_(model), project_(std::make_shared<const ProjectDetail>(std::move(project))),
       tasks_(std::move(tasks)), actions_(std::move(actions)), session_(std::make_shared<BoardSession>()),
       keyed_(std::make_unique<Keyed>())
@@ -467,7 +473,7 @@ void ProjectBoard::watchInputs()
             // Every Project's count arrives with its Tasks: only this Project's hidden count
             // changes the board.
             if (const auto& store = model_.store();
-                !store || store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_.size())) !=
+                !store || store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_->size())) !=
                               views_->omittedComplete)
                 recompute();
             break;
@@ -508,6 +514,11 @@ void ProjectBoard::restartKeyedTasks()
 
 void ProjectBoard::setInputs(ProjectDetail project, std::vector<TaskSummary> tasks)
 {
+    setInputs(std::move(project), std::make_shared<const std::vector<TaskSummary>>(std::move(tasks)));
+}
+
+void ProjectBoard::setInputs(ProjectDetail project, SharedTasks tasks)
+{
     const bool otherProject = project.id != project_->id;
     project_ = std::make_shared<const ProjectDetail>(std::move(project));
     tasks_ = std::move(tasks);
@@ -535,7 +546,7 @@ void ProjectBoard::recompute()
 {
     BoardInputs inputs;
     inputs.project = project_.get();
-    inputs.tasks = &tasks_;
+    inputs.tasks = tasks_.get();
     const auto hidden = model_.hiddenColumns(*project_);
     inputs.hiddenIds.insert(hidden.begin(), hidden.end());
     const auto& store = model_.store();
@@ -547,7 +558,7 @@ void ProjectBoard::recompute()
         const auto& feeds = store->boardChanges();
         if (const auto feed = feeds.find(project_->id); feed != feeds.end()) inputs.changes = &feed->second;
         inputs.omittedComplete =
-            store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_.size()));
+            store->hiddenCompleteCountIfListed(project_->id, static_cast<std::int64_t>(tasks_->size()));
         if (store->account() && store->account()->settings) inputs.settings = &*store->account()->settings;
         const auto& lists = store->taskLists();
         if (const auto list = lists.find(project_->id); list != lists.end()) {
@@ -560,7 +571,7 @@ void ProjectBoard::recompute()
     // The scroll area spans the board, and its viewport is only laid out once the board shows.
     inputs.visibleWidth = width();
     computedWidth_ = width();
-    board_ = boardModel(inputs, session_->state);
+    board_ = std::make_shared<const BoardModel>(boardModel(inputs, session_->state));
     ++views_->boardModels;
     views_->omittedComplete = inputs.omittedComplete;
     ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
@@ -588,9 +599,9 @@ void ProjectBoard::applyViews()
 {
     applyStrips();
     // Before the columns let go of the cards that left: their old frames start the flights.
-    views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_.stageTexts;
-    views_->stageTexts = board_.stageTexts;
-    views_->flights->update(tasks_, board_.visibleStages, !reducesMotion());
+    views_->movedOnBoard = views_->stageTexts && *views_->stageTexts != board_->stageTexts;
+    views_->stageTexts = board_->stageTexts;
+    views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion());
     applyColumns();
     applyFlights();
     placeInsertionLines();
@@ -609,7 +620,7 @@ QWidget* ProjectBoard::makeCard(const TaskSummary& task, CardUse use, QWidget* p
     inputs.task = task;
     inputs.project = *project_;
     if (store) inputs.code = boardTaskCode(task, store->taskDetails());
-    inputs.offersReview = inColumn && board_.reviewTaskId == task.id;
+    inputs.offersReview = inColumn && board_->reviewTaskId == task.id;
     inputs.isSelected = inColumn && session_->state.selection.ids.contains(task.id);
     inputs.isDragPreview = use == CardUse::dragPreview;
     if (store && inColumn) {
@@ -698,7 +709,7 @@ void ProjectBoard::applyColumns()
     std::map<std::int64_t, Views::Card> cards;
     std::map<std::string, QPointer<CaptureCard>> captures;
     std::set<std::int64_t> onBoard;
-    for (const auto& task : tasks_) onBoard.insert(task.id);
+    for (const auto& task : *tasks_) onBoard.insert(task.id);
     // On the clock the arrival was taken on.
     const auto* arrival = ArrivalScope::arrivalFor(*views.row);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*views.row)->now());
@@ -721,7 +732,7 @@ void ProjectBoard::applyColumns()
     // A card being dragged is the platform drag's source.
     for (const auto id : views.drag->taskIds()) pinned.insert(id);
     std::map<std::int64_t, int> heights;
-    for (const BoardColumnModel& shown : board_.columns) {
+    for (const BoardColumnModel& shown : board_->columns) {
         BoardColumnInput input;
         input.stage = shown.stage;
         input.route = project_->routeColour;
@@ -748,7 +759,7 @@ void ProjectBoard::applyColumns()
             const std::int64_t stageId = shown.stage.id;
             new BoardColumnMenuInput(*column.view, [self, stageId](QPoint global) {
                 if (!self) return;
-                const auto* now = self->board_.column(stageId);
+                const auto* now = self->board_->column(stageId);
                 if (!now) return;
                 showBoardMenu(*self, self->columnMenuFor(now->stage), self, std::nullopt, now->stage, global);
             });
@@ -761,7 +772,7 @@ void ProjectBoard::applyColumns()
         if (column.dropModel != views.boardModels) {
             ColumnDrop drop;
             drop.stage = shown.stage;
-            drop.cards = shown.cards;
+            drop.cards = std::shared_ptr<const std::vector<TaskSummary>>(board_, &shown.cards);
             drop.drag = views.drag;
             drop.scroller = views.scroller;
             drop.targeted = [self, stageId = shown.stage.id](bool lit) {
@@ -855,11 +866,11 @@ void ProjectBoard::applyColumns()
             // over all of them on every pass.
             BoardCardMarks marks;
             if (details) marks.code = boardTaskCode(task, *details);
-            marks.offersReview = board_.reviewTaskId == task.id;
+            marks.offersReview = board_->reviewTaskId == task.id;
             if (feed) marks.change = feed->change(task.id);
             marks.complete = shown.isComplete();
             marks.identifierWidth = marks.complete ? shown.identifierWidth : 0;
-            marks.guest = board_.isGuest;
+            marks.guest = board_->isGuest;
             const bool selected = session_->state.selection.ids.contains(task.id);
             Views::Card card;
             if (standing && found->second.key.shows(task, marks)) {
@@ -911,7 +922,7 @@ void ProjectBoard::applyColumns()
                     const TaskSummary* found = self ? self->findTask(id) : nullptr;
                     if (!found) return named;
                     const TaskSummary task = *found;
-                    const auto* column = self->board_.column(task.stage.id);
+                    const auto* column = self->board_->column(task.stage.id);
                     for (const auto& entry : cardAccessibilityActions(task, *self->project_,
                                                                       column ? column->cards : std::vector<TaskSummary>{}))
                         named.push_back({qt(entry.title), [self, entry, task] {
@@ -920,7 +931,7 @@ void ProjectBoard::applyColumns()
                     return named;
                 });
                 auto* source = new TaskDragSource(
-                    *shownCard, !board_.isGuest,
+                    *shownCard, !board_->isGuest,
                     [self, id]() -> std::unique_ptr<QMimeData> {
                         if (!self) return nullptr;
                         const auto ids = self->beginCardDrag(id);
@@ -1041,7 +1052,7 @@ void ProjectBoard::applyColumns()
                 heights.insert(*found);
     views.cardHeights = std::move(heights);
     views.seenTasks.clear();
-    for (const auto& task : tasks_) views.seenTasks.insert(task.id);
+    for (const auto& task : *tasks_) views.seenTasks.insert(task.id);
     views.captures = std::move(captures);
 
     // The columns in board order, then the hidden strip.
@@ -1052,16 +1063,16 @@ void ProjectBoard::applyColumns()
 
     // The route behind the stops.
     RouteLineInput route;
-    route.stops = static_cast<int>(board_.columns.size());
+    route.stops = static_cast<int>(board_->columns.size());
     route.route = project_->routeColour;
     route.spacing = BoardMetrics::spacing;
-    route.slimStops = static_cast<int>(board_.slimIds.size());
+    route.slimStops = static_cast<int>(board_->slimIds.size());
     route.slimWidth = BoardMetrics::slimWidth;
-    route.endsSlim = !board_.columns.empty() && board_.columns.back().isSlim;
-    route.runsOn = board_.routeRunsOn;
+    route.endsSlim = !board_->columns.empty() && board_->columns.back().isSlim;
+    route.runsOn = board_->routeRunsOn;
     double rowWidth = 0;
-    for (const auto& column : board_.columns) rowWidth += column.width;
-    if (!board_.columns.empty()) rowWidth += BoardMetrics::spacing * static_cast<double>(board_.columns.size() - 1);
+    for (const auto& column : board_->columns) rowWidth += column.width;
+    if (!board_->columns.empty()) rowWidth += BoardMetrics::spacing * static_cast<double>(board_->columns.size() - 1);
     views.routeLine->apply(route);
     views.routeLine->setRowWidth(rowWidth);
     views.routeLine->setGeometry(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
@@ -1106,7 +1117,7 @@ void ProjectBoard::applyColumns()
             heldSlot->setCallout(views.callout);
         }
     }
-    views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_.hiddenReserve)));
+    views.row->setMinimumWidth(static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve)));
     recordUnbuiltMiddles();
     if (deferred && beforeFirstShow)
         views.buildsOnShow = true;
@@ -1163,8 +1174,8 @@ void ProjectBoard::applyStrips()
         const auto& feeds = store->boardChanges();
         if (const auto found = feeds.find(project_->id); found != feeds.end()) feed = &found->second;
     }
-    if (feed && !board_.marks.empty()) {
-        const BoardChangesStrip::Input input{static_cast<std::int64_t>(board_.marks.size()), feed->since, !board_.isGuest};
+    if (feed && !board_->marks.empty()) {
+        const BoardChangesStrip::Input input{static_cast<std::int64_t>(board_->marks.size()), feed->since, !board_->isGuest};
         if (views.changes) {
             views.changes->apply(input);
         } else {
@@ -1188,12 +1199,12 @@ void ProjectBoard::applyStrips()
     }
 
     // The hidden strip after the columns.
-    if (!board_.hiddenStages.empty()) {
+    if (!board_->hiddenStages.empty()) {
         HiddenStripInput input;
-        input.stages = board_.hiddenStages;
-        input.tasks = tasks_;
-        input.inboxTaskIds = board_.waitingIds;
-        input.acceptsDrops = !board_.isGuest;
+        input.stages = board_->hiddenStages;
+        input.tasks = *tasks_;
+        input.inboxTaskIds = board_->waitingIds;
+        input.acceptsDrops = !board_->isGuest;
         input.omittedComplete = views.omittedComplete;
         if (views.hidden) {
             views.hidden->apply(input);
@@ -1384,14 +1395,14 @@ void ProjectBoard::scrollToCaptures()
         views_->row->layout()->activate();
         scroll_->horizontalScrollBar()->setValue(column->view->x());
     }
-    spawn(model_.executor(), runCaptureScroll(views_->scroller, backlog->id, board_.newTasksOnTop, !reducesMotion()));
+    spawn(model_.executor(), runCaptureScroll(views_->scroller, backlog->id, board_->newTasksOnTop, !reducesMotion()));
 }
 
 void ProjectBoard::takeInjectedHold()
 {
     if (!isVisible()) return;
     const auto& injected = model_.injectedHold();
-    if (!takesInjectedHold(injected, tasks_)) return;
+    if (!takesInjectedHold(injected, *tasks_)) return;
     HoldNotice notice = *injected;
     model_.setInjectedHold(std::nullopt);
     session_->state.hold = std::move(notice);
@@ -1487,12 +1498,12 @@ CardFlights& ProjectBoard::flights() const
 
 void ProjectBoard::receiveDrop(const std::vector<std::int64_t>& ids, std::optional<TaskPlace> place, const Stage& target)
 {
-    app::receiveDrop(moveContext(), ids, place, target, tasks_);
+    app::receiveDrop(moveContext(), ids, place, target, *tasks_);
 }
 
 std::vector<BoardMenuEntry> ProjectBoard::cardMenuFor(const TaskSummary& card) const
 {
-    const auto* column = board_.column(card.stage.id);
+    const auto* column = board_->column(card.stage.id);
     return cardMenu(card, *project_, column ? column->cards : std::vector<TaskSummary>{}, model_.isSample());
 }
 
@@ -1556,7 +1567,7 @@ void ProjectBoard::clickCard(std::int64_t taskId, Qt::KeyboardModifiers modifier
     const TaskSummary* card = findTask(taskId);
     if (!card) return;
     const CardClickKeys keys{modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
-    const auto opens = app::clickCard(session_->state.selection, taskId, keys, board_.cardIds(card->stage.id));
+    const auto opens = app::clickCard(session_->state.selection, taskId, keys, board_->cardIds(card->stage.id));
     session_->notify();
     if (opens) model_.openTask(*opens);
 }
@@ -1570,7 +1581,7 @@ void ProjectBoard::clearSelection()
 
 std::vector<std::int64_t> ProjectBoard::beginCardDrag(std::int64_t taskId)
 {
-    const BoardDragStart start = boardDragStart(taskId, board_.selectedInBoardOrder);
+    const BoardDragStart start = boardDragStart(taskId, board_->selectedInBoardOrder);
     if (start.clearsSelection) clearSelection();
     return start.ids;
 }
@@ -1592,7 +1603,7 @@ void ProjectBoard::toggleShowsAllComplete()
 Task<void> ProjectBoard::holdAction(HoldNotice::Action action)
 {
     if (!session_->state.hold) return boardNoHoldWork();
-    return app::performHoldAction(BoardHoldContext{moveContext(), tasks_}, *session_->state.hold, action);
+    return app::performHoldAction(BoardHoldContext{moveContext(), *tasks_}, *session_->state.hold, action);
 }
 
 void ProjectBoard::performHoldAction(HoldNotice::Action action)
@@ -1602,8 +1613,8 @@ void ProjectBoard::performHoldAction(HoldNotice::Action action)
 
 const TaskSummary* ProjectBoard::findTask(std::int64_t taskId) const
 {
-    const auto found = std::find_if(tasks_.begin(), tasks_.end(), [taskId](const TaskSummary& task) { return task.id == taskId; });
-    return found == tasks_.end() ? nullptr : &*found;
+    const auto found = std::find_if(tasks_->begin(), tasks_->end(), [taskId](const TaskSummary& task) { return task.id == taskId; });
+    return found == tasks_->end() ? nullptr : &*found;
 }
 
 void ProjectBoard::dismissHold(const std::string& noticeId)
@@ -1619,7 +1630,7 @@ void ProjectBoard::openPrerequisite(const std::string& identifier)
         const auto& lists = store->taskLists();
         if (const auto found = lists.find(project_->id); found != lists.end()) stored = &found->second;
     }
-    app::openPrerequisite(model_, identifier, tasks_, stored);
+    app::openPrerequisite(model_, identifier, (*tasks_), stored);
 }
 
 } // namespace kestrove::app

@@ -48,16 +48,22 @@ public:
         std::function<void(const Capture&)> editCapture;
     };
 
+    // Tasks its screen keeps as well come shared: a large Project's are not copied for the board.
+    using SharedTasks = std::shared_ptr<const std::vector<TaskSummary>>;
+
+    ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks tasks, Actions actions = {},
+                 QWidget* parent = nullptr);
     ProjectBoard(AppModel& model, ProjectDetail project, std::vector<TaskSummary> tasks, Actions actions = {},
                  QWidget* parent = nullptr);
     ~ProjectBoard() override;
 
     // The Project and the Tasks its screen's filters let through, in the store's order.
+    void setInputs(ProjectDetail project, SharedTasks tasks);
     void setInputs(ProjectDetail project, std::vector<TaskSummary> tasks);
 
     const ProjectDetail& project() const noexcept { return *project_; }
-    const std::vector<TaskSummary>& tasks() const noexcept { return tasks_; }
-    const BoardModel& board() const noexcept { return board_; }
+    const std::vector<TaskSummary>& tasks() const noexcept { return *tasks_; }
+    const BoardModel& board() const noexcept { return *board_; }
     const BoardViewState& viewState() const noexcept { return session_->state; }
     const std::shared_ptr<BoardSession>& session() const noexcept { return session_; }
     // What a move started now works with.
@@ -152,10 +158,11 @@ private:
 
     AppModel& model_;
     std::shared_ptr<const ProjectDetail> project_;
-    std::vector<TaskSummary> tasks_;
+    SharedTasks tasks_;
     Actions actions_;
     std::shared_ptr<BoardSession> session_;
-    BoardModel board_;
+    // Shared with the columns' drop handlers, which read their cards from it.
+    std::shared_ptr<const BoardModel> board_ = std::make_shared<const BoardModel>();
     std::optional<std::int64_t> scrolledFocus_;
     // Owns the running scroll to the focused column.
     QPointer<QObject> focusScroll_;

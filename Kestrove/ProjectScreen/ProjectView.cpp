@@ -313,7 +313,7 @@ const ProjectDetail* ProjectView::project() const
 
 std::vector<TaskSummary> ProjectView::listed() const
 {
-    return statusFiltered(visible_, model_.taskViewFilter());
+    return statusFiltered(*visible_, model_.taskViewFilter());
 }
 
 QWidget* ProjectView::loadingIndicator() const
@@ -395,12 +395,13 @@ void ProjectView::recompute()
         const auto list = lists.find(projectId_);
         const std::vector<TaskSummary>* tasks = list == lists.end() ? nullptr : &list->second;
         const auto account = store->account();
-        visible_ = visibleTasks(*loaded, tasks, model_.deliverableFilter(*loaded), model_.taskViewFilter(),
-                                account ? std::optional<std::int64_t>(account->id) : std::nullopt);
+        visible_ = std::make_shared<const std::vector<TaskSummary>>(
+            visibleTasks(*loaded, tasks, model_.deliverableFilter(*loaded), model_.taskViewFilter(),
+                         account ? std::optional<std::int64_t>(account->id) : std::nullopt));
         applyHeader(*loaded);
         applyContent(*loaded);
     } else {
-        visible_.clear();
+        visible_ = std::make_shared<const std::vector<TaskSummary>>();
     }
     applyToolbar();
     emit screenChanged();
@@ -492,7 +493,7 @@ void ProjectView::applyHeader(const ProjectDetail& project)
 
     if (mode_ == ProjectMode::list) {
         const auto counts = statusCounts(
-            visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_.size())));
+            *visible_, store->hiddenCompleteCountIfListed(projectId_, static_cast<std::int64_t>(visible_->size())));
         if (!statusFilter_) {
             statusFilter_ = new StatusFilter(model_, project, counts, block);
             static_cast<QVBoxLayout*>(block->layout())->addWidget(statusFilter_);
@@ -556,7 +557,7 @@ void ProjectView::applyContent(const ProjectDetail& project)
         return;
     }
     if (auto* shown = board()) {
-        if (shown->project() != project || shown->tasks() != visible_) shown->setInputs(project, visible_);
+        if (shown->project() != project || shown->tasks() != *visible_) shown->setInputs(project, visible_);
     }
     if (auto* shown = list()) shown->setInputs(project, this->listed());
     if (auto* shown = dynamic_cast<ProjectKnowledgeView*>(content_)) shown->setProject(project);

@@ -68,7 +68,7 @@ public:
     // The mode shown now, as the page has it.
     ProjectMode shownMode() const noexcept { return mode_; }
     // What the board gets and what the list gets.
-    const std::vector<TaskSummary>& visible() const noexcept { return visible_; }
+    const std::vector<TaskSummary>& visible() const noexcept { return *visible_; }
     std::vector<TaskSummary> listed() const;
     std::string title() const { return title_; }
 
@@ -129,7 +129,8 @@ private:
     std::int64_t projectId_;
     std::shared_ptr<ProjectScreenSession> session_;
     ProjectMode mode_ = ProjectMode::board;
-    std::vector<TaskSummary> visible_;
+    // Shared with the board, which reads them as they are.
+    std::shared_ptr<const std::vector<TaskSummary>> visible_ = std::make_shared<const std::vector<TaskSummary>>();
     std::string title_;
     ProjectToolbarModel toolbar_;
     std::string arrivalKey_;

@@ -64,7 +64,7 @@ protected:
     {
         ColumnDrop made;
         made.stage = stage;
-        made.cards = std::move(cards);
+        made.cards = std::make_shared<const std::vector<TaskSummary>>(std::move(cards));
         made.drag = drag;
         made.scroller = scroller;
         made.targeted = [this](bool on) { targetedCalls.push_back(on); };
