@@ -338,6 +338,10 @@ void WorkspaceView::replacePageToolbar()
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
     delete column->replaceWidget(pageToolbar_, toolbar);
     pageToolbar_->hide();
+    // Out of the window before it goes, for the same reason: as it goes it hands each action's
+    // widget back, each a walk of the focus chain of the window it is in.
+    if (!leavingToolbars_) leavingToolbars_ = std::make_unique<QWidget>();
+    pageToolbar_->setParent(leavingToolbars_.get());
     pageToolbar_->deleteLater();
     pageToolbar_ = toolbar;
     pageToolbar_->setVisible(shown);

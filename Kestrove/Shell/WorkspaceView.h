@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ private:
     // The window's title while no Task page shows.
     std::optional<QString> destinationWindowTitle_;
     QToolBar* pageToolbar_ = nullptr;
+    // Outside the window: old toolbars wait here to be deleted.
+    std::unique_ptr<QWidget> leavingToolbars_;
     QWidget* toastSlot_ = nullptr;
     ToastStack* toasts_ = nullptr;
 };
