@@ -7,7 +7,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -46,13 +49,14 @@ void appendCapitalised(std::string& out, std::string_view piece)
 
 constexpr std::size_t maximumDepth = 512;
 
-// Server answers repeat the same few keys thousands of times; each is converted once.
+// Server answers repeat the same few keys thousands of times; each is converted once. The view
+// is of the given key or of the cached conversion, which stays put while the cache grows.
 class ConvertedKeys {
 public:
-    std::string operator()(std::string_view key)
+    std::string_view operator()(std::string_view key)
     {
         if (key.find('_') == std::string_view::npos)
-            return std::string(key);
+            return key;
         auto found = cache_.find(key);
         if (found == cache_.end())
             found = cache_.emplace(std::string(key), convertKey(key)).first;
@@ -62,7 +66,21 @@ public:
 private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        // Keys are short: their length and their first and last eight bytes hash them well enough.
+        std::size_t operator()(std::string_view key) const noexcept
+        {
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            if (key.size() >= 8) {
+                std::memcpy(&head, key.data(), 8);
+                std::memcpy(&tail, key.data() + key.size() - 8, 8);
+            } else {
+                for (const char c : key)
+                    head = head << 8 | static_cast<unsigned char>(c);
+            }
+            std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull ^ tail) * 0xBF58476D1CE4E5B9ull ^ key.size();
+            return static_cast<std::size_t>(mixed ^ (mixed >> 31));
+        }
     };
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> cache_;
 };
@@ -113,7 +131,7 @@ public:
     bool start_object(std::size_t) { return open(true); }
     bool key(json::string_t& key)
     {
-        keys_.push_back(convertedKeys_(key));
+        keys_.emplace_back(convertedKeys_(key));
         return true;
     }
     bool end_object()
@@ -233,92 +251,150 @@ namespace {
 // which also words every error.
 class FastTreeBuilder {
 public:
+    explicit FastTreeBuilder(JSONObject::SortedASCIIKeys sorted) : sorted_(sorted) {}
+
     std::optional<JSONValue> read(std::string_view bytes)
     {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
         if (parser.parse(bytes.data(), bytes.size()).get(root) != simdjson::SUCCESS)
             return std::nullopt;
-        JSONValue tree;
-        if (!build(root, 0, tree))
+        JSONValue tree = build(root, 0);
+        if (refused_)
             return std::nullopt;
         return tree;
     }
 
 private:
+    // The key views the parser's buffer or the key cache, both alive until the tree is built.
     struct Pending {
-        std::string key;
+        std::uint64_t order;
+        std::string_view key;
         simdjson::dom::element value;
+
+        bool operator<(const Pending& other) const
+        {
+            return order != other.order ? order < other.order : key < other.key;
+        }
     };
 
-    bool build(simdjson::dom::element element, std::size_t depth, JSONValue& out)
+    // The first eight bytes as a number that orders as they do: most keys differ there, so most
+    // comparisons are one.
+    static std::uint64_t leadingBytes(std::string_view key)
+    {
+        std::uint64_t out = 0;
+        if (key.size() >= 8) {
+            std::memcpy(&out, key.data(), 8);
+            return std::endian::native == std::endian::little ? __builtin_bswap64(out) : out;
+        }
+        for (std::size_t i = 0; i < key.size(); ++i)
+            out |= std::uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+        return out;
+    }
+
+    JSONValue refuse()
+    {
+        refused_ = true;
+        return JSONValue();
+    }
+
+    JSONValue build(simdjson::dom::element element, std::size_t depth)
     {
         using Type = simdjson::dom::element_type;
         switch (element.type()) {
         case Type::ARRAY: {
             if (depth >= maximumDepth)
-                return false;
+                return refuse();
             const simdjson::dom::array array = element.get_array().value_unsafe();
             JSONValue::Array elements;
             // The count stops at 2^24 - 1, so it only reserves; the elements are counted as read.
             elements.reserve(array.size());
             for (const simdjson::dom::element item : array) {
-                elements.emplace_back();
-                if (!build(item, depth + 1, elements.back()))
-                    return false;
+                elements.push_back(build(item, depth + 1));
+                if (refused_)
+                    return JSONValue();
             }
-            out = JSONValue(std::move(elements));
-            return true;
+            return JSONValue(std::move(elements));
         }
-        case Type::OBJECT: return buildObject(element.get_object().value_unsafe(), depth, out);
-        case Type::INT64: out = JSONValue(static_cast<double>(element.get_int64().value_unsafe())); return true;
-        case Type::UINT64: out = JSONValue(static_cast<double>(element.get_uint64().value_unsafe())); return true;
+        case Type::OBJECT: return buildObject(element.get_object().value_unsafe(), depth);
+        case Type::INT64: return JSONValue(static_cast<double>(element.get_int64().value_unsafe()));
+        case Type::UINT64: return JSONValue(static_cast<double>(element.get_uint64().value_unsafe()));
         case Type::DOUBLE: {
             const double value = element.get_double().value_unsafe();
             if (!std::isfinite(value))
-                return false;
-            out = JSONValue(value);
-            return true;
+                return refuse();
+            return JSONValue(value);
         }
-        case Type::STRING: out = JSONValue(element.get_string().value_unsafe()); return true;
-        case Type::BOOL: out = JSONValue(element.get_bool().value_unsafe()); return true;
-        case Type::NULL_VALUE: out = JSONValue(); return true;
+        case Type::STRING: return JSONValue(element.get_string().value_unsafe());
+        case Type::BOOL: return JSONValue(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE: return JSONValue();
         }
-        return false;
+        return refuse();
     }
 
-    // The members are put in key order before their values are built, so that the object does not
-    // move whole values about to sort them. Keys beyond ASCII keep the given order, in which the
-    // later of two canonically equal keys wins.
-    bool buildObject(simdjson::dom::object object, std::size_t depth, JSONValue& out)
+    // All-ASCII members are put in key order before their values are built, so that the object
+    // neither moves whole values about nor sorts again. Keys beyond ASCII keep the given order for
+    // the object to settle, in which the later of two canonically equal keys wins.
+    JSONValue buildObject(simdjson::dom::object object, std::size_t depth)
     {
         if (depth >= maximumDepth)
-            return false;
+            return refuse();
         const std::size_t base = pending_.size();
         bool ascii = true;
         for (const simdjson::dom::key_value_pair member : object) {
-            pending_.push_back({keys_(member.key), member.value});
-            ascii = ascii && isASCII(pending_.back().key);
+            const std::string_view key = keys_(member.key);
+            ascii = ascii && isASCII(key);
+            pending_.push_back({leadingBytes(key), key, member.value});
         }
-        const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+        const std::size_t count = pending_.size() - base;
         if (ascii)
-            std::stable_sort(first, pending_.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
-        std::vector<JSONObject::Member> members(pending_.size() - base);
-        for (std::size_t i = 0; i < members.size(); ++i) {
+            sortByKey(pending_.data() + base, count);
+        std::vector<JSONObject::Member> members;
+        members.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             // Building a value may grow the pending list, so it is read by index.
-            members[i].first = std::move(pending_[base + i].key);
-            if (!build(pending_[base + i].value, depth + 1, members[i].second)) {
+            const Pending member = pending_[base + i];
+            // Of equal keys the last wins; the others are still built, for what they would refuse.
+            if (ascii && i + 1 < count && pending_[base + i + 1].key == member.key)
+                build(member.value, depth + 1);
+            else
+                members.emplace_back(member.key, build(member.value, depth + 1));
+            if (refused_) {
                 pending_.resize(base);
-                return false;
+                return JSONValue();
             }
         }
         pending_.resize(base);
-        out = JSONValue(JSONObject(std::move(members)));
-        return true;
+        if (ascii)
+            return JSONValue(JSONObject(sorted_, std::move(members)));
+        return JSONValue(JSONObject(std::move(members)));
     }
 
+    // Stable, so that the last of equal keys stays last. Most objects are small, and their entries
+    // cheap to move, so an insertion sort beats a merge sort's buffer; large ones would take
+    // quadratic time.
+    static void sortByKey(Pending* first, std::size_t count)
+    {
+        if (count > insertionSortLimit) {
+            std::stable_sort(first, first + count);
+            return;
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            if (!(first[i] < first[i - 1]))
+                continue;
+            const Pending moving = first[i];
+            std::size_t j = i;
+            for (; j > 0 && moving < first[j - 1]; --j)
+                first[j] = first[j - 1];
+            first[j] = moving;
+        }
+    }
+    static constexpr std::size_t insertionSortLimit = 16;
+
+    JSONObject::SortedASCIIKeys sorted_;
     ConvertedKeys keys_;
     std::vector<Pending> pending_;
+    bool refused_ = false;
 };
 
 } // namespace
@@ -333,7 +409,7 @@ JSONValue readJSONByEvents(std::string_view bytes)
 
 JSONValue readJSON(std::string_view bytes)
 {
-    if (auto tree = FastTreeBuilder().read(bytes))
+    if (auto tree = FastTreeBuilder(JSONObject::SortedASCIIKeys()).read(bytes))
         return std::move(*tree);
     return readJSONByEvents(bytes);
 }

@@ -62,6 +62,8 @@ JSONObject::JSONObject(std::vector<Member> members) : members_(std::move(members
     normalise();
 }
 
+JSONObject::JSONObject(SortedASCIIKeys, std::vector<Member> members) noexcept : members_(std::move(members)) {}
+
 void JSONObject::normalise()
 {
     hasNonASCIIKeys_ = std::any_of(members_.begin(), members_.end(), [](const Member& m) { return !isASCII(m.first); });

@@ -36,6 +36,14 @@ public:
     // When a key repeats, the last member wins.
     explicit JSONObject(std::vector<Member> members);
 
+    // Only the reader makes one, vouching that the members are in key order, every key ASCII and
+    // present once, so that they need no second sort.
+    class SortedASCIIKeys {
+        friend JSONValue readJSON(std::string_view bytes);
+        SortedASCIIKeys() = default;
+    };
+    JSONObject(SortedASCIIKeys, std::vector<Member> members) noexcept;
+
     // The member under a key (canonically equivalent keys match), or nullptr.
     const JSONValue* find(std::string_view key) const;
     // The same, with nullptr also for a member that is null.

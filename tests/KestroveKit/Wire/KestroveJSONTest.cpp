@@ -164,6 +164,16 @@ TEST(ReadJSON, EveryTextReadsAsTheEventParserReadsIt)
         for (std::size_t i = 0; i < depth; ++i) text += "{\"a_b\":";
         return text + "0" + std::string(depth, '}');
     };
+    // Out of order, in small and large objects: keys that repeat, that collide once converted, that
+    // share their first eight bytes, and short keys that begin longer ones.
+    const auto scrambledKeys = [](int extra) {
+        std::string text = R"({"abcdefghi": 0, "a\u0000": 1, "default_for_people": 2, "a": 3, "": 4,)"
+                           R"( "defaultForAgents": 5, "abcdefgh": 6, "a_b": 7, "~": 8, "aB": 9, "ab": 10,)"
+                           R"( "abcdefghi": 11, "A": 12, "a": 13)";
+        for (int i = extra; i > 0; --i)
+            text += ", \"k_" + std::to_string(i * 7 % 23) + "\": " + std::to_string(i);
+        return text + "}";
+    };
     const std::string texts[] = {
         // Read by both.
         R"({"task_id": 1, "Pull_Request_URL": "x", "taskId": 2, "list": [1, -0, -0.0, 2.5e-3, 1E+2, true, null]})",
@@ -177,6 +187,9 @@ TEST(ReadJSON, EveryTextReadsAsTheEventParserReadsIt)
         R"("nul \u0000 inside, \ud83d\ude00 a pair, caf\u00e9 and caf\u0065\u0301")",
         R"({"caf\u00e9": 1, "cafe\u0301": 2, "na\u00efve_key": 3})",
         "{\"cl\xC3\xA9_id\": [{}, [], \"\"]}",
+        R"({"z": 1, "caf\u00e9": 2, "z": 3, "cafe\u0301": 4, "a_b": 5, "aB": 6, "~": 7})",
+        scrambledKeys(0),
+        scrambledKeys(40),
         " \t\r\n[ 1 , 2 ]\n",
         nested(512),
         nestedObjects(512),
@@ -199,6 +212,8 @@ TEST(ReadJSON, EveryTextReadsAsTheEventParserReadsIt)
         "nul",
         nested(513),
         nestedObjects(513),
+        // A repeated key's value is refused even where a later one replaces it.
+        "{\"a\": " + nested(513) + ", \"a\": 1}",
     };
     for (const std::string& text : texts) {
         std::optional<std::string> fastError, eventsError;
