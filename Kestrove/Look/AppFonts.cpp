@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -21,19 +23,32 @@ constexpr std::string_view brandFamily = "Haas Grot Text Trial";
 constexpr std::string_view standInFamily = "Inter";
 constexpr std::string_view monospacedFamily = "JetBrains Mono";
 
-// The font database answers through fontconfig, slowly, and views ask for every label they make:
-// answers are kept until fonts are registered.
-std::map<QString, bool>& fontFamilyAnswers()
+// The families as the database lists them, in lower case, and the answers given: both are kept
+// until fonts are registered. Listing the families costs several million instructions, and views
+// ask for every label they make.
+struct FontFamilyAnswers {
+    std::optional<QSet<QString>> families;
+    std::map<QString, bool> known;
+};
+
+FontFamilyAnswers& fontFamilyAnswers()
 {
-    static std::map<QString, bool> known;
-    return known;
+    static FontFamilyAnswers answers;
+    return answers;
 }
 
+// Looked up among the database's families as named. QFontDatabase::hasFamily first runs each name
+// through fontconfig's substitution, to resolve aliases such as "sans-serif"; the names asked here
+// are the app's own faces, which no alias stands for.
 bool fontFamilyInstalled(const QString& family)
 {
-    auto& known = fontFamilyAnswers();
-    if (const auto found = known.find(family); found != known.end()) return found->second;
-    return known[family] = QFontDatabase::hasFamily(family);
+    auto& answers = fontFamilyAnswers();
+    if (const auto found = answers.known.find(family); found != answers.known.end()) return found->second;
+    if (!answers.families) {
+        answers.families.emplace();
+        for (const auto& listed : QFontDatabase::families()) answers.families->insert(listed.toLower());
+    }
+    return answers.known[family] = answers.families->contains(family.toLower());
 }
 
 bool brandInstalled()
@@ -67,7 +82,7 @@ int registerAppFonts(const std::filesystem::path& fontsFolder)
     for (const auto* extension : {".otf", ".ttf"})
         for (const auto& file : filesWithExtension(fontsFolder, extension))
             if (QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) >= 0) ++registered;
-    fontFamilyAnswers().clear();
+    fontFamilyAnswers() = {};
     return registered;
 }
 

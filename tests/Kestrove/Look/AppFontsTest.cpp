@@ -44,6 +44,9 @@ TEST(AppFonts, BrandFaceFallsBackToInterOfItsWeight)
     EXPECT_EQ(brandFont("HaasGrotTextTrial-65Medium", 11).weight(), QFont::Medium);
     EXPECT_EQ(brandFont("HaasGrotTextTrial-55Roman", 13).weight(), QFont::Normal);
     EXPECT_EQ(bold.pixelSize(), 34);
+    // A face that is an installed family, however it is written, is used as it is.
+    EXPECT_EQ(brandFont("JetBrains Mono", 13).family(), QStringLiteral("JetBrains Mono"));
+    EXPECT_EQ(QFontInfo(brandFont("jetbrains mono", 13)).family(), QStringLiteral("JetBrains Mono"));
 }
 
 // Body text, headings and monospaced text are in the registered faces, not the desktop's.
