@@ -267,9 +267,6 @@ struct ProjectBoard::Views {
         int cardsTop = 0;
         // Where the first Task's card or room stands among the list's items.
         std::size_t firstCardItem = 0;
-        // The board model its drop handler was given: the passes that only build cards do not
-        // copy the column's Tasks to it again.
-        std::uint64_t dropModel = 0;
     };
     struct Card {
         QPointer<BoardCardSlot> slot;
@@ -313,8 +310,6 @@ struct ProjectBoard::Views {
     bool everShown = false;
     // The Project's id, then its captures' ids: a new one scrolls to where it shows.
     std::vector<std::string> captureKeys;
-    // Counts the board models computed.
-    std::uint64_t boardModels = 1;
 
     const Column* column(std::int64_t stageId) const
     {
@@ -572,7 +567,6 @@ void ProjectBoard::recompute()
     inputs.visibleWidth = width();
     computedWidth_ = width();
     board_ = std::make_shared<const BoardModel>(boardModel(inputs, session_->state));
-    ++views_->boardModels;
     views_->omittedComplete = inputs.omittedComplete;
     ArrivalScope::on(*views_->row).evaluate(ArrivalKey(project_->id));
     std::vector<std::string> captureKeys{std::to_string(project_->id)};
@@ -769,7 +763,9 @@ void ProjectBoard::applyColumns()
         // Whole points, rounded down: columns that share the visible width exactly must not overflow it.
         column.view->setFixedWidth(static_cast<int>(std::floor(shown.width)) + 2 * BoardColumn::bleed);
 
-        if (column.dropModel != views.boardModels) {
+        // A drop handler keeps the model it was given alive, so its cards are this model's only
+        // if they were handed over from it: the passes that only build cards hand over nothing.
+        if (column.drop->drop().cards.get() != &shown.cards) {
             ColumnDrop drop;
             drop.stage = shown.stage;
             drop.cards = std::shared_ptr<const std::vector<TaskSummary>>(board_, &shown.cards);
@@ -786,7 +782,6 @@ void ProjectBoard::applyColumns()
                 if (self) self->receiveDrop(ids, place, stage);
             };
             column.drop->setDrop(std::move(drop));
-            column.dropModel = views.boardModels;
         }
 
         std::vector<QWidget*> content;
@@ -1630,7 +1625,7 @@ void ProjectBoard::openPrerequisite(const std::string& identifier)
         const auto& lists = store->taskLists();
         if (const auto found = lists.find(project_->id); found != lists.end()) stored = &found->second;
     }
-    app::openPrerequisite(model_, identifier, (*tasks_), stored);
+    app::openPrerequisite(model_, identifier, *tasks_, stored);
 }
 
 } // namespace kestrove::app

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -23,18 +22,12 @@ constexpr std::string_view brandFamily = "Haas Grot Text Trial";
 constexpr std::string_view standInFamily = "Inter";
 constexpr std::string_view monospacedFamily = "JetBrains Mono";
 
-// The families as the database lists them, in lower case, and the answers given: both are kept
-// until fonts are registered. Listing the families costs several million instructions, and views
-// ask for every label they make.
-struct FontFamilyAnswers {
-    std::optional<QSet<QString>> families;
-    std::map<QString, bool> known;
-};
-
-FontFamilyAnswers& fontFamilyAnswers()
+// The families as the database lists them, in lower case, kept until fonts are registered: listing
+// them costs several million instructions, and views ask for every label they make.
+std::optional<QSet<QString>>& listedFamilies()
 {
-    static FontFamilyAnswers answers;
-    return answers;
+    static std::optional<QSet<QString>> families;
+    return families;
 }
 
 // Looked up among the database's families as named. QFontDatabase::hasFamily first runs each name
@@ -42,13 +35,12 @@ FontFamilyAnswers& fontFamilyAnswers()
 // are the app's own faces, which no alias stands for.
 bool fontFamilyInstalled(const QString& family)
 {
-    auto& answers = fontFamilyAnswers();
-    if (const auto found = answers.known.find(family); found != answers.known.end()) return found->second;
-    if (!answers.families) {
-        answers.families.emplace();
-        for (const auto& listed : QFontDatabase::families()) answers.families->insert(listed.toLower());
+    auto& families = listedFamilies();
+    if (!families) {
+        families.emplace();
+        for (const auto& listed : QFontDatabase::families()) families->insert(listed.toLower());
     }
-    return answers.known[family] = answers.families->contains(family.toLower());
+    return families->contains(family.toLower());
 }
 
 bool brandInstalled()
@@ -82,7 +74,7 @@ int registerAppFonts(const std::filesystem::path& fontsFolder)
     for (const auto* extension : {".otf", ".ttf"})
         for (const auto& file : filesWithExtension(fontsFolder, extension))
             if (QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) >= 0) ++registered;
-    fontFamilyAnswers() = {};
+    listedFamilies().reset();
     return registered;
 }
 
