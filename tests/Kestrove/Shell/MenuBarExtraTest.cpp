@@ -1,5 +1,7 @@
 #include "Kestrove/Shell/MenuBarExtra.h"
 
+#include "Kestrove/Brief/MenuBarPanel.h"
+
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
