@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kestrove::platform {
 
@@ -89,6 +91,11 @@ struct Transfer {
     std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
+    std::int64_t maxBodyBytes = HttpRequestOptions::defaultMaxBodyBytes;
+    // Why a callback stopped the transfer: nothing may be thrown through libcurl's C frames, and
+    // nothing is allocated there to say so.
+    enum class Stop { no, tooLarge, outOfMemory };
+    Stop stopped = Stop::no;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -110,12 +117,27 @@ struct Transfer {
     }
 };
 
+// A write or header callback stops the transfer by answering a count other than the one handed
+// in (never 0 there).
+constexpr std::size_t stopTransfer = 0;
+
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t length = size * count;
     transfer->lastProgress = std::chrono::steady_clock::now();
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    auto& body = transfer->response.body;
+    if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(transfer->maxBodyBytes) - body.size()) {
+        transfer->stopped = Transfer::Stop::tooLarge;
+        return stopTransfer;
+    }
+    try {
+        body.append(data, length);
+    } catch (...) {
+        transfer->stopped = Transfer::Stop::outOfMemory;
+        return stopTransfer;
+    }
+    return length;
 }
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user)
@@ -124,22 +146,28 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
     transfer->lastProgress = std::chrono::steady_clock::now();
     auto& headers = transfer->response.headers;
     std::string_view line(data, size * count);
-    if (line.substr(0, 5) == "HTTP/") {
-        // A new answer begins (after a redirect or an interim 1xx): only the final one counts.
-        headers.clear();
-        return size * count;
-    }
-    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        auto more = trimmed(line);
-        if (!headers.empty() && !more.empty()) {
-            headers.back().value += ' ';
-            headers.back().value += more;
+    try {
+        if (line.substr(0, 5) == "HTTP/") {
+            // A new answer begins (after a redirect or an interim 1xx): only the final one counts.
+            headers.clear();
+            return size * count;
         }
-        return size * count;
-    }
-    auto colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0) {
-        headers.push_back({std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1)))});
+        if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            auto more = trimmed(line);
+            if (!headers.empty() && !more.empty()) {
+                headers.back().value += ' ';
+                headers.back().value += more;
+            }
+            return size * count;
+        }
+        auto colon = line.find(':');
+        if (colon != std::string_view::npos && colon > 0) {
+            headers.push_back(
+                {std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1)))});
+        }
+    } catch (...) {
+        transfer->stopped = Transfer::Stop::outOfMemory;
+        return stopTransfer;
     }
     return size * count;
 }
@@ -244,6 +272,8 @@ std::optional<HttpError> configure(Transfer& transfer, const HttpRequest& reques
     curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Compressed answers are welcome: the body's cap counts the bytes as decoded, so a small
+    // answer that inflates without end is stopped like a large one.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     const auto noProxy = noProxyList();
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
@@ -259,6 +289,8 @@ std::optional<HttpError> configure(Transfer& transfer, const HttpRequest& reques
         const auto totalMs = std::max<std::int64_t>(options.totalTimeout->count(), 1);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
     }
+    // An answer that announces a length past the cap is refused before its body moves.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
@@ -336,6 +368,7 @@ HttpOutcome httpExchange(const HttpRequest& request, const HttpRequestOptions& o
     transfer.multi = threadMulti();
     transfer.easy = curl_easy_init();
     if (!transfer.multi || !transfer.easy) return makeError(Kind::other, "The network library could not be started.");
+    transfer.maxBodyBytes = std::max<std::int64_t>(options.maxBodyBytes, 0);
     if (auto invalid = configure(transfer, request, options)) return *invalid;
 
     if (curl_multi_add_handle(transfer.multi, transfer.easy) != CURLM_OK)
@@ -381,6 +414,14 @@ HttpOutcome httpExchange(const HttpRequest& request, const HttpRequestOptions& o
         }
     }
     if (!finished) return makeError(Kind::other, "The request ended without an answer.");
+    if (transfer.stopped == Transfer::Stop::tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        constexpr std::int64_t megabyte = 1024 * 1024;
+        const std::int64_t limit = transfer.maxBodyBytes;
+        const std::string size = limit >= megabyte && limit % megabyte == 0 ? std::to_string(limit / megabyte) + " MB"
+                                                                            : std::to_string(limit) + " bytes";
+        return makeError(Kind::other, "The answer is larger than " + size + ", so it was not read.");
+    }
+    if (transfer.stopped == Transfer::Stop::outOfMemory) return makeError(Kind::other, "Out of memory.");
     if (result != CURLE_OK) return transportError(result, transfer.errorText);
 
     long status = 0;

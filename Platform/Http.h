@@ -3,6 +3,7 @@
 #include "Platform/Cancellation.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ struct HttpRequestOptions {
     bool followRedirects = true;
     // Raising it from any thread ends the exchange promptly with HttpError::Kind::cancelled.
     CancellationPtr cancellation;
+    // An answer whose body (as decoded, after any compression is undone) grows past this many
+    // bytes is stopped there and fails; well above the largest real answer and file.
+    std::int64_t maxBodyBytes = defaultMaxBodyBytes;
+
+    static constexpr std::int64_t defaultMaxBodyBytes = 64 * 1024 * 1024;
 };
 
 // Any status the server gives, 404 and 500 included.

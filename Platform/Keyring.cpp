@@ -156,16 +156,16 @@ struct Entry {
     std::string secret;
 };
 
-std::vector<Entry> parseEntries(const std::string& contents, const fs::path& file)
+// A line that cannot be read is left out and counted: one damaged line must not lock every other
+// secret away.
+std::vector<Entry> parseEntries(const std::string& contents, std::size_t& skipped)
 {
     std::vector<Entry> entries;
-    size_t lineNumber = 0;
     for (size_t start = 0; start < contents.size();) {
         size_t end = contents.find('\n', start);
         if (end == std::string::npos) end = contents.size();
         std::string_view line(contents.data() + start, end - start);
         start = end + 1;
-        ++lineNumber;
         if (line.empty() || line.front() == '#') continue;
         std::vector<std::optional<std::string>> fields;
         for (size_t fieldStart = 0;;) {
@@ -174,8 +174,10 @@ std::vector<Entry> parseEntries(const std::string& contents, const fs::path& fil
             if (tab == std::string_view::npos) break;
             fieldStart = tab + 1;
         }
-        if (fields.size() != 3 || !fields[0] || !fields[1] || !fields[2])
-            throw KeyringError("the secrets file " + file.string() + " is damaged at line " + std::to_string(lineNumber));
+        if (fields.size() != 3 || !fields[0] || !fields[1] || !fields[2]) {
+            ++skipped;
+            continue;
+        }
         entries.push_back({std::move(*fields[0]), std::move(*fields[1]), std::move(*fields[2])});
     }
     return entries;
@@ -189,7 +191,7 @@ std::string formatEntries(const std::vector<Entry>& entries)
     return contents;
 }
 
-std::vector<Entry> loadEntries(const fs::path& file)
+std::vector<Entry> loadEntries(const fs::path& file, std::size_t& skipped)
 {
     std::optional<std::string> contents;
     try {
@@ -197,7 +199,7 @@ std::vector<Entry> loadEntries(const fs::path& file)
     } catch (const FileError& error) {
         throw KeyringError(error.what());
     }
-    return contents ? parseEntries(*contents, file) : std::vector<Entry>();
+    return contents ? parseEntries(*contents, skipped) : std::vector<Entry>();
 }
 
 // Holds the lock file beside the secrets while a change is read, made and written.
@@ -228,14 +230,15 @@ private:
     int fd_ = -1;
 };
 
+// A change rewrites the file whole, also to drop lines that cannot be read.
 template <typename Change>
-void changeEntries(const fs::path& folder, const fs::path& file, Change change)
+void changeEntries(const fs::path& folder, const fs::path& file, std::size_t& skipped, Change change)
 {
     try {
         ensurePrivateFolder(folder);
         ExclusiveLock lock(fs::path(file) += ".lock");
-        auto entries = loadEntries(file);
-        if (!change(entries)) return;
+        auto entries = loadEntries(file, skipped);
+        if (!change(entries) && skipped == 0) return;
         writeFileAtomically(file, formatEntries(entries), privateFileMode);
     } catch (const FileError& error) {
         throw KeyringError(error.what());
@@ -361,11 +364,26 @@ void SecretServiceStore::remove(const std::string& service, const std::string& a
 
 // ---- FileSecretStore -------------------------------------------------------------------------
 
-FileSecretStore::FileSecretStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / "secrets") {}
+FileSecretStore::FileSecretStore(fs::path folder, SecretStoreNotice notice)
+    : folder_(std::move(folder)), file_(folder_ / "secrets"), notice_(std::move(notice))
+{
+}
+
+void FileSecretStore::noticeSkipped(std::size_t skipped)
+{
+    if (skipped == 0 || !notice_ || noticed_.exchange(true)) return;
+    // The lines are never quoted: they may hold a secret.
+    notice_("The secrets file " + file_.string() + " has " + std::to_string(skipped) +
+            (skipped == 1 ? " line" : " lines") +
+            " that cannot be read; the other secrets are kept, and the next change rewrites the file without them.");
+}
 
 std::optional<std::string> FileSecretStore::read(const std::string& service, const std::string& account)
 {
-    for (auto& entry : loadEntries(file_)) {
+    std::size_t skipped = 0;
+    auto entries = loadEntries(file_, skipped);
+    noticeSkipped(skipped);
+    for (auto& entry : entries) {
         if (entry.service == service && entry.account == account) return std::move(entry.secret);
     }
     return std::nullopt;
@@ -373,7 +391,8 @@ std::optional<std::string> FileSecretStore::read(const std::string& service, con
 
 void FileSecretStore::write(const std::string& service, const std::string& account, const std::string& secret)
 {
-    changeEntries(folder_, file_, [&](std::vector<Entry>& entries) {
+    std::size_t skipped = 0;
+    changeEntries(folder_, file_, skipped, [&](std::vector<Entry>& entries) {
         for (auto& entry : entries) {
             if (entry.service == service && entry.account == account) {
                 if (entry.secret == secret) return false;
@@ -384,17 +403,20 @@ void FileSecretStore::write(const std::string& service, const std::string& accou
         entries.push_back({service, account, secret});
         return true;
     });
+    noticeSkipped(skipped);
 }
 
 void FileSecretStore::remove(const std::string& service, const std::string& account)
 {
     std::error_code missing;
     if (!fs::exists(file_, missing) && !missing) return;
-    changeEntries(folder_, file_, [&](std::vector<Entry>& entries) {
+    std::size_t skipped = 0;
+    changeEntries(folder_, file_, skipped, [&](std::vector<Entry>& entries) {
         return std::erase_if(entries, [&](const Entry& entry) {
                    return entry.service == service && entry.account == account;
                }) > 0;
     });
+    noticeSkipped(skipped);
 }
 
 // ---- Choosing ---------------------------------------------------------------------------------
@@ -403,7 +425,7 @@ std::unique_ptr<SecretStore> makeDefaultSecretStore(const fs::path& fallbackFold
                                                     const std::function<bool()>& secretServiceAvailable)
 {
     if (secretServiceAvailable()) return std::make_unique<SecretServiceStore>();
-    auto store = std::make_unique<FileSecretStore>(fallbackFolder);
+    auto store = std::make_unique<FileSecretStore>(fallbackFolder, notice);
     if (notice)
         notice("No unlocked keyring is available, so secrets are kept in " + store->file().string() +
                ", a file readable only by you.");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,12 +55,16 @@ private:
     std::chrono::milliseconds probeTimeout_;
 };
 
+using SecretStoreNotice = std::function<void(const std::string& text)>;
+
 // Secrets in one file, "secrets", inside `folder`: the file 0600, the folder 0700 when this store
 // creates it, every change written atomically. Writers in several threads or processes take
 // turns through a lock file beside it, so no change is lost.
 class FileSecretStore final : public SecretStore {
 public:
-    explicit FileSecretStore(std::filesystem::path folder);
+    // A line of the file that cannot be read is left out, and `notice` told so once (never what it
+    // holds); the next change rewrites the file without it.
+    explicit FileSecretStore(std::filesystem::path folder, SecretStoreNotice notice = {});
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -67,15 +73,17 @@ public:
     void remove(const std::string& service, const std::string& account) override;
 
 private:
+    void noticeSkipped(std::size_t skipped);
+
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    SecretStoreNotice notice_;
+    std::atomic<bool> noticed_{false};
 };
-
-using SecretStoreNotice = std::function<void(const std::string& text)>;
 
 // The Secret Service when one is available with its default collection unlocked (so nothing
 // prompts), else a FileSecretStore in `fallbackFolder`, in which case `notice` is called once
-// with a one-line notice saying where the secrets are kept.
+// with a one-line notice saying where the secrets are kept, and is the file store's notice.
 std::unique_ptr<SecretStore> makeDefaultSecretStore(const std::filesystem::path& fallbackFolder,
                                                     const SecretStoreNotice& notice);
 

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <future>
 #include <thread>
 
@@ -422,6 +424,66 @@ TEST_F(HttpExchange, TransportFailuresHaveTheirKindAndNeverEchoTheRequest)
         EXPECT_FALSE(outcome.error().message.empty());
         EXPECT_EQ(outcome.error().message.find("secret-token"), std::string::npos) << outcome.error().message;
     }
+}
+
+// The bytes in gzip's framing.
+std::string gzipped(const std::string& plain)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string packed(deflateBound(&stream, plain.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int status = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return status == Z_STREAM_END ? packed : std::string();
+}
+
+TEST_F(HttpExchange, AnAnswerPastTheBodyCapIsStoppedThereWithAClearError)
+{
+    constexpr std::int64_t cap = HttpRequestOptions::defaultMaxBodyBytes;
+    // A few kilobytes on the wire that inflate one byte past the cap.
+    const std::string bomb = gzipped(std::string(static_cast<std::size_t>(cap) + 1, '\0'));
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_LT(bomb.size(), 1u << 20);
+    server.on("GET", "/bomb", answer(200, bomb, {{"Content-Encoding", "gzip"}}));
+    server.on("GET", "/small", answer(200, gzipped("{\"ok\":true}"), {{"Content-Encoding", "gzip"}}));
+
+    struct Case {
+        const char* path;
+        bool ok;
+    };
+    for (const Case& c : {Case{"/bomb", false}, Case{"/small", true}}) {
+        SCOPED_TRACE(c.path);
+        auto outcome = within(generous, [&] { return httpExchange(get(url(c.path))); });
+        ASSERT_EQ(outcome.ok(), c.ok) << (outcome.ok() ? "answered" : outcome.error().message);
+        if (!c.ok) {
+            EXPECT_EQ(outcome.error().kind, HttpError::Kind::other);
+            EXPECT_EQ(outcome.error().message, "The answer is larger than 64 MB, so it was not read.");
+        }
+    }
+    auto small = httpExchange(get(url("/small")));
+    ASSERT_TRUE(small.ok());
+    EXPECT_EQ(small.response().body, "{\"ok\":true}");
+
+    // A cap of the caller's own, by the announced length and by the bytes as they inflate.
+    HttpRequestOptions options;
+    options.maxBodyBytes = 100;
+    const std::string hundred(100, 'a');
+    server.on("GET", "/over", answer(200, hundred + "a"));
+    server.on("GET", "/over-inflated", answer(200, gzipped(hundred + "a"), {{"Content-Encoding", "gzip"}}));
+    server.on("GET", "/at", answer(200, hundred));
+    for (const char* path : {"/over", "/over-inflated"}) {
+        const auto over = httpExchange(get(url(path)), options);
+        ASSERT_FALSE(over.ok()) << path;
+        EXPECT_EQ(over.error().message, "The answer is larger than 100 bytes, so it was not read.");
+    }
+    const auto at = httpExchange(get(url("/at")), options);
+    ASSERT_TRUE(at.ok()) << at.error().message;
+    EXPECT_EQ(at.response().body, hundred);
 }
 
 TEST_F(HttpExchange, TrickledBodyCompletesWhileItKeepsMoving)

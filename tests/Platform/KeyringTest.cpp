@@ -156,23 +156,39 @@ TEST_F(KeyringTest, FileStoreErrorsNeverShowTheSecret)
         EXPECT_EQ(std::string(error.what()).find(secret), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find("blocked"), std::string::npos) << error.what();
     }
+}
 
-    // A damaged file: the store refuses it rather than dropping entries, and quotes none of it.
-    writeFileAtomically(root_ / "secrets", "svc\tacct\t" + secret + "\n" + secret + "\n");
-    FileSecretStore damaged(root_);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            if (attempt == 0)
-                damaged.read("svc", "acct");
-            else
-                damaged.write("svc", "other", "x");
-            ADD_FAILURE() << "accepted";
-        } catch (const KeyringError& error) {
-            EXPECT_EQ(std::string(error.what()).find(secret), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
-        }
-    }
-    EXPECT_EQ(readFile(root_ / "secrets"), "svc\tacct\t" + secret + "\n" + secret + "\n");
+TEST_F(KeyringTest, FileStoreSkipsDamagedLinesOnceNoticedAndTheNextChangeRewritesThem)
+{
+    const std::string secret = "hunter2-very-secret";
+    const std::string damaged = "svc\tacct\t" + secret + "\n" + secret + "\n" + "bad%zz\tacct\tx\n" +
+                                "recordings\tkey\tr-1\n" + "a\tb\tc\td\n";
+    writeFileAtomically(root_ / "secrets", damaged);
+    std::vector<std::string> notices;
+    FileSecretStore store(root_, [&](const std::string& text) { notices.push_back(text); });
+
+    // Every readable line is kept, the damaged ones only skipped.
+    EXPECT_EQ(store.read("svc", "acct"), secret);
+    EXPECT_EQ(store.read("recordings", "key"), "r-1");
+    EXPECT_EQ(store.read("a", "b"), std::nullopt);
+    EXPECT_EQ(readFile(root_ / "secrets"), damaged);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("3 lines"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find((root_ / "secrets").string()), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0].find(secret), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0].find('\n'), std::string::npos) << notices[0];
+
+    // A save rewrites the file whole, without the damage; saving what is there already does too.
+    store.write("svc", "acct", secret);
+    const auto rewritten = readFile(root_ / "secrets");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->find("bad%zz"), std::string::npos) << *rewritten;
+    EXPECT_EQ(rewritten->find("\td\n"), std::string::npos) << *rewritten;
+    store.write("svc", "other", "x");
+    EXPECT_EQ(store.read("svc", "acct"), secret);
+    EXPECT_EQ(store.read("svc", "other"), "x");
+    EXPECT_EQ(store.read("recordings", "key"), "r-1");
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(KeyringTest, ChoosesTheSecretServiceWhenAvailableElseTheFileWithOneNotice)
