@@ -154,9 +154,10 @@ void App::printJSON(std::string_view body)
                                 trimmed.back() == '\t'))
         trimmed.remove_suffix(1);
     try {
-        *IO.Out << api::IndentJSON(trimmed, "", "  ") << '\n';
+        // JSON strings may carry C1 controls unescaped.
+        *IO.Out << shown(api::IndentJSON(trimmed, "", "  ")) << '\n';
     } catch (const api::SyntaxError&) {
-        *IO.Out << body;
+        *IO.Out << shown(body);
     }
 }
 
@@ -222,7 +223,7 @@ int report(App& app, const std::exception_ptr& error)
             std::string_view body = refusal.Raw;
             const auto first = body.find_first_not_of(" \t\r\n");
             const auto last = body.find_last_not_of(" \t\r\n");
-            *io.Err << body.substr(first, last - first + 1) << '\n' << std::flush;
+            *io.Err << forError(body.substr(first, last - first + 1)) << '\n' << std::flush;
             return code;
         }
         message = refusal.Text();

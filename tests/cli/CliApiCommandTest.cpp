@@ -88,6 +88,38 @@ TEST_F(CliApi, InputSendsAFileOrStandardInputUnchanged)
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(CliApi, AnswersThatAreNotJSONLoseTheirControlCharactersAtATerminalOnly)
+{
+    const std::string raw = "<p>\x1b]0;owned\x07\x1b[2Jgone\xc2\x9b</p>\n\tend";
+    const std::string printable = "<p>]0;owned[2Jgone</p>\n\tend";
+    CannedResponse page;
+    page.body = raw;
+    page.headers = {{"Content-Type", "text/html"}};
+    server.on("GET", "/api/v1/page", page);
+    CannedResponse refused = page;
+    refused.status = 500;
+    server.on("GET", "/api/v1/broken", refused);
+    // JSON lets C1 controls stand unescaped in its strings.
+    server.on("GET", "/api/v1/name", json("{\"name\":\"a\xc2\x9b" "2Jb\"}"));
+
+    struct Case {
+        bool terminals;
+        std::string shown;
+    };
+    for (const auto& c : {Case{false, raw}, Case{true, printable}}) {
+        SCOPED_TRACE(c.terminals ? "terminal" : "pipe");
+        terminals = c.terminals;
+        const auto answered = run({"api", "page", "--json"});
+        ASSERT_EQ(answered.code, 0) << answered.err;
+        EXPECT_EQ(answered.out, c.shown);
+        const auto failed = run({"api", "broken", "--json"});
+        EXPECT_NE(failed.code, 0);
+        EXPECT_EQ(failed.err, c.shown + "\n");
+        EXPECT_EQ(run({"api", "name", "--json"}).out,
+                  c.terminals ? "{\n  \"name\": \"a2Jb\"\n}\n" : "{\n  \"name\": \"a\xc2\x9b" "2Jb\"\n}\n");
+    }
+}
+
 TEST_F(CliApi, ARefusalExitsByTheTableWithTheBodyOnErrorUnderJSON)
 {
     const std::string body = R"({"error":{"code":"not_found","message":"No such Project."}})";
