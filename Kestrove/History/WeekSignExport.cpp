@@ -39,22 +39,40 @@ std::optional<std::string> pngData(const WeekSignContent& content)
 
 fs::path shareFolder() { return platform::cacheFolder() / "Kestrove" / "Kestrove-week-sign"; }
 
-std::optional<fs::path> temporaryFile(const WeekSignContent& content, const fs::path& folder)
+namespace {
+
+// None when rendering failed; throws when the copy cannot be written.
+std::optional<fs::path> writeShareCopy(const WeekSignContent& content, const fs::path& folder)
 {
     const auto png = pngData(content);
     if (!png) return std::nullopt;
+    const fs::path own = folder / platform::makeUuid();
+    platform::ensurePrivateFolder(own);
+    return writeReceivedFile(own, content.fileName, *png);
+}
+
+} // namespace
+
+std::optional<fs::path> temporaryFile(const WeekSignContent& content, const fs::path& folder)
+{
     try {
-        const fs::path own = folder / platform::makeUuid();
-        platform::ensurePrivateFolder(own);
-        return writeReceivedFile(own, content.fileName, *png);
+        return writeShareCopy(content, folder);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void share(const WeekSignContent& content)
+void share(QWidget* parent, const WeekSignContent& content, const fs::path& folder)
 {
-    if (const auto file = temporaryFile(content)) revealInFolder(*file);
+    std::optional<fs::path> file;
+    try {
+        file = writeShareCopy(content, folder);
+    } catch (const std::exception& error) {
+        // As a failed save is shown.
+        showMessageSheet(parent, error.what(), "");
+        return;
+    }
+    if (file) revealInFolder(*file);
 }
 
 void writeTo(const fs::path& path, const std::string& png) { writeChosenFile(path, png); }

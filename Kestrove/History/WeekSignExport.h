@@ -30,9 +30,9 @@ std::filesystem::path shareFolder();
 std::optional<std::filesystem::path> temporaryFile(const WeekSignContent& content,
                                                    const std::filesystem::path& folder = shareFolder());
 
-// The desktop has no sharing picker: the share copy is shown in the file manager, ready to attach
-// or drag. Nothing when it cannot be written.
-void share(const WeekSignContent& content);
+// The desktop has no sharing picker: the share copy (written in `folder`) is shown in the file
+// manager, ready to attach or drag. A copy that cannot be written is a failure shown over `parent`.
+void share(QWidget* parent, const WeekSignContent& content, const std::filesystem::path& folder = shareFolder());
 
 // Writes the PNG to `path` in one step: it replaces what was there, and a failed write leaves
 // neither a partial file nor the old one damaged. Throws platform::FileError.

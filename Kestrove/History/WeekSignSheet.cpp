@@ -430,7 +430,7 @@ void WeekSignSheet::setShowNames(bool on)
 
 void WeekSignSheet::share()
 {
-    if (face_.content) WeekSignExport::share(*face_.content);
+    if (face_.content) WeekSignExport::share(this, *face_.content);
 }
 
 void WeekSignSheet::save()

@@ -1,5 +1,6 @@
 #include "Kestrove/History/WeekSignExport.h"
 
+#include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Views/SafeOpeners.h"
 
 #include "Platform/Files.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -112,10 +114,22 @@ TEST_F(WeekSignExportTest, ShareShowsItsPrivateCopyInTheFileManager)
     std::vector<fs::path> revealed;
     app::ScopedDesktopActions desktop({[](const QUrl&) { return false; },
                                        [&revealed](const fs::path& path) { revealed.push_back(path); }});
-    Export::share(signContent(1));
+    QWidget window;
+    Export::share(&window, signContent(1));
     ASSERT_EQ(revealed.size(), 1u);
     EXPECT_EQ(revealed[0].parent_path().parent_path(), Export::shareFolder());
     EXPECT_TRUE(fs::is_regular_file(revealed[0]));
+    EXPECT_EQ(window.findChild<app::MessageSheet*>(), nullptr);
+
+    // A copy that cannot be written is shown as a failed save is, and nothing is revealed.
+    platform::writeFileAtomically(home.path() / "blocked", "x");
+    Export::share(&window, signContent(1), home.path() / "blocked");
+    EXPECT_EQ(revealed.size(), 1u);
+    auto* failure = window.findChild<app::MessageSheet*>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_NE(failure->findChild<QLabel*>("title")->text().indexOf("blocked"), -1)
+        << failure->findChild<QLabel*>("title")->text().toStdString();
+    delete failure;
 }
 
 TEST_F(WeekSignExportTest, AShareFolderThatCannotBeMadeGivesNoFile)
