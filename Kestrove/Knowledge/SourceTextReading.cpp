@@ -437,8 +437,13 @@ std::optional<std::string> wordText(std::string_view zipBytes)
 {
     const auto part = zipPart(zipBytes, "word/document.xml", sourceZipPartLimit);
     if (!part) return std::nullopt;
+    return wordDocumentText(*part);
+}
+
+std::optional<std::string> wordDocumentText(std::string_view documentXml)
+{
     static const QString word = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-    QXmlStreamReader xml(rawBytes(*part));
+    QXmlStreamReader xml(rawBytes(documentXml));
     QString text;
     bool inRun = false;
     while (!xml.atEnd()) {
@@ -469,9 +474,14 @@ std::optional<std::string> openDocumentText(std::string_view zipBytes)
 {
     const auto part = zipPart(zipBytes, "content.xml", sourceZipPartLimit);
     if (!part) return std::nullopt;
+    return openDocumentContentText(*part);
+}
+
+std::optional<std::string> openDocumentContentText(std::string_view contentXml)
+{
     static const QString textSpace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
     static const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-    QXmlStreamReader xml(rawBytes(*part));
+    QXmlStreamReader xml(rawBytes(contentXml));
     QString text;
     int paragraphs = 0;
     int skipped = 0;

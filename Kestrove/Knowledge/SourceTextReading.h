@@ -65,6 +65,9 @@ std::optional<PDFText> pdfText(std::string_view bytes);
 // Paragraphs of a .docx (word/document.xml) or an .odt (content.xml), one per line.
 std::optional<std::string> wordText(std::string_view zipBytes);
 std::optional<std::string> openDocumentText(std::string_view zipBytes);
+// The same from the XML part itself: none when it is not well-formed.
+std::optional<std::string> wordDocumentText(std::string_view documentXml);
+std::optional<std::string> openDocumentContentText(std::string_view contentXml);
 // The text of an RTF document, its tables of fonts, colours and styles and its pictures left out.
 std::optional<std::string> rtfText(std::string_view rtf);
 // The plain text of an HTML document; nothing it names (images, style sheets) is loaded.

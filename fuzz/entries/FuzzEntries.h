@@ -24,6 +24,14 @@ int fuzzLiveChannel(const std::uint8_t* data, std::size_t size);
 int fuzzSnapshotCache(const std::uint8_t* data, std::size_t size);
 // The first line is the text being typed, the rest the question's text.
 int fuzzMentions(const std::uint8_t* data, std::size_t size);
+// The first byte picks the answer's decoder from a table of every kind the other targets leave.
+int fuzzKitAnswers(const std::uint8_t* data, std::size_t size);
+// A link on the first line, the server signed in to on the next; the link is also delivered as
+// an agent's callback address.
+int fuzzAppLinks(const std::uint8_t* data, std::size_t size);
+// The first byte picks the file: Claude Code's ".claude.json", its installed plugins, a settings
+// file, Codex's "config.toml", a repository as "--file NAME" sections, a remote's address.
+int fuzzAgentConfig(const std::uint8_t* data, std::size_t size);
 
 // The tool.
 int fuzzToolJSON(const std::uint8_t* data, std::size_t size);
@@ -44,6 +52,8 @@ int fuzzImportFile(const std::uint8_t* data, std::size_t size);
 // The first byte picks the reader: RTF, HTML, decoded text with a transcript's length.
 int fuzzSourceText(const std::uint8_t* data, std::size_t size);
 int fuzzMarkdown(const std::uint8_t* data, std::size_t size);
+// The first byte picks the reader: Word's and OpenDocument's XML, a zip container, PDF, HEIF.
+int fuzzDocuments(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder of its corpus and crashes

@@ -10,6 +10,9 @@ const std::vector<Target>& targets()
         {"live_channel", fuzzLiveChannel},
         {"snapshot_cache", fuzzSnapshotCache},
         {"mentions", fuzzMentions},
+        {"kit_answers", fuzzKitAnswers},
+        {"app_links", fuzzAppLinks},
+        {"agent_config", fuzzAgentConfig},
         {"tool_json", fuzzToolJSON},
         {"tool_records", fuzzToolRecords},
         {"watch_frames", fuzzWatchFrames},
@@ -20,6 +23,7 @@ const std::vector<Target>& targets()
         {"import_file", fuzzImportFile},
         {"source_text", fuzzSourceText},
         {"markdown", fuzzMarkdown},
+        {"documents", fuzzDocuments},
     };
     return all;
 }
