@@ -71,13 +71,19 @@ TEST_F(KeychainTokenStoreTest, AnUnreadableSecretLoadsAsNoToken)
     platform::FileSecretStore(folder()).write(service, "https://kestrove.example", "\xff\xfe token");
     EXPECT_EQ(storeFor("https://kestrove.example").load(), std::nullopt);
 
+    // A damaged line costs only itself: the session is saved and read again.
     platform::writeFileAtomically(folder() / "secrets", "a line with one field\n");
     auto store = storeFor("https://kestrove.example");
     EXPECT_EQ(store.load(), std::nullopt);
-    store.remove();
+    store.save("secret-token");
+    EXPECT_EQ(store.load(), "secret-token");
+
+    // A secrets file that cannot be written (a folder stands in its place) fails the save.
+    fs::remove(folder() / "secrets");
+    fs::create_directories(folder() / "secrets" / "in-the-way");
     try {
         store.save("secret-token");
-        FAIL() << "saved into a damaged file";
+        FAIL() << "saved where no file can be written";
     } catch (const KeychainError& error) {
         const std::string message = error.what();
         EXPECT_EQ(message.rfind("The session could not be saved to the Keychain (", 0), 0u) << message;
