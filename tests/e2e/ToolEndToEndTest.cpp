@@ -115,6 +115,40 @@ TEST_F(ToolEndToEnd, SignInChooseACompanyAndCallTheAPI)
     }
 }
 
+TEST_F(ToolEndToEnd, AtATerminalServerBytesUnderJSONLoseTheirControlCharacters)
+{
+    platform::ProcessOptions probe;
+    probe.argv = {"script", "--version"};
+    if (!platform::runProcess(probe).succeeded()) GTEST_SKIP() << "script is not installed";
+    server.on("GET", "/api/v1/me", json(200, R"({"user":{"id":7,"name":"Ada","email_address":"ada@example.test"}})"));
+    ASSERT_EQ(kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode, 0);
+    CannedResponse page;
+    page.body = "<p>\x1b]0;owned\x07\x1b[2Jgone\xc2\x9b</p>";
+    page.headers = {{"Content-Type", "text/html"}};
+    server.on("GET", "/api/v1/page", page);
+    page.status = 502;
+    server.on("GET", "/api/v1/broken", page);
+
+    // Into a pipe the bytes are the server's.
+    EXPECT_EQ(kestrove({"api", "page", "--json"}).standardOutput, page.body);
+    EXPECT_EQ(kestrove({"api", "broken", "--json"}).standardError, page.body + "\n");
+
+    // On a pseudo-terminal (both streams), every control character is gone.
+    platform::ProcessOptions options;
+    const std::string tool = KESTROVE_TOOL_PATH;
+    options.argv = {"script", "-q", "-c", tool + " api page --json; " + tool + " api broken --json", "/dev/null"};
+    options.workingFolder = folder;
+    options.environment.remove = {"KESTROVE_TOKEN", "KESTROVE_COMPANY", "KESTROVE_PROJECT", "XDG_CONFIG_HOME"};
+    options.environment.set = {{"KESTROVE_CONFIG_DIR", (folder / "config").string()},
+                               {"KESTROVE_SERVER", server.baseUrl()},
+                               {"NO_COLOR", "1"}};
+    options.timeLimit = std::chrono::seconds(60);
+    const auto shown = platform::runProcess(options);
+    ASSERT_TRUE(shown.succeeded()) << shown.standardError;
+    const std::string& screen = shown.standardOutput;
+    EXPECT_EQ(screen, "<p>]0;owned[2Jgone</p><p>]0;owned[2Jgone</p>\r\n") << screen;
+}
+
 TEST_F(ToolEndToEnd, WithoutACommandOrSessionItHelpsAndExitsByTheTable)
 {
     const auto help = kestrove({});
