@@ -191,7 +191,7 @@ void boardDragHover(benchmark::State& state, bool wholeColumn)
     const auto data = board->drag().begin(dragged, {});
     app::ColumnDrop drop;
     drop.stage = doing;
-    drop.cards = board->board().column(doing.id)->cards;
+    drop.cards = std::make_shared<const std::vector<TaskSummary>>(board->board().column(doing.id)->cards);
     drop.drag = std::shared_ptr<app::PriorityDrag>(&board->drag(), [](app::PriorityDrag*) {});
     const auto lineRect = [&] {
         if (!line || !line->isVisible()) return QRect();
