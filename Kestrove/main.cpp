@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
-    QApplication::setDesktopFileName(QStringLiteral("kestrove"));
+    QApplication::setDesktopFileName(QStringLiteral("com.kestrove.Kestrove"));
 
     // The desktop hands opened kestrove: links over as arguments.
     QStringList links = QApplication::arguments().mid(1);

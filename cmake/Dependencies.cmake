@@ -27,7 +27,7 @@ if(KESTROVE_TESTS)
   find_package(GTest REQUIRED)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()
-if(KESTROVE_BENCH)
+if(KESTROVE_BENCH OR KESTROVE_TESTS)
   find_package(benchmark REQUIRED)
 endif()
 
@@ -41,30 +41,43 @@ function(kestrove_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# A program linked for a cheap start, outside the sanitized build. Position-dependent, as desktop
-# and command-line programs commonly are: the loader has none of its relative relocations to
-# apply and copies none of their pages at start. Its base is kept off a 2 MiB boundary, where the
-# kernel would map the read-only data's large page-cache folios whole: megabytes of resident
-# memory no run reads. Static constructors, exit-time destructors and the compiler's cold paths
-# each in one place: a start pages in the constructors and hot code without the cold code spread
-# among them. With ORDER (a list of symbols, bench/fullsize/start_order.py writes it) and lld, the
-# functions a start runs stand side by side at the head of the code: the kernel maps code in blocks
-# around each page a run touches, so the start's functions spread over the program would keep
-# nearly all of it resident.
+# A manual page as Debian ships one: compressed with gzip -9n, which leaves the file's name and
+# time out, so that the same page gives the same bytes. `out` names the compressed file.
+function(kestrove_gzip_page input out)
+  get_filename_component(name "${input}" NAME)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}.gz")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh "${input}" "${output}"
+    DEPENDS "${input}"
+    VERBATIM)
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# A program the package installs: position-independent with Debian's usual hardening (relocations
+# read-only after start, -z relro, and all bound at start, -z now), in the sanitized build as
+# well, so that the install test checks the programs as they are linked. Outside it, linked for
+# a cheap start. The relative relocations of a position-independent program are packed
+# (-z pack-relative-relocs), which only GNU ld writes in a form Debian 12's loader accepts: mold
+# 1.10 and lld 14 leave out the version glibc asks such a program to require, and it refuses to
+# load one. Static constructors, exit-time destructors and the compiler's cold paths each in one
+# place: a start pages in the constructors and hot code without the cold code spread among them.
+# With ORDER (a list of symbols, bench/fullsize/start_order.py writes it) and lld, the functions a
+# start runs stand side by side at the head of the code: the kernel maps code in blocks around
+# each page a run touches, so the start's functions spread over the program would keep nearly all
+# of it resident.
 function(kestrove_link_for_start target)
   cmake_parse_arguments(PARSE_ARGV 1 START "" "ORDER" "")
+  set_property(TARGET ${target} PROPERTY KESTROVE_HARDENED ON)
+  target_link_options(${target} PRIVATE -pie LINKER:-z,relro LINKER:-z,now)
   if(KESTROVE_SANITIZE)
     return()
   endif()
-  target_link_options(${target} PRIVATE -no-pie LINKER:-z,keep-text-section-prefix)
   if(START_ORDER AND LLD_PROGRAM)
     # A symbol the list names and the program no longer has is no fault: it was renamed or removed.
-    target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:--image-base=0x401000
+    target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:-z,keep-text-section-prefix
                         LINKER:--symbol-ordering-file=${START_ORDER} LINKER:--no-warn-symbol-ordering)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${START_ORDER})
-  elseif(MOLD_PROGRAM)
-    target_link_options(${target} PRIVATE LINKER:--image-base=0x401000)
   else()
-    target_link_options(${target} PRIVATE LINKER:-Ttext-segment=0x401000)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
   endif()
 endfunction()
