@@ -12,8 +12,10 @@ set(KESTROVE_PACKAGE_CONTACT "Tovra <packages@kestrove.com>" CACHE STRING
 # and the others), GStreamer's plugins, which play the sign-in's clip, the fonts that stand in for
 # the brand faces and the icon theme. The sanitized build's runtime, where it is a shared library,
 # is found by dpkg-shlibdeps as well.
+# glibc 2.36 as well, the first to load packed relative relocations: the programs ask for it by a
+# version that no symbol carries, which dpkg-shlibdeps does not see.
 set(_depends
-  libcurl4 libssl3 libsecret-1-0
+  "libc6 (>= 2.36)" libcurl4 libssl3 libsecret-1-0
   qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-inter fonts-jetbrains-mono adwaita-icon-theme)
@@ -82,6 +84,8 @@ install(CODE "
 #   workspace (share/kestrove/Samples): they are files attached to sample questions and requests,
 #   which the app opens as it would a received file, not the package's documentation.
 # - I: spelling-error-in-binary "dimentional" is in an error message of nlohmann-json's reader,
-#   whose header Debian ships and both programs compile in.
+#   whose header Debian ships and both programs compile in; in the Release build "complet" and
+#   "coul" are the compiler's merged text constants, where one text ends inside another ("could",
+#   "completed"), no word of ours.
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/package")
 include(CPack)
