@@ -1,5 +1,6 @@
 #include "Kestrove/Board/BoardChangesStrip.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Controls/ControlButton.h"
@@ -200,7 +201,7 @@ void BoardChangesStrip::replaceTiles()
 {
     auto* tiles = new CascadingTiles(std::to_string(input_.count), false, TileSize::mark, false, {}, this);
     tiles->setObjectName(QStringLiteral("changesCount"));
-    tiles->setAccessibleName(QString());
+    AccessibleActions::on(*tiles).hidden();
     tiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tiles_ != nullptr) {
         // The old item is ours to delete.

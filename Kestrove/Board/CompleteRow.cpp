@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
@@ -53,12 +54,14 @@ CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSe
     row->addWidget(title_, 1, Qt::AlignTop);
     refreshTitle();
     setAccessibleName(qt(task.identifier + ", " + titleText_ + arrival_));
+    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
 }
 
 void CompleteRow::setSelected(bool selected)
 {
     if (selected_ == selected) return;
     selected_ = selected;
+    AccessibleActions::selectionChanged(*this);
     update();
 }
 

@@ -26,7 +26,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Route/RouteLine.h"
-#include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Views/Clipboard.h"
@@ -52,6 +52,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -912,10 +913,16 @@ void ProjectBoard::applyColumns()
                         const TaskSummary copy = *found;
                         showBoardMenu(*shownCard, self->cardMenuFor(copy), self, copy, copy.stage, global);
                     });
-                AccessibleActions::attach(*shownCard, [self, id]() {
+                AccessibleActions::attach(*shownCard, [self, id, shownCard]() {
                     std::vector<AccessibleAction> named;
                     const TaskSummary* found = self ? self->findTask(id) : nullptr;
                     if (!found) return named;
+                    // The card is read as one element: its Review button is one of its actions.
+                    if (auto* taskCard = dynamic_cast<TaskCard*>(shownCard); taskCard && taskCard->reviewButton())
+                        named.push_back({taskCard->reviewButton()->text(),
+                                         [review = QPointer<QPushButton>(taskCard->reviewButton())] {
+                                             if (review) review->click();
+                                         }});
                     const TaskSummary task = *found;
                     const auto* column = self->board_->column(task.stage.id);
                     for (const auto& entry : cardAccessibilityActions(task, *self->project_,
@@ -924,6 +931,8 @@ void ProjectBoard::applyColumns()
                                              if (self) self->runCommand(entry, &task, task.stage);
                                          }});
                     return named;
+                }).pressable([self, id] {
+                    if (self) self->clickCard(id, Qt::NoModifier);
                 });
                 auto* source = new TaskDragSource(
                     *shownCard, !board_->isGuest,

@@ -5,6 +5,7 @@
 #include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/ChangeMark.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
@@ -367,6 +368,8 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     hoverFade_ = new HoverFade(this, [this] { update(); });
     build(model, clock);
     setAccessibleName(qt(content_.spoken));
+    // One button for assistive technologies; the board gives its press and the Review button's.
+    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return inputs_.isSelected; });
 }
 
 TaskCard::~TaskCard() = default;
@@ -531,6 +534,7 @@ void TaskCard::setSelected(bool selected)
 {
     if (inputs_.isSelected == selected) return;
     inputs_.isSelected = selected;
+    AccessibleActions::selectionChanged(*this);
     update();
 }
 

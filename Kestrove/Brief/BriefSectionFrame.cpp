@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Brief/BriefText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -51,6 +52,7 @@ QWidget* briefHeadingColumn(QLabel* eyebrow, QLabel* title, BriefWrappedText* no
     stack->setSpacing(6);
     eyebrow->setParent(column);
     title->setParent(column);
+    AccessibleActions::on(*title).heading();
     note->setParent(column);
     stack->addWidget(eyebrow);
     stack->addWidget(title);
@@ -73,6 +75,7 @@ public:
     BriefLegendStopView(const BriefLegend::Stop& stop, QWidget* parent) : QWidget(parent)
     {
         setAccessibleName(qt(briefSectionNumber(stop.number) + " " + stop.title + ". " + stop.detail));
+        AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 16, 0, 20);
         row->setSpacing(14);
@@ -178,6 +181,7 @@ TierLabel::TierLabel(std::string text, std::int64_t count, QWidget* parent) : QW
     row->addWidget(count_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     setAccessibleName(qt(text + " " + std::to_string(count)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 BriefLegend::BriefLegend(std::vector<Stop> stops, QWidget* parent) : QWidget(parent), stops_(std::move(stops))

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/DeliverableRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -20,8 +21,6 @@ ThemedLabel* deliverableRowText(const std::string& text, QFont font, ThemedColor
 {
     auto* label = new ThemedLabel(qt(text), colour, parent);
     label->setFont(font);
-    // The row is read as one element: its parts say nothing on their own.
-    label->setAccessibleName(QString());
     return label;
 }
 
@@ -32,6 +31,8 @@ DeliverableRow::DeliverableRow(Deliverable deliverable, RouteColour route, QWidg
 {
     setObjectName(QStringLiteral("deliverableRow"));
     setAccessibleName(qt(face_.accessibleText));
+    // One element: its parts say nothing on their own.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 14, 0, 14);
     row->setSpacing(16);

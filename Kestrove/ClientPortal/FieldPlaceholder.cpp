@@ -1,5 +1,7 @@
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -15,7 +17,8 @@ FieldPlaceholder::FieldPlaceholder(QLineEdit& field, const std::string& text, Th
     setFocusPolicy(Qt::NoFocus);
     setElided(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setAccessibleName(QString());
+    // The field is read by its own name: an empty name would read this text instead.
+    AccessibleActions::on(*this).hidden();
     field.installEventFilter(this);
     QObject::connect(&field, &QLineEdit::textChanged, this, [this] { follow(); });
     follow();

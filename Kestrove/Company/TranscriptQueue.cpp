@@ -11,14 +11,12 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Views/LeadingPage.h"
-#include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 #include "Platform/Text.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -53,19 +51,6 @@ protected:
         drawSymbol(painter, "waveform", symbol, resolve(P::attention, *this), 1.3);
     }
 };
-
-// The row's button, told apart so that assistive technologies hear whether it is the selected one.
-class TranscriptRowButton final : public RowButton {
-public:
-    using RowButton::RowButton;
-};
-
-QAccessibleInterface* transcriptRowAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* row = dynamic_cast<TranscriptRowButton*>(object))
-        return selectableButtonAccessible(row, [row] { return row->selected(); });
-    return nullptr;
-}
 
 ThemedLabel* transcriptText(const std::string& text, double size, const ThemedColor& colour, QWidget* parent)
 {
@@ -136,19 +121,13 @@ TranscriptQueueRow::TranscriptQueueRow(CallTranscript transcript, bool selected,
                                        std::function<void()> select, QWidget* parent)
     : QWidget(parent), transcript_(std::move(transcript))
 {
-    static const bool accessibleRows = [] {
-        QAccessible::installFactory(transcriptRowAccessibleFactory);
-        return true;
-    }();
-    (void)accessibleRows;
-
     setObjectName(QStringLiteral("transcriptQueueRow"));
     shown_ = transcriptQueueRowModel(transcript_, selected, std::chrono::system_clock::now(), platform::userLocale());
 
     auto* inset = new QHBoxLayout(this);
     inset->setContentsMargins(6, 0, 6, 0);
     inset->setSpacing(0);
-    button_ = new TranscriptRowButton(RowButtonStyle{selected, 8, glide}, this);
+    button_ = new RowButton(RowButtonStyle{selected, 8, glide}, this);
     button_->setObjectName(QStringLiteral("transcriptRowButton"));
     // As wide as the list, however long the title: it wraps instead.
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Person.h"
@@ -247,6 +248,7 @@ QWidget* agentBadge(const std::string& name, ThemedColor fill, double size, QWid
 {
     auto* badge = new AgentBadge(name, fill, size, parent);
     badge->setObjectName("agentBadge");
+    AccessibleActions::on(*badge).hidden();
     return badge;
 }
 
@@ -278,6 +280,7 @@ OwnershipPair::OwnershipPair(const Person& primary, const std::optional<Person>&
     const auto summary = QString::fromStdString(ownershipSummary(primary, execution, agent));
     setToolTip(summary);
     setAccessibleName(summary);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 QSize OwnershipPair::sizeHint() const

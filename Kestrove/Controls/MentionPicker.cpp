@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/MentionPicker.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -62,6 +63,10 @@ public:
         setFixedHeight(MentionPicker::rowHeight);
         setAttribute(Qt::WA_Hover);
         setAccessibleName(QString::fromStdString(candidate_.isEveryone ? "@everyone" : candidate_.shownName()));
+        AccessibleActions::on(*this)
+            .oneElement(QAccessible::Button)
+            .pressable([this] { pick(); })
+            .selectable([this] { return selected_; });
         QWidget* mark = nullptr;
         if (candidate_.agentName)
             mark = new AgentMark(*candidate_.agentName, markSize, this);
@@ -78,6 +83,7 @@ public:
     {
         if (selected == selected_) return;
         selected_ = selected;
+        AccessibleActions::selectionChanged(*this);
         update();
     }
     bool selected() const noexcept { return selected_; }
@@ -91,6 +97,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+        pick();
+    }
+
+    void pick() const
+    {
         // The owner may remove the picker while choosing: nothing of this row is touched after.
         const auto choose = choose_;
         const auto candidate = candidate_;
@@ -177,6 +188,7 @@ QWidget* keyHints(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
     footer->setObjectName(QStringLiteral("mentionKeyHints"));
+    AccessibleActions::on(*footer).hidden();
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(8, 8, 8, 4);
     row->setSpacing(12);
@@ -277,6 +289,7 @@ void MentionPicker::addSection(const char* title, const std::vector<MentionCandi
     auto* header = new QLabel(QString::fromLatin1(title).toUpper(), content);
     header->setTextFormat(Qt::PlainText);
     header->setObjectName(QStringLiteral("mentionSectionHeader"));
+    AccessibleActions::on(*header).heading();
     QFont font = brandFont("HaasGrotTextTrial-65Medium", 10);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     header->setFont(font);

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/RowButton.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 
@@ -103,6 +104,7 @@ RowButton::RowButton(RowButtonStyle style, QWidget* parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    readAsSelectable(*this, [this] { return selected(); });
     followState();
     if (style_.glide != nullptr) {
         style_.glide->join(*this);
@@ -126,6 +128,7 @@ void RowButton::setSelected(bool selected)
 {
     if (style_.selected == selected) return;
     style_.selected = selected;
+    AccessibleActions::selectionChanged(*this);
     if (selected && style_.glide != nullptr) style_.glide->selected(*this, !reducesMotion());
     refresh(ControlChange::hover);
     update();

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/SectionHeader.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     row->addStretch(1);
     setAccessory(accessory);
     setAccessibleName(QString::fromStdString(title));
+    AccessibleActions::on(*this).heading();
     setCount(count);
 }
 

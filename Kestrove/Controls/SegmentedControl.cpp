@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -34,6 +35,7 @@ public:
         setText(label);
         setAccessibleName(label);
         setCheckable(true);
+        readAsSelectable(*this, [this] { return isChecked(); });
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);

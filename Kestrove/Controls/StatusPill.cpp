@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/StatusPill.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Tones.h"
 
 #include "Kestrove/Look/Appearance.h"
@@ -84,6 +85,8 @@ void StatusPill::paintEvent(QPaintEvent*)
 KeyHint::KeyHint(std::string_view keys, QWidget* parent) : QWidget(parent), keys_(platformKeyNames(keys))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The words beside the key say what it does.
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize KeyHint::sizeHint() const

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/DecisionRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ToneDisc.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -80,6 +81,8 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(qt(content_.title));
     setAccessibleDescription(qt(content_.actionLabel));
+    // One button for assistive technologies: the row and its own button open the same item.
+    AccessibleActions::on(*this).oneElement(QAccessible::Button);
     auto shared = std::make_shared<std::function<void()>>(std::move(open));
     const auto call = [shared] {
         if (*shared) (*shared)();

@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OfferPanel.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -99,8 +100,8 @@ OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs
         column->addWidget(picture_);
         pictureColumn_->setFixedWidth(pictureWidth);
         // The picture shows what a "yes" brings; a screen reader has the copy to say it.
-        pictureColumn_->setAccessibleName(QString());
-        for (QWidget* child : pictureColumn_->findChildren<QWidget*>()) child->setAccessibleName(QString());
+        AccessibleActions::on(*pictureColumn_).hidden();
+        for (QWidget* child : pictureColumn_->findChildren<QWidget*>()) AccessibleActions::on(*child).hidden();
     }
     arrange(true);
 }

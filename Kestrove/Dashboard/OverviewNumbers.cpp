@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewNumbers.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -242,7 +243,7 @@ void OverviewNumbers::rebuild()
         layout_->setDirection(QBoxLayout::LeftToRight);
         layout_->setSpacing(8);
         auto* symbol = new SymbolView("circle.dashed", 13, P::text3, this);
-        symbol->setAccessibleName(QString());
+        AccessibleActions::on(*symbol).hidden();
         layout_->addWidget(symbol, 0, Qt::AlignVCenter);
         auto* line = sheetLabel(PO::nothingWaitsOrBlocked, "numbersQuiet", systemFont(13), P::text3, this, true);
         quietLine_ = line;

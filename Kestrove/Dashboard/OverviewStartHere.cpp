@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -55,7 +56,7 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     numberLabel->setObjectName(QStringLiteral("startNumber"));
     numberLabel->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
     numberLabel->setFixedWidth(numberWidth);
-    numberLabel->setAccessibleName(QString());
+    AccessibleActions::on(*numberLabel).hidden();
     numberLabel_ = numberLabel;
 
     texts_ = new QWidget(body_);

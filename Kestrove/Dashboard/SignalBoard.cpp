@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/SignalBoard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
@@ -146,6 +147,7 @@ SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));
     setCheckable(false);
+    readAsSelectable(*this, [this] { return selected_; });
     display_ = new FlapDisplay({}, this);
     setCount(std::nullopt);
 }
@@ -172,6 +174,7 @@ void SignalCell::setSelected(bool selected)
 {
     if (selected == selected_) return;
     selected_ = selected;
+    AccessibleActions::selectionChanged(*this);
     update();
 }
 

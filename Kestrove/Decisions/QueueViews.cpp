@@ -8,7 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
-#include "Kestrove/Views/SelectableAccessible.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopySettle.h"
@@ -52,23 +52,6 @@ QHBoxLayout* queueMetaLine(RouteColour route, ThemedLabel* text, QWidget* parent
     text->setElided(true);
     line->addWidget(text, 1, Qt::AlignVCenter);
     return line;
-}
-
-// A queue row's button, told apart so that assistive technologies hear which row is selected.
-class QueueRowButton final : public RowButton {
-public:
-    using RowButton::RowButton;
-};
-
-QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object);
-
-void installQueueAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(queueAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 void paintContinuousRect(QPainter& painter, const QRectF& rect, double radius, const QColor& fill)
@@ -129,6 +112,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setCheckable(false);
+        readAsSelectable(*this, [this] { return picker_.bucket() == bucket_; });
     }
 
     InboxBucket bucket() const noexcept { return bucket_; }
@@ -185,27 +169,10 @@ private:
     InboxBucket bucket_;
 };
 
-namespace {
-
-QAccessibleInterface* queueAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* row = dynamic_cast<QueueRowButton*>(object))
-        return selectableButtonAccessible(row, [row] { return row->selected(); });
-    if (auto* segment = dynamic_cast<BucketPicker::Segment*>(object)) {
-        auto* picker = static_cast<BucketPicker*>(segment->parentWidget());
-        return selectableButtonAccessible(segment,
-                                          [picker, segment] { return picker->bucket() == segment->bucket(); });
-    }
-    return nullptr;
-}
-
-} // namespace
-
 BucketPicker::BucketPicker(InboxBucket bucket, std::function<std::int64_t(InboxBucket)> count,
                            std::function<void(InboxBucket)> select, QWidget* parent)
     : QWidget(parent), bucket_(bucket), count_(std::move(count)), select_(std::move(select))
 {
-    installQueueAccessibility();
     setObjectName(QStringLiteral("bucketPicker"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
@@ -263,6 +230,7 @@ void BucketPicker::setBucket(InboxBucket bucket)
     if (bucket == bucket_) return;
     const QRectF from = sliding_.value_or(pillFrame());
     bucket_ = bucket;
+    for (auto* segment : segments_) AccessibleActions::selectionChanged(*segment);
     refresh();
     layout()->activate();
     const QRectF to = pillFrame();
@@ -309,6 +277,7 @@ DayLabel::DayLabel(const std::string& text, QWidget* parent)
     setFont(spacedBrandFont(BrandFace::medium, 10.5, 2.31));
     setContentsMargins(14, 22, 14, 6);
     setAccessibleName(qt(text));
+    AccessibleActions::on(*this).heading();
 }
 
 // ---- Queue row ----------------------------------------------------------------------------------
@@ -319,8 +288,7 @@ QueueRow::QueueRow(InboxItem item, bool selected, GlideNamespace* glide, std::fu
     setObjectName(QStringLiteral("queueRow"));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    installQueueAccessibility();
-    button_ = new QueueRowButton(RowButtonStyle{selected, 9, glide}, this);
+    button_ = new RowButton(RowButtonStyle{selected, 9, glide}, this);
     button_->setObjectName(QStringLiteral("queueRowButton"));
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(button_, &QAbstractButton::clicked, this, [select = std::move(select)] {
@@ -367,7 +335,6 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
                      std::function<void(std::string)> select, std::function<void()> acceptAll, QWidget* parent)
     : QWidget(parent), batch_(std::move(batch))
 {
-    installQueueAccessibility();
     setObjectName(QStringLiteral("batchCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 4, 0, 4);
@@ -411,7 +378,7 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     rows->setSpacing(2);
     for (std::size_t index = 0; index < batch_.items.size(); ++index) {
         const InboxItem& item = batch_.items[index];
-        auto* row = new QueueRowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
+        auto* row = new RowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
         row->setObjectName(QStringLiteral("batchRow"));
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         connect(row, &QAbstractButton::clicked, this, [select, key = item.key] {

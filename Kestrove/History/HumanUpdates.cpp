@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyHistory.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -69,6 +70,7 @@ UpdateLine::UpdateLine(AppModel& model, const WorkHistoryEntry& entry, QWidget* 
     footer->addStretch(1);
     column->addLayout(footer);
     setAccessibleName(qt(entry.summary + ". " + byline_ + ". " + look.label));
+    readAsOneElement(*this);
 }
 
 LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& open, QWidget* parent)
@@ -98,6 +100,7 @@ LeftOpenLine::LeftOpenLine(AppModel& model, const TaskHistoryStory::LeftOpen& op
     report->setToolTip(qt(Copy::Agents::agentReported));
     column->addWidget(report);
     setAccessibleName(qt(std::string(Copy::History::notCheckedYet) + ". " + open.remaining + " " + reportedBy_));
+    readAsOneElement(*this);
 }
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/History/StepRows.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -78,6 +79,7 @@ StepDay::StepDay(const std::string& text, QWidget* parent) : QWidget(parent)
     label->setFont(spacedBrandFont(BrandFace::medium, 10, 2.2));
     column->addWidget(label);
     setAccessibleName(qt(text));
+    AccessibleActions::on(*this).oneElement(QAccessible::Heading);
 }
 
 CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "Kestrove/History/WeekSignBriefLine.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -29,7 +30,7 @@ public:
     explicit SignGlyph(QWidget* parent) : QWidget(parent)
     {
         setFixedSize(16, 16);
-        setAccessibleName(QString());
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

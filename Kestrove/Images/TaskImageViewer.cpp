@@ -1,5 +1,6 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -136,6 +137,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setToolTip(qt(image.filename));
+        setAccessibleName(qt(Copy::Images::imageNamed(image.filename)));
+        AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected(); });
         picture_ = new TaskImagePicture(model, taskId, image, 4.0 / 3.0, 5, TaskImageCache::Size::strip, this);
         picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture_->setGeometry(rect());
@@ -147,6 +150,7 @@ public:
     }
     void setSelected(bool selected, double opacity)
     {
+        if (selected != this->selected()) AccessibleActions::selectionChanged(*this);
         ring_->setVisible(selected);
         ring_->raise();
         fade_->setOpacity(opacity);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -13,7 +14,9 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,7 +76,7 @@ public:
     CodeChevron(bool open, QWidget* parent) : QWidget(parent), open_(open)
     {
         setFixedSize(14, 14);
-        setAccessibleName(QString());
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -92,7 +95,11 @@ private:
 
 class CodeDashedCircle final : public QWidget {
 public:
-    explicit CodeDashedCircle(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
+    explicit CodeDashedCircle(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(16, 16);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -106,15 +113,42 @@ protected:
     }
 };
 
-// A place of the card that reacts to the pointer: it knows when it is hovered and runs `activate`
-// on a left click released over it.
+constexpr const char* codeFocusKey = "kestroveCodeFocusKey";
+
+// A place of the card that reacts to the pointer, the keyboard and assistive technologies: it
+// knows when it is hovered and runs `activate` on a left click released over it, on Space or
+// Return while it has the focus, and on a screen reader's press.
 class CodeHoverTarget : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit CodeHoverTarget(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        AccessibleActions::on(*this).pressable([this] { activate(); });
+    }
 
 protected:
     bool hovering() const noexcept { return hovering_; }
     virtual void activate() = 0;
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) activate();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void paintFocus(QPainter& painter, double radius) const
+    {
+        if (!hasFocus()) return;
+        painter.setPen(QPen(resolve(P::focus, *this), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+    }
 
     void enterEvent(QEnterEvent*) override
     {
@@ -135,15 +169,17 @@ private:
     bool hovering_ = false;
 };
 
-// A header that is clickable over its whole area, washed while open or hovered.
+// A header that is clickable over its whole area, washed while open or hovered. It is read as one
+// button named by its texts; `focusKey` finds it again in the card rebuilt by its toggle.
 class CodeRowHeader final : public CodeHoverTarget {
 public:
-    CodeRowHeader(bool open, bool washes, std::function<void()> toggle, QWidget* parent)
+    CodeRowHeader(bool open, bool washes, const QString& focusKey, std::function<void()> toggle, QWidget* parent)
         : CodeHoverTarget(parent), open_(open), washes_(washes), toggle_(std::move(toggle))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setAccessibleDescription(qt(open ? Copy::Code::open : Copy::Code::closed));
+        setProperty(codeFocusKey, focusKey);
+        AccessibleActions::on(*this).oneElement(QAccessible::Button, qt(open ? Copy::Code::open : Copy::Code::closed));
     }
 
 protected:
@@ -156,12 +192,14 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        if (!washes_ || (!open_ && !hovering())) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(resolve(open_ ? codeOpenWash : P::hover, *this));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (washes_ && (open_ || hovering())) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(resolve(open_ ? codeOpenWash : P::hover, *this));
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        paintFocus(painter, 6);
     }
 
 private:
@@ -208,6 +246,7 @@ protected:
         painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(arrow.bottomLeft(), arrow.topRight());
         painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
+        paintFocus(painter, 4);
     }
 
 private:
@@ -224,13 +263,14 @@ QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
     for (const auto& file : files) {
         auto* row = new QWidget(list);
         row->setAccessibleName(qt(file.spoken));
+        AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
         row->setMinimumHeight(QFontMetrics(codeMono(12)).height());
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         line->addWidget(codeColumn(file.mark, file.tint, codeMono(11, QFont::Medium), 14, Qt::AlignLeft, row));
         auto* path = codeText(file.path, P::text2, codeMono(12), row, false, true);
-        path->setElided(true);
+        path->setElided(true, Qt::ElideMiddle);
         line->addWidget(path, 1);
         column->addWidget(row);
     }
@@ -310,6 +350,10 @@ void CodeSummaryCard::refresh()
 
 void CodeSummaryCard::rebuild()
 {
+    // A header toggled from the keyboard is rebuilt with the card: the focus goes to the new one.
+    QVariant focusKey;
+    if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
+        focusKey = focused->property(codeFocusKey);
     if (body_) {
         // A row of the old body may be running its own click: it leaves the card now, goes later.
         body_->hide();
@@ -327,6 +371,12 @@ void CodeSummaryCard::rebuild()
     } else {
         buildCard();
     }
+    if (focusKey.isValid())
+        for (auto* header : body_->findChildren<QWidget*>())
+            if (header->property(codeFocusKey) == focusKey) {
+                header->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     update();
 }
 
@@ -358,7 +408,7 @@ void CodeSummaryCard::buildCard()
     QPointer<CodeSummaryCard> self(this);
 
     auto commitHeader = [&](const CodeCommitFacts& commit, QWidget* parent) {
-        auto* header = new CodeRowHeader(commit.open, false, [self, sha = commit.sha] {
+        auto* header = new CodeRowHeader(commit.open, false, QStringLiteral("commit:") + qt(commit.sha), [self, sha = commit.sha] {
             if (self) self->toggleCommit(sha);
         }, parent);
         header->setObjectName(QStringLiteral("codeCommitRow"));
@@ -394,7 +444,7 @@ void CodeSummaryCard::buildCard()
             areaColumn->setSpacing(0);
             for (std::size_t position = 0; position < facts_.areas.size(); ++position) {
                 const auto& area = facts_.areas[position];
-                auto* header = new CodeRowHeader(area.open, true, [self, position] {
+                auto* header = new CodeRowHeader(area.open, true, QStringLiteral("area:") + QString::number(position), [self, position] {
                     if (self) self->toggleArea(position);
                 }, areas);
                 header->setObjectName(QStringLiteral("codeAreaRow"));
@@ -508,6 +558,7 @@ void CodeSummaryCard::buildCard()
     if (facts_.status.symbol) {
         auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
         symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
+        AccessibleActions::on(*symbol).hidden();
         symbol->setWeight(1.3);
         // Level with the first line of the status text.
         auto* symbolColumn = new QVBoxLayout;

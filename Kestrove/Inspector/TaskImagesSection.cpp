@@ -9,7 +9,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Images/TaskImagePicture.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyLabels.h"
@@ -252,7 +252,11 @@ TaskImageTile::TaskImageTile(AppModel& model, std::int64_t taskId, TaskImageTile
         return std::vector<AccessibleAction>{{imagesText(Copy::Images::removeImage), [this] {
                                                   if (face_.canRemove && remove_action_) remove_action_();
                                               }}};
-    });
+    })
+        .oneElement(QAccessible::Button)
+        .pressable([this] {
+            if (open_) open_();
+        });
     setFace(face_);
 }
 

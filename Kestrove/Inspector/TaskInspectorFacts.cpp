@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/TaskInspectorFacts.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -81,7 +82,7 @@ QWidget* inspectorHeaderRow(const std::string& title, QWidget* accessory, QWidge
     auto* label = new ThemedLabel(qt(Copy::Inspector::sectionHeading(title)), P::text3, header);
     label->setObjectName(QStringLiteral("inspectorSectionTitle"));
     label->setFont(inspectorHeadingFont());
-    label->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*label).heading();
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (accessory) row->addWidget(accessory, 0, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -53,7 +54,7 @@ KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<st
         spoken += ", " + *note;
     }
     row_->setAccessibleName(qt(spoken));
-    row_->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*row_).heading();
     column->addWidget(row_);
 }
 

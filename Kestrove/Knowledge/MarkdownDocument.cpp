@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -201,7 +202,7 @@ void MarkdownDocument::rebuild()
             auto* row = new QHBoxLayout(view);
             row->setContentsMargins(0, static_cast<int>(look.spaceAbove), 0, 0);
             auto* text = new BlockText(block.text, look, P::text1, view);
-            if (block.kind.which == Case::heading) text->setAccessibleDescription(QStringLiteral("heading"));
+            if (block.kind.which == Case::heading) AccessibleActions::on(*text).heading();
             row->addWidget(text);
             break;
         }

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
@@ -136,6 +137,7 @@ KBullet::KBullet(double size, std::optional<QColor> monochrome, QWidget* parent)
     : QWidget(parent), size_(size), monochrome_(monochrome)
 {
     setFixedSize(sizeHint());
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize KBullet::sizeHint() const
@@ -189,6 +191,7 @@ void KBullet::paintEvent(QPaintEvent*)
 RouteDot::RouteDot(RouteColour route, double size, QWidget* parent) : QWidget(parent), route_(route), size_(size)
 {
     setFixedSize(sizeHint());
+    AccessibleActions::on(*this).hidden();
 }
 
 void RouteDot::setRoute(RouteColour route)
@@ -281,6 +284,7 @@ Wordmark::Wordmark(double size, ThemedColor color, bool endorsed, QWidget* paren
         column->addWidget(maker);
     }
     setAccessibleName(endorsed ? QStringLiteral("Kestrove by Tovra") : QStringLiteral("Kestrove"));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent) : QWidget(parent)
@@ -288,7 +292,9 @@ SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double si
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(textLabel(qt(text).toUpper(), spacedBrandFont(BrandFace::medium, size, size * 0.22), color, this));
+    auto* label = textLabel(qt(text).toUpper(), spacedBrandFont(BrandFace::medium, size, size * 0.22), color, this);
+    AccessibleActions::on(*label).heading();
+    column->addWidget(label);
     if (rule) {
         auto* hairline = new QWidget(this);
         hairline->setFixedHeight(1);
@@ -310,6 +316,7 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
     column->setSpacing(8);
     auto* label = new ThemedLabel(qt(text).toUpper(), color, this);
     label->setFont(spacedBrandFont(BrandFace::medium, size, size * 0.22));
+    AccessibleActions::on(*label).heading();
     column->addWidget(label);
     if (rule) {
         ThemedColor faded = color;
@@ -372,6 +379,7 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     auto* title = textLabel(qt(content_.title), titleFont, ink, this);
     title->setWordWrap(true);
     title->setAccessibleName(qt(content_.title + " " + content_.statement));
+    AccessibleActions::on(*title).heading();
     if (content_.sublined) {
         column->addSpacing(28);
         column->addWidget(title);

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/SidebarRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/CountBadge.h"
@@ -357,6 +358,8 @@ FoldedRoutes::FoldedRoutes(const std::vector<RouteColour>& routes, QWidget* pare
 {
     setObjectName(QStringLiteral("foldedRoutes"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The category header's label already tells how many Projects it holds.
+    AccessibleActions::on(*this).hidden();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/KnowledgeSourcesColumn.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -59,7 +60,7 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(10);
     auto* title = knowledgeCapitals(K::sources, P::text1, headerRow);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*title).heading();
     across->addWidget(title, 0, Qt::AlignVCenter);
     count_ = new ThemedLabel(QStringLiteral("0"), P::text3, headerRow);
     count_->setObjectName(QStringLiteral("sourceCount"));

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -196,7 +197,7 @@ public:
         setFont(pageTitleFont());
         setWordWrap(true);
         setTextFormat(Qt::RichText);
-        setAccessibleDescription(QStringLiteral("heading"));
+        AccessibleActions::on(*this).heading();
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
 
@@ -928,7 +929,7 @@ QWidget* ProjectKnowledgeView::buildEmptyState(QWidget* parent)
     auto* wordsColumn = pageStack(words, 14);
     auto* title = pageText(K::emptyTitle, pageTitleFont(), P::text1, words, true);
     title->setObjectName(QStringLiteral("emptyTitle"));
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*title).heading();
     wordsColumn->addWidget(title);
     auto* message = spacedText(K::emptyBody, 15, 4, P::text2, 600, words);
     message->setObjectName(QStringLiteral("emptyMessage"));

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -66,6 +67,7 @@ TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs input
     stamp_ = sheetLabel({}, "dayStamp", timelineKickerFont(), Tokens::Palette::text3, heading);
     title_ = sheetLabel({}, "dayTitle", spacedBrandFont(BrandFace::bold, 28, -0.98), Tokens::Palette::text1, heading,
                         true);
+    AccessibleActions::on(*title_).heading();
     counts_ = sheetLabel({}, "dayCounts", systemFont(13), Tokens::Palette::text3, heading, true);
     headingColumn->addWidget(stamp_);
     headingColumn->addWidget(title_);

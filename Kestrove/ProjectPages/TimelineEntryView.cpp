@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -306,6 +307,7 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
         headlineButton_ = new TimelineHeadline(inputs_.entry.headline, [this] { openTask(); }, header);
         headlineButton_->setToolTip(qt(look_->openTaskSpoken));
         headlineButton_->setAccessibleDescription(qt(look_->openTaskSpoken));
+        AccessibleActions::on(*headlineButton_).heading().pressable([this] { openTask(); });
         column->addWidget(headlineButton_);
     } else {
         auto* headline = new ThemedLabel(qt(inputs_.entry.headline), P::text1, header);
@@ -313,6 +315,7 @@ QWidget* TimelineEntryView::makeHeader(QWidget* parent)
         headline->setWordWrap(true);
         headline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         headline->setTextFormat(Qt::PlainText);
+        AccessibleActions::on(*headline).heading();
         headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
         headlineLabel_ = headline;
         column->addWidget(headlineLabel_);

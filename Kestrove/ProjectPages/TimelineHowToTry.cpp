@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineHowToTry.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
@@ -33,6 +34,7 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
     auto* title = new ThemedLabel(qt(platform::uppercased(Copy::Concourse::Share::howToTryIt)), P::text3, this);
     title->setFont(headingFont);
     title->setAccessibleName(qt(Copy::Concourse::Share::howToTryIt));
+    AccessibleActions::on(*title).heading();
     heading->addWidget(title, 0, Qt::AlignVCenter);
     heading->addStretch(1);
     auto* note = new ThemedLabel(qt(look.note), P::text3, this);

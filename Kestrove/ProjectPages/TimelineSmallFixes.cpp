@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
@@ -80,6 +81,7 @@ TimelineSmallFixes::TimelineSmallFixes(AppModel& model, TimelineSmallFixesInputs
     heading->setFont(smallFixesHeadingFont());
     heading->setWordWrap(true);
     heading_ = heading;
+    AccessibleActions::on(*heading_).heading();
     column->addWidget(heading_);
     rebuild();
 }

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -57,6 +58,7 @@ ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::
     : ControlButton<QAbstractButton>(parent), style_(std::move(style)), count_(count)
 {
     setCheckable(true);
+    readAsSelectable(*this, [this] { return isChecked(); });
     setText(label);
     setFont(chipLabelFont());
     setCursor(Qt::PointingHandCursor);

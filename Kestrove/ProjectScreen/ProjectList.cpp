@@ -16,7 +16,7 @@
 #include "Kestrove/ProjectScreen/RowDrop.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Look/BrandMarks.h"
-#include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyProjectList.h"
 #include "KestroveKit/Copy/CopyTaskPage.h"

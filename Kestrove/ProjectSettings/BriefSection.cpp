@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectSettings/BriefSection.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Brief/DeliverableRow.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
@@ -87,7 +88,7 @@ QWidget* BriefSection::textGroup(const std::string& title, const std::string& fo
                 number->setObjectName(QStringLiteral("criteriaNumber"));
                 number->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
                 number->setFixedWidth(20);
-                number->setAccessibleName(QString());
+                AccessibleActions::on(*number).hidden();
                 // Shares the first baseline with the item's text.
                 number->setContentsMargins(0, 2, 0, 0);
                 line->addWidget(number, 0, Qt::AlignTop);

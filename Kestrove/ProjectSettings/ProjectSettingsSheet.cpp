@@ -4,6 +4,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -51,17 +52,17 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setFixedHeight(settingsRowHeight);
+        readAsSelectable(*this, [this] { return current_; });
     }
 
     void setLook(bool current, std::optional<std::int64_t> count)
     {
         if (current == current_ && count == count_) return;
-        current_ = current;
+        if (current != current_) {
+            current_ = current;
+            AccessibleActions::selectionChanged(*this);
+        }
         count_ = count;
-        // The selected trait: a checked button.
-        setCheckable(true);
-        setChecked(current);
-        setCheckable(false);
         update();
     }
     bool current() const noexcept { return current_; }
@@ -244,7 +245,8 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     contentColumn->setContentsMargins(32, 26, 32, 28);
     contentColumn->setSpacing(0);
     auto* header = new QWidget(content);
-    header->setAccessibleName(qt(PS::title));
+    header_ = header;
+    AccessibleActions::on(*header).oneElement(QAccessible::Heading);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(8);
@@ -538,6 +540,7 @@ void ProjectSettingsSheet::refreshHeader()
     const auto current = section();
     title_->setText(qt(PS::sectionTitle(current)));
     line_->setVisible(shown != nullptr);
+    header_->setAccessibleName(qt(PS::title) + QStringLiteral(", ") + title_->text());
     if (!shown) return;
     std::optional<ProjectConcourse> concourse;
     if (model_ && model_->store()) {
@@ -545,6 +548,7 @@ void ProjectSettingsSheet::refreshHeader()
         if (const auto found = held.find(projectId_); found != held.end()) concourse = found->second;
     }
     line_->setText(qt(PS::sectionSummary(current, shown->name, projectPeopleCount(*shown), concourse)));
+    header_->setAccessibleName(header_->accessibleName() + QStringLiteral(", ") + line_->text());
 }
 
 void ProjectSettingsSheet::refreshBody()

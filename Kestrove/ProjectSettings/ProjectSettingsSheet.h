@@ -91,6 +91,7 @@ public:
     // For tests and the gallery.
     const std::vector<QAbstractButton*>& sectionRows() const noexcept { return rows_; }
     SettingsSectionBody* body() const noexcept { return body_; }
+    QWidget* header() const noexcept { return header_; }
     ThemedLabel* sectionTitle() const noexcept { return title_; }
     ThemedLabel* sectionLine() const noexcept { return line_; }
     StyledButton* doneButton() const noexcept { return done_; }
@@ -117,6 +118,7 @@ private:
     QVBoxLayout* rowsColumn_ = nullptr;
     std::vector<QAbstractButton*> rows_;
     std::vector<ProjectSettingsSection> rowSections_;
+    QWidget* header_ = nullptr;
     ThemedLabel* title_ = nullptr;
     ThemedLabel* line_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -233,7 +234,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     heading->setSpacing(6);
     auto* title = sheetLabel(RC::sheetTitle, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.88),
                              RCol::ink, this);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*title).heading();
     heading->addWidget(title);
     heading->addWidget(wrapped(RC::sheetIntro, "lead", 13, RCol::muted, this));
     column->addLayout(heading);

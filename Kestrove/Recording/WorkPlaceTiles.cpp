@@ -1,5 +1,6 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -33,6 +34,8 @@ public:
         setCheckable(true);
         setChecked(face.on);
         setAccessibleName(qt(face.title));
+        // One element, selected while its flag is on.
+        AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return isChecked(); });
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 14, 14, 14);

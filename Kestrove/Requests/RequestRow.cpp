@@ -3,10 +3,8 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Requests/RequestsModel.h"
-#include "Kestrove/Views/SelectableAccessible.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QAccessible>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -19,29 +17,12 @@ ThemedColor requestRowLineColour(bool selected)
     return selected ? Tokens::Palette::text2 : Tokens::Palette::text3;
 }
 
-QAccessibleInterface* requestRowAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* row = dynamic_cast<RequestRow*>(object))
-        return selectableButtonAccessible(row, [row] { return row->selected(); });
-    return nullptr;
-}
-
-void installRequestRowAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(requestRowAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
 
 RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* glide, Instant now,
                        std::function<void()> select, QWidget* parent)
     : RowButton(RowButtonStyle{selected, 8, glide}, parent), request_(std::move(request))
 {
-    installRequestRowAccessibility();
     setObjectName(QStringLiteral("requestRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* content = new QWidget;

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestSheetFrame.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -52,7 +53,7 @@ RequestSheetFrame::RequestSheetFrame(const std::string& title, const std::string
     QFont titleFont = brandFont(BrandFace::bold, 22);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.88);
     title_ = sheetLabel(title, "requestSheetTitle", titleFont, Tokens::Palette::text1, this, true);
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*title_).heading();
     header->addWidget(title_);
     body->addLayout(header);
     content_ = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
@@ -40,7 +41,9 @@ ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(
     layout->addWidget(state);
 
     setAccessibleName(qt(row_.accessibleLabel));
-    setAccessibleDescription(qt(row_.accessibleValue));
+    AccessibleActions::on(*this)
+        .oneElement(QAccessible::StaticText, qt(row_.accessibleValue))
+        .selectable([this] { return row_.current; });
 }
 
 void ReviewRunStopRow::paintEvent(QPaintEvent*)

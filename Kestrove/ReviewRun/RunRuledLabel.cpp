@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
@@ -21,6 +22,7 @@ RunRuledLabel::RunRuledLabel(std::string text, bool heavy, QWidget* parent) : QW
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
     label_->setFont(font);
     label_->setAccessibleName(qt(text));
+    readAsHeading(*label_);
     row->addWidget(label_);
     row->addStretch(1);
     setFixedHeight(20);

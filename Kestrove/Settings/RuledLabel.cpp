@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
@@ -30,6 +31,7 @@ RuledLabel::RuledLabel(std::string text, bool heavy, QWidget* trailing, QWidget*
     text_ = new ThemedLabel(qt(platform::uppercased(text)), P::text1, row_);
     text_->setFont(ruledLabelFont());
     text_->setAccessibleName(qt(text));
+    readAsHeading(*text_);
     row->addWidget(text_, 0, Qt::AlignBaseline);
     row->addStretch(1);
     column->addWidget(row_);

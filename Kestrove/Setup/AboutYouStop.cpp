@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/AboutYouStop.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -63,7 +64,7 @@ RadioMark::RadioMark(bool selected, QWidget* parent) : QWidget(parent), selectio
 {
     setObjectName(QStringLiteral("radioMark"));
     setFixedSize(18, 18);
-    setAccessibleName(QString());
+    AccessibleActions::on(*this).hidden();
 }
 
 void RadioMark::setSelection(double amount)

@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/FirstProjectStop.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ClientPortal/AfreshMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -62,7 +63,7 @@ public:
     {
         setFixedHeight(12);
         setMinimumWidth(4 * 12 + 3 * 8);
-        setAccessibleName(QString());
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

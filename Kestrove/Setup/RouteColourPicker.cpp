@@ -4,7 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Setup/NewProjectSheetModel.h"
-#include "Kestrove/Views/SelectableAccessible.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
@@ -30,6 +30,7 @@ public:
         const QString label = qt(routeColourLabel(colour));
         setToolTip(label);
         setAccessibleName(label);
+        readAsSelectable(*this, [this] { return selected_; });
         setObjectName(QStringLiteral("swatch-") + qt(rawValue(colour)));
     }
 
@@ -41,6 +42,7 @@ public:
     {
         if (selected == selected_) return;
         selected_ = selected;
+        AccessibleActions::selectionChanged(*this);
         const double target = selected ? 1 : 0;
         if (!animation) {
             ring_ = target;
@@ -88,23 +90,10 @@ private:
     double ring_;
 };
 
-QAccessibleInterface* swatchAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* swatch = dynamic_cast<RouteSwatch*>(object))
-        return selectableButtonAccessible(swatch, [swatch] { return swatch->selected(); });
-    return nullptr;
-}
-
 } // namespace
 
 RouteColourPicker::RouteColourPicker(RouteColour selection, QWidget* parent) : QWidget(parent), selection_(selection)
 {
-    static const bool accessibleSwatches = [] {
-        QAccessible::installFactory(swatchAccessibleFactory);
-        return true;
-    }();
-    (void)accessibleSwatches;
-
     setObjectName(QStringLiteral("routeColourPicker"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

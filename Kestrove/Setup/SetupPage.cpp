@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/SetupPage.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
@@ -208,6 +209,7 @@ StyledButton* setupQuietButton(const std::string& title, std::function<void()> a
 SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing, QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(qt(text));
+    AccessibleActions::on(*this).heading();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -410,6 +412,7 @@ SetupChoiceCard::SetupChoiceCard(Options options, std::function<void()> action, 
     setObjectName(QStringLiteral("setupChoice"));
     setCheckable(false);
     setAccessibleName(qt(options_.title + (options_.detail ? ", " + *options_.detail : std::string())));
+    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return options_.selected; });
     setAttribute(Qt::WA_Hover);
     hoverFade_ = new HoverFade(this, [this] { update(); });
     auto* row = new QHBoxLayout(this);
@@ -452,6 +455,7 @@ QSize SetupChoiceCard::sizeHint() const
 
 void SetupChoiceCard::setSelected(bool selected)
 {
+    if (options_.selected != selected) AccessibleActions::selectionChanged(*this);
     options_.selected = selected;
     if (detail_) detail_->setColour(selected ? P::text2 : P::text3);
 }

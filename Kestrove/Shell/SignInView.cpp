@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/SignInView.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
@@ -587,7 +588,7 @@ void SignInView::showVideo(bool shown)
     video_->setOnEnd([model = QPointer<AppModel>(&model_)] {
         if (model) finishArrival(*model);
     });
-    video_->setAccessibleName({});
+    AccessibleActions::on(*video_).hidden();
     video_->lower();
     video_->show();
 }

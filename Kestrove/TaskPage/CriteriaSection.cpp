@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/CriteriaSection.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -130,7 +131,7 @@ CriteriaSection::CriteriaSection(AppModel& model, TaskDetail task, QWidget* pare
     auto* title = new ThemedLabel(qt(Copy::TaskPage::criteriaTitle), P::text1, heading);
     title->setObjectName(QStringLiteral("criteriaTitle"));
     title->setFont(brandTitleFont());
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    AccessibleActions::on(*title).heading();
     auto* count = new ThemedLabel(QString(), P::text3, heading);
     count->setObjectName(QStringLiteral("criteriaCount"));
     count->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -89,6 +90,7 @@ TaskDiscussion::TaskDiscussion(AppModel& model, TaskDetail task, QWidget* parent
     heading->setFont(brandTitleFont());
     heading->setToolTip(qt(Copy::Questions::discussionNote));
     heading->setAccessibleDescription(qt(Copy::Questions::discussionNote));
+    AccessibleActions::on(*heading).heading();
     column->addWidget(heading);
 
     // The composer and the list, 4 points apart.

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/LabelViews.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -157,6 +158,7 @@ LabelChip::LabelChip(TaskLabel label, QWidget* parent) : QAbstractButton(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setText(qt(label_.name));
     setAccessibleName(qt(label_.name));
+    readAsSelectable(*this, [this] { return isChecked(); });
     hover_ = new HoverFade(this, [this] { update(); });
 }
 

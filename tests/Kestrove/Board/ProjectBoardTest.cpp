@@ -230,6 +230,34 @@ TEST_F(ProjectBoardTest, ACardOffersItsPriorityMovesToAssistiveTechnologies)
     EXPECT_EQ(placed.front().body.value_or(std::string()), "{\"before_task_id\":1}");
 }
 
+TEST_F(ProjectBoardTest, ACardAndACompleteRowAreButtonsThatSayWhichIsSelected)
+{
+    // Task 2 a card of Backlog, task 6 a row of the complete column.
+    for (const std::int64_t id : {std::int64_t{2}, std::int64_t{6}}) {
+        QWidget* view = board->cardView(id);
+        ASSERT_NE(view, nullptr) << id;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(read, nullptr) << id;
+        EXPECT_EQ(read->role(), QAccessible::Button) << id;
+        EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << id;
+        EXPECT_FALSE(read->state().selected) << id;
+        // Selected with the keyboard's modifier, it is read so.
+        board->clickCard(id, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(board->viewState().selection.ids.contains(id)) << id;
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cardView(id))->state().selected) << id;
+        // Pressing it is a plain click: it opens the Task.
+        QAccessibleInterface* after = QAccessible::queryAccessibleInterface(board->cardView(id));
+        ASSERT_NE(after->actionInterface(), nullptr) << id;
+        after->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        ASSERT_FALSE(model->path().empty()) << id;
+        EXPECT_EQ(model->path().back().id, id);
+        EXPECT_TRUE(board->viewState().selection.isEmpty()) << id;
+    }
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->cardView(1))->state().selected);
+}
+
 TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
 {
     board->receiveDrop({3}, std::nullopt, boardDoing);

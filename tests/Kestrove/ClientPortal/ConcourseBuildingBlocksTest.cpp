@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -112,6 +113,10 @@ TEST(ConcourseBuildingBlocks, ThePlaceholderShowsOnlyOverAnEmptyFieldAndLetsClic
     EXPECT_TRUE(placeholder->isVisible());
     EXPECT_TRUE(placeholder->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(placeholder->font(), field->font());
+    // The field says its own name: the placeholder is not read a second time.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(placeholder);
+    EXPECT_TRUE(read->state().invisible);
+    EXPECT_TRUE(read->text(QAccessible::Name).isEmpty());
     host.activateWindow();
     QTest::mouseClick(field, Qt::LeftButton, {}, placeholder->geometry().center());
     EXPECT_EQ(QApplication::focusWidget(), field) << "the click reaches the field beneath";

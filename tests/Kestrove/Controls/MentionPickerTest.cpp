@@ -2,6 +2,8 @@
 
 #include "Kestrove/Controls/Avatar.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +221,30 @@ TEST(MentionPickerSectionsTest, EachRowCarriesTheMarkOfWhoItNames)
     EXPECT_EQ(picker.row(0)->findChild<QWidget*>(), nullptr); // the everyone mark is drawn
     EXPECT_NE(picker.row(1)->findChild<app::AgentMark*>(), nullptr);
     EXPECT_NE(picker.row(2)->findChild<app::Avatar*>(), nullptr);
+}
+
+TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeadersAsHeadingsButNotTheKeys)
+{
+    std::vector<std::string> chosen;
+    app::MentionPicker picker(people(1, 1), people(2, 5), 1, nullptr,
+                              [&chosen](const MentionCandidate& candidate) { chosen.push_back(candidate.name); });
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(picker.row(2));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::Button);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Person 6"));
+    EXPECT_EQ(row->childCount(), 0);
+    EXPECT_FALSE(row->state().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(picker.row(1))->state().selected);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Person 6"}));
+
+    for (auto* header : picker.findChildren<QLabel*>(QStringLiteral("mentionSectionHeader")))
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->role(), QAccessible::Heading);
+    auto* keys = picker.findChild<QWidget*>(QStringLiteral("mentionKeyHints"));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(keys)->state().invisible);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(keys)->childCount(), 0);
 }
 
 } // namespace

@@ -143,6 +143,15 @@ TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
     EXPECT_EQ(picker.look(InboxBucket::decide).backing, SegmentBacking::none);
 }
 
+TEST(QueueDayLabel, ADayLabelIsReadAsAHeadingInItsOwnerWords)
+{
+    app::DayLabel label("Yesterday");
+    EXPECT_EQ(label.text(), QStringLiteral("YESTERDAY"));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&label);
+    EXPECT_EQ(read->role(), QAccessible::Heading);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Yesterday"));
+}
+
 TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
 {
     InboxBatch batch;

@@ -2,13 +2,18 @@
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/SafeOpeners.h"
+#include "KestroveKit/Copy/CopyCode.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Time.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -159,6 +164,81 @@ TEST_F(CodeSummaryCardTest, LinksOpenOnlyWebAddressesThroughTheSafeOpener)
     EXPECT_EQ(opened[1], answer.commits[0].url.text);
     press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
     EXPECT_FALSE(card.viewState().openArea);
+}
+
+TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)
+{
+    auto answer = codeCardAnswer(CodeState::written, 2);
+    answer.summary = CodeSummary{"Adds retries.", answer.commits[1].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                 {{"Retries", "Backs off.", "Detail", {answer.commits[0].sha}},
+                                  {"Docs", "Explains.", "More", {answer.commits[1].sha}}}};
+    hold(4, answer);
+    app::CodeSummaryCard card(*model, 4, "Orchard", "acme/app");
+    card.resize(640, 600);
+    card.show();
+    QApplication::setActiveWindow(&card);
+    const auto area = [&card](int index) { return card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[index]; };
+
+    // Space opens the focused area; the rebuilt card keeps the focus on it, and Return closes it.
+    area(0)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(area(0)->hasFocus());
+    QTest::keyClick(area(0), Qt::Key_Space);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card.viewState().openArea, std::optional<std::size_t>(0));
+    ASSERT_EQ(QApplication::focusWidget(), area(0));
+    QTest::keyClick(area(0), Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card.viewState().openArea);
+
+    // A screen reader hears a button named by its texts with its state, and presses it.
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(area(1));
+    EXPECT_EQ(header->role(), QAccessible::Button);
+    EXPECT_TRUE(header->text(QAccessible::Name).startsWith(QStringLiteral("Docs, Explains.")))
+        << header->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(header->text(QAccessible::Value).toStdString(), std::string(Copy::Code::closed));
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card.viewState().openArea, std::optional<std::size_t>(1));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(area(1))->text(QAccessible::Value).toStdString(),
+              std::string(Copy::Code::open));
+
+    auto* link = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))->findChild<QWidget*>(QStringLiteral("codeLink"));
+    ASSERT_NE(link, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(link);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, std::vector<std::string>{answer.commits[1].url.text});
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(CodeSummaryCardTest, ALongFilePathKeepsItsFileNameAndCutsInTheMiddle)
+{
+    auto answer = codeCardAnswer(CodeState::writing, 1);
+    answer.commits[0].files = {{"src/deeply/nested/folders/of/the/application/sync/RetryingUploadQueue.cpp", FileStatus::modified}};
+    hold(4, answer);
+    app::CodeSummaryCard card(*model, 4, "Orchard", std::nullopt);
+    card.resize(360, 400);
+    card.show();
+    press(card.findChild<QWidget*>(QStringLiteral("codeCommitRow")));
+    QLabel* path = nullptr;
+    for (auto* label : card.findChildren<QLabel*>())
+        if (label->text().endsWith(QStringLiteral("RetryingUploadQueue.cpp"))) path = label;
+    ASSERT_NE(path, nullptr);
+    QApplication::processEvents();
+    ASSERT_LT(path->width(), path->fontMetrics().horizontalAdvance(path->text()));
+    const QString shown = app::elidedText(*path, path->text(), Qt::ElideMiddle, path->width());
+    // Both ends stay: where it lives and the file's name, cut between them.
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("src/")) && shown.endsWith(QStringLiteral("Queue.cpp")))
+        << shown.toStdString();
+    // What it draws is the text cut in the middle.
+    auto* middle = new app::ThemedLabel(path->text(), Tokens::Palette::text2, path->parentWidget());
+    middle->setFont(path->font());
+    middle->setElided(true, Qt::ElideMiddle);
+    middle->setGeometry(path->geometry());
+    middle->show();
+    EXPECT_EQ(path->grab().toImage(), middle->grab().toImage());
 }
 
 TEST_F(CodeSummaryCardTest, NoticeOffersTheHelpPage)

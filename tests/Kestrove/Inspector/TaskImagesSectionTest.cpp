@@ -3,7 +3,7 @@
 #include "Kestrove/Images/TaskImagePicture.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Platform/ReduceMotion.h"
-#include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 

@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Knowledge/KnowledgeTestRecords.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -40,7 +41,8 @@ TEST_F(KnowledgeRecordRowsTest, AHeadingCountsItsSectionAndShowsANoteOnlyWhenGiv
     app::KnowledgeHeading plain("Still open", 0, std::nullopt);
     EXPECT_EQ(plain.countLabel()->text().toStdString(), "0");
     EXPECT_EQ(plain.noteLabel(), nullptr);
-    EXPECT_EQ(plain.headingRow()->accessibleDescription().toStdString(), "heading");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(plain.headingRow())->role(), QAccessible::Heading);
+    EXPECT_TRUE(plain.headingRow()->accessibleDescription().isEmpty());
 
     app::KnowledgeHeading noted("Agreed", 12, std::string("Binding until a project lead replaces it"));
     ASSERT_NE(noted.noteLabel(), nullptr);

@@ -6,11 +6,13 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Board/ListRow.h"
-#include "Kestrove/Views/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +171,13 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
     EXPECT_EQ(list->selected(), 1);
     EXPECT_TRUE(row->selected());
+    // Read as the button it is, and as the selected row; the moves come beside its press.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_TRUE(read->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(list->rowView(2))->state().selected);
+    EXPECT_EQ(read->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
     EXPECT_EQ(model->path(), (std::vector<app::TaskRoute>{{1}}));
     const auto* actions = app::AccessibleActions::of(*row);
     ASSERT_NE(actions, nullptr);

@@ -24,6 +24,7 @@
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -117,6 +118,27 @@ TEST_F(ProjectSettingsSheetTest, AGuestSeesPeopleAndBoardOnlyAndReadsNoClientSet
     EXPECT_EQ(sheet->sectionTitle()->text(), QStringLiteral("People"));
     EXPECT_EQ(sheet->sectionLine()->text(),
               QStringLiteral("Two people work on Kestrel Vista. Guests see its Timeline and board."));
+}
+
+TEST_F(ProjectSettingsSheetTest, TheCurrentSectionRowIsReadSelectedAndTheHeaderAsOneHeading)
+{
+    open(stored(ProjectRole::guest), app::ProjectSettingsSection::board, false);
+    const auto selectedRows = [this] {
+        std::vector<std::string> titles;
+        for (auto* row : sheet->sectionRows())
+            if (QAccessible::queryAccessibleInterface(row)->state().selected) titles.push_back(row->text().toStdString());
+        return titles;
+    };
+    EXPECT_EQ(selectedRows(), (std::vector<std::string>{"Board"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->sectionRows()[0])->role(), QAccessible::Button);
+    sheet->sectionRows()[0]->click();
+    run();
+    EXPECT_EQ(selectedRows(), (std::vector<std::string>{"People"}));
+
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(sheet->header());
+    EXPECT_EQ(header->role(), QAccessible::Heading);
+    EXPECT_EQ(header->childCount(), 0);
+    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("PROJECT SETTINGS, People, ") + sheet->sectionLine()->text());
 }
 
 TEST_F(ProjectSettingsSheetTest, ThePortalsAbsenceDropsTheClientRowAndAnAskSwitchesAnOpenSheet)

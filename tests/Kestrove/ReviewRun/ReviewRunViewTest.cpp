@@ -11,6 +11,7 @@
 #include "tests/Kestrove/ReviewRun/ReviewRunTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -373,6 +374,25 @@ TEST(ReviewRunEntry, TheEntryNamesItsCountAndStartsOnItsShortcut)
     entry->hide();
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(started, 2) << "hidden, the row answers no shortcut";
+}
+
+TEST(ReviewRunRouteRow, AStopIsOneElementWithItsValueAndTheCurrentOneIsReadSelected)
+{
+    for (const bool current : {false, true}) {
+        app::RouteStopRow facts;
+        facts.key = "k";
+        facts.title = "Harbour login";
+        facts.current = current;
+        facts.accessibleLabel = "Stop 1 of 3: Harbour login";
+        facts.accessibleValue = "HB-1 \u00B7 Harbour \u00B7 Review";
+        app::ReviewRunStopRow row(facts);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->childCount(), 0);
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), facts.accessibleLabel);
+        EXPECT_EQ(read->text(QAccessible::Value).toStdString(), facts.accessibleValue);
+        EXPECT_EQ(read->state().selected, current);
+    }
 }
 
 } // namespace

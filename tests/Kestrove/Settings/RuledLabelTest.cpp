@@ -1,5 +1,6 @@
 #include "Kestrove/Settings/RuledLabel.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@ TEST(RuledLabel, TheLabelReadsInCapitalsOverARuleOfItsWeightAndKeepsOneTrailingV
     app::RuledLabel light("What you\u2019re deciding", false);
     EXPECT_EQ(light.textLabel()->text().toStdString(), "WHAT YOU\u2019RE DECIDING");
     EXPECT_EQ(light.textLabel()->accessibleName().toStdString(), "What you\u2019re deciding");
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(light.textLabel());
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name).toStdString(), "What you\u2019re deciding");
     EXPECT_EQ(light.ruleHeight(), 1);
     light.setHeavy(true);
     EXPECT_EQ(light.ruleHeight(), 2);

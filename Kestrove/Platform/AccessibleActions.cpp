@@ -1,0 +1,250 @@
+#include "Kestrove/Platform/AccessibleActions.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTextDocumentFragment>
+#include <QWidget>
+
+namespace kestrove::app {
+namespace {
+
+// The role Qt's own interface gives these views, unless the view's traits say another.
+QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& traits)
+{
+    if (traits.role()) return *traits.role();
+    if (qobject_cast<const QCheckBox*>(&view)) return QAccessible::CheckBox;
+    if (qobject_cast<const QRadioButton*>(&view)) return QAccessible::RadioButton;
+    if (traits.press() || qobject_cast<const QAbstractButton*>(&view)) return QAccessible::Button;
+    if (qobject_cast<const QLabel*>(&view)) return QAccessible::StaticText;
+    return QAccessible::Client;
+}
+
+QString shownText(const QLabel& label)
+{
+    return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
+                                             : label.text();
+}
+
+class TraitsAccessible final : public QAccessibleWidget {
+public:
+    TraitsAccessible(QWidget* view, const AccessibleActions& traits)
+        : QAccessibleWidget(view, traitsRole(*view, traits))
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (traits() && traits()->isHidden()) return {};
+        if (kind == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (const auto* button = button_()) return QString(button->text()).remove(QLatin1Char('&'));
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return shownText(*label);
+            // One element without a name of its own reads the labels inside it.
+            if (!readsChildren()) {
+                QStringList texts;
+                for (const auto* label : widget()->findChildren<QLabel*>()) {
+                    const auto* labelTraits = AccessibleActions::of(*label);
+                    if ((labelTraits && labelTraits->isHidden()) || !label->isVisibleTo(widget())) continue;
+                    const QString said = label->accessibleName().isEmpty() ? shownText(*label) : label->accessibleName();
+                    if (!said.isEmpty()) texts << said;
+                }
+                return texts.join(QStringLiteral(", "));
+            }
+        }
+        if (kind == QAccessible::Value && traits() && !traits()->value().isEmpty()) return traits()->value();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* extra = traits();
+        if (extra && extra->isHidden()) {
+            state.invisible = true;
+            state.focusable = false;
+            return state;
+        }
+        if (const auto* button = button_()) {
+            state.pressed = button->isDown();
+            if (button->isCheckable()) {
+                state.checkable = true;
+                state.checked = button->isChecked();
+            }
+        }
+        if (extra && extra->selected()) {
+            state.selectable = true;
+            state.selected = extra->selected()();
+        }
+        return state;
+    }
+
+    int childCount() const override { return readsChildren() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return readsChildren() ? QAccessibleWidget::child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return readsChildren() ? QAccessibleWidget::indexOfChild(child) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return readsChildren() ? QAccessibleWidget::childAt(x, y) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        const auto* extra = traits();
+        if (extra && extra->isHidden()) return {};
+        QStringList names;
+        if (pressable()) names << pressAction();
+        names += QAccessibleWidget::actionNames();
+        if (extra) names += extra->names();
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        const auto* extra = traits();
+        if (name == pressAction() && pressable()) {
+            if (!widget()->isEnabled()) return;
+            if (extra && extra->press())
+                extra->press()();
+            else if (auto* button = button_())
+                button->click();
+            return;
+        }
+        if (extra && extra->run(name)) return;
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    const AccessibleActions* traits() const { return AccessibleActions::of(*widget()); }
+    QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
+    bool pressable() const { return (traits() && traits()->press()) || button_(); }
+    bool readsChildren() const
+    {
+        const auto* extra = traits();
+        return !extra || (extra->readsChildren() && !extra->isHidden());
+    }
+};
+
+QAccessibleInterface* traitsFactory(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType()) return nullptr;
+    const auto* traits = AccessibleActions::of(*object);
+    return traits ? new TraitsAccessible(static_cast<QWidget*>(object), *traits) : nullptr;
+}
+
+} // namespace
+
+AccessibleActions::AccessibleActions(QWidget& view) : QObject(&view), view_(view)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(traitsFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+AccessibleActions& AccessibleActions::on(QWidget& view)
+{
+    if (auto* existing = of(view)) return *existing;
+    auto* traits = new AccessibleActions(view);
+    traits->remake();
+    return *traits;
+}
+
+AccessibleActions& AccessibleActions::attach(QWidget& view, Source source)
+{
+    AccessibleActions& traits = on(view);
+    traits.source_ = std::move(source);
+    return traits;
+}
+
+AccessibleActions* AccessibleActions::of(const QObject& view)
+{
+    for (QObject* child : view.children())
+        if (auto* traits = dynamic_cast<AccessibleActions*>(child)) return traits;
+    return nullptr;
+}
+
+void AccessibleActions::remake()
+{
+    // Qt keeps the first interface it made for a view: one made before would hide these traits,
+    // and its role is fixed when it is made.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&view_);
+        made && (!dynamic_cast<TraitsAccessible*>(made) || made->role() != traitsRole(view_, *this)))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+AccessibleActions& AccessibleActions::selectable(std::function<bool()> selected)
+{
+    selected_ = std::move(selected);
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::pressable(std::function<void()> press)
+{
+    press_ = std::move(press);
+    remake();
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString value)
+{
+    role_ = role;
+    readsChildren_ = false;
+    value_ = std::move(value);
+    remake();
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::heading()
+{
+    role_ = QAccessible::Heading;
+    remake();
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::hidden()
+{
+    hidden_ = true;
+    return *this;
+}
+
+void AccessibleActions::selectionChanged(QWidget& view)
+{
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(&view, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QStringList AccessibleActions::names() const
+{
+    QStringList names;
+    for (const auto& action : actions()) names << action.name;
+    return names;
+}
+
+bool AccessibleActions::run(const QString& name) const
+{
+    for (const auto& action : actions())
+        if (action.name == name) {
+            if (action.run) action.run();
+            return true;
+        }
+    return false;
+}
+
+void readAsSelectable(QWidget& view, std::function<bool()> selected)
+{
+    AccessibleActions::on(view).selectable(std::move(selected));
+}
+
+} // namespace kestrove::app

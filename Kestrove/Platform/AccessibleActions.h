@@ -1,0 +1,80 @@
+#pragma once
+
+// What assistive technologies hear of a view beyond what Qt tells of it: named actions besides
+// pressing it ("Move to Top"), whether it is the selected choice of a list, a button's role and
+// press for a view that is not a button, that it reads as one element or as a heading, or not at
+// all. The view keeps what it is: a button stays a button that presses, a label reads its text.
+// Every answer is read from the view each time it is asked for.
+
+#include <QAccessible>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace kestrove::app {
+
+struct AccessibleAction {
+    QString name;
+    std::function<void()> run;
+};
+
+class AccessibleActions final : public QObject {
+public:
+    using Source = std::function<std::vector<AccessibleAction>()>;
+
+    // Gives `view` the actions `source` lists (replacing any it had), keeping what else it has.
+    static AccessibleActions& attach(QWidget& view, Source source);
+    // Those of `view`, made the first time.
+    static AccessibleActions& on(QWidget& view);
+    // Those of `view`; none without any.
+    static AccessibleActions* of(const QObject& view);
+
+    // Read as selectable, and as selected while `selected` says so.
+    AccessibleActions& selectable(std::function<bool()> selected);
+    // Read as a button whose press runs `press` (a button's press clicks it without one).
+    AccessibleActions& pressable(std::function<void()> press);
+    // Read as one element of this role: none of the views inside it are read.
+    AccessibleActions& oneElement(QAccessible::Role role, QString value = {});
+    AccessibleActions& heading();
+    // Not read at all.
+    AccessibleActions& hidden();
+
+    // Tells assistive technologies listening that `view`'s selected state may have changed.
+    static void selectionChanged(QWidget& view);
+
+    std::vector<AccessibleAction> actions() const { return source_ ? source_() : std::vector<AccessibleAction>{}; }
+    QStringList names() const;
+    // Runs the action of that name; false when the view has none.
+    bool run(const QString& name) const;
+
+    const std::function<bool()>& selected() const noexcept { return selected_; }
+    const std::function<void()>& press() const noexcept { return press_; }
+    std::optional<QAccessible::Role> role() const noexcept { return role_; }
+    bool readsChildren() const noexcept { return readsChildren_; }
+    bool isHidden() const noexcept { return hidden_; }
+    const QString& value() const noexcept { return value_; }
+
+private:
+    explicit AccessibleActions(QWidget& view);
+    // The view's interface, made before it had these, is made again.
+    void remake();
+
+    QWidget& view_;
+    Source source_;
+    std::function<bool()> selected_;
+    std::function<void()> press_;
+    std::optional<QAccessible::Role> role_;
+    bool readsChildren_ = true;
+    bool hidden_ = false;
+    QString value_;
+};
+
+// A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
+void readAsSelectable(QWidget& view, std::function<bool()> selected);
+
+} // namespace kestrove::app

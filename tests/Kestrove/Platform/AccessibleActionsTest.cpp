@@ -1,0 +1,138 @@
+#include "Kestrove/Platform/AccessibleActions.h"
+
+#include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/StatusPill.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kestrove::test {
+namespace {
+
+using namespace app;
+
+QAccessibleInterface* readOf(QWidget& view)
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_NE(read, nullptr);
+    return read;
+}
+
+QStringList actionNamesOf(QWidget& view)
+{
+    auto* actions = readOf(view)->actionInterface();
+    return actions ? actions->actionNames() : QStringList{};
+}
+
+TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
+{
+    // Read once before it has any: the traits still reach assistive technologies.
+    QPushButton button(QStringLiteral("&Inbox"));
+    ASSERT_EQ(readOf(button)->role(), QAccessible::Button);
+    int clicks = 0;
+    int moved = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    bool selected = false;
+    AccessibleActions::attach(button, [&] { return std::vector<AccessibleAction>{{QStringLiteral("Move Up"), [&] { ++moved; }}}; })
+        .selectable([&] { return selected; });
+
+    QAccessibleInterface* read = readOf(button);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Inbox"));
+    EXPECT_TRUE(read->state().selectable);
+    EXPECT_FALSE(read->state().selected);
+    selected = true;
+    EXPECT_TRUE(read->state().selected);
+
+    const QStringList names = actionNamesOf(button);
+    EXPECT_EQ(names.first(), QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(names.contains(QStringLiteral("Move Up")));
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    read->actionInterface()->doAction(QStringLiteral("Move Up"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(moved, 1);
+}
+
+TEST(AccessibleTraits, EachTraitReadsAsItSays)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&)> give;
+        QAccessible::Role role;
+        int children;
+        QString name;
+        bool invisible;
+    };
+    int presses = 0;
+    const std::vector<Case> cases = {
+        {"nothing given", [](QWidget& view) { AccessibleActions::on(view); }, QAccessible::Client, 3, {}, false},
+        {"pressable", [&](QWidget& view) { AccessibleActions::on(view).pressable([&] { ++presses; }); },
+         QAccessible::Button, 3, {}, false},
+        {"one element", [](QWidget& view) { AccessibleActions::on(view).oneElement(QAccessible::StaticText); },
+         QAccessible::StaticText, 0, QStringLiteral("KV-12, Fix the export"), false},
+        {"one pressable element",
+         [&](QWidget& view) { AccessibleActions::on(view).oneElement(QAccessible::Button).pressable([&] { ++presses; }); },
+         QAccessible::Button, 0, QStringLiteral("KV-12, Fix the export"), false},
+        {"heading", [](QWidget& view) { AccessibleActions::on(view).heading(); }, QAccessible::Heading, 3, {}, false},
+        {"hidden", [](QWidget& view) { AccessibleActions::on(view).hidden(); }, QAccessible::Client, 0, {}, true},
+    };
+    for (const auto& c : cases) {
+        QWidget view;
+        auto* column = new QVBoxLayout(&view);
+        column->addWidget(new QLabel(QStringLiteral("KV-12")));
+        // Not read, so not in the name of the element either.
+        auto* unread = new QLabel(QStringLiteral("Esc"));
+        AccessibleActions::on(*unread).hidden();
+        column->addWidget(unread);
+        column->addWidget(new QLabel(QStringLiteral("Fix the export")));
+        view.show();
+        c.give(view);
+        QAccessibleInterface* read = readOf(view);
+        EXPECT_EQ(read->role(), c.role) << c.what;
+        EXPECT_EQ(read->childCount(), c.children) << c.what;
+        EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.what;
+        EXPECT_EQ(read->state().invisible, c.invisible) << c.what;
+        const bool pressable = c.role == QAccessible::Button;
+        EXPECT_EQ(actionNamesOf(view).contains(QAccessibleActionInterface::pressAction()), pressable) << c.what;
+        if (pressable) {
+            const int before = presses;
+            read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(presses, before + 1) << c.what;
+        }
+    }
+}
+
+TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
+{
+    RowButton row(RowButtonStyle{false, 7, nullptr});
+    row.setAccessibleName(QStringLiteral("Inbox"));
+    QAccessibleInterface* read = readOf(row);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_FALSE(read->state().selected);
+    row.setSelected(true);
+    EXPECT_TRUE(readOf(row)->state().selected);
+    int clicks = 0;
+    QObject::connect(&row, &QAbstractButton::clicked, [&] { ++clicks; });
+    readOf(row)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
+{
+    KeyHint key("Esc");
+    EXPECT_TRUE(readOf(key)->state().invisible);
+    EXPECT_TRUE(actionNamesOf(key).isEmpty());
+
+    QLabel placeholder(QStringLiteral("Required"));
+    AccessibleActions::on(placeholder).hidden();
+    EXPECT_TRUE(readOf(placeholder)->state().invisible);
+    EXPECT_TRUE(readOf(placeholder)->text(QAccessible::Name).isEmpty());
+}
+
+} // namespace
+} // namespace kestrove::test
