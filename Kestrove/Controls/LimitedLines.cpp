@@ -2,8 +2,15 @@
 
 #include "Kestrove/Look/Appearance.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -31,34 +38,29 @@ void LimitedLines::setText(QString text)
 {
     if (text == text_) return;
     text_ = std::move(text);
+    anchor_ = cursor_ = 0;
     setAccessibleName(text_);
     updateGeometry();
     update();
 }
 
-int LimitedLines::lineHeight() const
+namespace {
+
+QFont scaledFont(QFont font, double scale)
 {
-    return QFontMetrics(font()).lineSpacing() + lineGap_;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    if (font.letterSpacingType() == QFont::AbsoluteSpacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    return font;
 }
 
-void LimitedLines::setLineGap(int gap)
+// How many lines `text` wraps to at `width`.
+int wrappedLineCount(const QString& text, const QFont& font, int width)
 {
-    if (gap == lineGap_) return;
-    lineGap_ = gap;
-    updateGeometry();
-    update();
-}
-
-int LimitedLines::heightForWidth(int width) const
-{
-    const auto count = static_cast<int>(layOut(width).size());
-    return count == 0 ? 0 : count * lineHeight() - lineGap_;
-}
-
-bool LimitedLines::runsOn(int width) const
-{
-    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return false;
-    QTextLayout layout(text_, font());
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -71,7 +73,73 @@ bool LimitedLines::runsOn(int width) const
         ++count;
     }
     layout.endLayout();
-    return count > maxLines_;
+    return count;
+}
+
+// The x of the place `offset` of a drawn line.
+double lineX(const QString& shown, const QFont& font, int offset)
+{
+    return QFontMetricsF(font).horizontalAdvance(shown.left(std::clamp(offset, 0, static_cast<int>(shown.size()))));
+}
+
+} // namespace
+
+int LimitedLines::lineHeight() const
+{
+    return lineHeight(font());
+}
+
+int LimitedLines::lineHeight(const QFont& font) const
+{
+    return QFontMetrics(font).lineSpacing() + lineGap_;
+}
+
+void LimitedLines::setLineGap(int gap)
+{
+    if (gap == lineGap_) return;
+    lineGap_ = gap;
+    updateGeometry();
+    update();
+}
+
+void LimitedLines::setMinimumScale(double scale)
+{
+    scale = std::clamp(scale, 0.1, 1.0);
+    if (scale == minimumScale_) return;
+    minimumScale_ = scale;
+    updateGeometry();
+    update();
+}
+
+QFont LimitedLines::fontAt(int width) const
+{
+    const QFont full = font();
+    if (minimumScale_ >= 1 || maxLines_ <= 0 || text_.isEmpty() || width <= 0 ||
+        wrappedLineCount(text_, full, width) <= maxLines_)
+        return full;
+    const QFont smallest = scaledFont(full, minimumScale_);
+    if (wrappedLineCount(text_, smallest, width) > maxLines_) return smallest;
+    // The largest size between the two at which the whole text fits.
+    double fits = minimumScale_;
+    double runs = 1;
+    for (int step = 0; step < 7; ++step) {
+        const double middle = (fits + runs) / 2;
+        (wrappedLineCount(text_, scaledFont(full, middle), width) <= maxLines_ ? fits : runs) = middle;
+    }
+    return scaledFont(full, fits);
+}
+
+int LimitedLines::heightForWidth(int width) const
+{
+    const QFont shown = fontAt(width);
+    const auto count = static_cast<int>(linesIn(shown, width).size());
+    return count == 0 ? 0 : count * lineHeight(shown) - lineGap_;
+}
+
+bool LimitedLines::runsOn(int width) const
+{
+    if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return false;
+    return wrappedLineCount(text_, fontAt(width), width) > maxLines_;
 }
 
 QSize LimitedLines::sizeHint() const
@@ -87,9 +155,21 @@ QSize LimitedLines::minimumSizeHint() const
 
 std::vector<QString> LimitedLines::layOut(int width) const
 {
-    std::vector<QString> lines;
+    std::vector<QString> shown;
+    for (auto& line : lines(width)) shown.push_back(std::move(line.shown));
+    return shown;
+}
+
+std::vector<LimitedLines::Line> LimitedLines::lines(int width) const
+{
+    return linesIn(fontAt(width), width);
+}
+
+std::vector<LimitedLines::Line> LimitedLines::linesIn(const QFont& font, int width) const
+{
+    std::vector<Line> lines;
     if (text_.isEmpty() || width <= 0) return lines;
-    QTextLayout layout(text_, font());
+    QTextLayout layout(text_, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -101,10 +181,16 @@ std::vector<QString> LimitedLines::layOut(int width) const
         if (static_cast<int>(lines.size()) == maxLines_ - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
             const QString rest = text_.mid(line.textStart());
-            lines.push_back(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
+            const QString cut = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            const bool elided = cut != rest && cut.endsWith(QChar(0x2026));
+            lines.push_back({cut, line.textStart(), static_cast<int>(cut.size()) - (elided ? 1 : 0)});
             break;
         }
-        lines.push_back(text_.mid(line.textStart(), line.textLength()).trimmed());
+        const QString piece = text_.mid(line.textStart(), line.textLength());
+        int lead = 0;
+        while (lead < piece.size() && piece.at(lead).isSpace()) ++lead;
+        const QString trimmed = piece.trimmed();
+        lines.push_back({trimmed, line.textStart() + lead, static_cast<int>(trimmed.size())});
     }
     layout.endLayout();
     return lines;
@@ -114,12 +200,171 @@ void LimitedLines::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(resolve(colour_, *this));
-    painter.setFont(font());
-    const auto lines = layOut(width());
-    const QFontMetrics metrics(font());
-    for (std::size_t index = 0; index < lines.size(); ++index)
-        painter.drawText(QPointF(0, static_cast<double>(index) * lineHeight() + metrics.ascent()), lines[index]);
+    const QFont shownFont = fontAt(width());
+    painter.setFont(shownFont);
+    const auto shown = linesIn(shownFont, width());
+    const QFontMetrics metrics(shownFont);
+    const int from = std::min(anchor_, cursor_);
+    const int to = std::max(anchor_, cursor_);
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        const Line& line = shown[index];
+        const double top = static_cast<double>(index) * lineHeight(shownFont);
+        const QPointF baseline(0, top + metrics.ascent());
+        painter.setPen(resolve(colour_, *this));
+        painter.drawText(baseline, line.shown);
+        if (from == to) continue;
+        const int begin = std::max(from, line.start);
+        const bool last = index + 1 == shown.size();
+        // Selected to the end of the text, the cut is selected too: so is the ellipsis.
+        const int end = std::min(to, line.start + line.length) + (last && to >= static_cast<int>(text_.size()) ? 1 : 0);
+        if (begin >= end) continue;
+        const double left = lineX(line.shown, shownFont, begin - line.start);
+        const double right = lineX(line.shown, shownFont, end - line.start);
+        const QRectF band(left, top, right - left, metrics.lineSpacing());
+        painter.fillRect(band, palette().color(QPalette::Highlight));
+        painter.save();
+        painter.setClipRect(band);
+        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.drawText(baseline, line.shown);
+        painter.restore();
+    }
+}
+
+void LimitedLines::setSelectable(bool selectable)
+{
+    if (selectable == selectable_) return;
+    selectable_ = selectable;
+    anchor_ = cursor_ = 0;
+    setCursor(selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    setContextMenuPolicy(selectable ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    update();
+}
+
+QString LimitedLines::selectedText() const
+{
+    const int from = std::min(anchor_, cursor_);
+    const int to = std::max(anchor_, cursor_);
+    return text_.mid(from, to - from);
+}
+
+void LimitedLines::selectAll()
+{
+    if (!selectable_) return;
+    anchor_ = 0;
+    cursor_ = static_cast<int>(text_.size());
+    update();
+}
+
+int LimitedLines::offsetAt(QPointF point) const
+{
+    const QFont shownFont = fontAt(width());
+    const auto shown = linesIn(shownFont, width());
+    if (shown.empty()) return 0;
+    const int index = static_cast<int>(point.y() / std::max(1, lineHeight(shownFont)));
+    if (index < 0) return 0;
+    if (index >= static_cast<int>(shown.size())) return static_cast<int>(text_.size());
+    const Line& line = shown[static_cast<std::size_t>(index)];
+    // Past the ellipsis of the last line lies the rest of the text.
+    const bool last = index + 1 == static_cast<int>(shown.size());
+    if (last && line.length < line.shown.size() && point.x() >= lineX(line.shown, shownFont, line.length))
+        return static_cast<int>(text_.size());
+    int offset = 0;
+    while (offset < line.length) {
+        const double middle = (lineX(line.shown, shownFont, offset) + lineX(line.shown, shownFont, offset + 1)) / 2;
+        if (point.x() < middle) break;
+        ++offset;
+    }
+    return line.start + offset;
+}
+
+void LimitedLines::copy() const
+{
+    const QString selected = selectedText();
+    if (!selected.isEmpty()) QApplication::clipboard()->setText(selected);
+}
+
+void LimitedLines::mousePressEvent(QMouseEvent* event)
+{
+    if (!selectable_ || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    anchor_ = cursor_ = offsetAt(event->position());
+    update();
+}
+
+void LimitedLines::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectable_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    cursor_ = offsetAt(event->position());
+    update();
+}
+
+void LimitedLines::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!selectable_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (QClipboard* clipboard = QApplication::clipboard(); clipboard->supportsSelection() && anchor_ != cursor_)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void LimitedLines::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!selectable_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The word under the pointer.
+    const int at = offsetAt(event->position());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text_);
+    words.setPosition(at);
+    const int before = words.isAtBoundary() ? at : static_cast<int>(words.toPreviousBoundary());
+    words.setPosition(at);
+    const int after = static_cast<int>(words.toNextBoundary());
+    anchor_ = std::max(0, before);
+    cursor_ = after < 0 ? static_cast<int>(text_.size()) : after;
+    update();
+}
+
+void LimitedLines::keyPressEvent(QKeyEvent* event)
+{
+    if (selectable_ && event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (selectable_ && event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LimitedLines::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!selectable_) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copying = menu.addAction(QStringLiteral("Copy"), this, [this] { copy(); });
+    copying->setEnabled(anchor_ != cursor_);
+    menu.addAction(QStringLiteral("Select All"), this, [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+void LimitedLines::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // The menu that copies it takes the focus for a moment.
+    if (event->reason() == Qt::PopupFocusReason) return;
+    anchor_ = cursor_ = 0;
+    update();
 }
 
 } // namespace kestrove::app

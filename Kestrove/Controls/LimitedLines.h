@@ -1,7 +1,8 @@
 #pragma once
 
 // Wrapped text that stops after a number of lines, the last one cut with an ellipsis, in a palette
-// colour of the appearance it is shown in. Its height follows its width.
+// colour of the appearance it is shown in. Its height follows its width. It may shrink its font
+// before it cuts the text, and it may let the pointer select and copy it.
 
 #include "KestroveKit/Design/RGBA.h"
 
@@ -29,6 +30,17 @@ public:
     void setLineGap(int gap);
     // At `width` the whole text needs more lines than it may show.
     bool runsOn(int width) const;
+    // Before the text is cut its font shrinks, down to `scale` of its size (1: never shrinks).
+    void setMinimumScale(double scale);
+    // The font the text is drawn in at `width`.
+    QFont fontAt(int width) const;
+
+    // The pointer selects the text; the selection is copied with the platform's copy keys or menu.
+    void setSelectable(bool selectable);
+    bool selectable() const noexcept { return selectable_; }
+    // The selected part of the text; all of it, what the cut hides too, once selected to the end.
+    QString selectedText() const;
+    void selectAll();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -37,15 +49,39 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // One drawn line: what it shows and where that starts in the text, its cut ellipsis not counted.
+    struct Line {
+        QString shown;
+        int start = 0;
+        int length = 0;
+    };
+    std::vector<Line> lines(int width) const;
+    std::vector<Line> linesIn(const QFont& font, int width) const;
     int lineHeight() const;
+    int lineHeight(const QFont& font) const;
+    // The place in the text under `point`.
+    int offsetAt(QPointF point) const;
+    void copy() const;
 
     QString text_;
     ThemedColor colour_;
     int maxLines_;
     int preferredWidth_;
     int lineGap_ = 0;
+    double minimumScale_ = 1;
+    bool selectable_ = false;
+    // The selection runs from the anchor to the cursor, places in the text.
+    int anchor_ = 0;
+    int cursor_ = 0;
 };
 
 } // namespace kestrove::app

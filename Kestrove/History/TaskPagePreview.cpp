@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -175,7 +176,10 @@ void TaskPagePreview::rebuildSign()
     titles->setContentsMargins(0, 22, 0, 0);
     auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock);
     title->setObjectName(QStringLiteral("previewTitle"));
+    title->setSelectable(true);
+    title->setMinimumScale(0.8);
     title->setAccessibleName(qt(content_.title));
+    AccessibleActions::on(*title).heading();
     titles->addWidget(title);
     column->addWidget(titleBlock, 0, Qt::AlignLeft);
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -264,14 +265,18 @@ void TaskSign::rebuild()
     titleBlock_->setObjectName(QStringLiteral("signTitleBlock"));
     titleBlock_->setMaximumWidth(760);
     titleBlock_->setAccessibleName(qt(content_.title + ". " + content_.statement));
+    AccessibleActions::on(*titleBlock_).oneElement(QAccessible::Heading);
     auto* titles = new QVBoxLayout(titleBlock_);
     titles->setContentsMargins(0, 22, 0, 0);
     titles->setSpacing(4);
     auto* title = new LimitedLines(qt(content_.title), signTitleFont(), P::text1, 3, titleBlock_);
     title->setObjectName(QStringLiteral("signTitle"));
+    title->setSelectable(true);
+    title->setMinimumScale(0.8);
     titles->addWidget(title);
     auto* statement = new LimitedLines(qt(content_.statement), signTitleFont(), P::lineStrong, 2, titleBlock_);
     statement->setObjectName(QStringLiteral("signStatement"));
+    statement->setMinimumScale(0.8);
     titles->addWidget(statement);
     column->addWidget(titleBlock_, 0, Qt::AlignLeft);
 }

@@ -323,6 +323,7 @@ QWidget* SourceReader::makeHeader(QWidget* parent)
     titles->setSpacing(5);
     auto* title = new LimitedLines(qt(reading_.title), brandFont(BrandFace::bold, 20), P::text1, 2, header, 560);
     title->setObjectName(QStringLiteral("sourceReaderTitle"));
+    title->setSelectable(true);
     title->setToolTip(qt(reading_.title));
     titles->addWidget(title);
 

@@ -454,6 +454,7 @@ void ProjectOverviewView::applyWhy()
             auto* lines = new LimitedLines(qt(paragraph), whyFont(), P::text2, 2, text, whyWidth);
             lines->setObjectName(QStringLiteral("whyParagraph"));
             lines->setLineGap(4);
+            lines->setSelectable(true);
             lines->setMaximumWidth(whyWidth);
             lines->installEventFilter(this);
             whyParagraph_ = lines;

@@ -1,10 +1,12 @@
 #include "Kestrove/History/TaskSign.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -91,6 +93,14 @@ TEST_F(TaskSignTest, TheTaskCrumbCopiesItsCodeAndEachCopyHasItsOwnToast)
     enterWorkspace();
     app::TaskSign sign(*model, signTask());
     sign.show();
+    // The title can be copied; the block is read as one heading.
+    auto* title = sign.findChild<app::LimitedLines*>(QStringLiteral("signTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->selectable());
+    auto* block = sign.findChild<QWidget*>(QStringLiteral("signTitleBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(block)->role(), QAccessible::Heading);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(block)->childCount(), 0);
     const auto buttons = sign.crumbButtons();
     ASSERT_EQ(buttons.size(), 2u);
     QTest::mouseClick(buttons.back(), Qt::LeftButton);

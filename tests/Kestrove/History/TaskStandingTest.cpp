@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskStanding.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/History/QuietLine.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kestrove::test {
 namespace {
@@ -185,6 +188,16 @@ TEST_F(TaskStandingTest, ThePreviewTurnsItsSingleStopIntoTheFullRouteWhenTheProj
     task.stage = standingProject().stages[2];
     app::TaskPagePreview preview(*model, task);
     preview.show();
+    auto* title = preview.findChild<app::LimitedLines*>(QStringLiteral("previewTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->selectable());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+    // A title too long for three lines at its size shrinks before it is cut.
+    constexpr int width = 500;
+    EXPECT_EQ(title->fontAt(width).pixelSize(), title->font().pixelSize());
+    title->setText(QStringLiteral("Departures ").repeated(12));
+    EXPECT_LT(title->fontAt(width).pixelSize(), title->font().pixelSize());
+    EXPECT_GE(title->fontAt(width).pixelSize(), static_cast<int>(std::lround(title->font().pixelSize() * 0.8)));
     EXPECT_EQ(preview.route()->inputs().stages.size(), 1u);
     EXPECT_EQ(preview.route()->inputs().route, RouteColour::orange);
     EXPECT_EQ(preview.content().projectName, std::optional<std::string>("Lobby"));

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceReader.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -125,6 +126,9 @@ TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMar
     EXPECT_TRUE(transport->isHeld(HTTPMethod::get, "knowledge/sources/12"));
     EXPECT_EQ(reader->passageRows().size(), 24u);
     EXPECT_EQ(reader->earlierVersionNote(), nullptr);
+    auto* title = reader->findChild<app::LimitedLines*>(QStringLiteral("sourceReaderTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->selectable());
 
     advance(170ms);
     EXPECT_EQ(reader->marked(), std::nullopt);

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -176,6 +177,10 @@ TEST_F(ProjectOverviewViewTest, TheWhyShowsItsFirstParagraphAndExpands)
     ASSERT_NE(page->whyToggle(), nullptr) << "a second paragraph waits";
     EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
     EXPECT_EQ(page->whyFace().shown.size(), 1u);
+    // Collapsed, the first paragraph can still be copied.
+    auto* first = page->findChild<app::LimitedLines*>(QStringLiteral("whyParagraph"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->selectable());
     page->whyToggle()->click();
     settle();
     EXPECT_TRUE(page->whyExpanded());
