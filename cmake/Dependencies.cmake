@@ -64,7 +64,8 @@ endfunction()
 # With ORDER (a list of symbols, bench/fullsize/start_order.py writes it) and lld, the functions a
 # start runs stand side by side at the head of the code: the kernel maps code in blocks around
 # each page a run touches, so the start's functions spread over the program would keep nearly all
-# of it resident.
+# of it resident. Such a program keeps its relative relocations unpacked (the app: some 24,000,
+# read once at start), since only lld places the functions in order.
 function(kestrove_link_for_start target)
   cmake_parse_arguments(PARSE_ARGV 1 START "" "ORDER" "")
   set_property(TARGET ${target} PROPERTY KESTROVE_HARDENED ON)
