@@ -56,4 +56,8 @@ void flushMarkdownParagraph(std::vector<std::string>& pending, std::vector<Markd
 // spans are set in `monospacedFamily`.
 std::string markdownInlineHTML(std::string_view text, std::string_view monospacedFamily);
 
+// How many times rendering `text`'s inline Markdown looks at one of its characters: the reader's
+// work, which stays in proportion to the text's length whatever markers it holds.
+std::size_t markdownInlineReads(std::string_view text);
+
 } // namespace kestrove::app

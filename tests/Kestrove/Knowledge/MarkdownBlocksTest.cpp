@@ -110,5 +110,39 @@ TEST(MarkdownBlocks, InlineMarkdownBecomesRichTextAndUnopenedMarkersStay)
     }
 }
 
+// Openers that close nothing (or close only far away) are settled once: a long run of them costs
+// the reader a few looks per character, not a look at the rest of the text for each.
+TEST(MarkdownBlocks, InlineReadingStaysInProportionToTheText)
+{
+    constexpr std::size_t length = 16 * 1024;
+    const auto repeated = [&](std::string_view piece) {
+        std::string text;
+        while (text.size() < length) text += piece;
+        return text;
+    };
+    const auto growingBacktickRuns = [&](std::string text) {
+        for (std::size_t run = 1; text.size() < length; ++run) text += std::string(run, '`') + "x";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"open brackets", repeated("[")},
+        {"open brackets, then backtick runs of growing length", growingBacktickRuns(std::string(2048, '['))},
+        {"backtick runs of growing length", growingBacktickRuns({})},
+        {"links without their closing parenthesis", repeated("[a](")},
+        {"open parentheses after a label", "[a]" + repeated("(")},
+        {"links nested in labels", std::string(length / 5, '[') + "a" + repeated("](h)").substr(0, length * 4 / 5)},
+        {"emphasis that never closes", repeated("*a _a ~~a **a ***a ")},
+        {"closers without openers", repeated("a* b_ c~~ ")},
+        {"every marker", repeated("[`*_~\\(")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(app::markdownInlineReads(c.text), 16 * c.text.size());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
