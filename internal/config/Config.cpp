@@ -8,6 +8,8 @@
 
 #include "Platform/NlohmannJSON.h"
 
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace kestrove::config {
@@ -29,17 +31,24 @@ std::string env(const Getenv& getenv, std::string_view name)
     return getenv ? getenv(name) : std::string();
 }
 
-// Ids may have been written as numbers or as digit texts.
+// Ids may have been written as numbers or as digit texts; one past the largest id cannot be read,
+// like a field of the wrong type (0).
 std::int64_t readId(const Json& value)
 {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto id = value.get<std::uint64_t>();
+        return id <= static_cast<std::uint64_t>(largest) ? static_cast<std::int64_t>(id) : 0;
+    }
     if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) return static_cast<std::int64_t>(value.get<std::uint64_t>());
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         std::int64_t id = 0;
         for (char c : text) {
             if (c < '0' || c > '9') return 0;
-            id = id * 10 + (c - '0');
+            const int digit = c - '0';
+            if (id > (largest - digit) / 10) return 0;
+            id = id * 10 + digit;
         }
         return id;
     }

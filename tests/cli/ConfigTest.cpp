@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,36 @@ TEST_F(ConfigFiles, LenientAboutTypesItCanRead)
     EXPECT_EQ(account->UserID, 12);
     EXPECT_EQ(account->CompanyID, 34);
     EXPECT_EQ(account->Companies, (std::vector<config::Company>{{34, "Acme", ""}}));
+}
+
+// An id too large for its type is a field that cannot be read, like a text that is no number.
+TEST_F(ConfigFiles, AnIdPastTheLargestIdReadsAsNone)
+{
+    const struct {
+        const char* written;
+        std::int64_t read;
+    } cases[] = {
+        {"9223372036854775807", 9223372036854775807},
+        {"\"9223372036854775807\"", 9223372036854775807},
+        {"9223372036854775808", 0},
+        {"18446744073709551615", 0},
+        {"\"9223372036854775808\"", 0},
+        {"\"92233720368547758070\"", 0},
+        {"\"000000000000000000000000042\"", 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        write(root / "config.json", std::string(R"({"accounts": {"https://a.example": {"user_id": )") + c.written +
+                                        R"(, "company_id": )" + c.written + R"(, "companies": [{"id": )" + c.written +
+                                        "}]}}}");
+        const config::Config loaded = config::Load(inFolder(root));
+        const config::Account* account = loaded.AccountFor("https://a.example");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->UserID, c.read);
+        EXPECT_EQ(account->CompanyID, c.read);
+        ASSERT_EQ(account->Companies.size(), 1u);
+        EXPECT_EQ(account->Companies[0].ID, c.read);
+    }
 }
 
 TEST_F(ConfigFiles, AFileThatDoesNotParseIsAnErrorAndStaysAsItIs)
