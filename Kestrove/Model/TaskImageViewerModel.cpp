@@ -1,5 +1,7 @@
 #include "Kestrove/Model/TaskImageViewerModel.h"
 
+#include "Kestrove/Platform/SafeFileNames.h"
+
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
@@ -95,8 +97,7 @@ std::string imagePreviewFileName(std::string_view name)
     const auto slash = name.find_last_of('/');
     std::string last(slash == std::string_view::npos ? name : name.substr(slash + 1));
     std::replace(last.begin(), last.end(), ':', '-');
-    last.erase(0, last.find_first_not_of('.') == std::string::npos ? last.size() : last.find_first_not_of('.'));
-    return last.empty() ? std::string(Copy::Images::unnamedImage) : last;
+    return safeFileName(last, Copy::Images::unnamedImage);
 }
 
 std::optional<std::string> imagePreviewExtension(std::string_view sniffedFormat)

@@ -72,7 +72,8 @@ struct ImageViewerKeyAction {
 };
 ImageViewerKeyAction imageViewerKeyAction(const ImageViewing& viewing, ImageViewerKey key);
 
-// The last path component, ":" made "-", leading dots dropped; "Image" when nothing is left.
+// The last path component, ":" made "-", made a safe file name (safeFileName); "Image" when
+// nothing is left.
 std::string imagePreviewFileName(std::string_view name);
 // The extension for an image of that sniffed type, among those the desktop is asked to open;
 // none for bytes that are no such image.

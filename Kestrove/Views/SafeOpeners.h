@@ -7,6 +7,7 @@
 // opened, only saved where the user chooses. The desktop's side (opening a URL, showing a file in
 // the file manager) goes through a seam that tests replace, so nothing is launched.
 
+#include "Kestrove/Platform/SafeFileNames.h"
 #include "KestroveKit/Async/Task.h"
 
 #include <filesystem>
@@ -36,11 +37,6 @@ enum class ReceivedFileKind { image, document, other };
 // "application/octet-stream" must agree with it, and content that starts like an executable or a
 // launcher is `other` whatever its name says.
 ReceivedFileKind receivedFileKind(std::string_view fileName, std::string_view mimeType, std::string_view bytes);
-
-// A name that is safe to create in a folder: no path separators, control or format characters
-// (bidirectional overrides included), no leading dots or blanks; an extension of up to ten ASCII
-// letters and digits kept; at most 200 bytes before the extension; "file" when nothing is left.
-std::string safeFileName(std::string_view suggested);
 
 // The per-user folder received files are written to: "Kestrove/Received Files" in the cache folder.
 std::filesystem::path receivedFilesFolder();

@@ -103,6 +103,13 @@ TEST(ImagePreviewFile, TheNameIsMadeSafeAndTakesTheExtensionOfWhatTheBytesAre)
         {"no extension", "gif", "no extension.gif"},
         {"drawing.svg", "svg", std::nullopt},
         {"script.png", "", std::nullopt},
+        // A right-to-left override would turn the rest of the name around in a file manager.
+        {"photo\xE2\x80\xAEgnp.exe", "png", "photognp.png"},
+        {"tab\tand\nline.png", "png", "tabandline.png"},
+        {"back\\slash.png", "png", "back_slash.png"},
+        // The folder's file names are limited in bytes: a long name is cut, on a character boundary.
+        {std::string(300, 'a') + ".png", "png", std::string(200, 'a') + ".png"},
+        {std::string(199, 'a') + "\xC3\xA9\xC3\xA9.jpeg", "jpeg", std::string(199, 'a') + ".jpg"},
     };
     for (const auto& c : cases) EXPECT_EQ(app::imagePreviewFileNameFor(c.name, c.format), c.expected) << c.name;
     EXPECT_EQ(app::imagePreviewFileName("Screen: Shot.png"), "Screen- Shot.png");
