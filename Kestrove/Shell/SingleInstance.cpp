@@ -1,8 +1,13 @@
 #include "Kestrove/Shell/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -13,6 +18,16 @@ namespace {
 constexpr int handOverWaitMs = 1000;
 // A link is a line of text; a sender that goes on and on is cut off.
 constexpr qint64 maximumLine = 64 * 1024;
+constexpr auto socketName = "kestrove-instance";
+
+// A folder only the user can enter: a folder itself (never a link to one), theirs, and closed to
+// group and others, so nobody else can have put a socket there or replace one.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat found {};
+    if (::lstat(path.constData(), &found) != 0) return false;
+    return S_ISDIR(found.st_mode) && found.st_uid == ::getuid() && (found.st_mode & 077) == 0;
+}
 
 } // namespace
 
@@ -22,11 +37,21 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::standardName()
 {
-    return QStringLiteral("kestrove-%1").arg(static_cast<qulonglong>(::getuid()));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && isPrivateFolder(runtime))
+        return QDir(QFile::decodeName(runtime)).filePath(QLatin1String(socketName));
+    // A shared temporary folder: the app's own folder there, which another user may have made first.
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kestrove-%1").arg(static_cast<qulonglong>(::getuid())));
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) return {};
+    if (!isPrivateFolder(encoded)) return {};
+    return QDir(folder).filePath(QLatin1String(socketName));
 }
 
 bool SingleInstance::claim(const QStringList& links)
 {
+    // Nowhere private to meet: this launch runs on its own rather than talk to a stranger.
+    if (name_.isEmpty()) return true;
     QLocalSocket probe;
     probe.connectToServer(name_);
     if (probe.waitForConnected(handOverWaitMs)) {

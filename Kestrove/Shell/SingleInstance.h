@@ -19,11 +19,15 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // "kestrove-" and the user's id.
+    // The socket's path in a folder no other user can enter: "kestrove-instance" in
+    // $XDG_RUNTIME_DIR when that is the user's own and closed to others, else in the folder
+    // "kestrove-<user id>" of the temporary folder, made 0700 when missing. Empty when that folder
+    // is not the user's alone (someone else's, a link, or open to others): nowhere is private.
     static QString standardName();
 
-    // True when this process is the one instance and now listens (readable by the user alone);
-    // false when another instance took `links` (it is then brought forward).
+    // True when this process is the one instance and now listens (readable by the user alone),
+    // or runs alone for an empty name; false when another instance took `links` (it is then
+    // brought forward).
     bool claim(const QStringList& links);
 
 signals:
