@@ -1,5 +1,7 @@
 #include "Kestrove/ClientPortal/LogoImage.h"
 
+#include "Kestrove/Platform/OutsidePictures.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -30,7 +32,9 @@ bool looksLikeSvg(const std::string& bytes)
 std::optional<QImage> decodeLogo(const std::string& bytes)
 {
     if (bytes.empty()) return std::nullopt;
-    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const auto safe = selfContainedPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!safe) return std::nullopt;
+    const QByteArray& data = *safe;
     if (looksLikeSvg(bytes)) {
         QSvgRenderer renderer(data);
         if (!renderer.isValid()) return std::nullopt;

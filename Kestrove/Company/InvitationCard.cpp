@@ -1,5 +1,6 @@
 #include "Kestrove/Company/InvitationCard.h"
 
+#include "Kestrove/Platform/OutsidePictures.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -115,7 +116,7 @@ struct InvitationCard::Flows {
         QImage image;
         try {
             const std::string bytes = co_await store->projectConcourseLogo(projectId);
-            image = QImage::fromData(QByteArray::fromStdString(bytes));
+            if (const auto safe = selfContainedPicture(QByteArray::fromStdString(bytes))) image = QImage::fromData(*safe);
         } catch (const Cancelled&) {
             throw;
         } catch (...) {

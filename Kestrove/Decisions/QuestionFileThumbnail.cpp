@@ -1,5 +1,7 @@
 #include "Kestrove/Decisions/QuestionFiles.h"
 
+#include "Kestrove/Platform/OutsidePictures.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -11,8 +13,9 @@ namespace kestrove::app {
 std::optional<QImage> makeQuestionFileThumbnail(std::string_view bytes)
 {
     constexpr int largestSide = 420;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
+    auto data = selfContainedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!data) return std::nullopt;
+    QBuffer buffer(&*data);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);

@@ -1,5 +1,6 @@
 #include "Kestrove/Images/TaskImageCache.h"
 
+#include "Kestrove/Platform/OutsidePictures.h"
 #include "Kestrove/Platform/FileReaders.h"
 #include "KestroveKit/API/APIClient.h"
 #include "KestroveKit/Async/OffMain.h"
@@ -117,8 +118,9 @@ std::size_t count()
 QImage thumbnail(const std::string& bytes, int maxPixelLength)
 {
     if (bytes.empty() || maxPixelLength <= 0) return {};
-    auto data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
+    auto data = selfContainedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!data) return {};
+    QBuffer buffer(&*data);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer);
     reader.setAllocationLimit(taskPictureAllocationLimitMB);

@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/RequestFiles.h"
 
+#include "Kestrove/Platform/OutsidePictures.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -81,8 +82,9 @@ void startRequestFileOpening(AppModel& model, std::int64_t requestId, const Conc
 
 std::optional<QImage> decodeRequestThumbnail(std::string_view bytes)
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
+    auto data = selfContainedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!data) return std::nullopt;
+    QBuffer buffer(&*data);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);

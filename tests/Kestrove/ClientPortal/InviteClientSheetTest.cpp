@@ -7,11 +7,14 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+#include "tests/Kestrove/Platform/LocalFileSvg.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kestrove::test {
@@ -269,6 +272,26 @@ TEST_F(InviteClientSheetTest, TheCardLoadsTheLogoOnlyWhenThereIsOneAndAgainAfter
     EXPECT_TRUE(card.logo().isNull()) << "bytes that are no image leave the name alone";
     EXPECT_TRUE(toastTexts().empty());
     EXPECT_EQ(transport->requests(HTTPMethod::get, clientLogoPath).size(), 2u);
+}
+
+// A logo is drawn from its own bytes: an SVG that names a picture on this computer draws none of it.
+TEST_F(InviteClientSheetTest, ALogoNamingAFileOfThisComputerDrawsNoneOfIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("red.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(redPNG());
+    file.close();
+    withPortal(std::nullopt);
+    app::InvitationCard card(*model, 12, clientSheetBrand("1f6feb", true), "Beacon", "Ada", window.get());
+    window->show();
+    card.show();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, clientLogoPath, 200,
+                                   svgDrawing("xlink:href=\"" + file.fileName().toStdString() + "\"")));
+    run();
+    EXPECT_FALSE(drawsRed(card.logo()));
 }
 
 } // namespace
