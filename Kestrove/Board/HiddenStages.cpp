@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HiddenStages.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -208,7 +209,7 @@ void HiddenKestrove::paintEvent(QPaintEvent*)
 
 PeekLine::PeekLine(const TaskSummary& task, QWidget* parent) : ControlButton(parent), taskId_(task.id)
 {
-    setText(qt(task.title));
+    setLiteralText(*this, qt(task.title));
     setObjectName(QStringLiteral("peekLine"));
     setProperty("identifier", qt(task.identifier));
     setToolTip(qt(task.title));

@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HoldCallout.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -62,7 +63,7 @@ class HoldPrerequisiteChip final : public QAbstractButton {
 public:
     HoldPrerequisiteChip(const std::string& name, QWidget* parent) : QAbstractButton(parent)
     {
-        setText(qt(name));
+        setLiteralText(*this, qt(name));
         setFont(systemFont(10.5, QFont::DemiBold, FontDesign::monospaced));
         setCursor(Qt::PointingHandCursor);
     }

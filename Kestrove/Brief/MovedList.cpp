@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/MovedList.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Brief/BriefLane.h"
 #include "Kestrove/Brief/MovementLine.h"
 #include "Kestrove/Look/Appearance.h"
@@ -62,7 +63,7 @@ class MoveUnfoldButton final : public QAbstractButton {
 public:
     MoveUnfoldButton(const std::string& text, const std::string& help, QWidget* parent) : QAbstractButton(parent)
     {
-        setText(qt(text));
+        setLiteralText(*this, qt(text));
         setToolTip(qt(help));
         setAccessibleName(qt(text));
         setAccessibleDescription(qt(help));

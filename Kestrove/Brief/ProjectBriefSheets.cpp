@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -318,7 +319,7 @@ QMenu* NewDeliverableSheet::makeOwnerMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("deliverableOwnerMenu"));
     for (const auto& person : possibleDeliverableOwners(project_)) {
-        auto* action = menu->addAction(qt(person.name));
+        auto* action = menu->addAction(literalMenuText(qt(person.name)));
         action->setCheckable(true);
         action->setChecked(draft_.owner == person.id);
         connect(action, &QAction::triggered, this, [this, id = person.id] { chooseOwner(id); });

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
@@ -219,7 +220,7 @@ QMenu* ClientFormDetails::makeReaderMenu()
     const auto picker = clientReaderPicker(form_.project(), form_.concourse(), form_.state());
     if (!picker) return menu;
     for (const auto& item : picker->items) {
-        auto* action = menu->addAction(qt(item.text));
+        auto* action = menu->addAction(literalMenuText(qt(item.text)));
         action->setCheckable(true);
         action->setChecked(item.checked);
         connect(action, &QAction::triggered, this, [this, choice = item.choice] { form_.chooseReader(choice); });

@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/Appearance.h"
@@ -114,7 +115,7 @@ QMenu* ClientFormPeople::makeRowMenu(std::int64_t personId)
     if (person == people.end()) return menu;
     const auto row = std::find_if(face_.rows.begin(), face_.rows.end(), [personId](const auto& r) { return r.id == personId; });
     if (row == face_.rows.end()) return menu;
-    auto* action = menu->addAction(qt(row->menuText));
+    auto* action = menu->addAction(literalMenuText(qt(row->menuText)));
     connect(action, &QAction::triggered, this, [this, chosen = *person] { form_.askToRemove(chosen); });
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "Kestrove/Company/CompanyMenu.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -89,7 +90,7 @@ void fillCompanyMenu(QMenu& menu, AppModel& model, QWidget& origin)
             menu.addSeparator();
             continue;
         }
-        auto* action = menu.addAction(QString::fromStdString(item.title));
+        auto* action = menu.addAction(literalMenuText(QString::fromStdString(item.title)));
         if (item.kind == CompanyMenuKind::company) {
             action->setCheckable(true);
             action->setChecked(item.checked);

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/LiteralText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
@@ -12,6 +13,18 @@ QString literalToolTip(const QString& text)
 {
     if (text.isEmpty()) return text;
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString literalMenuText(const QString& text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void setLiteralText(QAbstractButton& button, const QString& text)
+{
+    button.setText(text);
+    button.setShortcut(QKeySequence());
 }
 
 namespace {

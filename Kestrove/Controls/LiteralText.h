@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QCoreApplication;
 
 namespace kestrove::app {
@@ -17,5 +18,14 @@ QString literalToolTip(const QString& text);
 // Every widget's own tooltip is shown through literalToolTip. Installed once on the application;
 // a widget without a tooltip of its own (one that shows tips of its parts) is left to itself.
 void showToolTipsLiterally(QCoreApplication& application);
+
+// The form of a text from outside for a menu item, a menu's title or a button its style draws:
+// Qt reads an '&' there as marking the next character as the item's key (and hides it), so a
+// label "R&D" would show as "RD" and answer to D. Doubled, each shows as itself and marks nothing.
+QString literalMenuText(const QString& text);
+
+// Sets a text from outside on a button that paints its own text: the text stays as written, and
+// no '&' in it becomes the button's keyboard shortcut.
+void setLiteralText(QAbstractButton& button, const QString& text);
 
 } // namespace kestrove::app

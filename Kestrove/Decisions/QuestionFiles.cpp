@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/QuestionFiles.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -347,7 +348,7 @@ QuestionFileName::QuestionFileName(AppModel& model, std::int64_t taskId, std::in
     setObjectName(QStringLiteral("questionFileName"));
     setCursor(Qt::PointingHandCursor);
     // Shown as it is: a file name is never looked up for translation.
-    setText(qt(file_.filename + separator));
+    setLiteralText(*this, qt(file_.filename + separator));
     setToolTip(qt(questionFileOpenHelp(file_.filename)));
     setAccessibleName(qt(file_.filename));
     setFont(questionNameFont());

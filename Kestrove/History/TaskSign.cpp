@@ -1,5 +1,6 @@
 #include "Kestrove/History/TaskSign.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -37,7 +38,7 @@ public:
     TaskSignCrumb(const TaskSignContent::Crumb& crumb, bool last, std::optional<RouteColour> route, QWidget* parent)
         : QAbstractButton(parent), kind_(crumb.kind), last_(last), route_(route)
     {
-        setText(qt(platform::uppercased(crumb.label)));
+        setLiteralText(*this, qt(platform::uppercased(crumb.label)));
         setToolTip(qt(crumb.help));
         setAccessibleName(qt(crumb.label));
         setFont(signCrumbFont());

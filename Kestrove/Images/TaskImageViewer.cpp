@@ -1,6 +1,7 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -84,7 +85,7 @@ class ViewerCapsuleButton final : public QAbstractButton {
 public:
     ViewerCapsuleButton(QString text, QWidget* parent) : QAbstractButton(parent)
     {
-        setText(std::move(text));
+        setLiteralText(*this, std::move(text));
         setFont(systemFont(12, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);

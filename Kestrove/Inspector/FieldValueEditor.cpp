@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CalendarDateButton.h"
 #include "Kestrove/Look/ControlText.h"
@@ -241,7 +242,7 @@ QMenu* FieldValueEditor::buildMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     bool first = true;
     for (const OptionMenuItem& item : menu_.items) {
-        QAction* action = menu->addAction(qt(item.text));
+        QAction* action = menu->addAction(literalMenuText(qt(item.text)));
         action->setCheckable(true);
         action->setChecked(item.checked);
         QPointer<FieldValueEditor> self(this);

@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
@@ -123,7 +124,7 @@ OwnerMenuButton::OwnerMenuButton(AppModel& model, std::int64_t taskId, OwnerMenu
             items_->addSeparator();
             continue;
         }
-        auto* action = items_->addAction(qt(item.label));
+        auto* action = items_->addAction(literalMenuText(qt(item.label)));
         QObject::connect(action, &QAction::triggered, this,
                          [model = QPointer<AppModel>(&model), taskId, choice = *item.choice] {
                              if (model) spawn<void>(model->executor(), chooseTaskOwner(model, taskId, choice));

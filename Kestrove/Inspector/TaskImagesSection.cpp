@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -168,7 +169,7 @@ TaskImagesAddMenu::TaskImagesAddMenu(QString title, std::function<void()> choose
                                      QWidget* parent)
     : QAbstractButton(parent), choose_(std::move(choose)), paste_(std::move(paste))
 {
-    setText(title);
+    setLiteralText(*this, title);
     setObjectName(QStringLiteral("taskImagesAddMenu"));
     setCursor(Qt::PointingHandCursor);
     setFont(systemFont(12));

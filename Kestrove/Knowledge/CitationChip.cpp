@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/CitationChip.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -48,7 +49,7 @@ CitationChip::CitationChip(KnowledgeCitation citation, std::function<void()> ope
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setText(qt(citation_.sourceTitle));
+    setLiteralText(*this, qt(citation_.sourceTitle));
     setToolTip(qt(citationChipHelp(citation_)));
     setAccessibleName(qt(citationChipAccessibleName(citation_)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

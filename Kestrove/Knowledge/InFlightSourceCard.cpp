@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/ActivityBar.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -36,7 +37,7 @@ public:
     ReviewLink(const std::string& label, QWidget* parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("reviewProposals"));
-        setText(qt(label));
+        setLiteralText(*this, qt(label));
         setAccessibleName(text());
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

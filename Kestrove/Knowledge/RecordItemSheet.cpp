@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -247,7 +248,7 @@ void RecordItemSheet::showScopeMenu()
     menu->setObjectName(QStringLiteral("scopeMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& choice : scopeChoices(context())) {
-        auto* action = menu->addAction(qt(choice.label));
+        auto* action = menu->addAction(literalMenuText(qt(choice.label)));
         action->setCheckable(true);
         action->setChecked(choice.taskId == fields_.scope);
         connect(action, &QAction::triggered, this, [this, id = choice.taskId] { setScope(id); });

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceButton.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -20,7 +21,7 @@ SourceButton::SourceButton(const std::string& badge, const std::string& title, b
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setText(qt(title));
+    setLiteralText(*this, qt(title));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(insets);

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/SourceCitation.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -31,7 +32,7 @@ SourceCitation::SourceCitation(KnowledgeCitation citation, std::function<void()>
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setText(qt(content_.label));
+    setLiteralText(*this, qt(content_.label));
     setToolTip(qt(content_.help));
     setAccessibleName(qt(content_.accessibleName));
     connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] {

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/Sidebar.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Company/CompanySwitcher.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -104,12 +105,12 @@ void fillSidebarMenu(QMenu& menu, const std::vector<SidebarMenuEntry>& entries,
     for (const auto& entry : entries) {
         switch (entry.kind) {
         case Kind::divider: menu.addSeparator(); break;
-        case Kind::text: menu.addAction(QString::fromStdString(entry.title))->setEnabled(false); break;
+        case Kind::text: menu.addAction(literalMenuText(QString::fromStdString(entry.title)))->setEnabled(false); break;
         case Kind::submenu:
-            fillSidebarMenu(*menu.addMenu(QString::fromStdString(entry.title)), entry.entries, run);
+            fillSidebarMenu(*menu.addMenu(literalMenuText(QString::fromStdString(entry.title))), entry.entries, run);
             break;
         case Kind::action: {
-            auto* action = menu.addAction(QString::fromStdString(entry.title));
+            auto* action = menu.addAction(literalMenuText(QString::fromStdString(entry.title)));
             action->setEnabled(entry.enabled);
             if (entry.checked) {
                 action->setCheckable(true);

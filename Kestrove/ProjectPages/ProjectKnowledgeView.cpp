@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -389,7 +390,7 @@ class InkTextButton final : public QAbstractButton {
 public:
     InkTextButton(std::string_view text, QWidget* parent) : QAbstractButton(parent)
     {
-        setText(qt(text));
+        setLiteralText(*this, qt(text));
         setFont(systemFont(13, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
     }

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineControls.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -64,7 +65,7 @@ void TimelineMenuButton::rebuildMenu()
 {
     menu_->clear();
     for (Item& item : itemsNow_()) {
-        auto* action = menu_->addAction(qt(item.title));
+        auto* action = menu_->addAction(literalMenuText(qt(item.title)));
         action->setCheckable(true);
         action->setChecked(item.on);
         // Chosen again while on, it stays chosen.

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelinePill.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -22,7 +23,7 @@ QFont pillFont() { return systemFont(12, QFont::Medium); }
 
 TimelinePill::TimelinePill(std::string label, QWidget* parent) : QAbstractButton(parent), label_(std::move(label))
 {
-    setText(qt(label_));
+    setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectScreen/ChipButton.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -59,7 +60,7 @@ ChipButton::ChipButton(ChipToggleStyle style, QString label, std::optional<std::
 {
     setCheckable(true);
     readAsSelectable(*this, [this] { return isChecked(); });
-    setText(label);
+    setLiteralText(*this, label);
     setFont(chipLabelFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

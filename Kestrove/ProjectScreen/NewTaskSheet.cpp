@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/NewTaskSheet.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -182,7 +183,7 @@ void NewTaskSheet::build()
             menu->setAttribute(Qt::WA_DeleteOnClose);
             const auto choices = face().deliverableChoices;
             for (const auto& choice : choices) {
-                auto* action = menu->addAction(qt(choice.text));
+                auto* action = menu->addAction(literalMenuText(qt(choice.text)));
                 action->setCheckable(true);
                 action->setChecked(choice.id == fields_.deliverable);
                 connect(action, &QAction::triggered, this, [this, id = choice.id] { chooseDeliverable(id); });

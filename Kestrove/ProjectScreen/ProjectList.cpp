@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/ProjectList.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Board/BoardState.h"
 #include "Kestrove/Board/PriorityDrag.h"
 #include "Kestrove/Board/TaskCard.h"
@@ -650,7 +651,7 @@ void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
     if (!shown) return;
     const TaskSummary task = locate(taskId).entry->task;
     QPointer<ProjectList> self(this);
-    menu.addAction(qt(shown->openTitle), this, [self, taskId] {
+    menu.addAction(literalMenuText(qt(shown->openTitle)), this, [self, taskId] {
         if (self) self->model_.openTask(taskId);
     });
     if (shown->offersLabels) {
@@ -662,7 +663,7 @@ void ProjectList::fillMenu(QMenu& menu, std::int64_t taskId)
     if (!shown->moves.empty()) {
         menu.addSeparator();
         for (const auto& move : shown->moves) {
-            QAction* action = menu.addAction(qt(move.title), this, [self, task, place = move.place] {
+            QAction* action = menu.addAction(literalMenuText(qt(move.title)), this, [self, task, place = move.place] {
                 if (self) self->place(task, place);
             });
             action->setEnabled(move.place.has_value());

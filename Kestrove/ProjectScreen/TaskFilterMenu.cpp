@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectScreen/TaskFilterMenu.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -243,7 +244,7 @@ void TaskFilterMenu::rebuildMenu()
         case FilterMenuItem::Kind::divider: menu_->addSeparator(); break;
         case FilterMenuItem::Kind::toggle:
         case FilterMenuItem::Kind::button: {
-            auto* action = menu_->addAction(QString::fromStdString(item.title));
+            auto* action = menu_->addAction(literalMenuText(QString::fromStdString(item.title)));
             if (item.kind == FilterMenuItem::Kind::toggle) {
                 action->setCheckable(true);
                 action->setChecked(item.ticked);

@@ -1,5 +1,6 @@
 #include "Kestrove/Setup/NewProjectSheet.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
@@ -298,7 +299,7 @@ void NewProjectSheet::showCategoryMenu()
     menu->setObjectName(QStringLiteral("categoryMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const std::string& label, std::optional<std::int64_t> id) {
-        auto* action = menu->addAction(qt(label));
+        auto* action = menu->addAction(literalMenuText(qt(label)));
         action->setCheckable(true);
         action->setChecked(id == fields_.category);
         connect(action, &QAction::triggered, this, [this, id] { setCategory(id); });

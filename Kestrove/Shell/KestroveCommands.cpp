@@ -1,5 +1,6 @@
 #include "Kestrove/Shell/KestroveCommands.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/AppUpdater.h"
@@ -41,7 +42,7 @@ KestroveCommands::KestroveCommands(AppModel& model, AppUpdater& updater, QMenuBa
     for (const auto& item : menuItems(inputs())) {
         QMenu* menu = menus_.at(item.group);
         if (item.separatorBefore) menu->addSeparator();
-        auto* action = menu->addAction(QString::fromStdString(item.text));
+        auto* action = menu->addAction(literalMenuText(QString::fromStdString(item.text)));
         if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
         const auto command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { perform(command); });
@@ -139,7 +140,7 @@ void KestroveCommands::refresh()
 {
     for (const auto& item : menuItems(inputs())) {
         auto* action = actions_.at(item.command);
-        action->setText(QString::fromStdString(item.text));
+        action->setText(literalMenuText(QString::fromStdString(item.text)));
         action->setVisible(item.present);
         action->setEnabled(item.enabled);
     }

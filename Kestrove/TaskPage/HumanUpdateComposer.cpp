@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -41,7 +42,7 @@ public:
     UpdateKindSegment(HumanUpdateComposer::KindOption option, QWidget* parent)
         : QAbstractButton(parent), option_(option)
     {
-        setText(qt(option.title));
+        setLiteralText(*this, qt(option.title));
         setAccessibleName(qt(option.title));
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);

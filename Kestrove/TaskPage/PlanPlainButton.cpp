@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ PlanPlainButton::PlanPlainButton(const std::string& text, QFont font, ThemedColo
     label->setFont(font);
     addLabel(label);
     setAccessibleName(qt(text));
-    setText(qt(text));
+    setLiteralText(*this, qt(text));
 }
 
 void PlanPlainButton::addLabel(QWidget* widget, int stretch)

@@ -1,4 +1,5 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/TaskPage/AIAdjustmentNote.h"
 
 #include "Kestrove/Inspector/TaskImagesSection.h"
@@ -1117,7 +1118,7 @@ void TaskDetailView::fillStageMenu()
     if (!stageMenu_) return;
     stageMenu_->clear();
     for (const auto& entry : toolbar_.stages) {
-        auto* action = stageMenu_->addAction(qt(entry.stage.name));
+        auto* action = stageMenu_->addAction(literalMenuText(qt(entry.stage.name)));
         action->setObjectName(QStringLiteral("stage-%1").arg(entry.stage.id));
         if (entry.current) {
             action->setCheckable(true);

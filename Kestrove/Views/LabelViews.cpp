@@ -1,6 +1,7 @@
 #include "Kestrove/Views/LabelViews.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
@@ -156,7 +157,7 @@ LabelChip::LabelChip(TaskLabel label, QWidget* parent) : QAbstractButton(parent)
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setText(qt(label_.name));
+    setLiteralText(*this, qt(label_.name));
     setAccessibleName(qt(label_.name));
     readAsSelectable(*this, [this] { return isChecked(); });
     hover_ = new HoverFade(this, [this] { update(); });
@@ -251,7 +252,7 @@ void addLabelMenuItems(QMenu& menu, const std::vector<TaskLabel>& labels, const 
                        std::function<void(const TaskLabel&)> pick)
 {
     for (const TaskLabel& label : labels) {
-        QAction* item = menu.addAction(LabelDot::menuImage(label.colour), qt(label.name));
+        QAction* item = menu.addAction(LabelDot::menuImage(label.colour), literalMenuText(qt(label.name)));
         item->setCheckable(true);
         const bool isCurrent = current && current->id == label.id;
         item->setChecked(isCurrent);

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -166,7 +167,7 @@ void SettingsMenuPicker::setChosen(int index)
 {
     if (index < 0 || index >= static_cast<int>(choices_.size())) return;
     chosen_ = index;
-    setText(qt(choices_[static_cast<std::size_t>(index)]));
+    setLiteralText(*this, qt(choices_[static_cast<std::size_t>(index)]));
     updateGeometry();
 }
 
@@ -180,7 +181,7 @@ void SettingsMenuPicker::openMenu()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (std::size_t i = 0; i < choices_.size(); ++i) {
-        auto* action = menu->addAction(qt(choices_[i]));
+        auto* action = menu->addAction(literalMenuText(qt(choices_[i])));
         action->setCheckable(true);
         action->setChecked(static_cast<int>(i) == chosen_);
         connect(action, &QAction::triggered, this, [this, i] { pick(static_cast<int>(i)); });

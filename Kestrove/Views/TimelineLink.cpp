@@ -1,5 +1,6 @@
 #include "Kestrove/Views/TimelineLink.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -22,7 +23,7 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
                            QWidget* parent)
     : QAbstractButton(parent), label_(std::move(label)), symbol_(std::move(symbol)), ink_(ink), size_(size)
 {
-    setText(qt(label_));
+    setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
