@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -155,7 +156,7 @@ void ClientShareControl::rebuild()
         StyledButton* button = face_.primary
                                    ? new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, content)
                                    : new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, content);
-        button->setText(qt(face_.buttonTitle));
+        setLiteralText(*button, qt(face_.buttonTitle));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(button, &QAbstractButton::clicked, this,
                 [this] { model_.requestShare(share_.taskId, projectId_); });

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/NextStepBar.h"
 
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/ToneDisc.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -474,7 +475,7 @@ private:
             StyledButton* button = each.primary
                                        ? new StyledButton(PrimaryButtonStyle{ControlSize::regular, false}, actions_)
                                        : new StyledButton(SecondaryButtonStyle{ControlSize::regular, false}, actions_);
-            button->setText(qt(each.title));
+            setLiteralText(*button, qt(each.title));
             button->setEnabled(each.enabled);
             button->setToolTip(qt(each.help));
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

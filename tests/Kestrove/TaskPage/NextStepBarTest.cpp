@@ -439,6 +439,20 @@ TEST_F(NextStepBarTest, AddCriteriaAsksTheHostAndAddUpdateOpensTheComposer)
     EXPECT_EQ(bar.updatePopover(), nullptr);
 }
 
+// A move names its stage as the Project calls it: an '&' there shows as written and makes no
+// keyboard shortcut.
+TEST_F(NextStepBarTest, AStageNameOnAMoveShowsAsWrittenAndMakesNoShortcut)
+{
+    ProjectDetail project = nextProject();
+    project.stages[3].name = "R&D";
+    model->store()->storeProjectDetail(project);
+    auto& bar = show(nextTask(nextDoing), project);
+    QAbstractButton* move = bar.button(Role::move);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->text(), QStringLiteral("Move to R&D"));
+    EXPECT_TRUE(move->shortcut().isEmpty()) << move->shortcut().toString().toStdString();
+}
+
 TEST_F(NextStepBarTest, TheStepFollowsTheRecordAndEqualInputsChangeNothing)
 {
     TaskDetail task = nextTask(nextBacklog);
