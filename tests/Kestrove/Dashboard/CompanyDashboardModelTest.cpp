@@ -13,7 +13,7 @@ namespace kestrove::test {
 namespace {
 
 using app::OverviewSignal;
-using State = AgentHealth::State;
+using HealthState = AgentHealth::State;
 
 Overview overviewOf(std::vector<std::int64_t> ids, Board board = {})
 {
@@ -115,12 +115,12 @@ AgentHealth healthOf(std::vector<AgentHealth::Agent> agents)
 TEST(AgentsCellModelTest, MarksTextsAndTooltipFollowTheHealthAndTheTurnedOffPlugins)
 {
     const auto now = at("2026-03-05T10:00:00Z");
-    const AgentHealth::Agent claudeWorking{"Claude Code", {State::Working{now - std::chrono::hours(3)}}, 1};
-    const AgentHealth::Agent codexActive{"Codex", {State::ActiveNow{}}, 2};
-    const AgentHealth::Agent codexFailing{"Codex", {State::Failing{now - std::chrono::minutes(5)}}, 2};
-    const AgentHealth::Agent claudeMissing{"Claude Code", {State::PluginMissing{}}, 1};
-    const AgentHealth::Agent cursor{"Cursor", {State::Working{std::nullopt}}, 3};
-    const AgentHealth::Agent codexOff{"Codex", {State::NotConnected{}}, std::nullopt};
+    const AgentHealth::Agent claudeWorking{"Claude Code", {HealthState::Working{now - std::chrono::hours(3)}}, 1};
+    const AgentHealth::Agent codexActive{"Codex", {HealthState::ActiveNow{}}, 2};
+    const AgentHealth::Agent codexFailing{"Codex", {HealthState::Failing{now - std::chrono::minutes(5)}}, 2};
+    const AgentHealth::Agent claudeMissing{"Claude Code", {HealthState::PluginMissing{}}, 1};
+    const AgentHealth::Agent cursor{"Cursor", {HealthState::Working{std::nullopt}}, 3};
+    const AgentHealth::Agent codexOff{"Codex", {HealthState::NotConnected{}}, std::nullopt};
     using P = PluginAgent;
 
     struct Case {
