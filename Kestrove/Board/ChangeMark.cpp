@@ -1,5 +1,6 @@
 #include "Kestrove/Board/ChangeMark.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Look/ControlText.h"
@@ -85,6 +86,7 @@ ChangeMark::ChangeMark(const BoardChange& change, bool cascades, std::function<v
     tiles_->raise();
     setToolTip(qt(content_.sentence));
     setAccessibleName(qt(content_.sentence));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

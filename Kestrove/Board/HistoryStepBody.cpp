@@ -1,5 +1,6 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/CodeChips.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -427,6 +428,7 @@ StageMoveMark::StageMoveMark(std::string from, std::string to, RouteColour route
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(qt(stageMoveSpoken(from_, to_)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 QSize StageMoveMark::sizeHint() const

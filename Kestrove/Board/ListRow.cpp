@@ -1,5 +1,6 @@
 #include "Kestrove/Board/ListRow.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/CardMarkers.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/Look/Appearance.h"
@@ -230,6 +231,7 @@ void ListRow::build()
             } else {
                 row->setAccessibleName(qt(mark.text));
             }
+            AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
             view = row;
         }
         marks_.emplace_back(mark.kind, view);

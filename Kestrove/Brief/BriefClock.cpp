@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/BriefClock.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveClock.h"
@@ -122,6 +123,7 @@ void BriefClock::redraw()
     setToolTip(QString::fromStdString(face_.help));
     setAccessibleName(QString::fromStdString(face_.accessibleName));
     setAccessibleDescription(QString::fromStdString(face_.accessibleHint));
+    AccessibleActions::on(*this).oneElement(QAccessible::Button);
 }
 
 void BriefClock::scheduleMinute()

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/CascadingTiles.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/FlapPlan.h"
 #include "KestroveKit/Design/StepRiffle.h"
@@ -222,6 +223,7 @@ DepartureBoardStatus::DepartureBoardStatus(bool cascadesIn, const std::string& l
     row->addWidget(tiles_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QString::fromStdString(label));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/Motion.h"
@@ -324,7 +325,9 @@ void FlapDisplay::refresh()
         }
     }
     setAccessibleName(QString::fromStdString(content_.label));
-    setAccessibleDescription(QString::fromStdString(flapAccessibleValue(content_)));
+    // One element: its label, and the value or "Loading"; the tiles are not read one by one.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText,
+                                            QString::fromStdString(flapAccessibleValue(content_)));
     updateGeometry();
 }
 

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KestroveClock.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
@@ -117,6 +118,7 @@ void KestroveClock::redraw()
     setToolTip(QString::fromStdString(face_.help));
     setAccessibleName(QString::fromStdString(face_.accessibleName));
     setAccessibleDescription(QString::fromStdString(face_.accessibleHint));
+    AccessibleActions::on(*this).oneElement(QAccessible::Button);
     updateGeometry();
 }
 

@@ -46,7 +46,7 @@ void LimitedLines::setText(QString text)
 
 namespace {
 
-QFont scaledFont(QFont font, double scale)
+QFont limitedLinesFont(QFont font, double scale)
 {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * scale);
@@ -58,7 +58,7 @@ QFont scaledFont(QFont font, double scale)
 }
 
 // How many lines `text` wraps to at `width`.
-int wrappedLineCount(const QString& text, const QFont& font, int width)
+int limitedLinesWrapCount(const QString& text, const QFont& font, int width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -77,7 +77,7 @@ int wrappedLineCount(const QString& text, const QFont& font, int width)
 }
 
 // The x of the place `offset` of a drawn line.
-double lineX(const QString& shown, const QFont& font, int offset)
+double limitedLineX(const QString& shown, const QFont& font, int offset)
 {
     return QFontMetricsF(font).horizontalAdvance(shown.left(std::clamp(offset, 0, static_cast<int>(shown.size()))));
 }
@@ -115,18 +115,18 @@ QFont LimitedLines::fontAt(int width) const
 {
     const QFont full = font();
     if (minimumScale_ >= 1 || maxLines_ <= 0 || text_.isEmpty() || width <= 0 ||
-        wrappedLineCount(text_, full, width) <= maxLines_)
+        limitedLinesWrapCount(text_, full, width) <= maxLines_)
         return full;
-    const QFont smallest = scaledFont(full, minimumScale_);
-    if (wrappedLineCount(text_, smallest, width) > maxLines_) return smallest;
+    const QFont smallest = limitedLinesFont(full, minimumScale_);
+    if (limitedLinesWrapCount(text_, smallest, width) > maxLines_) return smallest;
     // The largest size between the two at which the whole text fits.
     double fits = minimumScale_;
     double runs = 1;
     for (int step = 0; step < 7; ++step) {
         const double middle = (fits + runs) / 2;
-        (wrappedLineCount(text_, scaledFont(full, middle), width) <= maxLines_ ? fits : runs) = middle;
+        (limitedLinesWrapCount(text_, limitedLinesFont(full, middle), width) <= maxLines_ ? fits : runs) = middle;
     }
-    return scaledFont(full, fits);
+    return limitedLinesFont(full, fits);
 }
 
 int LimitedLines::heightForWidth(int width) const
@@ -139,7 +139,7 @@ int LimitedLines::heightForWidth(int width) const
 bool LimitedLines::runsOn(int width) const
 {
     if (maxLines_ <= 0 || text_.isEmpty() || width <= 0) return false;
-    return wrappedLineCount(text_, fontAt(width), width) > maxLines_;
+    return limitedLinesWrapCount(text_, fontAt(width), width) > maxLines_;
 }
 
 QSize LimitedLines::sizeHint() const
@@ -218,8 +218,8 @@ void LimitedLines::paintEvent(QPaintEvent*)
         // Selected to the end of the text, the cut is selected too: so is the ellipsis.
         const int end = std::min(to, line.start + line.length) + (last && to >= static_cast<int>(text_.size()) ? 1 : 0);
         if (begin >= end) continue;
-        const double left = lineX(line.shown, shownFont, begin - line.start);
-        const double right = lineX(line.shown, shownFont, end - line.start);
+        const double left = limitedLineX(line.shown, shownFont, begin - line.start);
+        const double right = limitedLineX(line.shown, shownFont, end - line.start);
         const QRectF band(left, top, right - left, metrics.lineSpacing());
         painter.fillRect(band, palette().color(QPalette::Highlight));
         painter.save();
@@ -267,11 +267,11 @@ int LimitedLines::offsetAt(QPointF point) const
     const Line& line = shown[static_cast<std::size_t>(index)];
     // Past the ellipsis of the last line lies the rest of the text.
     const bool last = index + 1 == static_cast<int>(shown.size());
-    if (last && line.length < line.shown.size() && point.x() >= lineX(line.shown, shownFont, line.length))
+    if (last && line.length < line.shown.size() && point.x() >= limitedLineX(line.shown, shownFont, line.length))
         return static_cast<int>(text_.size());
     int offset = 0;
     while (offset < line.length) {
-        const double middle = (lineX(line.shown, shownFont, offset) + lineX(line.shown, shownFont, offset + 1)) / 2;
+        const double middle = (limitedLineX(line.shown, shownFont, offset) + limitedLineX(line.shown, shownFont, offset + 1)) / 2;
         if (point.x() < middle) break;
         ++offset;
     }

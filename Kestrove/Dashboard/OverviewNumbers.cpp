@@ -140,6 +140,7 @@ void NumberCell::rebuild()
                                  counted ? P::text1 : P::text3, titles_));
     titles->addWidget(sheetLabel(content_.detail, "numberDetail", systemFont(12), P::text3, titles_));
     titles_->setAccessibleName(qt(content_.spoken()));
+    AccessibleActions::on(*titles_).oneElement(QAccessible::StaticText);
     row->addWidget(titles_, 0, Qt::AlignVCenter);
 
     if (counted) {

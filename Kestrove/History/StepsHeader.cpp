@@ -1,5 +1,6 @@
 #include "Kestrove/History/StepsHeader.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -115,6 +116,7 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         flow->addWidget(item);
     }
     setAccessibleName(qt(stopsSpoken(stops)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

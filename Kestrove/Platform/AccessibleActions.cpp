@@ -22,7 +22,7 @@ QAccessible::Role traitsRole(const QWidget& view, const AccessibleActions& trait
     return QAccessible::Client;
 }
 
-QString shownText(const QLabel& label)
+QString accessibleLabelText(const QLabel& label)
 {
     return Qt::mightBeRichText(label.text()) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
                                              : label.text();
@@ -41,14 +41,14 @@ public:
         if (kind == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
             if (const auto* button = button_()) return QString(button->text()).remove(QLatin1Char('&'));
-            if (const auto* label = qobject_cast<const QLabel*>(widget())) return shownText(*label);
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
             // One element without a name of its own reads the labels inside it.
             if (!readsChildren()) {
                 QStringList texts;
                 for (const auto* label : widget()->findChildren<QLabel*>()) {
                     const auto* labelTraits = AccessibleActions::of(*label);
                     if ((labelTraits && labelTraits->isHidden()) || !label->isVisibleTo(widget())) continue;
-                    const QString said = label->accessibleName().isEmpty() ? shownText(*label) : label->accessibleName();
+                    const QString said = label->accessibleName().isEmpty() ? accessibleLabelText(*label) : label->accessibleName();
                     if (!said.isEmpty()) texts << said;
                 }
                 return texts.join(QStringLiteral(", "));

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/CardMarkers.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
@@ -194,6 +195,7 @@ PullRequestMarker::PullRequestMarker(const TaskCode& code, QWidget* parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setToolTip(qt(look_.help));
     setAccessibleName(qt(look_.help));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 QSize PullRequestMarker::minimumSizeHint() const
@@ -217,6 +219,7 @@ DiscoveredMarker::DiscoveredMarker(bool showsWord, QWidget* parent) : MarkRow({}
     setPieces(std::move(pieces));
     setToolTip(qt(Copy::TaskCard::discoveredHelp(showsWord)));
     setAccessibleName(qt(Copy::TaskCard::discovered));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 // ---- Small-changes counter
@@ -242,6 +245,7 @@ SmallChangesCounter::SmallChangesCounter(const Maintenance& maintenance, bool sh
     const auto spoken = Copy::Agents::smallChanges(maintenance.smallChanges, maintenance.capacity);
     setToolTip(qt(spoken));
     setAccessibleName(qt(spoken));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

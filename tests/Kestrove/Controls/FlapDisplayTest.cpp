@@ -4,6 +4,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/FlapPlan.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
@@ -212,7 +213,9 @@ TEST_F(FlapCellTest, LoadingDisplayRedrawsEveryPeriodOnItsClockWhileShown)
     loading.label = "Loading your workspace";
     auto* display = new FlapDisplay(loading, &host);
     EXPECT_EQ(display->accessibleName(), "Loading your workspace");
-    EXPECT_EQ(display->accessibleDescription(), "Loading");
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(display);
+    EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("Loading"));
+    EXPECT_EQ(read->childCount(), 0) << "the tiles are not read one by one";
     host.show();
     const auto first = display->shown();
     ASSERT_EQ(first.size(), 7u);
