@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/ToastStack.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -66,6 +67,14 @@ public:
         dismiss_->setFont(systemFont(10, QFont::Bold));
         connect(dismiss_, &QToolButton::clicked, this, [this] { model_.dismissToast(toast_.id); });
         row->addWidget(dismiss_);
+        // One static text for assistive technologies; its buttons are its actions.
+        AccessibleActions::attach(*this, [this] {
+            std::vector<AccessibleAction> actions;
+            if (auto* action = findChild<QPushButton*>(QStringLiteral("toastAction")))
+                actions.push_back({action->text(), [action] { action->click(); }});
+            actions.push_back({dismiss_->accessibleName(), [dismiss = dismiss_] { dismiss->click(); }});
+            return actions;
+        }).oneElement(QAccessible::StaticText);
 
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setColor(QColor(0, 0, 0, 56));

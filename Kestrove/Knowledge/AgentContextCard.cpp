@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/AgentContextCard.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -70,7 +71,7 @@ TokenBudgetBar::TokenBudgetBar(std::int64_t used, std::int64_t budget, double he
     setFixedHeight(static_cast<int>(std::ceil(height_)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(qt(Copy::AgentContext::contextSize));
-    setAccessibleDescription(qt(Copy::AgentContext::tokensValue(used_, budget_)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText, qt(Copy::AgentContext::tokensValue(used_, budget_)));
 }
 
 void TokenBudgetBar::setValues(std::int64_t used, std::int64_t budget)
@@ -79,7 +80,7 @@ void TokenBudgetBar::setValues(std::int64_t used, std::int64_t budget)
     const bool usedChanged = used != used_;
     used_ = used;
     budget_ = budget;
-    setAccessibleDescription(qt(Copy::AgentContext::tokensValue(used_, budget_)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText, qt(Copy::AgentContext::tokensValue(used_, budget_)));
     const double target = tokenBudgetFraction(used_, budget_);
     if (!usedChanged) {
         shown_ = target;

@@ -28,6 +28,20 @@ QString accessibleLabelText(const QLabel& label)
                                              : label.text();
 }
 
+// A button's text as read: "&&" is an ampersand, a single '&' marks the shortcut, as Qt reads it.
+QString withoutMnemonic(const QString& text)
+{
+    QString read;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) read += text.at(++i);
+            continue;
+        }
+        read += text.at(i);
+    }
+    return read;
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -40,7 +54,7 @@ public:
         if (traits() && traits()->isHidden()) return {};
         if (kind == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-            if (const auto* button = button_()) return QString(button->text()).remove(QLatin1Char('&'));
+            if (const auto* button = button_()) return withoutMnemonic(button->text());
             if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
             // One element without a name of its own reads the labels inside it.
             if (!readsChildren()) {

@@ -13,12 +13,12 @@ namespace {
 
 using app::LimitedLines;
 
-const QString longTitle = QStringLiteral(
+const QString limitedLinesTitle = QStringLiteral(
     "Let clients attach screenshots to their requests so the team sees what they see before anyone asks");
 
 TEST(LimitedLines, ASelectableTextIsSelectedByDraggingAndCopiedWholeOnceSelectedToItsEnd)
 {
-    LimitedLines lines(longTitle, QFont(), Tokens::Palette::text1, 2);
+    LimitedLines lines(limitedLinesTitle, QFont(), Tokens::Palette::text1, 2);
     lines.resize(180, lines.heightForWidth(180));
     ASSERT_TRUE(lines.runsOn(180)) << "the text is cut";
     lines.show();
@@ -37,7 +37,7 @@ TEST(LimitedLines, ASelectableTextIsSelectedByDraggingAndCopiedWholeOnceSelected
     QTest::mouseRelease(&lines, Qt::LeftButton, {}, QPoint(60, 5));
     const QString dragged = lines.selectedText();
     EXPECT_FALSE(dragged.isEmpty());
-    EXPECT_TRUE(longTitle.startsWith(dragged)) << dragged.toStdString();
+    EXPECT_TRUE(limitedLinesTitle.startsWith(dragged)) << dragged.toStdString();
     EXPECT_LT(dragged.size(), lines.layOut(180).front().size() + 1);
 
     // Dragged past the ellipsis, the selection takes what the cut hides too.
@@ -46,12 +46,12 @@ TEST(LimitedLines, ASelectableTextIsSelectedByDraggingAndCopiedWholeOnceSelected
     QMouseEvent past(QEvent::MouseMove, QPointF(179, bottom), lines.mapToGlobal(QPointF(179, bottom)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&lines, &past);
-    EXPECT_EQ(lines.selectedText(), longTitle);
+    EXPECT_EQ(lines.selectedText(), limitedLinesTitle);
 
     lines.selectAll();
     lines.setFocus();
     QTest::keySequence(&lines, QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), longTitle);
+    EXPECT_EQ(QApplication::clipboard()->text(), limitedLinesTitle);
 }
 
 TEST(LimitedLines, AShrinkingTextFitsBySizingDownAndIsCutOnlyAtItsSmallestSize)

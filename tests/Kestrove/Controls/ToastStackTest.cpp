@@ -4,6 +4,8 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -126,12 +128,26 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
     auto* action = button<QPushButton>(ids[0], "toastAction");
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), QStringLiteral("Try again"));
+    // Read as one text; its buttons are its actions.
+    const auto read = [this](const std::string& id) {
+        QWidget* shown = stack->toastWidget(id);
+        if (shown && shown->objectName() != QStringLiteral("toast"))
+            shown = shown->findChild<QWidget*>(QStringLiteral("toast"));
+        return QAccessible::queryAccessibleInterface(shown);
+    };
+    EXPECT_EQ(read(ids[0])->role(), QAccessible::StaticText);
+    EXPECT_EQ(read(ids[0])->text(QAccessible::Name), QStringLiteral("Could not save."));
+    EXPECT_EQ(read(ids[0])->childCount(), 0);
+    EXPECT_EQ(read(ids[0])->actionInterface()->actionNames(), (QStringList{"Try again", "Dismiss"}));
+    EXPECT_EQ(read(ids[1])->actionInterface()->actionNames(), QStringList{"Dismiss"});
 
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(stack->shownIds(), std::vector<std::string>{ids[1]});
     EXPECT_TRUE(shownWhenRun->empty());
     run();
     EXPECT_EQ(*shownWhenRun, std::vector<std::size_t>{1});
+    read(ids[1])->actionInterface()->doAction(QStringLiteral("Dismiss"));
+    EXPECT_TRUE(stack->shownIds().empty());
 }
 
 class ToastSlotTest : public AppModelTest {};

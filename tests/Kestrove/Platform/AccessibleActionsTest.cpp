@@ -16,16 +16,16 @@ namespace {
 
 using namespace app;
 
-QAccessibleInterface* readOf(QWidget& view)
+QAccessibleInterface* traitsReadOf(QWidget& view)
 {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
     EXPECT_NE(read, nullptr);
     return read;
 }
 
-QStringList actionNamesOf(QWidget& view)
+QStringList traitsActionNames(QWidget& view)
 {
-    auto* actions = readOf(view)->actionInterface();
+    auto* actions = traitsReadOf(view)->actionInterface();
     return actions ? actions->actionNames() : QStringList{};
 }
 
@@ -33,7 +33,7 @@ TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
 {
     // Read once before it has any: the traits still reach assistive technologies.
     QPushButton button(QStringLiteral("&Inbox"));
-    ASSERT_EQ(readOf(button)->role(), QAccessible::Button);
+    ASSERT_EQ(traitsReadOf(button)->role(), QAccessible::Button);
     int clicks = 0;
     int moved = 0;
     QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
@@ -41,7 +41,7 @@ TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
     AccessibleActions::attach(button, [&] { return std::vector<AccessibleAction>{{QStringLiteral("Move Up"), [&] { ++moved; }}}; })
         .selectable([&] { return selected; });
 
-    QAccessibleInterface* read = readOf(button);
+    QAccessibleInterface* read = traitsReadOf(button);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Inbox"));
     EXPECT_TRUE(read->state().selectable);
@@ -49,7 +49,7 @@ TEST(AccessibleTraits, AButtonGivenActionsAndASelectionStaysAButtonThatPresses)
     selected = true;
     EXPECT_TRUE(read->state().selected);
 
-    const QStringList names = actionNamesOf(button);
+    const QStringList names = traitsActionNames(button);
     EXPECT_EQ(names.first(), QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(names.contains(QStringLiteral("Move Up")));
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -92,13 +92,13 @@ TEST(AccessibleTraits, EachTraitReadsAsItSays)
         column->addWidget(new QLabel(QStringLiteral("Fix the export")));
         view.show();
         c.give(view);
-        QAccessibleInterface* read = readOf(view);
+        QAccessibleInterface* read = traitsReadOf(view);
         EXPECT_EQ(read->role(), c.role) << c.what;
         EXPECT_EQ(read->childCount(), c.children) << c.what;
         EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.what;
         EXPECT_EQ(read->state().invisible, c.invisible) << c.what;
         const bool pressable = c.role == QAccessible::Button;
-        EXPECT_EQ(actionNamesOf(view).contains(QAccessibleActionInterface::pressAction()), pressable) << c.what;
+        EXPECT_EQ(traitsActionNames(view).contains(QAccessibleActionInterface::pressAction()), pressable) << c.what;
         if (pressable) {
             const int before = presses;
             read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -111,27 +111,27 @@ TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
 {
     RowButton row(RowButtonStyle{false, 7, nullptr});
     row.setAccessibleName(QStringLiteral("Inbox"));
-    QAccessibleInterface* read = readOf(row);
+    QAccessibleInterface* read = traitsReadOf(row);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_FALSE(read->state().selected);
     row.setSelected(true);
-    EXPECT_TRUE(readOf(row)->state().selected);
+    EXPECT_TRUE(traitsReadOf(row)->state().selected);
     int clicks = 0;
     QObject::connect(&row, &QAbstractButton::clicked, [&] { ++clicks; });
-    readOf(row)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    traitsReadOf(row)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks, 1);
 }
 
 TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
 {
     KeyHint key("Esc");
-    EXPECT_TRUE(readOf(key)->state().invisible);
-    EXPECT_TRUE(actionNamesOf(key).isEmpty());
+    EXPECT_TRUE(traitsReadOf(key)->state().invisible);
+    EXPECT_TRUE(traitsActionNames(key).isEmpty());
 
     QLabel placeholder(QStringLiteral("Required"));
     AccessibleActions::on(placeholder).hidden();
-    EXPECT_TRUE(readOf(placeholder)->state().invisible);
-    EXPECT_TRUE(readOf(placeholder)->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(traitsReadOf(placeholder)->state().invisible);
+    EXPECT_TRUE(traitsReadOf(placeholder)->text(QAccessible::Name).isEmpty());
 }
 
 } // namespace
