@@ -4,6 +4,7 @@
 #include "Kestrove/Company/InvitationWell.h"
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
@@ -290,90 +291,133 @@ void GuestsSheet::rebuildList()
     if (!model_) return;
     const ProjectDetail* project = guestsSheetProject(*model_, projectId_);
     const auto invitations = guestsSheetInvitations(*model_, projectId_);
+    const auto shown = face_.list;
     face_ = guestsSheetFace(project, invitations.size(), guestsSheetCompany(*model_));
 
-    if (listContent_) {
+    // The list stays while there is one, its rows kept by their record.
+    if (listContent_ && (shown != face_.list || face_.list != GuestsListState::list)) {
         boxLayout_->removeWidget(listContent_);
         listContent_->hide();
         listContent_->deleteLater();
+        listContent_ = nullptr;
+        listRows_ = nullptr;
     }
-    rowButtons_.clear();
-    switch (face_.list) {
-    case GuestsListState::loading: {
-        auto* holder = new QWidget(box_);
-        holder->setObjectName(QStringLiteral("guestsLoading"));
-        holder->setMinimumHeight(60);
-        auto* centre = new QHBoxLayout(holder);
-        centre->addWidget(new ProgressSpinner(16, holder), 0, Qt::AlignCenter);
-        listContent_ = holder;
-        break;
-    }
-    case GuestsListState::empty:
-        listContent_ = new EmptyState(std::string(GuestsCopy::noGuestsYet), std::nullopt,
-                                      std::string("person.crop.circle.badge.clock"), box_);
-        listContent_->setObjectName(QStringLiteral("guestsEmpty"));
-        break;
-    case GuestsListState::list: {
-        auto* scroll = new QScrollArea(box_);
-        scroll->setObjectName(QStringLiteral("guestsList"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* rows = new QWidget(scroll);
-        rows->setAutoFillBackground(false);
-        auto* stack = new QVBoxLayout(rows);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(2);
-        const auto addRow = [&](std::int64_t id, QWidget* lead, QLayout* words, const std::string& accessible,
-                                std::string_view title, std::function<void()> action) {
-            auto* row = new QWidget(rows);
-            row->setFixedHeight(40);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(10, 0, 10, 0);
-            line->setSpacing(10);
-            lead->setParent(row);
-            line->addWidget(lead, 0, Qt::AlignVCenter);
-            line->addLayout(words, 1);
-            auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
-            button->setText(qt(title));
-            button->setAccessibleName(qt(accessible));
-            button->setAutoDefault(false);
-            button->setEnabled(!busy_.contains(id));
-            connect(button, &QPushButton::clicked, this, std::move(action));
-            line->addWidget(button, 0, Qt::AlignVCenter);
-            stack->addWidget(row);
-            rowButtons_.emplace_back(id, button);
-        };
-        for (const auto& guest : project->guests()) {
-            auto* words = new QVBoxLayout;
-            words->addWidget(sheetLabel(guest.user.name, "guestName", systemFont(13), Tokens::Palette::text1, rows));
-            addRow(guest.id, new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
-                   GuestsWords::removePerson(guest.user.name), GuestsCopy::remove,
-                   [this, guest] { askToRemove(guest); });
+    if (!listContent_) {
+        switch (face_.list) {
+        case GuestsListState::loading: {
+            auto* holder = new QWidget(box_);
+            holder->setObjectName(QStringLiteral("guestsLoading"));
+            holder->setMinimumHeight(60);
+            auto* centre = new QHBoxLayout(holder);
+            centre->addWidget(new ProgressSpinner(16, holder), 0, Qt::AlignCenter);
+            listContent_ = holder;
+            break;
         }
-        for (const auto& invitation : invitations) {
-            auto* words = new QVBoxLayout;
-            words->setSpacing(1);
-            words->addWidget(sheetLabel(invitation.emailAddress.value_or(std::string(GuestsWords::aSharedCode)),
-                                        "invitationEmail", systemFont(13), Tokens::Palette::text1, rows));
-            words->addWidget(sheetLabel(GuestsCopy::invitedNotJoined, "invitationState", systemFont(11),
-                                        Tokens::Palette::text3, rows));
-            addRow(invitation.id, new GuestsSheetEnvelope(rows), words,
-                   GuestsWords::cancelInvitationFor(invitation.emailAddress), GuestsCopy::cancel,
-                   [this, invitation] { cancelInvitation(invitation); });
+        case GuestsListState::empty:
+            listContent_ = new EmptyState(std::string(GuestsCopy::noGuestsYet), std::nullopt,
+                                          std::string("person.crop.circle.badge.clock"), box_);
+            listContent_->setObjectName(QStringLiteral("guestsEmpty"));
+            break;
+        case GuestsListState::list: {
+            auto* scroll = new QScrollArea(box_);
+            scroll->setObjectName(QStringLiteral("guestsList"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->viewport()->setAutoFillBackground(false);
+            auto* rows = new QWidget(scroll);
+            rows->setAutoFillBackground(false);
+            auto* stack = new QVBoxLayout(rows);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(2);
+            stack->addStretch(1);
+            scroll->setWidget(rows);
+            listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+            listContent_ = scroll;
+            break;
         }
-        stack->addStretch(1);
-        scroll->setWidget(rows);
-        scroll->setFixedHeight(std::min(220, rows->sizeHint().height()));
-        listContent_ = scroll;
-        break;
+        }
+        boxLayout_->addWidget(listContent_);
+        // Shown now, not when the layout gets to it, so the sheet's height is fitted with it.
+        listContent_->show();
     }
-    }
-    boxLayout_->addWidget(listContent_);
-    // Shown now, not when the layout gets to it, so the sheet's height is fitted with it.
-    listContent_->show();
+    if (listRows_) placeRows(*project, invitations);
     refresh();
+}
+
+void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invitation>& invitations)
+{
+    auto* scroll = static_cast<QScrollArea*>(listContent_);
+    QWidget* rows = scroll->widget();
+    struct GuestsSheetRow {
+        std::int64_t id;
+        std::string text;
+        std::function<QWidget*()> make;
+    };
+    const auto addRow = [this, rows](std::int64_t id, QWidget* lead, QLayout* words, const std::string& accessible,
+                                     std::string_view title, std::function<void()> action) {
+        auto* row = new QWidget(rows);
+        row->setFixedHeight(40);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 0, 10, 0);
+        line->setSpacing(10);
+        lead->setParent(row);
+        line->addWidget(lead, 0, Qt::AlignVCenter);
+        line->addLayout(words, 1);
+        auto* button = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+        button->setObjectName(QStringLiteral("guestsRowButton"));
+        button->setText(qt(title));
+        button->setAccessibleName(qt(accessible));
+        button->setAutoDefault(false);
+        button->setProperty("recordId", QVariant::fromValue<qint64>(id));
+        connect(button, &QPushButton::clicked, this, std::move(action));
+        line->addWidget(button, 0, Qt::AlignVCenter);
+        return row;
+    };
+    std::vector<GuestsSheetRow> listed;
+    for (const auto& guest : project.guests())
+        listed.push_back({guest.id, guest.user.name, [this, guest, rows, addRow] {
+                              auto* words = new QVBoxLayout;
+                              words->addWidget(
+                                  sheetLabel(guest.user.name, "guestName", systemFont(13), Tokens::Palette::text1, rows));
+                              return addRow(guest.id, new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
+                                            GuestsWords::removePerson(guest.user.name), GuestsCopy::remove,
+                                            [this, guest] { askToRemove(guest); });
+                          }});
+    for (const auto& invitation : invitations) {
+        const std::string email = invitation.emailAddress.value_or(std::string(GuestsWords::aSharedCode));
+        listed.push_back({invitation.id, email, [this, invitation, email, rows, addRow] {
+                              auto* words = new QVBoxLayout;
+                              words->setSpacing(1);
+                              words->addWidget(
+                                  sheetLabel(email, "invitationEmail", systemFont(13), Tokens::Palette::text1, rows));
+                              words->addWidget(sheetLabel(GuestsCopy::invitedNotJoined, "invitationState",
+                                                          systemFont(11), Tokens::Palette::text3, rows));
+                              return addRow(invitation.id, new GuestsSheetEnvelope(rows), words,
+                                            GuestsWords::cancelInvitationFor(invitation.emailAddress), GuestsCopy::cancel,
+                                            [this, invitation] { cancelInvitation(invitation); });
+                          }});
+    }
+    std::vector<RowKey> ids;
+    for (const auto& row : listed) ids.emplace_back(row.id);
+    listRows_->setRows(
+        ids,
+        [&listed](const RowKey&, std::size_t index) {
+            QWidget* row = listed[index].make();
+            row->setProperty("rowText", qt(listed[index].text));
+            return row;
+        },
+        [&listed](const RowKey&, QWidget& row, std::size_t index) {
+            return row.property("rowText").toString() == qt(listed[index].text);
+        });
+    rowButtons_.clear();
+    for (auto* row : listRows_->rows()) {
+        auto* button = row->findChild<StyledButton*>(QStringLiteral("guestsRowButton"));
+        const std::int64_t id = button->property("recordId").toLongLong();
+        button->setEnabled(!busy_.contains(id));
+        rowButtons_.emplace_back(id, button);
+    }
+    scroll->setFixedHeight(std::min(220, rows->sizeHint().height()));
 }
 
 void GuestsSheet::refresh()

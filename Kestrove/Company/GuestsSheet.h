@@ -22,6 +22,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace kestrove {
+struct Invitation;
 struct ProjectDetail;
 }
 
@@ -29,6 +30,7 @@ namespace kestrove::app {
 
 class AppModel;
 class InvitationCodePlate;
+class KeyedRows;
 class KestroveTextField;
 class RouteDot;
 class StyledButton;
@@ -88,6 +90,7 @@ private:
     struct Flows;
 
     void rebuildList();
+    void placeRows(const ProjectDetail& project, const std::vector<Invitation>& invitations);
     void refresh();
     void fitHeight();
 
@@ -109,6 +112,7 @@ private:
     QWidget* box_ = nullptr;
     QVBoxLayout* boxLayout_ = nullptr;
     QWidget* listContent_ = nullptr;
+    KeyedRows* listRows_ = nullptr;
     KestroveTextField* email_ = nullptr;
     StyledButton* invite_ = nullptr;
     QVBoxLayout* plateSlot_ = nullptr;

@@ -204,13 +204,18 @@ MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
 
+void stopLookChanges(QWidget& view)
+{
+    for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                        Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
 void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
                  double delay, std::function<void()> done = {})
 {
     // A change still running would go on drawing, and clear the look at its end: the new one takes over.
-    for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
-                                                                        Qt::FindDirectChildrenOnly))
-        running->stop();
+    stopLookChanges(view);
     auto& effect = MotionEffect::on(view);
     effect.setLook(from);
     QPointer<QWidget> guarded(&view);
@@ -259,6 +264,12 @@ void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, con
                 std::function<void()> done)
 {
     animateLook(view, from, to, animation, 0, std::move(done));
+}
+
+void settleLook(QWidget& view)
+{
+    stopLookChanges(view);
+    setMotionLook(view, {});
 }
 
 // ---- Standard animations ------------------------------------------------------------------------

@@ -167,6 +167,8 @@ MotionLook motionLookOf(const QWidget& view);
 // choice), then runs `done` while `view` lives; a plain view again once it rests on the identity.
 void changeLook(QWidget& view, const MotionLook& from, const MotionLook& to, const Animation& animation,
                 std::function<void()> done = {});
+// Stops any change of `view`'s look and leaves it a plain view.
+void settleLook(QWidget& view);
 
 namespace StaggeredAppear {
 

@@ -545,8 +545,12 @@ void DecisionsView::render()
     setAccessibleDescription(qt(page_->subtitle));
 
     const auto& entry = DecisionsSlots::installed().reviewRunEntry;
+    const auto& recount = DecisionsSlots::installed().reviewRunEntryCount;
     const auto reviewCount = entry ? page_->reviewRunCount : std::nullopt;
-    if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
+    if (reviewEntry_ && reviewCount && recount && reviewCount != remembered_->reviewCount) {
+        remembered_->reviewCount = reviewCount;
+        recount(*reviewEntry_, *reviewCount);
+    } else if (reviewCount != remembered_->reviewCount || (reviewCount && !reviewEntry_)) {
         remembered_->reviewCount = reviewCount;
         if (reviewEntry_) {
             headerStack_->removeWidget(reviewEntry_);

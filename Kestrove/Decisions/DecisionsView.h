@@ -49,7 +49,10 @@ struct DecisionsSlots {
     using ReviewRunEntry = std::function<QWidget*(std::int64_t count, std::function<void()> start, QWidget* parent)>;
     // The full-window view of the running Review run.
     using ReviewRunView = std::function<QWidget*(AppModel& model, QWidget* parent)>;
+    // Gives a shown entry its new count in place, so it keeps its hover.
+    using ReviewRunEntryCount = std::function<void(QWidget& entry, std::int64_t count)>;
     ReviewRunEntry reviewRunEntry;
+    ReviewRunEntryCount reviewRunEntryCount;
     ReviewRunView reviewRunView;
 
     static DecisionsSlots& installed();

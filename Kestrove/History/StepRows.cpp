@@ -3,7 +3,9 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -14,6 +16,8 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +33,33 @@ SymbolView* rowSymbol(const char* name, QWidget* parent)
     symbol->setWeight(1.3);
     symbol->setFixedSize(16, 16);
     return symbol;
+}
+
+// The read button's chevron, drawn turned about its centre.
+class HandOffChevron final : public QWidget {
+public:
+    explicit HandOffChevron(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(10, 10);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    double turn = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(turn);
+        drawSymbol(painter, "chevron.right", QRectF(-4.5, -4.5, 9, 9), resolve(P::text1, *this), 1.3);
+    }
+};
+
+// The card opens and closes, and the chevron turns, on the standard motion.
+const Animation& handOffReadingMotion()
+{
+    return motion(Animation::standard(), reducesMotion());
 }
 
 } // namespace
@@ -134,9 +165,19 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
     summary->addWidget(said, 0, Qt::AlignVCenter);
     if (handOff.agentName) summary->addWidget(new AgentBadge(*handOff.agentName, this), 0, Qt::AlignVCenter);
     summary->addStretch(1);
+    reading_ = reading.open;
     if (offersReading) {
-        const auto text = reading.open ? Copy::History::hideHandOff : Copy::History::readHandOff;
-        auto* read = chevronButton(std::string(text), 12, reading.open ? "chevron.down" : "chevron.right", 9, 4, this);
+        auto* read = plainButton(this);
+        auto* label = new QHBoxLayout(read);
+        label->setContentsMargins(0, 0, 0, 0);
+        label->setSpacing(4);
+        readWords_ = stepText(std::string(Copy::History::readHandOff), 12, P::text1, read, QFont::Medium);
+        readWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->addWidget(readWords_);
+        auto* chevron = new HandOffChevron(read);
+        chevron->turn = reading_ ? 90 : 0;
+        chevron_ = chevron;
+        label->addWidget(chevron, 0, Qt::AlignVCenter);
         read->setObjectName(QStringLiteral("readHandOff"));
         connect(read, &QAbstractButton::clicked, this, [toggle = reading.toggle] {
             if (toggle) toggle();
@@ -145,16 +186,61 @@ HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHist
         read_ = read;
     }
     column->addLayout(summary);
-    if (reading.open) {
-        auto* card = new HandOffCard(handOff, HistoryPerson{entry.actor.id, entry.actor.personName()}, signedInId(model), false,
-                                     showsRemaining, this);
-        card->setObjectName(QStringLiteral("handOffStepCard"));
-        auto* inset = new QHBoxLayout;
+    column_ = column;
+    makeCard_ = [&model, handOff, person = HistoryPerson{entry.actor.id, entry.actor.personName()},
+                 showsRemaining](QWidget* parent) -> QWidget* {
+        auto* holder = new QWidget(parent);
+        auto* inset = new QHBoxLayout(holder);
         inset->setContentsMargins(24, 0, 0, 6);
+        auto* card = new HandOffCard(handOff, person, signedInId(model), false, showsRemaining, holder);
+        card->setObjectName(QStringLiteral("handOffStepCard"));
         inset->addWidget(card);
-        column->addLayout(inset);
-        card_ = card;
+        return holder;
+    };
+    if (reading_) {
+        card_ = makeCard_(this);
+        column->addWidget(card_);
     }
+    if (read_) {
+        readWords_->setText(qt(reading_ ? Copy::History::hideHandOff : Copy::History::readHandOff));
+        read_->setAccessibleName(readWords_->text());
+        read_->setFixedSize(read_->layout()->sizeHint());
+    }
+}
+
+double HandOffStep::chevronTurn() const
+{
+    return chevron_ ? static_cast<const HandOffChevron*>(chevron_)->turn : 0;
+}
+
+void HandOffStep::setReading(bool open)
+{
+    if (open == reading_) return;
+    reading_ = open;
+    const Animation& animation = handOffReadingMotion();
+    if (read_) {
+        readWords_->setText(qt(open ? Copy::History::hideHandOff : Copy::History::readHandOff));
+        read_->setAccessibleName(readWords_->text());
+        read_->setFixedSize(read_->layout()->sizeHint());
+        auto* chevron = static_cast<HandOffChevron*>(chevron_);
+        animate(chevron, animation, 0, chevron->turn, open ? 90 : 0, [chevron](double turn) {
+            chevron->turn = turn;
+            chevron->update();
+        });
+    }
+    if (open) {
+        card_ = makeCard_(this);
+        column_->addWidget(card_);
+        ShiftFade{}.insert(*card_, animation);
+        return;
+    }
+    if (!card_) return;
+    QPointer<QWidget> leaving(card_);
+    card_ = nullptr;
+    // It keeps its room until it has faded.
+    ShiftFade{}.remove(*leaving, animation, [leaving] {
+        if (leaving) leaving->deleteLater();
+    });
 }
 
 StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
@@ -179,6 +265,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
         return;
     }
     const auto& entry = *step.entry();
+    entryId_ = entry.id;
     auto* body = new QHBoxLayout;
     body->setSpacing(8);
     row->addLayout(body, 1);

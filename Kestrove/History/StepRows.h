@@ -10,10 +10,13 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
@@ -57,12 +60,23 @@ public:
 
     // None when the card at the top already shows this hand-off.
     QAbstractButton* readButton() const noexcept { return read_; }
+    // None while not read; a closing card is no longer it.
     QWidget* card() const noexcept { return card_; }
+    bool reading() const noexcept { return reading_; }
+    // The read button's chevron, in degrees: 0 closed, 90 read.
+    double chevronTurn() const;
 
+    // Opens or closes the card where it stands: it fades while the chevron turns.
+    void setReading(bool open);
 
 private:
+    std::function<QWidget*(QWidget*)> makeCard_;
+    QVBoxLayout* column_ = nullptr;
     QAbstractButton* read_ = nullptr;
+    ThemedLabel* readWords_ = nullptr;
+    QWidget* chevron_ = nullptr;
     QWidget* card_ = nullptr;
+    bool reading_ = false;
 };
 
 class StepRow final : public QWidget {
@@ -82,6 +96,8 @@ public:
     QWidget* actorChip() const noexcept { return chip_; }
     HandOffStep* handOffStep() const noexcept { return handOff_; }
     CommitStep* commitStep() const noexcept { return commit_; }
+    // The entry shown; none for a commit.
+    std::optional<std::int64_t> entryId() const noexcept { return entryId_; }
 
 
 private:
@@ -89,6 +105,7 @@ private:
     QWidget* chip_ = nullptr;
     HandOffStep* handOff_ = nullptr;
     CommitStep* commit_ = nullptr;
+    std::optional<std::int64_t> entryId_;
 };
 
 } // namespace kestrove::app

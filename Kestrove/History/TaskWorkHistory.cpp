@@ -149,8 +149,10 @@ void TaskWorkHistory::loadEarlier()
 void TaskWorkHistory::toggleReading(std::int64_t entryId)
 {
     if (!frame_.reading.erase(entryId)) frame_.reading.insert(entryId);
-    built_ = false;
-    refresh();
+    // The step opens or closes its card where it stands; the rest of the history stays as drawn.
+    for (auto* row : rows_)
+        if (row->entryId() == entryId && row->handOffStep()) row->handOffStep()->setReading(frame_.reading.contains(entryId));
+    updateGeometry();
 }
 
 TaskWorkHistory::Frame TaskWorkHistory::makeFrame() const

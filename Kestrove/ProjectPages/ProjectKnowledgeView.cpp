@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -300,6 +301,16 @@ private:
 
     int count_;
     double turn_ = 0;
+
+public:
+    void setCount(int count)
+    {
+        if (count == count_) return;
+        count_ = count;
+        setAccessibleName(qt(std::string(K::replacedRejectedAnswered) + " " + std::to_string(count)));
+        updateGeometry();
+        update();
+    }
 };
 
 // While files are dragged over the page: the page dimmed under what a drop does, inside a dashed
@@ -612,7 +623,7 @@ void ProjectKnowledgeView::toggleHistory()
 {
     showsHistory_ = !showsHistory_;
     render();
-    // The section was built anew; its chevron turns into place.
+    // The chevron turns into place.
     if (auto* toggle = static_cast<HistoryToggle*>(historyToggle_)) toggle->turnTo(showsHistory_);
 }
 
@@ -754,6 +765,18 @@ void ProjectKnowledgeView::renderSearch()
     static_cast<Columns*>(columns_)->contentChanged();
 }
 
+namespace {
+
+// A section goes at once with the last of its list.
+void dropKnowledgeSection(QWidget*& section)
+{
+    section->hide();
+    section->deleteLater();
+    section = nullptr;
+}
+
+} // namespace
+
 void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
 {
     const auto& store = model_.store();
@@ -769,60 +792,115 @@ void ProjectKnowledgeView::renderRecord(const KnowledgeRecordLists& lists)
     key->showsHistory = showsHistory_;
     key->route = project_.routeColour;
     if (recordKey_ && *recordKey_ == *key) return;
-    const bool first = !recordKey_;
-    std::set<std::int64_t> shownBefore;
-    for (auto* row : agreedRows_) shownBefore.insert(row->item().id);
-    for (auto* row : openRows_) shownBefore.insert(row->item().id);
-    for (auto* row : closedRows_) shownBefore.insert(row->item().id);
     const bool itemsChanged = !recordKey_ || recordKey_->items != key->items;
+    const bool routeChanged = recordKey_ && recordKey_->route != key->route;
     recordKey_ = std::move(key);
 
+    // Every block and row stays while it is listed, so a row being worked in (an answer being
+    // typed in its popover) outlives a change elsewhere on the page.
     auto* column = static_cast<QVBoxLayout*>(record_->layout());
-    dropLaidOut(*column);
-    agreedRows_.clear();
-    openRows_.clear();
-    closedRows_.clear();
-    proposalsLine_ = nullptr;
-    openSection_ = nullptr;
-    closedSection_ = nullptr;
-    historyToggle_ = nullptr;
-    nothingAgreed_ = nullptr;
-
-    column->addWidget(buildHeading(lists, record_));
-    agreedSection_ = buildAgreed(lists, record_);
-    column->addWidget(agreedSection_);
-    if (!lists.open.empty()) {
-        openSection_ = buildOpen(lists, record_);
-        column->addWidget(openSection_);
+    if (!headingColumn_) {
+        column->addWidget(buildHeading(record_));
+        agreedSection_ = buildAgreed(record_);
+        column->addWidget(agreedSection_);
     }
-    if (!lists.closed.empty()) {
-        closedSection_ = buildClosed(lists, record_);
-        column->addWidget(closedSection_);
+    renderHeading(lists);
+    renderAgreed(lists, routeChanged);
+    if (lists.open.empty() != !openSection_) {
+        if (openSection_) {
+            dropKnowledgeSection(openSection_);
+            openRows_ = nullptr;
+        } else {
+            openSection_ = buildOpen(record_);
+            column->insertWidget(column->indexOf(agreedSection_) + 1, openSection_);
+        }
     }
-
-    // Entries new since the last build come in; the first build's arrive staggered.
-    if (!first) {
-        for (auto* row : agreedRows_)
-            if (!shownBefore.contains(row->item().id)) entryMotion.insert(*row, Animation::standard());
-        for (auto* row : openRows_)
-            if (!shownBefore.contains(row->item().id)) entryMotion.insert(*row, Animation::standard());
-        for (auto* row : closedRows_)
-            if (!shownBefore.contains(row->item().id)) historyMotion.insert(*row, Animation::standard());
+    if (openSection_) renderOpen(lists);
+    if (lists.closed.empty() != !closedSection_) {
+        if (closedSection_) {
+            dropKnowledgeSection(closedSection_);
+            closedRows_ = nullptr;
+            historyToggle_ = nullptr;
+            historyNote_ = nullptr;
+        } else {
+            closedSection_ = buildClosed(record_);
+            column->addWidget(closedSection_);
+        }
     }
+    if (closedSection_) renderClosed(lists, routeChanged);
     if (itemsChanged) ArrivalScope::on(*record_).evaluate(ArrivalKey(static_cast<std::int64_t>(project_.id)));
     static_cast<Columns*>(columns_)->contentChanged();
 }
 
-QWidget* ProjectKnowledgeView::buildHeading(const KnowledgeRecordLists& lists, QWidget* parent)
+std::vector<RecordEntryRow*> ProjectKnowledgeView::agreedRows() const
+{
+    std::vector<RecordEntryRow*> rows;
+    if (agreedRows_)
+        for (auto* row : agreedRows_->rows()) rows.push_back(static_cast<RecordEntryRow*>(row));
+    return rows;
+}
+
+std::vector<OpenQuestionRow*> ProjectKnowledgeView::openRows() const
+{
+    std::vector<OpenQuestionRow*> rows;
+    if (openRows_)
+        for (auto* row : openRows_->rows()) rows.push_back(static_cast<OpenQuestionRow*>(row));
+    return rows;
+}
+
+std::vector<RecordEntryRow*> ProjectKnowledgeView::closedRows() const
+{
+    std::vector<RecordEntryRow*> rows;
+    if (closedRows_)
+        for (auto* row : closedRows_->rows()) rows.push_back(static_cast<RecordEntryRow*>(row));
+    return rows;
+}
+
+namespace {
+
+// A section's heading with its count, at the top of the section: made again when the count changes.
+void knowledgeHeadingFor(QWidget*& heading, QVBoxLayout& column, std::string_view text, int count,
+                         std::string_view note, QWidget* section)
+{
+    if (heading && heading->property("count").toInt() == count) return;
+    auto* fresh = new KnowledgeHeading(std::string(text), count, std::string(note), section);
+    fresh->setProperty("count", count);
+    if (heading) {
+        delete column.replaceWidget(heading, fresh);
+        heading->hide();
+        heading->deleteLater();
+    } else {
+        column.insertWidget(0, fresh);
+    }
+    heading = fresh;
+}
+
+std::vector<RowKey> knowledgeRowKeys(const std::vector<KnowledgeItem>& items)
+{
+    std::vector<RowKey> ids;
+    for (const auto& item : items) ids.emplace_back(item.id);
+    return ids;
+}
+
+} // namespace
+
+RecordEntryRow* ProjectKnowledgeView::entryRow(const KnowledgeItem& item, QWidget* parent)
+{
+    return new RecordEntryRow(item, project_.routeColour, [this](const KnowledgeCitation& citation) {
+        openSource(SourceFocus{citation.sourceId, citation.passageId});
+    }, parent);
+}
+
+QWidget* ProjectKnowledgeView::buildHeading(QWidget* parent)
 {
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("knowledgeHeadingBlock"));
     auto* column = pageStack(block, 14);
+    headingColumn_ = column;
 
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
     auto* headline = new Headline(block);
-    headline->setRuns(knowledgeHeadline(lists));
     headline_ = headline;
     top->addWidget(headline, 1, Qt::AlignTop);
     recordButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, block);
@@ -841,83 +919,128 @@ QWidget* ProjectKnowledgeView::buildHeading(const KnowledgeRecordLists& lists, Q
     auto* lead = spacedText(K::pageIntro, 15, 4, P::text2, 520, block);
     lead->setObjectName(QStringLiteral("knowledgeLead"));
     column->addWidget(lead);
-
-    if (!lists.proposals.empty()) {
-        column->addSpacing(10);
-        auto* line = new ProposalsWaitingLine(static_cast<int>(lists.proposals.size()), [this] { reviewProposals(); },
-                                              block);
-        proposalsLine_ = line;
-        column->addWidget(line);
-    }
     return block;
 }
 
-QWidget* ProjectKnowledgeView::buildAgreed(const KnowledgeRecordLists& lists, QWidget* parent)
+void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
+{
+    static_cast<Headline*>(headline_)->setRuns(knowledgeHeadline(lists));
+    const int proposals = static_cast<int>(lists.proposals.size());
+    auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
+    const bool same = line ? line->property("count").toInt() == proposals : proposals == 0;
+    if (same) return;
+    if (line) {
+        // The spacing above the line goes with it.
+        delete headingColumn_->takeAt(headingColumn_->indexOf(line) - 1);
+        headingColumn_->removeWidget(line);
+        line->hide();
+        line->deleteLater();
+        proposalsLine_ = nullptr;
+    }
+    if (proposals == 0) return;
+    auto* block = headingColumn_->parentWidget();
+    headingColumn_->addSpacing(10);
+    auto* fresh = new ProposalsWaitingLine(proposals, [this] { reviewProposals(); }, block);
+    fresh->setProperty("count", proposals);
+    proposalsLine_ = fresh;
+    headingColumn_->addWidget(fresh);
+}
+
+QWidget* ProjectKnowledgeView::buildAgreed(QWidget* parent)
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("agreedSection"));
     auto* column = pageStack(section, 0);
-    column->addWidget(new KnowledgeHeading(std::string(K::agreed), static_cast<int>(lists.agreed.size()),
-                                           std::string(K::agreedNote), section));
-    if (lists.agreed.empty()) {
-        auto* nothing = pageText(K::nothingAgreedYet, systemFont(14), P::text3, section, true);
-        nothing->setObjectName(QStringLiteral("nothingAgreedYet"));
-        nothing->setContentsMargins(0, 20, 0, 20);
-        nothingAgreed_ = nothing;
-        column->addWidget(nothing);
-        return section;
-    }
-    int index = 0;
-    for (const auto& item : lists.agreed) {
-        auto* row = new RecordEntryRow(item, project_.routeColour, [this](const KnowledgeCitation& citation) {
-            openSource(SourceFocus{citation.sourceId, citation.passageId});
-        }, section);
-        column->addWidget(row);
-        agreedRows_.push_back(row);
-        StaggeredAppear::apply(*row, index++);
-    }
+    auto* nothing = pageText(K::nothingAgreedYet, systemFont(14), P::text3, section, true);
+    nothing->setObjectName(QStringLiteral("nothingAgreedYet"));
+    nothing->setContentsMargins(0, 20, 0, 20);
+    column->addWidget(nothing);
+    agreedHeading_ = nullptr;
+    knowledgeHeadingFor(agreedHeading_, *column, K::agreed, 0, K::agreedNote, section);
+    agreedRows_ = new KeyedRows(*column, 2, KeyedRows::Motion{entryMotion, Animation::standard()});
     return section;
 }
 
-QWidget* ProjectKnowledgeView::buildOpen(const KnowledgeRecordLists& lists, QWidget* parent)
+void ProjectKnowledgeView::renderAgreed(const KnowledgeRecordLists& lists, bool routeChanged)
+{
+    auto* column = static_cast<QVBoxLayout*>(agreedSection_->layout());
+    knowledgeHeadingFor(agreedHeading_, *column, K::agreed, static_cast<int>(lists.agreed.size()), K::agreedNote,
+                        agreedSection_);
+    auto* nothing = agreedSection_->findChild<QLabel*>(QStringLiteral("nothingAgreedYet"));
+    nothing->setVisible(lists.agreed.empty());
+    nothingAgreed_ = lists.agreed.empty() ? nothing : nullptr;
+    agreedRows_->setRows(
+        knowledgeRowKeys(lists.agreed),
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = entryRow(lists.agreed[index], agreedSection_);
+            StaggeredAppear::apply(*row, static_cast<int>(index));
+            return row;
+        },
+        [&](const RowKey&, QWidget& row, std::size_t index) {
+            return !routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.agreed[index];
+        });
+}
+
+QWidget* ProjectKnowledgeView::buildOpen(QWidget* parent)
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("openSection"));
     auto* column = pageStack(section, 0);
-    column->addWidget(new KnowledgeHeading(std::string(K::stillOpen), static_cast<int>(lists.open.size()),
-                                           std::string(K::stillOpenNote), section));
-    for (std::size_t index = 0; index < lists.open.size(); ++index) {
-        const auto& item = lists.open[index];
-        auto* row = new OpenQuestionRow(item, recordKey_->answerable[index], recordKnowledgeAnswer(model_, item),
-                                        model_.executor(), section);
-        column->addWidget(row);
-        openRows_.push_back(row);
-    }
+    openHeading_ = nullptr;
+    knowledgeHeadingFor(openHeading_, *column, K::stillOpen, 0, K::stillOpenNote, section);
+    openRows_ = new KeyedRows(*column, 1, KeyedRows::Motion{entryMotion, Animation::standard()});
     return section;
 }
 
-QWidget* ProjectKnowledgeView::buildClosed(const KnowledgeRecordLists& lists, QWidget* parent)
+void ProjectKnowledgeView::renderOpen(const KnowledgeRecordLists& lists)
+{
+    auto* column = static_cast<QVBoxLayout*>(openSection_->layout());
+    knowledgeHeadingFor(openHeading_, *column, K::stillOpen, static_cast<int>(lists.open.size()), K::stillOpenNote,
+                        openSection_);
+    const auto& answerable = recordKey_->answerable;
+    openRows_->setRows(
+        knowledgeRowKeys(lists.open),
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& item = lists.open[index];
+            return new OpenQuestionRow(item, answerable[index], recordKnowledgeAnswer(model_, item), model_.executor(),
+                                       openSection_);
+        },
+        [&](const RowKey&, QWidget& widget, std::size_t index) {
+            const auto& row = static_cast<OpenQuestionRow&>(widget);
+            return row.item() == lists.open[index] && (row.answerButton() != nullptr) == answerable[index];
+        });
+}
+
+QWidget* ProjectKnowledgeView::buildClosed(QWidget* parent)
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("closedSection"));
     auto* column = pageStack(section, 0);
-    auto* toggle = new HistoryToggle(static_cast<int>(lists.closed.size()), showsHistory_, section);
+    auto* toggle = new HistoryToggle(0, showsHistory_, section);
     connect(toggle, &QAbstractButton::clicked, this, [this] { toggleHistory(); });
     historyToggle_ = toggle;
     column->addWidget(toggle);
-    if (!showsHistory_) return section;
     auto* note = pageText(K::pastNote, systemFont(12), P::text3, section, true);
     note->setObjectName(QStringLiteral("historyNote"));
     note->setContentsMargins(0, 4, 0, 0);
+    historyNote_ = note;
     column->addWidget(note);
-    for (const auto& item : lists.closed) {
-        auto* row = new RecordEntryRow(item, project_.routeColour, [this](const KnowledgeCitation& citation) {
-            openSource(SourceFocus{citation.sourceId, citation.passageId});
-        }, section);
-        column->addWidget(row);
-        closedRows_.push_back(row);
-    }
+    closedRows_ = new KeyedRows(*column, 2, KeyedRows::Motion{historyMotion, Animation::standard()});
     return section;
+}
+
+void ProjectKnowledgeView::renderClosed(const KnowledgeRecordLists& lists, bool routeChanged)
+{
+    auto* toggle = static_cast<HistoryToggle*>(historyToggle_);
+    toggle->setCount(static_cast<int>(lists.closed.size()));
+    toggle->setChecked(showsHistory_);
+    historyNote_->setVisible(showsHistory_);
+    closedRows_->setRows(
+        showsHistory_ ? knowledgeRowKeys(lists.closed) : std::vector<RowKey>{},
+        [&](const RowKey&, std::size_t index) -> QWidget* { return entryRow(lists.closed[index], closedSection_); },
+        [&](const RowKey&, QWidget& row, std::size_t index) {
+            return !routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.closed[index];
+        });
 }
 
 QWidget* ProjectKnowledgeView::buildEmptyState(QWidget* parent)

@@ -39,6 +39,7 @@ class KnowledgeSourcesColumn;
 class OpenQuestionRow;
 class PendingSourceFiles;
 class RecordEntryRow;
+class KeyedRows;
 class StyledButton;
 template <class K> class KeyedTask;
 
@@ -93,9 +94,9 @@ public:
     // Null without closed items.
     QWidget* closedSection() const noexcept { return closedSection_; }
     QAbstractButton* historyToggle() const noexcept { return historyToggle_; }
-    const std::vector<RecordEntryRow*>& agreedRows() const noexcept { return agreedRows_; }
-    const std::vector<OpenQuestionRow*>& openRows() const noexcept { return openRows_; }
-    const std::vector<RecordEntryRow*>& closedRows() const noexcept { return closedRows_; }
+    std::vector<RecordEntryRow*> agreedRows() const;
+    std::vector<OpenQuestionRow*> openRows() const;
+    std::vector<RecordEntryRow*> closedRows() const;
     QLabel* nothingAgreed() const noexcept { return nothingAgreed_; }
     KnowledgeSourcesColumn* sourcesColumn() const noexcept { return sources_; }
     QWidget* dropOverlay() const noexcept;
@@ -136,10 +137,15 @@ private:
     const std::vector<KnowledgeSource>& sources() const;
     void render();
     void renderRecord(const KnowledgeRecordLists& lists);
-    QWidget* buildHeading(const KnowledgeRecordLists& lists, QWidget* parent);
-    QWidget* buildAgreed(const KnowledgeRecordLists& lists, QWidget* parent);
-    QWidget* buildOpen(const KnowledgeRecordLists& lists, QWidget* parent);
-    QWidget* buildClosed(const KnowledgeRecordLists& lists, QWidget* parent);
+    QWidget* buildHeading(QWidget* parent);
+    QWidget* buildAgreed(QWidget* parent);
+    QWidget* buildOpen(QWidget* parent);
+    QWidget* buildClosed(QWidget* parent);
+    void renderHeading(const KnowledgeRecordLists& lists);
+    void renderAgreed(const KnowledgeRecordLists& lists, bool routeChanged);
+    void renderOpen(const KnowledgeRecordLists& lists);
+    void renderClosed(const KnowledgeRecordLists& lists, bool routeChanged);
+    RecordEntryRow* entryRow(const KnowledgeItem& item, QWidget* parent);
     QWidget* buildEmptyState(QWidget* parent);
     void renderSearch();
     void presentSheets();
@@ -176,9 +182,13 @@ private:
     QWidget* closedSection_ = nullptr;
     QAbstractButton* historyToggle_ = nullptr;
     QLabel* nothingAgreed_ = nullptr;
-    std::vector<RecordEntryRow*> agreedRows_;
-    std::vector<OpenQuestionRow*> openRows_;
-    std::vector<RecordEntryRow*> closedRows_;
+    QVBoxLayout* headingColumn_ = nullptr;
+    QWidget* agreedHeading_ = nullptr;
+    QWidget* openHeading_ = nullptr;
+    QLabel* historyNote_ = nullptr;
+    KeyedRows* agreedRows_ = nullptr;
+    KeyedRows* openRows_ = nullptr;
+    KeyedRows* closedRows_ = nullptr;
     KnowledgeSourcesColumn* sources_ = nullptr;
     DropOverlay* overlay_ = nullptr;
     QAction* recordShortcut_ = nullptr;

@@ -44,8 +44,9 @@ void BoardSection::refresh()
         }(store, detail->id));
     }
     if (!(face_ == face)) {
+        auto before = std::move(face_);
         face_ = std::move(face);
-        rebuild();
+        rebuild(before);
     }
     const std::vector<TaskSummary>* tasks = nullptr;
     if (store) {
@@ -63,10 +64,14 @@ void BoardSection::refresh()
     }
 }
 
-void BoardSection::rebuild()
+void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
 {
-    clearColumn();
     const auto& face = *face_;
+    // The labels and fields cards stay through a rebuild of the groups around them, with an open
+    // "Add label" row, a name being typed and their rows' motion.
+    QWidget* kept = cards_ && before && boardBlockKept(BoardBlock::cards, *before, face) ? cards_ : nullptr;
+    if (kept) column()->removeWidget(kept);
+    clearColumn();
 
     auto* placementBox = settingsBox(this);
     placement_ = new SettingsMenuPicker(std::string(Copy::Priority::projectPlacementLabel),
@@ -94,22 +99,29 @@ void BoardSection::rebuild()
     column()->addWidget(settingsGroup(std::string(PS::stages), rename, stages,
                                          std::string(Copy::ProjectBrief::stageNamesNote), this));
 
-    auto* cards = new QWidget(this);
-    auto* cardsColumn = new QVBoxLayout(cards);
-    cardsColumn->setContentsMargins(0, 0, 0, 0);
-    cardsColumn->setSpacing(12);
-    labelsCard_ = nullptr;
-    if (face.labelsCard) {
-        labelsCard_ = new LabelsCard(sheet(), cards);
-        cardsColumn->addWidget(labelsCard_);
+    if (kept) {
+        cardsFootnote_->setText(qt(face.cardsFootnote));
+        column()->addWidget(kept);
+    } else {
+        auto* cards = new QWidget(this);
+        auto* cardsColumn = new QVBoxLayout(cards);
+        cardsColumn->setContentsMargins(0, 0, 0, 0);
+        cardsColumn->setSpacing(12);
+        labelsCard_ = nullptr;
+        if (face.labelsCard) {
+            labelsCard_ = new LabelsCard(sheet(), cards);
+            cardsColumn->addWidget(labelsCard_);
+        }
+        fieldsCard_ = nullptr;
+        if (face.fieldsCard) {
+            fieldsCard_ = new FieldsCard(sheet(), cards);
+            cardsColumn->addWidget(fieldsCard_);
+        }
+        cardsFootnote_ = settingsFootnote(face.cardsFootnote, cards);
+        cardsColumn->addWidget(cardsFootnote_);
+        column()->addWidget(cards);
+        cards_ = cards;
     }
-    fieldsCard_ = nullptr;
-    if (face.fieldsCard) {
-        fieldsCard_ = new FieldsCard(sheet(), cards);
-        cardsColumn->addWidget(fieldsCard_);
-    }
-    cardsColumn->addWidget(settingsFootnote(face.cardsFootnote, cards));
-    column()->addWidget(cards);
 
     inReview_ = nullptr;
     completed_ = nullptr;

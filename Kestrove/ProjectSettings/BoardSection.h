@@ -17,6 +17,7 @@ class KestroveSwitch;
 class FieldsCard;
 class LabelsCard;
 class SettingsMenuPicker;
+class ThemedLabel;
 
 class BoardSection final : public SettingsSectionBody {
 public:
@@ -37,7 +38,7 @@ public:
     FieldsCard* fieldsCard() const noexcept { return fieldsCard_; }
 
 private:
-    void rebuild();
+    void rebuild(const std::optional<BoardSectionFace>& before);
 
     std::optional<BoardSectionFace> face_;
     SettingsMenuPicker* placement_ = nullptr;
@@ -45,6 +46,8 @@ private:
     KestroveSwitch* completed_ = nullptr;
     LabelsCard* labelsCard_ = nullptr;
     FieldsCard* fieldsCard_ = nullptr;
+    QWidget* cards_ = nullptr;
+    ThemedLabel* cardsFootnote_ = nullptr;
     bool loadingComplete_ = false;
 };
 

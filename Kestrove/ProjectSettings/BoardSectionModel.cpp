@@ -53,4 +53,20 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     return face;
 }
 
+bool boardBlockKept(BoardBlock block, const BoardSectionFace& a, const BoardSectionFace& b)
+{
+    switch (block) {
+    case BoardBlock::placement:
+        return a.placementFootnote == b.placementFootnote && a.shownPlacement == b.shownPlacement &&
+               a.placementEnabled == b.placementEnabled;
+    case BoardBlock::stages: return a.rename == b.rename && a.stages == b.stages;
+    case BoardBlock::cards: return a.labelsCard == b.labelsCard && a.fieldsCard == b.fieldsCard;
+    case BoardBlock::timeline:
+        return a.timelineFootnote == b.timelineFootnote && a.inReview == b.inReview && a.completed == b.completed &&
+               a.timelineEnabled == b.timelineEnabled;
+    }
+    return false;
+}
+
+
 } // namespace kestrove::app

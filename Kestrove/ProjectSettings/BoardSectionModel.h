@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct BoardSectionFace {
     bool timelineEnabled = false;
     friend bool operator==(const BoardSectionFace&, const BoardSectionFace&) = default;
 };
+
+// The section's groups, in order; each is kept while its part of the face stays the same.
+enum class BoardBlock : std::int64_t { placement, stages, cards, timeline };
+bool boardBlockKept(BoardBlock block, const BoardSectionFace& before, const BoardSectionFace& after);
 
 // `manages`: AppModel.canManageProject of the Project.
 BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, bool saving);

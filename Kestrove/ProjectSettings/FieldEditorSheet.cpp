@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -168,6 +169,17 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     rebuildOptions();
 }
 
+bool FieldEditorSheet::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The option box gives back a removed option's room over its motion; the sheet follows it.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        const int height = layout()->sizeHint().height();
+        if (height != this->height()) setFixedHeight(height);
+    }
+    return handled;
+}
+
 bool FieldEditorSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -187,59 +199,91 @@ void FieldEditorSheet::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), resolve(P::surface, *this));
 }
 
-void FieldEditorSheet::rebuildOptions()
-{
-    // Out of the layout at once: the old box would count until it is deleted.
-    if (optionBox_) {
-        optionBox_->hide();
-        optionBox_->deleteLater();
-    }
-    optionFields_.clear();
-    wasTexts_.clear();
-    optionBox_ = settingsBox(optionHolder_->parentWidget());
-    optionBox_->setSeparators(0, true);
-    const auto& rows = input_.options.options;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& option = rows[i];
-        const std::int64_t id = option.id;
-        auto* row = new QWidget(optionBox_);
-        row->setFixedHeight(34);
-        auto* line = new QHBoxLayout(row);
+namespace {
+
+// One option of the draft: its text field, the "was" note and its menu.
+class FieldEditorOptionRow final : public QWidget {
+public:
+    FieldEditorOptionRow(FieldEditorSheet& sheet, std::int64_t id, const std::string& name, QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(34);
+        auto* line = new QHBoxLayout(this);
         line->setContentsMargins(10, 0, 8, 0);
         line->setSpacing(8);
-        auto* field = cardLineEdit(13, false, row);
+        field = cardLineEdit(13, false, this);
         field->setObjectName(QStringLiteral("optionField"));
         field->setPlaceholderText(qt(Copy::Fields::option));
-        field->setAccessibleName(QStringLiteral("Option %1").arg(i + 1));
-        field->setText(qt(option.name));
-        connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) { renameOption(id, text); });
+        field->setText(qt(name));
+        QObject::connect(field, &QLineEdit::textEdited, &sheet,
+                         [&sheet, id](const QString& text) { sheet.renameOption(id, text); });
         // Return moves on or adds an option; it never reaches the default button.
         field->setProperty("optionId", QVariant::fromValue<qlonglong>(id));
-        field->installEventFilter(this);
+        field->installEventFilter(&sheet);
         line->addWidget(field, 1);
-        auto* was = new ThemedLabel({}, P::text3, row);
+        was = new ThemedLabel({}, P::text3, this);
         was->setFont(systemFont(11));
         line->addWidget(was);
-        const std::string more = "More for option " + std::to_string(i + 1);
-        auto* menuButton = cardRowMenuButton("More for this option", more, row);
+        menuButton = cardRowMenuButton("More for this option", std::string(), this);
         setCardRowHovered(menuButton, true);
         auto* menu = new QMenu(menuButton);
-        auto* up = menu->addAction(qt(Copy::Fields::moveUp));
-        up->setEnabled(i > 0);
-        auto* down = menu->addAction(qt(Copy::Fields::moveDown));
-        down->setEnabled(i + 1 < rows.size());
+        up = menu->addAction(qt(Copy::Fields::moveUp));
+        down = menu->addAction(qt(Copy::Fields::moveDown));
         menu->addSeparator();
         auto* remove = menu->addAction(qt(Copy::Fields::removeOption));
-        connect(up, &QAction::triggered, this, [this, id] { moveOption(id, -1); });
-        connect(down, &QAction::triggered, this, [this, id] { moveOption(id, 1); });
-        connect(remove, &QAction::triggered, this, [this, id] { removeOption(id); });
+        QObject::connect(up, &QAction::triggered, &sheet, [&sheet, id] { sheet.moveOption(id, -1); });
+        QObject::connect(down, &QAction::triggered, &sheet, [&sheet, id] { sheet.moveOption(id, 1); });
+        QObject::connect(remove, &QAction::triggered, &sheet, [&sheet, id] { sheet.removeOption(id); });
         menuButton->setMenu(menu);
         line->addWidget(menuButton);
-        optionFields_.push_back(field);
-        wasTexts_.push_back(was);
-        optionBox_->addRow(row);
     }
-    optionHolder_->addWidget(optionBox_);
+
+    // The row's place, from 0, among `count`.
+    void place(std::size_t index, std::size_t count)
+    {
+        field->setAccessibleName(QStringLiteral("Option %1").arg(index + 1));
+        menuButton->setAccessibleName(qt("More for option " + std::to_string(index + 1)));
+        up->setEnabled(index > 0);
+        down->setEnabled(index + 1 < count);
+    }
+
+    QLineEdit* field = nullptr;
+    ThemedLabel* was = nullptr;
+    QToolButton* menuButton = nullptr;
+    QAction* up = nullptr;
+    QAction* down = nullptr;
+};
+
+} // namespace
+
+void FieldEditorSheet::rebuildOptions()
+{
+    if (!optionBox_) {
+        optionBox_ = settingsBox(optionHolder_->parentWidget());
+        optionBox_->setSeparators(0, true);
+        optionHolder_->addWidget(optionBox_);
+        optionRows_ = new KeyedRows(*static_cast<QBoxLayout*>(optionBox_->layout()));
+    }
+    const auto& rows = input_.options.options;
+    std::vector<RowKey> ids;
+    for (const auto& option : rows) ids.emplace_back(option.id);
+    optionRows_->setRows(
+        ids,
+        [this, &rows](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new FieldEditorOptionRow(*this, rows[index].id, rows[index].name, optionBox_);
+            row->place(index, rows.size());
+            return row;
+        },
+        [&rows](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<FieldEditorOptionRow&>(row).place(index, rows.size());
+            return true;
+        });
+    optionFields_.clear();
+    wasTexts_.clear();
+    for (auto* row : optionRows_->rows()) {
+        optionFields_.push_back(static_cast<FieldEditorOptionRow*>(row)->field);
+        wasTexts_.push_back(static_cast<FieldEditorOptionRow*>(row)->was);
+    }
     // Shown at once, so that a new option's field can take the focus.
     optionBox_->setVisible(true);
     refresh();

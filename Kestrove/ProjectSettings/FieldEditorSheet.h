@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class GroupedFormSection;
+class KeyedRows;
 class KestroveTextField;
 class ProjectSettingsSheet;
 class SegmentedControl;
@@ -48,6 +49,7 @@ public:
     StyledButton* primaryButton() const noexcept { return primary_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -63,6 +65,7 @@ private:
     ThemedLabel* kindCaption_ = nullptr;
     QWidget* optionsSection_ = nullptr;
     GroupedFormSection* optionBox_ = nullptr;
+    KeyedRows* optionRows_ = nullptr;
     QVBoxLayout* optionHolder_ = nullptr;
     std::vector<QLineEdit*> optionFields_;
     std::vector<ThemedLabel*> wasTexts_;

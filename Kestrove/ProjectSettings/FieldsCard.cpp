@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -19,6 +20,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,8 +61,7 @@ Task<bool> commitFieldName(QPointer<FieldsCard> card, std::int64_t fieldId, std:
 
 } // namespace
 
-FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::size_t fieldCount,
-                   std::optional<std::int64_t> count, bool canEdit, QWidget* parent)
+FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* parent)
     : QWidget(parent), card_(card), field_(std::move(field))
 {
     setObjectName(QStringLiteral("fieldRow"));
@@ -69,6 +70,7 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::si
     line->setContentsMargins(8, 6, 10, 6);
     line->setSpacing(10);
 
+    // A field's kind never changes, so neither do its symbol and its description.
     const QString description = qt(Copy::Fields::kindDescription(field_.kind));
     // The number symbol is the number sign itself, which the icon theme lacks.
     QWidget* symbol = nullptr;
@@ -101,70 +103,93 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::si
         nameField_->setRefusalRestores(true);
         column->addWidget(nameField_);
     } else {
-        auto* name = new ThemedLabel(qt(field_.name), P::text1, names);
-        name->setObjectName(QStringLiteral("fieldName"));
-        name->setFont(systemFont(13, QFont::Medium));
-        column->addWidget(name);
+        name_ = new ThemedLabel(qt(field_.name), P::text1, names);
+        name_->setObjectName(QStringLiteral("fieldName"));
+        name_->setFont(systemFont(13, QFont::Medium));
+        column->addWidget(name_);
     }
     if (field_.kind == TaskFieldKind::select) {
-        std::string joined;
-        for (const auto& option : field_.options) joined += (joined.empty() ? "" : ", ") + option;
-        auto* options = new ThemedLabel(qt(joined), P::text3, names);
-        options->setFont(systemFont(11));
-        options->setElided(true);
-        options->setToolTip(qt(joined));
+        options_ = new ThemedLabel(QString(), P::text3, names);
+        options_->setFont(systemFont(11));
+        options_->setElided(true);
         // In line with the text of the name field, which sits inside its own padding.
-        if (nameField_) options->setContentsMargins(8, 0, 0, 0);
-        column->addWidget(options);
+        if (nameField_) options_->setContentsMargins(8, 0, 0, 0);
+        column->addWidget(options_);
     }
     line->addWidget(names, 1, Qt::AlignVCenter);
     line->addSpacing(4);
 
-    auto* summary = new ThemedLabel(qt(Copy::Fields::kindSummary(field_)), P::text3, this);
-    summary->setFont(systemFont(11.5));
-    summary->setToolTip(description);
-    line->addWidget(summary, 0, Qt::AlignVCenter);
-    if (count) {
-        count_ = new ThemedLabel(QString::number(*count), P::text3, this);
-        count_->setObjectName(QStringLiteral("fieldCount"));
-        count_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
-        count_->setMinimumWidth(18);
-        count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        count_->setToolTip(qt(Copy::Fields::tasksWithValue(*count)));
-        count_->setAccessibleName(count_->toolTip());
-        line->addWidget(count_, 0, Qt::AlignVCenter);
-    }
+    summary_ = new ThemedLabel(QString(), P::text3, this);
+    summary_->setFont(systemFont(11.5));
+    summary_->setToolTip(description);
+    line->addWidget(summary_, 0, Qt::AlignVCenter);
+    count_ = new ThemedLabel(QString(), P::text3, this);
+    count_->setObjectName(QStringLiteral("fieldCount"));
+    count_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+    count_->setMinimumWidth(18);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count_->hide();
+    line->addWidget(count_, 0, Qt::AlignVCenter);
     if (canEdit) {
-        const auto face = fieldRowMenuFace(field_, index, fieldCount);
-        const std::string more = "More for " + field_.name;
-        menu_ = cardRowMenuButton(more, more, this);
+        menu_ = cardRowMenuButton(std::string(), std::string(), this);
         menu_->setObjectName(QStringLiteral("fieldRowMenu"));
         auto* menu = new QMenu(menu_);
-        if (face.editOptions) {
+        if (field_.kind == TaskFieldKind::select) {
             auto* options = menu->addAction(qt(Copy::Fields::editOptions));
             connect(options, &QAction::triggered, this, [this] { card_.edit(field_); });
             menu->addSeparator();
         }
-        auto* up = menu->addAction(qt(Copy::Fields::moveUp));
-        up->setEnabled(face.moveUp);
-        auto* down = menu->addAction(qt(Copy::Fields::moveDown));
-        down->setEnabled(face.moveDown);
+        up_ = menu->addAction(qt(Copy::Fields::moveUp));
+        down_ = menu->addAction(qt(Copy::Fields::moveDown));
         menu->addSeparator();
         auto* remove = menu->addAction(qt(Copy::Fields::delete_));
-        const auto at = static_cast<std::int64_t>(index);
-        connect(up, &QAction::triggered, this, [this, at] {
+        connect(up_, &QAction::triggered, this, [this] {
             TaskFieldChanges changes;
-            changes.position = at - 1;
+            changes.position = static_cast<std::int64_t>(index_) - 1;
             card_.send(field_, std::move(changes));
         });
-        connect(down, &QAction::triggered, this, [this, at] {
+        connect(down_, &QAction::triggered, this, [this] {
             TaskFieldChanges changes;
-            changes.position = at + 1;
+            changes.position = static_cast<std::int64_t>(index_) + 1;
             card_.send(field_, std::move(changes));
         });
         connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(field_); });
         menu_->setMenu(menu);
         line->addWidget(menu_, 0, Qt::AlignVCenter);
+    }
+}
+
+void FieldRow::setField(TaskField field, std::size_t index, std::size_t fieldCount, std::optional<std::int64_t> count)
+{
+    field_ = std::move(field);
+    index_ = index;
+    if (nameField_) {
+        nameField_->setValue(field_.name);
+        const QString spoken = qt("Name of " + field_.name + " field");
+        nameField_->setAccessibleName(spoken);
+        nameField_->lineEdit()->setAccessibleName(spoken);
+    }
+    if (name_) name_->setText(qt(field_.name));
+    if (options_) {
+        std::string joined;
+        for (const auto& option : field_.options) joined += (joined.empty() ? "" : ", ") + option;
+        options_->setText(qt(joined));
+        options_->setToolTip(qt(joined));
+    }
+    summary_->setText(qt(Copy::Fields::kindSummary(field_)));
+    count_->setVisible(count.has_value());
+    if (count) {
+        count_->setText(QString::number(*count));
+        count_->setToolTip(qt(Copy::Fields::tasksWithValue(*count)));
+        count_->setAccessibleName(count_->toolTip());
+    }
+    if (menu_) {
+        const auto face = fieldRowMenuFace(field_, index, fieldCount);
+        const QString more = qt("More for " + field_.name);
+        menu_->setToolTip(more);
+        menu_->setAccessibleName(more);
+        up_->setEnabled(face.moveUp);
+        down_->setEnabled(face.moveDown);
     }
 }
 
@@ -204,11 +229,33 @@ void FieldsCard::setFields(const std::vector<TaskField>& fields,
         return a.position != b.position ? a.position < b.position : a.id < b.id;
     });
     if (shown_ && sorted == fields_ && counts == counts_ && canEdit == canEdit_) return;
+    // Rows are kept by field while the list stays a list and who may edit stays the same.
+    const bool fresh = !shown_ || canEdit != canEdit_ || fields_.empty() != sorted.empty();
     shown_ = true;
     fields_ = std::move(sorted);
     counts_ = std::move(counts);
     canEdit_ = canEdit;
-    rebuild();
+    if (fresh) rebuild();
+    placeRows();
+    const auto face = fieldsAddFace(canEdit_, fields_.size());
+    addButton_->setVisible(face.shown);
+    addButton_->setEnabled(face.enabled);
+    addButton_->setToolTip(qt(face.tooltip));
+}
+
+std::optional<std::int64_t> FieldsCard::countOf(std::int64_t fieldId) const
+{
+    if (!counts_) return std::nullopt;
+    const auto found = counts_->find(fieldId);
+    return found == counts_->end() ? 0 : found->second;
+}
+
+std::vector<FieldRow*> FieldsCard::rows() const
+{
+    std::vector<FieldRow*> rows;
+    if (rows_)
+        for (auto* row : rows_->rows()) rows.push_back(static_cast<FieldRow*>(row));
+    return rows;
 }
 
 void FieldsCard::rebuild()
@@ -217,29 +264,35 @@ void FieldsCard::rebuild()
         box_->hide();
         box_->deleteLater();
     }
-    rows_.clear();
+    rows_ = nullptr;
     if (fields_.empty()) {
         box_ = settingsEmptyRow(std::string(Copy::ProjectSettings::noFields), holder_);
     } else {
         auto* box = settingsBox(holder_);
         box->setSeparators(0, true);
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            std::optional<std::int64_t> count;
-            if (counts_) {
-                const auto found = counts_->find(fields_[i].id);
-                count = found == counts_->end() ? 0 : found->second;
-            }
-            auto* row = new FieldRow(*this, fields_[i], i, fields_.size(), count, canEdit_, box);
-            rows_.push_back(row);
-            box->addRow(row);
-        }
+        rows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
         box_ = box;
     }
     holder_->layout()->addWidget(box_);
-    const auto face = fieldsAddFace(canEdit_, fields_.size());
-    addButton_->setVisible(face.shown);
-    addButton_->setEnabled(face.enabled);
-    addButton_->setToolTip(qt(face.tooltip));
+}
+
+void FieldsCard::placeRows()
+{
+    if (!rows_) return;
+    std::vector<std::int64_t> ids;
+    for (const auto& field : fields_) ids.push_back(field.id);
+    const auto fieldAt = [this](std::size_t index) -> const TaskField& { return fields_[index]; };
+    rows_->setRows(
+        rowKeys(ids),
+        [this, fieldAt](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new FieldRow(*this, fieldAt(index), canEdit_, box_);
+            row->setField(fieldAt(index), index, fields_.size(), countOf(fieldAt(index).id));
+            return row;
+        },
+        [this, fieldAt](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<FieldRow&>(row).setField(fieldAt(index), index, fields_.size(), countOf(fieldAt(index).id));
+            return true;
+        });
 }
 
 void FieldsCard::edit(std::optional<TaskField> field)
@@ -250,13 +303,8 @@ void FieldsCard::edit(std::optional<TaskField> field)
 void FieldsCard::askToDelete(const TaskField& field)
 {
     if (confirmation_) confirmation_->close();
-    std::optional<std::int64_t> count;
-    if (counts_) {
-        const auto found = counts_->find(field.id);
-        count = found == counts_->end() ? 0 : found->second;
-    }
     auto* confirmation = showConfirmationSheet(&sheet_, Copy::Fields::deleteQuestion(field.name),
-                                               Copy::Fields::deleteDetail(count), SheetChoice{"Delete", true});
+                                               Copy::Fields::deleteDetail(countOf(field.id)), SheetChoice{"Delete", true});
     confirmation_ = confirmation;
     connect(confirmation, &QDialog::finished, this, [this, field](int result) {
         if (result == QDialog::Accepted) deleteField(field);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QToolButton;
 
@@ -21,14 +22,18 @@ namespace kestrove::app {
 
 class FieldsCard;
 class InlineValueField;
+class KeyedRows;
 class ProjectSettingsSheet;
 class StyledButton;
 class ThemedLabel;
 
 class FieldRow final : public QWidget {
 public:
-    FieldRow(FieldsCard& card, TaskField field, std::size_t index, std::size_t fieldCount,
-             std::optional<std::int64_t> count, bool canEdit, QWidget* parent);
+    FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* parent);
+
+    // The row shows `field` at `index` of `fieldCount`, with its count when the counts are known;
+    // a name being typed stays as typed.
+    void setField(TaskField field, std::size_t index, std::size_t fieldCount, std::optional<std::int64_t> count);
 
     const TaskField& field() const noexcept { return field_; }
     InlineValueField* nameField() const noexcept { return nameField_; }
@@ -42,9 +47,15 @@ protected:
 private:
     FieldsCard& card_;
     TaskField field_;
+    std::size_t index_ = 0;
     InlineValueField* nameField_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* options_ = nullptr;
+    ThemedLabel* summary_ = nullptr;
     ThemedLabel* count_ = nullptr;
     QToolButton* menu_ = nullptr;
+    QAction* up_ = nullptr;
+    QAction* down_ = nullptr;
 };
 
 class FieldsCard final : public QWidget {
@@ -63,13 +74,15 @@ public:
     void send(const TaskField& field, TaskFieldChanges changes);
 
     const std::vector<TaskField>& fields() const noexcept { return fields_; }
-    const std::vector<FieldRow*>& rows() const noexcept { return rows_; }
+    std::vector<FieldRow*> rows() const;
     StyledButton* addButton() const noexcept { return addButton_; }
     QWidget* confirmation() const noexcept { return confirmation_; }
     ProjectSettingsSheet& sheet() const noexcept { return sheet_; }
 
 private:
     void rebuild();
+    void placeRows();
+    std::optional<std::int64_t> countOf(std::int64_t fieldId) const;
 
     ProjectSettingsSheet& sheet_;
     std::vector<TaskField> fields_;
@@ -79,7 +92,7 @@ private:
     StyledButton* addButton_ = nullptr;
     QWidget* holder_ = nullptr;
     QWidget* box_ = nullptr;
-    std::vector<FieldRow*> rows_;
+    KeyedRows* rows_ = nullptr;
     QPointer<QWidget> confirmation_;
 };
 

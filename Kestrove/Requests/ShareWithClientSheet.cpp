@@ -1,5 +1,6 @@
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -148,7 +149,8 @@ void ShareWithClientSheet::fillDraft(const ConcourseShare* share)
     }
     const std::optional<std::int64_t> picture =
         share->picture ? std::optional<std::int64_t>(share->picture->id) : std::nullopt;
-    if (!built_ || picture != builtPicture_) buildEditor(*share);
+    if (!built_) buildEditor(*share);
+    else if (picture != builtPicture_) placeRows(*share);
     putDraftInFields();
     refresh();
 }
@@ -162,9 +164,7 @@ void ShareWithClientSheet::draftFailed()
 
 void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
 {
-    delete editor_;
     built_ = true;
-    builtPicture_ = share.picture ? std::optional<std::int64_t>(share.picture->id) : std::nullopt;
     editor_ = new QWidget(this);
     editor_->setObjectName(QStringLiteral("shareEditor"));
     auto* body = new QVBoxLayout(editor_);
@@ -218,67 +218,8 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     auto* rowColumn = new QVBoxLayout(rows_);
     rowColumn->setContentsMargins(0, 1, 0, 0);
     rowColumn->setSpacing(0);
-    thumbnail_ = nullptr;
-    caption_ = nullptr;
-    captionFrame_ = nullptr;
-    leftOut_ = nullptr;
-    pictureToggle_ = nullptr;
-    if (share.picture) {
-        auto* row = new ShareRow(std::string(WS::picture), true, rows_);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(12);
-        thumbnail_ = new ShareThumbnail(*model_, share.taskId, *share.picture, rows_);
-        line->addWidget(thumbnail_);
-        captionFrame_ = chromedLineEdit(caption_, rows_);
-        caption_->setObjectName(QStringLiteral("shareCaption"));
-        caption_->setFont(systemFont(13));
-        caption_->setAccessibleName(qt(WS::pictureCaptionPlaceholder));
-        fieldPlaceholder(*caption_, std::string(WS::pictureCaptionPlaceholder), WPal::text4);
-        line->addWidget(captionFrame_, 1);
-        leftOut_ = sheetLabel(WS::leftOut, "shareLeftOut", systemFont(13), WPal::text3, rows_);
-        line->addWidget(leftOut_, 1);
-        pictureToggle_ = new StyledButton(GhostButtonStyle{}, rows_);
-        pictureToggle_->setObjectName(QStringLiteral("sharePictureToggle"));
-        pictureToggle_->setAutoDefault(false);
-        connect(pictureToggle_, &QPushButton::clicked, this, [this] {
-            if (!draft_) return;
-            takeFieldsIntoDraft();
-            draft_->showPicture = !draft_->showPicture;
-            refresh();
-        });
-        line->addWidget(pictureToggle_);
-        row->content()->addLayout(line);
-        rowColumn->addWidget(row);
-    }
-    auto* tryRow = new ShareRow(std::string(WS::whereToTryIt), true, rows_);
-    tryFrame_ = chromedLineEdit(try_, rows_);
-    try_->setObjectName(QStringLiteral("shareTryURL"));
-    try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-    try_->setAccessibleName(qt(WS::whereToTryIt));
-    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
-    tryRow->content()->addWidget(tryFrame_);
-    tryRefusal_ = new RefusalLine({}, rows_);
-    tryRow->content()->addWidget(tryRefusal_);
-    rowColumn->addWidget(tryRow);
-    auto* stepsRow = new ShareRow(std::string(WS::stepsToTry), true, rows_);
-    steps_ = new StepsEditor(rows_);
-    stepsRow->content()->addWidget(steps_);
-    rowColumn->addWidget(stepsRow);
-    auto* shownRow = new ShareRow(std::string(WS::showItAs), false, rows_);
-    shownAs_ = new SegmentedControl(qt(WS::showItAs), {qt(WS::ownEntry), qt(WS::lineUnderMaintenance)}, 0,
-                                    [this](int index) {
-                                        if (!draft_) return;
-                                        takeFieldsIntoDraft();
-                                        draft_->shownAs = index == 1 ? ConcourseShare::ShownAs::maintenance
-                                                                     : ConcourseShare::ShownAs::entry;
-                                        refresh();
-                                    },
-                                    rows_);
-    shownAs_->setMinimumHeight(28);
-    shownRow->content()->addWidget(shownAs_, 0, Qt::AlignLeft);
-    smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WPal::text3, rows_);
-    shownRow->content()->addWidget(smallNote_);
-    rowColumn->addWidget(shownRow);
+    shareRows_ = new KeyedRows(*rowColumn);
+    placeRows(share);
     body->addWidget(rows_);
 
     buttons_ = new QWidget(editor_);
@@ -313,26 +254,131 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     buttonRow->addWidget(link_);
     body->addWidget(buttons_);
 
-    const auto edited = [this] {
-        if (fillingFields_) return;
-        const ConcourseShareDraft before = draft_.value_or(ConcourseShareDraft{});
-        takeFieldsIntoDraft();
-        if (refusal_ && refusal_->field == ConcourseRefusal::Field::headline && draft_ &&
-            draft_->headline != before.headline)
-            refusal_.reset();
-        if (refusal_ && refusal_->field == ConcourseRefusal::Field::tryURL && draft_ && draft_->tryURL != before.tryURL)
-            refusal_.reset();
-        refresh();
-    };
-    connect(headline_, &QLineEdit::textChanged, this, edited);
-    connect(body_, &QPlainTextEdit::textChanged, this, edited);
-    connect(caption_ ? caption_ : try_, &QLineEdit::textChanged, this, edited);
-    connect(try_, &QLineEdit::textChanged, this, edited);
-    connect(steps_->editor(), &QPlainTextEdit::textChanged, this, edited);
+    connect(headline_, &QLineEdit::textChanged, this, [this] { fieldEdited(); });
+    connect(body_, &QPlainTextEdit::textChanged, this, [this] { fieldEdited(); });
 
     static_cast<QVBoxLayout*>(layout())->addWidget(editor_);
     titleDark_ = appearanceOf(*this) == Appearance::dark;
     refreshTitle();
+}
+
+void ShareWithClientSheet::fieldEdited()
+{
+    if (fillingFields_) return;
+    const ConcourseShareDraft before = draft_.value_or(ConcourseShareDraft{});
+    takeFieldsIntoDraft();
+    if (refusal_ && refusal_->field == ConcourseRefusal::Field::headline && draft_ &&
+        draft_->headline != before.headline)
+        refusal_.reset();
+    if (refusal_ && refusal_->field == ConcourseRefusal::Field::tryURL && draft_ && draft_->tryURL != before.tryURL)
+        refusal_.reset();
+    refresh();
+}
+
+namespace {
+
+enum class ShareSheetRow : std::int64_t { tryIt = -1, steps = -2, shownAs = -3 };
+
+} // namespace
+
+// The picture's row is named by the picture, so a new picture takes only that row's place; the
+// others, and what is typed in them, stay.
+void ShareWithClientSheet::placeRows(const ConcourseShare& share)
+{
+    builtPicture_ = share.picture ? std::optional<std::int64_t>(share.picture->id) : std::nullopt;
+    thumbnail_ = nullptr;
+    caption_ = nullptr;
+    captionFrame_ = nullptr;
+    leftOut_ = nullptr;
+    pictureToggle_ = nullptr;
+    std::vector<RowKey> ids;
+    if (share.picture) ids.emplace_back(share.picture->id);
+    for (const auto row : {ShareSheetRow::tryIt, ShareSheetRow::steps, ShareSheetRow::shownAs})
+        ids.emplace_back(static_cast<std::int64_t>(row));
+    shareRows_->setRows(
+        ids,
+        [this, &share](const RowKey& id, std::size_t) -> QWidget* {
+            switch (static_cast<ShareSheetRow>(std::get<std::int64_t>(id))) {
+            case ShareSheetRow::tryIt: return buildTryRow();
+            case ShareSheetRow::steps: return buildStepsRow();
+            case ShareSheetRow::shownAs: return buildShownAsRow();
+            }
+            return buildPictureRow(share);
+        },
+        [](const RowKey&, QWidget&, std::size_t) { return true; });
+}
+
+QWidget* ShareWithClientSheet::buildPictureRow(const ConcourseShare& share)
+{
+    auto* row = new ShareRow(std::string(WS::picture), true, rows_);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    thumbnail_ = new ShareThumbnail(*model_, share.taskId, *share.picture, rows_);
+    line->addWidget(thumbnail_);
+    captionFrame_ = chromedLineEdit(caption_, rows_);
+    caption_->setObjectName(QStringLiteral("shareCaption"));
+    caption_->setFont(systemFont(13));
+    caption_->setAccessibleName(qt(WS::pictureCaptionPlaceholder));
+    fieldPlaceholder(*caption_, std::string(WS::pictureCaptionPlaceholder), WPal::text4);
+    line->addWidget(captionFrame_, 1);
+    leftOut_ = sheetLabel(WS::leftOut, "shareLeftOut", systemFont(13), WPal::text3, rows_);
+    line->addWidget(leftOut_, 1);
+    pictureToggle_ = new StyledButton(GhostButtonStyle{}, rows_);
+    pictureToggle_->setObjectName(QStringLiteral("sharePictureToggle"));
+    pictureToggle_->setAutoDefault(false);
+    connect(pictureToggle_, &QPushButton::clicked, this, [this] {
+        if (!draft_) return;
+        takeFieldsIntoDraft();
+        draft_->showPicture = !draft_->showPicture;
+        refresh();
+    });
+    line->addWidget(pictureToggle_);
+    row->content()->addLayout(line);
+    connect(caption_, &QLineEdit::textChanged, this, [this] { fieldEdited(); });
+    return row;
+}
+
+QWidget* ShareWithClientSheet::buildTryRow()
+{
+    auto* tryRow = new ShareRow(std::string(WS::whereToTryIt), true, rows_);
+    tryFrame_ = chromedLineEdit(try_, rows_);
+    try_->setObjectName(QStringLiteral("shareTryURL"));
+    try_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    try_->setAccessibleName(qt(WS::whereToTryIt));
+    fieldPlaceholder(*try_, std::string(WS::tryItPlaceholder), WPal::text4);
+    tryRow->content()->addWidget(tryFrame_);
+    tryRefusal_ = new RefusalLine({}, rows_);
+    tryRow->content()->addWidget(tryRefusal_);
+    connect(try_, &QLineEdit::textChanged, this, [this] { fieldEdited(); });
+    return tryRow;
+}
+
+QWidget* ShareWithClientSheet::buildStepsRow()
+{
+    auto* stepsRow = new ShareRow(std::string(WS::stepsToTry), true, rows_);
+    steps_ = new StepsEditor(rows_);
+    stepsRow->content()->addWidget(steps_);
+    connect(steps_->editor(), &QPlainTextEdit::textChanged, this, [this] { fieldEdited(); });
+    return stepsRow;
+}
+
+QWidget* ShareWithClientSheet::buildShownAsRow()
+{
+    auto* shownRow = new ShareRow(std::string(WS::showItAs), false, rows_);
+    shownAs_ = new SegmentedControl(qt(WS::showItAs), {qt(WS::ownEntry), qt(WS::lineUnderMaintenance)}, 0,
+                                    [this](int index) {
+                                        if (!draft_) return;
+                                        takeFieldsIntoDraft();
+                                        draft_->shownAs = index == 1 ? ConcourseShare::ShownAs::maintenance
+                                                                     : ConcourseShare::ShownAs::entry;
+                                        refresh();
+                                    },
+                                    rows_);
+    shownAs_->setMinimumHeight(28);
+    shownRow->content()->addWidget(shownAs_, 0, Qt::AlignLeft);
+    smallNote_ = sheetLabel(WS::smallTasksStartHere, "shareSmallNote", systemFont(12), WPal::text3, rows_);
+    shownRow->content()->addWidget(smallNote_);
+    return shownRow;
 }
 
 void ShareWithClientSheet::putDraftInFields()

@@ -20,6 +20,7 @@ namespace kestrove::app {
 
 class AppModel;
 class FieldFrame;
+class KeyedRows;
 class FieldPlaceholder;
 class ProgressSpinner;
 class RefusalLine;
@@ -86,6 +87,12 @@ protected:
 private:
     const ConcourseShare* share() const;
     void buildEditor(const ConcourseShare& share);
+    void placeRows(const ConcourseShare& share);
+    QWidget* buildPictureRow(const ConcourseShare& share);
+    QWidget* buildTryRow();
+    QWidget* buildStepsRow();
+    QWidget* buildShownAsRow();
+    void fieldEdited();
     void putDraftInFields();
     void takeFieldsIntoDraft();
     void refresh();
@@ -116,6 +123,7 @@ private:
     RefusalLine* headlineRefusal_ = nullptr;
     ThemedLabel* note_ = nullptr;
     QWidget* rows_ = nullptr;
+    KeyedRows* shareRows_ = nullptr;
     ShareThumbnail* thumbnail_ = nullptr;
     QLineEdit* caption_ = nullptr;
     FieldFrame* captionFrame_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
@@ -20,30 +21,58 @@ namespace kestrove::app {
 
 namespace Palette = Tokens::Palette;
 
-ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(parent), row_(std::move(row))
+namespace {
+
+// The current stop's highlight, drawn under the rows and moved from row to row.
+class RouteHighlight final : public QWidget {
+public:
+    explicit RouteHighlight(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("routeHighlight"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintSelectionHighlight(painter, QRectF(rect()).adjusted(0, 1, 0, -1), 9, *this);
+    }
+};
+
+} // namespace
+
+ReviewRunStopRow::ReviewRunStopRow(RouteStopRow row, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("routeRow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12 + 14 + 14, 8, 12, 14);
     layout->setSpacing(3);
-    auto* title = new ThemedLabel(qt(row_.title), row_.current ? Palette::text1
-                                                  : row_.marker == RouteMarker::decided ? Palette::text3
-                                                                                        : Palette::text2,
-                                  this);
-    title->setObjectName(QStringLiteral("routeTitle"));
-    title->setFont(systemFont(13, row_.current ? QFont::DemiBold : QFont::Medium));
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto* state = new ThemedLabel(qt(row_.stateLine), Palette::text3, this);
-    state->setObjectName(QStringLiteral("routeState"));
-    state->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
-    state->setElided(true);
-    layout->addWidget(state);
+    title_ = new ThemedLabel(QString(), Palette::text2, this);
+    title_->setObjectName(QStringLiteral("routeTitle"));
+    title_->setWordWrap(true);
+    layout->addWidget(title_);
+    state_ = new ThemedLabel(QString(), Palette::text3, this);
+    state_->setObjectName(QStringLiteral("routeState"));
+    state_->setFont(systemFont(11, QFont::Normal, FontDesign::monospaced));
+    state_->setElided(true);
+    layout->addWidget(state_);
+    setRow(std::move(row));
+}
 
+void ReviewRunStopRow::setRow(RouteStopRow row)
+{
+    row_ = std::move(row);
+    title_->setText(qt(row_.title));
+    title_->setColour(row_.current ? Palette::text1 : row_.marker == RouteMarker::decided ? Palette::text3 : Palette::text2);
+    title_->setFont(systemFont(13, row_.current ? QFont::DemiBold : QFont::Medium));
+    state_->setText(qt(row_.stateLine));
     setAccessibleName(qt(row_.accessibleLabel));
     AccessibleActions::on(*this)
         .oneElement(QAccessible::StaticText, qt(row_.accessibleValue))
         .selectable([this] { return row_.current; });
+    update();
 }
 
 void ReviewRunStopRow::paintEvent(QPaintEvent*)
@@ -51,7 +80,6 @@ void ReviewRunStopRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF marker(12 + 1.5, 8 + 1.5, 11, 11);
-    if (row_.current) paintSelectionHighlight(painter, QRectF(rect()).adjusted(0, 1, 0, -1), 9, *this);
     if (row_.lineAbove)
         painter.fillRect(QRectF(12 + 6, 0, 2, marker.top() - 2),
                          resolve(row_.strongLineAbove ? Palette::text2 : Palette::line, *this));
@@ -117,14 +145,24 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     rowList_ = new QVBoxLayout(rows);
     rowList_->setContentsMargins(12, 8, 12, 0);
     rowList_->setSpacing(0);
+    highlight_ = new RouteHighlight(rows);
+    highlight_->hide();
+    rows_ = new KeyedRows(*rowList_);
     column->addWidget(rows);
     column->addStretch(1);
     setWidget(content);
 }
 
-ReviewRunStopRow* ReviewRunRoute::currentRow() const noexcept
+std::vector<ReviewRunStopRow*> ReviewRunRoute::rows() const
 {
-    for (auto* row : rows_)
+    std::vector<ReviewRunStopRow*> rows;
+    for (auto* row : rows_->rows()) rows.push_back(static_cast<ReviewRunStopRow*>(row));
+    return rows;
+}
+
+ReviewRunStopRow* ReviewRunRoute::currentRow() const
+{
+    for (auto* row : rows())
         if (row->row().current) return row;
     return nullptr;
 }
@@ -139,32 +177,54 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
     title_->setText(qt(content_.title));
     note_->setText(qt(content_.note));
     if (rowsChanged) {
-        for (auto* row : rows_) delete row;
-        rows_.clear();
-        for (const RouteStopRow& row : content_.rows) {
-            auto* made = new ReviewRunStopRow(row, rowList_->parentWidget());
-            rowList_->addWidget(made);
-            rows_.push_back(made);
-        }
+        std::vector<RowKey> ids;
+        for (const RouteStopRow& row : content_.rows) ids.emplace_back(row.key);
+        const auto& listed = content_.rows;
+        rows_->setRows(
+            ids,
+            [this, &listed](const RowKey&, std::size_t index) -> QWidget* {
+                return new ReviewRunStopRow(listed[index], rowList_->parentWidget());
+            },
+            [&listed](const RowKey&, QWidget& row, std::size_t index) {
+                static_cast<ReviewRunStopRow&>(row).setRow(listed[index]);
+                return true;
+            });
     }
     shown_ = true;
-    if (moved) {
-        // Keeps the current row in the middle once the rows have their places.
-        QTimer::singleShot(0, this, [this] {
-            for (auto* row : rows_) {
-                if (!row->row().current) continue;
-                const int centre = row->mapTo(widget(), row->rect().center()).y();
-                auto* bar = verticalScrollBar();
-                const int target = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
-                auto* scroll = new QPropertyAnimation(bar, "value", this);
-                const Animation& animation = motion(Animation::standard(), reducesMotion());
-                scroll->setDuration(durationMs(animation));
-                scroll->setEasingCurve(easingCurve(animation));
-                scroll->setEndValue(target);
-                scroll->start(QAbstractAnimation::DeleteWhenStopped);
-            }
-        });
+    // Once the rows have their places: the highlight glides to the current row, which scrolls to the middle.
+    QTimer::singleShot(0, this, [this, moved] {
+        placeHighlight(moved);
+        if (!moved) return;
+        for (auto* row : rows()) {
+            if (!row->row().current) continue;
+            const int centre = row->mapTo(widget(), row->rect().center()).y();
+            auto* bar = verticalScrollBar();
+            const int target = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
+            auto* scroll = new QPropertyAnimation(bar, "value", this);
+            const Animation& animation = motion(Animation::standard(), reducesMotion());
+            scroll->setDuration(durationMs(animation));
+            scroll->setEasingCurve(easingCurve(animation));
+            scroll->setEndValue(target);
+            scroll->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+    });
+}
+
+void ReviewRunRoute::placeHighlight(bool glides)
+{
+    ReviewRunStopRow* current = currentRow();
+    if (!current) {
+        highlight_->hide();
+        return;
     }
+    const QRect from = highlight_->geometry();
+    const bool wasShown = highlight_->isVisibleTo(highlight_->parentWidget());
+    highlight_->setGeometry(current->geometry());
+    highlight_->show();
+    highlight_->lower();
+    // Under Reduce Motion the highlight moves at once.
+    if (glides && wasShown && !reducesMotion() && from != current->geometry())
+        slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::standard());
 }
 
 } // namespace kestrove::app

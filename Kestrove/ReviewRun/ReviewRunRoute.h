@@ -18,16 +18,21 @@ namespace kestrove::app {
 class ThemedLabel;
 struct ReviewRunSession;
 
+class KeyedRows;
+
 class ReviewRunStopRow final : public QWidget {
 public:
     ReviewRunStopRow(RouteStopRow row, QWidget* parent = nullptr);
     const RouteStopRow& row() const noexcept { return row_; }
+    void setRow(RouteStopRow row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     RouteStopRow row_;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* state_ = nullptr;
 };
 
 class ReviewRunRoute final : public QScrollArea {
@@ -36,9 +41,11 @@ public:
 
     void setSession(const ReviewRunSession& session);
     const ReviewRunRouteContent& content() const noexcept { return content_; }
-    const std::vector<ReviewRunStopRow*>& rows() const noexcept { return rows_; }
+    std::vector<ReviewRunStopRow*> rows() const;
     // The highlighted row; null while no stop is open.
-    ReviewRunStopRow* currentRow() const noexcept;
+    ReviewRunStopRow* currentRow() const;
+    // The current row's highlight, which glides from row to row; hidden while no stop is open.
+    QWidget* highlight() const noexcept { return highlight_; }
 
 private:
     ReviewRunRouteContent content_;
@@ -46,8 +53,11 @@ private:
     ThemedLabel* place_;
     ThemedLabel* title_;
     ThemedLabel* note_;
+    void placeHighlight(bool glides);
+
     QVBoxLayout* rowList_;
-    std::vector<ReviewRunStopRow*> rows_;
+    KeyedRows* rows_ = nullptr;
+    QWidget* highlight_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -336,6 +336,9 @@ void installReviewRunScreens()
     installed.reviewRunEntry = [](std::int64_t count, std::function<void()> start, QWidget* parent) -> QWidget* {
         return new ReviewRunEntry(count, std::move(start), parent);
     };
+    installed.reviewRunEntryCount = [](QWidget& entry, std::int64_t count) {
+        static_cast<ReviewRunEntry&>(entry).setCount(count);
+    };
     installed.reviewRunView = [](AppModel& model, QWidget* parent) -> QWidget* { return new ReviewRunView(model, parent); };
 }
 

@@ -6,6 +6,7 @@
 #include "Kestrove/Agents/PluginFixViews.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -29,6 +30,10 @@
 #include "Platform/Paths.h"
 
 #include <QEvent>
+#include <QVariant>
+
+#include <functional>
+#include <map>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -321,39 +326,111 @@ bool AgentSettings::canConnect() const
 
 QAbstractButton* AgentSettings::rowButton(std::int64_t id) const
 {
-    for (const auto& [rowId, button] : rowButtons_)
-        if (rowId == id) return button;
+    if (!rows_) return nullptr;
+    for (auto* row : rows_->rows())
+        if (auto* button = row->findChild<QAbstractButton*>(QStringLiteral("agentRowButton")))
+            if (button->property("connectionId").toLongLong() == id) return button;
     return nullptr;
 }
+
+// What a row of the list shows apart from its times and its button's state: a row keeps its
+// widget (an opened fix explanation with it) while this stays the same.
+struct AgentRowShape {
+    std::string text;
+    bool warns = false;
+    std::optional<std::string> version;
+    std::optional<PluginFix> fix;
+    bool stateLines = false;
+    friend bool operator==(const AgentRowShape&, const AgentRowShape&) = default;
+};
+
+struct AgentSettings::RowShapes {
+    std::map<RowKey, AgentRowShape> shapes;
+};
+
+// One row of the list: its id, its shape, how to make it and how to bring a kept one up to date.
+struct AgentListRow {
+    RowKey id;
+    AgentRowShape shape;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget&)> refresh;
+};
+
+namespace {
+
+// The part of a row that changes with the time: made again in its slot.
+void agentSettingsFillSlot(QWidget& row, const char* slot, const std::function<QWidget*(QWidget*)>& make)
+{
+    auto* holder = row.findChild<QWidget*>(QString::fromLatin1(slot));
+    if (!holder) return;
+    auto* column = static_cast<QVBoxLayout*>(holder->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (QWidget* made = make(holder)) column->addWidget(made);
+}
+
+QWidget* agentSettingsSlot(const char* name, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QString::fromLatin1(name));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+} // namespace
 
 void AgentSettings::rebuildList()
 {
     if (!model_) return;
-    rowButtons_.clear();
-    summaryTitle_ = nullptr;
-    while (QLayoutItem* item = listColumn_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
+    if (!rows_) {
+        rows_ = new KeyedRows(*listColumn_);
+        shapes_ = std::make_unique<RowShapes>();
     }
     footer_->setVisible(canConnect());
     plugins_->setVisible(canConnect());
     const auto store = model_->store();
     const auto listCase = agentListCase(model_->isSample(), model_->phase(), !store || store->agentConnections().empty(),
                                         !store || store->disconnectedAgents().empty());
+    std::vector<AgentListRow> rows;
+    const auto message = [this, &rows](std::string id, std::string text, bool locked) {
+        rows.push_back({RowKey{std::move(id)}, AgentRowShape{text, false, std::nullopt, std::nullopt, false}, [this, text, locked]() -> QWidget* {
+                            if (locked)
+                                return agentSettingsSymbolLine("lock", text, 11.5, QFont::Normal, Tokens::Palette::text2,
+                                                               list_);
+                            return settingsPaneText(text, 12, Tokens::Palette::text2, list_);
+                        }, {}});
+    };
     switch (listCase) {
-    case AgentListCase::sample:
-        listColumn_->addWidget(agentSettingsSymbolLine("lock", std::string(Copy::Agents::sampleCannotConnect), 11.5,
-                                                       QFont::Normal, Tokens::Palette::text2, list_));
-        return;
-    case AgentListCase::signedOut:
-        listColumn_->addWidget(settingsPaneText(std::string(Copy::Agents::signInToSee), 12, Tokens::Palette::text2, list_));
-        return;
-    case AgentListCase::none:
-        listColumn_->addWidget(
-            settingsPaneText(std::string(Copy::Agents::noAgentsConnected), 12, Tokens::Palette::text2, list_));
-        return;
-    case AgentListCase::list: break;
+    case AgentListCase::sample: message("sample", std::string(Copy::Agents::sampleCannotConnect), true); break;
+    case AgentListCase::signedOut: message("signedOut", std::string(Copy::Agents::signInToSee), false); break;
+    case AgentListCase::none: message("none", std::string(Copy::Agents::noAgentsConnected), false); break;
+    case AgentListCase::list: listRows(rows); break;
     }
+
+    std::vector<RowKey> ids;
+    for (const auto& row : rows) ids.push_back(row.id);
+    rows_->setRows(
+        ids, [&rows](const RowKey&, std::size_t index) { return rows[index].make(); },
+        [this, &rows](const RowKey& id, QWidget& widget, std::size_t index) {
+            const auto held = shapes_->shapes.find(id);
+            if (held == shapes_->shapes.end() || !(held->second == rows[index].shape)) return false;
+            if (rows[index].refresh) rows[index].refresh(widget);
+            return true;
+        });
+    shapes_->shapes.clear();
+    for (const auto& row : rows) shapes_->shapes.emplace(row.id, row.shape);
+    summaryTitle_ = list_->findChild<ThemedLabel*>(QStringLiteral("agentSummaryTitle"));
+}
+
+void AgentSettings::listRows(std::vector<AgentListRow>& rows)
+{
+    const auto store = model_->store();
     const platform::Instant now = model_->wallClock()->now();
     const auto& plugins = model_->agentPlugins();
     if (const auto health = store->agentSummary(now)) {
@@ -366,19 +443,23 @@ void AgentSettings::rebuildList()
                    plugins->updatePhase(*agent, running, now) == AgentPluginModel::Phase::awaitingRestart;
         };
         const auto face = agentSummaryFace(*health, turnedOff, awaitsRestart);
-        auto* summary = new QWidget(list_);
-        auto* line = new QHBoxLayout(summary);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(7);
-        line->addWidget(new AgentSettingsGlyph(face.warns ? "exclamationmark.triangle.fill" : "checkmark.circle.fill",
-                                               face.warns ? Tokens::Palette::attention : Tokens::Palette::positive, 15,
-                                               summary),
-                        0, Qt::AlignVCenter);
-        summaryTitle_ = agentSettingsText(face.title, 13, QFont::DemiBold, Tokens::Palette::text1, summary);
-        summaryTitle_->setObjectName(QStringLiteral("agentSummaryTitle"));
-        line->addWidget(summaryTitle_, 1);
-        listColumn_->addWidget(summary);
+        rows.push_back({RowKey{std::string("summary")}, AgentRowShape{face.title, face.warns, std::nullopt, std::nullopt, false}, [this, face]() -> QWidget* {
+                            auto* summary = new QWidget(list_);
+                            auto* line = new QHBoxLayout(summary);
+                            line->setContentsMargins(0, 0, 0, 0);
+                            line->setSpacing(7);
+                            line->addWidget(
+                                new AgentSettingsGlyph(face.warns ? "exclamationmark.triangle.fill" : "checkmark.circle.fill",
+                                                       face.warns ? Tokens::Palette::attention : Tokens::Palette::positive,
+                                                       15, summary),
+                                0, Qt::AlignVCenter);
+                            auto* title = agentSettingsText(face.title, 13, QFont::DemiBold, Tokens::Palette::text1, summary);
+                            title->setObjectName(QStringLiteral("agentSummaryTitle"));
+                            line->addWidget(title, 1);
+                            return summary;
+                        }, {}});
     }
+    // A row: the agent's mark, its texts, a fix's action and its button.
     const auto addRow = [this](const std::string& name, bool ended, QWidget* texts, QWidget* action,
                                StyledButton* button) {
         auto* row = new QWidget(list_);
@@ -399,8 +480,9 @@ void AgentSettings::rebuildList()
             line->addWidget(action, 0, Qt::AlignTop);
         }
         button->setParent(row);
+        button->setObjectName(QStringLiteral("agentRowButton"));
         line->addWidget(button, 0, Qt::AlignTop);
-        listColumn_->addWidget(row);
+        return row;
     };
     const auto textColumn = [](QWidget*& holder) {
         holder = new QWidget;
@@ -409,61 +491,96 @@ void AgentSettings::rebuildList()
         lines->setSpacing(2);
         return lines;
     };
+    const auto setButton = [](QWidget& row, bool enabled) {
+        if (auto* button = row.findChild<QAbstractButton*>(QStringLiteral("agentRowButton"))) button->setEnabled(enabled);
+    };
     for (const auto& ended : store->disconnectedAgents()) {
-        QWidget* texts = nullptr;
-        QVBoxLayout* lines = textColumn(texts);
-        lines->addWidget(agentSettingsText(ended.agentName, 13, QFont::Normal, Tokens::Palette::text1, texts));
         AgentHealth::Agent agent{ended.agentName,
                                  AgentHealth::State{AgentHealth::State::Disconnected{ended.disconnectedAt, ended.reason}},
                                  ended.id};
-        lines->addWidget(agentSettingsStateLines(agent, now, texts));
-        auto* dismiss = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
-        dismiss->setText(QStringLiteral("Dismiss"));
-        dismiss->setToolTip(qt(agentDismissHelp));
-        dismiss->setAccessibleName(qt("Dismiss " + ended.agentName));
-        dismiss->setEnabled(!revokingIds_.contains(ended.id));
-        connect(dismiss, &QPushButton::clicked, this, [this, id = ended.id] { this->dismiss(id); });
-        rowButtons_.emplace_back(ended.id, dismiss);
-        addRow(ended.agentName, true, texts, nullptr, dismiss);
+        const bool enabled = !revokingIds_.contains(ended.id);
+        const auto stateLines = [agent, now](QWidget* holder) { return agentSettingsStateLines(agent, now, holder); };
+        rows.push_back(
+            {RowKey{"ended-" + std::to_string(ended.id)}, AgentRowShape{ended.agentName, false, std::nullopt, std::nullopt, true},
+             [this, ended, enabled, stateLines, addRow, textColumn]() -> QWidget* {
+                 QWidget* texts = nullptr;
+                 QVBoxLayout* lines = textColumn(texts);
+                 lines->addWidget(agentSettingsText(ended.agentName, 13, QFont::Normal, Tokens::Palette::text1, texts));
+                 auto* slot = agentSettingsSlot("agentStateSlot", texts);
+                 slot->layout()->addWidget(stateLines(slot));
+                 lines->addWidget(slot);
+                 auto* dismiss = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
+                 dismiss->setText(QStringLiteral("Dismiss"));
+                 dismiss->setToolTip(qt(agentDismissHelp));
+                 dismiss->setAccessibleName(qt("Dismiss " + ended.agentName));
+                 dismiss->setEnabled(enabled);
+                 dismiss->setProperty("connectionId", QVariant::fromValue<qint64>(ended.id));
+                 connect(dismiss, &QPushButton::clicked, this, [this, id = ended.id] { this->dismiss(id); });
+                 return addRow(ended.agentName, true, texts, nullptr, dismiss);
+             },
+             [enabled, stateLines, setButton](QWidget& row) {
+                 agentSettingsFillSlot(row, "agentStateSlot", stateLines);
+                 setButton(row, enabled);
+             }});
     }
     for (const auto& connection : store->agentConnections()) {
-        QWidget* texts = nullptr;
-        QVBoxLayout* lines = textColumn(texts);
-        auto* nameLine = new QWidget(texts);
-        auto* nameRow = new QHBoxLayout(nameLine);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(6);
-        nameRow->addWidget(agentSettingsText(connection.agentName, 13, QFont::Normal, Tokens::Palette::text1, nameLine));
-        if (connection.pluginVersion) {
-            auto* version = agentSettingsText("Plugin " + *connection.pluginVersion, 10.5, QFont::Medium,
-                                              Tokens::Palette::text2, nameLine);
-            version->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
-            nameRow->addWidget(version);
-        }
-        nameRow->addStretch(1);
-        lines->addWidget(nameLine);
-        lines->addWidget(agentSettingsText(Copy::Agents::connectionLine(connection.connectedAt, connection.lastUsedAt,
-                                                                        platform::currentZoneIdentifier(), now),
-                                           11, QFont::Normal, Tokens::Palette::text2, texts));
         const auto state = AgentHealth::connectionState(connection, store->expectedPluginVersion(), now, true);
         const auto fix = plugins ? PluginFix::forConnection(connection, state, *plugins) : std::nullopt;
-        if (fix)
-            lines->addWidget(new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(),
-                                                 model_->executor(), texts));
-        if (agentRowShowsStateLines(state, fix.has_value()))
-            lines->addWidget(agentSettingsStateLines(AgentHealth::Agent{connection.agentName, state, connection.id},
-                                                     now, texts));
-        auto* revoke = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
-        revoke->setText(QStringLiteral("Revoke"));
-        revoke->setAccessibleName(qt("Revoke " + connection.agentName));
-        revoke->setEnabled(agentRevokeEnabled(connection.id, revokingIds_, plugins && plugins->isUpdating()));
-        connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
-        rowButtons_.emplace_back(connection.id, revoke);
-        QWidget* action = nullptr;
-        if (fix)
-            action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
-                                         model_->executor());
-        addRow(connection.agentName, false, texts, action, revoke);
+        const bool showsState = agentRowShowsStateLines(state, fix.has_value());
+        const bool enabled = agentRevokeEnabled(connection.id, revokingIds_, plugins && plugins->isUpdating());
+        const auto used = Copy::Agents::connectionLine(connection.connectedAt, connection.lastUsedAt,
+                                                       platform::currentZoneIdentifier(), now);
+        const AgentHealth::Agent agent{connection.agentName, state, connection.id};
+        const auto stateLines = [agent, now, showsState](QWidget* holder) -> QWidget* {
+            return showsState ? agentSettingsStateLines(agent, now, holder) : nullptr;
+        };
+        rows.push_back(
+            {RowKey{"connection-" + std::to_string(connection.id)},
+             AgentRowShape{connection.agentName, false, connection.pluginVersion, fix, showsState},
+             [this, connection, state, fix, enabled, used, stateLines, plugins, addRow, textColumn]() -> QWidget* {
+                 QWidget* texts = nullptr;
+                 QVBoxLayout* lines = textColumn(texts);
+                 auto* nameLine = new QWidget(texts);
+                 auto* nameRow = new QHBoxLayout(nameLine);
+                 nameRow->setContentsMargins(0, 0, 0, 0);
+                 nameRow->setSpacing(6);
+                 nameRow->addWidget(
+                     agentSettingsText(connection.agentName, 13, QFont::Normal, Tokens::Palette::text1, nameLine));
+                 if (connection.pluginVersion) {
+                     auto* version = agentSettingsText("Plugin " + *connection.pluginVersion, 10.5, QFont::Medium,
+                                                       Tokens::Palette::text2, nameLine);
+                     version->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
+                     nameRow->addWidget(version);
+                 }
+                 nameRow->addStretch(1);
+                 lines->addWidget(nameLine);
+                 auto* usedLine = agentSettingsText(used, 11, QFont::Normal, Tokens::Palette::text2, texts);
+                 usedLine->setObjectName(QStringLiteral("agentConnectionLine"));
+                 lines->addWidget(usedLine);
+                 if (fix)
+                     lines->addWidget(new PluginFixDetail(*fix, state, plugins, platform::homeFolder().string(),
+                                                          model_->executor(), texts));
+                 auto* slot = agentSettingsSlot("agentStateSlot", texts);
+                 if (QWidget* made = stateLines(slot)) slot->layout()->addWidget(made);
+                 lines->addWidget(slot);
+                 auto* revoke = new StyledButton(SecondaryButtonStyle{ControlSize::small}, nullptr);
+                 revoke->setText(QStringLiteral("Revoke"));
+                 revoke->setAccessibleName(qt("Revoke " + connection.agentName));
+                 revoke->setEnabled(enabled);
+                 revoke->setProperty("connectionId", QVariant::fromValue<qint64>(connection.id));
+                 connect(revoke, &QPushButton::clicked, this, [this, id = connection.id] { askToRevoke(id); });
+                 QWidget* action = nullptr;
+                 if (fix)
+                     action = new PluginFixAction(*fix, plugins, model_->serverURL(), [this] { confirmRemoval(); },
+                                                  model_->executor());
+                 return addRow(connection.agentName, false, texts, action, revoke);
+             },
+             [used, enabled, stateLines, setButton](QWidget& row) {
+                 if (auto* line = row.findChild<ThemedLabel*>(QStringLiteral("agentConnectionLine")))
+                     line->setText(qt(used));
+                 agentSettingsFillSlot(row, "agentStateSlot", stateLines);
+                 setButton(row, enabled);
+             }});
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ namespace kestrove::app {
 
 class AppModel;
 class CommandBox;
+class KeyedRows;
+struct AgentListRow;
 class StyledButton;
 class ThemedLabel;
 
@@ -81,7 +84,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct RowShapes;
     void rebuildList();
+    void listRows(std::vector<AgentListRow>& rows);
     void refreshMCP();
     void startRemoval(std::int64_t id, bool reloads);
     void load();
@@ -98,7 +103,8 @@ private:
     ThemedLabel* mcpNote_ = nullptr;
     StyledButton* copy_ = nullptr;
     std::set<std::int64_t> revokingIds_;
-    std::vector<std::pair<std::int64_t, QAbstractButton*>> rowButtons_;
+    KeyedRows* rows_ = nullptr;
+    std::unique_ptr<RowShapes> shapes_;
     std::optional<bool> loadedFor_;
 };
 

@@ -3,6 +3,7 @@
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -267,7 +268,8 @@ void InviteStop::buildEditor()
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(8);
     column->addLayout(rowsColumn_);
-    for (const auto& row : rows_) placeRow(row, false);
+    keyedRows_ = new KeyedRows(*rowsColumn_, 0, KeyedRows::Motion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}, Animation::brisk()});
+    placeRows(false);
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(0, 4, 0, 0);
@@ -285,7 +287,34 @@ void InviteStop::buildEditor()
     column->addLayout(tools);
 }
 
-void InviteStop::placeRow(const InviteRow& row, bool animated)
+// Rows are kept by id: one being typed in keeps its text, focus and cursor while others come and go.
+void InviteStop::placeRows(bool animated)
+{
+    std::vector<RowKey> ids;
+    for (const auto& row : rows_) ids.emplace_back(row.id);
+    std::vector<std::unique_ptr<RowView>> made;
+    keyedRows_->setRows(
+        ids,
+        [this, &made](const RowKey&, std::size_t index) {
+            made.push_back(buildRow(rows_[index]));
+            return made.back()->line;
+        },
+        [](const RowKey&, QWidget&, std::size_t) { return true; }, animated);
+    std::vector<std::unique_ptr<RowView>> views;
+    for (const auto& row : rows_) {
+        for (auto* held : {&rowViews_, &made}) {
+            const auto found = std::find_if(held->begin(), held->end(),
+                                            [&row](const std::unique_ptr<RowView>& view) { return view && view->id == row.id; });
+            if (found != held->end()) {
+                views.push_back(std::move(*found));
+                break;
+            }
+        }
+    }
+    rowViews_ = std::move(views);
+}
+
+std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
 {
     auto owned = std::make_unique<RowView>();
     auto* view = owned.get();
@@ -343,17 +372,14 @@ void InviteStop::placeRow(const InviteRow& row, bool animated)
     view->remove->setSizePolicy(keep);
     connect(view->remove, &QAbstractButton::clicked, this, [this, id] { removeRow(id); });
     line->addWidget(view->remove);
-    rowsColumn_->addWidget(view->line);
-    rowViews_.push_back(std::move(owned));
-    if (animated)
-        ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*view->line, motion(Animation::brisk(), reducesMotion()));
+    return owned;
 }
 
 void InviteStop::addRow()
 {
     InviteRow row{nextRowId_++, "", CompanyRole::member};
     rows_.push_back(row);
-    placeRow(row, true);
+    placeRows(true);
     rowViews_.back()->field->focusInput();
     refresh();
 }
@@ -361,16 +387,7 @@ void InviteStop::addRow()
 void InviteStop::removeRow(std::int64_t rowId)
 {
     std::erase_if(rows_, [rowId](const InviteRow& row) { return row.id == rowId; });
-    for (auto it = rowViews_.begin(); it != rowViews_.end(); ++it) {
-        if ((*it)->id != rowId) continue;
-        QWidget* line = (*it)->line;
-        rowViews_.erase(it);
-        rowsColumn_->removeWidget(line);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->hide();
-        line->deleteLater();
-        break;
-    }
+    placeRows(true);
     refresh();
 }
 
@@ -418,14 +435,8 @@ void InviteStop::finishSending(const std::vector<InviteRow>& filled,
     if (outcome.rows.size() == 1 && outcome.rows.front().id == nextRowId_) ++nextRowId_;
     sending_ = false;
     // The editor shows the rows left.
-    for (const auto& view : rowViews_) {
-        rowsColumn_->removeWidget(view->line);
-        view->line->hide();
-        view->line->deleteLater();
-    }
-    rowViews_.clear();
     rows_ = std::move(outcome.rows);
-    for (const auto& row : rows_) placeRow(row, false);
+    placeRows(true);
     if (!outcome.sent.empty()) {
         sent_ = std::move(outcome.sent);
         placeSent();

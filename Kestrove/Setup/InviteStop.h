@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class KestroveTextField;
 class SetupPage;
 class StyledButton;
@@ -96,7 +97,8 @@ private:
     struct RowView;
 
     void buildEditor();
-    void placeRow(const InviteRow& row, bool animated);
+    void placeRows(bool animated);
+    std::unique_ptr<RowView> buildRow(const InviteRow& row);
     void placeSent();
     void placeCode();
     void placeButtons();
@@ -115,6 +117,7 @@ private:
     SetupPage* page_ = nullptr;
     QWidget* editor_ = nullptr;
     QVBoxLayout* rowsColumn_ = nullptr;
+    KeyedRows* keyedRows_ = nullptr;
     std::vector<std::unique_ptr<RowView>> rowViews_;
     QCheckBox* projectCheck_ = nullptr;
     QWidget* sentList_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QtTest/QTest>
@@ -296,6 +297,35 @@ TEST_F(DecisionsViewTest, AReviewRunStartsOverTheReviewBucketsItems)
     std::vector<std::string> stops;
     for (const auto& stop : model->reviewRun()->run.stops) stops.push_back(stop.key);
     EXPECT_EQ(stops, (Keys{"review-1", "past-due-2"})) << "the run walks the review bucket in its on-screen order";
+}
+
+TEST_F(DecisionsViewTest, TheReviewRunEntryIsKeptWhenItsCountChanges)
+{
+    auto& screens = app::DecisionsSlots::installed();
+    const auto saved = screens;
+    std::vector<QPointer<QWidget>> made;
+    std::vector<std::int64_t> counts;
+    screens.reviewRunEntry = [&made](std::int64_t, std::function<void()>, QWidget* parent) {
+        made.emplace_back(new QWidget(parent));
+        return made.back().data();
+    };
+    screens.reviewRunEntryCount = [&counts](QWidget&, std::int64_t count) { counts.push_back(count); };
+    model->setDestination(app::Destination::decisions());
+    model->store()->setReceivedInbox(viewInbox());
+    model->setFocusedInboxKey("review-1");
+    showView();
+    ASSERT_EQ(view->page().reviewRunCount, 2);
+    ASSERT_EQ(made.size(), 1u);
+
+    auto fuller = viewInbox();
+    fuller.items.push_back(waitingItem("review-3", InboxKind::review, "2026-03-05T08:00:00Z", 19));
+    model->store()->setReceivedInbox(fuller);
+    run();
+    ASSERT_EQ(view->page().reviewRunCount, 3);
+    EXPECT_EQ(counts, (std::vector<std::int64_t>{3})) << "the shown entry is given its new count";
+    EXPECT_EQ(made.size(), 1u) << "and is not made again";
+    EXPECT_TRUE(made.front());
+    screens = saved;
 }
 
 TEST_F(DecisionsViewTest, TheWorkspaceShowsTheScreenForTheDecisionsDestination)

@@ -4,9 +4,11 @@
 #include "Kestrove/History/QuietLine.h"
 #include "Kestrove/History/StepRows.h"
 #include "Kestrove/History/StepsHeader.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
@@ -271,6 +273,45 @@ TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsI
     EXPECT_EQ(history.handOffCard(), nullptr);
     EXPECT_NE(history.stepRows()[1]->handOffStep()->readButton(), nullptr);
     EXPECT_NE(history.stepRows()[0]->handOffStep()->card(), nullptr) << "reading survives the redraw";
+}
+
+TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTurns)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QPointer<app::StepRow> row = history.stepRows()[0];
+    auto* step = row->handOffStep();
+    ASSERT_NE(step->readButton(), nullptr);
+    EXPECT_EQ(step->chevronTurn(), 0);
+    step->readButton()->click();
+    ASSERT_TRUE(row) << "the step is not drawn again";
+    EXPECT_EQ(history.stepRows()[0], row.data());
+    QPointer<QWidget> card = step->card();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Hide the hand-off"));
+    stepMotions(history, 0);
+    EXPECT_EQ(app::motionLookOf(*card).opacity, 0) << "it fades in";
+    stepMotions(history, 0.5);
+    EXPECT_GT(step->chevronTurn(), 0);
+    EXPECT_LT(step->chevronTurn(), 90);
+    stepMotions(history, 1);
+    EXPECT_EQ(step->chevronTurn(), 90);
+    EXPECT_EQ(app::motionLookOf(*card), app::MotionLook{});
+
+    step->readButton()->click();
+    EXPECT_EQ(step->card(), nullptr);
+    ASSERT_TRUE(card) << "it fades out where it stood";
+    stepMotions(history, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(step->chevronTurn(), 0);
+    EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Read the hand-off"));
 }
 
 // The card that leaves the top keeps its place while it fades out, also across a redraw, and a

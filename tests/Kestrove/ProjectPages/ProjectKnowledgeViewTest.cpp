@@ -2,7 +2,9 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/AddSourceSheet.h"
+#include "Kestrove/Knowledge/DecisionPopover.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/PendingSourceFile.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
@@ -458,6 +460,39 @@ TEST_F(ProjectKnowledgeViewTest, TheOwnerOfTheQuestionsTaskMayAnswerIt)
     run();
     ASSERT_EQ(page->openRows().size(), 1u);
     EXPECT_NE(page->openRows()[0]->answerButton(), nullptr);
+}
+
+TEST_F(ProjectKnowledgeViewTest, AnAnswerBeingTypedOutlivesAnAgentsNewProposal)
+{
+    auto question = knowledgeTestItem(14, "Q-1", KnowledgeItemStatus::open, KnowledgeItemKind::openQuestion);
+    question.projectId = 7;
+    question.task = TaskReference{50, "KV-50", "Lobby board"};
+    hold({readSource(6, "Board review notes")}, {question});
+    TaskSummary task;
+    task.id = 50;
+    task.primaryOwner.id = 9;
+    model->store()->editTaskLists([&](auto& table) { table[7] = {task}; });
+    show();
+    endLoad();
+    ASSERT_EQ(page->openRows().size(), 1u);
+    QPointer<app::OpenQuestionRow> row = page->openRows()[0];
+    ASSERT_TRUE(row->answerButton());
+    row->startAnswering();
+    run();
+    QPointer<app::DecisionPopover> popover = row->popover();
+    ASSERT_TRUE(popover);
+    popover->field()->setText(QStringLiteral("The lobby board sho"));
+
+    auto proposal = knowledgeTestItem(15, "D-2", KnowledgeItemStatus::proposed);
+    proposal.projectId = 7;
+    model->store()->editKnowledgeItems([&](auto& table) { table[7].push_back(proposal); });
+    run();
+    ASSERT_TRUE(page->proposalsLine()) << "the page shows the change";
+    ASSERT_TRUE(row) << "the question's row is kept";
+    EXPECT_EQ(page->openRows(), (std::vector<app::OpenQuestionRow*>{row.data()}));
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(row->answering());
+    EXPECT_EQ(popover->field()->text(), QStringLiteral("The lobby board sho"));
 }
 
 } // namespace

@@ -167,6 +167,29 @@ TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)
     EXPECT_EQ(body.value("renamed_options", json::object()), (json{{"M", "Medium"}}));
 }
 
+TEST_F(FieldsCardTest, ANameBeingTypedStaysInItsRowWhenTheCountsArrive)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    app::FieldRow* row = fields->rows().at(1);
+    EXPECT_FALSE(row->countText() && row->countText()->isVisibleTo(row)) << "no count before the Tasks are loaded";
+    auto* name = row->nameField()->lineEdit();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    name->setFocus();
+    name->setText(QStringLiteral("Effo"));
+    // The card's own reload of the complete Tasks answers while the name is being typed.
+    while (transport->respond(HTTPMethod::get, "projects/17/tasks", 200, R"({"tasks":[]})")) run();
+    run();
+    ASSERT_EQ(card()->rows().at(1), row) << "the row is kept";
+    ASSERT_TRUE(row->countText());
+    EXPECT_TRUE(row->countText()->isVisibleTo(row));
+    EXPECT_EQ(row->countText()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->text(), QStringLiteral("Effo"));
+    EXPECT_EQ(sent(HTTPMethod::patch, "projects/17/fields/2"), 0U) << "nothing is sent half-typed";
+}
+
 TEST_F(FieldsCardTest, AMemberSeesNamesWithoutControls)
 {
     auto* fields = open(ProjectRole::member);

@@ -98,6 +98,31 @@ TEST_F(LabelsCardTest, AddingTrimsTheNameRefusesATakenOneAndClosesTheRowOnceSave
     EXPECT_TRUE(sheet->isVisible());
 }
 
+TEST_F(LabelsCardTest, AnOpenAddRowAndItsTypedNameOutliveASaveOfTheSection)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    QPointer<app::LabelsCard> kept(labels);
+    labels->startAdding();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    labels->newNameField()->setFocus();
+    QTest::keyClicks(labels->newNameField(), QStringLiteral("Polis"));
+    board()->pickPlacement(NewTaskPlacement::top);
+    run();
+    ASSERT_TRUE(transport->heldRequest(HTTPMethod::patch, "projects/17")) << "the placement is being saved";
+    ASSERT_TRUE(kept) << "the card is kept while the section saves";
+    EXPECT_EQ(card(), kept.data());
+    EXPECT_TRUE(kept->adding());
+    EXPECT_EQ(kept->newNameField()->text(), QStringLiteral("Polis"));
+    EXPECT_TRUE(kept->newNameField()->hasFocus());
+    transport->respond(HTTPMethod::patch, "projects/17", 500);
+    run();
+    ASSERT_TRUE(kept) << "and when the save ends";
+    EXPECT_TRUE(kept->adding());
+    EXPECT_EQ(kept->newNameField()->text(), QStringLiteral("Polis"));
+}
+
 TEST_F(LabelsCardTest, AFailedChangeShowsTheRefusalInTheSheetAndTheStoredNameReturns)
 {
     auto* labels = open(ProjectRole::admin, three());

@@ -92,6 +92,32 @@ TEST_F(ShareWithClientSheetTest, AHeldShareShowsAtOnceAndANewerOneReplacesOnlyUn
     EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds!"));
 }
 
+TEST_F(ShareWithClientSheetTest, ANewPictureLeavesTheFieldBeingTypedInItsFocusAndCursor)
+{
+    auto sheet = open();
+    ASSERT_TRUE(sheet->tryField());
+    QPointer<QLineEdit> tryURL = sheet->tryField();
+    QPointer<QLineEdit> headline = sheet->headlineField();
+    tryURL->setFocus();
+    tryURL->selectAll();
+    QTest::keyClicks(tryURL, QStringLiteral("https://test.example"));
+    tryURL->setCursorPosition(8);
+
+    auto newer = requestSheetShare();
+    newer.picture->id = 78;
+    newer.picture->caption = "A newer board";
+    model->store()->storeConcourseShare(newer, 60);
+    run();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->tryField(), tryURL.data()) << "only the picture's row is made again";
+    EXPECT_EQ(sheet->headlineField(), headline.data());
+    ASSERT_TRUE(tryURL);
+    EXPECT_TRUE(tryURL->hasFocus());
+    EXPECT_EQ(tryURL->text(), QStringLiteral("https://test.example"));
+    EXPECT_EQ(tryURL->cursorPosition(), 8);
+    EXPECT_TRUE(sheet->captionField()) << "the new picture's row has its caption field";
+}
+
 TEST_F(ShareWithClientSheetTest, WhileClaudeWritesOnlyKeepingItInternalWorks)
 {
     auto writing = requestSheetShare();

@@ -8,6 +8,9 @@
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ReviewRun/ReviewRunTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -65,6 +68,32 @@ protected:
         runOver({item("a", InboxKind::review, 1), item("b", InboxKind::review, 2), item("c", InboxKind::review, 3)});
     }
 };
+
+TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    startThree();
+    showView();
+    QApplication::sendPostedEvents();
+    auto* route = view->route();
+    const auto rows = route->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QWidget* highlight = route->highlight();
+    ASSERT_TRUE(highlight->isVisibleTo(route));
+    EXPECT_EQ(highlight->geometry(), rows[0]->geometry());
+
+    press(Qt::Key_Right);
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(route->rows(), rows) << "the rows are kept";
+    EXPECT_EQ(route->currentRow(), rows[1]);
+    EXPECT_EQ(highlight->geometry(), rows[1]->geometry()) << "it ends on the new row";
+    stepMotions(*route, 0);
+    const double travel = rows[0]->geometry().top() - rows[1]->geometry().top();
+    EXPECT_NEAR(app::motionLookOf(*highlight).offset.y(), travel, 0.5) << "it starts from the old row";
+    stepMotions(*route, 1);
+    EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
 
 TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
 {

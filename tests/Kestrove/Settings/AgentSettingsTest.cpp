@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,37 @@ TEST_F(AgentSettingsTest, AnOutdatedPluginOffersItsFixAnUnknownAgentItsStateLine
     const auto state = AgentHealth::connectionState(other, std::string("1.4.0"), wall->now(), true);
     const std::string line = Copy::AgentHealth::agentLine(state, wall->now());
     EXPECT_TRUE(showsLine(rowOf(8), line)) << "without a fix the state lines show";
+}
+
+TEST_F(AgentSettingsTest, AnOpenedFixExplanationAndItsRowOutliveAChangeOfTheList)
+{
+    enterWorkspace();
+    auto outdated = agentSettingsConnection(5, "Claude Code", wall->now(), "1.3.0");
+    outdated.plugin = AgentPluginStatus::outdated;
+    model->store()->setExpectedPluginVersion(std::string("1.4.0"));
+    model->store()->setAgentConnections({outdated, agentSettingsConnection(6, "Codex", wall->now())});
+    model->store()->setAgentConnectionsLoaded(true);
+    app::AgentSettings pane(*model);
+    QPointer<QAbstractButton> revoke = pane.rowButton(5);
+    ASSERT_TRUE(revoke);
+    // The fix views carry no meta-object of their own, so they are told apart by their type.
+    app::PluginFixDetail* found = nullptr;
+    for (QWidget* child : revoke->parentWidget()->findChildren<QWidget*>())
+        if (auto* fix = dynamic_cast<app::PluginFixDetail*>(child)) found = fix;
+    ASSERT_TRUE(found);
+    QPointer<QWidget> held(found);
+    found->setShowsCommands(true);
+
+    // Another agent connects, and the list is read again.
+    auto cursor = agentSettingsConnection(9, "Cursor", wall->now());
+    model->store()->setAgentConnections({outdated, agentSettingsConnection(6, "Codex", wall->now()), cursor});
+    model->store()->setDisconnectedAgents({agentSettingsEnded(7, "Aider", wall->now())});
+    run();
+    ASSERT_NE(pane.rowButton(9), nullptr) << "the new connection is listed";
+    ASSERT_NE(pane.rowButton(7), nullptr);
+    EXPECT_EQ(pane.rowButton(5), revoke.data()) << "a click on it lands on the row it was aimed at";
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(found->showsCommands()) << "the opened explanation stays open";
 }
 
 TEST_F(AgentSettingsTest, CopyCommandPutsTheMCPCommandOnTheClipboard)

@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,33 @@ TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreL
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes.front()->text(), QStringLiteral("WXYZ-2345"));
     EXPECT_NE(stop->findChild<QLabel*>(QStringLiteral("notEmailedNote")), nullptr);
+}
+
+TEST_F(InviteStopTest, ARowBeingTypedInKeepsItsFocusAndCursorWhenTheAnswersReturn)
+{
+    auto* stop = showStop();
+    type(*stop, 0, QStringLiteral("ana@example.com"));
+    stop->addRow();
+    stop->send();
+    run();
+    QPointer<app::KestroveTextField> typing = stop->emailField(1);
+    ASSERT_TRUE(typing);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    typing->lineEdit()->setFocus();
+    QTest::keyClicks(typing->lineEdit(), QStringLiteral("ben@exa"));
+    typing->lineEdit()->setCursorPosition(3);
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteStopPath, 422,
+                                   refusalAnswer("on_the_team", "Ana is already in the company.")));
+    run();
+    answerEveryHeldRequest(*transport, *executor);
+    run();
+    ASSERT_EQ(stop->rows().size(), 2u);
+    EXPECT_EQ(stop->emailField(1), typing.data()) << "the row is kept";
+    ASSERT_TRUE(typing);
+    EXPECT_TRUE(typing->lineEdit()->hasFocus());
+    EXPECT_EQ(typing->lineEdit()->text(), QStringLiteral("ben@exa"));
+    EXPECT_EQ(typing->lineEdit()->cursorPosition(), 3);
 }
 
 TEST_F(InviteStopTest, EveryRowRefusedLeavesTheEditorAndRecordsNothing)

@@ -1,0 +1,271 @@
+#include "Kestrove/Controls/KeyedRows.h"
+
+#include "Kestrove/Platform/ReduceMotion.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QSpacerItem>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace kestrove::app {
+namespace {
+
+using Phase = ShiftFade::Phase;
+
+int keyedRowHeight(const QWidget& row, int width)
+{
+    if (row.hasHeightForWidth() && width > 0) return row.heightForWidth(width);
+    return std::clamp(row.sizeHint().height(), row.minimumHeight(), row.maximumHeight());
+}
+
+} // namespace
+
+std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
+{
+    return {ids.begin(), ids.end()};
+}
+
+KeyedRows::KeyedRows(QBoxLayout& layout, int first, Motion motion)
+    : QObject(layout.parentWidget()), layout_(layout), first_(first), motion_(std::move(motion))
+{
+    setObjectName(QStringLiteral("keyedRows"));
+}
+
+QWidget* KeyedRows::row(const RowKey& id) const
+{
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? nullptr : rows_[static_cast<std::size_t>(found - ids_.begin())];
+}
+
+std::vector<QWidget*> KeyedRows::leaving() const
+{
+    std::vector<QWidget*> rows;
+    for (const auto& [id, row] : leaving_)
+        if (row) rows.push_back(row);
+    return rows;
+}
+
+void KeyedRows::clear()
+{
+    setRows({}, {}, {}, false);
+}
+
+int KeyedRows::slackIndex() const
+{
+    if (!slack_) return -1;
+    for (int i = 0; i < layout_.count(); ++i)
+        if (layout_.itemAt(i) == slack_) return i;
+    return -1;
+}
+
+void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
+{
+    const QWidget* box = layout_.parentWidget();
+    const bool moves = animated && listed_ && box && box->isVisible();
+    listed_ = true;
+    place(ids, make, update, moves);
+}
+
+void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce)
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == &row || row.isAncestorOf(focused)))
+        focused->clearFocus();
+    if (!animated) {
+        layout_.removeWidget(&row);
+        row.hide();
+        row.deleteLater();
+        return;
+    }
+    row.setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving_[id] = &row;
+    QPointer<QWidget> gone(&row);
+    QPointer<KeyedRows> self(this);
+    const MotionLook now = motionLookOf(row);
+    MotionLook to = motion_.transition.look(Phase::didDisappear, reduce);
+    to.offset += now.offset;
+    changeLook(row, now, to, motion(motion_.animation, reduce), [self, gone, id] {
+        if (!gone) return;
+        if (!self) {
+            gone->deleteLater();
+            return;
+        }
+        self->forget(id, *gone);
+    });
+}
+
+void KeyedRows::forget(const RowKey& id, QWidget& gone)
+{
+    const auto found = leaving_.find(id);
+    if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
+    layout_.removeWidget(&gone);
+    gone.hide();
+    gone.deleteLater();
+}
+
+void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
+{
+    const bool reduce = reducesMotion();
+    const std::set<RowKey> listed(ids.begin(), ids.end());
+
+    // What the layout holds now, in order: listed rows and, under Reduce Motion, leaving ones.
+    std::map<QWidget*, RowKey> keyOf;
+    for (std::size_t i = 0; i < rows_.size(); ++i) keyOf.emplace(rows_[i], ids_[i]);
+    for (const auto& [id, row] : leaving_)
+        if (row) keyOf.emplace(row.data(), id);
+    std::vector<QWidget*> before;
+    for (int i = first_; i < layout_.count(); ++i) {
+        QWidget* widget = layout_.itemAt(i)->widget();
+        if (widget && keyOf.count(widget)) before.push_back(widget);
+    }
+    // Where the rows were drawn, to glide from there.
+    const int top = before.empty() ? 0 : before.front()->geometry().top();
+    std::map<QWidget*, double> drawnTop;
+    int oldExtent = 0;
+    for (QWidget* widget : before) {
+        drawnTop.emplace(widget, widget->geometry().top() + motionLookOf(*widget).offset.y());
+        oldExtent = widget->geometry().bottom() + 1 - top;
+    }
+    if (slack_) oldExtent += slack_->sizeHint().height();
+
+    // Rows that come back while fading out are kept again.
+    std::map<RowKey, QWidget*> held;
+    for (std::size_t i = 0; i < rows_.size(); ++i) held.emplace(ids_[i], rows_[i]);
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        if (it->second && listed.count(it->first)) {
+            it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            if (animated)
+                changeLook(*it->second, motionLookOf(*it->second), {}, motion(motion_.animation, reduce));
+            else
+                settleLook(*it->second);
+            held.emplace(it->first, it->second.data());
+            it = leaving_.erase(it);
+        } else if (!animated && it->second) {
+            takeOut(it->first, *it->second, false, reduce);
+            it = leaving_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::map<QWidget*, QRect> stood;
+    for (auto it = held.begin(); it != held.end();) {
+        if (listed.count(it->first)) {
+            ++it;
+            continue;
+        }
+        stood.emplace(it->second, it->second->geometry());
+        takeOut(it->first, *it->second, animated, reduce);
+        it = held.erase(it);
+    }
+
+    std::vector<QWidget*> rows;
+    std::set<QWidget*> made;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        QWidget* row = nullptr;
+        if (const auto found = held.find(ids[i]); found != held.end()) {
+            row = found->second;
+            if (update && !update(ids[i], *row, i)) {
+                QWidget* again = make(ids[i], i);
+                if (const int index = layout_.indexOf(row); index >= 0) {
+                    delete layout_.replaceWidget(row, again);
+                    drawnTop.emplace(again, drawnTop.count(row) ? drawnTop.at(row) : 0.0);
+                    again->setGeometry(row->geometry());
+                    again->show();
+                }
+                drawnTop.erase(row);
+                row->hide();
+                row->deleteLater();
+                row = again;
+            }
+        } else {
+            row = make(ids[i], i);
+            made.insert(row);
+        }
+        rows.push_back(row);
+    }
+    ids_ = ids;
+    rows_ = rows;
+
+    // Under Reduce Motion a leaving row keeps its room, after the row it followed, until it has faded.
+    std::vector<QWidget*> order = rows;
+    if (animated && reduce) {
+        QWidget* previous = nullptr;
+        for (QWidget* widget : before) {
+            const bool gone = std::any_of(leaving_.begin(), leaving_.end(),
+                                          [widget](const auto& entry) { return entry.second == widget; });
+            if (gone) {
+                const auto after = previous ? std::find(order.begin(), order.end(), previous) : order.end();
+                order.insert(after == order.end() ? order.begin() : after + 1, widget);
+            }
+            previous = widget;
+        }
+    } else {
+        for (const auto& [id, row] : leaving_) {
+            if (!row) continue;
+            layout_.removeWidget(row);
+            if (const auto was = stood.find(row.data()); was != stood.end()) row->setGeometry(was->second);
+        }
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int at = first_ + static_cast<int>(i);
+        const int index = layout_.indexOf(order[i]);
+        if (index == at) continue;
+        if (index >= 0) layout_.removeWidget(order[i]);
+        layout_.insertWidget(at, order[i]);
+        if (made.count(order[i]) || index < 0) order[i]->show();
+    }
+    if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (const int index = slackIndex(); index >= 0) layout_.takeAt(index);
+    layout_.insertItem(first_ + static_cast<int>(order.size()), slack_);
+
+    for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
+    if (!animated) {
+        slack_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout_.invalidate();
+        return;
+    }
+
+    // Every kept row goes to its place at once, drawn where it was and gliding on from there, so no
+    // frame shows it both moved and offset.
+    const int spacing = std::max(0, layout_.spacing());
+    const int width = layout_.parentWidget()->contentsRect().width();
+    int y = top;
+    int newExtent = 0;
+    for (QWidget* widget : order) {
+        if (widget->isHidden() && !made.count(widget)) continue;
+        const int rowWidth = widget->width() > 0 ? widget->width() : width;
+        const int height = keyedRowHeight(*widget, rowWidth);
+        if (made.count(widget)) {
+            changeLook(*widget, motion_.transition.look(Phase::willAppear, reduce), {}, motion(motion_.animation, reduce));
+        } else if (const auto was = drawnTop.find(widget); was != drawnTop.end() && !reduce) {
+            const double shift = was->second - y;
+            if (std::abs(shift) > 0.5) {
+                widget->setGeometry(widget->x(), y, widget->width(), height);
+                const MotionLook now = motionLookOf(*widget);
+                changeLook(*widget, {now.opacity, QPointF(now.offset.x(), shift)}, {}, motion_.animation);
+            }
+        }
+        newExtent = y + height - top;
+        y += height + spacing;
+    }
+    giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);
+}
+
+void KeyedRows::giveBackRoom(int height, bool reduce)
+{
+    QSpacerItem* slack = slack_;
+    QBoxLayout* layout = &layout_;
+    const auto keep = [slack, layout](double room) {
+        slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout->invalidate();
+    };
+    keep(height);
+    if (height > 0) animate(this, motion(motion_.animation, reduce), 0, height, 0, keep);
+}
+
+} // namespace kestrove::app

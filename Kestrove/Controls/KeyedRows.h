@@ -1,0 +1,86 @@
+#pragma once
+
+// A list of rows kept by id in a vertical box layout. A refresh keeps the widget of every id that
+// stays (so its focus, selection, typed text, open popovers and hover survive) and updates it in
+// place, makes widgets only for new ids and lets the leaving ones go. The change moves: new rows
+// fade in rising from below, leaving rows fade out where they stood, rows that changed places
+// glide there; under Reduce Motion rows only fade. The view decides what the rows show; this only
+// keeps, places and animates them.
+
+#include "Kestrove/Controls/Motion.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QBoxLayout;
+class QSpacerItem;
+class QWidget;
+
+namespace kestrove::app {
+
+using RowKey = ArrivalKey;
+
+std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids);
+
+// How a list's rows move.
+struct KeyedRowsMotion {
+    // How a row comes (from `from`) and goes (to `to`).
+    ShiftFade transition{QSizeF(0, 6), QSizeF(0, 0)};
+    // The change, and the room a leaving row gives back; the short ease-in-out takes its place
+    // under Reduce Motion.
+    Animation animation = Animation::gentle();
+};
+
+class KeyedRows final : public QObject {
+    Q_OBJECT
+
+public:
+    using Motion = KeyedRowsMotion;
+
+    // The rows are the items of `layout` from `first` on; the items before them, and after them,
+    // are the owner's.
+    explicit KeyedRows(QBoxLayout& layout, int first = 0, Motion motion = {});
+
+    using Make = std::function<QWidget*(const RowKey& id, std::size_t index)>;
+    // True when `row` now shows the change; false has it made again in its place, without motion.
+    using Update = std::function<bool(const RowKey& id, QWidget& row, std::size_t index)>;
+
+    // The list becomes `ids` (each at most once): `update` runs for every kept row, `make` for
+    // every new one. The first list, a hidden list and `animated` false change without motion.
+    void setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update = {}, bool animated = true);
+
+    // The rows listed now, in order; leaving ones are not among them.
+    const std::vector<QWidget*>& rows() const noexcept { return rows_; }
+    QWidget* row(const RowKey& id) const;
+    template <class Row> Row* rowAs(const RowKey& id) const { return static_cast<Row*>(row(id)); }
+    // The rows still fading out.
+    std::vector<QWidget*> leaving() const;
+    const std::vector<RowKey>& ids() const noexcept { return ids_; }
+
+    // Drops every row at once (the owner is about to show something else in their place).
+    void clear();
+
+private:
+    void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
+    void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
+    void forget(const RowKey& id, QWidget& gone);
+    int slackIndex() const;
+    void giveBackRoom(int height, bool reduce);
+
+    QBoxLayout& layout_;
+    int first_;
+    Motion motion_;
+    bool listed_ = false;
+    std::vector<RowKey> ids_;
+    std::vector<QWidget*> rows_;
+    std::map<RowKey, QPointer<QWidget>> leaving_;
+    QSpacerItem* slack_ = nullptr;
+};
+
+} // namespace kestrove::app

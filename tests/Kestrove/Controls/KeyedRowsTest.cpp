@@ -1,0 +1,244 @@
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kestrove {
+namespace {
+
+using app::KeyedRows;
+using app::MotionLook;
+using app::RowKey;
+
+constexpr int keyedRowsTestHeight = 30;
+
+// A column of text fields named by id, under a header the owner keeps.
+class KeyedRowsTest : public ::testing::TestWithParam<bool> {
+protected:
+    QWidget window;
+    QVBoxLayout* column = nullptr;
+    KeyedRows* keyed = nullptr;
+    std::unique_ptr<app::ManualReduceMotion> reduce;
+    std::map<std::string, int> made;
+    std::map<std::string, int> updated;
+    // The row whose change its widget cannot take.
+    std::string remade;
+
+    void SetUp() override
+    {
+        reduce = std::make_unique<app::ManualReduceMotion>(GetParam(), QApplication::instance());
+        column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget(&window);
+        header->setFixedHeight(20);
+        column->addWidget(header);
+        column->addStretch(1);
+        keyed = new KeyedRows(*column, 1);
+        window.resize(200, 300);
+    }
+    void TearDown() override { reduce.reset(); }
+    bool reduced() const { return GetParam(); }
+
+    void list(const std::vector<std::string>& names)
+    {
+        std::vector<RowKey> ids(names.begin(), names.end());
+        keyed->setRows(
+            ids,
+            [this](const RowKey& id, std::size_t) -> QWidget* {
+                const auto& name = std::get<std::string>(id);
+                ++made[name];
+                auto* field = new QLineEdit(QString::fromStdString(name));
+                field->setObjectName(QString::fromStdString(name));
+                field->setFixedHeight(keyedRowsTestHeight);
+                return field;
+            },
+            [this](const RowKey& id, QWidget&, std::size_t) {
+                const auto& name = std::get<std::string>(id);
+                ++updated[name];
+                return name != remade;
+            });
+        QApplication::sendPostedEvents();
+    }
+    void show()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::sendPostedEvents();
+        column->activate();
+    }
+    QLineEdit* field(const std::string& name) const { return keyed->rowAs<QLineEdit>(RowKey{name}); }
+    void at(double fraction)
+    {
+        test::stepMotions(window, fraction);
+        QApplication::sendPostedEvents();
+        column->activate();
+    }
+    static double drawnTop(const QWidget& row) { return row.geometry().top() + app::motionLookOf(row).offset.y(); }
+    static double opacity(const QWidget& row) { return app::motionLookOf(row).opacity; }
+};
+
+TEST_P(KeyedRowsTest, AKeptRowIsTheSameWidgetWithItsFocusAndText)
+{
+    list({"a", "b", "c"});
+    show();
+    QLineEdit* b = field("b");
+    ASSERT_TRUE(b);
+    b->setFocus();
+    ASSERT_TRUE(b->hasFocus());
+    b->setText("half-typ");
+    b->setCursorPosition(4);
+    list({"c", "b", "d"});
+    EXPECT_EQ(field("b"), b);
+    EXPECT_EQ(b->text(), QStringLiteral("half-typ"));
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_EQ(b->cursorPosition(), 4);
+    EXPECT_EQ(made, (std::map<std::string, int>{{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}})) << "only the new id is made";
+    EXPECT_EQ(updated, (std::map<std::string, int>{{"b", 1}, {"c", 1}})) << "kept rows are updated in place";
+    EXPECT_EQ(keyed->rows(), (std::vector<QWidget*>{field("c"), b, field("d")}));
+    at(1);
+    EXPECT_EQ(column->indexOf(field("c")), 1);
+    EXPECT_EQ(column->indexOf(b), 2);
+    EXPECT_EQ(column->indexOf(field("d")), 3);
+}
+
+TEST_P(KeyedRowsTest, AnInsertedRowStartsTransparentBelowItsPlaceAndEndsThere)
+{
+    list({"a", "c"});
+    show();
+    list({"a", "b", "c"});
+    QLineEdit* b = field("b");
+    ASSERT_TRUE(b);
+    at(0);
+    EXPECT_EQ(opacity(*b), 0);
+    EXPECT_EQ(app::motionLookOf(*b).offset, reduced() ? QPointF() : QPointF(0, 6));
+    at(0.5);
+    EXPECT_GT(opacity(*b), 0);
+    EXPECT_LT(opacity(*b), 1);
+    at(1);
+    EXPECT_EQ(app::motionLookOf(*b), MotionLook{});
+    EXPECT_EQ(b->geometry().top(), 20 + keyedRowsTestHeight);
+    EXPECT_EQ(field("c")->geometry().top(), 20 + 2 * keyedRowsTestHeight);
+}
+
+TEST_P(KeyedRowsTest, ARemovedRowStaysFadingWhereItStoodUntilItsMotionHasPassed)
+{
+    list({"a", "b", "c"});
+    show();
+    QPointer<QWidget> b = field("b");
+    b->setFocus();
+    const QRect stood = b->geometry();
+    list({"a", "c"});
+    EXPECT_EQ(field("b"), nullptr);
+    ASSERT_EQ(keyed->leaving(), (std::vector<QWidget*>{b.data()}));
+    EXPECT_FALSE(b->hasFocus()) << "typing does not go to a leaving row";
+    EXPECT_TRUE(b->testAttribute(Qt::WA_TransparentForMouseEvents)) << "nor do clicks";
+    for (const double fraction : {0.0, 0.5, 0.95}) {
+        at(fraction);
+        ASSERT_TRUE(b) << fraction;
+        EXPECT_TRUE(b->isVisible()) << fraction;
+        EXPECT_EQ(b->geometry(), stood) << fraction;
+        EXPECT_LT(opacity(*b), fraction == 0.0 ? 1.01 : 1.0) << fraction;
+    }
+    EXPECT_GT(opacity(*b), 0);
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull()) << "gone once faded";
+    EXPECT_EQ(field("c")->geometry().top(), 20 + keyedRowsTestHeight) << "the row below took its place";
+}
+
+TEST_P(KeyedRowsTest, UnderReduceMotionRowsOnlyFadeAndOtherwiseAMovedRowGlides)
+{
+    list({"a", "b", "c"});
+    show();
+    QLineEdit* a = field("a");
+    QLineEdit* c = field("c");
+    list({"c", "a", "x"});
+    QLineEdit* x = field("x");
+    QPointer<QWidget> b = keyed->leaving().front();
+    for (const double fraction : {0.0, 0.5}) {
+        at(fraction);
+        if (reduced()) {
+            for (QWidget* row : {static_cast<QWidget*>(a), static_cast<QWidget*>(c), static_cast<QWidget*>(x), b.data()})
+                EXPECT_EQ(app::motionLookOf(*row).offset, QPointF()) << row->objectName().toStdString() << fraction;
+            EXPECT_EQ(drawnTop(*c), 20) << "a moved row is at its new place at once";
+        } else {
+            EXPECT_GT(drawnTop(*c), 20) << "it glides up from where it stood";
+            EXPECT_LT(drawnTop(*c), 20 + 2 * keyedRowsTestHeight + 0.5);
+        }
+    }
+    at(0.5);
+    EXPECT_GT(opacity(*x), 0);
+    EXPECT_LT(opacity(*x), 1);
+    EXPECT_LT(opacity(*b), 1);
+    at(1);
+    EXPECT_EQ(drawnTop(*c), 20);
+    EXPECT_EQ(drawnTop(*a), 20 + keyedRowsTestHeight);
+    EXPECT_EQ(app::motionLookOf(*x), MotionLook{});
+}
+
+TEST_P(KeyedRowsTest, TheFirstListAndAHiddenOneChangeWithoutMotion)
+{
+    list({"a", "b"});
+    EXPECT_EQ(app::motionLookOf(*field("a")), MotionLook{});
+    list({"b", "c"});
+    EXPECT_TRUE(keyed->leaving().empty()) << "a hidden list lets its rows go at once";
+    EXPECT_EQ(app::motionLookOf(*field("c")), MotionLook{});
+    show();
+    keyed->clear();
+    EXPECT_TRUE(keyed->rows().empty());
+    EXPECT_TRUE(keyed->leaving().empty());
+}
+
+TEST_P(KeyedRowsTest, ARowThatComesBackWhileFadingIsKept)
+{
+    list({"a", "b"});
+    show();
+    QPointer<QWidget> b = field("b");
+    list({"a"});
+    at(0.5);
+    list({"a", "b"});
+    EXPECT_EQ(field("b"), b.data());
+    EXPECT_TRUE(keyed->leaving().empty());
+    EXPECT_FALSE(b->testAttribute(Qt::WA_TransparentForMouseEvents));
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(app::motionLookOf(*b), MotionLook{});
+    EXPECT_EQ(made["b"], 1);
+}
+
+TEST_P(KeyedRowsTest, ARowThatCannotTakeItsChangeIsMadeAgainInItsPlace)
+{
+    list({"a", "b", "c"});
+    show();
+    QPointer<QWidget> b = field("b");
+    remade = "b";
+    list({"a", "b", "c"});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+    ASSERT_TRUE(field("b"));
+    EXPECT_EQ(made["b"], 2);
+    EXPECT_EQ(column->indexOf(field("b")), 2);
+    EXPECT_EQ(app::motionLookOf(*field("b")), MotionLook{});
+    EXPECT_EQ(field("b")->geometry().top(), 20 + keyedRowsTestHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());
+
+} // namespace
+} // namespace kestrove
