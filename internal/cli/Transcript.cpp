@@ -29,7 +29,9 @@ void App::printTranscript(const api::Transcript& transcript)
 {
     *IO.Out << IO.Bold(std::to_string(transcript.id)) << "  " << shown(transcript.title) << "  "
             << IO.Dim("added " + IO.Ago(transcript.createdAt.Instant())) << '\n';
+    // Only the server's words pass through shown(): it would take the colour's escapes apart.
     std::string sentence;
+    std::string theirs = transcript.detail;
     if (transcript.status == "sorting")
         sentence = "Being sorted into Projects.";
     else if (transcript.status == "sorted")
@@ -39,8 +41,9 @@ void App::printTranscript(const api::Transcript& transcript)
     else if (transcript.status == "needs_project")
         sentence = IO.Tone("attention", "Waits on you to say which Project it is about.");
     else
-        sentence = ui::BlanksForUnderscores(transcript.status);
-    *IO.Out << "   " << shown(platform::trimmed(sentence + " " + transcript.detail)) << '\n';
+        theirs = ui::BlanksForUnderscores(transcript.status) + " " + transcript.detail;
+    theirs = shown(platform::trimmed(theirs));
+    *IO.Out << "   " << sentence << (sentence.empty() || theirs.empty() ? "" : " ") << theirs << '\n';
     for (const auto& placement : transcript.placements) {
         std::string line = "   " + placement.project.key;
         if (!placement.summary.empty())

@@ -166,6 +166,33 @@ TEST_F(ToolEndToEnd, WithoutACommandOrSessionItHelpsAndExitsByTheTable)
 }
 
 
+// At a terminal the tool colours its own words and strips control characters from the server's.
+TEST_F(ToolEndToEnd, AtATerminalColoursItsOwnWordsAndCleansOnlyTheServers)
+{
+    server.on("GET", "/api/v1/me",
+              json(200, R"({"user":{"id":7,"name":"Ada","email_address":"ada@example.test","companies":[{"id":12,"name":"Acme"}]}})"));
+    server.on("GET", "/api/v1/companies", json(200, R"({"companies":[{"id":12,"name":"Acme","role":"admin"}]})"));
+    ASSERT_EQ(kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode, 0);
+    server.on("GET", "/api/v1/transcripts",
+              json(200, R"({"transcripts":[{"id":4,"title":"Kick-off","status":"needs_project",)"
+                        R"("detail":"Two \u001b[31mcalls","created_at":"2020-03-05T10:00:00Z"}]})"));
+
+    platform::ProcessOptions options;
+    options.argv = {KESTROVE_TOOL_PATH, "transcript", "list"};
+    options.workingFolder = folder;
+    options.environment.remove = {"KESTROVE_TOKEN", "KESTROVE_COMPANY", "KESTROVE_PROJECT", "XDG_CONFIG_HOME", "NO_COLOR"};
+    options.environment.set = {{"KESTROVE_CONFIG_DIR", (folder / "config").string()},
+                               {"KESTROVE_SERVER", server.baseUrl()},
+                               {"TERM", "xterm"}};
+    options.pseudoTerminal = true;
+    options.timeLimit = std::chrono::seconds(60);
+    const auto listed = platform::runProcess(options);
+    ASSERT_EQ(listed.exitCode, 0) << listed.standardOutput;
+    EXPECT_NE(listed.standardOutput.find("   \x1b[33mWaits on you to say which Project it is about.\x1b[0m Two [31mcalls\r\n"),
+              std::string::npos)
+        << listed.standardOutput;
+}
+
 // The full-screen interface in a real terminal: tmux runs it in a detached window, keys are
 // sent to it and the window's text is read back.
 class FullScreenEndToEnd : public ToolEndToEnd {
