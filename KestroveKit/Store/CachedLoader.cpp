@@ -5,9 +5,17 @@
 
 namespace kestrove {
 
+std::optional<SnapshotCache> detail::companySnapshots(const WorkspaceStore& store)
+{
+    const auto& held = store.cache();
+    if (!held) return std::nullopt;
+    const auto& company = store.currentCompany();
+    return held->forCompany(company ? std::optional<std::int64_t>(company->id) : std::nullopt);
+}
+
 void WorkspaceStore::saveSnapshot(const SnapshotKey& key, std::string_view body, platform::Instant syncedAt)
 {
-    const auto& held = cache();
+    const auto held = detail::companySnapshots(*this);
     if (!held) return;
     try {
         held->save(body, key, syncedAt);

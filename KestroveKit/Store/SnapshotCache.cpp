@@ -5,6 +5,8 @@
 #include "Platform/Files.h"
 #include "Platform/Text.h"
 
+#include <charconv>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -112,6 +114,16 @@ std::optional<std::vector<std::pair<std::string, std::string_view>>> plainString
     return members;
 }
 
+// The company a record names; a name that is no id names a company no cache is scoped to.
+std::optional<std::int64_t> savedFor(std::optional<std::string_view> company)
+{
+    if (!company) return std::nullopt;
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(company->data(), company->data() + company->size(), id);
+    if (error != std::errc() || end != company->data() + company->size()) return std::numeric_limits<std::int64_t>::min();
+    return id;
+}
+
 fs::path baseFolder(const platform::EnvironmentLookup& environment)
 {
     try {
@@ -184,6 +196,29 @@ std::string SnapshotCache::serverKey(std::string_view url)
     return key;
 }
 
+SnapshotCache SnapshotCache::forCompany(std::optional<std::int64_t> company) const
+{
+    SnapshotCache scoped = *this;
+    scoped.scoped_ = true;
+    scoped.company_ = company;
+    return scoped;
+}
+
+SnapshotCache SnapshotCache::doubtingUnnamed() const
+{
+    SnapshotCache doubting = *this;
+    doubting.unnamedDoubted_ = true;
+    return doubting;
+}
+
+bool SnapshotCache::isForThisCompany(const SnapshotKey& key, std::optional<std::int64_t> company) const
+{
+    // The account names the companies; it is nobody's.
+    if (!scoped_ || key.kind == SnapshotKey::Kind::account) return true;
+    if (company) return company == company_;
+    return !unnamedDoubted_;
+}
+
 std::string SnapshotCache::safeServerKey(std::string_view serverKey)
 {
     return safeText(serverKey, false);
@@ -239,10 +274,13 @@ void SnapshotCache::claimFolder() const
 void SnapshotCache::save(std::string_view payload, const SnapshotKey& key, platform::Instant syncedAt) const
 {
     claimFolder();
-    const auto record = JSONValue::object({
+    std::vector<JSONValue::Member> members{
         {"payload", base64Encoded(payload)},
         {"syncedAt", jsonTimestamp(syncedAt)},
-    });
+    };
+    if (company_ && key.kind != SnapshotKey::Kind::account)
+        members.emplace_back("company", std::to_string(*company_));
+    const auto record = JSONValue::object(std::move(members));
     platform::writeFileAtomically(fileOf(key), writeJSON(record));
 }
 
@@ -262,11 +300,14 @@ std::optional<SnapshotCache::Stored> SnapshotCache::loadStored(const SnapshotKey
             // The last of repeated keys wins, as in the general reader.
             std::optional<std::string_view> payloadText;
             std::optional<std::string_view> syncedAtText;
+            std::optional<std::string_view> companyText;
             for (const auto& [name, value] : *members) {
                 if (name == "payload") payloadText = value;
                 if (name == "syncedAt") syncedAtText = value;
+                if (name == "company") companyText = value;
             }
             if (!payloadText || !syncedAtText) return std::nullopt;
+            if (!isForThisCompany(key, savedFor(companyText))) return std::nullopt;
             auto payload = base64Decoded(*payloadText);
             const auto syncedAt = platform::parseISO8601(*syncedAtText);
             if (!payload || !syncedAt) return std::nullopt;
@@ -276,6 +317,11 @@ std::optional<SnapshotCache::Stored> SnapshotCache::loadStored(const SnapshotKey
         const auto* payloadText = record.member("payload");
         const auto* syncedAtText = record.member("syncedAt");
         if (!payloadText || !syncedAtText || !payloadText->asString()) return std::nullopt;
+        const auto* companyText = record.member("company");
+        if (!isForThisCompany(key, savedFor(companyText && companyText->asString()
+                                                ? std::optional<std::string_view>(*companyText->asString())
+                                                : std::nullopt)))
+            return std::nullopt;
         auto payload = base64Decoded(*payloadText->asString());
         if (!payload) return std::nullopt;
         const auto syncedAt = decodeTimestamp(*syncedAtText, CodingPath{});

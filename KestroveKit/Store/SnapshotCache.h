@@ -89,6 +89,11 @@ struct SnapshotVersion {
 // a folder that records another address counts as no cache (reads find nothing) and the first
 // save takes it over, removing the other server's files.
 //
+// A record may also name the company it was saved for ("company": its decimal id). A cache scoped
+// to a company (forCompany) writes that name into every snapshot but the account's and reads
+// only the ones saved for its company: a record that names another counts as missing, and so
+// does one that names none (as older versions wrote them) once such records are doubted.
+//
 // A value: copies name the same folder. Everything is synchronous and belongs to the caller's
 // thread; the atomic writes keep readers from seeing half a file.
 class SnapshotCache {
@@ -104,6 +109,13 @@ public:
     static std::string serverKey(std::string_view serverURL);
     // Every user-perceived character that is not a letter or a number (Unicode) becomes "_".
     static std::string safeServerKey(std::string_view serverKey);
+
+    // This cache as one company's, or as no company's (before one is chosen), which reads no
+    // record that names a company.
+    SnapshotCache forCompany(std::optional<std::int64_t> company) const;
+    // This cache where the records that name no company (as older versions wrote them) may be
+    // any company's: a company's cache then reads none of them.
+    SnapshotCache doubtingUnnamed() const;
 
     const std::filesystem::path& directory() const noexcept { return directory_; }
     const std::string& serverAddress() const noexcept { return serverAddress_; }
@@ -154,9 +166,14 @@ public:
 private:
     bool recordsThisServer() const;
     void claimFolder() const;
+    // Whether a record of `key` that names `company` (or none) is for this cache's company.
+    bool isForThisCompany(const SnapshotKey& key, std::optional<std::int64_t> company) const;
 
     std::filesystem::path directory_;
     std::string serverAddress_;
+    bool scoped_ = false;
+    std::optional<std::int64_t> company_;
+    bool unnamedDoubted_ = false;
 };
 
 } // namespace kestrove

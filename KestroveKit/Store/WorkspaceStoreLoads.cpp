@@ -65,7 +65,7 @@ Task<void> taskLoad(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId)
     const auto epoch = store->companyEpoch();
     const auto endpoint = API::task(idRef(taskId));
     if (!store->taskDetails().contains(taskId) && store->cache()) {
-        if (auto snapshot = store->cache()->load(SnapshotKey::task(taskId), endpoint))
+        if (auto snapshot = detail::companySnapshots(*store)->load(SnapshotKey::task(taskId), endpoint))
             store->editTaskDetails(
                 [&](IdTable<TaskDetail>& details) { details.insert_or_assign(taskId, std::move(snapshot->value)); });
     }

@@ -79,6 +79,10 @@ CachedLoad<Value> cachedLoadInto(WorkspaceStore& store, Endpoint<Value> endpoint
 
 namespace detail {
 
+// The store's cache as its current company's (or as no company's while none is chosen): it reads
+// only the snapshots saved for that company and names it in those it saves. None without a cache.
+std::optional<SnapshotCache> companySnapshots(const WorkspaceStore& store);
+
 template <class T>
 Task<Answered<T>> countedRequest(std::shared_ptr<WorkspaceStore> store, Endpoint<T> endpoint)
 {
@@ -208,9 +212,9 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         const auto readGeneration = store->sessionGeneration();
         std::optional<ReadSnapshot<Value>> read;
         if (store->readsSnapshotsOffMain()) {
-            read = co_await readSnapshotOffMain<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
+            read = co_await readSnapshotOffMain<Value>(*companySnapshots(*store), *load.cacheKey, load.endpoint.decode);
         } else {
-            read = readSnapshot<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
+            read = readSnapshot<Value>(*companySnapshots(*store), *load.cacheKey, load.endpoint.decode);
         }
         // A read on a worker can come back after the company or the session changed. Either way
         // a copy held from a newer sync stays.
@@ -252,7 +256,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
         const auto version = store->cache()->versionOf(*load.cacheKey);
         if (version && !(shown && version == shownVersion) &&
             !store->appliedSnapshotSyncedAt(*load.cacheKey, *version, fills())) {
-            reread = co_await readSnapshotOffMain<Value>(*store->cache(), *load.cacheKey, load.endpoint.decode);
+            reread = co_await readSnapshotOffMain<Value>(*companySnapshots(*store), *load.cacheKey, load.endpoint.decode);
         }
     }
     const std::function<std::optional<platform::Instant>()> reapplySnapshot =
@@ -273,7 +277,7 @@ Task<void> cachedLoad(std::shared_ptr<WorkspaceStore> store, CachedLoad<Value> l
                 snapshot = std::move(reread->snapshot);
                 readVersion = reread->version;
             } else {
-                snapshot = store->cache()->template load<Value>(key, load.endpoint, &readVersion);
+                snapshot = companySnapshots(*store)->template load<Value>(key, load.endpoint, &readVersion);
             }
             if (!snapshot) return std::nullopt;
             syncedAt = snapshot->syncedAt;

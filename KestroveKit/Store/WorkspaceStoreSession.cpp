@@ -182,13 +182,18 @@ bool WorkspaceStore::restoreFromCache()
     setConnection(ConnectionState::connecting());
     const auto& held = cache();
     if (!held) return false;
-    // Without it nothing is shown, but the other snapshots stay for the loads to fall back on.
+    // Without it nothing is shown, but the other snapshots stay for the loads to fall back on,
+    // each for the company it names.
     auto snapshot = held->load(SnapshotKey::account(), API::account());
-    if (!snapshot) return false;
+    if (!snapshot) {
+        // The snapshots that name no company were cached for the company chosen from it.
+        setCache(held->doubtingUnnamed());
+        return false;
+    }
     applyAccount(std::move(snapshot->value));
     if (!currentCompany()) return true;
     // applyAccount may have emptied the folder; read through the cache as it now stands.
-    const SnapshotCache snapshots = *cache();
+    const SnapshotCache snapshots = *detail::companySnapshots(*this);
     if (!overview()) {
         showSnapshot(snapshots, SnapshotKey::overview(), API::overview(),
                      [this](Overview value) { setOverview(std::move(value)); });

@@ -524,6 +524,47 @@ TEST_F(StartUpTest, AMissingOrUnreadableAccountSnapshotLeavesTheOthersInPlace)
     }
 }
 
+TEST_F(StartUpTest, ASnapshotShowsOnlyForTheCompanyItWasSavedFor)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> savedFor; // none: a record of an older version, naming no company
+        bool accountBeside;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"older record without its account", std::nullopt, false, false},
+        {"another company's without the account", 7, false, false},
+        {"this company's without the account", 8, false, true},
+        {"another company's beside the account", 7, true, false},
+        {"older record beside the account", std::nullopt, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.removeFolder();
+        const auto time = at("2026-03-01T09:00:00Z");
+        if (c.accountBeside) cache.save(meBody({7, 8}), SnapshotKey::account(), time);
+        const auto saving = c.savedFor ? cache.forCompany(*c.savedFor) : cache;
+        saving.save(overviewBody(static_cast<int>(c.savedFor.value_or(8))), SnapshotKey::overview(), time);
+        companyMemory->write(8);
+        store = makeStore(cache);
+        store->editClient([](APIClient& client) { client.token.reset(); client.companyId.reset(); });
+        const auto started = start(store->start());
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "me", 200, meBody({7, 8})));
+        run();
+        ASSERT_TRUE(store->currentCompany());
+        EXPECT_EQ(store->currentCompany()->id, 8);
+        // Offline, the overview's load falls back on its snapshot.
+        ASSERT_TRUE(transport->fail(HTTPMethod::get, "overview", "no route"));
+        answerCompanyLoads();
+        EXPECT_TRUE(started.done());
+        EXPECT_TRUE(store->connection().isOffline());
+        ASSERT_EQ(store->overview().has_value(), c.shows);
+        if (c.shows) EXPECT_EQ(store->overview()->board.decisions, 8);
+    }
+}
+
 TEST_F(StartUpTest, TheAccountsAnswerDecidesTheSessionAndTheCompany)
 {
     struct Case {

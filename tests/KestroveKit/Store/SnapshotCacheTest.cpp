@@ -116,6 +116,43 @@ TEST_F(SnapshotCacheTest, SavesPrivatelyAndReadsBackThroughTheDecodingStep)
     EXPECT_EQ(names, (std::vector<std::string>{"server-address", "task-42.json"}));
 }
 
+TEST_F(SnapshotCacheTest, ACompanysCacheReadsOnlyWhatWasSavedForIt)
+{
+    const auto time = at("2026-03-01T09:00:00Z");
+    cache.forCompany(7).save(namedBody("seven"), SnapshotKey::task(1), time);
+    cache.forCompany(7).save(namedBody("account"), SnapshotKey::account(), time);
+    cache.save(namedBody("unnamed"), SnapshotKey::task(2), time);
+    // The name is one more member of the record: a reader that knows none of this still reads it.
+    EXPECT_NE(platform::readFile(cache.fileOf(SnapshotKey::task(1))).value_or("").find("\"company\":\"7\""),
+              std::string::npos);
+    EXPECT_EQ(platform::readFile(cache.fileOf(SnapshotKey::account())).value_or("").find("company"), std::string::npos)
+        << "the account is nobody's";
+    writeRaw(SnapshotKey::task(3),
+             "{\"payload\": \"" + base64Encoded(namedBody("escaped")) + "\", \"syncedAt\": \"2026-03-01T09:00:00Z\", "
+             "\"company\": \"\\u0037\"}");
+    struct Case {
+        const char* name;
+        std::optional<SnapshotCache> reader;
+        std::vector<const char*> found; // of tasks 1, 2, 3 and the account
+    };
+    const std::vector<Case> cases = {
+        {"unscoped", cache, {"seven", "unnamed", "escaped", "account"}},
+        {"the same company", cache.forCompany(7), {"seven", "unnamed", "escaped", "account"}},
+        {"the same company, the unnamed doubted", cache.doubtingUnnamed().forCompany(7),
+         {"seven", nullptr, "escaped", "account"}},
+        {"another company", cache.forCompany(8), {nullptr, "unnamed", nullptr, "account"}},
+        {"no company yet", cache.forCompany(std::nullopt), {nullptr, "unnamed", nullptr, "account"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SnapshotKey keys[] = {SnapshotKey::task(1), SnapshotKey::task(2), SnapshotKey::task(3), SnapshotKey::account()};
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            const auto read = c.reader->load(keys[i], decode);
+            EXPECT_EQ(read ? read->value.name : std::string(), c.found[i] ? c.found[i] : "") << keys[i].fileName();
+        }
+    }
+}
+
 TEST_F(SnapshotCacheTest, ReadsSnakeCaseTimesAndTimesWithoutFractions)
 {
     writeRaw(SnapshotKey::inbox(), "{\"synced_at\":\"2026-03-01T09:30:00Z\",\"payload\":\""

@@ -231,10 +231,6 @@ protected:
     std::shared_ptr<InMemoryWebSocketTransport> sockets = InMemoryWebSocketTransport::make();
     std::vector<Started> started;
     std::deque<std::string> recentSteps;
-    // Set by a start whose disk held no account: the other snapshots stay and loads falling back
-    // on them may show the company they were saved for, until a company change empties the folder
-    // (which raises the epoch noted here).
-    std::optional<std::int64_t> leftoverSnapshotsEpoch;
 
     void SetUp() override
     {
@@ -440,9 +436,7 @@ protected:
         store->stopLiveUpdates();
         answerAllWithFailure();
         EXPECT_EQ(store->activeRequests(), 0) << "the store quit with requests counted";
-        const bool accountCached = cache.load(SnapshotKey::account(), API::account()).has_value();
         store = freshStore();
-        leftoverSnapshotsEpoch = accountCached ? std::nullopt : std::optional(store->companyEpoch());
         launch("start", store->start());
         if (wanted) store->startLiveUpdates();
         return "restart";
@@ -486,17 +480,11 @@ protected:
         const auto& company = store->currentCompany();
         const std::optional<std::int64_t> chosen = company ? std::optional<std::int64_t>(company->id) : std::nullopt;
         std::vector<std::string> stray;
-        const bool leftoversMayShow = leftoverSnapshotsEpoch == store->companyEpoch();
         const auto note = [&](const char* what, std::int64_t id, std::int64_t owner) {
             if (owner != chosen) stray.push_back(std::string(what) + " " + std::to_string(id));
         };
-        // What loads read back from those snapshots.
-        const auto noteUnlessLeftover = [&](const char* what, std::int64_t id, std::int64_t owner) {
-            if (!leftoversMayShow) note(what, id, owner);
-        };
-        for (const auto& project : store->projects())
-            noteUnlessLeftover("Project in the list", project.id, companyOfProject(project.id));
-        for (const auto& category : store->categories()) noteUnlessLeftover("category", category.id, category.id / 100);
+        for (const auto& project : store->projects()) note("Project in the list", project.id, companyOfProject(project.id));
+        for (const auto& category : store->categories()) note("category", category.id, category.id / 100);
         for (const auto& person : store->people()) note("person", person.id, person.id / 100);
         for (const auto& [id, detail] : store->projectDetails()) {
             note("Project detail", id, companyOfProject(id));
@@ -515,13 +503,12 @@ protected:
             note("Task", id, companyOfTask(id));
             note("Task's Project", task.projectId, companyOfProject(task.projectId));
         }
-        if (const auto& overview = store->overview())
-            noteUnlessLeftover("overview", overview->board.decisions, overview->board.decisions);
+        if (const auto& overview = store->overview()) note("overview", overview->board.decisions, overview->board.decisions);
         if (const auto& inbox = store->receivedInbox()) {
             bool known = false;
             for (auto id : allCompanies) {
                 if (inbox->generatedAt != at(companyInstant(id).c_str())) continue;
-                noteUnlessLeftover("inbox", id, id);
+                note("inbox", id, id);
                 known = true;
             }
             if (!known) stray.push_back("inbox of no company");
