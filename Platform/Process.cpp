@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -565,7 +566,12 @@ std::optional<fs::path> findExecutable(std::string_view name, std::string_view s
     return findExecutableFrom(name, searchPath, fs::path());
 }
 
-ProcessResult runProcess(const ProcessOptions& options)
+namespace {
+
+// runProcess, with the child's standard input read from `inputFrom` or its standard output
+// written to `outputTo` when they are open (in place of `input` or of collecting the output);
+// both are closed here once the child holds them.
+ProcessResult runProcessWith(const ProcessOptions& options, Descriptor inputFrom, Descriptor outputTo)
 {
     ProcessResult result;
     const std::string name = options.argv.empty() ? std::string() : options.argv.front();
@@ -584,9 +590,9 @@ ProcessResult runProcess(const ProcessOptions& options)
     if (options.pseudoTerminal) {
         output = makePseudoTerminal(name);
     } else {
-        output = makePipe(name);
-        if (!options.mergeStandardError) errors = makePipe(name);
-        if (options.input) input = makePipe(name);
+        if (!outputTo.isOpen()) output = makePipe(name);
+        if (!options.mergeStandardError || outputTo.isOpen()) errors = makePipe(name);
+        if (options.input && !inputFrom.isOpen()) input = makePipe(name);
     }
     Pipe wake = makePipe(name);
     setNonBlocking(wake.read.get());
@@ -600,18 +606,22 @@ ProcessResult runProcess(const ProcessOptions& options)
         // Input is typed into the terminal through its controlling side.
         if (options.input) input.write = Descriptor(::fcntl(output.read.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
     } else {
-        pid = startChild(name, program, options.argv, std::move(environment), options.workingFolder,
-                         input.read.get(), output.write.get(),
-                         options.mergeStandardError ? output.write.get() : errors.write.get());
+        const int standardInput = inputFrom.isOpen() ? inputFrom.get() : input.read.get();
+        const int standardOutput = outputTo.isOpen() ? outputTo.get() : output.write.get();
+        pid = startChild(name, program, options.argv, std::move(environment), options.workingFolder, standardInput,
+                         standardOutput, errors.write.isOpen() ? errors.write.get() : standardOutput);
     }
     ChildReaper reaper(pid);
+    inputFrom.reset();
+    outputTo.reset();
     input.read.reset();
     output.write.reset();
     errors.write.reset();
     setNonBlocking(output.read.get());
     setNonBlocking(errors.read.get());
     if (input.write.isOpen()) setNonBlocking(input.write.get());
-    std::string_view pendingInput = options.input ? std::string_view(*options.input) : std::string_view();
+    std::string_view pendingInput =
+        options.input && input.write.isOpen() ? std::string_view(*options.input) : std::string_view();
     if (pendingInput.empty()) input.write.reset();
 
     Descriptor exitWatch(openPidDescriptor(pid));
@@ -712,6 +722,44 @@ ProcessResult runProcess(const ProcessOptions& options)
         if (WIFSIGNALED(*status)) result.signal = WTERMSIG(*status);
     }
     return result;
+}
+
+} // namespace
+
+ProcessResult runProcess(const ProcessOptions& options)
+{
+    return runProcessWith(options, {}, {});
+}
+
+std::pair<PipedRun, PipedRun> runPiped(const ProcessOptions& writer, const ProcessOptions& reader)
+{
+    Pipe joint = makePipe(reader.argv.empty() ? std::string() : reader.argv.front());
+    PipedRun first;
+    PipedRun second;
+    std::exception_ptr writerFault;
+    // Side by side: the reader takes the output as it comes, so it is never held here.
+    std::thread writing([&first, &writerFault, &writer, end = std::move(joint.write)]() mutable {
+        try {
+            first.result = runProcessWith(writer, {}, std::move(end));
+        } catch (const ProcessError& error) {
+            first.startFailure = error;
+        } catch (...) {
+            writerFault = std::current_exception();
+        }
+    });
+    std::exception_ptr readerFault;
+    try {
+        // A reader that cannot start closes its end, and the writer ends on the broken pipe.
+        second.result = runProcessWith(reader, std::move(joint.read), {});
+    } catch (const ProcessError& error) {
+        second.startFailure = error;
+    } catch (...) {
+        readerFault = std::current_exception();
+    }
+    writing.join();
+    if (readerFault) std::rethrow_exception(readerFault);
+    if (writerFault) std::rethrow_exception(writerFault);
+    return {std::move(first), std::move(second)};
 }
 
 int spawnDetached(const std::vector<std::string>& argv, const ProcessEnvironment& environment,

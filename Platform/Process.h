@@ -86,6 +86,19 @@ struct ProcessResult {
 // Throws ProcessError when the program cannot be started.
 ProcessResult runProcess(const ProcessOptions& options);
 
+// One program of a pipeline: how it ended, or why it could not be started (`result` is then empty).
+struct PipedRun {
+    ProcessResult result;
+    std::optional<ProcessError> startFailure;
+};
+
+// Runs `writer` with its standard output piped into the standard input of `reader`, both as
+// runProcess runs them and side by side, so the output passes through without being held here.
+// The writer's standardOutput stays empty and the reader's `input` is not used. A reader that
+// cannot be started ends the writer through the broken pipe; a writer that cannot be started
+// leaves the reader an empty input.
+std::pair<PipedRun, PipedRun> runPiped(const ProcessOptions& writer, const ProcessOptions& reader);
+
 // Starts a program that outlives this one: a new session, standard streams on the null device,
 // no other descriptors, and not a child of this process (so it is never waited for and leaves
 // no zombie behind). Returns its process id; throws ProcessError when it could not be started.

@@ -119,13 +119,15 @@ std::string pipeFailure(const RunResult& result)
     return err.empty() ? result.failure : err;
 }
 
-// `first` piped into `git patch-id --stable`; the output of patch-id.
+// `first` piped into `git patch-id --stable`, which reads the diffs as they come; the output of
+// patch-id.
 std::string patchIdPipeline(const Repo& repo, const Context& ctx, const std::vector<std::string>& first,
                             const char* firstName)
 {
-    const RunResult log = repo.run(ctx, first);
+    const auto [log, ids] = repo.runPiped(ctx, first, {"patch-id", "--stable"});
+    // patch-id that never started took the log down with it: its own failure is the one to tell.
+    if (!ids.started) throw Error("git patch-id: " + pipeFailure(ids));
     if (!log.ok) throw Error(std::string(firstName) + ": " + pipeFailure(log));
-    const RunResult ids = repo.run(ctx, {"patch-id", "--stable"}, log.out);
     if (!ids.ok) throw Error("git patch-id: " + pipeFailure(ids));
     return ids.out;
 }

@@ -88,20 +88,46 @@ platform::ProcessOptions baseOptions(const std::filesystem::path& dir, const Con
     return options;
 }
 
-RunResult runOptions(const platform::ProcessOptions& options)
+RunResult endedRun(const platform::ProcessResult& done)
 {
     RunResult result;
-    try {
-        const platform::ProcessResult done = platform::runProcess(options);
-        result.ok = done.succeeded();
-        result.timedOut = done.timedOut;
-        result.out = done.standardOutput;
-        result.err = done.standardError;
-        if (!result.ok) result.failure = failureText(done);
-    } catch (const std::exception& failure) {
-        result.failure = failure.what();
-    }
+    result.ok = done.succeeded();
+    result.timedOut = done.timedOut;
+    result.out = done.standardOutput;
+    result.err = done.standardError;
+    if (!result.ok) result.failure = failureText(done);
     return result;
+}
+
+RunResult unstartedRun(const std::exception& failure)
+{
+    RunResult result;
+    result.failure = failure.what();
+    result.started = false;
+    return result;
+}
+
+// What a run that never reaches a remote sets.
+std::vector<std::pair<std::string, std::string>> localSettings()
+{
+    return {{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
+}
+
+RunResult cancelledRun(const Context& ctx)
+{
+    RunResult cancelled;
+    cancelled.failure = "context canceled";
+    cancelled.timedOut = ctx.deadline && std::chrono::steady_clock::now() >= *ctx.deadline;
+    return cancelled;
+}
+
+RunResult runOptions(const platform::ProcessOptions& options)
+{
+    try {
+        return endedRun(platform::runProcess(options));
+    } catch (const std::exception& failure) {
+        return unstartedRun(failure);
+    }
 }
 
 } // namespace
@@ -118,7 +144,7 @@ bool Repo::sshConfigured() const
 
 std::vector<std::pair<std::string, std::string>> Repo::env() const
 {
-    std::vector<std::pair<std::string, std::string>> set{{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
+    std::vector<std::pair<std::string, std::string>> set = localSettings();
     if (processEnv("GIT_SSH_COMMAND").empty() && processEnv("GIT_SSH").empty() && !sshConfigured())
         set.emplace_back("GIT_SSH_COMMAND", "ssh -o BatchMode=yes");
     return set;
@@ -132,19 +158,28 @@ RunResult Repo::run(const Context& ctx, const std::vector<std::string>& args,
     // which costs a git process of its own (the hook runs under a push, so every process counts).
     const bool network = !args.empty() && (args[0] == "fetch" || args[0] == "ls-remote" || args[0] == "push" ||
                                            (args[0] == "remote" && args.size() > 1 && args[1] == "set-head"));
-    if (network) {
-        options.environment.set = env();
-    } else {
-        options.environment.set = {{"GIT_TERMINAL_PROMPT", "0"}, {"LC_ALL", "C"}};
-    }
+    options.environment.set = network ? env() : localSettings();
     options.input = input;
-    if (ctx.done()) {
-        RunResult cancelled;
-        cancelled.failure = "context canceled";
-        cancelled.timedOut = ctx.deadline && std::chrono::steady_clock::now() >= *ctx.deadline;
-        return cancelled;
-    }
+    if (ctx.done()) return cancelledRun(ctx);
     return runOptions(options);
+}
+
+std::pair<RunResult, RunResult> Repo::runPiped(const Context& ctx, const std::vector<std::string>& writer,
+                                               const std::vector<std::string>& reader) const
+{
+    if (ctx.done()) return {cancelledRun(ctx), cancelledRun(ctx)};
+    platform::ProcessOptions writing = baseOptions(Dir, ctx, writer);
+    platform::ProcessOptions reading = baseOptions(Dir, ctx, reader);
+    writing.environment.set = reading.environment.set = localSettings();
+    try {
+        const auto [first, second] = platform::runPiped(writing, reading);
+        const auto shown = [](const platform::PipedRun& run) {
+            return run.startFailure ? unstartedRun(*run.startFailure) : endedRun(run.result);
+        };
+        return {shown(first), shown(second)};
+    } catch (const std::exception& failure) {
+        return {unstartedRun(failure), unstartedRun(failure)};
+    }
 }
 
 std::string Repo::Git(const Context& ctx, const std::vector<std::string>& args) const

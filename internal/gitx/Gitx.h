@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ struct RunResult {
     std::string out;
     std::string err;
     std::string failure;  // the failure's own text ("exit status 128") when it did not succeed
+    bool started = true;  // false when git could not be started at all
 };
 
 class Repo {
@@ -65,6 +67,10 @@ public:
     // One git run with the wrapper's environment and process rules; `input` is fed to it.
     RunResult run(const Context& ctx, const std::vector<std::string>& args,
                   const std::optional<std::string>& input = std::nullopt) const;
+    // Two git runs side by side, the output of the first piped into the second, as run runs each;
+    // the first's `out` stays empty.
+    std::pair<RunResult, RunResult> runPiped(const Context& ctx, const std::vector<std::string>& writer,
+                                             const std::vector<std::string>& reader) const;
 
     std::filesystem::path CommonDir(const Context& ctx) const;
     std::map<std::string, std::string> Remotes(const Context& ctx) const;

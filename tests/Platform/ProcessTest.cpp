@@ -135,6 +135,48 @@ TEST_F(ProcessTest, LargeInputOutputAndErrorsFlowConcurrently)
         << result.standardError.size() << " bytes";
 }
 
+// The writer's output passes straight to the reader: 64 MiB go through, none of it collected,
+// while each side keeps its own errors and exit.
+TEST_F(ProcessTest, APipedWriterFeedsTheReaderAsItWrites)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> writer;
+        std::vector<std::string> reader;
+        bool writerStarts;
+        bool readerStarts;
+        std::string read;
+    };
+    const std::vector<Case> cases = {
+        {"both run", {"sh", "-c", "head -c 67108864 /dev/zero; echo written >&2"}, {"sh", "-c", "wc -c; exit 3"}, true,
+         true, "67108864\n"},
+        {"no reader", {"sh", "-c", "exec head -c 67108864 /dev/zero"}, {"no-such-program-here"}, true, false, ""},
+        {"no writer", {"no-such-program-here"}, {"wc", "-c"}, false, true, "0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessOptions writer;
+        writer.argv = c.writer;
+        writer.timeLimit = 60s;
+        ProcessOptions reader;
+        reader.argv = c.reader;
+        reader.timeLimit = 60s;
+        const auto [first, second] = runPiped(writer, reader);
+        EXPECT_EQ(first.startFailure.has_value(), !c.writerStarts);
+        EXPECT_EQ(second.startFailure.has_value(), !c.readerStarts);
+        EXPECT_EQ(first.result.standardOutput, "");
+        EXPECT_FALSE(first.result.timedOut);
+        EXPECT_EQ(second.result.standardOutput, c.read);
+        if (c.writerStarts && c.readerStarts) {
+            EXPECT_EQ(first.result.exitCode, 0);
+            EXPECT_EQ(first.result.standardError, "written\n");
+            EXPECT_EQ(second.result.exitCode, 3);
+        }
+        // Without a reader the writer ends on the broken pipe instead of waiting.
+        if (!c.readerStarts) EXPECT_FALSE(first.result.succeeded());
+    }
+}
+
 TEST_F(ProcessTest, ChildThatIgnoresItsInputDoesNotStallOrKillUs)
 {
     ProcessOptions options;

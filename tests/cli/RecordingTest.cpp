@@ -384,6 +384,38 @@ TEST_F(GitRepo, CommitsCarryNamesCountsCoAuthorsAndPatchIdentities)
     EXPECT_FALSE(gitx::toJSON(merged[0]).contains("patch_id"));
 }
 
+// The diffs of a push go from git log straight into patch-id: one pipe joins the two runs, so
+// nothing between them holds the diffs.
+TEST_F(GitRepo, PatchIdentitiesReadTheLogThroughOnePipe)
+{
+    const std::string base = test::git(world.work, {"rev-parse", "HEAD"}, world.home);
+    for (int i = 0; i < 3; ++i)
+        world.commit("f" + std::to_string(i) + ".txt", std::string(100000, 'x') + std::to_string(i) + "\n",
+                     "Change " + std::to_string(i));
+    const gitx::Repo repo = gitx::Open(world.work);
+    const auto real = platform::findExecutable("git", processVariable("PATH"));
+    ASSERT_TRUE(real);
+    const fs::path bin = folder.path() / "bin";
+    fs::create_directories(bin);
+    const fs::path logOutput = folder.path() / "log-output";
+    const fs::path patchInput = folder.path() / "patch-id-input";
+    writeText(bin / "git", "#!/bin/sh\n"
+                           "case \"$1 $2\" in\n"
+                           "\"log -p\") out=$(readlink /proc/$$/fd/1); echo \"$out\" > '" + logOutput.string() + "' ;;\n"
+                           "patch-id*) in=$(readlink /proc/$$/fd/0); echo \"$in\" > '" + patchInput.string() + "' ;;\n"
+                           "esac\n"
+                           "exec '" + real->string() + "' \"$@\"\n");
+    fs::permissions(bin / "git", fs::perms::owner_all);
+    ScopedVariable onPath{"PATH", bin.string() + ":" + processVariable("PATH")};
+    const auto commits = gitx::Commits(repo, ctx, {"HEAD"}, {base}, 10, std::nullopt);
+    ASSERT_EQ(commits.size(), 3u);
+    for (const auto& commit : commits) EXPECT_FALSE(commit.PatchID.empty()) << commit.Message;
+    const std::string written = readText(logOutput);
+    EXPECT_TRUE(written.starts_with("pipe:")) << written;
+    EXPECT_EQ(written, readText(patchInput)) << "the log's output is patch-id's input";
+    EXPECT_FALSE(gitx::BranchPatchID(repo, ctx, base, "HEAD").empty());
+}
+
 TEST(GitxLog, MalformedRecordsFailTheRead)
 {
     EXPECT_THROW(gitx::parseLog("\x1e" + std::string(40, 'a') + "\x1fonly\x1ftwo"), gitx::Error);
