@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Async/Executor.h"
@@ -191,6 +192,7 @@ HiddenKestrove::HiddenKestrove(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(24, 24);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    AccessibleActions::on(*this).hidden();
 }
 
 void HiddenKestrove::paintEvent(QPaintEvent*)

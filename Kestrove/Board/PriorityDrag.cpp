@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/DragTypes.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -151,6 +152,7 @@ InsertionLine::InsertionLine(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    AccessibleActions::on(*this).hidden();
 }
 
 QRectF InsertionLine::frame(const QRectF& card, TaskPlace::Side side)

@@ -66,6 +66,7 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     texts->addWidget(sheetLabel(title, "startTitle", systemFont(15, QFont::DemiBold), P::text1, texts_));
     texts->addWidget(sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true));
     texts_->setAccessibleName(qt(title + ". " + detail));
+    AccessibleActions::on(*texts_).oneElement(QAccessible::StaticText);
 
     actions_->setParent(body_);
     actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,7 @@
 #include "Kestrove/History/QuietLine.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -22,6 +23,7 @@ QuietLine::QuietLine(std::string text, QWidget* parent) : QWidget(parent), text_
     row->addWidget(label_, 1);
     symbol->setContentsMargins(0, 2, 0, 0);
     setAccessibleName(qt(text_));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 void QuietLine::setText(std::string text)

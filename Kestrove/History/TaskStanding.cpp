@@ -1,6 +1,7 @@
 #include "Kestrove/History/TaskStanding.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -174,6 +175,7 @@ void StandingFact::apply()
     column->addLayout(row);
     column->addStretch(1);
     setAccessibleName(qt(fact_.label + ", " + fact_.text));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 // ---- The confidence line --------------------------------------------------------------------------

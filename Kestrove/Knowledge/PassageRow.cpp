@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/PassageRow.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -67,6 +68,7 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
 {
     setObjectName(QStringLiteral("passageRow"));
     setAccessibleName(qt(passageAccessibleName(passage_)));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(12);

@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/VersionRow.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Copy/CopyDates.h"
@@ -99,6 +100,7 @@ VersionRow::VersionRow(SourceVersionSummary version, bool current, const Copy::D
     QString spoken = qt(lines_.badge) + QStringLiteral(", ") + qt(lines_.byLine) + QStringLiteral(", ") + qt(lines_.facts);
     if (lines_.note) spoken += QStringLiteral(", ") + qt(*lines_.note);
     setAccessibleName(spoken);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 } // namespace kestrove::app

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -75,6 +76,8 @@ ConnectionLine::ConnectionLine(AppModel& model, QWidget* parent) : QWidget(paren
     text_->setObjectName(QStringLiteral("connectionText"));
     text_->setFont(systemFont(10.5));
     row->addWidget(text_);
+    // The dot and the text are read as one line.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::isSample || property == AppProperty::timeReference ||
             property == AppProperty::store)

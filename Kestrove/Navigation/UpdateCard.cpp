@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -21,7 +22,11 @@ namespace P = Tokens::Palette;
 // The down arrow on its accent disc; decoration only.
 class UpdateSymbol final : public QWidget {
 public:
-    UpdateSymbol(int size, QWidget* parent) : QWidget(parent), size_(size) { setFixedSize(size, size); }
+    UpdateSymbol(int size, QWidget* parent) : QWidget(parent), size_(size)
+    {
+        setFixedSize(size, size);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -86,7 +91,9 @@ UpdateCard::UpdateCard(AppUpdater& updater, const std::string& version, QWidget*
     title->setObjectName(QStringLiteral("title"));
     auto* versionLabel = oneLineLabel(Copy::Updates::version(version), 11, QFont::Normal, P::text3, this);
     versionLabel->setObjectName(QStringLiteral("version"));
+    // The title speaks for both lines.
     title->setAccessibleName(QString::fromStdString(Copy::Updates::updateReadyVersion(version)));
+    AccessibleActions::on(*versionLabel).hidden();
     texts->addWidget(title);
     texts->addWidget(versionLabel);
     row->addLayout(texts, 1);

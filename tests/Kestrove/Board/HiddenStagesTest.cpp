@@ -1,4 +1,5 @@
 #include "Kestrove/Board/HiddenStages.h"
+#include "Kestrove/Board/PriorityDrag.h"
 
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Tones.h"
@@ -7,6 +8,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -53,6 +55,23 @@ std::vector<std::int64_t> hiddenIdsOf(const std::vector<TaskSummary>& tasks)
     std::vector<std::int64_t> ids;
     for (const auto& task : tasks) ids.push_back(task.id);
     return ids;
+}
+
+TEST(HiddenStripDecorations, TheDashedStopAndTheDropLineAreNotRead)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<QWidget> view;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"dashed stop", std::make_unique<app::HiddenKestrove>()});
+    cases.push_back({"drop line", std::make_unique<app::InsertionLine>()});
+    for (const auto& c : cases) {
+        auto* read = QAccessible::queryAccessibleInterface(c.view.get());
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_TRUE(read->state().invisible) << c.what;
+        EXPECT_TRUE(read->text(QAccessible::Name).isEmpty()) << c.what;
+    }
 }
 
 TEST(HiddenRows, CardsInColumnOrderWaitingKeptInThatOrderAndOnlyCompleteStagesOmit)

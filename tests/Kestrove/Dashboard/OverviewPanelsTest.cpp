@@ -16,6 +16,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 
@@ -239,6 +240,12 @@ TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)
     QApplication::processEvents();
     EXPECT_FALSE(link->wide());
     EXPECT_GT(link->actions()->geometry().top(), link->findChild<QLabel*>("startTitle")->geometry().top());
+    // Title and detail are heard once, together; the buttons beside them stay their own.
+    auto* texts = link->findChild<QLabel*>("startTitle")->parentWidget();
+    auto* read = QAccessible::queryAccessibleInterface(texts);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->childCount(), 0);
+    EXPECT_TRUE(read->text(QAccessible::Name).startsWith(link->findChild<QLabel*>("startTitle")->text() + ". "));
 }
 
 TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)

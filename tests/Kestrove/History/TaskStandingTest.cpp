@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -82,6 +83,29 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     page.setInputs(unconfirmed, standingProject());
     EXPECT_EQ(page.confidence()->timeButton(), nullptr) << "no last-confirmed time, no button";
     EXPECT_EQ(page.confidence()->toolTip().toStdString(), "Unknown");
+}
+
+TEST(StandingLines, AFactAndTheQuietLineAreEachHeardAsOneLine)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<QWidget> view;
+        QString heard;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"fact",
+                     std::make_unique<app::StandingFact>(
+                         app::StandingFactContent{"Verification", "checkmark", "Checked by Ada", true},
+                         app::StandingSurface::page),
+                     QStringLiteral("Verification, Checked by Ada")});
+    cases.push_back({"quiet line", std::make_unique<app::QuietLine>("Nothing recorded yet"),
+                     QStringLiteral("Nothing recorded yet")});
+    for (const auto& c : cases) {
+        auto* read = QAccessible::queryAccessibleInterface(c.view.get());
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_EQ(read->text(QAccessible::Name), c.heard) << c.what;
+        EXPECT_EQ(read->childCount(), 0) << c.what;
+    }
 }
 
 TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAndTheBoardAlwaysShowsFour)

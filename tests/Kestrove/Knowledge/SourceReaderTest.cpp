@@ -21,6 +21,7 @@
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -449,6 +450,17 @@ TEST_F(SourceReaderSampleTest, ACitationChipOpensTheReaderOnTheCitedPassageOnceT
     EXPECT_EQ(reader->marked(), citation.passageId);
     EXPECT_GE(reader->settings()->versionRows().size(), 2u);
     EXPECT_NE(reader->settings()->originalLink(), nullptr);
+    // A passage row and a version row are each heard as one line, not again text by text.
+    ASSERT_TRUE(citation.passageId);
+    std::vector<QWidget*> rows{reader->passageRow(*citation.passageId)};
+    for (auto* version : reader->settings()->versionRows()) rows.push_back(version);
+    for (QWidget* row : rows) {
+        ASSERT_NE(row, nullptr);
+        auto* read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->childCount(), 0) << row->objectName().toStdString();
+        EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << row->objectName().toStdString();
+    }
     reader->dismiss();
     run();
 }

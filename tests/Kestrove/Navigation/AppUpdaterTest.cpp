@@ -1,5 +1,8 @@
 #include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Navigation/UpdateCard.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
+
+#include <QAccessible>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,21 @@ TEST(AppUpdater, LaterAnnouncementReplacesAndRestartRunsTheNewest)
     EXPECT_EQ(updater.pending()->version, "2.2");
     updater.installNow();
     EXPECT_EQ(installed, std::vector<std::string>{"2.2"});
+}
+
+TEST(UpdateCard, IsReadAsItsTwoLinesInOneAndTheRestartButton)
+{
+    FakeFramework::Log log;
+    AppUpdater updater(std::make_unique<FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
+    UpdateCard card(updater, "2.2");
+    auto* read = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> heard;
+    for (int i = 0; i < read->childCount(); ++i) {
+        auto* child = read->child(i);
+        if (!child->state().invisible) heard.push_back(child->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"Update ready, version 2.2", "Restart to update"}));
 }
 
 TEST(PackageManagerUpdates, CheckingSaysUpdatesComeFromThePackageManager)

@@ -7,6 +7,8 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/support/TestTime.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -107,6 +109,10 @@ TEST_F(ConnectionLineViewTest, FollowsTheStoreAndTheTimeReference)
     model->setIsSample(true);
     EXPECT_EQ(line.state().text, "Sample data");
     EXPECT_TRUE(line.toolTip().isEmpty());
+    auto* read = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Sample data"));
+    EXPECT_EQ(read->childCount(), 0); // the text is not read a second time
 }
 
 } // namespace
