@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -38,6 +39,7 @@ public:
         line->addWidget(name, 0, Qt::AlignTop);
         line->addWidget(text, 1, Qt::AlignTop);
         setAccessibleName(qt(row.name + ", " + row.text));
+        AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     }
 
 protected:

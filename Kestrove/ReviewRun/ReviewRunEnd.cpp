@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -57,6 +58,7 @@ public:
     {
         setObjectName(QStringLiteral("statement"));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        AccessibleActions::on(*this).heading();
     }
     void setContent(std::vector<std::string> lines, double size, std::vector<double> progress)
     {

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
@@ -123,7 +124,10 @@ void RailRow::showRow()
     setEnabled(row_.canOpen);
     setCursor(row_.canOpen ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(qt(railRowLabel(row_)));
-    setAccessibleDescription(qt(railRowValue(row_)));
+    AccessibleActions::on(*this)
+        .oneElement(QAccessible::Button, qt(railRowValue(row_)))
+        .selectable([this] { return row_.isCurrent; });
+    AccessibleActions::selectionChanged(*this);
     update();
 }
 

@@ -105,6 +105,9 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_FALSE(view->keys()->undoButton()->isEnabled()) << "nothing to take back yet";
     EXPECT_EQ(view->route()->content().place, "1 of 3");
     ASSERT_NE(view->route()->currentRow(), nullptr);
+    auto* evidence = page()->findChild<QWidget*>(QStringLiteral("evidenceRow"));
+    ASSERT_NE(evidence, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(evidence)->childCount(), 0) << "name and value are read together";
 
     press(Qt::Key_Right);
     ASSERT_NE(page(), nullptr);
@@ -124,6 +127,9 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     const auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
     const auto* wayOn = view->end()->findChild<QWidget*>(QStringLiteral("wayOn"));
     ASSERT_TRUE(statement && wayOn);
+    auto* readStatement = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(statement));
+    EXPECT_EQ(readStatement->role(), QAccessible::Heading);
+    EXPECT_TRUE(readStatement->text(QAccessible::Name).contains(QStringLiteral("One settled.")));
     EXPECT_EQ(wayOn->geometry().top() - statement->geometry().bottom() - 1, 32);
 
     press(Qt::Key_Escape);
