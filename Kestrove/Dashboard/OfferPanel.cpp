@@ -62,7 +62,9 @@ OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs
     copy->setSpacing(0);
     copy->addWidget(new OfferLabel(inputs_.label, copy_));
     copy->addSpacing(8);
-    copy->addWidget(sheetLabel(inputs_.headline, "offerHeadline", systemFont(15, QFont::DemiBold), P::text1, copy_, true));
+    auto* headline = sheetLabel(inputs_.headline, "offerHeadline", systemFont(15, QFont::DemiBold), P::text1, copy_, true);
+    AccessibleActions::on(*headline).heading();
+    copy->addWidget(headline);
     copy->addSpacing(6);
     copy->addWidget(sheetLabel(inputs_.detail, "offerDetail", systemFont(13), P::text2, copy_, true));
     copy->addSpacing(16);

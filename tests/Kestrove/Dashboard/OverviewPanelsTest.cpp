@@ -301,6 +301,9 @@ TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)
     inputs.tasks = {overviewTask(1, StageCategory::review)};
     app::RecordingOffer offer(*model, inputs);
     EXPECT_FALSE(offer.panel()->picture());
+    auto* headline = offer.findChild<QLabel*>(QStringLiteral("offerHeadline"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(headline)->role(), QAccessible::Heading);
 
     inputs.tasks.push_back(overviewTask(2, StageCategory::inProgress));
     offer.setInputs(inputs);
