@@ -1,6 +1,7 @@
 #include "Kestrove/History/WeekSignSheet.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/LabelFade.h"
@@ -478,7 +479,8 @@ void WeekSignSheet::showFace()
             sign_->setContent(*face_.content);
             sign_->setAccessibleName(qt(WeekCopy::offerLine));
         }
-        sign_->setAccessibleDescription(qt(face_.content->accessibilityText()));
+        // The whole sign, every row, is the preview's value.
+        AccessibleActions::on(*sign_).oneElement(QAccessible::Graphic, qt(face_.content->accessibilityText()));
     } else {
         preview_->setCurrentWidget(placeholder_);
         loadingBox_->setVisible(face_.placeholder == WeekSignPlaceholder::loading);

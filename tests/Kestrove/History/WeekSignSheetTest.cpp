@@ -10,6 +10,7 @@
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QApplication>
@@ -211,9 +212,13 @@ TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)
     answer({});
     auto* preview = child<app::WeekSignView>("weekSignView");
     ASSERT_FALSE(preview->content().rows.empty());
+    auto* read = QAccessible::queryAccessibleInterface(preview);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Your week, as a sign"));
+    EXPECT_EQ(read->text(QAccessible::Value).toStdString(), preview->content().accessibilityText());
     child<QAbstractButton>("showNames")->click();
     EXPECT_FALSE(sheet->state().showNames);
     EXPECT_TRUE(preview->content().rows.empty());
+    EXPECT_EQ(read->text(QAccessible::Value).toStdString(), preview->content().accessibilityText());
     EXPECT_EQ(preview->content().credit, "With two teammates, who reviewed.");
     EXPECT_EQ(transport->requests(HTTPMethod::get, "week").size(), 1u);
     // Set from elsewhere, the switch follows.
