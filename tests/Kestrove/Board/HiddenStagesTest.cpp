@@ -67,6 +67,7 @@ TEST(HiddenStripDecorations, TheDashedStopAndTheDropLineAreNotRead)
     cases.push_back({"dashed stop", std::make_unique<app::HiddenKestrove>()});
     cases.push_back({"drop line", std::make_unique<app::InsertionLine>()});
     for (const auto& c : cases) {
+        c.view->show(); // a view not on screen reads as invisible whatever it is
         auto* read = QAccessible::queryAccessibleInterface(c.view.get());
         ASSERT_NE(read, nullptr) << c.what;
         EXPECT_TRUE(read->state().invisible) << c.what;

@@ -72,6 +72,7 @@ TEST(UpdateCard, IsReadAsItsTwoLinesInOneAndTheRestartButton)
     FakeFramework::Log log;
     AppUpdater updater(std::make_unique<FakeFramework>(log), [] { return std::optional<std::filesystem::path>(); });
     UpdateCard card(updater, "2.2");
+    card.show(); // a view not on screen reads as invisible whatever it is
     auto* read = QAccessible::queryAccessibleInterface(&card);
     ASSERT_NE(read, nullptr);
     std::vector<std::string> heard;
