@@ -14,7 +14,10 @@ namespace {
 
 using namespace API::detail;
 
-KESTROVE_ENVELOPE(ImportResultEnvelope, import, TaskImportResult);
+TaskImportResult importResultOf(std::string_view body)
+{
+    return decodeJSON<TaskImportEnvelope>(body).result;
+}
 
 std::string questionPath(std::string_view taskRef, std::int64_t questionId)
 {
@@ -137,7 +140,7 @@ Endpoint<std::string> API::exportTasks(std::string_view projectRef, TaskExportFo
 Endpoint<TaskImportResult> API::importTasks(std::string_view projectRef, const TaskImportFile& file, bool dryRun)
 {
     return Endpoint<TaskImportResult>(HTTPMethod::post, sub(projectPath(projectRef), "tasks/import"),
-                                      decodeInEnvelope<ImportResultEnvelope>())
+                                      AnswerReading<TaskImportResult>{&importResultOf, AnswerKind::envelope, "import"})
         .withBody(file.body(dryRun));
 }
 

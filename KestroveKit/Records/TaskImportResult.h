@@ -81,11 +81,18 @@ struct TaskImportResult {
 KESTROVE_RECORD(TaskImportResult,
                 (dryRun, format, sourceName, created, existing, deliverables, dependencyCount, warnings));
 
-// The answer arrives as {"import": {...}}; under any other key it is unreadable.
+// The answer arrives as {"import": {...}}, or as {"result": {...}} where there is no "import";
+// under any other key it is unreadable. Written under "import".
 struct TaskImportEnvelope {
     TaskImportResult result;
+
+    friend bool operator==(const TaskImportEnvelope&, const TaskImportEnvelope&) = default;
 };
-KESTROVE_RECORD(TaskImportEnvelope, (result));
-KESTROVE_FIELD_RULES(TaskImportEnvelope, {.field = "result", .key = "import"});
+
+template <>
+struct JSONCoding<TaskImportEnvelope> {
+    static TaskImportEnvelope decode(const JSONValue& value, const CodingPath& path);
+    static JSONValue encode(const TaskImportEnvelope& envelope);
+};
 
 } // namespace kestrove

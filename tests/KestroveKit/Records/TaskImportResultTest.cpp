@@ -75,11 +75,29 @@ TEST(TaskImportResult, PresenceOfEachKey)
                                                      "/import/created/0/readiness_status"});
 }
 
-TEST(TaskImportResult, TheAnswerIsReadOnlyUnderTheImportKey)
+TEST(TaskImportResult, TheAnswerIsReadUnderTheImportOrTheResultKey)
 {
-    EXPECT_TRUE(test::decoded<TaskImportEnvelope>(envelope(resultFixture())));
-    for (const char* key : {"result", "Import", "task_import"})
-        EXPECT_FALSE(test::decoded<TaskImportEnvelope>(json{{key, resultFixture()}})) << key;
+    const auto whole = test::decoded<TaskImportEnvelope>(envelope(resultFixture()));
+    ASSERT_TRUE(whole.has_value());
+    const json other = test::replaced(resultFixture(), "/format", "csv");
+    const struct {
+        json answer;
+        std::optional<std::string> format;
+    } cases[] = {
+        {json{{"result", resultFixture()}}, "markdown"},
+        {json{{"import", resultFixture()}, {"result", other}}, "markdown"},
+        {json{{"import", nullptr}, {"result", other}}, "csv"},
+        {json{{"Import", resultFixture()}}, std::nullopt},
+        {json{{"task_import", resultFixture()}}, std::nullopt},
+        {json{{"result", nullptr}}, std::nullopt},
+        {json{{"result", "markdown"}}, std::nullopt},
+        {json::array({resultFixture()}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = test::decoded<TaskImportEnvelope>(c.answer);
+        EXPECT_EQ(read ? std::optional(read->result.format) : std::nullopt, c.format) << c.answer.dump();
+    }
+    EXPECT_EQ(test::decoded<TaskImportEnvelope>(json{{"result", resultFixture()}}), whole);
 }
 
 TEST(TaskImportResult, EmptyListsReadAsEmptyAndMatchTextsAsTheirCases)

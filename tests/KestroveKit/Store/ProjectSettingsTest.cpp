@@ -294,10 +294,11 @@ TEST_F(ProjectSettingsTest, ImportPreviewAndImportDifferOnlyInTheDryRunAndOnlyTh
     EXPECT_TRUE(imported.done());
     for (auto path : {"inbox", "overview", "transcripts"}) answer(HTTPMethod::get, path, 503);
 
+    // The account may also come under "result".
     auto late = start(store->importTasks(17, file));
     run();
     store->reset();
-    answer(HTTPMethod::post, "projects/17/tasks/import", 200, result);
+    answer(HTTPMethod::post, "projects/17/tasks/import", 200, json{{"result", result["import"]}});
     ASSERT_TRUE(late.done());
     EXPECT_FALSE(late.result().dryRun);
     EXPECT_TRUE(store->followUps().empty());
