@@ -64,9 +64,6 @@ public:
     std::optional<std::string> taskFileData(std::string_view key) const;
     // {"item": ...} around the item of "knowledge_items" whose "id", as plain text, is `id`.
     std::optional<std::string> knowledgeItemData(std::string_view id) const;
-    // {"concourse_request": ...} around the request of "concourse_requests" whose "id", as plain
-    // text, is `id`.
-    std::optional<std::string> concourseRequestData(std::string_view id) const;
 
 private:
     std::optional<std::filesystem::path> folder_;

@@ -1,6 +1,5 @@
 #include "KestroveKit/Store/SampleTransport.h"
 
-#include "KestroveKit/Records/TaskSummary.h"
 #include "KestroveKit/Store/SampleContent.h"
 #include "KestroveKit/Wire/JSONDecodingError.h"
 #include "KestroveKit/Wire/JSONValue.h"
@@ -256,7 +255,7 @@ HTTPResponse SampleTransport::answer(HTTPMethod method, std::string_view url) co
 HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::string_view>& segments) const
 {
     if (method == HTTPMethod::post && matches(segments, {"tasks", any, "concourse_share", "draft"}))
-        return shareAnswer(segments[1]);
+        return fileAnswer("concourse_share", 200);
     if (method == HTTPMethod::patch && matches(segments, {"projects", any, "timeline"}))
         return ok(SampleData::encoded(JSONValue::object({{"read_at", jsonTimestamp(now())}})));
     if (method == HTTPMethod::patch && !asGuest_ && matches(segments, {"projects", any, "overview"}))
@@ -266,18 +265,13 @@ HTTPResponse SampleTransport::write(HTTPMethod method, const std::vector<std::st
 
 HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector<std::string_view>& segments) const
 {
-    constexpr std::array<std::string_view, 10> plainFiles{"me",       "users",    "overview",
-                                                          "inbox",    "brief",    "week",
-                                                          "projects", "project_categories", "companies",
-                                                          "transcripts"};
+    constexpr std::array<std::string_view, 9> plainFiles{"me",    "users",    "overview",
+                                                         "inbox", "brief",    "week",
+                                                         "projects", "project_categories", "companies"};
     if (matches(segments, {"agent_connections"}))
         return ok(R"({"agent_connections":[]})");
     if (segments.size() == 1 && std::find(plainFiles.begin(), plainFiles.end(), remaining) != plainFiles.end())
         return fileAnswer(remaining, 200);
-    if (matches(segments, {"companies", any, "concourse", "logo"})) {
-        auto logo = files_.resourceData("concourse_logo.svg");
-        return logo ? ok(std::move(*logo)) : notFound();
-    }
     if (matches(segments, {"companies", any, any})) {
         const auto file = fileFor(segments[2], {{"memberships", "company_memberships"},
                                               {"invitations", "invitations"},
@@ -315,39 +309,20 @@ HTTPResponse SampleTransport::read(std::string_view remaining, const std::vector
         auto item = files_.knowledgeItemData(segments[2]);
         return item ? ok(std::move(*item)) : notFound();
     }
-    if (matches(segments, {"concourse_requests", any})) {
-        if (auto request = files_.concourseRequestData(segments[1])) return ok(std::move(*request));
-        return fileAnswer("concourse_request", 200);
-    }
-    if (matches(segments, {"concourse_requests", any, "files", any})) {
-        const auto number = decimalInteger(segments[3]);
-        if (!number) return notFound();
-        for (const std::string_view extension : {".png", ".jpg", ".pdf"})
-            if (auto file = files_.resourceData("request_file_" + std::to_string(*number) + std::string(extension)))
-                return ok(std::move(*file));
-        return notFound();
-    }
+    if (matches(segments, {"concourse_requests", any})) return fileAnswer("concourse_request", 200);
     if (matches(segments, {"tasks", any})) {
         auto task = files_.taskFileData(segments[1]);
         if (!task) return fileAnswer("task", 200);
         return ok(asGuest_ ? guestView(*task, "task") : std::move(*task));
     }
     if (matches(segments, {"tasks", any, "context"})) return fileAnswer("knowledge_context", 200);
-    if (matches(segments, {"tasks", any, "concourse_share"})) return shareAnswer(segments[1]);
+    if (matches(segments, {"tasks", any, "concourse_share"})) return fileAnswer("concourse_share", 200);
     if (matches(segments, {"tasks", any, "history"})) return fileAnswer("task_history", 200);
     if (matches(segments, {"tasks", any, "images", any})) {
         const auto number = decimalInteger(segments[3]);
         if (!number) return notFound();
         auto image = files_.resourceData("task_image_" + std::to_string(*number) + ".png");
         return image ? ok(std::move(*image)) : notFound();
-    }
-    if (matches(segments, {"tasks", any, "questions", any, "files", any})) {
-        const auto number = decimalInteger(segments[5]);
-        if (!number) return notFound();
-        for (const std::string_view extension : {".png", ".pdf"})
-            if (auto file = files_.resourceData("question_file_" + std::to_string(*number) + std::string(extension)))
-                return ok(std::move(*file));
-        return notFound();
     }
     return notFound();
 }
@@ -357,24 +332,6 @@ HTTPResponse SampleTransport::fileAnswer(std::string_view name, int status) cons
     auto bytes = files_.fileData(name);
     if (!bytes) return notFound();
     return HTTPResponse{status, asGuest_ ? guestView(*bytes, name) : std::move(*bytes)};
-}
-
-HTTPResponse SampleTransport::shareAnswer(std::string_view taskSegment) const
-{
-    HTTPResponse answer = fileAnswer("concourse_share", 200);
-    const auto taskId = decimalInteger(taskSegment);
-    if (answer.status != 200 || !taskId) return answer;
-    const auto& tasks = SampleData::tasks();
-    const auto task =
-        std::find_if(tasks.begin(), tasks.end(), [&](const TaskSummary& each) { return each.id == *taskId; });
-    json root = json::parse(answer.body, nullptr, false);
-    if (task == tasks.end() || !root.is_object() || !root.contains("concourse_share") ||
-        root["concourse_share"].value("task_id", std::int64_t{0}) == task->id)
-        return answer;
-    root["concourse_share"]["task_id"] = task->id;
-    root["concourse_share"]["identifier"] = task->identifier;
-    answer.body = root.dump();
-    return answer;
 }
 
 HTTPResponse SampleTransport::errorAnswer(int status, std::string_view code, std::string_view message)
@@ -396,8 +353,6 @@ std::string SampleTransport::guestView(const std::string& bytes, std::string_vie
         root["users"] = json::array();
     } else if (name == "inbox") {
         root["items"] = json::array();
-        root["transcripts"] = json::array();
-    } else if (name == "transcripts") {
         root["transcripts"] = json::array();
     } else if (name == "project_categories") {
         root["categories"] = json::array();

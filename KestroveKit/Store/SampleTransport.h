@@ -38,8 +38,6 @@ public:
 
     // The file "<name>.json" at `status`, in the guest's form when asGuest; 404 without it.
     HTTPResponse fileAnswer(std::string_view name, int status) const;
-    // The sample share, as the share of the Task asked about when the sample has that Task.
-    HTTPResponse shareAnswer(std::string_view taskSegment) const;
     // {"error": {"code", "message", "details": {}}} at `status`.
     static HTTPResponse errorAnswer(int status, std::string_view code, std::string_view message);
     // The guest's form of a JSON answer, chosen by the name of the file it came from; bytes that

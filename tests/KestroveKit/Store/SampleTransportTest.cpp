@@ -99,10 +99,6 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
         EXPECT_EQ(response.body, SampleData::boardChangesData(sampleNow, route.asGuest));
     } else if (kind == "image") {
         EXPECT_EQ(response.body, SampleData::files().resourceData("task_image_702.png"));
-    } else if (kind.rfind("resource:", 0) == 0) {
-        const auto bytes = SampleData::files().resourceData(kind.substr(9));
-        ASSERT_TRUE(bytes.has_value()) << kind;
-        EXPECT_EQ(response.body, *bytes);
     } else if (kind == "read_at" || kind == "since") {
         EXPECT_EQ(json::parse(response.body), json({{kind, "2030-01-10T12:00:00.000Z"}}));
     } else {
@@ -110,16 +106,23 @@ void expectAnswer(const Route& route, const HTTPResponse& response)
     }
 }
 
-TEST(SampleTransportTest, TheShareIsThatOfTheTaskAskedAbout)
+// The share and the client request are the sample files as they are, whichever Task or request
+// is asked about.
+TEST(SampleTransportTest, TheShareAndTheRequestAreTheSampleFilesForEveryId)
 {
     const SampleTransport sample = transport(false);
-    for (const auto method : {M::get, M::post}) {
-        const std::string path =
-            method == M::get ? "/api/v1/tasks/24/concourse_share" : "/api/v1/tasks/24/concourse_share/draft";
-        const auto share = json::parse(sample.answer(method, server + path).body)["concourse_share"];
-        EXPECT_EQ(share["task_id"], 24);
-        EXPECT_EQ(share["identifier"], "KV-24");
-        EXPECT_EQ(share["headline"], json::parse(bundledSample("concourse_share"))["concourse_share"]["headline"]);
+    for (const char* task : {"24", "60", "999"})
+        for (const auto method : {M::get, M::post}) {
+            const std::string path = std::string("/api/v1/tasks/") + task + "/concourse_share" +
+                                     (method == M::post ? "/draft" : "");
+            const auto answer = sample.answer(method, server + path);
+            EXPECT_EQ(answer.status, 200) << path;
+            EXPECT_EQ(answer.body, bundledSample("concourse_share")) << path;
+        }
+    for (const char* request : {"5", "128", "951"}) {
+        const auto answer = sample.answer(M::get, server + "/api/v1/concourse_requests/" + request);
+        EXPECT_EQ(answer.status, 200) << request;
+        EXPECT_EQ(answer.body, bundledSample("concourse_request")) << request;
     }
 }
 
@@ -137,8 +140,8 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/me", 200, "file:me"},
         {false, M::get, "/prefix/api/v1/week?on=2030-01-07", 200, "file:week"},
         {false, M::get, "/api/v1/companies", 200, "file:companies"},
-        {false, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
-        {true, M::get, "/api/v1/transcripts", 200, "file:transcripts"},
+        {false, M::get, "/api/v1/transcripts", 404, "error:not_found"},
+        {true, M::get, "/api/v1/transcripts", 404, "error:not_found"},
         {false, M::post, "/api/v1/transcripts/41/placement", 422, "error:sample_read_only"},
         {false, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
         {true, M::get, "/api/v1/agent_connections", 200, R"(raw:{"agent_connections":[]})"},
@@ -146,7 +149,7 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/companies/5/ai", 200, "file:company_ai"},
         {false, M::get, "/api/v1/companies/1/memberships", 200, "file:company_memberships"},
         {false, M::get, "/api/v1/companies/1/concourse", 200, "file:company_concourse"},
-        {false, M::get, "/api/v1/companies/1/concourse/logo", 200, "resource:concourse_logo.svg"},
+        {false, M::get, "/api/v1/companies/1/concourse/logo", 404, "error:not_found"},
         {false, M::get, "/api/v1/companies/1/billing", 404, "error:not_found"},
         // Projects: any Project answers the same.
         {false, M::get, "/api/v1/projects/1", 200, "project"},
@@ -174,6 +177,7 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/knowledge/items/12", 200, "item:12"},
         {false, M::get, "/api/v1/knowledge/items/999", 404, "error:not_found"},
         {false, M::get, "/api/v1/concourse_requests/5", 200, "file:concourse_request"},
+        {false, M::get, "/api/v1/concourse_requests/128/files/951", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/17", 200, "file:task_17"},
         {false, M::get, "/api/v1/tasks/kv-24", 200, "file:task_24"},
         {false, M::get, "/api/v1/tasks/KV%2D59", 200, "file:task_59"},
@@ -187,10 +191,7 @@ TEST(SampleTransportTest, RoutesByMethodAndPath)
         {false, M::get, "/api/v1/tasks/24/images/x", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/24/images/3", 404, "error:not_found"},
         {false, M::get, "/api/v1/tasks/24/images/99999999999999999999", 404, "error:not_found"},
-        {false, M::get, "/api/v1/tasks/17/questions/88/files/901", 200, "resource:question_file_901.png"},
-        {false, M::get, "/api/v1/tasks/17/questions/301/files/902", 200, "resource:question_file_902.pdf"},
-        {false, M::get, "/api/v1/tasks/17/questions/88/files/903", 404, "error:not_found"},
-        {false, M::get, "/api/v1/tasks/17/questions/88/files/x", 404, "error:not_found"},
+        {false, M::get, "/api/v1/tasks/17/questions/88/files/901", 404, "error:not_found"},
         // Writes: a few harmless ones are acknowledged, every other change refused.
         {false, M::post, "/api/v1/tasks/60/concourse_share/draft", 200, "file:concourse_share"},
         {false, M::patch, "/api/v1/projects/1/timeline", 200, "read_at"},
@@ -313,7 +314,6 @@ TEST(SampleTransportTest, EveryAnswerDecodesForMembersAndGuests)
         {"users", [&](const APIClient& c) { return failure(c.send(API::people())); }},
         {"overview", [&](const APIClient& c) { return failure(c.send(API::overview())); }},
         {"inbox", [&](const APIClient& c) { return failure(c.send(API::inbox())); }},
-        {"transcripts", [&](const APIClient& c) { return failure(c.send(API::callTranscripts())); }},
         {"brief", [&](const APIClient& c) { return failure(c.send(API::brief())); }},
         {"week", [&](const APIClient& c) { return failure(c.send(API::personalWeek(std::nullopt, "UTC"))); }},
         {"companies", [&](const APIClient& c) { return failure(c.send(API::companies())); }},
@@ -388,8 +388,6 @@ TEST(SampleTransportTest, GuestsGetNoPeopleWaitingItemsOrProjectSettings)
               json::parse(R"({"users": []})"));
     EXPECT_EQ(json::parse(SampleTransport::guestView(R"({"generated_at": "t", "items": [{}]})", "inbox")),
               json::parse(R"({"generated_at": "t", "items": [], "transcripts": []})"));
-    EXPECT_EQ(json::parse(SampleTransport::guestView(bundledSample("transcripts"), "transcripts")),
-              json::parse(R"({"transcripts": []})"));
     EXPECT_EQ(json::parse(SampleTransport::guestView(R"({"categories": [{"id": 1}]})", "project_categories")),
               json::parse(R"({"categories": []})"));
 
