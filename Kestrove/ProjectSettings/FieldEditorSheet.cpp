@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
@@ -143,9 +144,16 @@ FieldEditorSheet::FieldEditorSheet(ProjectSettingsSheet& sheet, std::optional<Ta
     problem_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footerLine->addWidget(problem_, 1, Qt::AlignVCenter);
     optionsColumn->addWidget(footer);
-    losing_ = fieldEditorText({}, P::attention, 12, QFont::Normal, optionsSection_);
+    losingLine_ = new QWidget(optionsSection_);
+    auto* losingLine = new QHBoxLayout(losingLine_);
+    losingLine->setContentsMargins(0, 0, 0, 0);
+    losingLine->setSpacing(6);
+    losingSymbol_ = new SymbolView("exclamationmark.circle", 12, P::attention, losingLine_);
+    losingLine->addWidget(losingSymbol_, 0, Qt::AlignTop);
+    losing_ = fieldEditorText({}, P::attention, 12, QFont::Normal, losingLine_);
     losing_->setObjectName(QStringLiteral("losingValue"));
-    optionsColumn->addWidget(losing_);
+    losingLine->addWidget(losing_, 1);
+    optionsColumn->addWidget(losingLine_);
     column->addWidget(optionsSection_);
 
     auto* buttons = new QWidget(this);
@@ -297,7 +305,7 @@ void FieldEditorSheet::refresh()
     problem_->setVisible(face.problem.has_value());
     problem_->setText(qt(face.problem.value_or(std::string())));
     problem_->setColour(face.problemWarns ? P::attention : P::text3);
-    losing_->setVisible(face.losing.has_value());
+    losingLine_->setVisible(face.losing.has_value());
     losing_->setText(qt(face.losing.value_or(std::string())));
     primary_->setEnabled(face.canSave);
     if (kindCaption_) kindCaption_->setText(qt(fieldEditorCaption(input_.kind)));

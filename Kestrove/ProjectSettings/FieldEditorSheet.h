@@ -22,6 +22,7 @@ class KestroveTextField;
 class ProjectSettingsSheet;
 class SegmentedControl;
 class StyledButton;
+class SymbolView;
 class ThemedLabel;
 
 class FieldEditorSheet final : public QDialog {
@@ -46,6 +47,7 @@ public:
     StyledButton* addOptionButton() const noexcept { return addOption_; }
     ThemedLabel* problemText() const noexcept { return problem_; }
     ThemedLabel* losingText() const noexcept { return losing_; }
+    SymbolView* losingSymbol() const noexcept { return losingSymbol_; }
     StyledButton* primaryButton() const noexcept { return primary_; }
 
 protected:
@@ -71,6 +73,8 @@ private:
     std::vector<ThemedLabel*> wasTexts_;
     StyledButton* addOption_ = nullptr;
     ThemedLabel* problem_ = nullptr;
+    QWidget* losingLine_ = nullptr;
+    SymbolView* losingSymbol_ = nullptr;
     ThemedLabel* losing_ = nullptr;
     StyledButton* primary_ = nullptr;
 };

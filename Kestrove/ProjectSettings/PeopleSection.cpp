@@ -106,10 +106,15 @@ void PeopleSection::rebuild()
             button->setObjectName(QStringLiteral("manageGuests"));
             connect(button, &QPushButton::clicked, this, [this] { sheet().presentGuests(); });
         }
-        auto* box = settingsBox(this);
-        if (face.guests.empty()) box->addRow(settingsEmptyRow(std::string(PS::noGuests), box));
-        for (const auto& row : face.guests) box->addRow(personRow(row, box));
-        column()->addWidget(settingsGroup(std::string(PS::guests), accessory, box, face.guestsFootnote, this));
+        QWidget* guests = nullptr;
+        if (face.guests.empty()) {
+            guests = settingsEmptyRow(std::string(PS::noGuests), this);
+        } else {
+            auto* box = settingsBox(this);
+            for (const auto& row : face.guests) box->addRow(personRow(row, box));
+            guests = box;
+        }
+        column()->addWidget(settingsGroup(std::string(PS::guests), accessory, guests, face.guestsFootnote, this));
     }
 }
 

@@ -245,12 +245,12 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     rowsBox_->setObjectName(QStringLiteral("rows"));
     rowsColumn_ = new QVBoxLayout(rowsBox_);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
-    rowsColumn_->setSpacing(0);
+    rowsColumn_->setSpacing(18);
     auto* scrolled = new QWidget;
     scrolled->setObjectName(QStringLiteral("scrolledRows"));
     scrollColumn_ = new QVBoxLayout(scrolled);
     scrollColumn_->setContentsMargins(0, 0, 12, 0);
-    scrollColumn_->setSpacing(0);
+    scrollColumn_->setSpacing(18);
     scroller_ = new QScrollArea(this);
     scroller_->setObjectName(QStringLiteral("rowsScroller"));
     scroller_->setFrameShape(QFrame::NoFrame);

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -48,6 +49,27 @@ ThemedLabel* inviteStopLabel(std::string_view text, double size, QFont::Weight w
     if (name) label->setObjectName(QLatin1String(name));
     return label;
 }
+
+// The project checkbox's label, whose click ticks the box as the box's own text would.
+class InviteStopCheckLabel final : public ThemedLabel {
+public:
+    InviteStopCheckLabel(QCheckBox* box, QWidget* parent) : ThemedLabel(QString(), Tokens::Palette::text1, parent), box_(box)
+    {
+        setFont(systemFont(13));
+        setTextFormat(Qt::RichText);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        ThemedLabel::mouseReleaseEvent(event);
+        if (box_->isEnabled() && rect().contains(event->position().toPoint())) box_->toggle();
+    }
+
+private:
+    QCheckBox* box_;
+};
 
 // A plain text button with a leading symbol, in the secondary ink.
 StyledButton* inviteStopPlainButton(std::string_view title, const char* symbol, QWidget* parent)
@@ -278,12 +300,20 @@ void InviteStop::buildEditor()
     connect(add, &QPushButton::clicked, this, &InviteStop::addRow);
     tools->addWidget(add);
     tools->addStretch(1);
-    projectCheck_ = new QCheckBox(editor_);
+    // A checkbox draws its text in one weight: the label beside it sets the Project's name apart.
+    projectLine_ = new QWidget(editor_);
+    auto* projectLine = new QHBoxLayout(projectLine_);
+    projectLine->setContentsMargins(0, 0, 0, 0);
+    projectLine->setSpacing(0);
+    projectCheck_ = new QCheckBox(projectLine_);
     projectCheck_->setObjectName(QStringLiteral("alsoAddToProject"));
-    projectCheck_->setFont(systemFont(13));
     projectCheck_->setChecked(alsoAddToProject_);
     connect(projectCheck_, &QCheckBox::toggled, this, &InviteStop::setAlsoAddToProject);
-    tools->addWidget(projectCheck_);
+    projectLine->addWidget(projectCheck_);
+    projectLabel_ = new InviteStopCheckLabel(projectCheck_, projectLine_);
+    projectLabel_->setObjectName(QStringLiteral("alsoAddToProjectLabel"));
+    projectLine->addWidget(projectLabel_);
+    tools->addWidget(projectLine_);
     column->addLayout(tools);
 }
 
@@ -598,14 +628,16 @@ void InviteStop::refresh()
             view->remove->setAccessibleName(qt(InviteStopWords::removeRow(inviteStopTrimmed(row->email))));
     }
     const auto project = firstProjectId();
-    projectCheck_->setVisible(project.has_value());
+    projectLine_->setVisible(project.has_value());
     if (project) {
         const auto& store = model_.store();
         const auto& projects = store->projects();
         const auto found = std::find_if(projects.begin(), projects.end(),
                                         [&project](const ProjectSummary& p) { return p.id == *project; });
         const std::string name = found->name;
-        projectCheck_->setText(qt(InviteStopCopy::alsoAddTo(name)));
+        projectLabel_->setText(qt(InviteStopCopy::alsoAddTo("")).toHtmlEscaped() +
+                               QStringLiteral("<span style=\"font-weight:600\">") + qt(name).toHtmlEscaped() +
+                               QStringLiteral("</span>"));
         projectCheck_->setAccessibleName(qt(InviteStopCopy::alsoAddTo(name)));
     }
     if (send_) {

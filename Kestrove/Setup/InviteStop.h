@@ -27,6 +27,7 @@ class KeyedRows;
 class KestroveTextField;
 class SetupPage;
 class StyledButton;
+class ThemedLabel;
 
 struct InviteRow {
     std::int64_t id = 0;
@@ -87,6 +88,7 @@ public:
     QWidget* codeButton() const noexcept { return codeButton_; }
     QWidget* codePlate() const noexcept { return codePlate_; }
     QCheckBox* projectCheck() const noexcept { return projectCheck_; }
+    ThemedLabel* projectLabel() const noexcept { return projectLabel_; }
     // The row's field, picker and remove button by screen order.
     KestroveTextField* emailField(std::size_t index) const;
     StyledButton* rolePicker(std::size_t index) const;
@@ -119,7 +121,9 @@ private:
     QVBoxLayout* rowsColumn_ = nullptr;
     KeyedRows* keyedRows_ = nullptr;
     std::vector<std::unique_ptr<RowView>> rowViews_;
+    QWidget* projectLine_ = nullptr;
     QCheckBox* projectCheck_ = nullptr;
+    ThemedLabel* projectLabel_ = nullptr;
     QWidget* sentList_ = nullptr;
     QVBoxLayout* codeSlot_ = nullptr;
     QWidget* codeButton_ = nullptr;

@@ -97,8 +97,7 @@ RouteColourPicker::RouteColourPicker(RouteColour selection, QWidget* parent) : Q
     setObjectName(QStringLiteral("routeColourPicker"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    // The swatches' padding is part of the 8 points between the circles.
-    row->setSpacing(8 - 2 * swatchPadding);
+    row->setSpacing(8);
     for (const RouteColour colour : routePalette) {
         auto* swatch = new RouteSwatch(colour, colour == selection, this);
         connect(swatch, &QAbstractButton::clicked, this, [this, colour] { press(colour); });

@@ -44,11 +44,33 @@ void GroupedFormSection::setSeparators(int inset, bool strong)
     update();
 }
 
+void GroupedFormSection::setBoxLook()
+{
+    boxLook_ = true;
+    update();
+}
+
 void GroupedFormSection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (boxLook_) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), groupedPanelRadius, groupedPanelRadius);
+        painter.setClipPath(shape);
+        painter.fillPath(shape, resolve(P::sunken, *this));
+        painter.setPen(QPen(resolve(P::line, *this), 1));
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < rows_->count(); ++i) {
+            const QWidget* row = rows_->itemAt(i)->widget();
+            if (!row || !row->isVisibleTo(this)) continue;
+            const double y = row->geometry().top() + 0.5;
+            painter.drawLine(QPointF(0, y), QPointF(width(), y));
+        }
+        painter.drawRoundedRect(frame, groupedPanelRadius - 0.5, groupedPanelRadius - 0.5);
+        return;
+    }
     painter.setPen(QPen(resolve(P::lineSoft, *this), 1));
     painter.setBrush(resolve(P::surface, *this));
     painter.drawRoundedRect(frame, groupedPanelRadius, groupedPanelRadius);

@@ -21,6 +21,9 @@ public:
     // The hairlines between rows: inset on the leading and trailing sides as the rows' text is
     // (12 unless set), in the soft line colour unless `strong`.
     void setSeparators(int inset, bool strong);
+    // The settings blocks' box instead of the panel: a grey fill inside a hairline border, and a
+    // rule across the top edge of every row (the first one lies on the border).
+    void setBoxLook();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +32,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     int separatorInset_ = 12;
     bool strongSeparators_ = false;
+    bool boxLook_ = false;
 };
 
 // One choice of a radio group: a round mark, filled in the accent while `selected`, and its

@@ -1,12 +1,15 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -24,6 +27,29 @@ ThemedLabel* settingsBlockText(const std::string& text, double points, QFont::We
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+// Muted text in a dashed rounded outline, for lists still empty.
+class SettingsDashedText final : public ThemedLabel {
+public:
+    SettingsDashedText(const std::string& text, QWidget* parent) : ThemedLabel(qt(text), P::text3, parent)
+    {
+        setFont(systemFont(13));
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ThemedLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(resolve(P::line, *this), 1);
+        pen.setDashPattern({4, 3});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+    }
+};
 
 } // namespace
 
@@ -75,21 +101,41 @@ QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* co
 GroupedFormSection* settingsBox(QWidget* parent)
 {
     auto* box = new GroupedFormSection(parent);
-    box->setSeparators(0, false);
+    box->setBoxLook();
     return box;
 }
 
 QWidget* settingsRow(const std::string& label, QWidget* trailing, bool quiet, QWidget* parent)
 {
+    return settingsRow(label, std::nullopt, trailing, quiet, parent);
+}
+
+QWidget* settingsRow(const std::string& label, const std::optional<std::string>& detail, QWidget* trailing,
+                     bool quiet, QWidget* parent)
+{
     auto* row = new QWidget(parent);
     row->setMinimumHeight(40);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 8, 14, 8);
+    const int vertical = detail ? 10 : 6;
+    line->setContentsMargins(14, vertical, 12, vertical);
     line->setSpacing(12);
+    // Centred in a row taller than its text.
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    texts->addStretch(1);
     auto* text = new ThemedLabel(qt(label), quiet ? P::text2 : P::text1, row);
     text->setObjectName(QStringLiteral("settingsRowLabel"));
     text->setFont(systemFont(13));
-    line->addWidget(text, 1, Qt::AlignVCenter);
+    texts->addWidget(text);
+    if (detail) {
+        auto* shown = settingsBlockText(*detail, 12, QFont::Normal, P::text3, true, row);
+        shown->setObjectName(QStringLiteral("settingsRowDetail"));
+        texts->addSpacing(2);
+        texts->addWidget(shown);
+    }
+    texts->addStretch(1);
+    line->addLayout(texts, 1);
     if (trailing) {
         trailing->setParent(row);
         line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
@@ -99,23 +145,20 @@ QWidget* settingsRow(const std::string& label, QWidget* trailing, bool quiet, QW
 
 QWidget* settingsEmptyNote(const std::string& text, QWidget* parent)
 {
-    auto* box = settingsBox(parent);
-    auto* note = new ThemedLabel(qt(text), P::text3, box);
+    auto* note = new SettingsDashedText(text, parent);
     note->setObjectName(QStringLiteral("settingsEmptyNote"));
-    note->setFont(systemFont(13));
     note->setWordWrap(true);
-    note->setContentsMargins(14, 12, 14, 12);
-    box->addRow(note);
-    return box;
+    note->setContentsMargins(14, 10, 14, 10);
+    return note;
 }
 
-QWidget* settingsEmptyRow(const std::string& text, QWidget* parent)
+QWidget* settingsEmptyRow(const std::string& text, QWidget* parent, int height, int inset)
 {
-    auto* row = new ThemedLabel(qt(text), P::text3, parent);
+    auto* row = new SettingsDashedText(text, parent);
     row->setObjectName(QStringLiteral("settingsEmptyRow"));
-    row->setFont(systemFont(13));
-    row->setFixedHeight(36);
-    row->setContentsMargins(14, 0, 14, 0);
+    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->setFixedHeight(height);
+    row->setContentsMargins(inset, 0, inset, 0);
     return row;
 }
 

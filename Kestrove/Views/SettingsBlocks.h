@@ -47,14 +47,18 @@ private:
 QWidget* settingsGroup(const std::string& title, QWidget* accessory, QWidget* content, const std::string& footnote,
                        QWidget* parent = nullptr);
 
-// The rounded box of rows, hairlines between them.
+// The rounded grey box of rows, a hairline over each.
 GroupedFormSection* settingsBox(QWidget* parent);
-// A row: `label` leading (muted when `quiet`), `trailing` at the trailing end.
+// A row: `label` leading (muted when `quiet`) over the optional `detail`, `trailing` at the
+// trailing end.
+QWidget* settingsRow(const std::string& label, const std::optional<std::string>& detail, QWidget* trailing,
+                     bool quiet, QWidget* parent);
 QWidget* settingsRow(const std::string& label, QWidget* trailing, bool quiet, QWidget* parent);
-// Muted wrapping text in a box, where content is still to come.
+// Muted wrapping text in a dashed outline, where content is still to come; it grows with its text.
 QWidget* settingsEmptyNote(const std::string& text, QWidget* parent);
-// A muted line in a box that holds no rows.
-QWidget* settingsEmptyRow(const std::string& text, QWidget* parent);
+// A muted line in a dashed outline, in place of a box that would hold no rows: exactly `height`
+// high, its text `inset` from either side.
+QWidget* settingsEmptyRow(const std::string& text, QWidget* parent, int height = 36, int inset = 14);
 ThemedLabel* settingsFootnote(const std::string& text, QWidget* parent);
 // A small ghost button with a leading plus.
 StyledButton* settingsAddButton(const std::string& title, QWidget* parent);

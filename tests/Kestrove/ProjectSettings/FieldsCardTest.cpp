@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
@@ -158,6 +159,9 @@ TEST_F(FieldsCardTest, EditingOptionsSendsTheListWithItsRenames)
     QTest::keyClicks(medium, QStringLiteral("Medium"));
     options->removeOption(options->input().options.options.at(2).id);
     EXPECT_EQ(options->losingText()->text(), QStringLiteral("Tasks with L lose their value."));
+    ASSERT_TRUE(options->losingSymbol());
+    EXPECT_EQ(options->losingSymbol()->name(), "exclamationmark.circle");
+    EXPECT_TRUE(options->losingSymbol()->isVisibleTo(options));
     options->save();
     run();
     const auto request = transport->heldRequest(HTTPMethod::patch, "projects/17/fields/1");

@@ -8,6 +8,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace kestrove::test {
@@ -57,6 +58,22 @@ protected:
     }
     const RecordingRowState& state(std::size_t index) { return sheet->rows().at(index).state; }
 };
+
+TEST_F(RecordThisMacSheetTest, TheRowsStandEighteenApartInEitherLayout)
+{
+    for (const std::size_t count : {std::size_t{2}, std::size_t{6}}) {
+        SCOPED_TRACE(count);
+        std::vector<RecordingSheetRow> rows;
+        for (std::size_t i = 0; i < count; ++i)
+            rows.push_back({listed(static_cast<std::int64_t>(i) + 1, "K" + std::to_string(i), "Kestrel"),
+                            RecordingRowState::needsFolder()});
+        open(std::move(rows));
+        QApplication::processEvents();
+        const auto lines = sheet->findChildren<app::RecordingRowLine*>();
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(count));
+        EXPECT_EQ(lines.at(1)->geometry().top() - lines.at(0)->geometry().bottom() - 1, 18);
+    }
+}
 
 TEST_F(RecordThisMacSheetTest, ChoosingAFolderMakesTheRowReadyOrNamesTheProblem)
 {

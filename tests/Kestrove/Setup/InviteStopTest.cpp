@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -145,7 +146,15 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     EXPECT_EQ(stop->sendButton()->text(), QStringLiteral("Send invitations"));
     EXPECT_FALSE(stop->sendButton()->isEnabled());
     EXPECT_TRUE(stop->projectCheck()->isVisible());
-    EXPECT_EQ(stop->projectCheck()->text(), QStringLiteral("Also add them to Kestrove"));
+    EXPECT_EQ(stop->projectCheck()->accessibleName(), QStringLiteral("Also add them to Kestrove"));
+    // The Project's name stands out in semibold, and a click on the words ticks the box.
+    EXPECT_EQ(stop->projectLabel()->text(),
+              QStringLiteral("Also add them to <span style=\"font-weight:600\">Kestrove</span>"));
+    EXPECT_EQ(stop->projectLabel()->textFormat(), Qt::RichText);
+    QTest::mouseClick(stop->projectLabel(), Qt::LeftButton);
+    EXPECT_FALSE(stop->projectCheck()->isChecked());
+    QTest::mouseClick(stop->projectLabel(), Qt::LeftButton);
+    EXPECT_TRUE(stop->projectCheck()->isChecked());
 
     type(*stop, 0, QStringLiteral("  "));
     EXPECT_FALSE(stop->sendButton()->isEnabled());

@@ -13,6 +13,7 @@
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -109,6 +110,18 @@ TEST_F(NewProjectSheetTest, AProjectIsCreatedAndOpensOnItsOverview)
     EXPECT_EQ(model->projectModes().at(17), ProjectMode::overview);
     EXPECT_FALSE(model->boardFocus().contains(17));
     EXPECT_TRUE(model->boardFocus().contains(1));
+}
+
+TEST(RouteColourPickerLayout, TheSwatchesStandEightApartAndEachCircleIsPaddedByThree)
+{
+    app::RouteColourPicker picker(RouteColour::red);
+    picker.adjustSize();
+    picker.layout()->activate();
+    const auto* red = picker.swatch(RouteColour::red);
+    const auto* orange = picker.swatch(RouteColour::orange);
+    ASSERT_TRUE(red && orange);
+    EXPECT_EQ(red->width(), app::RouteColourPicker::swatchSize + 2 * app::RouteColourPicker::swatchPadding);
+    EXPECT_EQ(orange->x() - (red->x() + red->width()), 8);
 }
 
 TEST_F(NewProjectSheetTest, ARefusalKeepsEverythingTypedForAnotherTry)

@@ -1,8 +1,15 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Views/GroupedForm.h"
+
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -30,6 +37,102 @@ TEST(SettingsBlocks, AGroupHasAHeaderForATitleOrAnAccessoryEvenAnEmptyTitle)
     }
     app::SettingsGroup withFootnote(std::nullopt, std::string(), nullptr, new QWidget);
     EXPECT_NE(withFootnote.footnote(), nullptr) << "an empty footnote is still laid out";
+}
+
+QImage shownIn(QWidget& widget, Appearance appearance, QSize size)
+{
+    app::forceAppearance(widget, appearance);
+    widget.resize(size);
+    return widget.grab().toImage();
+}
+
+QString hexAt(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y).name(QColor::HexRgb).toUpper();
+}
+
+TEST(SettingsBlocks, TheBoxIsGreyInsideAHairlineWithARuleOverEachRow)
+{
+    const struct {
+        Appearance appearance;
+        const char* fill;
+        const char* rule;
+    } cases[] = {{Appearance::light, "#E8E8E5", "#DCDCD8"}, {Appearance::dark, "#18191B", "#3A3B40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        std::unique_ptr<app::GroupedFormSection> box(app::settingsBox(nullptr));
+        box->addRow(app::settingsRow("One", nullptr, false, box.get()));
+        box->addRow(app::settingsRow("Two", nullptr, false, box.get()));
+        const QImage image = shownIn(*box, c.appearance, {300, 80});
+        EXPECT_EQ(hexAt(image, 250, 20), QString::fromLatin1(c.fill));
+        EXPECT_EQ(hexAt(image, 150, 0), QString::fromLatin1(c.rule)) << "the top border";
+        EXPECT_EQ(hexAt(image, 0, 40), QString::fromLatin1(c.rule)) << "the leading border";
+        EXPECT_EQ(hexAt(image, 150, 40), QString::fromLatin1(c.rule)) << "the rule over the second row";
+        EXPECT_EQ(hexAt(image, 1, 40), QString::fromLatin1(c.rule)) << "the rule runs the row's full width";
+    }
+}
+
+TEST(SettingsBlocks, ARowIsPaddedMoreWithADetailAndAQuietRowMutesOnlyItsLabel)
+{
+    const struct {
+        std::optional<std::string> detail;
+        bool quiet;
+        int vertical;
+    } cases[] = {{std::nullopt, false, 6}, {std::string("Agents use the company's key."), false, 10},
+                 {std::string("Three this month."), true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail.value_or("no detail"));
+        std::unique_ptr<QWidget> row(app::settingsRow("Let AI work on it", c.detail, nullptr, c.quiet, nullptr));
+        EXPECT_EQ(row->layout()->contentsMargins(), QMargins(14, c.vertical, 12, c.vertical));
+        EXPECT_EQ(row->layout()->spacing(), 12);
+        EXPECT_GE(row->minimumHeight(), 40);
+        auto* label = row->findChild<app::ThemedLabel*>(QStringLiteral("settingsRowLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->colour(), c.quiet ? Tokens::Palette::text2 : Tokens::Palette::text1);
+        auto* detail = row->findChild<app::ThemedLabel*>(QStringLiteral("settingsRowDetail"));
+        ASSERT_EQ(detail != nullptr, c.detail.has_value());
+        if (detail) {
+            EXPECT_EQ(detail->text().toStdString(), *c.detail);
+            EXPECT_EQ(detail->colour(), Tokens::Palette::text3);
+        }
+    }
+}
+
+// Both placeholders wear a dashed outline: along the top edge some pixels are the rule colour
+// and some are not.
+bool dashedTopEdge(const QImage& image)
+{
+    int ruled = 0;
+    int open = 0;
+    for (int x = 12; x < image.width() - 12; ++x) {
+        if (hexAt(image, x, 0) == QStringLiteral("#DCDCD8")) ++ruled;
+        else ++open;
+    }
+    return ruled > 10 && open > 10;
+}
+
+TEST(SettingsBlocks, TheEmptyRowKeepsItsHeightTheEmptyNoteGrowsAndBothAreDashed)
+{
+    const std::string longText(400, 'x');
+    for (const auto& text : {std::string("No guests yet"), longText}) {
+        std::unique_ptr<QWidget> row(app::settingsEmptyRow(text, nullptr, 52, 20));
+        EXPECT_EQ(row->minimumHeight(), 52);
+        EXPECT_EQ(row->maximumHeight(), 52);
+        EXPECT_EQ(row->contentsMargins(), QMargins(20, 0, 20, 0));
+    }
+    std::unique_ptr<QWidget> row(app::settingsEmptyRow("No guests yet", nullptr));
+    EXPECT_EQ(row->maximumHeight(), 36);
+    EXPECT_EQ(row->contentsMargins(), QMargins(14, 0, 14, 0));
+    EXPECT_TRUE(dashedTopEdge(shownIn(*row, Appearance::light, {300, 36})));
+
+    std::unique_ptr<QWidget> shortNote(app::settingsEmptyNote("Nothing here yet.", nullptr));
+    std::unique_ptr<QWidget> longNote(app::settingsEmptyNote(
+        "Nothing here yet. Fields you add show on every Task of the Project, in this order, and people fill them "
+        "in on the Task's page. Nothing here yet. Fields you add show on every Task of the Project.",
+        nullptr));
+    EXPECT_EQ(shortNote->contentsMargins(), QMargins(14, 10, 14, 10));
+    EXPECT_GT(longNote->heightForWidth(300), shortNote->heightForWidth(300));
+    EXPECT_TRUE(dashedTopEdge(shownIn(*shortNote, Appearance::light, {300, shortNote->heightForWidth(300)})));
 }
 
 } // namespace
