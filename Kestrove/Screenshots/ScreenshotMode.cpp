@@ -3,7 +3,6 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BundledTool.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
-#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -11,7 +10,6 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/SampleData.h"
-#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QCoreApplication>
@@ -77,13 +75,6 @@ void reportSources()
 
 } // namespace
 
-void installScreenshotSamples(AppModel& model)
-{
-    model.setSampleStaging([](std::shared_ptr<SampleTransport> sample) -> std::shared_ptr<HTTPTransport> {
-        return std::make_shared<ScreenshotSampleTransport>(std::move(sample));
-    });
-}
-
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
 {
     // A folder that cannot be made leaves every write to fail quietly; the run goes on.
@@ -91,7 +82,6 @@ Task<void> runScreenshots(AppModel& model, std::filesystem::path folder)
     std::filesystem::create_directories(folder, ignored);
     reportSources();
     model.setFlapMotion(false);
-    installScreenshotSamples(model);
     co_await screenshotPause(1.5);
     checkCancellation();
 

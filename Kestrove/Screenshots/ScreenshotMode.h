@@ -17,9 +17,6 @@ namespace kestrove::app {
 
 class AppModel;
 
-// The sample workspace the run opens answers the screenshots' extras as well.
-void installScreenshotSamples(AppModel& model);
-
 // The whole run: both passes, then the application is asked to quit. Awaited by the launch.
 Task<void> runScreenshots(AppModel& model, std::filesystem::path folder);
 

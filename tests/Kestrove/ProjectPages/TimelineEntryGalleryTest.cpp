@@ -1,7 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelinePictureView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
-#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
+#include "tests/Kestrove/Screenshots/GallerySampleExtras.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
@@ -171,7 +171,7 @@ TEST_F(TimelineEntryGallery, SmallFixes)
 TEST_F(TimelineEntryGallery, TheSampleTimeline)
 {
     // As the screenshot mode shows it: with work in Review and sent back, shares and a client.
-    const app::ScreenshotSampleTransport staged(
+    const test::GallerySampleTransport staged(
         std::make_shared<SampleTransport>(false, [wall = wall] { return wall->now(); }));
     const ProjectTimeline timeline = decodeJSON<ProjectTimeline>(
         staged.answer(HTTPMethod::get, "https://sample.test/api/v1/projects/1/timeline").body);

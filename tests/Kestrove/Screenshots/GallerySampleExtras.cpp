@@ -1,4 +1,4 @@
-#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
+#include "tests/Kestrove/Screenshots/GallerySampleExtras.h"
 
 #include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Wire/KestroveJSON.h"
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrove::app {
+namespace kestrove::test {
 namespace {
 
 using json = nlohmann::json;
@@ -35,7 +35,7 @@ constexpr std::string_view newProjectDetail =
 // The staged Project as the Project list and the overview name it.
 json newProjectSummary()
 {
-    return json{{"id", screenshotNewProjectId}, {"name", "Harbour Guide"},  {"key", "HG"},
+    return json{{"id", galleryNewProjectId}, {"name", "Harbour Guide"},  {"key", "HG"},
                 {"route_colour", "green"},      {"ongoing", true},          {"target_date", nullptr},
                 {"archived_at", nullptr},       {"category_id", 1},         {"repository_remote", nullptr},
                 {"role", "lead"},               {"adds_people", true}};
@@ -244,22 +244,22 @@ Task<HTTPResponse> answered(HTTPResponse response)
 
 } // namespace
 
-ScreenshotSampleTransport::ScreenshotSampleTransport(std::shared_ptr<SampleTransport> sample)
+GallerySampleTransport::GallerySampleTransport(std::shared_ptr<SampleTransport> sample)
     : sample_(std::move(sample))
 {
 }
 
-Task<HTTPResponse> ScreenshotSampleTransport::send(HTTPRequest request)
+Task<HTTPResponse> GallerySampleTransport::send(HTTPRequest request)
 {
     return answered(answer(request.method, request.url));
 }
 
-HTTPResponse ScreenshotSampleTransport::answer(HTTPMethod method, std::string_view url) const
+HTTPResponse GallerySampleTransport::answer(HTTPMethod method, std::string_view url) const
 {
     const bool guest = sample_->asGuest();
     const auto pieces = SampleTransport::pathPieces(url);
     const bool newProject =
-        pieces.size() >= 2 && pieces[0] == "projects" && pieces[1] == std::to_string(screenshotNewProjectId);
+        pieces.size() >= 2 && pieces[0] == "projects" && pieces[1] == std::to_string(galleryNewProjectId);
     // A guest is a guest of the first Project alone.
     if (newProject && guest) return SampleTransport::errorAnswer(404, "not_found", "Not found.");
     if (newProject) return newProjectAnswer(method, url, pieces.size() == 2 ? "" : pieces[2]);
@@ -274,7 +274,7 @@ HTTPResponse ScreenshotSampleTransport::answer(HTTPMethod method, std::string_vi
     return response;
 }
 
-HTTPResponse ScreenshotSampleTransport::newProjectAnswer(HTTPMethod method, std::string_view url,
+HTTPResponse GallerySampleTransport::newProjectAnswer(HTTPMethod method, std::string_view url,
                                                          std::string_view sub) const
 {
     HTTPResponse response = sample_->answer(method, url);
@@ -306,4 +306,4 @@ HTTPResponse ScreenshotSampleTransport::newProjectAnswer(HTTPMethod method, std:
     return ok(withoutEntries(response.body));
 }
 
-} // namespace kestrove::app
+} // namespace kestrove::test

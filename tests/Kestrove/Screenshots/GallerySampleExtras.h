@@ -1,9 +1,10 @@
 #pragma once
 
-// What the screenshot mode shows beyond the sample workspace, answered on top of the sample
-// transport so that every load and reload sees it: a second Project still without Tasks, two
-// connected agents, and a fuller timeline (work in Review and sent back, shares with the client,
-// what is on its way). A guest gets no second Project and no agents.
+// What a gallery may picture beyond the sample workspace, answered on top of the sample transport
+// so that every load and reload sees it: a second Project still without Tasks, two connected
+// agents, and a fuller timeline (work in Review and sent back, shares with the client, what is on
+// its way). A guest gets no second Project and no agents. The screenshot mode shows the sample
+// data as it is.
 
 #include "KestroveKit/API/HTTPTransport.h"
 
@@ -15,14 +16,14 @@ namespace kestrove {
 class SampleTransport;
 }
 
-namespace kestrove::app {
+namespace kestrove::test {
 
 // The staged Project without Tasks.
-inline constexpr std::int64_t screenshotNewProjectId = 2;
+inline constexpr std::int64_t galleryNewProjectId = 2;
 
-class ScreenshotSampleTransport final : public HTTPTransport {
+class GallerySampleTransport final : public HTTPTransport {
 public:
-    explicit ScreenshotSampleTransport(std::shared_ptr<SampleTransport> sample);
+    explicit GallerySampleTransport(std::shared_ptr<SampleTransport> sample);
 
     Task<HTTPResponse> send(HTTPRequest request) override;
     // The sample answer with the extras put in.
@@ -34,4 +35,4 @@ private:
     std::shared_ptr<SampleTransport> sample_;
 };
 
-} // namespace kestrove::app
+} // namespace kestrove::test

@@ -1,7 +1,6 @@
-#include "Kestrove/Screenshots/ScreenshotSampleExtras.h"
+#include "tests/Kestrove/Screenshots/GallerySampleExtras.h"
 
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Screenshots/ScreenshotMode.h"
 #include "KestroveKit/Records/AgentConnection.h"
 #include "KestroveKit/Records/ProjectTimeline.h"
 #include "KestroveKit/Store/SampleTransport.h"
@@ -20,26 +19,26 @@ using json = nlohmann::json;
 
 const platform::Instant extrasNow = at("2030-01-10T12:00:00Z");
 
-app::ScreenshotSampleTransport extrasTransport(bool asGuest)
+test::GallerySampleTransport extrasTransport(bool asGuest)
 {
-    return app::ScreenshotSampleTransport(std::make_shared<SampleTransport>(asGuest, [] { return extrasNow; }));
+    return test::GallerySampleTransport(std::make_shared<SampleTransport>(asGuest, [] { return extrasNow; }));
 }
 
-json extrasGet(const app::ScreenshotSampleTransport& transport, const std::string& path)
+json extrasGet(const test::GallerySampleTransport& transport, const std::string& path)
 {
     const auto response = transport.answer(HTTPMethod::get, "https://sample.test/api/v1/" + path);
     EXPECT_EQ(response.status, 200) << path;
     return json::parse(response.body, nullptr, false);
 }
 
-TEST(ScreenshotSampleExtras, AMemberSeesASecondProjectWithoutTasksAndTwoConnectedAgents)
+TEST(GallerySampleExtras, AMemberSeesASecondProjectWithoutTasksAndTwoConnectedAgents)
 {
     const auto staged = extrasTransport(false);
     for (const char* path : {"projects", "overview"}) {
         const auto projects = extrasGet(staged, path)["projects"];
         ASSERT_EQ(projects.size(), 2u) << path;
         EXPECT_EQ(projects[0]["id"], 1) << path;
-        EXPECT_EQ(projects[1]["id"], app::screenshotNewProjectId) << path;
+        EXPECT_EQ(projects[1]["id"], test::galleryNewProjectId) << path;
     }
     EXPECT_EQ(decodeJSON<AgentConnectionList>(extrasGet(staged, "agent_connections").dump()).agentConnections.size(),
               2u);
@@ -58,7 +57,7 @@ TEST(ScreenshotSampleExtras, AMemberSeesASecondProjectWithoutTasksAndTwoConnecte
     EXPECT_EQ(staged.answer(HTTPMethod::delete_, "https://sample.test/api/v1/projects/2").status, 422);
 }
 
-TEST(ScreenshotSampleExtras, TheTimelineGainsWorkSentBackItsSharesItsClientAndWhatComesNext)
+TEST(GallerySampleExtras, TheTimelineGainsWorkSentBackItsSharesItsClientAndWhatComesNext)
 {
     struct Case {
         bool asGuest;
@@ -81,7 +80,7 @@ TEST(ScreenshotSampleExtras, TheTimelineGainsWorkSentBackItsSharesItsClientAndWh
     }
 }
 
-TEST(ScreenshotSampleExtras, AGuestGetsNoSecondProjectAndNoAgents)
+TEST(GallerySampleExtras, AGuestGetsNoSecondProjectAndNoAgents)
 {
     const auto staged = extrasTransport(true);
     EXPECT_EQ(extrasGet(staged, "projects")["projects"].size(), 1u);
@@ -89,14 +88,17 @@ TEST(ScreenshotSampleExtras, AGuestGetsNoSecondProjectAndNoAgents)
     EXPECT_EQ(staged.answer(HTTPMethod::get, "https://sample.test/api/v1/projects/2").status, 404);
 }
 
-// The extras reach the workspace only through the screenshot mode's staging.
-class ScreenshotSampleStagingTest : public AppModelTest {};
+// The extras reach a gallery's workspace only through the staging it installs.
+class GallerySampleStagingTest : public AppModelTest {};
 
-TEST_F(ScreenshotSampleStagingTest, OnlyTheInstalledStagingAddsItsProject)
+TEST_F(GallerySampleStagingTest, OnlyTheInstalledStagingAddsItsProject)
 {
     for (const bool installed : {false, true}) {
         SCOPED_TRACE(installed);
-        if (installed) app::installScreenshotSamples(*model);
+        if (installed)
+            model->setSampleStaging([](std::shared_ptr<SampleTransport> sample) -> std::shared_ptr<HTTPTransport> {
+                return std::make_shared<GallerySampleTransport>(std::move(sample));
+            });
         start(model->enterSampleData(false));
         run();
         ASSERT_TRUE(model->store());

@@ -2,7 +2,9 @@
 
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Shell/KestroveApp.h"
+#include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/TaskViewFilter.h"
+#include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -86,6 +88,8 @@ protected:
     app::FakeFramework::Log updates;
     std::unique_ptr<app::KestroveApp> kestrove;
     std::filesystem::path shots = folder.path() / "pictures" / "run";
+    // The most Projects the workspace listed during the run.
+    std::size_t mostProjects = 0;
     ScreenshotModeAnimationClock animations{*executor};
 
     void SetUp() override
@@ -118,6 +122,8 @@ protected:
             executor->runUntilIdle();
             for (const auto& name : screenshotModeFiles(shots))
                 if (seen.insert(name).second) written.push_back(name);
+            if (kestrove && kestrove->model().store())
+                mostProjects = std::max(mostProjects, kestrove->model().store()->projects().size());
         }
         return written;
     }
@@ -141,6 +147,7 @@ TEST_F(ScreenshotModeTest, WalksBothAppearancesOverTheSampleData)
     for (const char* appearance : {"dark", "light"})
         for (const auto& stem : screenshotModeSampleStems()) expected.push_back(stem + appearance + ".png");
     EXPECT_EQ(written, expected);
+    EXPECT_EQ(mostProjects, 1u) << "the run shows the sample data as it is";
     EXPECT_EQ(updates.starts, 0);
     EXPECT_EQ(defaults->text("appearance"), "light");
     EXPECT_EQ(defaults->boolean("flapMotion"), false);

@@ -48,7 +48,6 @@ protected:
         // As the run leaves it: split-flap displays show their values without flapping.
         model->setFlapMotion(false);
         std::filesystem::create_directories(shots);
-        app::installScreenshotSamples(*model);
         start(model->enterSampleData(false));
         run();
         ASSERT_TRUE(model->store());
