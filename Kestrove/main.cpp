@@ -1,4 +1,5 @@
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Shell/AboutKestrove.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Shell/KestroveApp.h"
 #include "Kestrove/Shell/SingleInstance.h"
@@ -7,8 +8,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 int main(int argc, char* argv[])
 {
+    // Before the application object, which needs a display.
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto answer = kestrove::app::answerWithoutDisplay(arguments)) {
+        std::fputs(answer->text.c_str(), stdout);
+        return answer->exitCode;
+    }
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setApplicationName(QStringLiteral("Kestrove"));

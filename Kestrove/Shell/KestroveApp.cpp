@@ -16,6 +16,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/AppStyle.h"
 #include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Shell/AboutKestrove.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/KestroveCommands.h"
 #include "Kestrove/Brief/MenuBarPanel.h"
@@ -122,6 +123,11 @@ KestroveApp::KestroveApp(AppModelEnvironment environment, std::unique_ptr<Update
 
     commands_ = new KestroveCommands(*model_, *updater_, *mainWindow_->menuBar(), mainWindow_.get());
     QMenu* appMenu = commands_->menu(MenuGroup::update);
+    // Where the platform's own About item would be: first, before "Check for Updates…".
+    auto* about = new QAction(QStringLiteral("About Kestrove"), appMenu);
+    about->setObjectName(QString::fromLatin1(aboutActionName));
+    connect(about, &QAction::triggered, this, &KestroveApp::showAbout);
+    appMenu->insertAction(appMenu->actions().value(0), about);
     appMenu->addSeparator();
     if (!menuBarExtra_->inTray()) {
         // Without a tray the panel lives in the app's menu.
@@ -161,6 +167,14 @@ void KestroveApp::openMainWindow()
     mainWindow_->show();
     mainWindow_->raise();
     mainWindow_->activateWindow();
+}
+
+void KestroveApp::showAbout()
+{
+    std::string words = aboutVersionText();
+    if (words.ends_with('\n')) words.pop_back();
+    auto* sheet = showMessageSheet(mainWindow_.get(), "About Kestrove", words);
+    sheet->setObjectName(QString::fromLatin1(aboutActionName));
 }
 
 void KestroveApp::openSettings()

@@ -24,6 +24,9 @@ class RootView;
 class UpdateFramework;
 struct AppModelEnvironment;
 
+// The app menu's first item.
+inline constexpr const char* aboutActionName = "aboutKestrove";
+
 class KestroveApp final : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,8 @@ public:
     // Opens the main window and brings the app forward.
     void openMainWindow();
     void openSettings();
+    // The About sheet over the main window: name, version, copyright and licence.
+    void showAbout();
     // A link of a later launch (or of this one): handed to the model; an empty one only brings
     // the main window forward.
     void openURL(const QString& url);

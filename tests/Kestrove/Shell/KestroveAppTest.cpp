@@ -1,5 +1,8 @@
 #include "Kestrove/Shell/KestroveApp.h"
 
+#include "Kestrove/Shell/AboutKestrove.h"
+#include "kestrove/BuildConfig.h"
+
 #include "Kestrove/Board/ProjectBoard.h"
 #include "Kestrove/ProjectScreen/ProjectControlsRow.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
@@ -31,7 +34,9 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMainWindow>
 #include <QtTest/QTest>
 
@@ -338,6 +343,58 @@ TEST(KestroveApp, TheAppearanceToggleTurnsEveryViewAtOnce)
     }
     QApplication::processEvents();
     app::applyAppearance(app::AppearancePreference::system);
+}
+
+TEST(KestroveApp, TheAppMenuOpensWithAboutKestroveBeforeCheckForUpdates)
+{
+    TemporaryFolder folder;
+    app::FakeFramework::Log updates;
+    {
+        app::KestroveApp kestrove(appEnvironment(folder), std::make_unique<app::FakeFramework>(updates));
+        const auto actions = kestrove.commands().menu(app::MenuGroup::update)->actions();
+        ASSERT_GE(actions.size(), 2);
+        EXPECT_EQ(actions.at(0)->text(), QStringLiteral("About Kestrove"));
+        EXPECT_EQ(actions.at(1)->text(), QStringLiteral("Check for Updates\u2026"));
+        kestrove.openMainWindow();
+        actions.at(0)->trigger();
+        auto* sheet = kestrove.mainWindow().findChild<app::MessageSheet*>(QString::fromLatin1(app::aboutActionName));
+        ASSERT_NE(sheet, nullptr);
+        auto* words = sheet->findChild<QLabel*>(QStringLiteral("message"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->text().toStdString(), "Kestrove " + std::string(build::version) + "\n" +
+                                                   std::string(app::aboutCopyright) + "\n" +
+                                                   std::string(app::aboutLicence));
+        sheet->close();
+        kestrove.mainWindow().close();
+    }
+    QApplication::processEvents();
+}
+
+TEST(KestroveAppCommandLine, VersionAndHelpAnswerAndAnythingElseStartsTheApp)
+{
+    using Arguments = std::vector<std::string_view>;
+    const std::string version = "Kestrove " + std::string(build::version) + "\n" + std::string(app::aboutCopyright) +
+                                "\n" + std::string(app::aboutLicence) + "\n";
+    const struct {
+        Arguments arguments;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"kestrove://open"}, std::nullopt},
+        {{"-platform", "offscreen"}, std::nullopt},
+        {{"--versions"}, std::nullopt},
+        {{"--version"}, version},
+        {{"-platform", "xcb", "--version"}, version},
+        {{"--help"}, app::aboutHelpText()},
+        {{"-h", "--version"}, app::aboutHelpText()},
+    };
+    for (const auto& c : cases) {
+        const auto answer = app::answerWithoutDisplay(c.arguments);
+        EXPECT_EQ(answer ? std::optional(answer->text) : std::nullopt, c.answer)
+            << (c.arguments.empty() ? "" : c.arguments.back());
+        if (answer) EXPECT_EQ(answer->exitCode, 0);
+    }
+    EXPECT_TRUE(app::aboutHelpText().starts_with("Usage: Kestrove [OPTION]... [LINK]...\n"));
 }
 
 TEST(KestroveApp, SettingsWindowClosesWithEscapeAndCtrlW)
