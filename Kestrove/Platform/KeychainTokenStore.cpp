@@ -1,15 +1,21 @@
 #include "Kestrove/Platform/KeychainTokenStore.h"
 
+#include "KestroveKit/Copy/CopyThisComputer.h"
 #include "Platform/Keyring.h"
 #include "Platform/Paths.h"
 #include "Platform/Text.h"
 
 #include <QtDebug>
 
+#include <mutex>
+
 namespace kestrove::app {
 
 KeychainError::KeychainError(const std::string& cause)
-    : std::runtime_error("The session could not be saved to the Keychain (" + cause + ").")
+    : std::runtime_error(std::string(Copy::thisComputer == Copy::Computer::mac
+                                         ? "The session could not be saved to the Keychain ("
+                                         : "The session could not be saved to the keyring (") +
+                         cause + ").")
 {
 }
 
@@ -24,13 +30,29 @@ KeychainTokenStore::KeychainTokenStore(std::string service, std::string account,
 {
 }
 
+namespace {
+
+// Written once, while the process's secrets are chosen; read by the app's notice.
+std::mutex processSecretsNoticeLock;
+std::optional<std::string> processSecretsNotice;
+
+} // namespace
+
 std::shared_ptr<platform::SecretStore> KeychainTokenStore::processSecrets()
 {
     static const std::shared_ptr<platform::SecretStore> secrets =
         platform::makeDefaultSecretStore(fallbackFolder(), [](const std::string& notice) {
             qWarning().noquote() << QString::fromStdString(notice);
+            const std::lock_guard lock(processSecretsNoticeLock);
+            processSecretsNotice = notice;
         });
     return secrets;
+}
+
+std::optional<std::string> KeychainTokenStore::fileNotice()
+{
+    const std::lock_guard lock(processSecretsNoticeLock);
+    return processSecretsNotice;
 }
 
 std::filesystem::path KeychainTokenStore::fallbackFolder()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,8 +31,11 @@ public:
     KeychainTokenStore(std::string service, std::string account, std::shared_ptr<platform::SecretStore> secrets);
 
     // Chosen once per process: the keyring, or else the file "secrets" in fallbackFolder() with a
-    // one-line notice on the log.
+    // one-line notice on the log and in fileNotice().
     static std::shared_ptr<platform::SecretStore> processSecrets();
+    // The notice of the file chosen in place of a keyring; none before processSecrets() chose
+    // one, or when it chose the keyring.
+    static std::optional<std::string> fileNotice();
     // "Kestrove/Keyring" in the user's data folder.
     static std::filesystem::path fallbackFolder();
 

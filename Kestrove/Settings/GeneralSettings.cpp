@@ -25,9 +25,14 @@ namespace {
 
 constexpr std::string_view generalAppearanceTitle = "Appearance";
 constexpr std::string_view generalFlapTitle = "Animate changing numbers";
-constexpr std::string_view generalFlapNote = Copy::forThisComputer<
-    "On: counts and clocks flip into place like a split-flap station board when they change. Off: they change "
-    "with a short fade instead. With Reduce Motion on in System Settings, they always fade.">;
+// Where the desktop keeps its setting, in the desktop's own words.
+constexpr std::string_view generalFlapNote =
+    Copy::thisComputer == Copy::Computer::mac
+        ? "On: counts and clocks flip into place like a split-flap station board when they change. Off: they "
+          "change with a short fade instead. With Reduce Motion on in System Settings, they always fade."
+        : "On: counts and clocks flip into place like a split-flap station board when they change. Off: they "
+          "change with a short fade instead. With animations turned off in the desktop's settings, they always "
+          "fade.";
 constexpr std::string_view generalSoundTitle = "Sound";
 constexpr std::string_view generalSoundValue = "Off";
 

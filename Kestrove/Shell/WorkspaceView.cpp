@@ -3,6 +3,8 @@
 #include "Kestrove/Brief/DailyBriefView.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Controls/SecretsNotice.h"
+#include "Kestrove/Platform/KeychainTokenStore.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HairlineSplitter.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -212,6 +214,7 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updat
     auto* bannerColumn = new QVBoxLayout(banner);
     bannerColumn->setContentsMargins(0, 0, 0, 0);
     bannerColumn->addWidget(new ConnectionBanner(model, banner));
+    bannerColumn->addWidget(new SecretsNotice(model, &KeychainTokenStore::fileNotice, banner));
     detail->addWidget(banner);
     splitter_->addWidget(detailColumn_);
     // The user may hide the sidebar, never the detail.

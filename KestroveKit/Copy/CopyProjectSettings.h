@@ -84,7 +84,8 @@ inline constexpr std::string_view leadsChangeIt = "Project leads change it.";
 inline constexpr std::string_view onThisMac = forThisComputer<"On this Mac">;
 inline constexpr std::string_view onlyYou = "Only you";
 inline constexpr std::string_view folder = "Folder";
-inline constexpr std::string_view showInFinder = "Show in Finder";
+inline constexpr std::string_view showInFinder =
+    thisComputer == Computer::mac ? "Show in Finder" : "Show in File Manager";
 inline constexpr std::string_view agentsRecordDesignIn = "Agents record design work in";
 inline constexpr std::string_view designNote =
     "Design goes on a design Subtask, credited to whoever asked, and waits in Review there. The card stays with its "

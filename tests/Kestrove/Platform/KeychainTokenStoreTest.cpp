@@ -86,7 +86,7 @@ TEST_F(KeychainTokenStoreTest, AnUnreadableSecretLoadsAsNoToken)
         FAIL() << "saved where no file can be written";
     } catch (const KeychainError& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind("The session could not be saved to the Keychain (", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("The session could not be saved to the keyring (", 0), 0u) << message;
         EXPECT_TRUE(message.ends_with(").")) << message;
         EXPECT_EQ(message.find("secret-token"), std::string::npos) << message;
     }
@@ -123,7 +123,7 @@ TEST(KeychainTokenStore, ARefusedSaveLeavesNoTokenBehind)
             try {
                 store.save("new");
             } catch (const KeychainError& error) {
-                EXPECT_STREQ(error.what(), "The session could not be saved to the Keychain (the keyring refused).");
+                EXPECT_STREQ(error.what(), "The session could not be saved to the keyring (the keyring refused).");
                 throw;
             }
         },

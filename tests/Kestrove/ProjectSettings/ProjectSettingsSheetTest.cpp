@@ -24,6 +24,7 @@
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -411,6 +412,11 @@ TEST_F(ProjectSettingsSheetTest, AMembersFolderLinkLeavesTheProjectsRemoteAlone)
     run();
     EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
     EXPECT_EQ(sheet->state().linkedFolder, root);
+    // Named as the Linux desktop names it.
+    auto* reveal = body<app::CodeSection>()->findChild<QAbstractButton*>(QStringLiteral("showInFinder"));
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Show in File Manager"));
+    EXPECT_EQ(reveal->accessibleName(), QStringLiteral("Show in File Manager"));
 }
 
 TEST_F(ProjectSettingsSheetTest, TheFolderPanelStartsInTheLinkedFolderOnceThereIsOne)

@@ -6,6 +6,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -66,6 +68,18 @@ TEST_F(GeneralSettingsTest, ChoosingAnAppearanceOrMotionStoresIt)
     EXPECT_EQ(model->flapMotion(), !true);
     EXPECT_EQ(defaults->boolean("flapMotion"), false);
     EXPECT_FALSE(pane.flapMotionSwitch()->isChecked());
+}
+
+TEST_F(GeneralSettingsTest, ThePaneSpeaksOfTheLinuxDesktopsSettings)
+{
+    app::GeneralSettings pane(*model);
+    QStringList texts;
+    for (const auto* label : pane.findChildren<QLabel*>()) texts << label->text();
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("With animations turned off in the desktop's settings, they always fade.")))
+        << all.toStdString();
+    for (const char* word : {"System Settings", "Reduce Motion", "Finder", "Keychain", "\u2318"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(word))) << word;
 }
 
 TEST_F(GeneralSettingsTest, TheProjectViewIsSavedOnceAndAFailureGivesThePickerBack)

@@ -1,5 +1,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Controls/SecretsNotice.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "KestroveKit/Records/Account.h"
@@ -88,12 +89,22 @@ TEST_F(SettingsWindowGallery, TheBuildingBlocks)
         column->setSpacing(18);
         auto* box = app::settingsBox(nullptr);
         box->addRow(app::settingsRow("Default for new Tasks", app::settingsAddButton("Add", nullptr), false, nullptr));
+        box->addRow(app::settingsRow("Let AI work on Harbour Kiosk",
+                                     std::string("Agents on the server use Larkfield’s Claude key."), nullptr, false,
+                                     nullptr));
         box->addRow(app::settingsRow("Quiet row", nullptr, true, nullptr));
         column->addWidget(app::settingsGroup("Labels", app::settingsAddButton("Add label", nullptr), box,
                                              "Labels show on every Task card.", &canvas));
-        auto* empty = app::settingsBox(nullptr);
-        empty->addRow(app::settingsEmptyRow("No guests yet", nullptr));
-        column->addWidget(app::settingsGroup("Guests", nullptr, empty, "", &canvas));
+        column->addWidget(
+            app::settingsGroup("Guests", nullptr, app::settingsEmptyRow("No guests yet", nullptr), "", &canvas));
+        column->addWidget(new app::SecretsNotice(
+            *model,
+            [] {
+                return std::optional<std::string>(
+                    "No unlocked keyring is available, so secrets are kept in "
+                    "/home/ada/.local/share/Kestrove/Keyring/secrets, a file readable only by you.");
+            },
+            &canvas));
         column->addWidget(app::settingsGroup("", nullptr,
                                              app::settingsEmptyNote("Nothing here yet. Fields you add show on "
                                                                     "every Task of the Project, in this order.",

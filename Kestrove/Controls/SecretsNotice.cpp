@@ -1,0 +1,72 @@
+#include "Kestrove/Controls/SecretsNotice.h"
+
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/QSettingsUserDefaults.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace kestrove::app {
+
+SecretsNotice::SecretsNotice(AppModel& model, Source source, QWidget* parent)
+    : QWidget(parent), model_(model), source_(std::move(source))
+{
+    setObjectName(QStringLiteral("secretsNotice"));
+    setMinimumHeight(30);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 4, 16, 5);
+    row->setSpacing(8);
+    symbol_ = new QLabel(symbolGlyph("lock"), this);
+    symbol_->setFont(systemFont(11, QFont::DemiBold));
+    symbol_->setAccessibleName(QString());
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("secretsNoticeText"));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setFont(systemFont(12));
+    text_->setWordWrap(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    dismiss_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    dismiss_->setObjectName(QStringLiteral("secretsNoticeDismiss"));
+    dismiss_->setText(QStringLiteral("Dismiss"));
+    row->addWidget(symbol_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1, Qt::AlignVCenter);
+    row->addWidget(dismiss_, 0, Qt::AlignVCenter);
+    connect(dismiss_, &QPushButton::clicked, this, &SecretsNotice::dismiss);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    hide();
+    connect(&model_, &AppModel::changed, this, [this](AppProperty) { follow(); });
+    follow();
+}
+
+void SecretsNotice::dismiss()
+{
+    model_.defaults()->setBoolean(dismissedKey, true);
+    follow();
+}
+
+void SecretsNotice::follow()
+{
+    std::optional<std::string> next;
+    if (!model_.defaults()->boolean(dismissedKey).value_or(false) && source_) next = source_();
+    if (next == shown_) return;
+    shown_ = std::move(next);
+    if (shown_) text_->setText(QString::fromStdString(*shown_));
+    setVisible(shown_.has_value());
+}
+
+void SecretsNotice::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve(ViewColor::sunken, *this));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), resolve(ViewColor::line, *this));
+    setInk(*symbol_, resolve(ViewColor::text2, *this));
+    setInk(*text_, resolve(ViewColor::text2, *this));
+}
+
+} // namespace kestrove::app
