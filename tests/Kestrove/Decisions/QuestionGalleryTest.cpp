@@ -3,9 +3,12 @@
 #include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Decisions/QuestionFiles.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "KestroveKit/Store/SampleTransport.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -75,8 +78,47 @@ private:
     QVBoxLayout* column_;
 };
 
+// The sample data answers no question file; the gallery pictures one: a whiteboard photo's stand-in.
+class QuestionGalleryFiles final : public HTTPTransport {
+public:
+    explicit QuestionGalleryFiles(std::shared_ptr<SampleTransport> sample) : sample_(std::move(sample)) {}
+    Task<HTTPResponse> send(HTTPRequest request) override
+    {
+        const auto pieces = SampleTransport::pathPieces(request.url);
+        if (pieces.size() == 6 && pieces[0] == "tasks" && pieces[2] == "questions" && pieces[4] == "files")
+            co_return HTTPResponse{200, picture()};
+        co_return co_await sample_->send(std::move(request));
+    }
+
+private:
+    static std::string picture()
+    {
+        QImage image(240, 160, QImage::Format_RGB32);
+        image.fill(QColor(QStringLiteral("#E8E8E5")));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+    std::shared_ptr<SampleTransport> sample_;
+};
+
 class QuestionGallery : public SampleGalleryTest {
 protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        model->setSampleStaging([](std::shared_ptr<SampleTransport> sample) -> std::shared_ptr<HTTPTransport> {
+            return std::make_shared<QuestionGalleryFiles>(std::move(sample));
+        });
+        defaults->setText(app::AppModel::screenshotsKey, "/tmp/kestrove-shots");
+        start(model->enterSampleData(false));
+        run();
+        ASSERT_TRUE(model->store());
+        start(model->store()->loadProject(1));
+        run();
+    }
     void TearDown() override
     {
         app::DiscussionSlots::installed() = {};
