@@ -26,7 +26,7 @@ TEST_F(SecretsNoticeTest, TheNoticeShowsOnceTheFileIsChosenAndStaysAwayOnceDismi
 
     // Chosen later, when the session is first kept: the strip looks again as the model changes.
     notice = secretsFileNotice;
-    model->setAppearance(app::AppearancePreference::dark);
+    model->setFlapMotion(!model->flapMotion());
     ASSERT_TRUE(strip->shown());
     EXPECT_EQ(*strip->shown(), secretsFileNotice);
     EXPECT_FALSE(strip->isHidden());

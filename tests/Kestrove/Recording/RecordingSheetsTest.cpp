@@ -69,8 +69,12 @@ TEST_F(RecordThisMacSheetTest, TheRowsStandEighteenApartInEitherLayout)
                             RecordingRowState::needsFolder()});
         open(std::move(rows));
         QApplication::processEvents();
-        const auto lines = sheet->findChildren<app::RecordingRowLine*>();
-        ASSERT_EQ(lines.size(), static_cast<qsizetype>(count));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The line has no meta-object of its own: found by its C++ type.
+        std::vector<QWidget*> lines;
+        for (auto* widget : sheet->findChildren<QWidget*>())
+            if (dynamic_cast<app::RecordingRowLine*>(widget) && widget->isVisibleTo(sheet.get())) lines.push_back(widget);
+        ASSERT_EQ(lines.size(), count);
         EXPECT_EQ(lines.at(1)->geometry().top() - lines.at(0)->geometry().bottom() - 1, 18);
     }
 }
