@@ -30,6 +30,14 @@ void HoverFade::setOn(bool on)
     animation_->start();
 }
 
+void HoverFade::jump(bool on)
+{
+    animation_->stop();
+    on_ = on;
+    level_ = on ? 1 : 0;
+    if (changed_) changed_();
+}
+
 QColor mixedColour(const QColor& from, const QColor& to, double level)
 {
     const auto mix = [level](double a, double b) { return static_cast<float>(a + (b - a) * level); };

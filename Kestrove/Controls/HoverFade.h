@@ -18,6 +18,8 @@ public:
     HoverFade(QObject* owner, std::function<void()> changed);
 
     void setOn(bool on);
+    // Takes the state at once, ending a fade: for a look that starts in its on state.
+    void jump(bool on);
     bool isOn() const noexcept { return on_; }
     // 0 off ... 1 on, eased.
     double level() const noexcept { return level_; }

@@ -50,7 +50,7 @@ QEasingCurve revealEasing(RevealEase ease)
 }
 
 void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, double from, double to,
-         std::function<void(double)> apply)
+         std::function<void(double)> apply, std::function<void()> done = {})
 {
     auto* group = new QSequentialAnimationGroup(owner);
     if (delay > 0) group->addPause(delay);
@@ -62,6 +62,7 @@ void run(QObject* owner, int delay, int duration, const QEasingCurve& curve, dou
     QObject::connect(change, &QVariantAnimation::valueChanged,
                      [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
     group->addAnimation(change);
+    if (done) QObject::connect(group, &QAbstractAnimation::finished, std::move(done));
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -143,7 +144,7 @@ public:
     void setLook(const MotionLook& look)
     {
         if (look == look_) return;
-        const bool moved = look.offset != look_.offset;
+        const bool moved = look.offset != look_.offset || look.scale != look_.scale;
         look_ = look;
         ++lookChanges_;
         if (moved) updateBoundingRect();
@@ -161,7 +162,7 @@ public:
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        return rect.united(rect.translated(look_.offset));
+        return rect.united(scaled(rect).translated(look_.offset));
     }
     void draw(QPainter* painter) override
     {
@@ -181,11 +182,25 @@ protected:
         }
         painter->save();
         painter->setOpacity(painter->opacity() * look_.opacity);
+        if (look_.scale != 1) {
+            const QPointF centre = QRectF(snapshotFrame_).center();
+            painter->translate(centre);
+            painter->scale(look_.scale, look_.scale);
+            painter->translate(-centre);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        }
         painter->drawPixmap(snapshotOrigin_ + look_.offset, snapshot_);
         painter->restore();
     }
 
 private:
+    QRectF scaled(const QRectF& rect) const
+    {
+        if (look_.scale == 1) return rect;
+        const QSizeF size = rect.size() * look_.scale;
+        return {rect.center() - QPointF(size.width(), size.height()) / 2, size};
+    }
+
     QRect sourceFrame() const { return sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect(); }
 
     MotionLook look_;
@@ -198,7 +213,8 @@ private:
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 {
-    return {a.opacity + (b.opacity - a.opacity) * progress, a.offset + (b.offset - a.offset) * progress};
+    return {a.opacity + (b.opacity - a.opacity) * progress, a.offset + (b.offset - a.offset) * progress,
+            a.scale + (b.scale - a.scale) * progress};
 }
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
@@ -339,13 +355,15 @@ int durationMs(const Animation& animation)
 }
 
 void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
-             std::function<void(double)> apply)
+             std::function<void(double)> apply, std::function<void()> done)
 {
     if (animation.duration <= 0 && delay <= 0) {
         apply(to);
+        if (done) done();
         return;
     }
-    run(owner, milliseconds(delay), milliseconds(animation.duration), easingCurve(animation), from, to, std::move(apply));
+    run(owner, milliseconds(delay), milliseconds(animation.duration), easingCurve(animation), from, to, std::move(apply),
+        std::move(done));
 }
 
 void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)

@@ -75,9 +75,10 @@ QEasingCurve easingCurve(const Animation& animation);
 int durationMs(const Animation& animation);
 
 // Runs `apply` with values from `from` to `to` after `delay` seconds; the animation belongs to
-// `owner` and ends with it. `apply` runs once with `to` when the duration is 0.
+// `owner` and ends with it. `apply` runs once with `to` when the duration is 0. `done` runs when
+// the animation reaches its end (not when it is stopped or its owner goes).
 void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
-             std::function<void(double)> apply);
+             std::function<void(double)> apply, std::function<void()> done = {});
 
 // ---- Reveals of the sign-in screen ---------------------------------------------------------------
 
@@ -154,6 +155,8 @@ private:
 struct MotionLook {
     double opacity = 1;
     QPointF offset;
+    // About the view's centre.
+    double scale = 1;
 
     friend bool operator==(const MotionLook&, const MotionLook&) = default;
 };

@@ -19,11 +19,25 @@ void ScreenSnapshot::setOpacity(double opacity)
     update();
 }
 
+void ScreenSnapshot::setScale(double scale)
+{
+    if (scale == scale_) return;
+    scale_ = scale;
+    update();
+}
+
 void ScreenSnapshot::paintEvent(QPaintEvent*)
 {
     if (opacity_ <= 0 || pixmap_.isNull()) return;
     QPainter painter(this);
     painter.setOpacity(opacity_);
+    if (scale_ != 1) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale_, scale_);
+        painter.translate(-centre);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     painter.drawPixmap(0, 0, pixmap_);
 }
 

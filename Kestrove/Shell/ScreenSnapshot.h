@@ -16,6 +16,9 @@ public:
 
     double opacity() const noexcept { return opacity_; }
     void setOpacity(double opacity);
+    // About its centre.
+    double scale() const noexcept { return scale_; }
+    void setScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +26,7 @@ protected:
 private:
     QPixmap pixmap_;
     double opacity_ = 1;
+    double scale_ = 1;
 };
 
 } // namespace kestrove::app

@@ -18,4 +18,14 @@ inline void stepMotions(QObject& root, double fraction)
         if (animation) animation->setCurrentTime(static_cast<int>(animation->totalDuration() * fraction));
 }
 
+// The lengths in milliseconds of the animations running under `root`, outermost ones only.
+inline std::vector<int> runningDurations(QObject& root)
+{
+    std::vector<int> lengths;
+    for (auto* animation : root.findChildren<QAbstractAnimation*>())
+        if (!animation->group() && animation->state() == QAbstractAnimation::Running)
+            lengths.push_back(animation->totalDuration());
+    return lengths;
+}
+
 } // namespace kestrove::test

@@ -1,0 +1,105 @@
+#include "Kestrove/Controls/RollingLabel.h"
+
+#include "Kestrove/Controls/Motion.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace kestrove::app {
+
+namespace {
+
+// The first number in `text`, for the direction of a roll; none reads as 0.
+double leadingNumber(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            digits.append(c);
+        } else if (!digits.isEmpty()) {
+            break;
+        }
+    }
+    return digits.toDouble();
+}
+
+} // namespace
+
+RollingLabel::RollingLabel(const QString& text, ThemedColor colour, QWidget* parent)
+    : ThemedLabel(text, colour, parent)
+{
+}
+
+void RollingLabel::rollTo(const QString& text, const Animation& animation)
+{
+    if (text == this->text()) return;
+    const QString old = this->text();
+    setText(text);
+    if (!isVisible() || old.isEmpty() || animation.duration <= 0) return;
+    leaving_ = old;
+    fromBelow_ = leadingNumber(text) >= leadingNumber(old);
+    if (rolling_) rolling_->stop();
+    auto* rolling = new QVariantAnimation(this);
+    rolling->setStartValue(0.0);
+    rolling->setEndValue(1.0);
+    rolling->setDuration(durationMs(animation));
+    rolling->setEasingCurve(easingCurve(animation));
+    connect(rolling, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toDouble();
+        update();
+    });
+    connect(rolling, &QVariantAnimation::finished, this, [this] {
+        leaving_.clear();
+        progress_ = 1;
+        update();
+    });
+    rolling_ = rolling;
+    progress_ = 0;
+    rolling->start(QAbstractAnimation::DeleteWhenStopped);
+    update();
+}
+
+void RollingLabel::paintEvent(QPaintEvent* event)
+{
+    if (leaving_.isEmpty() || progress_ >= 1) {
+        ThemedLabel::paintEvent(event);
+        return;
+    }
+    // Only what differs rolls: the words both texts share stay where the new text puts them.
+    const QString& now = text();
+    qsizetype same = 0;
+    while (same < now.size() && same < leaving_.size() && now[same] == leaving_[same]) ++same;
+    qsizetype tail = 0;
+    while (tail < now.size() - same && tail < leaving_.size() - same &&
+           now[now.size() - 1 - tail] == leaving_[leaving_.size() - 1 - tail])
+        ++tail;
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QFontMetricsF metrics(font());
+    const QRectF area = contentsRect();
+    const auto start = [&](const QString& whole) {
+        const double width = metrics.horizontalAdvance(whole);
+        if (alignment() & Qt::AlignRight) return area.right() - width;
+        if (alignment() & Qt::AlignHCenter) return area.center().x() - width / 2;
+        return area.left();
+    };
+    const double baseline = area.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    const double nowX = start(now);
+    const double leavingX = start(leaving_);
+    const QString middleNow = now.mid(same, now.size() - same - tail);
+    const QString middleLeaving = leaving_.mid(same, leaving_.size() - same - tail);
+    painter.drawText(QPointF(nowX, baseline), now.left(same));
+    painter.drawText(QPointF(nowX + metrics.horizontalAdvance(now.left(now.size() - tail)), baseline), now.right(tail));
+    // Each part travels half the line's height.
+    const double travel = (fromBelow_ ? 1 : -1) * area.height() / 2;
+    const double prefix = metrics.horizontalAdvance(now.left(same));
+    painter.setOpacity(1 - progress_);
+    painter.drawText(QPointF(leavingX + prefix, baseline - progress_ * travel), middleLeaving);
+    painter.setOpacity(progress_);
+    painter.drawText(QPointF(nowX + prefix, baseline + (1 - progress_) * travel), middleNow);
+}
+
+} // namespace kestrove::app
