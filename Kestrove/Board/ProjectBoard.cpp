@@ -1378,14 +1378,18 @@ void ProjectBoard::scrollToFocused()
     if (!scrolledFocus_) return;
     const auto* column = views_->column(*scrolledFocus_);
     if (!column) return;
+    scrollAcrossTo(column->view->geometry().center().x() - scroll_->viewport()->width() / 2);
+}
+
+void ProjectBoard::scrollAcrossTo(int x)
+{
     auto* across = scroll_->horizontalScrollBar();
-    const int centred = column->view->geometry().center().x() - scroll_->viewport()->width() / 2;
-    const int target = std::clamp(centred, across->minimum(), across->maximum());
-    // A newer focus takes over from where the last scroll has got to.
-    delete focusScroll_.data();
+    const int target = std::clamp(x, across->minimum(), across->maximum());
+    // A newer scroll takes over from where the last one has got to.
+    delete acrossScroll_.data();
     if (target == across->value()) return;
-    focusScroll_ = new QObject(this);
-    animate(focusScroll_, motion(Animation::standard(), reducesMotion()), 0, across->value(), target,
+    acrossScroll_ = new QObject(this);
+    animate(acrossScroll_, motion(Animation::standard(), reducesMotion()), 0, across->value(), target,
             [across = QPointer<QScrollBar>(across)](double value) {
                 if (across) across->setValue(static_cast<int>(std::lround(value)));
             });
@@ -1397,7 +1401,7 @@ void ProjectBoard::scrollToCaptures()
     if (!backlog) return;
     if (const auto* column = views_->column(backlog->id)) {
         views_->row->layout()->activate();
-        scroll_->horizontalScrollBar()->setValue(column->view->x());
+        scrollAcrossTo(column->view->x());
     }
     spawn(model_.executor(), runCaptureScroll(views_->scroller, backlog->id, board_->newTasksOnTop, !reducesMotion()));
 }

@@ -145,6 +145,8 @@ private:
     void takeInjectedHold();
     void scrollToFocused();
     void scrollToCaptures();
+    // Glides the row of columns to `x` (clamped) on the standard motion.
+    void scrollAcrossTo(int x);
     void restartKeyedTasks();
     // Where a card shows: only a column's card offers review, shows the selection and its change.
     enum class CardUse { column, dragPreview, peek };
@@ -164,8 +166,8 @@ private:
     // Shared with the columns' drop handlers, which read their cards from it.
     std::shared_ptr<const BoardModel> board_ = std::make_shared<const BoardModel>();
     std::optional<std::int64_t> scrolledFocus_;
-    // Owns the running scroll to the focused column.
-    QPointer<QObject> focusScroll_;
+    // Owns the running scroll of the row of columns.
+    QPointer<QObject> acrossScroll_;
     // A resize lays the cards out again without sliding them.
     bool resizing_ = false;
     // The width the board was last worked out for: its height only decides how many cards a pass builds.

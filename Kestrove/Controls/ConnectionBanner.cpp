@@ -21,6 +21,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace kestrove::app {
 namespace {
 
@@ -78,10 +80,6 @@ ConnectionBanner::ConnectionBanner(AppModel& model, QWidget* parent) : QWidget(p
     connect(action_, &QPushButton::clicked, this, &ConnectionBanner::runAction);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    slide_ = new QPropertyAnimation(this, "maximumHeight", this);
-    connect(slide_, &QPropertyAnimation::finished, this, [this] {
-        if (!content_) hide();
-    });
     setMaximumHeight(0);
     hide();
 
@@ -115,22 +113,31 @@ void ConnectionBanner::follow()
         action_->setText(QString::fromStdString(content_->actionTitle));
     }
     if (wasShown == content_.has_value()) return;
-    const int target = content_ ? shownHeight : 0;
-    slide_->stop();
-    if (content_) {
-        setMaximumHeight(wasShown ? shownHeight : 0);
-        show();
-    }
-    if (reducesMotion()) {
-        setMaximumHeight(target);
-        if (!content_) hide();
-        return;
-    }
-    slide_->setDuration(180);
-    slide_->setEasingCurve(QEasingCurve::OutCubic);
-    slide_->setStartValue(maximumHeight());
-    slide_->setEndValue(target);
-    slide_->start();
+    // The strip opens and fades in on the standard motion, closes and fades out; under Reduce
+    // Motion it takes its room at once and only fades, on the short ease-in-out.
+    const bool reduce = reducesMotion();
+    const double target = content_ ? 1 : 0;
+    delete change_.data();
+    change_ = new QObject(this);
+    show();
+    showLevel(level_, reduce ? target : level_);
+    const QPointer<ConnectionBanner> banner(this);
+    animate(
+        change_, motion(Animation::standard(), reduce), 0, level_, target,
+        [banner, target, reduce](double level) {
+            if (banner) banner->showLevel(level, reduce ? target : level);
+        },
+        [banner, target] {
+            if (banner) banner->showLevel(target, target);
+        });
+}
+
+void ConnectionBanner::showLevel(double opacity, double openness)
+{
+    level_ = opacity;
+    setMaximumHeight(static_cast<int>(std::lround(shownHeight * openness)));
+    setMotionLook(*this, {opacity, {}});
+    if (opacity <= 0 && !content_) hide();
 }
 
 void ConnectionBanner::runAction()

@@ -5,6 +5,7 @@
 
 #include "Platform/Time.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -13,7 +14,6 @@
 
 class QLabel;
 class QPushButton;
-class QPropertyAnimation;
 
 namespace kestrove {
 class ConnectionState;
@@ -61,13 +61,16 @@ protected:
 private:
     void follow();
     void runAction();
+    // Drawn at `opacity`, taking `openness` (0 to 1) of its height.
+    void showLevel(double opacity, double openness);
 
     AppModel& model_;
     std::optional<BannerContent> content_;
     QLabel* symbol_ = nullptr;
     QLabel* text_ = nullptr;
     QPushButton* action_ = nullptr;
-    QPropertyAnimation* slide_ = nullptr;
+    double level_ = 0;
+    QPointer<QObject> change_;
 };
 
 } // namespace kestrove::app

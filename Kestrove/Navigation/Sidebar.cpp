@@ -390,10 +390,13 @@ void Sidebar::placeProjectsHeader()
     placeSidebarWidget(*upper_, headerIndex, *header);
     if (layout_.newCategoryField) {
         const auto draft = *layout_.newCategoryField;
+        bool made = false;
         auto* field = keep<CategoryNameField>(newCategoryKey(draft), [&] {
+            made = true;
             return new CategoryNameField(model_, draft, std::string());
         });
         placeSidebarWidget(*upper_, headerIndex + 1, *field);
+        if (made) ShiftFade{}.insert(*field, Animation::brisk());
     }
 }
 
@@ -436,10 +439,13 @@ void Sidebar::placeSections()
             placeSidebarWidget(content, index++, *widget);
         } else if (section.nameField && section.category) {
             const auto draft = *section.nameField;
+            bool made = false;
             auto* field = keep<CategoryNameField>("field-" + section.id, [&] {
+                made = true;
                 return new CategoryNameField(model_, draft, section.category->name);
             });
             placeSidebarWidget(content, index++, *field);
+            if (made) ShiftFade{}.insert(*field, Animation::brisk());
         }
 
         for (const auto& entry : section.entries) {

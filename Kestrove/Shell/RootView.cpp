@@ -46,6 +46,9 @@
 namespace kestrove::app {
 namespace {
 
+// How much larger the sign-in screen is drawn at the far end of its fade.
+constexpr double signInScale = 1.02;
+
 } // namespace
 
 RootScreen rootScreen(AppPhase phase, const std::optional<SetupStop>& setupStop)
@@ -222,14 +225,22 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     out->setEasingCurve(curve);
     out->setStartValue(1.0);
     out->setEndValue(0.0);
-    connect(out, &QVariantAnimation::valueChanged, snapshot,
-            [snapshot](const QVariant& value) { snapshot->setOpacity(value.toDouble()); });
+    // The sign-in screen grows a little as it fades out, and settles from that size as it fades in.
+    const double leavingScale = qobject_cast<SignInView*>(leaving) ? signInScale : 1;
+    connect(out, &QVariantAnimation::valueChanged, snapshot, [snapshot, leavingScale](const QVariant& value) {
+        snapshot->setOpacity(value.toDouble());
+        snapshot->setScale(leavingScale + (1 - leavingScale) * value.toDouble());
+    });
     connect(out, &QAbstractAnimation::finished, snapshot, [snapshot] {
         snapshot->hide();
         snapshot->deleteLater();
     });
     out->start(QAbstractAnimation::DeleteWhenStopped);
 
+    if (qobject_cast<SignInView*>(entering)) {
+        changeLook(*entering, {0, {}, signInScale}, {}, animation);
+        return;
+    }
     auto* effect = new QGraphicsOpacityEffect(entering);
     effect->setOpacity(0.0);
     entering->setGraphicsEffect(effect);

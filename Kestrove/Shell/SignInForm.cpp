@@ -75,15 +75,19 @@ double shownOpacity(const QWidget* widget)
 void showFading(QWidget* widget, bool visible, std::optional<RevealTiming> timing)
 {
     const bool leaving = widget->property(leavingProperty).toBool();
-    if (visible ? !widget->isHidden() && !leaving : widget->isHidden() || leaving) return;
+    const bool arriving = !leaving && qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()) != nullptr;
+    // A fade already heading there goes on.
+    if (visible ? arriving : leaving) return;
     const int generation = widget->property(fadeGeneration).toInt() + 1;
-    widget->setProperty(fadeGeneration, generation);
     if (!timing) {
+        widget->setProperty(fadeGeneration, generation);
         widget->setProperty(leavingProperty, false);
         widget->setGraphicsEffect(nullptr);
         widget->setVisible(visible);
         return;
     }
+    if (visible ? !widget->isHidden() && !leaving : widget->isHidden()) return;
+    widget->setProperty(fadeGeneration, generation);
     widget->setProperty(leavingProperty, !visible);
     const double from = widget->isHidden() ? 0.0 : shownOpacity(widget);
     const double to = visible ? 1.0 : 0.0;
@@ -102,6 +106,39 @@ void showFading(QWidget* widget, bool visible, std::optional<RevealTiming> timin
         if (auto* fading = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
             fading->setOpacity(from + (to - from) * progress);
     });
+}
+
+// Shows or hides `widget` with a fade and a move down from above its place, by its own height (a
+// fade alone under Reduce Motion), on the form animation; at once when not `animated`.
+void showDropping(QWidget* widget, bool visible, bool animated)
+{
+    const bool leaving = widget->property(leavingProperty).toBool();
+    const bool arriving = !leaving && motionLookOf(*widget) != MotionLook{};
+    if (visible ? arriving : leaving) return;
+    const int generation = widget->property(fadeGeneration).toInt() + 1;
+    if (!animated) {
+        widget->setProperty(fadeGeneration, generation);
+        widget->setProperty(leavingProperty, false);
+        setMotionLook(*widget, {});
+        widget->setVisible(visible);
+        return;
+    }
+    if (visible ? !widget->isHidden() && !leaving : widget->isHidden()) return;
+    widget->setProperty(fadeGeneration, generation);
+    widget->setProperty(leavingProperty, !visible);
+    const bool reduce = reducesMotion();
+    const MotionLook away{0, reduce ? QPointF() : QPointF(0, -widget->sizeHint().height())};
+    const MotionLook from = widget->isHidden() ? away : motionLookOf(*widget);
+    widget->setVisible(true);
+    QPointer<QWidget> guarded(widget);
+    changeLook(*widget, from, visible ? MotionLook{} : away, motion(Animation::standard(), reduce),
+               [guarded, generation, visible] {
+                   if (!guarded || guarded->property(fadeGeneration).toInt() != generation) return;
+                   guarded->setProperty(leavingProperty, false);
+                   if (visible) return;
+                   guarded->hide();
+                   setMotionLook(*guarded, {});
+               });
 }
 
 // The footer's question and the link to another face.
@@ -652,15 +689,16 @@ void SignInForm::render()
     title_->setText(qt(formTitle(mode)));
     subtitle_->setText(qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
 
-    // Message lines fade whatever the motion setting; the Server field follows it.
+    // Message lines fade whatever the motion setting; the Server field and a change of face follow it.
     const auto messageMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(false));
-    const auto fieldMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(reducesMotion()));
+    const auto faceMotion = firstFrame || !faceChanged ? std::nullopt
+                                                       : std::optional<RevealTiming>(formMotion(reducesMotion()));
     for (auto& field : fields_) {
         const bool shows = fieldShows(field->field, mode, state_);
         if (field->field == SignInField::server)
-            showFading(field->box, shows, fieldMotion);
+            showDropping(field->box, shows, !firstFrame);
         else
-            field->box->setVisible(shows);
+            showFading(field->box, shows, faceMotion);
         const auto text = qt(state_.text(field->field));
         if (field->edit->text() != text) field->edit->setText(text);
         const auto key = shownKey(field->field, mode);
@@ -672,9 +710,9 @@ void SignInForm::render()
         if (field->field == SignInField::password)
             field->edit->setPrompt(mode == SignInMode::createAccount ? qt(Copy::SignUp::passwordRule) : QString());
     }
-    passwordBlock_->setVisible(fieldShows(SignInField::password, mode, state_));
-    forgot_->setVisible(mode == SignInMode::signIn);
-    choiceBlock_->setVisible(mode == SignInMode::createAccount);
+    showFading(passwordBlock_, fieldShows(SignInField::password, mode, state_), faceMotion);
+    showFading(forgot_, mode == SignInMode::signIn, faceMotion);
+    showFading(choiceBlock_, mode == SignInMode::createAccount, faceMotion);
     (state_.choice == StartChoice::invitation ? choiceInvitation_ : choiceNewCompany_)->setChecked(true);
 
     // A line that leaves keeps its words while it fades.
@@ -690,9 +728,9 @@ void SignInForm::render()
     const auto footer = footerLink(mode);
     question_->setText(qt(footer.question));
     switchMode_->setText(qt(footer.link));
-    question_->setVisible(mode != SignInMode::resetPassword);
-    resendRow_->setVisible(mode == SignInMode::resetPassword);
-    sampleData_->setVisible(mode == SignInMode::signIn);
+    showFading(question_, mode != SignInMode::resetPassword, faceMotion);
+    showFading(resendRow_, mode == SignInMode::resetPassword, faceMotion);
+    showFading(sampleData_, mode == SignInMode::signIn, faceMotion);
     if (mode == SignInMode::resetPassword) {
         const auto& request = model_.resetRequest();
         const auto left = PasswordReset::secondsUntilResend(

@@ -1,4 +1,5 @@
 #include "Kestrove/Shell/WorkspaceView.h"
+#include "Kestrove/Shell/ScreenSnapshot.h"
 
 #include "Kestrove/Brief/DailyBriefView.h"
 #include "Kestrove/Look/Appearance.h"
@@ -7,6 +8,7 @@
 #include "Kestrove/Platform/KeychainTokenStore.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HairlineSplitter.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Dashboard/CompanyDashboard.h"
@@ -263,6 +265,9 @@ void WorkspaceView::showDetail()
     auto* next = hasCompany ? static_cast<QWidget*>(new DestinationRoot(model_, model_.destination(), detailColumn_))
                             : new NoCompanyView(model_, detailColumn_);
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
+    // A destination seen on screen gives way to the next one in a cross-fade on the quick motion.
+    const bool crossFades = detail_ && detail_->isVisible() && !shownPage_;
+    if (crossFades) fadeOutLeavingDetail(*detail_);
     if (detail_) {
         column->removeWidget(detail_);
         detail_->hide();
@@ -271,10 +276,31 @@ void WorkspaceView::showDetail()
     detail_ = next;
     column->addWidget(detail_, 1);
     detail_->show();
+    if (crossFades) ShiftFade{}.insert(*detail_, Animation::brisk());
 
     // Under the Task pages until the path is empty again.
     if (shownPage_) detail_->hide();
     replacePageToolbar();
+}
+
+void WorkspaceView::fadeOutLeavingDetail(QWidget& leaving)
+{
+    // A picture of it fades where it stood; its live tree goes at once.
+    auto* snapshot = new ScreenSnapshot(leaving, detailColumn_);
+    snapshot->setObjectName(QStringLiteral("leavingDestination"));
+    snapshot->show();
+    snapshot->raise();
+    const QPointer<ScreenSnapshot> fading(snapshot);
+    animate(
+        snapshot, motion(Animation::brisk(), reducesMotion()), 0, 1, 0,
+        [fading](double opacity) {
+            if (fading) fading->setOpacity(opacity);
+        },
+        [fading] {
+            if (!fading) return;
+            fading->hide();
+            fading->deleteLater();
+        });
 }
 
 TaskDetailView* WorkspaceView::taskPage() const

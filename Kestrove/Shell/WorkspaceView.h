@@ -97,6 +97,7 @@ protected:
 private:
     // Builds the detail afresh when what it should show changed.
     void showDetail();
+    void fadeOutLeavingDetail(QWidget& leaving);
     // Keeps one page per route of the path and shows the top one over the destination.
     void showTaskPages();
     void replacePageToolbar();

@@ -58,6 +58,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -296,7 +299,43 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
     }
-    QSize sizeHint() const override { return {InspectorColumn::idealWidth, 0}; }
+    QSize sizeHint() const override
+    {
+        return {static_cast<int>(std::lround(InspectorColumn::idealWidth * reveal_)), 0};
+    }
+
+    // Whether the column shows, or is sliding in.
+    bool target() const noexcept { return target_; }
+    // Shown or hidden at once, ending a slide.
+    void setShown(bool shown)
+    {
+        target_ = shown;
+        delete sliding_.data();
+        setReveal(1);
+        setVisible(shown);
+    }
+    // Slides in from its trailing edge, or out, on the page motion.
+    void slide(bool in)
+    {
+        target_ = in;
+        delete sliding_.data();
+        sliding_ = new QObject(this);
+        if (in && !isVisibleTo(parentWidget())) setReveal(0);
+        show();
+        const double to = in ? 1 : 0;
+        const QPointer<TaskPageInspectorColumn> column(this);
+        animate(
+            sliding_, motion(Animation::standard(), reducesMotion()), 0, reveal_, to,
+            [column](double level) {
+                if (column) column->setReveal(level);
+            },
+            [column, in] {
+                if (!column) return;
+                // Full width at the end; a slide out ends hidden, at full width for the next show.
+                column->setReveal(1);
+                if (!in) column->hide();
+            });
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -305,6 +344,20 @@ protected:
         painter.fillRect(rect(), resolve(P::canvas, *this));
         painter.fillRect(QRectF(0, 0, 1, height()), resolve(P::line, *this));
     }
+
+private:
+    // How much of its width the column takes, 0 to 1.
+    void setReveal(double level)
+    {
+        reveal_ = level;
+        setMinimumWidth(static_cast<int>(std::lround(InspectorColumn::minimumWidth * level)));
+        setMaximumWidth(static_cast<int>(std::lround(InspectorColumn::maximumWidth * level)));
+        updateGeometry();
+    }
+
+    double reveal_ = 1;
+    bool target_ = true;
+    QPointer<QObject> sliding_;
 };
 
 TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* parent)
@@ -542,7 +595,18 @@ QAbstractButton* TaskDetailView::inspectorButton() const
 // inspector while the store holds the Task, and stays empty before.
 void TaskDetailView::applyInspector()
 {
-    inspectorColumn_->setVisible(inspectorShown());
+    // A toggle of the flag slides the column; a change of the Task's availability does not.
+    const bool presented = model_.isInspectorPresented();
+    const bool toggled = presentedShown_ && *presentedShown_ != presented;
+    presentedShown_ = presented;
+    auto& column = static_cast<TaskPageInspectorColumn&>(*inspectorColumn_);
+    if (column.target() != inspectorShown()) {
+        if (toggled && isVisible()) {
+            column.slide(inspectorShown());
+        } else {
+            column.setShown(inspectorShown());
+        }
+    }
     const TaskDetail* shown = detail();
     if (!shown) {
         if (inspector_) inspector_->hide();
@@ -1083,7 +1147,15 @@ void TaskDetailView::focusCriteria()
     auto* criteria = column_->findChild<QWidget*>(QLatin1String(criteriaScrollIdentifier));
     if (criteria) {
         const QPoint at = criteria->mapTo(scroll_->widget(), QPoint(0, criteria->height() / 2));
-        scroll_->verticalScrollBar()->setValue(at.y() - scroll_->viewport()->height() / 2);
+        auto* bar = scroll_->verticalScrollBar();
+        const int target = std::clamp(at.y() - scroll_->viewport()->height() / 2, bar->minimum(), bar->maximum());
+        // The page scrolls there on its page motion.
+        delete criteriaScroll_.data();
+        criteriaScroll_ = new QObject(this);
+        animate(criteriaScroll_, motion(Animation::standard(), reducesMotion()), 0, bar->value(), target,
+                [bar = QPointer<QScrollBar>(bar)](double value) {
+                    if (bar) bar->setValue(static_cast<int>(std::lround(value)));
+                });
     }
     session_->state.criteriaFocused = true;
     if (criteria_) criteria_->focusField();

@@ -229,6 +229,10 @@ private:
     TaskWorkHistory* workHistory_ = nullptr;
     QAbstractButton* addUpdate_ = nullptr;
     QWidget* inspectorColumn_ = nullptr;
+    // The flag the column last followed; a change of it slides the column.
+    std::optional<bool> presentedShown_;
+    // Owns the running scroll to the criteria.
+    QPointer<QObject> criteriaScroll_;
     TaskInspector* inspector_ = nullptr;
 
     DeleteTaskConfirmation* deleteConfirmation_ = nullptr;

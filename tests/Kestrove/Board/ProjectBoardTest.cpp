@@ -17,6 +17,7 @@
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -359,6 +360,13 @@ TEST_F(ProjectBoardTest, ANewCaptureShowsAsACardInTheFirstBacklogColumnWhichScro
     task.title = "Sand the railings";
     const std::string id = model->store()->captureTask(task, 17);
     run();
+    // It glides there on the standard motion rather than jumping.
+    const int from = across->value();
+    EXPECT_EQ(from, across->maximum());
+    test::stepMotions(*board, 0.3);
+    EXPECT_LT(across->value(), from);
+    EXPECT_GT(across->value(), 40);
+    test::stepMotions(*board, 1);
     EXPECT_LT(across->value(), 40);
     // A moment later the column's list is brought to where the capture shows.
     advance(60ms);
@@ -768,7 +776,8 @@ TEST_F(ProjectBoardTest, AFocusedColumnIsScrolledToTheMiddleOfTheViewGradually)
     ASSERT_GT(centred, 0);
     // It moves there over the board's standard animation rather than jumping.
     EXPECT_LT(across->value(), centred);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == centred; }, 3000));
+    test::stepMotions(*board, 1);
+    EXPECT_EQ(across->value(), centred);
     advance(3s);
 }
 

@@ -1,8 +1,12 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
 
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -85,6 +89,32 @@ TEST_F(ConnectionBannerTest, FollowsTheStoresConnectionAndTakesNoRoomOtherwise)
     // A store the model builds next is followed too.
     model->setStore(model->makeStore("https://other.example.test"));
     EXPECT_FALSE(banner->content());
+}
+
+TEST_F(ConnectionBannerTest, OpensAndFadesOnTheStandardMotionAndOnlyFadesUnderReduceMotion)
+{
+    model->store()->setConnection(ConnectionState::online(wall->now()));
+    model->store()->setConnection(ConnectionState::offline(std::nullopt));
+    EXPECT_EQ(app::motionLookOf(*banner).opacity, 0);
+    EXPECT_EQ(banner->maximumHeight(), 0);
+    EXPECT_EQ(runningDurations(*banner), std::vector<int>{180});
+    stepMotions(*banner, 0.5);
+    EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
+    EXPECT_GT(banner->maximumHeight(), 0);
+    EXPECT_LT(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+    stepMotions(*banner, 1);
+    EXPECT_EQ(app::motionLookOf(*banner), app::MotionLook{});
+    EXPECT_EQ(banner->maximumHeight(), app::ConnectionBanner::shownHeight);
+
+    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    model->store()->setConnection(ConnectionState::online(wall->now()));
+    EXPECT_EQ(runningDurations(*banner), std::vector<int>{120});
+    stepMotions(*banner, 0.5);
+    EXPECT_EQ(banner->maximumHeight(), 0) << "its room goes at once";
+    EXPECT_GT(app::motionLookOf(*banner).opacity, 0);
+    EXPECT_FALSE(banner->isHidden()) << "still fading";
+    stepMotions(*banner, 1);
+    EXPECT_TRUE(banner->isHidden());
 }
 
 TEST_F(ConnectionBannerTest, TryAgainRefreshesTheWorkspace)

@@ -3,7 +3,9 @@
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -79,12 +83,29 @@ TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState
     EXPECT_EQ(page->inspectorButton()->accessibleName(), QStringLiteral("Inspector"));
     run();
     EXPECT_TRUE(page->inspectorButton()->isVisibleTo(&toolbar));
+    QApplication::processEvents();
+    auto* column = page->inspectorColumn();
+    const int full = column->width();
     page->inspectorButton()->click();
     EXPECT_FALSE(model->isInspectorPresented());
-    EXPECT_FALSE(page->inspectorColumn()->isVisibleTo(page.get()));
-    // The menu command sets the same flag.
+    // The column slides out on the page motion, then goes.
+    stepMotions(*page, 0.5);
+    QApplication::processEvents();
+    EXPECT_TRUE(column->isVisibleTo(page.get()));
+    EXPECT_LT(column->width(), full);
+    EXPECT_GT(column->width(), 0);
+    stepMotions(*page, 1);
+    EXPECT_FALSE(column->isVisibleTo(page.get()));
+    // The menu command sets the same flag: it slides back in from nothing, under Reduce Motion on
+    // the short ease-in-out.
+    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
     model->setIsInspectorPresented(true);
-    EXPECT_TRUE(page->inspectorColumn()->isVisibleTo(page.get()));
+    EXPECT_TRUE(column->isVisibleTo(page.get()));
+    QApplication::processEvents();
+    EXPECT_LT(column->width(), full / 2);
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(column->width(), full);
 }
 
 TEST_F(TaskInspectorPageTest, AnotherTaskGetsAFreshInspector)

@@ -9,6 +9,8 @@
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Views/DragTypes.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Navigation/SidebarTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -230,6 +232,11 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     settle();
     auto* created = shown<app::CategoryNameField>("field-category-new");
     ASSERT_NE(created, nullptr);
+    // It fades in on the quick animation.
+    EXPECT_EQ(app::motionLookOf(*created).opacity, 0);
+    EXPECT_EQ(runningDurations(*created), std::vector<int>{160});
+    stepMotions(*created, 1);
+    EXPECT_EQ(app::motionLookOf(*created).opacity, 1);
     EXPECT_EQ(created->lineEdit()->text(), "");
     EXPECT_EQ(created->lineEdit()->placeholderText(), "Category name");
     created->lineEdit()->setText(QStringLiteral(" Launches "));
@@ -244,6 +251,7 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     settle();
     auto* renamed = shown<app::CategoryNameField>("field-category-2");
     ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(runningDurations(*renamed), std::vector<int>{160});
     EXPECT_EQ(shown("header-category-2"), nullptr);
     EXPECT_EQ(renamed->lineEdit()->text(), "Internal");
     QTest::keyClick(renamed->lineEdit(), Qt::Key_Escape);

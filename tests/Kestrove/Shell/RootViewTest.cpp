@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
 namespace kestrove::test {
 namespace {
 
@@ -225,6 +227,43 @@ TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>{});
         view.reset();
     }
+}
+
+TEST_F(RootViewTest, TheSignInScreenSettlesFromALittleLargerAsItFadesInAndGrowsAsItLeaves)
+{
+    signIn();
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    view->show();
+    view->grab();
+    model->setPhase(AppPhase::signedOut);
+    auto* entering = view->screenWidget();
+    ASSERT_TRUE(qobject_cast<app::SignInView*>(entering));
+    EXPECT_EQ(app::motionLookOf(*entering), (app::MotionLook{0, {}, 1.02}));
+    auto* workspaceLeaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    ASSERT_TRUE(workspaceLeaving);
+    stepMotions(*view, 0.5);
+    EXPECT_EQ(workspaceLeaving->scale(), 1) << "only the sign-in screen scales";
+    const auto halfway = app::motionLookOf(*entering);
+    EXPECT_GT(halfway.scale, 1);
+    EXPECT_LT(halfway.scale, 1.02);
+    EXPECT_GT(halfway.opacity, 0);
+    stepMotions(*view, 1);
+    EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    view->grab();
+    model->setPhase(AppPhase::workspace);
+    QPointer<app::ScreenSnapshot> signInLeaving =
+        view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    ASSERT_TRUE(signInLeaving);
+    EXPECT_EQ(signInLeaving->scale(), 1);
+    stepMotions(*view, 0.5);
+    EXPECT_GT(signInLeaving->scale(), 1);
+    EXPECT_LT(signInLeaving->scale(), 1.02);
+    stepMotions(*view, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(signInLeaving.isNull());
 }
 
 TEST_F(RootViewTest, TheImageViewerLiesOverTheWindowWhileTheModelHasOneOpen)

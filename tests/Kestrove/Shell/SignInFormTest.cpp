@@ -1,12 +1,16 @@
 #include "Kestrove/Shell/SignInForm.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 
 #include "Kestrove/Controls/StyledButton.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +271,49 @@ TEST_F(SignInFormTest, TheServerFieldHidesOnTheResetFace)
     EXPECT_TRUE(shows("server"));
 }
 
+TEST_F(SignInFormTest, AChangeOfFaceFadesOnTheFormAnimationAndTheServerFieldDropsInFromAbove)
+{
+    // The box that holds a field, its title and its message.
+    const auto box = [this](const std::string& name) { return find((name + "Field").c_str())->parentWidget(); };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        model->setSignInMode(SignInMode::signIn);
+        makeForm();
+        model->setSignInMode(SignInMode::createAccount);
+        EXPECT_TRUE(shows("name"));
+        auto* name = box("name");
+        auto* fading = qobject_cast<QGraphicsOpacityEffect*>(name->graphicsEffect());
+        ASSERT_NE(fading, nullptr) << "the new face's field fades in";
+        EXPECT_EQ(fading->opacity(), 0);
+        EXPECT_TRUE(app::isLeaving(*find("forgotPassword"))) << "the old face's link fades out in its place";
+        EXPECT_EQ(runningDurations(*name), std::vector<int>{reduce ? 120 : 180});
+        stepMotions(*form, 1);
+        EXPECT_EQ(name->graphicsEffect(), nullptr);
+        EXPECT_FALSE(find("forgotPassword")->isVisibleTo(form.get()));
+
+        model->setSignInMode(SignInMode::signIn);
+        stepMotions(*form, 1);
+        type("email", "ada@example.com");
+        type("password", "secret");
+        click("submit");
+        ASSERT_TRUE(transport->fail(HTTPMethod::post, "session", "no route"));
+        run();
+        auto* server = box("server");
+        ASSERT_TRUE(shows("server"));
+        const auto look = app::motionLookOf(*server);
+        EXPECT_EQ(look.opacity, 0);
+        EXPECT_EQ(look.offset, reduce ? QPointF() : QPointF(0, -server->sizeHint().height()));
+        stepMotions(*form, 1);
+        EXPECT_EQ(app::motionLookOf(*server), app::MotionLook{});
+        model->setSignInMode(SignInMode::resetPassword);
+        EXPECT_FALSE(shows("server"));
+        EXPECT_TRUE(server->isVisibleTo(form.get())) << "it leaves upwards, fading";
+        stepMotions(*form, 1);
+        EXPECT_FALSE(server->isVisibleTo(form.get()));
+    }
+}
+
 TEST_F(SignInFormTest, AnAnswerAfterTheFormWentAwayWritesNothing)
 {
     type("email", "ada@example.com");
@@ -322,6 +369,8 @@ TEST_F(SignInFormTest, LinksThatOpenTheirRowSetTheirWordsOnTheColumnsEdge)
     };
     for (const auto& c : {Case{SignInMode::signIn, "sampleData"}, Case{SignInMode::resetPassword, "switchMode"}}) {
         model->setSignInMode(c.mode);
+        // The old face's parts have faded out of the column.
+        stepMotions(*form, 1);
         QApplication::processEvents();
         auto* link = find<QPushButton>(c.link);
         ASSERT_TRUE(shows(c.link)) << c.link;

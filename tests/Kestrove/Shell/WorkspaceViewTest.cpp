@@ -1,12 +1,17 @@
 #include "Kestrove/Shell/WorkspaceView.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -88,6 +93,30 @@ TEST_F(WorkspaceViewTest, EachDestinationAndEachProjectGetsAFreshPage)
     ASSERT_TRUE(destinationRoot());
     EXPECT_NE(destinationRoot(), first.data()) << "going back starts fresh too";
     EXPECT_EQ(destinationRoot()->title(), QStringLiteral("Apollo"));
+}
+
+TEST_F(WorkspaceViewTest, AChangeOfDestinationCrossFadesOnTheQuickMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        view->show();
+        model->setDestination(reduce ? Destination::brief() : Destination::decisions());
+        auto* entering = view->detail();
+        QPointer<app::ScreenSnapshot> leaving =
+            view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingDestination"));
+        ASSERT_TRUE(leaving) << "the page left fades out as a picture";
+        EXPECT_EQ(app::motionLookOf(*entering).opacity, 0);
+        EXPECT_EQ(runningDurations(*leaving), std::vector<int>{reduce ? 120 : 160});
+        stepMotions(*view, 0.5);
+        EXPECT_GT(leaving->opacity(), 0);
+        EXPECT_LT(leaving->opacity(), 1);
+        EXPECT_GT(app::motionLookOf(*entering).opacity, 0);
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(leaving.isNull());
+        EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
+    }
 }
 
 TEST_F(WorkspaceViewTest, WithoutACompanyTheDetailSaysSo)

@@ -30,6 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace kestrove::test {
 namespace {
 
@@ -259,7 +264,12 @@ TEST_F(TaskDetailViewTest, AskingForCriteriaPutsTheCursorInTheCriteriaField)
     ASSERT_NE(page->criteriaSection(), nullptr);
     ASSERT_NE(page->criteriaSection()->field(), nullptr);
     QApplication::setActiveWindow(page.get());
+    auto* bar = page->scrollArea()->verticalScrollBar();
+    const int before = bar->value();
     page->focusCriteria();
+    // It scrolls there on the page motion: nothing has moved until the motion runs.
+    EXPECT_EQ(bar->value(), before);
+    stepMotions(*page, 1);
     run();
     EXPECT_TRUE(page->state().criteriaFocused);
     EXPECT_TRUE(page->criteriaSection()->field()->hasFocus());
