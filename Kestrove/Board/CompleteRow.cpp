@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
@@ -52,6 +53,7 @@ CompleteRow::CompleteRow(const TaskSummary& task, int identifierWidth, bool isSe
     identifier->setContentsMargins(0, std::max(0, static_cast<int>(std::lround(drop))), 0, 0);
     row->addWidget(identifier, 0, Qt::AlignTop);
     row->addWidget(title_, 1, Qt::AlignTop);
+    hoverFade_ = new HoverFade(this, [this] { refreshTitle(); });
     refreshTitle();
     setAccessibleName(qt(task.identifier + ", " + titleText_ + arrival_));
     AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
@@ -67,7 +69,8 @@ void CompleteRow::setSelected(bool selected)
 
 void CompleteRow::refreshTitle()
 {
-    const QColor title = resolve(hovered_ ? Tokens::Palette::text1 : Tokens::Palette::text2, *this);
+    const QColor title =
+        mixedColour(resolve(Tokens::Palette::text2, *this), resolve(Tokens::Palette::text1, *this), hoverFade_->level());
     QString html = QStringLiteral("<span style=\"color:%1\">%2</span>")
                        .arg(title.name(QColor::HexArgb), qt(titleText_).toHtmlEscaped());
     if (!arrival_.empty()) {
@@ -82,14 +85,14 @@ void CompleteRow::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     hovered_ = true;
-    refreshTitle();
+    hoverFade_->setOn(true);
 }
 
 void CompleteRow::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     hovered_ = false;
-    refreshTitle();
+    hoverFade_->setOn(false);
 }
 
 void CompleteRow::changeEvent(QEvent* event)

@@ -20,6 +20,8 @@ namespace kestrove::app {
 std::string completeRowArrival(const std::optional<platform::Instant>& arrivedAt, platform::Instant now,
                                const platform::Calendar& calendar);
 
+class HoverFade;
+
 class CompleteRow final : public QWidget {
 public:
     // The selection highlight reaches this far beyond the row's content box, inside the widget: a
@@ -53,6 +55,7 @@ private:
     bool selected_;
     bool hovered_ = false;
     QLabel* title_ = nullptr;
+    HoverFade* hoverFade_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -366,6 +366,8 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     hoverFade_ = new HoverFade(this, [this] { update(); });
+    selectionFade_ = new HoverFade(this, [this] { update(); });
+    selectionFade_->jump(inputs_.isSelected);
     build(model, clock);
     setAccessibleName(qt(content_.spoken));
     // One button for assistive technologies; the board gives its press and the Review button's.
@@ -530,10 +532,13 @@ void TaskCard::applyLift()
         box->setContentsMargins(marginX + 12, marginTop + 12 - lift, marginX + 12, marginBottom + 12 + lift);
 }
 
+double TaskCard::selectionLevel() const noexcept { return selectionFade_->level(); }
+
 void TaskCard::setSelected(bool selected)
 {
     if (inputs_.isSelected == selected) return;
     inputs_.isSelected = selected;
+    selectionFade_->setOn(selected);
     AccessibleActions::selectionChanged(*this);
     update();
 }
@@ -556,24 +561,18 @@ void TaskCard::leaveEvent(QEvent* event)
 
 void TaskCard::paintEvent(QPaintEvent*)
 {
-    const auto rest = taskCardFrameLook(inputs_.isSelected, false, true);
-    const auto hover = taskCardFrameLook(inputs_.isSelected, true, true);
+    const auto rest = taskCardFrameLook(false, false, true);
+    const auto hover = taskCardFrameLook(false, true, true);
+    const auto selected = taskCardFrameLook(true, false, true);
     const double level = hoverFade_->level();
+    const double selection = selectionFade_->level();
     const auto mix = [level](double a, double b) { return a + (b - a) * level; };
     const QRectF frame = frameRect();
     const QColor surface = resolve(P::surface, *this);
-    const QColor tint = resolve(P::accentTint, *this);
-    QColor border;
-    if (inputs_.isSelected) {
-        border = resolve(rest.border, *this);
-    } else {
-        const QColor from = resolve(rest.border, *this);
-        const QColor to = withOpacity(resolve(hover.border, *this), hover.borderOpacity);
-        border = QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
-                                  static_cast<float>(mix(from.greenF(), to.greenF())),
-                                  static_cast<float>(mix(from.blueF(), to.blueF())),
-                                  static_cast<float>(mix(from.alphaF(), to.alphaF())));
-    }
+    const QColor tint = withOpacity(resolve(P::accentTint, *this), resolve(P::accentTint, *this).alphaF() * selection);
+    const QColor unselectedBorder = mixedColour(resolve(rest.border, *this),
+                                                withOpacity(resolve(hover.border, *this), hover.borderOpacity), level);
+    const QColor border = mixedColour(unselectedBorder, resolve(selected.border, *this), selection);
 
     const auto paintFrame = [&](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -592,7 +591,7 @@ void TaskCard::paintEvent(QPaintEvent*)
         }
         painter.setBrush(surface);
         painter.drawRoundedRect(frame, radius, radius);
-        if (inputs_.isSelected) {
+        if (selection > 0) {
             painter.setBrush(tint);
             painter.drawRoundedRect(frame, radius, radius);
         }
@@ -604,7 +603,7 @@ void TaskCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // Filling rounded shapes is the costliest part of a board's frame; cards at rest of one size
     // and look share one picture of it.
-    if (level != 0 && level != 1) {
+    if ((level != 0 && level != 1) || (selection != 0 && selection != 1)) {
         paintFrame(painter);
     } else {
         const qreal ratio = devicePixelRatioF();

@@ -147,6 +147,8 @@ public:
     // The card's frame inside the widget (the shadow's room around it, the lift applied).
     QRectF frameRect() const;
 
+    // How far the selection's look has faded in, 0 to 1.
+    double selectionLevel() const noexcept;
     void setSelected(bool selected);
 
     // What the card draws itself, and its title among them.
@@ -174,6 +176,8 @@ private:
     TaskCardContent content_;
     bool hovered_ = false;
     HoverFade* hoverFade_ = nullptr;
+    // The selection's tint and border fade in and out.
+    HoverFade* selectionFade_ = nullptr;
     // Owned by the card's layouts.
     std::vector<CardDrawnItem*> drawnItems_;
     CardDrawnItem* title_ = nullptr;

@@ -1,6 +1,8 @@
 #include "Kestrove/Controls/SectionHeader.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -18,7 +20,7 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
     title_ = new ThemedLabel(QString::fromStdString(title), P::text1, this);
     title_->setObjectName("sectionTitle");
     title_->setFont(brandTitleFont());
-    count_ = new ThemedLabel(QString(), P::text3, this);
+    count_ = new RollingLabel(QString(), P::text3, this);
     count_->setObjectName("sectionCount");
     count_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     // Title and count share their first baseline; the accessory sits centred.
@@ -36,7 +38,12 @@ SectionHeader::SectionHeader(std::string title, std::optional<int> count, QWidge
 void SectionHeader::setCount(std::optional<int> count)
 {
     count_->setVisible(count.has_value());
-    count_->setText(count ? QString::number(*count) : QString());
+    // A count that changes rolls to its new number on the quick animation.
+    if (count) {
+        count_->rollTo(QString::number(*count), motion(Animation::brisk(), reducesMotion()));
+    } else {
+        count_->setText(QString());
+    }
 }
 
 void SectionHeader::setAccessory(QWidget* accessory)

@@ -13,6 +13,8 @@
 
 namespace kestrove::app {
 
+class RollingLabel;
+
 class SectionHeader final : public QWidget {
 public:
     // `accessory` (may be null) goes at the trailing end; the header takes it.
@@ -29,7 +31,7 @@ public:
 
 private:
     ThemedLabel* title_;
-    ThemedLabel* count_;
+    RollingLabel* count_;
     QPointer<QWidget> accessory_;
 };
 

@@ -3,8 +3,8 @@
 #include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Design/StepRiffle.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 
 namespace kestrove::app {
@@ -52,6 +52,19 @@ void StepTiles::stop()
     for (auto& timer : cascade_) timer.cancel();
     cascade_.clear();
     riffling_.clear();
+    endFade();
+}
+
+void StepTiles::endFade()
+{
+    // A fade still running ends where it was going.
+    if (leaving_.isNull()) return;
+    ++fadeGeneration_;
+    leaving_ = QPixmap();
+    leavingOpacity_ = 0;
+    setMinimumSize(0, 0);
+    for (auto* tile : tiles_) setMotionLook(*tile, {});
+    update();
 }
 
 void StepTiles::setHiddenTiles(bool hidden)
@@ -69,7 +82,8 @@ void StepTiles::setStep(Step step)
     auto next = wordCharacters(step_.word);
     const bool isStill = still();
     if (isStill || hidden_ || next.empty()) {
-        setShown(std::move(next), isStill);
+        // Still rows are replaced, and a row left without a word lets its tiles go, in a fade.
+        setShown(std::move(next), isStill || next.empty());
         return;
     }
     const double start = uniform_(StepRiffle::startJitter.lowerBound, StepRiffle::startJitter.upperBound);
@@ -99,19 +113,40 @@ void StepTiles::setStep(Step step)
 void StepTiles::setShown(std::vector<Character> shown, bool fades)
 {
     const bool replaced = shown != shown_;
+    // The row as it stands fades out under the new one, which fades in, on the 0.12 s ease.
+    const bool crossFades = fades && replaced && isVisible() && !tiles_.empty();
+    if (crossFades) {
+        leaving_ = grab();
+        // The room of the old row stays until it has faded.
+        setMinimumSize(size());
+    }
     shown_ = std::move(shown);
     layOut();
-    if (!fades || !replaced) return;
-    // Still rows are replaced: the new row fades in.
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
+    if (!crossFades) return;
+    const int generation = ++fadeGeneration_;
+    for (auto* tile : tiles_) setMotionLook(*tile, {0, {}});
+    leavingOpacity_ = 1;
+    update();
     QPointer<StepTiles> self(this);
-    animate(this, Animation::reducedMotion(), 0, 0, 1, [self](double opacity) {
-        if (!self) return;
-        if (opacity >= 1) self->setGraphicsEffect(nullptr);
-        else if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(self->graphicsEffect())) fade->setOpacity(opacity);
-    });
+    animate(
+        this, Animation::reducedMotion(), 0, 0, 1,
+        [self, generation](double level) {
+            if (!self || self->fadeGeneration_ != generation) return;
+            for (auto* tile : self->tiles_) setMotionLook(*tile, {level, {}});
+            self->leavingOpacity_ = 1 - level;
+            self->update();
+        },
+        [self, generation] {
+            if (self && self->fadeGeneration_ == generation) self->endFade();
+        });
+}
+
+void StepTiles::paintEvent(QPaintEvent*)
+{
+    if (leaving_.isNull() || leavingOpacity_ <= 0) return;
+    QPainter painter(this);
+    painter.setOpacity(leavingOpacity_);
+    painter.drawPixmap(0, 0, leaving_);
 }
 
 void StepTiles::layOut()

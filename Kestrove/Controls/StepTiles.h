@@ -8,6 +8,7 @@
 #include "KestroveKit/Design/Character.h"
 #include "Platform/Time.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -43,12 +44,18 @@ public:
     const std::vector<FlapTile*>& tiles() const noexcept { return tiles_; }
     bool riffles() const noexcept { return !cascade_.empty(); }
 
+    // The row being replaced, drawn fading out beneath the new one; none at rest.
+    const QPixmap& leavingRow() const noexcept { return leaving_; }
+    double leavingOpacity() const noexcept { return leavingOpacity_; }
+
 protected:
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool still() const;
     void stop();
+    void endFade();
     void layOut();
     void setShown(std::vector<Character> shown, bool fades);
 
@@ -58,6 +65,9 @@ private:
     std::set<std::size_t> riffling_;
     std::vector<TimerHandle> cascade_;
     std::vector<FlapTile*> tiles_;
+    QPixmap leaving_;
+    double leavingOpacity_ = 0;
+    int fadeGeneration_ = 0;
     UniformDraw uniform_ = uniformDraw;
     Cascade::Draw draw_ = Cascade::drawIndex;
 };

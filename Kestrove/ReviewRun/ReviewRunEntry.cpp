@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -79,7 +80,7 @@ ReviewRunEntry::ReviewRunEntry(std::int64_t count, std::function<void()> start, 
     row->setContentsMargins(14, 0, 10, 0);
     row->setSpacing(12);
     row->addWidget(new RouteGlyph(this), 0, Qt::AlignVCenter);
-    title_ = new ThemedLabel(QString(), Palette::text1, this);
+    title_ = new RollingLabel(QString(), Palette::text1, this);
     title_->setFont(systemFont(13, QFont::DemiBold));
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(title_, 1, Qt::AlignVCenter);
@@ -109,7 +110,8 @@ void ReviewRunEntry::setCount(std::int64_t count)
 {
     count_ = count;
     const QString title = qt(Copy::ReviewRun::entryButton(count));
-    title_->setText(title);
+    // The number rolls to its new value.
+    title_->rollTo(title, motion(Animation::brisk(), reducesMotion()));
     setAccessibleName(title);
 }
 

@@ -13,7 +13,7 @@ class QShortcut;
 
 namespace kestrove::app {
 
-class ThemedLabel;
+class RollingLabel;
 
 // A line with three stops, the first in the primary ink.
 class RouteGlyph final : public QWidget {
@@ -45,7 +45,7 @@ private:
 
     std::int64_t count_;
     std::function<void()> start_;
-    ThemedLabel* title_;
+    RollingLabel* title_;
     double hover_ = 0;
 };
 

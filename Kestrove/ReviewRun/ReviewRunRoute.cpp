@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/ReviewRun/RunRuledLabel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -121,7 +122,7 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     headerColumn->setContentsMargins(24, 28, 24, 22);
     headerColumn->setSpacing(18);
     auto* ruled = new RunRuledLabel(std::string(Copy::ReviewRun::title), true, header);
-    place_ = new ThemedLabel(QString(), Palette::text3, ruled);
+    place_ = new RollingLabel(QString(), Palette::text3, ruled);
     place_->setObjectName(QStringLiteral("routePlace"));
     place_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     ruled->setTrailing(place_);
@@ -173,7 +174,12 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
     const bool moved = shown_ && next.currentKey && next.currentKey != content_.currentKey;
     const bool rowsChanged = !shown_ || next.rows != content_.rows;
     content_ = std::move(next);
-    place_->setText(qt(content_.place));
+    // The place rolls inside the page's switch of stops, which Reduce Motion leaves unanimated.
+    if (reducesMotion()) {
+        place_->setText(qt(content_.place));
+    } else {
+        place_->rollTo(qt(content_.place), Animation::measured());
+    }
     title_->setText(qt(content_.title));
     note_->setText(qt(content_.note));
     if (rowsChanged) {

@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class RollingLabel;
 class ThemedLabel;
 struct ReviewRunSession;
 
@@ -50,7 +51,7 @@ public:
 private:
     ReviewRunRouteContent content_;
     bool shown_ = false;
-    ThemedLabel* place_;
+    RollingLabel* place_;
     ThemedLabel* title_;
     ThemedLabel* note_;
     void placeHighlight(bool glides);

@@ -1,5 +1,7 @@
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -49,24 +51,42 @@ constexpr int pageInset = 56;
 class ReviewBox final : public QWidget {
 public:
     explicit ReviewBox(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("reviewBox")); }
-    void setWarning(bool warning)
+    // The outline turns to the warning over `animation`, or at once without one.
+    void setWarning(bool warning, const Animation* animation)
     {
+        if (warning == warning_) return;
         warning_ = warning;
-        update();
+        delete change_.data();
+        const double target = warning ? 1 : 0;
+        if (!animation) {
+            level_ = target;
+            update();
+            return;
+        }
+        change_ = new QObject(this);
+        animate(change_, *animation, 0, level_, target, [box = QPointer<ReviewBox>(this)](double level) {
+            if (!box) return;
+            box->level_ = level;
+            box->update();
+        });
     }
+    // How far the outline has turned to attention orange, 0 to 1.
+    double warningLevel() const noexcept { return level_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(resolve(warning_ ? Palette::attention : Palette::line, *this), 1));
+        painter.setPen(QPen(mixedColour(resolve(Palette::line, *this), resolve(Palette::attention, *this), level_), 1));
         painter.setBrush(resolve(Palette::surface, *this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 
 private:
     bool warning_ = false;
+    double level_ = 0;
+    QPointer<QObject> change_;
 };
 
 // A 1-point rule across its width, inset at both ends.
@@ -234,6 +254,11 @@ ReviewRunStopPage::~ReviewRunStopPage()
     releaseCursor();
 }
 
+double ReviewRunStopPage::warningLevel() const
+{
+    return static_cast<const ReviewBox*>(box_)->warningLevel();
+}
+
 void ReviewRunStopPage::refresh()
 {
     const auto& session = model_.reviewRun();
@@ -250,10 +275,20 @@ void ReviewRunStopPage::refresh()
                              next.ownerLine != content_.ownerLine || next.when != content_.when;
     content_ = std::move(next);
     if (bodyChanged) rebuildBody();
-    static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded);
+    // A refused send-back turns the outline and the hint on the quick animation; the first
+    // character typed turns them back at once.
+    const bool warns = content_.noteNeeded && bodyBuilt_ && !shownWarning_;
+    const Animation& warning = motion(Animation::quick(), reducesMotion());
+    static_cast<ReviewBox*>(box_)->setWarning(content_.noteNeeded, warns && isVisible() ? &warning : nullptr);
+    const bool hintChanged = hint_->text() != qt(content_.hint);
     hint_->setText(qt(content_.hint));
     hint_->setColour(content_.noteNeeded ? Palette::text1 : Palette::text3);
     hintSymbol_->setVisible(content_.noteNeeded);
+    if (warns && hintChanged && isVisible()) {
+        ShiftFade{}.insert(*hint_, warning);
+        ShiftFade{}.insert(*hintSymbol_, warning);
+    }
+    shownWarning_ = content_.noteNeeded;
     // The session's note can change under the field only when no run is left to hold it.
     const QString held = qt(stopNote(session.get(), stop_.key));
     if (session && held != note_->toPlainText()) {

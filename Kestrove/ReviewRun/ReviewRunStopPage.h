@@ -40,6 +40,8 @@ public:
     KeyedButton* sendBackButton() const noexcept { return sendBack_; }
     // The box's outline is attention orange.
     bool warns() const noexcept { return content_.noteNeeded; }
+    // How far the box's outline has turned to the warning, 0 to 1.
+    double warningLevel() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +72,8 @@ private:
     KeyedButton* sendBack_;
     KeyedButton* approve_;
     std::optional<std::string> lastNoteNeeded_;
+    // The warning the outline and the hint show now.
+    bool shownWarning_ = false;
     std::int64_t lastReturns_ = 0;
     bool lastPathEmpty_ = true;
     bool bodyBuilt_ = false;

@@ -165,7 +165,23 @@ ReviewRunView::~ReviewRunView()
 
 ReviewRunEnd* ReviewRunView::end() const noexcept { return dynamic_cast<ReviewRunEnd*>(stop_); }
 
-ReviewRunKeys* ReviewRunView::keys() const noexcept { return keys_->isHidden() ? nullptr : keys_; }
+ReviewRunKeys* ReviewRunView::keys() const noexcept { return keysShown_.value_or(false) ? keys_ : nullptr; }
+
+void ReviewRunView::showKeys(bool shown)
+{
+    if (keysShown_ == shown) return;
+    // The bar comes and goes in a fade inside the switch of stops, which Reduce Motion leaves out.
+    const bool animated = keysShown_.has_value() && isVisible() && !reducesMotion();
+    keysShown_ = shown;
+    if (!animated) {
+        setMotionLook(*keys_, {});
+        keys_->setVisible(shown);
+    } else if (shown) {
+        ShiftFade{}.insert(*keys_, Animation::measured());
+    } else {
+        ShiftFade{}.remove(*keys_, Animation::measured(), nullptr);
+    }
+}
 
 void ReviewRunView::refresh()
 {
@@ -175,7 +191,7 @@ void ReviewRunView::refresh()
     const auto current = session->run.current();
     const bool showsStop = current && session->item(current->key);
     showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt);
-    keys_->setVisible(current.has_value());
+    showKeys(current.has_value());
     if (current) {
         const auto note = ReviewRun::coversKind(current->kind) ? std::nullopt
                                                                 : std::optional<std::string>(Copy::ReviewRun::settleHint);

@@ -50,6 +50,7 @@ private:
     RunKeyScene scene() const;
     void refresh();
     void showStop(const std::optional<std::string>& key);
+    void showKeys(bool shown);
     void inboxChanged();
 
     AppModel& model_;
@@ -61,6 +62,8 @@ private:
     // The key of the stop shown; none for the end page.
     std::optional<std::optional<std::string>> shownKey_;
     ReviewRunKeys* keys_;
+    // Whether the key bar shows, or is coming in; none before the first refresh.
+    std::optional<bool> keysShown_;
     std::optional<std::set<std::string>> inboxKeys_;
     KeyedTask<std::optional<std::string>>* prefetch_ = nullptr;
     bool watching_ = false;

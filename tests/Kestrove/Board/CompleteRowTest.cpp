@@ -1,10 +1,14 @@
 #include "Kestrove/Board/CompleteRow.h"
 #include "Kestrove/Board/Shake.h"
 
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -52,6 +56,31 @@ TEST(CompleteRow, TitlesLineUpWhateverTheIdentifierAndTheSelectionLeavesTheTextI
     second->setSelected(false);
     second->setSelected(true);
     EXPECT_EQ(second->titleLabel().x(), before);
+    EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+TEST(CompleteRow, TheTitleDeepensOverTheQuickFadeWhileHovered)
+{
+    QtMessageGuard guard;
+    QWidget column;
+    auto* row = new app::CompleteRow(cardTask(StageCategory::complete), 60, false, std::nullopt,
+                                     at("2026-03-05T16:00:00Z"), platform::Calendar::utc(), &column);
+    row->setGeometry(0, 0, 260, row->sizeHint().height());
+    column.show();
+    const auto colourName = [](const auto& colour, const QWidget& on) {
+        return app::resolve(colour, on).name(QColor::HexArgb);
+    };
+    const QString rest = colourName(Tokens::Palette::text2, *row);
+    const QString hovered = colourName(Tokens::Palette::text1, *row);
+    EXPECT_NE(row->titleLabel().text().indexOf(rest), -1);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_EQ(runningDurations(*row), std::vector<int>{120});
+    stepMotions(*row, 0.5);
+    EXPECT_EQ(row->titleLabel().text().indexOf(rest), -1);
+    EXPECT_EQ(row->titleLabel().text().indexOf(hovered), -1) << "between the two colours";
+    stepMotions(*row, 1);
+    EXPECT_NE(row->titleLabel().text().indexOf(hovered), -1);
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 

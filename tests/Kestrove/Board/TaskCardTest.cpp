@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
 namespace kestrove::test {
 namespace {
 
@@ -58,6 +60,30 @@ TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
     EXPECT_EQ(made->frameRect().top(), rest.top() - 1);
     QApplication::sendEvent(made, &leave);
     EXPECT_EQ(made->frameRect(), rest);
+}
+
+TEST_F(TaskCardTest, TheSelectionTintFadesInAndOutOnTheQuickAnimation)
+{
+    auto inputs = cardInputs(cardTask());
+    inputs.isSelected = true;
+    auto* preselected = card(inputs);
+    EXPECT_EQ(preselected->selectionLevel(), 1) << "a card built selected shows it at once";
+    delete preselected;
+
+    inputs.isSelected = false;
+    auto* made = card(std::move(inputs));
+    EXPECT_EQ(made->selectionLevel(), 0);
+    made->setSelected(true);
+    EXPECT_EQ(runningDurations(*made), std::vector<int>{120});
+    stepMotions(*made, 0.5);
+    EXPECT_GT(made->selectionLevel(), 0);
+    EXPECT_LT(made->selectionLevel(), 1);
+    made->grab();
+    stepMotions(*made, 1);
+    EXPECT_EQ(made->selectionLevel(), 1);
+    made->setSelected(false);
+    stepMotions(*made, 1);
+    EXPECT_EQ(made->selectionLevel(), 0);
 }
 
 TEST_F(TaskCardTest, ADragImageShowsItsChangeMarkAtOnceAndTellsNobody)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
 namespace kestrove {
 namespace {
 
@@ -277,6 +279,35 @@ TEST_F(TilesTest, StepWithoutAWordOrHiddenOrStillRifflesNothing)
     EXPECT_EQ(joined(row->shown()), "TEST");
     EXPECT_FALSE(row->riffles());
     EXPECT_FALSE(executor->hasPendingTimers());
+}
+
+TEST_F(TilesTest, AStillRowCrossFadesToItsNewWordAndARowLeftWithoutAWordFadesOut)
+{
+    auto* row = new StepTiles({"PLAN", std::nullopt}, false, &host);
+    host.show();
+    app::setFlapMotionEnabled(host, false);
+    row->setStep({"TEST", std::nullopt});
+    ASSERT_FALSE(row->leavingRow().isNull()) << "the old row fades out beneath the new one";
+    EXPECT_EQ(row->leavingOpacity(), 1);
+    for (auto* tile : row->tiles()) EXPECT_EQ(app::motionLookOf(*tile).opacity, 0);
+    EXPECT_EQ(test::runningDurations(*row), std::vector<int>{120});
+    test::stepMotions(*row, 0.5);
+    EXPECT_GT(row->leavingOpacity(), 0);
+    EXPECT_LT(row->leavingOpacity(), 1);
+    EXPECT_NEAR(app::motionLookOf(*row->tiles().front()).opacity, 1 - row->leavingOpacity(), 1e-9);
+    test::stepMotions(*row, 1);
+    EXPECT_TRUE(row->leavingRow().isNull());
+    for (auto* tile : row->tiles()) EXPECT_EQ(app::motionLookOf(*tile), app::MotionLook{});
+
+    app::setFlapMotionEnabled(host, true);
+    const QSize before = row->size();
+    row->setStep({std::nullopt, std::nullopt});
+    EXPECT_TRUE(row->tiles().empty());
+    ASSERT_FALSE(row->leavingRow().isNull()) << "the tiles go with the short ease";
+    EXPECT_EQ(row->minimumSize(), before) << "keeping their room meanwhile";
+    test::stepMotions(*row, 1);
+    EXPECT_TRUE(row->leavingRow().isNull());
+    EXPECT_EQ(row->minimumSize(), QSize(0, 0));
 }
 
 TEST_F(TilesTest, AStepRowThatLeavesTheScreenComesBackWithThePlainWord)

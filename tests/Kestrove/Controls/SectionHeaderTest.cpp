@@ -2,6 +2,9 @@
 #include "Kestrove/Controls/SectionHeader.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Controls/RollingLabel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -14,6 +17,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::app {
 namespace {
@@ -29,6 +34,31 @@ TEST(SectionHeader, ShowsTheCountOnlyWhenSet)
     EXPECT_EQ(header.countLabel(), nullptr);
     header.setCount(120);
     EXPECT_EQ(header.countLabel()->text(), "120");
+}
+
+TEST(SectionHeader, AChangedCountRollsOnTheQuickAnimation)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<ManualReduceMotion>(reduce, QApplication::instance());
+        SectionHeader header("Waiting on you", 9);
+        header.show();
+        auto& count = *static_cast<RollingLabel*>(header.countLabel());
+        EXPECT_EQ(count.progress(), 1) << "the first count is simply there";
+        header.setCount(10);
+        EXPECT_EQ(count.text(), "10");
+        EXPECT_EQ(count.leavingText(), "9");
+        EXPECT_EQ(test::runningDurations(header), std::vector<int>{reduce ? 120 : 160});
+        test::stepMotions(header, 0.5);
+        EXPECT_GT(count.progress(), 0);
+        EXPECT_LT(count.progress(), 1);
+        header.grab();
+        test::stepMotions(header, 1);
+        EXPECT_EQ(count.progress(), 1);
+        EXPECT_EQ(count.leavingText(), "");
+        header.setCount(10);
+        EXPECT_EQ(test::runningDurations(header), std::vector<int>{}) << "an unchanged count stays still";
+    }
 }
 
 TEST(IdentifierText, IsSelectableOnceThePointerOrTheFocusReachesIt)

@@ -6,6 +6,9 @@
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeys.h"
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
@@ -18,8 +21,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <QLabel>
 
 #include <memory>
 
@@ -113,13 +119,27 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->key(), "b");
     EXPECT_TRUE(view->keys()->undoButton()->isEnabled()) << "a skip enters the trail";
+    // The place rolls to its new number inside the switch of stops.
+    auto* place = view->route()->findChild<app::RollingLabel*>(QStringLiteral("routePlace"));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->text(), "2 of 3");
+    EXPECT_EQ(place->leavingText(), "1 of 3");
+    EXPECT_EQ(runningDurations(*place), std::vector<int>{220});
+    stepMotions(*place, 1);
+    EXPECT_EQ(place->leavingText(), "");
     view->keys()->skipButton()->click();
     run();
     EXPECT_EQ(page()->key(), "c");
+    QPointer<app::ReviewRunKeys> bar = view->keys();
     page()->approveButton()->click();
     run();
     ASSERT_NE(view->end(), nullptr);
     EXPECT_EQ(view->keys(), nullptr) << "the key bar goes with the last stop";
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisibleTo(view)) << "fading out inside the switch";
+    EXPECT_EQ(runningDurations(*bar), std::vector<int>{220});
+    stepMotions(*bar, 1);
+    EXPECT_FALSE(bar->isVisibleTo(view));
     EXPECT_EQ(view->route()->currentRow(), nullptr);
     EXPECT_EQ(view->route()->content().place, "3 of 3");
     EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
@@ -253,8 +273,20 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     EXPECT_EQ(page()->key(), "a");
     EXPECT_TRUE(page()->warns());
     EXPECT_EQ(page()->content().hint, "A note is needed to send it back.");
+    // The outline turns orange and the warning fades in on the quick animation.
+    auto* hint = page()->findChild<QLabel*>(QStringLiteral("hint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(app::motionLookOf(*hint).opacity, 0);
+    EXPECT_EQ(page()->warningLevel(), 0);
+    stepMotions(*page(), 0.5);
+    EXPECT_GT(page()->warningLevel(), 0);
+    EXPECT_LT(page()->warningLevel(), 1);
+    stepMotions(*page(), 1);
+    EXPECT_EQ(page()->warningLevel(), 1);
+    EXPECT_EQ(app::motionLookOf(*hint), app::MotionLook{});
     QTest::keyClicks(page()->noteField(), " ");
     EXPECT_FALSE(page()->warns()) << "a space is enough to clear the warning";
+    EXPECT_EQ(page()->warningLevel(), 0) << "and turns the outline back at once";
     EXPECT_EQ(session().noteNeeded, std::nullopt);
 }
 
@@ -406,6 +438,12 @@ TEST(ReviewRunEntry, TheEntryNamesItsCountAndStartsOnItsShortcut)
     EXPECT_EQ(started, 2);
     entry->setCount(5);
     EXPECT_EQ(entry->accessibleName().toStdString(), "Review 5 in a row");
+    auto* title = entry->findChild<app::RollingLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->leavingText().toStdString(), "Review 2 in a row") << "the number rolls";
+    entry->grab();
+    stepMotions(*title, 1);
+    EXPECT_EQ(title->leavingText(), "");
     entry->hide();
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(started, 2) << "hidden, the row answers no shortcut";
