@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -511,9 +512,13 @@ void QuestionComposer::refresh()
 {
     const auto shown = look();
     const bool opened = shown.open && !wasOpen_;
+    // After the first drawing, the two faces replace each other in a fade on the settle motion.
+    const bool faceChanged = refreshed_ && shown.open != wasOpen_ && isVisible();
+    refreshed_ = true;
     wasOpen_ = shown.open;
     promptRow_->setVisible(!shown.open);
     editor_->setVisible(shown.open);
+    if (faceChanged) ShiftFade{}.insert(shown.open ? static_cast<QWidget&>(*editor_) : *promptRow_, Animation::standard());
     promptRow_->setLook(shown.open ? P::surface : shown.fill, shown.open ? P::line : shown.border,
                         shown.open ? 1 : shown.borderWidth);
     editor_->setLook(shown.fill, shown.border, shown.borderWidth);
@@ -527,7 +532,9 @@ void QuestionComposer::refresh()
     send_->setEnabled(shown.sendEnabled);
     status_->setVisible(shown.status.has_value());
     status_->setText(shown.status ? qt(*shown.status) : QString());
+    const bool problemArrives = shown.problem && problemLine_->isHidden() && isVisible();
     problemLine_->setVisible(shown.problem.has_value());
+    if (problemArrives) ShiftFade{}.insert(*problemLine_, Animation::standard());
     problemText_->setText(shown.problem ? qt(*shown.problem) : QString());
     refreshFiles();
     refreshPicker();
@@ -620,9 +627,18 @@ void QuestionComposer::refreshPicker()
         placePicker();
         return;
     }
+    const bool replaced = picker_ && rows;
     if (picker_) {
-        picker_->hide();
-        picker_->deleteLater();
+        // The panel leaves in a fade; one replaced by a new list goes at once.
+        if (replaced) {
+            picker_->hide();
+            picker_->deleteLater();
+        } else {
+            picker_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ShiftFade{}.remove(*picker_, Animation::quick(), [gone = QPointer<MentionPicker>(picker_)] {
+                if (gone) gone->deleteLater();
+            });
+        }
         picker_ = nullptr;
     }
     for (auto& ancestor : watchedAncestors_)
@@ -662,6 +678,7 @@ void QuestionComposer::refreshPicker()
     placePicker();
     picker_->show();
     picker_->raise();
+    if (!replaced) ShiftFade{}.insert(*picker_, Animation::quick());
 }
 
 void QuestionComposer::placePicker()

@@ -147,6 +147,7 @@ private:
     StoreWatch* watch_ = nullptr;
     bool settingText_ = false;
     bool wasOpen_ = false;
+    bool refreshed_ = false;
 
     QWidget* promptAvatar_ = nullptr;
     QWidget* editorAvatar_ = nullptr;

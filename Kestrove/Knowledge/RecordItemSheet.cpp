@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -212,7 +213,13 @@ void RecordItemSheet::setKind(KnowledgeItemKind kind)
 {
     if (kind == fields_.kind) return;
     fields_.kind = kind;
+    const QString consequence = consequence_->text();
     refresh();
+    // What the kind decides fades in with it, on the quick curve.
+    if (consequence_->text() == consequence) return;
+    for (QWidget* part : {static_cast<QWidget*>(consequence_), static_cast<QWidget*>(agreedSymbol_),
+                          static_cast<QWidget*>(proposalSymbol_)})
+        if (part->isVisibleTo(this)) ShiftFade{}.insert(*part, Animation::brisk());
 }
 
 void RecordItemSheet::setScope(std::optional<std::int64_t> taskId)
@@ -271,7 +278,10 @@ void RecordItemSheet::refresh()
     scopePicker_->setText(QFontMetrics(scopePicker_->font()).elidedText(qt(shown.scopeLabel), Qt::ElideRight, room));
     scopePicker_->setToolTip(qt(shown.scopeLabel));
 
+    // The switch fades in whenever it comes back.
+    const bool switchArrives = shown.showsAgreedSwitch && agreedRow_->isHidden() && isVisible();
     agreedRow_->setVisible(shown.showsAgreedSwitch);
+    if (switchArrives) ShiftFade{}.insert(*agreedRow_, Animation::brisk());
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (agreedSwitch_->isChecked() != fields_.agreed) agreedSwitch_->setChecked(fields_.agreed);
     agreedSymbol_->setVisible(shown.consequenceSymbol == agreedSymbol_->name());

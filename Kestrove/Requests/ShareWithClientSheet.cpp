@@ -8,6 +8,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FieldChrome.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -160,6 +161,8 @@ void ShareWithClientSheet::draftFailed()
     if (share()) return;
     loadFailed_ = true;
     refresh();
+    // The failure line takes the spinner's place on the field animation.
+    ShiftFade{}.insert(*loadRefusal_, Animation::quick());
 }
 
 void ShareWithClientSheet::buildEditor(const ConcourseShare& share)

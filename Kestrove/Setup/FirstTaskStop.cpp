@@ -160,15 +160,19 @@ void FirstTaskStop::rebuild()
     // Rebuilding keeps the Task field (and its focus) when nothing it shows changed.
     std::string key = shape.title + "|" + std::to_string(static_cast<int>(shape.content)) + "|" +
                       (task ? task->identifier + task->title + task->stage.name + task->primaryOwner.name : "") + "|" +
-                      shownKey_ + "|" + addedBy_.value_or("") + "|" + (adding_ ? "1" : "0") + "|" +
+                      addedBy_.value_or("") + "|" + (adding_ ? "1" : "0") + "|" +
                       (project ? project->key : "") + "|" + (setup ? std::to_string(static_cast<int>(setup->start)) : "");
-    if (page_ && key == shape_) return;
+    if (page_ && key == shape_) {
+        flipInKey();
+        return;
+    }
     shape_ = key;
     // A landed Task other than the one drawn last comes in with the standard motion; the first
     // drawing shows what it finds at once.
     const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
     const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
     drawnLanded_ = landedNow;
+    landedKey_ = nullptr;
     if (page_) {
         page_->clearContent();
         page_->setHeading(shape.title, shape.statement, shape.footnote);
@@ -279,12 +283,14 @@ void FirstTaskStop::rebuild()
             landedColumn->setContentsMargins(0, 0, 0, 0);
             landedColumn->setSpacing(6);
             FlapDisplayContent flap;
-            flap.value = shownKey_;
+            // Built with what the display showed last, so that a new identifier flips in.
+            flap.value = flippedKey_;
             flap.length = QString::fromStdString(task->identifier).size();
             flap.size = FlapSize::medium;
             flap.label = "New Task " + task->identifier;
             auto* display = new FlapDisplay(flap, card);
             display->setObjectName(QStringLiteral("landedKey"));
+            landedKey_ = display;
             landedColumn->addWidget(display, 0, Qt::AlignLeft);
             auto* title = new ThemedLabel(qt(task->title), P::text1, card);
             QFont font = systemFont(15, QFont::DemiBold);
@@ -326,6 +332,14 @@ void FirstTaskStop::rebuild()
     } else {
         buttons->addWidget(setupPrimaryButton(std::string(F::openWhereWorkStands), false, [this] { leave(); }, page_));
     }
+    flipInKey();
+}
+
+void FirstTaskStop::flipInKey()
+{
+    if (!landedKey_ || flippedKey_ == shownKey_) return;
+    flippedKey_ = shownKey_;
+    landedKey_->setValue(shownKey_);
 }
 
 void FirstTaskStop::leave()

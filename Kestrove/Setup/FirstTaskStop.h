@@ -23,6 +23,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedTaskBase;
+class FlapDisplay;
 class SetupPage;
 
 class FirstTaskStop final : public QWidget {
@@ -42,6 +43,8 @@ private:
     std::optional<std::int64_t> projectId() const;
     void refresh();
     void rebuild();
+    // Gives the landed card's display the identifier to flip to.
+    void flipInKey();
     void leave();
     void startLanding();
 
@@ -55,6 +58,9 @@ private:
     std::string title_;
     bool adding_ = false;
     std::string shownKey_;
+    // What the landed card's display was last given; it flips from there to `shownKey_`.
+    std::string flippedKey_;
+    QPointer<FlapDisplay> landedKey_;
     std::optional<std::string> addedBy_;
     std::optional<std::int64_t> landedId_;
     // The landed Task the board section drew last; none before the first drawing.

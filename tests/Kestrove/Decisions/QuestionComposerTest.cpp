@@ -1,12 +1,15 @@
 #include "Kestrove/Decisions/QuestionComposer.h"
 
 #include "Kestrove/Controls/MentionPicker.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/AskFileChip.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fstream>
 
@@ -142,6 +147,12 @@ TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileIt
 
     QTest::mouseClick(view->promptButton(), Qt::LeftButton);
     EXPECT_TRUE(view->editor()->isVisible());
+    // The editor takes the prompt's place in a fade on the settle motion.
+    EXPECT_EQ(app::motionLookOf(*view->editor()).opacity, 0);
+    const auto lengths = runningDurations(*view->editor());
+    EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 180), 1);
+    stepMotions(*view, 1);
+    EXPECT_EQ(app::motionLookOf(*view->editor()), app::MotionLook{});
     EXPECT_TRUE(view->field()->hasFocus());
     EXPECT_FALSE(view->sendButton()->isEnabled());
     EXPECT_EQ(view->sendButton()->text(), "Ask");
@@ -165,10 +176,18 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
 {
     auto* view = composer();
     view->expand();
-    type(*view, "Can @gr");
+    type(*view, "Can @");
+    ASSERT_NE(view->mentionPicker(), nullptr);
+    // It comes in a fade on the release motion; a narrower list replaces it without one.
+    EXPECT_EQ(app::motionLookOf(*view->mentionPicker()).opacity, 0);
+    EXPECT_EQ(runningDurations(*view->mentionPicker()), std::vector<int>{120});
+    stepMotions(*view->mentionPicker(), 1);
+    EXPECT_EQ(app::motionLookOf(*view->mentionPicker()), app::MotionLook{});
+    type(*view, "gr");
     ASSERT_NE(view->mentionPicker(), nullptr);
     auto* panel = view->mentionPicker();
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(app::motionLookOf(*panel), app::MotionLook{});
     // Under the editor, lined up with the text, as tall as its rows even in a laid-out window.
     EXPECT_GE(panel->height(), app::mentionListHeight(1, 0));
     const QPoint editorCorner = view->editor()->mapTo(&window, QPoint(0, view->editor()->height()));
@@ -178,6 +197,14 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
     QTest::keyClick(view->field(), Qt::Key_Return);
     EXPECT_EQ(view->state().draft, "Can @Grace Hopper ");
     EXPECT_EQ(view->mentionPicker(), nullptr);
+    QPointer<app::MentionPicker> leaving;
+    for (auto* panel : window.findChildren<app::MentionPicker*>())
+        if (panel->isVisible()) leaving = panel;
+    ASSERT_TRUE(leaving) << "the panel fades out before it goes";
+    EXPECT_EQ(runningDurations(*leaving), std::vector<int>{120});
+    stepMotions(*leaving, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(leaving.isNull());
     ASSERT_EQ(view->state().chosen.size(), 1u);
     type(*view, "check?");
 

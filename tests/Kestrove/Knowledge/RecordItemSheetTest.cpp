@@ -1,6 +1,8 @@
 #include "Kestrove/Knowledge/RecordItemSheet.h"
 
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -249,6 +251,16 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_EQ(sheet->consequenceSymbol(), "circle.dashed");
     sheet->kindPicker()->segment(0)->click();
     EXPECT_TRUE(sheet->agreedRow()->isVisibleTo(sheet));
+    // The switch and the consequence the kind decides fade in with it on the quick curve.
+    EXPECT_EQ(app::motionLookOf(*sheet->agreedRow()).opacity, 0);
+    auto* consequence = sheet->findChild<QWidget*>(QStringLiteral("consequence"));
+    ASSERT_NE(consequence, nullptr);
+    EXPECT_EQ(app::motionLookOf(*consequence).opacity, 0);
+    stepMotions(*sheet, 0.5);
+    EXPECT_GT(app::motionLookOf(*sheet->agreedRow()).opacity, 0);
+    stepMotions(*sheet, 1);
+    EXPECT_EQ(app::motionLookOf(*sheet->agreedRow()), app::MotionLook{});
+    EXPECT_EQ(app::motionLookOf(*consequence), app::MotionLook{});
 
     QTest::keyClicks(sheet->statementField()->textEdit(), QStringLiteral("  Boards refresh every twenty seconds  "));
     QTest::keyClicks(sheet->rationaleField()->textEdit(), QStringLiteral("   "));

@@ -1,4 +1,6 @@
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -239,6 +241,16 @@ TEST_F(ShareWithClientSheetTest, ADraftThatFailsWithNoShareSaysSoAndIsReported)
     refuse(HTTPMethod::post, shareDraftPath, "not_complete", "The Task isn't complete.");
     EXPECT_TRUE(sheet->loadFailed());
     EXPECT_TRUE(sheet->loading()->isVisibleTo(sheet));
+    // The failure line fades in where the spinner was, on the field animation.
+    app::RefusalLine* line = nullptr;
+    for (auto* child : sheet->loading()->findChildren<QWidget*>())
+        if (auto* refusal = dynamic_cast<app::RefusalLine*>(child)) line = refusal;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisibleTo(sheet));
+    EXPECT_EQ(app::motionLookOf(*line).opacity, 0);
+    EXPECT_EQ(runningDurations(*line), std::vector<int>{120});
+    stepMotions(*line, 1);
+    EXPECT_EQ(app::motionLookOf(*line), app::MotionLook{});
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"The Task isn't complete."});
     // A share that reaches the store later still opens the editor.
     model->store()->storeConcourseShare(requestSheetShare(), 60);

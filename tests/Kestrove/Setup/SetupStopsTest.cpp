@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Setup/ConnectStop.h"
 #include "Kestrove/Setup/ConnectStopModel.h"
 #include "Kestrove/Setup/FirstTaskStop.h"
@@ -15,6 +16,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEasingCurve>
@@ -128,8 +130,16 @@ TEST_F(SetupStopsTest, FirstTaskStopPollsEveryFourSecondsUntilATaskLands)
     EXPECT_EQ(model->setup()->answers.at("firstTask"), "KV-2 landed");
     EXPECT_EQ(model->setupStop(), SetupStop::firstTask);
     EXPECT_EQ(stop->shownKey(), "");
+    QPointer<app::FlapDisplay> display = stop->findChild<app::FlapDisplay*>(QStringLiteral("landedKey"));
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->content().value, "") << "empty cells first";
     advance(250ms);
     EXPECT_EQ(stop->shownKey(), "KV-2");
+    // The same display flips from its empty cells to the identifier.
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->content().value, "KV-2");
+    ASSERT_FALSE(display->cells().empty());
+    EXPECT_TRUE(display->cells().front()->isFlipping());
     refuseReads();
     // The pass that was waiting when it landed loads once more; then the poll has ended.
     advance(4s);
