@@ -223,7 +223,7 @@ void DailyBriefView::rebuildTop()
     content.stacked = true;
     content.sublined = false;
     if (page_->followsArrival && frame_) content.ruleProgress = frame_->rule;
-    content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
+    content.statementColor = Tokens::Palette::lineStrong;
     sign_ = new KestroveSign(content, new BriefSignNote(model_, page_->note), top_);
     sign_->setObjectName(QStringLiteral("dailyBriefSign"));
     topStack_->insertWidget(0, sign_);

@@ -150,7 +150,7 @@ void ConcourseHeader::rebuildSign()
     content.size = 28;
     content.stacked = true;
     content.sublined = false;
-    content.statementColor = resolve(P::text3, *this);
+    content.statementColor = P::text3;
     auto* sign = new KestroveSign(std::move(content), statePill(face_), this);
     sign->setObjectName(QStringLiteral("concourseSign"));
     if (sign_) {

@@ -290,7 +290,7 @@ void CompanyDashboard::rebuildSign()
     content.size = 52;
     content.stacked = true;
     content.sublined = false;
-    content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
+    content.statementColor = Tokens::Palette::lineStrong;
     QWidget* note = face.asOfNote ? new AsOfNote(model_, overview->generatedAt, nullptr) : nullptr;
     sign_ = new KestroveSign(content, note, signHost_);
     sign_->setObjectName(QStringLiteral("dashboardSign"));

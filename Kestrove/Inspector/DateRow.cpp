@@ -98,7 +98,7 @@ DatePickerPopover::DatePickerPopover(const DateRowModel& row, Chosen chosen, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
-    column->addWidget(new SignLabel(row.label, false, resolve(P::text2, *this), 10, this));
+    column->addWidget(new SignLabel(row.label, false, P::text2, 10, this));
     calendar_->setObjectName(QStringLiteral("datePickerCalendar"));
     calendar_->setAccessibleName(qt(Copy::Dates::calendar));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

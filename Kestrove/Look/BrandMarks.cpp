@@ -26,21 +26,49 @@ int wholePoints(double points)
     return std::max(1, static_cast<int>(std::ceil(points)));
 }
 
-void setTextColor(QLabel& label, const QColor& color)
+ThemedLabel* signText(const std::string& text, const QFont& font, ThemedColor colour, QWidget* parent)
 {
-    auto palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new MeasuredLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new ThemedLabel(qt(text), colour, parent);
     label->setFont(font);
-    setTextColor(*label, color);
+    label->setWordWrap(true);
     return label;
 }
+
+// The inline sign's one run of text: the title in ink, then the statement in its own colour, which
+// is set in the text itself and so is written again when the appearance shown changes.
+class SignRun final : public ThemedLabel {
+public:
+    SignRun(QString title, QString statement, ThemedColor statementColour, QWidget* parent)
+        : ThemedLabel(QString(), Tokens::Palette::text1, parent), title_(std::move(title)),
+          statement_(std::move(statement)), statementColour_(statementColour)
+    {
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+        write();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        write();
+        ThemedLabel::paintEvent(event);
+    }
+
+private:
+    void write()
+    {
+        const QColor colour = resolve(statementColour_, *this);
+        if (written_ == colour) return;
+        written_ = colour;
+        setText(title_.toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;<span style=\"color:%1\">%2</span>")
+                                             .arg(colour.name(QColor::HexArgb), statement_.toHtmlEscaped()));
+    }
+
+    QString title_;
+    QString statement_;
+    ThemedColor statementColour_;
+    std::optional<QColor> written_;
+};
 
 // The 1-point hairline under a sign label, in a palette colour.
 class SignHairline final : public QWidget {
@@ -287,27 +315,6 @@ Wordmark::Wordmark(double size, ThemedColor color, bool endorsed, QWidget* paren
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
-SignLabel::SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent) : QWidget(parent)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* label = textLabel(qt(text).toUpper(), spacedBrandFont(BrandFace::medium, size, size * 0.22), color, this);
-    AccessibleActions::on(*label).heading();
-    column->addWidget(label);
-    if (rule) {
-        auto* hairline = new QWidget(this);
-        hairline->setFixedHeight(1);
-        hairline->setAutoFillBackground(true);
-        auto faded = color;
-        faded.setAlphaF(color.alphaF() * 0.5);
-        auto palette = hairline->palette();
-        palette.setColor(QPalette::Window, faded);
-        hairline->setPalette(palette);
-        column->addWidget(hairline);
-    }
-}
-
 SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent)
     : QWidget(parent)
 {
@@ -326,9 +333,9 @@ SignLabel::SignLabel(const std::string& text, bool rule, ThemedColor color, doub
     }
 }
 
-SignNote::SignNote(const std::string& text, QWidget* parent) : QLabel(qt(text).toUpper(), parent)
+SignNote::SignNote(const std::string& text, QWidget* parent)
+    : ThemedLabel(qt(text).toUpper(), Tokens::Palette::text3, parent)
 {
-    setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("JetBrains Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(11);
@@ -336,29 +343,12 @@ SignNote::SignNote(const std::string& text, QWidget* parent) : QLabel(qt(text).t
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     setFont(font);
     setWordWrap(false);
-    // Inside a button a label would take the button's text role, not the colour set here.
-    setForegroundRole(QPalette::WindowText);
-    setTextColor(*this, resolve(Tokens::Palette::text3, *this));
-}
-
-void SignNote::changeEvent(QEvent* event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::ApplicationPaletteChange)
-        setTextColor(*this, resolve(Tokens::Palette::text3, *this));
-}
-
-void SignNote::showEvent(QShowEvent* event)
-{
-    setTextColor(*this, resolve(Tokens::Palette::text3, *this));
-    QLabel::showEvent(event);
 }
 
 KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     : QWidget(parent), content_(std::move(content))
 {
-    const auto ink = resolve(Tokens::Palette::text1, *this);
-    const auto grey = resolve(Tokens::Palette::text2, *this);
+    constexpr ThemedColor grey = Tokens::Palette::text2;
     const double s = content_.size;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -375,34 +365,30 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
     column->addWidget(rule_);
 
     const auto titleFont = spacedBrandFont(BrandFace::bold, s, s * -0.035);
-    const auto statementColor = content_.statementColor.value_or(grey);
-    auto* title = textLabel(qt(content_.title), titleFont, ink, this);
-    title->setWordWrap(true);
-    title->setAccessibleName(qt(content_.title + " " + content_.statement));
-    AccessibleActions::on(*title).heading();
+    const ThemedColor statementColor = content_.statementColor.value_or(grey);
+    QLabel* title = nullptr;
     if (content_.sublined) {
         column->addSpacing(28);
+        title = signText(content_.title, titleFont, Tokens::Palette::text1, this);
         column->addWidget(title);
         column->addSpacing(16);
-        auto* statement = textLabel(qt(content_.statement), spacedBrandFont(BrandFace::roman, 20, -0.2), grey, this);
-        statement->setWordWrap(true);
-        column->addWidget(statement);
+        column->addWidget(signText(content_.statement, spacedBrandFont(BrandFace::roman, 20, -0.2), grey, this));
     } else if (content_.stacked) {
         column->addSpacing(18);
+        title = signText(content_.title, titleFont, Tokens::Palette::text1, this);
         column->addWidget(title);
-        auto* statement = textLabel(qt(content_.statement), titleFont, statementColor, this);
-        statement->setWordWrap(true);
+        auto* statement = signText(content_.statement, titleFont, statementColor, this);
         // The two lines sit closer than their natural height.
         statement->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
         column->addWidget(statement);
     } else {
         column->addSpacing(14);
-        title->setTextFormat(Qt::RichText);
-        title->setText(qt(content_.title).toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;<span style=\"color:%1\">%2</span>")
-                                                                .arg(statementColor.name(QColor::HexArgb),
-                                                                     qt(content_.statement).toHtmlEscaped()));
+        title = new SignRun(qt(content_.title), qt(content_.statement), statementColor, this);
+        title->setFont(titleFont);
         column->addWidget(title);
     }
+    title->setAccessibleName(qt(content_.title + " " + content_.statement));
+    AccessibleActions::on(*title).heading();
 }
 
 void KestroveSign::setRuleProgress(std::optional<double> progress)

@@ -3,11 +3,11 @@
 // The railway-sign look: the sign and its parts, the route marks and the brand marks. None holds
 // state of its own beyond what it draws.
 
+#include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/RGBA.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
 #include <QColor>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -104,24 +104,17 @@ public:
     Wordmark(double size, ThemedColor color, bool endorsed, QWidget* parent = nullptr);
 };
 
-// A spaced capital label, with a hairline under it when `rule`.
+// A spaced capital label, with a hairline under it when `rule`, in a palette colour that follows
+// the appearance it is shown in.
 class SignLabel final : public QWidget {
 public:
-    SignLabel(const std::string& text, bool rule, QColor color, double size, QWidget* parent = nullptr);
-    // In a palette colour, following the appearance it is shown in.
     SignLabel(const std::string& text, bool rule, ThemedColor color, double size, QWidget* parent = nullptr);
 };
 
 // A small monospaced note in capitals.
-class SignNote final : public QLabel {
+class SignNote final : public ThemedLabel {
 public:
     explicit SignNote(const std::string& text, QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-    // Again when shown: the note may be built inside a widget that is placed later, which tells
-    // the note nothing.
-    void showEvent(QShowEvent* event) override;
 };
 
 struct SignContent {
@@ -132,7 +125,7 @@ struct SignContent {
     bool stacked = false;
     bool sublined = false;
     std::optional<double> ruleProgress;
-    std::optional<QColor> statementColor;
+    std::optional<ThemedColor> statementColor;
 };
 
 // The large titled block: label row with its note, a rule, then title and statement.

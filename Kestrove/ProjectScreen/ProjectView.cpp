@@ -438,10 +438,10 @@ void ProjectView::applyHeader(const ProjectDetail& project)
     content.statement =
         mode_ == ProjectMode::timeline ? ProjectTimelineView::summaryLine(projectId_, in.now, model_) : signStatement(in);
     content.size = 44;
-    content.statementColor = resolve(Tokens::Palette::lineStrong, *this);
+    content.statementColor = Tokens::Palette::lineStrong;
     const auto note = projectNote(project);
     const std::string signKey = arrivalKey_ + "\n" + content.label + "\n" + content.title + "\n" + content.statement +
-                                "\n" + note + "\n" + content.statementColor->name().toStdString();
+                                "\n" + note;
     auto* column = static_cast<QVBoxLayout*>(header_->layout());
     // A new arrival (the first load, another mode) brings the header's blocks in one after another.
     const bool arrived = headerArrival_ != arrivalKey_;

@@ -393,7 +393,7 @@ void AIUsageSettings::refresh()
         sign_ = sign;
         delete signView_;
         SignContent content{sign.label, sign.title, sign.statement, 34, true, false, std::nullopt,
-                            resolve(Tokens::Palette::lineStrong, *this)};
+                            Tokens::Palette::lineStrong};
         signView_ = new KestroveSign(std::move(content), new SignNote(sign.note));
         signView_->setObjectName(QStringLiteral("aiUsageSign"));
         column_->insertWidget(0, signView_);

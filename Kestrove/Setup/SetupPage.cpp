@@ -150,7 +150,7 @@ void SetupPage::placeSign()
     sign.size = 52;
     sign.stacked = true;
     sign.sublined = true;
-    sign.statementColor = resolve(faint, *this);
+    sign.statementColor = faint;
     sign_ = new KestroveSign(sign, nullptr, column_->parentWidget());
     sign_->setObjectName(QStringLiteral("setupSign"));
     column_->insertWidget(0, sign_);

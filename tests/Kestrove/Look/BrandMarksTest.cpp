@@ -1,6 +1,10 @@
 #include "Kestrove/Look/BrandMarks.h"
 
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
+
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,43 @@ TEST(BrandMarks, LineBulletIsReadAsItsDeliverable)
     LineBullet bullet("B", RouteColour::yellow, 22);
     EXPECT_EQ(bullet.accessibleName(), QStringLiteral("Deliverable B"));
     EXPECT_EQ(renderedAtItsSize(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
+}
+
+TEST(BrandMarks, EveryLayoutOfTheSignFollowsTheAppearanceItIsShownIn)
+{
+    namespace P = Tokens::Palette;
+    struct Layout {
+        const char* name;
+        bool stacked;
+        bool sublined;
+    };
+    for (const auto& layout : {Layout{"inline", false, false}, Layout{"stacked", true, false}, Layout{"sublined", false, true}}) {
+        QWidget host;
+        forceAppearance(host, Appearance::dark);
+        SignContent content{"Dashboard", "Quiet", "Nothing moved.", 34, layout.stacked, layout.sublined, std::nullopt,
+                            P::lineStrong};
+        auto* sign = new KestroveSign(content, new SignNote("As of noon"), &host);
+        sign->resize(600, 200);
+        renderedAtItsSize(*sign);
+        forceAppearance(host, Appearance::light);
+        renderedAtItsSize(*sign);
+
+        const auto light = [](const ThemedColor& colour) { return toQColor(colour.resolved(Appearance::light)); };
+        const auto labels = sign->findChildren<QLabel*>();
+        ASSERT_GE(labels.size(), 3) << layout.name;
+        for (const QLabel* label : labels) {
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            const bool title = !label->accessibleName().isEmpty();
+            if (title)
+                EXPECT_EQ(ink, light(P::text1)) << layout.name;
+            else
+                EXPECT_TRUE(ink == light(P::text2) || ink == light(P::text3) || ink == light(P::lineStrong))
+                    << layout.name << " " << label->text().toStdString() << " " << ink.name().toStdString();
+            if (label->textFormat() == Qt::RichText)
+                EXPECT_TRUE(label->text().contains(light(P::lineStrong).name(QColor::HexArgb), Qt::CaseInsensitive))
+                    << label->text().toStdString();
+        }
+    }
 }
 
 } // namespace
