@@ -63,10 +63,10 @@ Task<void> loadLogo(LogoKey key)
     key.card->setLogo(bytes ? decodeLogo(*bytes) : std::nullopt);
 }
 
+// Awaited, so that the link stays running for the whole request.
 Task<void> seeProject(QPointer<AppModel> model, std::int64_t projectId)
 {
-    if (model) openConcoursePreview(*model, projectId);
-    co_return;
+    if (model) co_await concoursePreview(*model, projectId);
 }
 
 // The preview's leading hairline.

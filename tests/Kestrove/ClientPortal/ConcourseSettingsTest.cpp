@@ -7,6 +7,7 @@
 #include "Kestrove/ClientPortal/ColourDraft.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/ColourWheel.h"
+#include "Kestrove/ClientPortal/ConcoursePreview.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/LogoImage.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
@@ -109,6 +110,30 @@ TEST_F(ConcourseSettingsTest, ThePortalOnShowsAddressAndProjectsInsteadOfTheFoot
     EXPECT_EQ(pane->clientProjects()->row(1)->clientText()->text().toStdString(), "Gull Hotels · 3 people");
     EXPECT_FALSE(pane->turnOnFooter()->isVisibleTo(pane.get()));
     EXPECT_FALSE(pane->nextStep()->isVisibleTo(pane.get()));
+}
+
+TEST_F(ConcourseSettingsTest, ThePreviewLinkRunsOnceUntilItsRequestHasAnswered)
+{
+    showLoadedPane();
+    auto* link = pane->brandCard()->preview()->link();
+    ASSERT_NE(link, nullptr);
+    const std::string previewPath = "projects/1/concourse_preview";
+    link->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, previewPath), 1U);
+    // The server is slow: the link stays running past its resting second.
+    advance(3s);
+    EXPECT_TRUE(link->running());
+    link->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, previewPath), 1U) << "a second click opened a second preview";
+    transport->respond(HTTPMethod::post, previewPath, 503);
+    run();
+    advance(1s);
+    EXPECT_FALSE(link->running());
+    link->click();
+    run();
+    EXPECT_EQ(sent(HTTPMethod::post, previewPath), 2U);
 }
 
 TEST_F(ConcourseSettingsTest, ANameChangeShowsTheValueInFlightThenTheStoredOne)
