@@ -34,9 +34,12 @@
 #include <QTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kestrove::app {
@@ -46,6 +49,28 @@ namespace Palette = Tokens::Palette;
 namespace {
 
 constexpr int pageInset = 56;
+
+// The lines `text` takes in `font` wrapped at `width`, as the note wraps them: every paragraph
+// at word boundaries, or anywhere in a word longer than the width.
+int stopNoteWrappedLines(const QString& text, const QFont& font, qreal width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int laid = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++laid;
+        }
+        layout.endLayout();
+        lines += std::max(laid, 1);
+    }
+    return lines;
+}
 
 // The review box: a card outlined in the rule colour, or in attention orange while it warns.
 class ReviewBox final : public QWidget {
@@ -187,6 +212,8 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     note_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     note_->setContentsMargins(0, 0, 0, 0);
     note_->installEventFilter(this);
+    // A new width wraps the note anew.
+    note_->viewport()->installEventFilter(this);
     auto* noteHolder = new QWidget(box);
     auto* noteInset = new QVBoxLayout(noteHolder);
     noteInset->setContentsMargins(12, 10, 12, 10);
@@ -295,8 +322,7 @@ void ReviewRunStopPage::refresh()
         const QSignalBlocker quiet(note_);
         note_->setPlainText(held);
     }
-    const int lines = std::clamp(static_cast<int>(note_->document()->blockCount()), 2, 5);
-    note_->setFixedHeight(static_cast<int>(QFontMetrics(note_->font()).lineSpacing() * lines + 3 * (lines - 1) + 8));
+    fitNote();
 
     // The four events that put the keyboard into the note.
     const auto noteNeeded = session ? session->noteNeeded : std::nullopt;
@@ -308,6 +334,13 @@ void ReviewRunStopPage::refresh()
     lastReturns_ = returns;
     lastPathEmpty_ = pathEmpty;
     if (asked) focusNote();
+}
+
+void ReviewRunStopPage::fitNote()
+{
+    const qreal width = note_->viewport()->width() - 2 * note_->document()->documentMargin();
+    const int lines = std::clamp(stopNoteWrappedLines(note_->toPlainText(), note_->font(), width), 2, 5);
+    note_->setFixedHeight(static_cast<int>(QFontMetrics(note_->font()).lineSpacing() * lines + 3 * (lines - 1) + 8));
 }
 
 void ReviewRunStopPage::rebuildBody()
@@ -414,6 +447,9 @@ bool ReviewRunStopPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == note_) {
         if (event->type() == QEvent::FocusIn) noteFocusChanged(true);
         else if (event->type() == QEvent::FocusOut) noteFocusChanged(false);
+    } else if (watched == note_->viewport() && event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        if (resized->size().width() != resized->oldSize().width()) fitNote();
     }
     return QWidget::eventFilter(watched, event);
 }

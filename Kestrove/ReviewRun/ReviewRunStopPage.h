@@ -51,6 +51,8 @@ protected:
 private:
     void refresh();
     void rebuildBody();
+    // The note grows with its wrapped lines, from two to five.
+    void fitNote();
     void noteEdited();
     void focusNote();
     void noteFocusChanged(bool focused);

@@ -290,6 +290,36 @@ TEST_F(ReviewRunViewTest, ARefusedSendBackWarnsUntilTheFirstCharacter)
     EXPECT_EQ(session().noteNeeded, std::nullopt);
 }
 
+TEST_F(ReviewRunViewTest, TheNoteGrowsByItsWrappedLinesFromTwoToFive)
+{
+    startThree();
+    showView();
+    auto* note = page()->noteField();
+    const int spacing = QFontMetrics(note->font()).lineSpacing();
+    const auto tallFor = [spacing](int lines) { return spacing * lines + 3 * (lines - 1) + 8; };
+    QString paragraph;
+    for (int word = 0; word < 120; ++word) paragraph += QStringLiteral("retry ");
+    struct Case {
+        const char* name;
+        QString text;
+        int lines;
+    };
+    for (const auto& c : {Case{"one short line", QStringLiteral("Needs a retry path"), 2},
+                          Case{"three short paragraphs", QStringLiteral("One\nTwo\nThree"), 3},
+                          Case{"one long paragraph", paragraph, 5}}) {
+        note->setPlainText(c.text);
+        run();
+        EXPECT_EQ(note->height(), tallFor(c.lines)) << c.name;
+    }
+    // Narrower, a paragraph of two lines' length takes more of them.
+    note->setPlainText(paragraph.left(200));
+    run();
+    const int wide = note->height();
+    window->resize(700, 820);
+    run();
+    EXPECT_GT(note->height(), wide);
+}
+
 TEST_F(ReviewRunViewTest, TheNoteTakesTheKeyboardBackOnceTheEntranceHasSettled)
 {
     startThree();
