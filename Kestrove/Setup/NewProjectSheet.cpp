@@ -313,7 +313,7 @@ void NewProjectSheet::refresh()
 {
     // The key field shows the key as kept: cleaned, or following the name.
     if (key_->text().toStdString() != fields_.key) key_->setText(qt(fields_.key));
-    const bool warns = keyFieldMarked(fields_.key);
+    const bool warns = keyHintWarns(fields_.key);
     infoSymbol_->setVisible(!warns);
     warningSymbol_->setVisible(warns);
     if (categoryPicker_) categoryPicker_->setText(qt(categoryLabel()));

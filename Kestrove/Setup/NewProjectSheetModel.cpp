@@ -27,12 +27,7 @@ void writeKey(NewProjectFields& fields, std::string_view typed)
 
 bool keyHintWarns(std::string_view key)
 {
-    return !key.empty() && keyFieldMarked(key);
-}
-
-bool keyFieldMarked(std::string_view key)
-{
-    return !ProjectKey::isValid(key);
+    return !key.empty() && !ProjectKey::isValid(key);
 }
 
 RouteColour suggestedRoute(std::span<const ProjectSummary> projects)

@@ -43,10 +43,9 @@ extern const std::array<RouteColour, 10> routePalette;
 void changeName(NewProjectFields& fields, std::string name);
 // A key written through the Key field is kept cleaned; clearing it hands the key back to the name.
 void writeKey(NewProjectFields& fields, std::string_view typed);
-// The first-Project stop's hint under the key warns while a non-empty key is invalid.
+// The hint under the key warns while a non-empty key is invalid; an empty key is refused all the
+// same, but untyped it is no mistake yet.
 bool keyHintWarns(std::string_view key);
-// The New-Project sheet marks its key field while the key is invalid, an empty one included.
-bool keyFieldMarked(std::string_view key);
 // The first palette colour no Project uses; blue when all are in use.
 RouteColour suggestedRoute(std::span<const RouteColour> used);
 // The suggestion among the colours of these Projects.

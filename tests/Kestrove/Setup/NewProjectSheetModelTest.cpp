@@ -50,26 +50,27 @@ TEST(NewProjectSheetModel, TheKeyFollowsTheNameUntilOneIsTyped)
     EXPECT_FALSE(fields.keyEdited);
 }
 
-// The sheet marks every invalid key, the empty one too; the first-Project stop's hint spares the empty one.
-TEST(NewProjectSheetModel, TypedKeysAreCleanedAndAnInvalidOneIsMarked)
+// The hint warns only for a typed key that is invalid; the empty key is refused without a warning.
+TEST(NewProjectSheetModel, TypedKeysAreCleanedAndOnlyAValidOneIsAccepted)
 {
     const struct {
         const char* typed;
         const char* stored;
         bool hintWarns;
-        bool marked;
+        bool accepted;
     } cases[] = {
-        {"wr-9", "WR9", false, false}, {"abcdefgh", "ABCDEF", false, false}, {"9lives", "9LIVES", true, true},
-        {"a", "A", true, true},        {"", "", false, true},                {"--", "", false, true},
-        {"Z1", "Z1", false, false},    {"\u00DFx", "SSX", false, false},
+        {"wr-9", "WR9", false, true}, {"abcdefgh", "ABCDEF", false, true}, {"9lives", "9LIVES", true, false},
+        {"a", "A", true, false},      {"", "", false, false},              {"--", "", false, false},
+        {"Z1", "Z1", false, true},    {"\u00DFx", "SSX", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         NewProjectFields fields;
+        fields.name = "Apollo";
         app::writeKey(fields, c.typed);
         EXPECT_EQ(fields.key, c.stored);
         EXPECT_EQ(app::keyHintWarns(fields.key), c.hintWarns);
-        EXPECT_EQ(app::keyFieldMarked(fields.key), c.marked);
+        EXPECT_EQ(app::canCreateProject(fields), c.accepted);
     }
 }
 

@@ -172,7 +172,8 @@ TEST_F(NewProjectSheetTest, TheKeyHintWarnsAndCreateWaitsForAValidKey)
     sheet.keyField()->lineEdit()->selectAll();
     QTest::keyClick(sheet.keyField()->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(sheet.keyField()->text(), QString());
-    EXPECT_EQ(sheet.keyHintSymbol(), "exclamationmark.circle") << "an empty key is not valid either";
+    EXPECT_EQ(sheet.keyHintSymbol(), "info.circle") << "an empty key is refused without a warning";
+    EXPECT_FALSE(sheet.createButton()->isEnabled());
     typeName(sheet, QStringLiteral(" 9"));
     EXPECT_EQ(sheet.keyField()->text(), QStringLiteral("A9"));
 
