@@ -186,15 +186,6 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     content->setSpacing(24);
     outer->addLayout(content);
 
-    const auto& store = model.store();
-    const ProjectDetail* project = nullptr;
-    const ProjectConcourse* settings = nullptr;
-    if (store) {
-        const auto details = store->projectDetails().find(projectId);
-        if (details != store->projectDetails().end()) project = &details->second;
-        const auto portal = store->projectConcourse().find(projectId);
-        if (portal != store->projectConcourse().end()) settings = &portal->second;
-    }
     // Filled from the store as it changes; empty while the Project or its portal is unknown.
     heading_ = new QWidget(this);
     heading_->setObjectName(QStringLiteral("inviteClientHeading"));
@@ -233,35 +224,13 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     nameColumn->addWidget(greeting_);
     fieldRow(ClientInviteCopy::emailAddress, email_, emailFrame_, emailRefusal_, true);
     email_->setObjectName(QStringLiteral("inviteClientEmail"));
-    if (project && settings && settings->brand) {
-        auto* preview = new QVBoxLayout;
-        preview->setSpacing(8);
-        auto* row = new QHBoxLayout;
-        auto* heading = clientInviteText(ClientInviteCopy::whatTheyGet, 12, Tokens::Palette::text3, this);
-        heading->setFont(systemFont(12, QFont::DemiBold));
-        heading->setWordWrap(false);
-        row->addWidget(heading, 0, Qt::AlignBottom);
-        row->addStretch(1);
-        if (settings->open && settings->concourseOn && !settings->clientPeople.empty()) {
-            auto* link = new SeeInConcourseLink(13, QFont::Medium, Tokens::Palette::text2, Tokens::Palette::text1, this);
-            link->setObjectName(QStringLiteral("inviteClientSeeInConcourse"));
-            link->setAction(model.executor(), [owner = QPointer<AppModel>(&model), projectId]() -> Task<void> {
-                if (!owner) return nothingToDo();
-                return concoursePreview(*owner, projectId);
-            });
-            row->addWidget(link, 0, Qt::AlignBottom);
-            seeInConcourse_ = link;
-        }
-        preview->addLayout(row);
-        const auto& account = store->account();
-        card_ = new InvitationCard(
-            model, projectId, *settings->brand, settings->clientFacingName.value_or(project->name),
-            ClientInviteCopy::signature(settings->brand->signsAs, account ? std::optional(account->name) : std::nullopt,
-                                        settings->brand->name),
-            this);
-        preview->addWidget(card_);
-        content->addLayout(preview);
-    }
+    // Filled from the store as it changes, as the heading is.
+    whatTheyGet_ = new QWidget(this);
+    whatTheyGet_->setObjectName(QStringLiteral("inviteClientWhatTheyGet"));
+    auto* previewColumn = new QVBoxLayout(whatTheyGet_);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->setSpacing(8);
+    content->addWidget(whatTheyGet_);
     inviteRefusal_ = new RefusalLine({}, this);
     content->addWidget(inviteRefusal_);
 
@@ -292,7 +261,7 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
     auto* watch = new StoreWatch(model, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectDetails || property == StoreProperty::projectConcourse ||
-            property == StoreProperty::connection)
+            property == StoreProperty::account || property == StoreProperty::connection)
             refresh();
     });
     refresh();
@@ -326,22 +295,12 @@ void InviteClientSheet::reject()
     QDialog::reject();
 }
 
-void InviteClientSheet::refreshHeading()
+namespace {
+
+// Takes every widget out of `column` at once, so that nothing finds an old one while it waits to go.
+void emptyInviteBlock(QLayout& column)
 {
-    const auto& store = model_ ? model_->store() : nullptr;
-    std::optional<InviteClientHeading> face;
-    if (store) {
-        const auto details = store->projectDetails().find(projectId_);
-        const auto portal = store->projectConcourse().find(projectId_);
-        if (details != store->projectDetails().end() && portal != store->projectConcourse().end())
-            face = inviteClientHeading(details->second.name, portal->second);
-    }
-    if (headingBuilt_ && face == headingFace_) return;
-    headingBuilt_ = true;
-    headingFace_ = face;
-    auto* column = heading_->layout();
-    while (auto* item = column->takeAt(0)) {
-        // Out of the sheet at once, so nothing finds the old heading while it waits to go.
+    while (auto* item = column.takeAt(0)) {
         if (auto* widget = item->widget()) {
             widget->hide();
             widget->setParent(nullptr);
@@ -349,6 +308,88 @@ void InviteClientSheet::refreshHeading()
         }
         delete item;
     }
+}
+
+} // namespace
+
+std::optional<InvitePreviewFace> invitePreviewFace(const ProjectDetail* project, const ProjectConcourse* settings,
+                                                   const std::optional<Account>& account)
+{
+    if (!project || !settings || !settings->brand) return std::nullopt;
+    InvitePreviewFace face;
+    face.seeIt = settings->open && settings->concourseOn && !settings->clientPeople.empty();
+    face.brand = *settings->brand;
+    face.projectName = settings->clientFacingName.value_or(project->name);
+    face.signature = ClientInviteCopy::signature(
+        settings->brand->signsAs, account ? std::optional(account->name) : std::nullopt, settings->brand->name);
+    return face;
+}
+
+namespace {
+
+// The Project and its client-portal settings, as far as the store holds them.
+std::pair<const ProjectDetail*, const ProjectConcourse*> invitedProject(const WorkspaceStore& store,
+                                                                        std::int64_t projectId)
+{
+    const auto details = store.projectDetails().find(projectId);
+    const auto portal = store.projectConcourse().find(projectId);
+    return {details != store.projectDetails().end() ? &details->second : nullptr,
+            portal != store.projectConcourse().end() ? &portal->second : nullptr};
+}
+
+} // namespace
+
+void InviteClientSheet::refreshWhatTheyGet()
+{
+    const auto& store = model_ ? model_->store() : nullptr;
+    std::optional<InvitePreviewFace> face;
+    if (store) {
+        const auto [project, settings] = invitedProject(*store, projectId_);
+        face = invitePreviewFace(project, settings, store->account());
+    }
+    if (previewBuilt_ && face == previewFace_) return;
+    previewBuilt_ = true;
+    previewFace_ = face;
+    auto* column = static_cast<QVBoxLayout*>(whatTheyGet_->layout());
+    emptyInviteBlock(*column);
+    card_ = nullptr;
+    seeInConcourse_ = nullptr;
+    whatTheyGet_->setVisible(face.has_value());
+    if (!face) return;
+    auto* row = new QHBoxLayout;
+    auto* heading = clientInviteText(ClientInviteCopy::whatTheyGet, 12, Tokens::Palette::text3, whatTheyGet_);
+    heading->setFont(systemFont(12, QFont::DemiBold));
+    heading->setWordWrap(false);
+    row->addWidget(heading, 0, Qt::AlignBottom);
+    row->addStretch(1);
+    if (face->seeIt) {
+        auto* link = new SeeInConcourseLink(13, QFont::Medium, Tokens::Palette::text2, Tokens::Palette::text1, whatTheyGet_);
+        link->setObjectName(QStringLiteral("inviteClientSeeInConcourse"));
+        link->setAction(model_->executor(), [owner = model_, projectId = projectId_]() -> Task<void> {
+            if (!owner) return nothingToDo();
+            return concoursePreview(*owner, projectId);
+        });
+        row->addWidget(link, 0, Qt::AlignBottom);
+        seeInConcourse_ = link;
+    }
+    column->addLayout(row);
+    card_ = new InvitationCard(*model_, projectId_, face->brand, face->projectName, face->signature, whatTheyGet_);
+    column->addWidget(card_);
+}
+
+void InviteClientSheet::refreshHeading()
+{
+    const auto& store = model_ ? model_->store() : nullptr;
+    std::optional<InviteClientHeading> face;
+    if (store) {
+        const auto [project, settings] = invitedProject(*store, projectId_);
+        if (project && settings) face = inviteClientHeading(project->name, *settings);
+    }
+    if (headingBuilt_ && face == headingFace_) return;
+    headingBuilt_ = true;
+    headingFace_ = face;
+    auto* column = heading_->layout();
+    emptyInviteBlock(*column);
     title_ = nullptr;
     heading_->setVisible(face.has_value());
     if (!face) return;
@@ -364,6 +405,7 @@ void InviteClientSheet::refreshHeading()
 void InviteClientSheet::refresh()
 {
     refreshHeading();
+    refreshWhatTheyGet();
     const std::optional<bool> open = model_ ? clientInviteProjectOpen(*model_, projectId_) : std::nullopt;
     send_->setText(qt(open.value_or(true) ? ClientInviteCopy::sendInvite : ClientInviteCopy::invite));
     const auto shows = [this](ClientInviteField field) { return refusal_ && refusal_->field == field; };

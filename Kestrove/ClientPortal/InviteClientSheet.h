@@ -6,6 +6,8 @@
 
 #include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Records/ConcourseColour.h"
+#include "KestroveKit/Records/Account.h"
+#include "KestroveKit/Records/ProjectDetail.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -39,6 +41,19 @@ struct InviteClientHeading {
     friend bool operator==(const InviteClientHeading&, const InviteClientHeading&) = default;
 };
 InviteClientHeading inviteClientHeading(const std::string& projectName, const ProjectConcourse& settings);
+
+// "What they get": the invitation e-mail's preview, shown only while the Project, its portal
+// settings and their brand are all known; the link to the portal only while it is open to people.
+struct InvitePreviewFace {
+    bool seeIt = false;
+    ConcourseBrand brand;
+    std::string projectName;
+    std::string signature;
+
+    friend bool operator==(const InvitePreviewFace&, const InvitePreviewFace&) = default;
+};
+std::optional<InvitePreviewFace> invitePreviewFace(const ProjectDetail* project, const ProjectConcourse* settings,
+                                                   const std::optional<Account>& account);
 
 class ClientInviteTitle;
 class InvitationCard;
@@ -78,6 +93,7 @@ protected:
 private:
     void refresh();
     void refreshHeading();
+    void refreshWhatTheyGet();
 
     QPointer<AppModel> model_;
     std::int64_t projectId_ = 0;
@@ -98,6 +114,9 @@ private:
     std::optional<InviteClientHeading> headingFace_;
     bool headingBuilt_ = false;
     ClientInviteTitle* title_ = nullptr;
+    QWidget* whatTheyGet_ = nullptr;
+    std::optional<InvitePreviewFace> previewFace_;
+    bool previewBuilt_ = false;
     InvitationCard* card_ = nullptr;
     SeeInConcourseLink* seeInConcourse_ = nullptr;
 };

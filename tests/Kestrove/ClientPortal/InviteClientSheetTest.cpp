@@ -1,4 +1,5 @@
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Company/InvitationCard.h"
@@ -219,6 +220,38 @@ TEST_F(InviteClientSheetTest, TheHeadingAndTheButtonFollowThePortalAsTheStoreCha
                     ->text()
                     .contains(QStringLiteral("can see it now.")));
     EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Send invite"));
+}
+
+TEST_F(InviteClientSheetTest, WhatTheyGetComesWithThePortalsBrandAndFollowsIt)
+{
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    EXPECT_EQ(sheet.card(), nullptr);
+    IdTable<ProjectConcourse> portals;
+    portals[12] = clientSheetPortal(false, 0);
+    model->store()->setProjectConcourse(portals);
+    EXPECT_EQ(sheet.card(), nullptr) << "no brand yet";
+
+    portals[12].brand = clientSheetBrand("#1F6FEB");
+    model->store()->setProjectConcourse(portals);
+    ASSERT_NE(sheet.card(), nullptr);
+    EXPECT_TRUE(sheet.card()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.card()->headline()->text(), QStringLiteral("See what we are doing on Beacon."));
+    EXPECT_EQ(sheet.seeInConcourse(), nullptr) << "closed to its client";
+
+    portals[12].open = true;
+    portals[12].clientPeople = clientSheetPortal(true, 1).clientPeople;
+    portals[12].clientFacingName = "Beacon app";
+    model->store()->setProjectConcourse(portals);
+    ASSERT_NE(sheet.card(), nullptr);
+    EXPECT_EQ(sheet.card()->headline()->text(), QStringLiteral("See what we are doing on Beacon app."));
+    ASSERT_NE(sheet.seeInConcourse(), nullptr);
+    EXPECT_TRUE(sheet.seeInConcourse()->isVisibleTo(&sheet));
+
+    portals[12].brand.reset();
+    model->store()->setProjectConcourse(portals);
+    EXPECT_EQ(sheet.card(), nullptr);
+    EXPECT_EQ(sheet.seeInConcourse(), nullptr);
 }
 
 TEST_F(InviteClientSheetTest, EscapeWaitsForTheSendAndARefusalAfterTheSheetWentIsStillShown)
