@@ -310,6 +310,13 @@ void AgentAppsCard::setApps(std::vector<ProjectAgentApp> apps)
         rebuild();
 }
 
+void AgentAppsCard::setLead(bool isLead)
+{
+    if (isLead == isLead_) return;
+    isLead_ = isLead;
+    refresh();
+}
+
 void AgentAppsCard::rebuild()
 {
     for (auto& [key, row] : rows_) delete row;

@@ -104,6 +104,8 @@ public:
 
     // The record brought anew (after a switch, say); the card's own state stays.
     void setApps(std::vector<ProjectAgentApp> apps);
+    // Whether the user leads the Project (or administers the company), as it changes.
+    void setLead(bool isLead);
     const std::vector<ProjectAgentApp>& apps() const noexcept { return apps_; }
     const std::set<std::string>& switching() const noexcept { return switching_; }
     bool showsDormant() const noexcept { return showsDormant_; }

@@ -115,7 +115,10 @@ void ProjectAISection::refresh()
 {
     const auto shown = face();
     if (apps_) {
-        if (const auto detail = project(); detail && detail->agentApps) apps_->setApps(*detail->agentApps);
+        if (const auto detail = project()) {
+            if (detail->agentApps) apps_->setApps(*detail->agentApps);
+            apps_->setLead(detail->isLeadOrAdmin());
+        }
     }
     if (shown_ && shown_->ai.has_value() == shown.ai.has_value() && shown_->showsApps == shown.showsApps) {
         // Same shape: update in place, so the switch keeps focus and the card its own state.

@@ -804,6 +804,11 @@ Folded::Folded(std::int64_t projects, QWidget* parent) : QWidget(parent)
     lines->addWidget(projects_);
 }
 
+void Folded::setProjects(std::int64_t projects)
+{
+    projects_->setText(qt(Copy::AI::newProjectsNote(projects)));
+}
+
 void Folded::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

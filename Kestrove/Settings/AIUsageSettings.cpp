@@ -324,6 +324,7 @@ void AIUsageSettings::setBody(Body body)
     cap_ = nullptr;
     jobs_ = nullptr;
     setUp_ = nullptr;
+    folded_ = nullptr;
     sign_ = {};
     if (body == Body::placeholder) {
         auto* form = new GroupedFormSection(this);
@@ -365,7 +366,8 @@ void AIUsageSettings::setBody(Body body)
         } else {
             setUp_ = new SetUpCard(*model_, company, content);
             column_->addWidget(setUp_);
-            column_->addWidget(new Folded(static_cast<std::int64_t>(store->companyAI()->projects.size()), content));
+            folded_ = new Folded(static_cast<std::int64_t>(store->companyAI()->projects.size()), content);
+            column_->addWidget(folded_);
         }
         column_->addStretch(1);
     }
@@ -403,6 +405,7 @@ void AIUsageSettings::refresh()
     if (cap_) cap_->setAI(ai);
     if (jobs_) jobs_->setAI(ai);
     if (setUp_) setUp_->setAI(ai);
+    if (folded_) folded_->setProjects(static_cast<std::int64_t>(ai.projects.size()));
 }
 
 } // namespace kestrove::app

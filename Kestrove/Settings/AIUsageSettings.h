@@ -327,6 +327,7 @@ class Folded final : public QWidget {
 public:
     explicit Folded(std::int64_t projects, QWidget* parent = nullptr);
     ThemedLabel* projectsLine() const noexcept { return projects_; }
+    void setProjects(std::int64_t projects);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -352,6 +353,7 @@ public:
     CapSection* cap() const noexcept { return cap_; }
     JobsSection* jobs() const noexcept { return jobs_; }
     SetUpCard* setUp() const noexcept { return setUp_; }
+    Folded* folded() const noexcept { return folded_; }
     // The load of the settings, keyed by the current company.
     KeyedTask<std::optional<std::int64_t>>* load() const noexcept { return load_; }
 
@@ -373,6 +375,7 @@ private:
     CapSection* cap_ = nullptr;
     JobsSection* jobs_ = nullptr;
     SetUpCard* setUp_ = nullptr;
+    Folded* folded_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -182,6 +182,21 @@ TEST_F(ProjectAISectionTest, AMemberSeesTheSwitchDisabledAndAnAppSwitchSavesItsK
     EXPECT_EQ(request->body, std::optional<std::string>(R"({"project":{"agent_apps":{"figma":false}}})"));
 }
 
+TEST_F(ProjectAISectionTest, TheAppSwitchesFollowTheRoleAsTheStoreChanges)
+{
+    show(projectAITestDetail(ProjectRole::member));
+    ASSERT_NE(section->appsCard(), nullptr);
+    ASSERT_NE(section->appsCard()->switchFor("figma"), nullptr);
+    EXPECT_FALSE(section->appsCard()->switchFor("figma")->isEnabled());
+    model->store()->storeProjectDetail(projectAITestDetail(ProjectRole::lead));
+    run();
+    EXPECT_TRUE(section->aiSwitch()->isEnabled());
+    EXPECT_TRUE(section->appsCard()->switchFor("figma")->isEnabled()) << "made lead, the apps switch too";
+    model->store()->storeProjectDetail(projectAITestDetail(ProjectRole::member));
+    run();
+    EXPECT_FALSE(section->appsCard()->switchFor("figma")->isEnabled());
+}
+
 TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
 {
     auto project = projectAITestDetail();

@@ -337,6 +337,26 @@ TEST_F(AIUsageSettingsTest, TheSetUpCardSendsKeyModelAndCapOnceAndKeepsThemOnFai
     EXPECT_EQ(pane->body(), app::AIUsageSettings::Body::sections);
 }
 
+TEST_F(AIUsageSettingsTest, TheFoldedCardCountsTheProjectsAsTheSettingsChange)
+{
+    CompanyAI bare = aiUsageTestSettings(false);
+    openWith(bare);
+    ASSERT_NE(pane->folded(), nullptr);
+    EXPECT_EQ(pane->folded()->projectsLine()->text().toStdString(),
+              "All 2 Projects start with AI on. You can switch any of them off.");
+    bare.projects.push_back(aiUsageTestProject(3, true));
+    model->store()->applyCompanyAI(bare);
+    run();
+    ASSERT_NE(pane->folded(), nullptr);
+    EXPECT_EQ(pane->folded()->projectsLine()->text().toStdString(),
+              "All 3 Projects start with AI on. You can switch any of them off.");
+    bare.projects.resize(1);
+    model->store()->applyCompanyAI(bare);
+    run();
+    EXPECT_EQ(pane->folded()->projectsLine()->text().toStdString(),
+              "Your Project starts with AI on. You can switch it off.");
+}
+
 TEST_F(AIUsageSettingsTest, TheSetUpCardLeavesOutAModelWhenNoneIsOffered)
 {
     CompanyAI bare = aiUsageTestSettings(false);
