@@ -11,6 +11,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -76,6 +77,11 @@ TaskDates::TaskDates(AppModel& model, TaskDetail task, Layout layout, QWidget* p
     refresh();
 }
 
+TaskDates::~TaskDates()
+{
+    nextDay_.cancel();
+}
+
 QWidget* TaskDates::noteLine() const noexcept
 {
     return note_;
@@ -93,7 +99,8 @@ void TaskDates::refresh()
 {
     const std::string zone = platform::currentZoneIdentifier();
     const auto reference = model_.timeReference();
-    const auto today = datesToday(reference, model_.wallClock()->now(), zone);
+    const auto now = model_.wallClock()->now();
+    const auto today = datesToday(reference, now, zone);
     look_ = taskDatesLook(task_, layout_, today, reference, zone, platform::userLocale());
     for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(look_.rows[i]);
     completed_->setVisible(look_.completedText.has_value());
@@ -102,6 +109,11 @@ void TaskDates::refresh()
         completed_->setAccessibleName(qt(std::string(Copy::Dates::completed) + " " + *look_.completedText));
     }
     note_->setVisible(look_.showsNoteLine);
+    nextDay_.cancel();
+    nextDay_ = model_.executor()->postAfter(std::chrono::duration_cast<Duration>(untilNextDatesDay(reference, now, zone)),
+                                            [dates = QPointer<TaskDates>(this)] {
+                                                if (dates) dates->refresh();
+                                            });
 }
 
 } // namespace kestrove::app

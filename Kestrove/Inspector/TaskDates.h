@@ -5,6 +5,7 @@
 // show it with their own layouts.
 
 #include "Kestrove/Inspector/TaskDatesModel.h"
+#include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 #include <QWidget>
@@ -23,10 +24,12 @@ public:
     using Layout = TaskDatesLayout;
 
     TaskDates(AppModel& model, TaskDetail task, Layout layout, QWidget* parent = nullptr);
+    ~TaskDates() override;
 
     // An equal Task changes nothing.
     void setTask(TaskDetail task);
-    // Works out today again (the time reference or the day may have changed).
+    // Works out today again (the time reference or the day may have changed), and once more
+    // when the day ends.
     void refresh();
 
     const TaskDatesLook& look() const noexcept { return look_; }
@@ -46,6 +49,7 @@ private:
     QWidget* completed_;
     ThemedLabel* completedText_;
     ThemedLabel* note_;
+    TimerHandle nextDay_;
 };
 
 } // namespace kestrove::app

@@ -43,13 +43,27 @@ DateRowModel dateRowModel(DateRowKind kind, std::string_view label, const std::o
 
 } // namespace
 
+namespace {
+
+platform::Calendar datesCalendar(TimeReference reference, std::string_view localZone)
+{
+    return reference == TimeReference::zulu ? platform::Calendar::utc()
+                                            : platform::Calendar::zone(localZone).value_or(platform::Calendar::current());
+}
+
+} // namespace
+
 CalendarDate datesToday(TimeReference reference, platform::Instant now, std::string_view localZone)
 {
-    const auto calendar = reference == TimeReference::zulu
-                              ? platform::Calendar::utc()
-                              : platform::Calendar::zone(localZone).value_or(platform::Calendar::current());
-    const auto local = calendar.local(now);
+    const auto local = datesCalendar(reference, localZone).local(now);
     return CalendarDate{local.year, local.month, local.day};
+}
+
+std::chrono::system_clock::duration untilNextDatesDay(TimeReference reference, platform::Instant now,
+                                                      std::string_view localZone)
+{
+    const auto calendar = datesCalendar(reference, localZone);
+    return calendar.addingDays(calendar.startOfDay(now), 1) - now;
 }
 
 bool isPastDue(const TaskDetail& task, const CalendarDate& today)

@@ -75,6 +75,9 @@ struct TaskDatesLook {
 
 // The day of `now` in the reference's zone (UTC for zulu, `localZone` for local).
 CalendarDate datesToday(TimeReference reference, platform::Instant now, std::string_view localZone);
+// From `now` to the start of the next day there.
+std::chrono::system_clock::duration untilNextDatesDay(TimeReference reference, platform::Instant now,
+                                                      std::string_view localZone);
 // A due date before today on a Task not in a complete stage.
 bool isPastDue(const TaskDetail& task, const CalendarDate& today);
 

@@ -143,5 +143,25 @@ TEST_F(TaskDatesTest, PastDueMarksDaysBeforeTodayAndStacksWhenNarrow)
     EXPECT_FALSE(due->pastDuePill()->isVisibleTo(&host)) << "due today is not past due";
 }
 
+TEST_F(TaskDatesTest, TodayMovesOnAtMidnight)
+{
+    useZulu();
+    auto task = sectionsTask();
+    task.stage.category = StageCategory::inProgress;
+    task.dueOn = CalendarDate{2026, 3, 5};
+    QWidget host;
+    auto* dates = new TaskDates(*model, task, inspectorDates, &host);
+    host.show();
+    auto* due = dates->dueRow();
+    EXPECT_FALSE(due->pastDuePill()->isVisibleTo(&host));
+    // 10:00 on 5 March: nothing changes before the day ends.
+    advance(std::chrono::hours(13));
+    EXPECT_FALSE(due->pastDuePill()->isVisibleTo(&host));
+    wall->set(at("2026-03-06T00:00:00Z"));
+    advance(std::chrono::hours(1));
+    EXPECT_TRUE(due->pastDuePill()->isVisibleTo(&host)) << "due yesterday";
+    EXPECT_EQ(dates->look().rows[1].suggestion, (CalendarDate{2026, 3, 6}));
+}
+
 } // namespace
 } // namespace kestrove::test
