@@ -96,7 +96,11 @@ Task<void> uploadNewTaskImageInto(std::shared_ptr<NewTaskImageList> list, QPoint
 {
     auto preview = co_await TaskImageCache::picture(incoming.data, TaskImageCache::Size::strip);
     if (preview) list->update(imageId, [&](NewTaskImage& image) { image.preview = preview; });
-    if (!model || !store) co_return;
+    if (!model || !store) {
+        // Nothing will upload it: it must not wait as uploading, holding the capture back.
+        list->update(imageId, [](NewTaskImage& image) { image.state = NewTaskImage::State::failed(); });
+        co_return;
+    }
     auto signedId = std::make_shared<std::optional<std::string>>();
     AppModel::Operation upload = [list, store, projectId, imageId, incoming, signedId] {
         return uploadListedTaskImage(list, store, projectId, imageId, incoming.filename, incoming.data, signedId);

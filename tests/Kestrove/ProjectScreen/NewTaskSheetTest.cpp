@@ -220,6 +220,23 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_TRUE(sheet->captureButton()->isEnabled());
 }
 
+TEST_F(NewTaskSheetTest, WithoutAStoreToUploadToAnImageFailsInsteadOfWaiting)
+{
+    auto sheet = open();
+    type(*sheet, "Lobby board");
+    const auto list = sheet->imageList();
+    list->append({{"orphan", "shot.png", nullptr, NewTaskImage::State::uploading()}});
+    EXPECT_FALSE(sheet->captureButton()->isEnabled());
+    const auto done = start(app::uploadNewTaskImageInto(list, QPointer<app::AppModel>(model.get()), nullptr, 17,
+                                                        "orphan", {"shot.png", sheetPngBytes()}));
+    ASSERT_TRUE(executor->runUntil([&] { return done.done(); }));
+    run();
+    EXPECT_EQ(list->images().at(0).state, NewTaskImage::State::failed());
+    EXPECT_EQ(sheet->footerStatus()->text(), "An image didn't upload. Remove it or add it again.");
+    sheet->removeImage("orphan");
+    EXPECT_TRUE(sheet->captureButton()->isEnabled());
+}
+
 TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
 {
     auto sheet = open();
