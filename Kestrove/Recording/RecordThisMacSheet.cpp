@@ -322,6 +322,13 @@ void RecordThisMacSheet::hideEvent(QHideEvent* event)
     isShown_ = false;
 }
 
+// Shown again, a run that ends closes it as it would have before.
+void RecordThisMacSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    isShown_ = true;
+}
+
 void RecordThisMacSheet::showRows(std::optional<std::int64_t> settling)
 {
     const auto layout = recordingRowsLayout(rows_.size());

@@ -191,6 +191,13 @@ void WhereWorkHappensSheet::hideEvent(QHideEvent* event)
     isShown_ = false;
 }
 
+// Shown again, a run that ends closes it as it would have before.
+void WhereWorkHappensSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    isShown_ = true;
+}
+
 void WhereWorkHappensSheet::setDesign(bool on)
 {
     design_ = on;

@@ -156,6 +156,20 @@ TEST_F(RecordThisMacSheetTest, DoneSetsTheReadyFoldersUpThroughTheToolAndClosesW
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }
 
+TEST_F(RecordThisMacSheetTest, HiddenAndShownAgainItStillClosesWhenTheFoldersRecord)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::ready(root.string())}});
+    sheet->setNewClones(false);
+    sheet->hide();
+    sheet->show();
+    sheet->done();
+    run();
+    EXPECT_EQ(state(0).kind, Kind::recording);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
 TEST_F(RecordThisMacSheetTest, AManualOutcomeOrACloneNoteKeepsTheSheetOpen)
 {
     tool->answerSetUp = [](const FakeRecordingTool::Run& run) {
@@ -277,6 +291,20 @@ TEST_F(WhereWorkHappensSheetTest, DesignAloneSendsEveryAppAndARefusalKeepsTheShe
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->running());
     EXPECT_EQ(tool->count("setup"), 0u);
+}
+
+TEST_F(WhereWorkHappensSheetTest, HiddenAndShownAgainItStillClosesOnceSaved)
+{
+    open(project("git@github.com:tovra/kestrel-vista.git"));
+    sheet->hide();
+    sheet->show();
+    sheet->setDesign(true);
+    sheet->startRecording();
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::patch, "projects/17", 200, projectAnswer(17)));
+    run();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }
 
 TEST_F(WhereWorkHappensSheetTest, NothingToRecordIsOfferedOnlyWithoutARemote)
