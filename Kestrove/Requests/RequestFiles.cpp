@@ -90,18 +90,24 @@ std::optional<QImage> decodeRequestThumbnail(std::string_view bytes)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(requestThumbnailAllocationLimitMB);
     const QSize stored = reader.size();
-    // Some readers decode whole before they scale: a picture that claims more than the limit is
-    // refused before anything is allocated.
-    constexpr qint64 limitBytes = qint64(requestThumbnailAllocationLimitMB) * 1024 * 1024;
-    if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > limitBytes) return std::nullopt;
     const QSize target(requestThumbnailPixelWidth, requestThumbnailPixelHeight);
+    QSize decoded = stored;
     if (stored.isValid()) {
         // An upright turn swaps the sides: fit against the turned frame.
         const bool turns = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         const QSize frame = turns ? target.transposed() : target;
-        if (stored.width() > frame.width() || stored.height() > frame.height())
-            reader.setScaledSize(stored.scaled(frame, Qt::KeepAspectRatioByExpanding));
+        if (stored.width() > frame.width() || stored.height() > frame.height()) {
+            const QSize scaled = stored.scaled(frame, Qt::KeepAspectRatioByExpanding);
+            reader.setScaledSize(scaled);
+            // A reader that scales while decoding (JPEG's) allocates only the scaled picture; the
+            // others decode whole before they scale.
+            if (reader.supportsOption(QImageIOHandler::ScaledSize)) decoded = scaled;
+        }
     }
+    // A picture whose decoding would take more than the limit is refused before anything is
+    // allocated.
+    constexpr qint64 limitBytes = qint64(requestThumbnailAllocationLimitMB) * 1024 * 1024;
+    if (decoded.isValid() && qint64(decoded.width()) * decoded.height() * 4 > limitBytes) return std::nullopt;
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     // A reader that cannot scale while decoding gave the whole picture; within the limit, shrink it.

@@ -61,7 +61,11 @@ TEST(RequestThumbnailDecoding, PicturesDecodeScaledToCoverTheThumbnailWithinTheA
     ASSERT_TRUE(small);
     EXPECT_EQ(small->size(), QSize(40, 30)) << "a small picture keeps its size";
 
-    // 4200 x 4200 at four bytes a pixel is more than the limit allows.
+    // A phone's 17-megapixel photo would take 69 MB whole: decoded scaled, it takes the tile's size.
+    const auto photo = app::decodeRequestThumbnail(requestPictureBytes(4800, 3600, "JPEG"));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->size(), QSize(app::requestThumbnailPixelWidth, app::requestThumbnailPixelHeight));
+    // 4200 x 4200 at four bytes a pixel is more than the limit allows, and PNG decodes whole.
     EXPECT_FALSE(app::decodeRequestThumbnail(requestPictureBytes(4200, 4200)));
     EXPECT_FALSE(app::decodeRequestThumbnail("%PDF-1.4 no picture"));
     EXPECT_FALSE(app::decodeRequestThumbnail("<svg xmlns='http://www.w3.org/2000/svg'><rect"));
