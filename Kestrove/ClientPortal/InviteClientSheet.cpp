@@ -375,6 +375,8 @@ void InviteClientSheet::refreshWhatTheyGet()
     column->addLayout(row);
     card_ = new InvitationCard(*model_, projectId_, face->brand, face->projectName, face->signature, whatTheyGet_);
     column->addWidget(card_);
+    // A layout shows widgets added to a shown parent only on a later turn of the event loop.
+    for (auto* child : whatTheyGet_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
 }
 
 void InviteClientSheet::refreshHeading()

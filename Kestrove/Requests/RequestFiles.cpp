@@ -99,9 +99,10 @@ std::optional<QImage> decodeRequestThumbnail(std::string_view bytes)
         if (stored.width() > frame.width() || stored.height() > frame.height()) {
             const QSize scaled = stored.scaled(frame, Qt::KeepAspectRatioByExpanding);
             reader.setScaledSize(scaled);
-            // A reader that scales while decoding (JPEG's) allocates only the scaled picture; the
+            // JPEG's reader scales while decoding and allocates only the scaled picture; the
             // others decode whole before they scale.
-            if (reader.supportsOption(QImageIOHandler::ScaledSize)) decoded = scaled;
+            // Qt's PNG reader names the option too, but it scales only after decoding whole.
+            if (reader.format() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize)) decoded = scaled;
         }
     }
     // A picture whose decoding would take more than the limit is refused before anything is
