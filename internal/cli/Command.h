@@ -146,5 +146,7 @@ ParsedCommandLine ParseCommandLine(Command& root, const std::vector<std::string>
 
 // The command's help: its long help (else short help), then its usage.
 std::string HelpText(const Command& command);
+// The subcommands help and the manual list: the visible ones, by name.
+std::vector<const Command*> listedChildren(const Command& command);
 
 } // namespace kestrove::cli

@@ -74,7 +74,16 @@ std::string flagUsages(std::vector<std::pair<std::string, FlagLine>> lines)
     return out;
 }
 
-std::vector<const Command*> sortedChildren(const Command& command)
+std::string commandLines(const std::vector<const Command*>& commands, std::size_t padding)
+{
+    std::string out;
+    for (const Command* command : commands) out += "\n  " + rightPad(command->Name(), padding) + " " + command->Short;
+    return out;
+}
+
+} // namespace
+
+std::vector<const Command*> listedChildren(const Command& command)
 {
     std::vector<const Command*> children;
     for (const auto& child : command.Commands()) {
@@ -85,22 +94,13 @@ std::vector<const Command*> sortedChildren(const Command& command)
     return children;
 }
 
-std::string commandLines(const std::vector<const Command*>& commands, std::size_t padding)
-{
-    std::string out;
-    for (const Command* command : commands) out += "\n  " + rightPad(command->Name(), padding) + " " + command->Short;
-    return out;
-}
-
-} // namespace
-
 std::string HelpText(const Command& command)
 {
     std::ostringstream out;
     const std::string intro = trimRight(command.Long.empty() ? command.Short : command.Long);
     if (!intro.empty()) out << intro << "\n\n";
 
-    const auto children = sortedChildren(command);
+    const auto children = listedChildren(command);
     const bool hasFlags = !command.LocalFlags().empty() || !command.InheritedFlags().empty();
 
     out << "Usage:";

@@ -8,17 +8,6 @@ namespace kestrove::cli {
 
 namespace {
 
-std::vector<const Command*> listedChildren(const Command& command)
-{
-    std::vector<const Command*> children;
-    for (const auto& child : command.Commands()) {
-        if (!child->Hidden) children.push_back(child.get());
-    }
-    std::sort(children.begin(), children.end(),
-              [](const Command* a, const Command* b) { return a->Name() < b->Name(); });
-    return children;
-}
-
 // Text as roff prints it: a backslash and a hyphen-minus kept as typed, a line never read as a
 // request.
 std::string roffText(std::string_view text)
