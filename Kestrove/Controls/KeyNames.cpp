@@ -5,19 +5,35 @@
 #include <Qt>
 
 namespace kestrove::app {
+namespace {
+
+// The name of a key that has a glyph of its own ("↩" is Enter); empty for any other character.
+QString keyNamesGlyphWord(uint point)
+{
+    switch (point) {
+    case 0x21A9: return QStringLiteral("Enter");
+    case 0x232B: return QStringLiteral("Backspace");
+    case 0x238B: return QStringLiteral("Esc");
+    default: return {};
+    }
+}
+
+QString keyNamesCharacter(uint point)
+{
+    const auto value = static_cast<char32_t>(point);
+    return QString::fromUcs4(&value, 1);
+}
+
+} // namespace
 
 std::string platformKeyNames(std::string_view text)
 {
     const QList<uint> points = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
     QString out;
-    auto character = [](uint point) {
-        const auto value = static_cast<char32_t>(point);
-        return QString::fromUcs4(&value, 1);
-    };
     auto isModifier = [](uint point) { return point == 0x2318 || point == 0x21E7 || point == 0x2325 || point == 0x2303; };
     for (qsizetype i = 0; i < points.size();) {
         if (!isModifier(points[i])) {
-            out.append(character(points[i]));
+            out.append(keyNamesCharacter(points[i]));
             ++i;
             continue;
         }
@@ -34,15 +50,21 @@ std::string platformKeyNames(std::string_view text)
         if (alt) chord << QStringLiteral("Alt");
         if (shift) chord << QStringLiteral("Shift");
         if (i < points.size() && !QChar::isSpace(points[i])) {
-            switch (points[i]) {
-            case 0x21A9: chord << QStringLiteral("Enter"); break;
-            case 0x232B: chord << QStringLiteral("Backspace"); break;
-            case 0x238B: chord << QStringLiteral("Esc"); break;
-            default: chord << character(points[i]).toUpper(); break;
-            }
+            const QString word = keyNamesGlyphWord(points[i]);
+            chord << (word.isEmpty() ? keyNamesCharacter(points[i]).toUpper() : word);
             ++i;
         }
         out.append(chord.join(QLatin1Char('+')));
+    }
+    return out.toStdString();
+}
+
+std::string spokenKeyNames(std::string_view text)
+{
+    QString out;
+    for (const uint point : QString::fromStdString(platformKeyNames(text)).toUcs4()) {
+        const QString word = keyNamesGlyphWord(point);
+        out += word.isEmpty() ? keyNamesCharacter(point) : word;
     }
     return out.toStdString();
 }

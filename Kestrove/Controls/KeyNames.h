@@ -12,6 +12,10 @@ namespace kestrove::app {
 // without one comes back as it is.
 std::string platformKeyNames(std::string_view text);
 
+// `text` as a screen reader should say it: the platform's chords, and the keys shown as glyphs
+// ("↩", "⌫", "⎋") by name. "⌘↩" gives "Ctrl+Enter", "↩" gives "Enter".
+std::string spokenKeyNames(std::string_view text);
+
 // A modifier or lock key (Qt::Key): holding one is no key press of its own.
 bool isModifierKey(int key);
 

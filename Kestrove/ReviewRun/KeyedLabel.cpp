@@ -19,12 +19,12 @@ QFont keysFont() { return systemFont(11, QFont::Normal, FontDesign::monospaced);
 } // namespace
 
 KeyedButton::KeyedButton(const StyledButtonBody& body, std::string title, std::string keys, ThemedColor keysInk,
-                         double keysOpacity, std::string spokenKeys, QWidget* parent)
+                         double keysOpacity, QWidget* parent)
     : StyledButton(body, parent), keys_(qt(platformKeyNames(keys))), keysInk_(keysInk), keysOpacity_(keysOpacity)
 {
     setText(qt(title));
     setAccessibleName(qt(title));
-    setAccessibleDescription(qt(spokenKeys));
+    setAccessibleDescription(qt(spokenKeyNames(keys)));
 }
 
 QSize KeyedButton::sizeHint() const

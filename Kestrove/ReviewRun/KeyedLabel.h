@@ -1,7 +1,8 @@
 #pragma once
 
 // A button whose label shows its title and, beside it, the glyphs of its keys in their own ink.
-// The glyphs are for the eye only: the button's accessible description names the keys in words.
+// The glyphs are for the eye only: the button's accessible description names the keys in words,
+// as this platform names them ("Ctrl+Enter").
 
 #include "Kestrove/Controls/StyledButton.h"
 
@@ -13,13 +14,12 @@ class KeyedButton final : public StyledButton {
 public:
     template <class Style>
     KeyedButton(const Style& style, std::string title, std::string keys, ThemedColor keysInk, double keysOpacity,
-                std::string spokenKeys, QWidget* parent = nullptr)
-        : KeyedButton(style.body(), std::move(title), std::move(keys), keysInk, keysOpacity, std::move(spokenKeys),
-                      parent)
+                QWidget* parent = nullptr)
+        : KeyedButton(style.body(), std::move(title), std::move(keys), keysInk, keysOpacity, parent)
     {
     }
     KeyedButton(const StyledButtonBody& body, std::string title, std::string keys, ThemedColor keysInk,
-                double keysOpacity, std::string spokenKeys, QWidget* parent);
+                double keysOpacity, QWidget* parent);
 
     // In this platform's key names ("Ctrl+↩").
     const QString& keys() const noexcept { return keys_; }

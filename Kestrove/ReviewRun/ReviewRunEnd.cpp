@@ -192,10 +192,10 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     undo_ = new KeyedButton(SecondaryButtonStyle{}, std::string(Copy::ReviewRun::undoLast), "\u2318Z", Palette::text3,
-                            1, "Command Z", wayOn_);
+                            1, wayOn_);
     undo_->setObjectName(QStringLiteral("endUndo"));
     back_ = new KeyedButton(PrimaryButtonStyle{}, std::string(Copy::ReviewRun::backToBrief), "\u21A9",
-                            Palette::onAccent, 0.55, "Return", wayOn_);
+                            Palette::onAccent, 0.55, wayOn_);
     back_->setObjectName(QStringLiteral("backToBrief"));
     // Return from anywhere in the window, not only with the button focused.
     makeDefaultAction(*back_);

@@ -236,10 +236,10 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     sendBack_ = new KeyedButton(SecondaryButtonStyle{}, std::string(Copy::ReviewRun::sendBack), "\u2318\u232B",
-                                Palette::text3, 1, "Command Delete", box);
+                                Palette::text3, 1, box);
     sendBack_->setObjectName(QStringLiteral("sendBack"));
     approve_ = new KeyedButton(PrimaryButtonStyle{}, std::string(Copy::ReviewRun::approve), "\u2318\u21A9",
-                               Palette::onAccent, 0.55, "Command Return", box);
+                               Palette::onAccent, 0.55, box);
     approve_->setObjectName(QStringLiteral("approve"));
     for (auto* button : {sendBack_, approve_}) {
         button->setFocusPolicy(Qt::NoFocus);

@@ -34,6 +34,22 @@ TEST(KeyNames, SpellsEveryMacChordWithThisPlatformsKeys)
     for (const auto& entry : cases) EXPECT_EQ(platformKeyNames(entry.mac), entry.here) << entry.mac;
 }
 
+TEST(KeyNames, ReadKeysAloudByTheirNames)
+{
+    const struct {
+        const char* shown;
+        const char* said;
+    } cases[] = {
+        {"\u2318\u21A9", "Ctrl+Enter"},
+        {"\u2318\u232B", "Ctrl+Backspace"},
+        {"\u2318Z", "Ctrl+Z"},
+        {"\u21A9", "Enter"},
+        {"\u238B", "Esc"},
+        {"Esc", "Esc"},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(spokenKeyNames(entry.shown), entry.said) << entry.shown;
+}
+
 // The hints say what the menus say.
 TEST(KeyNames, MatchTheMenusSpelling)
 {

@@ -107,6 +107,13 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     showView();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->key(), "a");
+    // A keyed button says its keys as this desktop names them, never its glyphs.
+    const auto said = [](QWidget* button) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+        return (read->text(QAccessible::Name) + QStringLiteral(" / ") + read->text(QAccessible::Description)).toStdString();
+    };
+    EXPECT_EQ(said(page()->approveButton()), "Approve / Ctrl+Enter");
+    EXPECT_EQ(said(page()->sendBackButton()), "Send back / Ctrl+Backspace");
     ASSERT_NE(view->keys(), nullptr);
     EXPECT_FALSE(view->keys()->undoButton()->isEnabled()) << "nothing to take back yet";
     EXPECT_EQ(view->route()->content().place, "1 of 3");
@@ -144,6 +151,8 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(view->route()->content().place, "3 of 3");
     EXPECT_EQ(view->end()->sign().lines[1], "One settled.");
     EXPECT_TRUE(app::isDefaultAction(*view->end()->backButton())) << "Return goes back to the brief";
+    EXPECT_EQ(said(view->end()->backButton()), "Back to the brief / Enter");
+    EXPECT_EQ(said(view->end()->undoButton()), "Undo the last one / Ctrl+Z");
     const auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
     const auto* wayOn = view->end()->findChild<QWidget*>(QStringLiteral("wayOn"));
     ASSERT_TRUE(statement && wayOn);
