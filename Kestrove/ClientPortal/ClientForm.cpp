@@ -3,6 +3,7 @@
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
 #include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
@@ -56,7 +57,12 @@ RuledRow ruledRow(QWidget* parent, const char* name, int spaceAbove)
 // A dashed circle, for the hint that the client company is still to be named.
 class DashedCircle final : public QWidget {
 public:
-    explicit DashedCircle(QWidget* parent) : QWidget(parent) { setFixedSize(13, 13); }
+    explicit DashedCircle(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dashedCircle"));
+        setFixedSize(13, 13);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
@@ -157,7 +158,11 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         auto* weeklyLine = new QHBoxLayout;
         weeklyLine->setSpacing(8);
         weeklyLine->addStretch(1);
-        weeklyLine->addWidget(peopleText(std::string(Copy::Concourse::weeklyEmail), 12, P::text2, weekly), 0, Qt::AlignVCenter);
+        auto* weeklyWords = peopleText(std::string(Copy::Concourse::weeklyEmail), 12, P::text2, weekly);
+        weeklyWords->setObjectName(QStringLiteral("clientWeeklyWords"));
+        // The switch beside it carries the same words.
+        AccessibleActions::on(*weeklyWords).hidden();
+        weeklyLine->addWidget(weeklyWords, 0, Qt::AlignVCenter);
         auto* toggle = new KestroveSwitch(qt(Copy::Concourse::weeklyEmail), weekly);
         toggle->setObjectName(QStringLiteral("clientWeeklySwitch"));
         toggle->setShowsOwnerValue(true);

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcoursePreview.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -27,7 +28,12 @@ namespace {
 // The Concourse mark: an arch on a round field, drawn in the secondary text colour.
 class ConcourseArch final : public QWidget {
 public:
-    explicit ConcourseArch(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
+    explicit ConcourseArch(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("concourseArch"));
+        setFixedSize(40, 40);
+        AccessibleActions::on(*this).hidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -1,6 +1,7 @@
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 
 #include "Kestrove/Controls/FieldFrame.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Company/InvitationCard.h"
@@ -113,6 +114,7 @@ public:
         setFont(font);
         setWordWrap(true);
         setTextFormat(Qt::RichText);
+        readAsHeading(*this);
         apply();
     }
     const std::string& subtitle() const noexcept { return subtitle_; }

@@ -11,6 +11,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/ImportFileReading.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/OffMain.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Copy/CopyTaskTransfer.h"
@@ -173,6 +174,8 @@ LogoTile::LogoTile(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("logoTile"));
     setFixedSize(36, 36);
+    // The file name beside it says what the tile shows.
+    AccessibleActions::on(*this).hidden();
 }
 
 void LogoTile::setLogo(const std::optional<QImage>& logo, const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
@@ -16,6 +17,8 @@ Swatch::Swatch(std::optional<std::string> hex, int size, double radius, QWidget*
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The button or text it sits in names the colour.
+    AccessibleActions::on(*this).hidden();
 }
 
 void Swatch::setHex(std::optional<std::string> hex)

@@ -8,12 +8,14 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyCompany.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Text.h"
 
+#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -113,6 +115,15 @@ CompanySwitcher::CompanySwitcher(AppModel& model, QWidget* parent) : QWidget(par
     menuButton_ = button;
     row->addWidget(button, 0, Qt::AlignVCenter);
     attachCompanyMenu(*this, model);
+    // Read as one element named by company and role; its menu stays within reach as the element's own.
+    AccessibleActions::attach(*this, [this] {
+        return std::vector<AccessibleAction>{{QAccessibleActionInterface::showMenuAction(), [this] {
+                                                  if (model_)
+                                                      popUpCompanyMenu(*menuButton_, *model_,
+                                                                       menuButton_->mapToGlobal(
+                                                                           QPoint(0, menuButton_->height())));
+                                              }}};
+    }).oneElement(QAccessible::StaticText);
 
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::currentCompany || property == StoreProperty::account ||

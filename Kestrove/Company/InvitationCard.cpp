@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyConcourseShare.h"
 #include "KestroveKit/Design/RGBA.h"
@@ -173,6 +174,7 @@ InvitationCard::InvitationCard(AppModel& model, std::int64_t projectId, Concours
     setAccessibleName(qt(brand_.name + ". " + CardCopy::seeWhatWeAreDoing(clientTitle) + " " +
                          CardCopy::invitedYou(inviter) + " " + CardCopy::openButton(clientTitle) + ". " +
                          std::string(CardCopy::linkPromise)));
+    readAsOneElement(*this);
     const auto& store = model.store();
     const std::int64_t version = store ? store->concourseLogoVersion() : 0;
     load_ = new KeyedTask<std::string>(*this, model.executor(), invitationCardLogoKey(brand_, version),

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -85,8 +86,10 @@ class LabelsCardDot final : public QWidget {
 public:
     LabelsCardDot(RouteColour colour, QWidget* parent) : QWidget(parent), colour_(colour)
     {
+        setObjectName(QStringLiteral("labelDot"));
         setFixedSize(18, 18);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        AccessibleActions::on(*this).hidden();
     }
     void setColour(RouteColour colour)
     {

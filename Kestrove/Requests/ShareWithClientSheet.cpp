@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/FieldPlaceholder.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Look/Appearance.h"
@@ -185,6 +186,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     QFont titleFont = brandFont(BrandFace::bold, 28);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -1.12);
     title_->setFont(titleFont);
+    readAsHeading(*title_);
     header->addWidget(title_);
     body->addLayout(header);
 
@@ -193,7 +195,9 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     QFont capsFont = systemFont(11, QFont::DemiBold);
     capsFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.88);
     capsFont.setCapitalization(QFont::AllUppercase);
-    cardSection->addWidget(sheetLabel(WS::whatTheClientWillRead, "shareCardLabel", capsFont, WPal::text3, editor_));
+    auto* cardLabel = sheetLabel(WS::whatTheClientWillRead, "shareCardLabel", capsFont, WPal::text3, editor_);
+    readAsHeading(*cardLabel);
+    cardSection->addWidget(cardLabel);
     cardContent_ = new QWidget;
     auto* cardColumn = new QVBoxLayout(cardContent_);
     cardColumn->setContentsMargins(14, 14, 14, 14);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -44,6 +45,8 @@ SheetTextEditor::SheetTextEditor(const std::string& placeholder, ThemedColor ink
     placeholder_ =
         sheetLabel(placeholder, "sheetEditorPlaceholder", systemFont(13), Tokens::Palette::text4, viewport(), true);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The editor is named; its placeholder is not read a second time.
+    AccessibleActions::on(*placeholder_).hidden();
     placeholder_->move(0, 0);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { followText(); });
     followText();

@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Setup/SetupPage.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Async/WhenAll.h"
 #include "KestroveKit/Copy/CopyInvitations.h"
@@ -557,6 +558,8 @@ void InviteStop::placeCode()
     auto* halves = new QWidget(panel);
     halves->setObjectName(QStringLiteral("codeHalves"));
     halves->setAccessibleName(qt(InviteStopWords::codeSpoken(code)));
+    // The code is read whole, dashes kept, not as two displays of cells.
+    readAsOneElement(*halves);
     auto* pair = new QHBoxLayout(halves);
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(6);

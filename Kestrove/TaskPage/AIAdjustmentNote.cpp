@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Views/AccessibleElement.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -81,6 +82,7 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
     column->setSpacing(8);
 
     auto* label = new QWidget(this);
+    label->setObjectName(QStringLiteral("aiAdjustmentLabel"));
     label->setAccessibleName(qt(Copy::Clarify::adjustedByAI));
     auto* labelRow = new QHBoxLayout(label);
     labelRow->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +92,8 @@ AIAdjustmentNote::AIAdjustmentNote(AppModel& model, std::int64_t taskId, bool ca
     labelRow->addWidget(pencil, 0, Qt::AlignVCenter);
     auto* caps = new ThemedLabel(qt(Copy::Clarify::adjustedByAI).toUpper(), toneColor(Tone::info), label);
     caps->setFont(spacedBrandFont("HaasGrotTextTrial-65Medium", 9, 1.98));
-    caps->setAccessibleName(qt(Copy::Clarify::adjustedByAI));
+    // Read once, as written rather than in the capitals it is drawn in.
+    readAsOneElement(*label);
     labelRow->addWidget(caps, 0, Qt::AlignVCenter);
     labelRow->addStretch(1);
     column->addWidget(label);

@@ -65,6 +65,8 @@ LabelDot::LabelDot(RouteColour colour, qreal size, QWidget* parent) : QWidget(pa
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The label's name beside it says which label; the colour is named where it can be changed.
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize LabelDot::sizeHint() const
@@ -190,6 +192,7 @@ void LabelChip::leaveEvent(QEvent* event)
 void LabelChip::setChosen(bool chosen, bool animated)
 {
     setChecked(chosen);
+    AccessibleActions::selectionChanged(*this);
     const double target = chosen ? 1 : 0;
     if (!animated) {
         chosenLevel_ = target;

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +102,22 @@ TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)
     answer(HTTPMethod::get, settingsPath, stored);
     EXPECT_EQ(people()->rows().size(), 1U);
     EXPECT_FALSE(people()->rowMenuButton(42));
+}
+
+TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)
+{
+    auto record = withPeople(false);
+    record.clientCompanyName.reset();
+    showPane(ProjectRole::lead, record);
+    const std::string project = clientTestProject(ProjectRole::lead).name;
+    auto* row = people()->weeklySwitch(41)->parentWidget();
+    expectReadings({
+        {row->findChild<QWidget*>(QStringLiteral("clientWeeklyWords")), "hidden"},
+        {people()->weeklySwitch(41), "check box: Weekly email"},
+        {people()->rowMenuButton(41), "button: Remove from " + project + "\u2026"},
+        {form()->nameCompanyHint()->findChild<QWidget*>(QStringLiteral("dashedCircle")), "hidden"},
+        {form()->openSwitch(), "check box: Open " + project + " to a client"},
+    });
 }
 
 TEST_F(ClientFormPeopleTest, AMemberSeesOnlyTheList)

@@ -2,6 +2,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ TEST_F(ClientPaneTest, ConcourseOffShowsTheNoticeWhateverTheProjectSaysAndSwitch
     EXPECT_EQ(pane->notice()->title()->text(), QStringLiteral("Concourse is off for Company"));
     EXPECT_TRUE(pane->notice()->openSettingsButton()->isVisibleTo(pane.get())) << "an admin";
     EXPECT_FALSE(pane->form());
+    auto* arch = pane->notice()->findChild<QWidget*>(QStringLiteral("concourseArch"));
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(accessibleReading(*arch), "hidden") << "the title names the portal";
 
     record.concourseOn = true;
     model->store()->applyProjectConcourse(record, 12);

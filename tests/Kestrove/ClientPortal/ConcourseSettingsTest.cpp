@@ -8,6 +8,7 @@
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/ColourWheel.h"
 #include "Kestrove/ClientPortal/ConcoursePreview.h"
+#include "Kestrove/ClientPortal/Swatch.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/ClientPortal/LogoImage.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
@@ -19,6 +20,7 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -403,6 +405,24 @@ TEST_F(ConcourseSettingsTest, AMalformedLogoLeavesTheLetterWithoutACrash)
     EXPECT_EQ(row.tile()->letter(), "H");
     EXPECT_EQ(row.fileName()->text().toStdString(), "harbour.png");
     EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(ConcourseSettingsTest, TheBrandCardReadsItsControlsAndNotItsPictures)
+{
+    auto settings = concourseJSON(true);
+    settings["brand"]["logo_url"] = "https://cdn.example/logo.png";
+    settings["brand"]["logo_filename"] = "harbour.png";
+    showLoadedPane(settings);
+    // The tile and the swatch are pictures of what the words beside them say.
+    app::LogoRow& row = *pane->brandCard()->logoRow();
+    auto* swatchButton = pane->findChild<QWidget*>(QStringLiteral("swatchButton"));
+    ASSERT_NE(swatchButton, nullptr);
+    expectReadings({
+        {row.tile(), "hidden"},
+        {swatchButton, "button: Pick a colour"},
+        {swatchButton->findChild<app::Swatch*>(), "hidden"},
+        {pane->findChild<QWidget*>(QStringLiteral("colourField")), "field: Colour"},
+    });
 }
 
 TEST_F(ConcourseSettingsTest, TurningOnRoutesEachRefusalToItsPlace)

@@ -8,6 +8,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/LocalFileSvg.h"
 
 #include <QBuffer>
@@ -180,6 +181,21 @@ TEST_F(InviteClientSheetTest, AClosedProjectRefusalShowsAtTheBottomAndEitherFiel
         QTest::keyClicks(typed, QStringLiteral("x"));
         EXPECT_FALSE(sheet.inviteRefusal()->isVisibleTo(&sheet));
     }
+}
+
+TEST_F(InviteClientSheetTest, TheTitleIsAHeadingAndTheCardIsReadAsOnePiece)
+{
+    auto portal = clientSheetPortal(true, 1);
+    portal.brand = clientSheetBrand("#1F6FEB");
+    withPortal(portal);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    auto* title = sheet.findChild<QWidget*>(QStringLiteral("inviteClientTitle"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(sheet.card(), nullptr);
+    EXPECT_EQ(accessibleReading(*title).rfind("heading: Invite your client. ", 0), 0U) << accessibleReading(*title);
+    const std::string card = accessibleReading(*sheet.card());
+    EXPECT_EQ(card, "text: " + sheet.card()->accessibleName().toStdString() + ", children not read");
+    EXPECT_NE(card.find("See what we are doing on Beacon."), std::string::npos) << card;
 }
 
 TEST_F(InviteClientSheetTest, ARefusalOfThePortalGoesToAToastAndLeavesNothingInTheSheet)

@@ -1,9 +1,12 @@
 #include "Kestrove/Company/CompanySwitcher.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,24 @@ TEST_F(CompanySwitcherTest, FollowsTheStoresCompanyAndAccount)
     run();
     EXPECT_EQ(switcher->menuButton()->toolTip(), QStringLiteral("Switch company"));
     EXPECT_EQ(switcher->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(CompanySwitcherTest, IsReadAsOneElementThatStillOpensItsMenu)
+{
+    QWidget host;
+    auto* switcher = new app::CompanySwitcher(*model, &host);
+    signIn(9, 3, CompanyRole::admin);
+    run();
+    host.show();
+    EXPECT_EQ(accessibleReading(*switcher), "text: Company, Company admin, children not read");
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(switcher)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    auto* menu = host.findChild<QMenu*>(QStringLiteral("companyMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QApplication>
@@ -248,6 +249,9 @@ TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
         EXPECT_FALSE(row->nameField());
         EXPECT_FALSE(row->rowMenu());
         EXPECT_FALSE(row->colourMenu());
+        auto* dot = row->findChild<QWidget*>(QStringLiteral("labelDot"));
+        ASSERT_TRUE(dot);
+        EXPECT_EQ(accessibleReading(*dot), "hidden") << "the name beside it says which label";
     }
 }
 

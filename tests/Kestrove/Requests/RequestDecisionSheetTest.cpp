@@ -7,6 +7,7 @@
 #include "Kestrove/Requests/RequestDecisionSheet.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
 #include <QLineEdit>
@@ -146,6 +147,8 @@ TEST_F(RequestDecisionSheetTest, AskSendsOnCtrlReturnOnlyAndKeepsItsOwnRefusalIn
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Ask Elena a question"));
     EXPECT_EQ(QApplication::focusWidget(), sheet->editor());
     EXPECT_TRUE(sheet->placeholder()->isVisibleTo(sheet));
+    EXPECT_EQ(accessibleReading(*sheet->editor()), "field: Your question");
+    EXPECT_EQ(accessibleReading(*sheet->placeholder()), "hidden") << "the editor is named by the same words";
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
 
     QTest::keyClicks(sheet->editor(), QStringLiteral("Which gate?"));

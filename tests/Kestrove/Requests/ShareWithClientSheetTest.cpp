@@ -10,6 +10,7 @@
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Store/SampleTransport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
 #include <QAbstractButton>
@@ -92,6 +93,23 @@ TEST_F(ShareWithClientSheetTest, AHeldShareShowsAtOnceAndANewerOneReplacesOnlyUn
     model->store()->storeConcourseShare(newer, 60);
     run();
     EXPECT_EQ(sheet->headlineField()->text(), QStringLiteral("Gates change in seconds!"));
+}
+
+TEST_F(ShareWithClientSheetTest, TheTitleAndTheCardLabelAreHeadingsAndPlaceholdersAreNotReadAgain)
+{
+    auto sheet = open();
+    ASSERT_TRUE(sheet->steps());
+    // Emptied, so that their placeholders show.
+    sheet->bodyField()->clear();
+    sheet->steps()->setText(QString());
+    expectReadings({
+        {sheet->titleLabel(), "heading: Show this to Harbour Hotels? They see nothing until you share it."},
+        {sheet->findChild<QWidget*>(QStringLiteral("shareCardLabel")), "heading: What the client will read"},
+        {sheet->bodyField(), "field: What changed, in a few sentences"},
+        {sheet->bodyField()->placeholder(), "hidden"},
+        {sheet->steps()->editor(), "field: Steps to try"},
+        {sheet->steps()->editor()->placeholder(), "hidden"},
+    });
 }
 
 TEST_F(ShareWithClientSheetTest, ANewPictureLeavesTheFieldBeingTypedInItsFocusAndCursor)

@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,16 @@ TEST_F(AIAdjustmentNoteTest, PutBackSendsOneRequestAndAFailureEnablesItAgain)
     note.putBack();
     run();
     EXPECT_EQ(sent(HTTPMethod::delete_, "tasks/5/clarification"), 1U) << "a reader cannot put the wording back";
+}
+
+TEST_F(AIAdjustmentNoteTest, TheLabelIsReadOnceAsWrittenNotInItsCapitals)
+{
+    enterWorkspace();
+    app::AIAdjustmentNote note(*model, 5, true, aiNoteTestAdjustment(true));
+    note.show();
+    auto* label = note.findChild<QWidget*>(QStringLiteral("aiAdjustmentLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(accessibleReading(*label), "text: Adjusted by AI, children not read");
 }
 
 // The page reuses its note when it moves on to another Task.

@@ -10,6 +10,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -288,8 +289,9 @@ TEST_F(InviteStopTest, TheSharedCodeShowsInTwoHalvesAndIsCopiedWhole)
     ASSERT_EQ(halves.size(), 2u);
     EXPECT_EQ(halves[0]->content().value, "ABCD");
     EXPECT_EQ(halves[1]->content().value, "EFGH");
-    EXPECT_EQ(stop->codePlate()->findChild<QWidget*>(QStringLiteral("codeHalves"))->accessibleName(),
-              QStringLiteral("Code ABCD-EFGH"));
+    EXPECT_EQ(accessibleReading(*stop->codePlate()->findChild<QWidget*>(QStringLiteral("codeHalves"))),
+              "text: Code ABCD-EFGH, children not read")
+        << "the code is read whole with its dash, not as two displays";
     const auto joins = stop->codePlate()->findChild<QLabel*>(QStringLiteral("codeJoins"));
     EXPECT_EQ(joins->text(), QStringLiteral("Anyone with this code joins Company as a member"));
 }

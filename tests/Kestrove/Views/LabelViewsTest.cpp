@@ -1,5 +1,6 @@
 #include "Kestrove/Views/LabelViews.h"
 
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAction>
@@ -59,6 +60,17 @@ TEST(LabelChips, OneChipIsChosenAndChoosingNeverClears)
     EXPECT_EQ(chips.selection(), 1);
     EXPECT_FALSE(chips.chips()[1]->isChecked());
     EXPECT_EQ(chosen, (std::vector<std::int64_t>{2, 2, 1}));
+    // Each chip is a button read by its name, the chosen one as selected.
+    chips.show();
+    for (std::size_t i = 0; i < chips.chips().size(); ++i) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chips.chips()[i]);
+        EXPECT_EQ(accessibleReading(*chips.chips()[i]), "button: " + threeLabels()[i].name);
+        EXPECT_EQ(read->state().selected, i == 0) << i;
+    }
+    EXPECT_EQ(accessibleReading(chips), "group: Label");
+    app::LabelDot dot(RouteColour::red, 8);
+    dot.show();
+    EXPECT_EQ(accessibleReading(dot), "hidden");
     EXPECT_TRUE(guard.takeMessages().empty());
 }
 
