@@ -7,6 +7,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Views/SettingsBlocks.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -149,22 +150,8 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
     apps_ = nullptr;
 
     if (face.ai) {
-        auto* group = new GroupedFormSection(this);
-        group->setObjectName(QStringLiteral("projectAIGroup"));
-        auto* leading = new QWidget;
-        auto* text = new QVBoxLayout(leading);
-        text->setContentsMargins(0, 0, 0, 0);
-        text->setSpacing(3);
-        label_ = new ThemedLabel(qt(face.ai->label), projectAIPalette::text1, leading);
-        label_->setFont(systemFont(13, QFont::Medium));
-        label_->setWordWrap(true);
-        text->addWidget(label_);
-        detail_ = new ThemedLabel(qt(face.ai->detail), projectAIPalette::text3, leading);
-        detail_->setObjectName(QStringLiteral("projectAIDetail"));
-        detail_->setFont(systemFont(11.5));
-        detail_->setWordWrap(true);
-        text->addWidget(detail_);
-
+        auto* box = settingsBox(this);
+        box->setObjectName(QStringLiteral("projectAIGroup"));
         switch_ = new KestroveSwitch(QString());
         switch_->setObjectName(QStringLiteral("projectAISwitch"));
         switch_->setShowsOwnerValue(true);
@@ -172,18 +159,20 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         switch_->setEnabled(face.ai->switchEnabled);
         switch_->setAccessibleName(qt(face.ai->label));
         connect(switch_, &QAbstractButton::clicked, this, [this] { switchAI(!switch_->isChecked()); });
-        group->addRow(groupedFormRow(leading, switch_, group));
+        auto* row = settingsRow(face.ai->label, face.ai->detail, switch_, false, box);
+        label_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowLabel"));
+        label_->setWordWrap(true);
+        detail_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowDetail"));
+        detail_->setObjectName(QStringLiteral("projectAIDetail"));
+        box->addRow(row);
 
         if (face.ai->thisMonth) {
             thisMonth_ = new ThemedLabel(qt(*face.ai->thisMonth), projectAIPalette::text2);
             thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
             thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-            auto* row = groupedFormRow(qt(Copy::AI::thisMonth), thisMonth_, group);
-            // The quiet row: its label in the secondary text colour.
-            if (auto* name = row->findChild<ThemedLabel*>()) name->setColour(projectAIPalette::text2);
-            group->addRow(row);
+            box->addRow(settingsRow(std::string(Copy::AI::thisMonth), thisMonth_, true, box));
         }
-        column_->addWidget(group);
+        column_->addWidget(box);
     }
     if (face.showsApps) {
         const auto detail = project();
