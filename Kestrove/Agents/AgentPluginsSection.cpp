@@ -2,6 +2,7 @@
 
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Views/CommandBox.h"
@@ -15,6 +16,9 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace kestrove::app {
 namespace {
@@ -141,60 +145,92 @@ void AgentPluginsSection::act(PluginAgent agent)
     spawn(model_.executor(), plugins->install(agent, model_.serverURL()));
 }
 
+namespace {
+
+// What a kept row cannot take in place: its controls and its lines other than the status.
+bool agentPluginsSameShape(const AgentPluginRowFace& a, const AgentPluginRowFace& b)
+{
+    return a.name == b.name && a.action.has_value() == b.action.has_value() && a.guide == b.guide &&
+           a.guideAddress == b.guideAddress && a.agentWords == b.agentWords && a.commandsIntro == b.commandsIntro &&
+           a.commands == b.commands;
+}
+
+} // namespace
+
 void AgentPluginsSection::refresh()
 {
     const auto faces = this->faces();
     if (built_ && faces == shown_) return;
+    if (!keyed_) {
+        auto* box = new GroupedFormSection(this);
+        rows_->addWidget(box);
+        keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+    }
     built_ = true;
-    shown_ = faces;
-    while (auto* item = rows_->takeAt(0)) {
-        if (auto* widget = item->widget()) widget->deleteLater();
-        delete item;
+    const auto before = std::exchange(shown_, faces);
+    auto* box = static_cast<QWidget*>(keyed_->parent());
+    std::vector<RowKey> keys;
+    for (const auto& face : faces) keys.emplace_back(static_cast<std::int64_t>(face.agent));
+    keyed_->setRows(
+        keys, [this, &faces, box](const RowKey&, std::size_t index) { return row(faces[index], box); },
+        [&faces, &before](const RowKey&, QWidget& row, std::size_t index) {
+            const auto& face = faces[index];
+            const auto was = std::find_if(before.begin(), before.end(),
+                                          [&face](const AgentPluginRowFace& shown) { return shown.agent == face.agent; });
+            if (was == before.end() || !agentPluginsSameShape(*was, face)) return false;
+            auto* status = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginStatus"));
+            status->setText(qt(face.status));
+            status->setColour(face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2);
+            if (auto* action = row.findChild<StyledButton*>(QStringLiteral("agentPluginAction"))) {
+                action->setText(qt(*face.action));
+                action->setEnabled(face.actionEnabled);
+            }
+            return true;
+        });
+}
+
+QWidget* AgentPluginsSection::row(const AgentPluginRowFace& face, QWidget* box)
+{
+    auto* leading = new QWidget;
+    auto* text = new QVBoxLayout(leading);
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(4);
+    text->addWidget(agentPluginsLabel(face.name, 13, QFont::Medium, agentPluginsPalette::text1, leading));
+    auto* status = agentPluginsLabel(face.status, 12, QFont::Normal,
+                                     face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2,
+                                     leading);
+    status->setObjectName(QStringLiteral("agentPluginStatus"));
+    text->addWidget(status);
+    if (face.agentWords)
+        text->addWidget(agentPluginsLabel(*face.agentWords, 11, QFont::Normal, agentPluginsPalette::text2, leading,
+                                          FontDesign::monospaced));
+    if (face.commands) {
+        if (face.commandsIntro)
+            text->addWidget(
+                agentPluginsLabel(*face.commandsIntro, 12, QFont::Normal, agentPluginsPalette::text2, leading));
+        text->addWidget(new CommandBox(*face.commands, true, model_.executor(), leading));
     }
-    auto* box = new GroupedFormSection(this);
-    for (const auto& face : faces) {
-        auto* leading = new QWidget;
-        auto* text = new QVBoxLayout(leading);
-        text->setContentsMargins(0, 0, 0, 0);
-        text->setSpacing(4);
-        text->addWidget(agentPluginsLabel(face.name, 13, QFont::Medium, agentPluginsPalette::text1, leading));
-        auto* status = agentPluginsLabel(face.status, 12, QFont::Normal,
-                                         face.attention ? agentPluginsPalette::attention : agentPluginsPalette::text2,
-                                         leading);
-        status->setObjectName(QStringLiteral("agentPluginStatus"));
-        text->addWidget(status);
-        if (face.agentWords)
-            text->addWidget(agentPluginsLabel(*face.agentWords, 11, QFont::Normal, agentPluginsPalette::text2, leading,
-                                              FontDesign::monospaced));
-        if (face.commands) {
-            if (face.commandsIntro)
-                text->addWidget(
-                    agentPluginsLabel(*face.commandsIntro, 12, QFont::Normal, agentPluginsPalette::text2, leading));
-            text->addWidget(new CommandBox(*face.commands, true, model_.executor(), leading));
-        }
-        auto* trailing = new QWidget;
-        auto* buttons = new QHBoxLayout(trailing);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->setSpacing(8);
-        if (face.guide && face.guideAddress) {
-            auto* guide = new StyledButton(GhostButtonStyle{ControlSize::small}, trailing);
-            guide->setText(qt(*face.guide));
-            const std::string address = *face.guideAddress;
-            connect(guide, &QAbstractButton::clicked, guide, [address] { openLink(address); });
-            buttons->addWidget(guide);
-        }
-        if (face.action) {
-            auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
-            action->setObjectName(QStringLiteral("agentPluginAction"));
-            action->setText(qt(*face.action));
-            action->setEnabled(face.actionEnabled);
-            const PluginAgent agent = face.agent;
-            connect(action, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
-            buttons->addWidget(action);
-        }
-        box->addRow(groupedFormRow(leading, trailing, box));
+    auto* trailing = new QWidget;
+    auto* buttons = new QHBoxLayout(trailing);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    if (face.guide && face.guideAddress) {
+        auto* guide = new StyledButton(GhostButtonStyle{ControlSize::small}, trailing);
+        guide->setText(qt(*face.guide));
+        const std::string address = *face.guideAddress;
+        connect(guide, &QAbstractButton::clicked, guide, [address] { openLink(address); });
+        buttons->addWidget(guide);
     }
-    rows_->addWidget(box);
+    if (face.action) {
+        auto* action = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, trailing);
+        action->setObjectName(QStringLiteral("agentPluginAction"));
+        action->setText(qt(*face.action));
+        action->setEnabled(face.actionEnabled);
+        const PluginAgent agent = face.agent;
+        connect(action, &QAbstractButton::clicked, this, [this, agent] { act(agent); });
+        buttons->addWidget(action);
+    }
+    return groupedFormRow(leading, trailing, box);
 }
 
 } // namespace kestrove::app

@@ -19,6 +19,7 @@ namespace kestrove::app {
 
 class AgentPluginModel;
 class AppModel;
+class KeyedRows;
 
 struct AgentPluginRowFace {
     PluginAgent agent = PluginAgent::claudeCode;
@@ -50,11 +51,16 @@ public:
     // As a row's action button.
     void act(PluginAgent agent);
 
+    // The agents' rows, kept by agent across refreshes.
+    const KeyedRows* rows() const noexcept { return keyed_; }
+
 private:
     void refresh();
+    QWidget* row(const AgentPluginRowFace& face, QWidget* box);
 
     AppModel& model_;
     QVBoxLayout* rows_ = nullptr;
+    KeyedRows* keyed_ = nullptr;
     std::vector<AgentPluginRowFace> shown_;
     bool built_ = false;
 };

@@ -118,6 +118,11 @@ public:
         apply();
     }
     const std::string& subtitle() const noexcept { return subtitle_; }
+    void setSubtitle(std::string subtitle)
+    {
+        subtitle_ = std::move(subtitle);
+        apply();
+    }
 
 protected:
     void changeEvent(QEvent* event) override
@@ -350,8 +355,15 @@ void InviteClientSheet::refreshWhatTheyGet()
         face = invitePreviewFace(project, settings, store->account());
     }
     if (previewBuilt_ && face == previewFace_) return;
+    // The same card with the link come or gone: the card stays, with its logo and hover.
+    const bool sameCard = previewFace_ && face && previewFace_->brand == face->brand &&
+                          previewFace_->projectName == face->projectName && previewFace_->signature == face->signature;
     previewBuilt_ = true;
     previewFace_ = face;
+    if (sameCard) {
+        showSeeInConcourse(face->seeIt);
+        return;
+    }
     auto* column = static_cast<QVBoxLayout*>(whatTheyGet_->layout());
     emptyInviteBlock(*column);
     card_ = nullptr;
@@ -364,21 +376,34 @@ void InviteClientSheet::refreshWhatTheyGet()
     heading->setWordWrap(false);
     row->addWidget(heading, 0, Qt::AlignBottom);
     row->addStretch(1);
-    if (face->seeIt) {
-        auto* link = new SeeInConcourseLink(13, QFont::Medium, Tokens::Palette::text2, Tokens::Palette::text1, whatTheyGet_);
-        link->setObjectName(QStringLiteral("inviteClientSeeInConcourse"));
-        link->setAction(model_->executor(), [owner = model_, projectId = projectId_]() -> Task<void> {
-            if (!owner) return nothingToDo();
-            return concoursePreview(*owner, projectId);
-        });
-        row->addWidget(link, 0, Qt::AlignBottom);
-        seeInConcourse_ = link;
-    }
+    previewRow_ = row;
+    showSeeInConcourse(face->seeIt);
     column->addLayout(row);
     card_ = new InvitationCard(*model_, projectId_, face->brand, face->projectName, face->signature, whatTheyGet_);
     column->addWidget(card_);
     // A layout shows widgets added to a shown parent only on a later turn of the event loop.
     for (auto* child : whatTheyGet_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+}
+
+void InviteClientSheet::showSeeInConcourse(bool shown)
+{
+    if (shown == (seeInConcourse_ != nullptr)) return;
+    if (!shown) {
+        previewRow_->removeWidget(seeInConcourse_);
+        seeInConcourse_->hide();
+        seeInConcourse_->deleteLater();
+        seeInConcourse_ = nullptr;
+        return;
+    }
+    auto* link = new SeeInConcourseLink(13, QFont::Medium, Tokens::Palette::text2, Tokens::Palette::text1, whatTheyGet_);
+    link->setObjectName(QStringLiteral("inviteClientSeeInConcourse"));
+    link->setAction(model_->executor(), [owner = model_, projectId = projectId_]() -> Task<void> {
+        if (!owner) return nothingToDo();
+        return concoursePreview(*owner, projectId);
+    });
+    previewRow_->addWidget(link, 0, Qt::AlignBottom);
+    link->show();
+    seeInConcourse_ = link;
 }
 
 void InviteClientSheet::refreshHeading()
@@ -390,8 +415,14 @@ void InviteClientSheet::refreshHeading()
         if (project && settings) face = inviteClientHeading(project->name, *settings);
     }
     if (headingBuilt_ && face == headingFace_) return;
+    // Another count of the client's people is the same heading with another subtitle.
+    const bool sameSign = headingFace_ && face && headingFace_->sign == face->sign;
     headingBuilt_ = true;
     headingFace_ = face;
+    if (sameSign) {
+        title_->setSubtitle(face->subtitle);
+        return;
+    }
     auto* column = heading_->layout();
     emptyInviteBlock(*column);
     title_ = nullptr;

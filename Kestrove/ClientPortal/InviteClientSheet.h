@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+class QHBoxLayout;
 class QLineEdit;
 
 namespace kestrove::app {
@@ -94,6 +95,7 @@ private:
     void refresh();
     void refreshHeading();
     void refreshWhatTheyGet();
+    void showSeeInConcourse(bool shown);
 
     QPointer<AppModel> model_;
     std::int64_t projectId_ = 0;
@@ -119,6 +121,7 @@ private:
     bool previewBuilt_ = false;
     InvitationCard* card_ = nullptr;
     SeeInConcourseLink* seeInConcourse_ = nullptr;
+    QHBoxLayout* previewRow_ = nullptr;
 };
 
 // Opens the sheet window-modal over `parent`; it deletes itself once closed.

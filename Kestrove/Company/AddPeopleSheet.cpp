@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
@@ -24,7 +25,9 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -201,9 +204,10 @@ AddPeopleSheet::AddPeopleSheet(AppModel& model, std::int64_t projectId, QWidget*
     new QVBoxLayout(plateSlot_);
     plateSlot_->layout()->setContentsMargins(0, 0, 0, 0);
     invite->addWidget(plateSlot_);
-    pendingRows_ = new QVBoxLayout;
-    pendingRows_->setSpacing(2);
-    invite->addLayout(pendingRows_);
+    auto* pending = new QVBoxLayout;
+    pending->setSpacing(2);
+    invite->addLayout(pending);
+    pendingRows_ = new KeyedRows(*pending);
     column_->addWidget(inviteSection_);
     needsInvitation_ = sheetLabel("", "needsInvitation", systemFont(12), P::text3, this, true);
     column_->addWidget(needsInvitation_);
@@ -285,7 +289,7 @@ void AddPeopleSheet::refreshPanel()
     }
     listScroll_ = nullptr;
     listRows_ = nullptr;
-    rows_.clear();
+    rows_ = nullptr;
     switch (panel_) {
     case AddPeoplePanel::loading: {
         auto* box = new QWidget(panelBox_);
@@ -335,6 +339,10 @@ void AddPeopleSheet::refreshPanel()
         listRows_->setContentsMargins(0, 0, 0, 0);
         listRows_->setSpacing(2);
         listRows_->addStretch(1);
+        // The rows fade in and out, the people list's own motion.
+        rows_ = new KeyedRows(*listRows_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+        // The scroll area follows the list while rows come and go.
+        list->installEventFilter(this);
         listScroll_->setWidget(list);
         list->setAutoFillBackground(false);
         panelColumn_->addWidget(listScroll_);
@@ -347,22 +355,21 @@ void AddPeopleSheet::refreshPanel()
 
 void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
 {
-    const ShiftFade fade{QSizeF(0, 0), QSizeF(0, 0)};
-    std::map<std::int64_t, QWidget*> kept;
+    std::vector<std::int64_t> ids;
+    for (const auto& person : candidates) ids.push_back(person.id);
     QWidget* list = listScroll_->widget();
-    int at = 0;
-    for (const auto& person : candidates) {
-        const bool busy = adding_.contains(person.id);
-        QWidget* row = nullptr;
-        if (const auto found = rows_.find(person.id); found != rows_.end()) {
-            row = found->second;
-            rows_.erase(found);
-            if (listRows_->indexOf(row) != at) {
-                listRows_->removeWidget(row);
-                listRows_->insertWidget(at, row);
-            }
-        } else {
-            row = new QWidget(list);
+    const auto showBusy = [this, &candidates](QWidget& row, std::size_t index) {
+        const bool busy = adding_.contains(candidates[index].id);
+        if (auto* add = row.findChild<StyledButton*>(QStringLiteral("addPerson"))) {
+            add->setText(qt(busy ? Copy::Company::adding : Copy::Company::add));
+            add->setEnabled(!busy);
+        }
+    };
+    rows_->setRows(
+        rowKeys(ids),
+        [this, &candidates, list, showBusy](const RowKey&, std::size_t index) -> QWidget* {
+            const Person& person = candidates[index];
+            auto* row = new QWidget(list);
             row->setObjectName(QStringLiteral("candidateRow"));
             row->setFixedHeight(40);
             hoverHighlight(*row, 8, false);
@@ -379,43 +386,35 @@ void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
             const std::int64_t id = person.id;
             connect(add, &QAbstractButton::clicked, this, [this, id] { addPerson(id); });
             line->addWidget(add, 0, Qt::AlignVCenter);
-            listRows_->insertWidget(at, row);
-            fade.insert(*row, Animation::standard());
-        }
-        if (auto* add = row->findChild<StyledButton*>(QStringLiteral("addPerson"))) {
-            add->setText(qt(busy ? Copy::Company::adding : Copy::Company::add));
-            add->setEnabled(!busy);
-        }
-        kept.emplace(person.id, row);
-        ++at;
-    }
-    // Whoever is no longer listed fades out where they stood, then the list closes up.
-    for (const auto& [id, row] : rows_) {
-        QPointer<QWidget> leaving(row);
-        QPointer<QScrollArea> scroll(listScroll_);
-        row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        fade.remove(*row, Animation::standard(), [this, leaving, scroll] {
-            if (!leaving) return;
-            leaving->deleteLater();
-            if (scroll && scroll == listScroll_) {
-                listRows_->removeWidget(leaving);
-                fitList();
-                fit();
-            }
+            showBusy(*row, index);
+            return row;
+        },
+        [&candidates, showBusy](const RowKey&, QWidget& row, std::size_t index) {
+            // A renamed person is drawn again; their avatar shows the new initials.
+            const auto* name = row.findChild<QLabel*>(QStringLiteral("candidateName"));
+            if (!name || name->text() != qt(candidates[index].name)) return false;
+            showBusy(row, index);
+            return true;
         });
-    }
-    rows_ = std::move(kept);
     fitList();
+}
+
+bool AddPeopleSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && listScroll_ && watched == listScroll_->widget()) {
+        fitList();
+        fit();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AddPeopleSheet::fitList()
 {
     if (!listScroll_) return;
-    int rows = 0;
-    for (int i = 0; i < listRows_->count(); ++i)
-        if (auto* widget = listRows_->itemAt(i)->widget(); widget && !widget->isHidden()) ++rows;
+    // Rows 40 high, 2 apart, and the room a leaving row still gives back.
+    const int rows = listRows_->sizeHint().height();
     const int cap = invites() ? 240 : 320;
-    listScroll_->setFixedHeight(std::min(cap, rows * 42));
+    listScroll_->setFixedHeight(std::min(cap, rows > 0 ? rows + listRows_->spacing() : 0));
 }
 
 void AddPeopleSheet::refreshInvite()
@@ -438,26 +437,33 @@ void AddPeopleSheet::refreshInvite()
                                       issued_);
     if (!issued_) plateSlot_->hide();
 
-    while (auto* item = pendingRows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!store) return;
-    for (const auto& invitation : projectPendingInvitations(store->invitations(), projectId_)) {
-        auto* row = new QWidget(inviteSection_);
-        row->setObjectName(QStringLiteral("pendingInvitation"));
-        row->setFixedHeight(34);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(10, 0, 10, 0);
-        line->setSpacing(0);
-        auto* envelope = new SymbolView("envelope", 12, P::text3, row);
-        envelope->setFixedWidth(26);
-        line->addWidget(envelope, 0, Qt::AlignVCenter);
-        line->addWidget(sheetLabel(Copy::Company::invitationTitle(invitation), "invitee", systemFont(13), P::text1, row), 1);
-        line->addWidget(sheetLabel(NP::invitedNotJoined, "invitedNote", systemFont(12), P::text3, row));
-        pendingRows_->addWidget(row);
-        row->show();
-    }
+    const auto pending =
+        store ? projectPendingInvitations(store->invitations(), projectId_) : std::vector<Invitation>{};
+    std::vector<std::int64_t> ids;
+    for (const auto& invitation : pending) ids.push_back(invitation.id);
+    pendingRows_->setRows(
+        rowKeys(ids),
+        [this, &pending](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new QWidget(inviteSection_);
+            row->setObjectName(QStringLiteral("pendingInvitation"));
+            row->setFixedHeight(34);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(10, 0, 10, 0);
+            line->setSpacing(0);
+            auto* envelope = new SymbolView("envelope", 12, P::text3, row);
+            envelope->setFixedWidth(26);
+            line->addWidget(envelope, 0, Qt::AlignVCenter);
+            line->addWidget(sheetLabel(Copy::Company::invitationTitle(pending[index]), "invitee", systemFont(13),
+                                       P::text1, row),
+                            1);
+            line->addWidget(sheetLabel(NP::invitedNotJoined, "invitedNote", systemFont(12), P::text3, row));
+            return row;
+        },
+        [&pending](const RowKey&, QWidget& row, std::size_t index) {
+            if (auto* invitee = row.findChild<QLabel*>(QStringLiteral("invitee")))
+                invitee->setText(qt(Copy::Company::invitationTitle(pending[index])));
+            return true;
+        });
 }
 
 void AddPeopleSheet::fit()

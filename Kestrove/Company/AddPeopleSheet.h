@@ -22,6 +22,7 @@ namespace kestrove::app {
 
 class AppModel;
 class InvitationCodePlate;
+class KeyedRows;
 class KestroveTextField;
 class StyledButton;
 class ThemedLabel;
@@ -52,6 +53,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Flows;
@@ -86,9 +88,9 @@ private:
     InvitationCodePlate* plate_ = nullptr;
     QScrollArea* listScroll_ = nullptr;
     QVBoxLayout* listRows_ = nullptr;
-    // The rows of the people listed, by user id; a row that is fading out is no longer here.
-    std::map<std::int64_t, QWidget*> rows_;
-    QVBoxLayout* pendingRows_ = nullptr;
+    // The rows of the people listed, by user id.
+    KeyedRows* rows_ = nullptr;
+    KeyedRows* pendingRows_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include "Kestrove/Company/CompanySheetFrame.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -25,6 +26,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
 
 namespace kestrove::app {
 
@@ -223,9 +227,10 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     recentColumn->setSpacing(8);
     recentColumn->addWidget(new Hairline(recent_));
     recentColumn->addWidget(sheetLabel(TR::recentTranscripts, "recentLabel", systemFont(11, QFont::Medium), P::text2, recent_));
-    recentRows_ = new QVBoxLayout;
-    recentRows_->setSpacing(8);
-    recentColumn->addLayout(recentRows_);
+    auto* recentRows = new QVBoxLayout;
+    recentRows->setSpacing(8);
+    recentColumn->addLayout(recentRows);
+    recentRows_ = new KeyedRows(*recentRows);
     column_->addWidget(recent_);
 
     new KeyedTask<std::shared_ptr<WorkspaceStore>>(*this, model.executor(), model.store(),
@@ -309,20 +314,27 @@ void AddTranscriptSheet::refresh()
 
 void AddTranscriptSheet::refreshRecent()
 {
-    while (auto* item = recentRows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const auto store = model_ ? model_->store() : nullptr;
     const auto shown = recentTranscripts(store ? store->callTranscripts() : std::nullopt);
     recent_->setVisible(!shown.empty());
     const auto now = model_ && model_->wallClock() ? model_->wallClock()->now() : platform::Instant{};
-    for (const auto& transcript : shown) {
-        auto* row = new RecentTranscriptRow(transcript, now, recent_);
-        recentRows_->addWidget(row);
-        // Shown now, so the sheet measures it.
-        row->show();
+    // A transcript listed twice is keyed by its place the second time, so that each key is one row.
+    std::vector<RowKey> keys;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        const RowKey id(shown[index].id);
+        keys.push_back(std::find(keys.begin(), keys.end(), id) == keys.end() ? id
+                                                                             : RowKey("#" + std::to_string(index)));
     }
+    const std::string locale = platform::userLocale();
+    recentRows_->setRows(
+        keys,
+        [this, &shown, now](const RowKey&, std::size_t index) -> QWidget* {
+            return new RecentTranscriptRow(shown[index], now, recent_);
+        },
+        // A transcript whose state or placements moved on is drawn again in its place.
+        [&shown, now, &locale](const RowKey&, QWidget& row, std::size_t index) {
+            return static_cast<RecentTranscriptRow&>(row).face() == recentTranscriptFace(shown[index], now, locale);
+        });
     fit();
 }
 

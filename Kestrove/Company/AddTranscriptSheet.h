@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class KestroveTextField;
 class StyledButton;
 class TextEditorBox;
@@ -83,7 +84,8 @@ private:
     StyledButton* choose_ = nullptr;
     StyledButton* add_ = nullptr;
     QWidget* recent_ = nullptr;
-    QVBoxLayout* recentRows_ = nullptr;
+    // The recent transcripts' rows, kept by id.
+    KeyedRows* recentRows_ = nullptr;
 };
 
 } // namespace kestrove::app

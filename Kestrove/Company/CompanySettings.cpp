@@ -4,6 +4,7 @@
 #include "Kestrove/Company/CompanySettingsModel.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
@@ -87,9 +88,9 @@ QWidget* companyRow(QWidget* parent, QHBoxLayout*& line, int spacing = 10)
     return row;
 }
 
-void clearPanel(GroupedFormSection* panel)
+KeyedRows* companyPanelRows(GroupedFormSection* panel)
 {
-    for (auto* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+    return panel ? new KeyedRows(*static_cast<QBoxLayout*>(panel->layout())) : nullptr;
 }
 
 } // namespace
@@ -413,6 +414,10 @@ void CompanyForm::build()
         panel->addRow(row);
     }
     column_->addStretch(1);
+    peopleRows_ = companyPanelRows(peoplePanel_);
+    pendingRows_ = companyPanelRows(pendingPanel_);
+    acceptedRows_ = companyPanelRows(acceptedPanel_);
+    memberFaces_.clear();
 
     refreshPeople();
     refreshInvitations();
@@ -460,64 +465,105 @@ void CompanyForm::refreshPeople()
     if (!store) return;
     const auto& members = store->companyMembers();
     peopleHeader_->setText(qt(peopleHeader(members.size())));
-    clearPanel(peoplePanel_);
     const auto rows = companyMemberRows(members, store->account(), company_.role == CompanyRole::admin);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& face = rows[i];
-        QHBoxLayout* line = nullptr;
-        auto* row = companyRow(peoplePanel_, line, 10);
-        row->setObjectName(QStringLiteral("memberRow"));
-        line->addWidget(new Avatar(members[i].user, 26, AvatarRole::plain, row), 0, Qt::AlignVCenter);
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
-        auto* nameLine = new QHBoxLayout;
-        nameLine->setSpacing(6);
-        nameLine->addWidget(companyText(face.name, 13, P::text1, row));
-        if (face.own) nameLine->addWidget(companyText(CC::you, 11, P::text3, row));
-        nameLine->addStretch(1);
-        names->addLayout(nameLine);
-        if (face.emailAddress) {
-            auto* email = companyText(*face.emailAddress, 11, P::text3, row);
-            email->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            names->addWidget(email);
-        }
-        line->addLayout(names, 1);
-        if (face.roleChoices.empty()) {
-            line->addWidget(companyText(face.roleTitle, 12, P::text3, row), 0, Qt::AlignVCenter);
-        } else {
-            auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
-            picker->setObjectName(QStringLiteral("rolePicker"));
-            picker->setText(qt(face.roleTitle));
-            picker->setTrailingSymbol("chevron.up.chevron.down");
-            picker->setAccessibleName(qt("Role for " + face.name));
-            const std::int64_t id = face.id;
-            const auto choices = face.roleChoices;
-            const CompanyRole current = members[i].role;
-            connect(picker, &QAbstractButton::clicked, this, [this, picker, id, choices, current] {
-                auto* menu = new QMenu(picker);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                for (const CompanyRole role : choices) {
-                    auto* action = menu->addAction(qt(companyRoleTitle(role)));
-                    action->setCheckable(true);
-                    action->setChecked(role == current);
-                    connect(action, &QAction::triggered, this, [this, id, role] { chooseRole(id, role); });
-                }
-                menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
-            });
-            line->addWidget(picker, 0, Qt::AlignVCenter);
-            if (face.removable) {
-                auto* remove = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
-                remove->setObjectName(QStringLiteral("removeMember"));
-                remove->setText(qt(CC::remove));
-                remove->setAccessibleName(qt("Remove " + face.name));
-                connect(remove, &QAbstractButton::clicked, this, [this, id] { askToRemove(id); });
-                line->addWidget(remove, 0, Qt::AlignVCenter);
-            }
-        }
-        peoplePanel_->addRow(row);
-        row->show();
-    }
+    std::vector<std::int64_t> ids;
+    for (const auto& face : rows) ids.push_back(face.id);
+    peopleRows_->setRows(
+        rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
+        // A member whose row reads differently is drawn again in its place.
+        [this, &rows](const RowKey&, QWidget&, std::size_t i) {
+            const auto shown = memberFaces_.find(rows[i].id);
+            return shown != memberFaces_.end() && shown->second == rows[i];
+        });
 }
+
+QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMember& member)
+{
+    memberFaces_[face.id] = face;
+    QHBoxLayout* line = nullptr;
+    auto* row = companyRow(peoplePanel_, line, 10);
+    row->setObjectName(QStringLiteral("memberRow"));
+    line->addWidget(new Avatar(member.user, 26, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    auto* nameLine = new QHBoxLayout;
+    nameLine->setSpacing(6);
+    nameLine->addWidget(companyText(face.name, 13, P::text1, row));
+    if (face.own) nameLine->addWidget(companyText(CC::you, 11, P::text3, row));
+    nameLine->addStretch(1);
+    names->addLayout(nameLine);
+    if (face.emailAddress) {
+        auto* email = companyText(*face.emailAddress, 11, P::text3, row);
+        email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        names->addWidget(email);
+    }
+    line->addLayout(names, 1);
+    if (face.roleChoices.empty()) {
+        line->addWidget(companyText(face.roleTitle, 12, P::text3, row), 0, Qt::AlignVCenter);
+        return row;
+    }
+    auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+    picker->setObjectName(QStringLiteral("rolePicker"));
+    picker->setText(qt(face.roleTitle));
+    picker->setTrailingSymbol("chevron.up.chevron.down");
+    picker->setAccessibleName(qt("Role for " + face.name));
+    const std::int64_t id = face.id;
+    const auto choices = face.roleChoices;
+    const CompanyRole current = member.role;
+    connect(picker, &QAbstractButton::clicked, this, [this, picker, id, choices, current] {
+        auto* menu = new QMenu(picker);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const CompanyRole role : choices) {
+            auto* action = menu->addAction(qt(companyRoleTitle(role)));
+            action->setCheckable(true);
+            action->setChecked(role == current);
+            connect(action, &QAction::triggered, this, [this, id, role] { chooseRole(id, role); });
+        }
+        menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
+    });
+    line->addWidget(picker, 0, Qt::AlignVCenter);
+    if (face.removable) {
+        auto* remove = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
+        remove->setObjectName(QStringLiteral("removeMember"));
+        remove->setText(qt(CC::remove));
+        remove->setAccessibleName(qt("Remove " + face.name));
+        connect(remove, &QAbstractButton::clicked, this, [this, id] { askToRemove(id); });
+        line->addWidget(remove, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+namespace {
+
+// A title over a detail; `cancel` adds the pending invitation's Cancel.
+QWidget* companyInvitationRow(const InvitationRow& face, bool pending, QWidget* parent)
+{
+    QHBoxLayout* line = nullptr;
+    auto* row = companyRow(parent, line);
+    row->setObjectName(pending ? QStringLiteral("pendingInvitation") : QStringLiteral("acceptedInvitation"));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* title = companyText(face.title, 13, P::text1, row);
+    title->setObjectName(QStringLiteral("invitationTitle"));
+    texts->addWidget(title);
+    auto* detail = companyText(face.detail, 11, P::text3, row);
+    detail->setObjectName(QStringLiteral("invitationDetail"));
+    detail->setWordWrap(pending);
+    texts->addWidget(detail);
+    line->addLayout(texts, 1);
+    return row;
+}
+
+bool companyShowInvitation(QWidget& row, const InvitationRow& face)
+{
+    row.findChild<ThemedLabel*>(QStringLiteral("invitationTitle"))->setText(qt(face.title));
+    row.findChild<ThemedLabel*>(QStringLiteral("invitationDetail"))->setText(qt(face.detail));
+    if (auto* cancel = row.findChild<StyledButton*>(QStringLiteral("cancelInvitation")))
+        cancel->setAccessibleName(qt(face.cancelLabel));
+    return true;
+}
+
+} // namespace
 
 void CompanyForm::refreshInvitations()
 {
@@ -528,51 +574,52 @@ void CompanyForm::refreshInvitations()
     const std::string locale = platform::userLocale();
     const auto pending = invitationsWithStatus(store->invitations(), InvitationStatus::pending);
     pendingHeader_->setText(qt(pendingHeader(pending.size())));
-    clearPanel(pendingPanel_);
-    if (pending.empty()) {
-        QHBoxLayout* line = nullptr;
-        auto* row = companyRow(pendingPanel_, line);
-        line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
-        pendingPanel_->addRow(row);
-        row->show();
-    }
-    for (const auto& invitation : pending) {
-        const auto face = pendingInvitationRow(invitation, zone, locale);
-        QHBoxLayout* line = nullptr;
-        auto* row = companyRow(pendingPanel_, line);
-        row->setObjectName(QStringLiteral("pendingInvitation"));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        texts->addWidget(companyText(face.title, 13, P::text1, row));
-        auto* detail = companyText(face.detail, 11, P::text3, row);
-        detail->setWordWrap(true);
-        texts->addWidget(detail);
-        line->addLayout(texts, 1);
-        auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
-        cancel->setObjectName(QStringLiteral("cancelInvitation"));
-        cancel->setText(qt(CC::cancelAction));
-        cancel->setAccessibleName(qt(face.cancelLabel));
-        const std::int64_t id = invitation.id;
-        connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
-        line->addWidget(cancel, 0, Qt::AlignVCenter);
-        pendingPanel_->addRow(row);
-        row->show();
-    }
+    std::vector<InvitationRow> pendingFaces;
+    for (const auto& invitation : pending) pendingFaces.push_back(pendingInvitationRow(invitation, zone, locale));
+    // The note stands in the list's place while nothing is waiting.
+    std::vector<RowKey> pendingKeys;
+    if (pending.empty()) pendingKeys.emplace_back(std::string("noInvitationsWaiting"));
+    for (const auto& face : pendingFaces) pendingKeys.emplace_back(face.id);
+    pendingRows_->setRows(
+        pendingKeys,
+        [this, &pendingFaces](const RowKey& key, std::size_t i) -> QWidget* {
+            if (std::holds_alternative<std::string>(key)) {
+                QHBoxLayout* line = nullptr;
+                auto* row = companyRow(pendingPanel_, line);
+                line->addWidget(companyText(CC::noInvitationsWaiting, 12, P::text3, row), 1);
+                return row;
+            }
+            const auto& face = pendingFaces[i];
+            auto* row = companyInvitationRow(face, true, pendingPanel_);
+            auto* cancel = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+            cancel->setObjectName(QStringLiteral("cancelInvitation"));
+            cancel->setText(qt(CC::cancelAction));
+            cancel->setAccessibleName(qt(face.cancelLabel));
+            const std::int64_t id = face.id;
+            connect(cancel, &QAbstractButton::clicked, this, [this, id] { cancelInvitation(id); });
+            static_cast<QHBoxLayout*>(row->layout())->addWidget(cancel, 0, Qt::AlignVCenter);
+            return row;
+        },
+        [&pendingFaces](const RowKey& key, QWidget& row, std::size_t i) {
+            return std::holds_alternative<std::string>(key) || companyShowInvitation(row, pendingFaces[i]);
+        });
+
     const auto accepted = invitationsWithStatus(store->invitations(), InvitationStatus::accepted);
     acceptedHeader_->setText(qt(acceptedHeader(accepted.size())));
-    clearPanel(acceptedPanel_);
+    std::vector<InvitationRow> acceptedFaces;
+    std::vector<std::int64_t> acceptedIds;
     for (const auto& invitation : accepted) {
-        const auto face = acceptedInvitationRow(invitation, zone, locale);
-        auto* row = new QWidget(acceptedPanel_);
-        row->setObjectName(QStringLiteral("acceptedInvitation"));
-        auto* texts = new QVBoxLayout(row);
-        texts->setContentsMargins(12, 9, 12, 9);
-        texts->setSpacing(1);
-        texts->addWidget(companyText(face.title, 13, P::text1, row));
-        texts->addWidget(companyText(face.detail, 11, P::text3, row));
-        acceptedPanel_->addRow(row);
-        row->show();
+        acceptedFaces.push_back(acceptedInvitationRow(invitation, zone, locale));
+        acceptedIds.push_back(invitation.id);
     }
+    acceptedRows_->setRows(
+        rowKeys(acceptedIds),
+        [this, &acceptedFaces](const RowKey&, std::size_t i) {
+            return companyInvitationRow(acceptedFaces[i], false, acceptedPanel_);
+        },
+        [&acceptedFaces](const RowKey&, QWidget& row, std::size_t i) {
+            return companyShowInvitation(row, acceptedFaces[i]);
+        });
 }
 
 void CompanyForm::refreshPlate()

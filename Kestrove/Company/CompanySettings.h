@@ -5,6 +5,7 @@
 // a form's state (typed name, e-mail, ticks, issued invitation, pending values) never crosses
 // companies. The form reads the store and sends every change through AppModel.perform.
 
+#include "Kestrove/Company/CompanySettingsModel.h"
 #include "Kestrove/Company/InviteProjectsChecklist.h"
 #include "KestroveKit/Records/CompanyRef.h"
 
@@ -24,6 +25,7 @@ namespace kestrove::app {
 class AppModel;
 class GroupedFormSection;
 class InvitationCodePlate;
+class KeyedRows;
 class KestroveSwitch;
 class KestroveTextField;
 class StyledButton;
@@ -77,6 +79,7 @@ private:
     void build();
     void refresh();
     void refreshPeople();
+    QWidget* memberRow(const CompanyMemberRow& face, const CompanyMember& member);
     void refreshInvitations();
     void refreshButtons();
     void refreshPlate();
@@ -111,6 +114,11 @@ private:
     GroupedFormSection* pendingPanel_ = nullptr;
     ThemedLabel* acceptedHeader_ = nullptr;
     GroupedFormSection* acceptedPanel_ = nullptr;
+    // The rows of the three lists, kept by id across refreshes.
+    KeyedRows* peopleRows_ = nullptr;
+    KeyedRows* pendingRows_ = nullptr;
+    KeyedRows* acceptedRows_ = nullptr;
+    std::map<std::int64_t, CompanyMemberRow> memberFaces_;
 };
 
 class CompanySettings final : public QWidget {

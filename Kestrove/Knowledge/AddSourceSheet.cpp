@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SegmentedControl.h"
@@ -42,7 +43,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrove::app {
 
@@ -386,6 +389,8 @@ QWidget* AddSourceSheet::buildFilesPanel()
     auto* rows = new QVBoxLayout(fileList_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    // Files come and go with the sheet's settle motion.
+    fileRows_ = new KeyedRows(*rows, 0, KeyedRows::Motion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}, Animation::brisk()});
     stack->addWidget(fileList_);
     chooseBox_ = new ChooseBox(panel);
     connect(chooseBox_, &QAbstractButton::clicked, this, &AddSourceSheet::chooseFiles);
@@ -496,72 +501,104 @@ void AddSourceSheet::rebuildFileRows()
 {
     std::vector<PendingFileRowFace> faces;
     for (const auto& file : files()) faces.push_back(pendingFileRowFace(file));
-    if (faces == shownRows_ && fileList_->layout()->count() > 0) return;
+    if (faces == shownRows_ && !fileRows_->ids().empty()) return;
     shownRows_ = faces;
 
-    auto* rows = fileList_->layout();
-    while (auto* item = rows->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     const auto& listed = files();
-    for (std::size_t index = 0; index < listed.size(); ++index) {
-        const PendingSourceFile& file = listed[index];
-        const PendingFileRowFace& face = faces[index];
-        auto* row = new QWidget(fileList_);
-        row->setObjectName(QStringLiteral("fileRow"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(14, 11, 14, 11);
-        line->setSpacing(12);
-        line->addWidget(new SourceBadge(face.badge, row), 0, Qt::AlignVCenter);
-        auto* words = new QVBoxLayout;
-        words->setSpacing(2);
-        auto* name = sheetLabel(face.name, "fileName", systemFont(13, QFont::Medium), P::text1, row);
-        // Cut in the middle, so that a long file name keeps its extension in view.
-        name->setElided(true, Qt::ElideMiddle);
-        words->addWidget(name);
-        auto* detail = sheetLabel(face.detail, "fileDetail", systemFont(12), P::text3, row);
-        detail->setElided(true);
-        words->addWidget(detail);
-        line->addLayout(words, 1);
-        line->addSpacing(8);
-        if (face.offersKind) {
-            auto* kind = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, row);
-            kind->setObjectName(QStringLiteral("fileKind"));
-            kind->setText(qt(face.kindLabel));
-            kind->setFont(systemFont(12, QFont::Medium));
-            kind->setTrailingSymbol("chevron.down");
-            kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
-            kind->setAccessibleName(qt(KnowledgeWords::kindMenuHelp));
-            kind->setAutoDefault(false);
-            const std::string id = file.id;
-            const SourceKind current = file.kind;
-            connect(kind, &QAbstractButton::clicked, this, [this, kind, id, current] {
-                showKindMenu(kind, current, [this, id](SourceKind chosen) { chooseKind(id, chosen); });
-            });
-            line->addWidget(kind, 0, Qt::AlignVCenter);
-        }
-        auto* remove = new IconButton(IconButtonStyle{22}, row);
-        remove->setObjectName(QStringLiteral("removeFile"));
-        remove->setAccessibleName(qt(face.removeLabel));
-        remove->setToolTip(qt(face.removeLabel));
-        remove->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
-            const QPointF centre = box.center();
-            drawSymbol(painter, "xmark", QRectF(centre.x() - 5, centre.y() - 5, 10, 10), ink, 1.3);
+    std::vector<RowKey> ids;
+    for (const auto& file : listed) ids.emplace_back(file.id);
+    // A file taken in twice is listed twice: the second keeps its place as its key.
+    for (std::size_t index = 0; index < ids.size(); ++index)
+        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(index), ids[index]) !=
+            ids.begin() + static_cast<std::ptrdiff_t>(index))
+            ids[index] = RowKey(listed[index].id + "#" + std::to_string(index));
+    const auto showRule = [&listed](QWidget& row, std::size_t index) {
+        // Below every row but the last, a hairline.
+        if (auto* rule = row.findChild<Hairline*>(QStringLiteral("fileRule"))) rule->setVisible(index + 1 < listed.size());
+    };
+    fileRows_->setRows(
+        ids,
+        [this, &listed, &faces, showRule](const RowKey&, std::size_t index) {
+            QWidget* row = fileRow(listed[index], faces[index]);
+            showRule(*row, index);
+            return row;
+        },
+        [&faces, showRule](const RowKey&, QWidget& row, std::size_t index) {
+            const PendingFileRowFace& face = faces[index];
+            auto* kind = row.findChild<StyledButton*>(QStringLiteral("fileKind"));
+            if (row.property("badge").toString() != qt(face.badge) || (kind != nullptr) != face.offersKind) return false;
+            row.findChild<ThemedLabel*>(QStringLiteral("fileName"))->setText(qt(face.name));
+            row.findChild<ThemedLabel*>(QStringLiteral("fileDetail"))->setText(qt(face.detail));
+            if (kind) kind->setText(qt(face.kindLabel));
+            auto* remove = row.findChild<IconButton*>(QStringLiteral("removeFile"));
+            remove->setAccessibleName(qt(face.removeLabel));
+            remove->setToolTip(qt(face.removeLabel));
+            showRule(row, index);
+            return true;
         });
-        const std::string id = file.id;
-        connect(remove, &QAbstractButton::clicked, this, [this, id] { removeFile(id); });
-        line->addWidget(remove, 0, Qt::AlignVCenter);
-        rows->addWidget(row);
-        if (index + 1 < listed.size()) rows->addWidget(new Hairline(fileList_));
-    }
     // A layout shows what it is given only on a later turn of the event loop; the sheet measures
     // its height now.
-    for (int index = 0; index < rows->count(); ++index)
-        if (auto* widget = rows->itemAt(index)->widget()) widget->show();
+    for (QWidget* row : fileRows_->rows()) row->show();
+}
+
+QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFileRowFace& face)
+{
+    auto* row = new QWidget(fileList_);
+    row->setObjectName(QStringLiteral("fileRow"));
+    row->setProperty("badge", qt(face.badge));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(14, 11, 14, 11);
+    line->setSpacing(12);
+    column->addLayout(line);
+    auto* rule = new Hairline(row);
+    rule->setObjectName(QStringLiteral("fileRule"));
+    column->addWidget(rule);
+    line->addWidget(new SourceBadge(face.badge, row), 0, Qt::AlignVCenter);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    auto* name = sheetLabel(face.name, "fileName", systemFont(13, QFont::Medium), P::text1, row);
+    // Cut in the middle, so that a long file name keeps its extension in view.
+    name->setElided(true, Qt::ElideMiddle);
+    words->addWidget(name);
+    auto* detail = sheetLabel(face.detail, "fileDetail", systemFont(12), P::text3, row);
+    detail->setElided(true);
+    words->addWidget(detail);
+    line->addLayout(words, 1);
+    line->addSpacing(8);
+    const std::string id = file.id;
+    if (face.offersKind) {
+        auto* kind = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, row);
+        kind->setObjectName(QStringLiteral("fileKind"));
+        kind->setText(qt(face.kindLabel));
+        kind->setFont(systemFont(12, QFont::Medium));
+        kind->setTrailingSymbol("chevron.down");
+        kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
+        kind->setAccessibleName(qt(KnowledgeWords::kindMenuHelp));
+        kind->setAutoDefault(false);
+        connect(kind, &QAbstractButton::clicked, this, [this, kind, id] {
+            // The kind the file has now: the row is kept while it changes.
+            const auto& listed = files();
+            const auto found =
+                std::find_if(listed.begin(), listed.end(), [&id](const auto& pending) { return pending.id == id; });
+            if (found == listed.end()) return;
+            showKindMenu(kind, found->kind, [this, id](SourceKind chosen) { chooseKind(id, chosen); });
+        });
+        line->addWidget(kind, 0, Qt::AlignVCenter);
+    }
+    auto* remove = new IconButton(IconButtonStyle{22}, row);
+    remove->setObjectName(QStringLiteral("removeFile"));
+    remove->setAccessibleName(qt(face.removeLabel));
+    remove->setToolTip(qt(face.removeLabel));
+    remove->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        const QPointF centre = box.center();
+        drawSymbol(painter, "xmark", QRectF(centre.x() - 5, centre.y() - 5, 10, 10), ink, 1.3);
+    });
+    connect(remove, &QAbstractButton::clicked, this, [this, id] { removeFile(id); });
+    line->addWidget(remove, 0, Qt::AlignVCenter);
+    return row;
 }
 
 void AddSourceSheet::refresh()

@@ -30,6 +30,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveSwitch;
+class KeyedRows;
 class KestroveTextField;
 class TextEditorBox;
 class SegmentedControl;
@@ -98,6 +99,7 @@ private:
     QWidget* buildPastePanel();
     QWidget* buildLinkPanel();
     void rebuildFileRows();
+    QWidget* fileRow(const PendingSourceFile& file, const PendingFileRowFace& face);
     void refresh();
     void setDropping(bool dropping);
     void showKindMenu(QWidget* anchor, SourceKind current, std::function<void(SourceKind)> choose);
@@ -108,6 +110,8 @@ private:
     std::shared_ptr<PendingSourceFiles> files_;
     AddSourceFields fields_;
     std::vector<PendingFileRowFace> shownRows_;
+    // The pending files' rows, kept by the file's id.
+    KeyedRows* fileRows_ = nullptr;
 
     QBoxLayout* column_ = nullptr;
     SegmentedControl* modePicker_ = nullptr;

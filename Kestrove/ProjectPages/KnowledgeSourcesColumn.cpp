@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
@@ -16,7 +17,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-#include <set>
+#include <algorithm>
 #include <tuple>
 
 namespace kestrove::app {
@@ -103,6 +104,18 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     listStack_ = new QVBoxLayout(list_);
     listStack_->setContentsMargins(0, 0, 0, 0);
     listStack_->setSpacing(listSpacing);
+    // The cards and the rows each keep their own; the list moves with the settle curve.
+    const auto keyedPart = [this](const KeyedRows::Motion& motion) {
+        auto* part = new QWidget(list_);
+        auto* stack = new QVBoxLayout(part);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(listSpacing);
+        listStack_->addWidget(part);
+        return new KeyedRows(*stack, 0, motion);
+    };
+    cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, Animation::brisk()});
+    cardList_ = static_cast<QWidget*>(cardRows_->parent());
+    sourceRows_ = keyedPart(KeyedRows::Motion{ShiftFade{}, Animation::brisk()});
     list_->hide();
     listColumn->addWidget(list_);
     column->addWidget(listBody_);
@@ -164,38 +177,59 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
     if (shown_->cards == cards && shown_->rows == rows) return;
 
     const bool first = !shown_->cards;
-    std::set<std::int64_t> before;
-    for (auto* card : cards_) before.insert(card->source().id);
-    for (auto* row : rows_) before.insert(row->source().id);
-    dropLaidOut(*listStack_);
-    cards_.clear();
-    rows_.clear();
+    // A kept entry that reads differently is drawn again in its place.
+    const auto unchanged = [](const std::optional<std::vector<ListEntry>>& before, const ListEntry& entry) {
+        if (!before) return false;
+        const auto id = std::get<0>(entry).id;
+        const auto was = std::find_if(before->begin(), before->end(),
+                                      [id](const ListEntry& shown) { return std::get<0>(shown).id == id; });
+        return was != before->end() && *was == entry;
+    };
+    const auto idsOf = [](const std::vector<ListEntry>& entries) {
+        std::vector<std::int64_t> ids;
+        for (const auto& entry : entries) ids.push_back(std::get<0>(entry).id);
+        return rowKeys(ids);
+    };
 
-    for (const auto& [source, proposals, cited] : cards) {
-        const SourceFocus focus{source.id, std::nullopt};
-        auto* card = new InFlightSourceCard(
-            source, proposals,
-            [this, focus] {
+    cardList_->setVisible(!cards.empty());
+    cardRows_->setRows(
+        idsOf(cards),
+        [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& [source, proposals, cited] = cards[index];
+            const SourceFocus focus{source.id, std::nullopt};
+            return new InFlightSourceCard(
+                source, proposals,
+                [this, focus] {
+                    if (actions_.open) actions_.open(focus);
+                },
+                [this] {
+                    if (actions_.review) actions_.review();
+                },
+                cardList_);
+        },
+        [this, &cards, unchanged](const RowKey&, QWidget&, std::size_t index) {
+            return unchanged(shown_->cards, cards[index]);
+        });
+    auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
+    sourceRows_->setRows(
+        idsOf(rows),
+        [this, &rows, first, rowList](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& [source, proposals, cited] = rows[index];
+            const SourceFocus focus{source.id, std::nullopt};
+            auto* row = new SourceRow(source, cited, proposals, [this, focus] {
                 if (actions_.open) actions_.open(focus);
-            },
-            [this] {
-                if (actions_.review) actions_.review();
-            },
-            list_);
-        listStack_->addWidget(card);
-        cards_.push_back(card);
-        if (!first && !before.contains(source.id)) cardMotion.insert(*card, Animation::standard());
-    }
-    int index = 0;
-    for (const auto& [source, proposals, cited] : rows) {
-        const SourceFocus focus{source.id, std::nullopt};
-        auto* row = new SourceRow(source, cited, proposals, [this, focus] {
-            if (actions_.open) actions_.open(focus);
-        }, list_);
-        listStack_->addWidget(row);
-        rows_.push_back(row);
-        StaggeredAppear::apply(*row, index++);
-    }
+            }, rowList);
+            // The first list comes in staggered; later rows come and go with the list's motion.
+            if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
+            return row;
+        },
+        [this, &rows, unchanged](const RowKey&, QWidget&, std::size_t index) {
+            return unchanged(shown_->rows, rows[index]);
+        });
+    cards_.clear();
+    for (QWidget* card : cardRows_->rows()) cards_.push_back(static_cast<InFlightSourceCard*>(card));
+    rows_.clear();
+    for (QWidget* row : sourceRows_->rows()) rows_.push_back(static_cast<SourceRow*>(row));
     shown_->cards = std::move(cards);
     shown_->rows = std::move(rows);
 }

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class InFlightSourceCard;
+class KeyedRows;
 class KnowledgeSearchField;
 class RailDropZone;
 class SearchResultRow;
@@ -75,6 +76,10 @@ private:
     RailDropZone* dropZone_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listStack_ = nullptr;
+    // The in-flight cards over the settled rows, each kept by the source's id.
+    QWidget* cardList_ = nullptr;
+    KeyedRows* cardRows_ = nullptr;
+    KeyedRows* sourceRows_ = nullptr;
     QWidget* searchBody_ = nullptr;
     KnowledgeSearchField* field_ = nullptr;
     QLabel* noMatch_ = nullptr;

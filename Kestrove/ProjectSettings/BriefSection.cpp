@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Brief/DeliverableRow.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
@@ -52,10 +53,34 @@ void BriefSection::refresh()
         tasks += store->hiddenCompleteCount(detail->id);
     }
     auto face = briefSectionFace(*detail, sheet().model().canManageProject(detail->role), tasks);
-    if (face_ == face && deliverables_ == detail->deliverables) return;
+    if (face_ == face && deliverables_ == detail->deliverables && route_ == detail->routeColour) return;
+    // Only the groups whose content changed are drawn again; the Deliverables keep their rows.
+    const bool first = !face_;
+    const bool empty = detail->deliverables.empty();
+    const bool deliverablesReshaped = first || face.addDeliverable != face_->addDeliverable ||
+                                      route_ != detail->routeColour || empty != deliverables_.empty() ||
+                                      (empty && face.deliverablesNote != face_->deliverablesNote);
+    if (first || face.why != face_->why)
+        place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
+                              BriefEdit::why, false));
+    if (first || face.criteria != face_->criteria)
+        place(criteria_, textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
     face_ = std::move(face);
+    route_ = detail->routeColour;
     deliverables_ = detail->deliverables;
-    rebuild(*detail);
+    if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    placeDeliverables(*detail);
+}
+
+void BriefSection::place(QWidget*& shown, QWidget* group)
+{
+    if (shown) {
+        delete column()->replaceWidget(shown, group);
+        delete shown;
+    } else {
+        column()->addWidget(group);
+    }
+    shown = group;
 }
 
 QWidget* BriefSection::textGroup(const std::string& title, const std::string& footnote, const BriefTextFace& text,
@@ -104,36 +129,49 @@ QWidget* BriefSection::textGroup(const std::string& title, const std::string& fo
     return settingsGroup(title, button, content, footnote, this);
 }
 
-void BriefSection::rebuild(const ProjectDetail& detail)
+QWidget* BriefSection::deliverablesGroup(const ProjectDetail& detail)
 {
-    clearColumn();
-    const auto& face = *face_;
-    column()->addWidget(textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote), face.why,
-                                 BriefEdit::why, false));
-    column()->addWidget(textGroup(std::string(PB::completionTitle), {}, face.criteria, BriefEdit::criteria, true));
-
+    deliverableRows_ = nullptr;
     StyledButton* add = nullptr;
-    if (face.addDeliverable) {
+    if (face_->addDeliverable) {
         add = settingsAddButton(std::string(PB::addDeliverable), this);
         add->setObjectName(QStringLiteral("addDeliverable"));
         connect(add, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::deliverable); });
     }
     QWidget* content = nullptr;
     if (detail.deliverables.empty()) {
-        content = settingsEmptyNote(face.deliverablesNote, this);
+        content = settingsEmptyNote(face_->deliverablesNote, this);
     } else {
         auto* box = settingsBox(this);
-        for (const auto& deliverable : detail.deliverables) {
-            auto* inset = new QWidget(box);
-            auto* line = new QVBoxLayout(inset);
-            line->setContentsMargins(14, 10, 14, 10);
-            line->addWidget(new DeliverableRow(deliverable, detail.routeColour, inset));
-            box->addRow(inset);
-        }
+        deliverableRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
         content = box;
     }
-    column()->addWidget(settingsGroup(std::string(PB::deliverables), add, content,
-                                         std::string(PB::deliverablesNote), this));
+    return settingsGroup(std::string(PB::deliverables), add, content, std::string(PB::deliverablesNote), this);
+}
+
+void BriefSection::placeDeliverables(const ProjectDetail& detail)
+{
+    if (!deliverableRows_) return;
+    std::vector<std::int64_t> ids;
+    for (const auto& deliverable : detail.deliverables) ids.push_back(deliverable.id);
+    auto* box = static_cast<QWidget*>(deliverableRows_->parent());
+    const auto& deliverables = detail.deliverables;
+    const RouteColour route = detail.routeColour;
+    deliverableRows_->setRows(
+        rowKeys(ids),
+        [&deliverables, route, box](const RowKey&, std::size_t index) -> QWidget* {
+            auto* inset = new QWidget(box);
+            inset->setObjectName(QStringLiteral("deliverableInset"));
+            auto* line = new QVBoxLayout(inset);
+            line->setContentsMargins(14, 10, 14, 10);
+            line->addWidget(new DeliverableRow(deliverables[index], route, inset));
+            return inset;
+        },
+        // A Deliverable that reads differently is drawn again in its place.
+        [&deliverables](const RowKey&, QWidget& inset, std::size_t index) {
+            const auto* row = inset.findChild<DeliverableRow*>();
+            return row && row->face() == deliverableRowFace(deliverables[index]);
+        });
 }
 
 } // namespace kestrove::app

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModel.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -38,6 +41,49 @@ Task<void> removeProjectPerson(QPointer<ProjectSettingsSheet> sheet, std::int64_
         return store->removeProjectMember(projectId, membershipId);
     };
     co_await sheet->perform(std::move(message), std::move(remove));
+}
+
+} // namespace
+
+// A person's row; it takes a new role label or name in place, and is made again when the person's
+// avatar or removal control changes.
+class PeopleSectionRow final : public QWidget {
+public:
+    PeopleSectionRow(const PersonRowFace& face, QWidget* parent) : QWidget(parent), face_(face) {}
+
+    const PersonRowFace& face() const noexcept { return face_; }
+    ThemedLabel* name = nullptr;
+    ThemedLabel* role = nullptr;
+
+    bool showFace(const PersonRowFace& face)
+    {
+        if (face.removal != face_.removal || face.member.user.initials != face_.member.user.initials ||
+            face.member.user.kind != face_.member.user.kind)
+            return false;
+        face_ = face;
+        name->setText(qt(face.member.user.name));
+        role->setText(qt(face.roleLabel));
+        role->setColour(face.member.role == ProjectRole::lead ? P::text2 : P::text3);
+        if (auto* more = findChild<AppearanceMenuButton*>(QStringLiteral("moreForPerson"))) {
+            const QString label = QStringLiteral("More for ") + qt(face.member.user.name);
+            more->setToolTip(label);
+            more->setAccessibleName(label);
+        }
+        return true;
+    }
+
+private:
+    PersonRowFace face_;
+};
+
+namespace {
+
+// What the groups are made of: a change of it draws them again, any other change shows in place.
+auto peopleSectionShape(const PeopleSectionFace& face)
+{
+    return std::tuple(face.addPeople, face.membersFootnote.value_or("").empty(), face.whoAddsGroup,
+                      face.whoAddsFootnote.empty(), face.guestsGroup, face.guestsFootnote.empty(),
+                      face.guestsAccessory, face.guests.empty());
 }
 
 } // namespace
@@ -60,14 +106,22 @@ void PeopleSection::refresh()
     inputs.saving = sheet().state().saving;
     auto face = peopleSectionFace(*detail, inputs);
     if (face_ == face) return;
+    const bool reshaped = !face_ || peopleSectionShape(*face_) != peopleSectionShape(face);
     face_ = std::move(face);
-    rebuild();
+    if (reshaped)
+        rebuild();
+    else
+        showInPlace();
+    placePeople(memberRows_, face_->members);
+    placePeople(guestRows_, face_->guests);
 }
 
 void PeopleSection::rebuild()
 {
     clearColumn();
     picker_ = nullptr;
+    membersGroup_ = whoAddsGroup_ = guestsGroup_ = nullptr;
+    memberRows_ = guestRows_ = nullptr;
     const auto& face = *face_;
 
     StyledButton* add = nullptr;
@@ -77,20 +131,20 @@ void PeopleSection::rebuild()
         connect(add, &QPushButton::clicked, this, [this] { sheet().presentAddPeople(); });
     }
     auto* members = settingsBox(this);
-    for (const auto& row : face.members) members->addRow(personRow(row, members));
-    column()->addWidget(
+    memberRows_ = new KeyedRows(*static_cast<QBoxLayout*>(members->layout()));
+    membersGroup_ = static_cast<SettingsGroup*>(
         settingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
+    column()->addWidget(membersGroup_);
 
     if (face.whoAddsGroup) {
         auto* box = settingsBox(this);
         picker_ = new SettingsMenuPicker(std::string(PS::whoAddsPeople),
                                          {PS::whoAddsPeopleChoice(false), PS::whoAddsPeopleChoice(true)}, box);
         picker_->setObjectName(QStringLiteral("whoAddsPeople"));
-        picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
-        picker_->setEnabled(face.whoAddsEnabled);
         picker_->setOnPick([this](int index) { pickWhoAdds(index == 1); });
         box->addRow(settingsRow(std::string(PS::whoAddsPeople), picker_, false, box));
-        column()->addWidget(settingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
+        whoAddsGroup_ = static_cast<SettingsGroup*>(settingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
+        column()->addWidget(whoAddsGroup_);
     }
 
     if (face.guestsGroup) {
@@ -111,31 +165,62 @@ void PeopleSection::rebuild()
             guests = settingsEmptyRow(std::string(PS::noGuests), this);
         } else {
             auto* box = settingsBox(this);
-            for (const auto& row : face.guests) box->addRow(personRow(row, box));
+            guestRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
             guests = box;
         }
-        column()->addWidget(settingsGroup(std::string(PS::guests), accessory, guests, face.guestsFootnote, this));
+        guestsGroup_ = static_cast<SettingsGroup*>(
+            settingsGroup(std::string(PS::guests), accessory, guests, face.guestsFootnote, this));
+        column()->addWidget(guestsGroup_);
     }
+    showInPlace();
+}
+
+void PeopleSection::showInPlace()
+{
+    const auto& face = *face_;
+    const auto note = [](SettingsGroup* group, const std::string& text) {
+        if (group && group->footnote()) group->footnote()->setText(qt(text));
+    };
+    note(membersGroup_, face.membersFootnote.value_or(""));
+    note(whoAddsGroup_, face.whoAddsFootnote);
+    note(guestsGroup_, face.guestsFootnote);
+    if (picker_) {
+        picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
+        picker_->setEnabled(face.whoAddsEnabled);
+    }
+}
+
+void PeopleSection::placePeople(KeyedRows* rows, const std::vector<PersonRowFace>& faces)
+{
+    if (!rows) return;
+    std::vector<std::int64_t> ids;
+    for (const auto& face : faces) ids.push_back(face.member.id);
+    auto* box = static_cast<QWidget*>(rows->parent());
+    rows->setRows(
+        rowKeys(ids), [this, &faces, box](const RowKey&, std::size_t index) { return personRow(faces[index], box); },
+        [&faces](const RowKey&, QWidget& row, std::size_t index) {
+            return static_cast<PeopleSectionRow&>(row).showFace(faces[index]);
+        });
 }
 
 QWidget* PeopleSection::personRow(const PersonRowFace& row, QWidget* parent)
 {
-    auto* widget = new QWidget(parent);
+    auto* widget = new PeopleSectionRow(row, parent);
     widget->setObjectName(QStringLiteral("personRow"));
     widget->setFixedHeight(40);
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(12, 0, row.removal == MemberRemoval::none ? 14 : 8, 0);
     line->setSpacing(10);
     line->addWidget(new Avatar(row.member.user, 22, AvatarRole::plain, widget), 0, Qt::AlignVCenter);
-    auto* name = new ThemedLabel(qt(row.member.user.name), P::text1, widget);
-    name->setFont(systemFont(13));
-    name->setElided(true);
-    line->addWidget(name, 1, Qt::AlignVCenter);
+    widget->name = new ThemedLabel(qt(row.member.user.name), P::text1, widget);
+    widget->name->setFont(systemFont(13));
+    widget->name->setElided(true);
+    line->addWidget(widget->name, 1, Qt::AlignVCenter);
     line->addSpacing(8);
-    auto* role = new ThemedLabel(qt(row.roleLabel), row.member.role == ProjectRole::lead ? P::text2 : P::text3, widget);
-    role->setObjectName(QStringLiteral("roleLabel"));
-    role->setFont(systemFont(12));
-    line->addWidget(role, 0, Qt::AlignVCenter);
+    widget->role = new ThemedLabel(qt(row.roleLabel), row.member.role == ProjectRole::lead ? P::text2 : P::text3, widget);
+    widget->role->setObjectName(QStringLiteral("roleLabel"));
+    widget->role->setFont(systemFont(12));
+    line->addWidget(widget->role, 0, Qt::AlignVCenter);
     if (row.removal == MemberRemoval::placeholder) {
         auto* square = new QWidget(widget);
         square->setFixedSize(22, 22);
@@ -146,12 +231,19 @@ QWidget* PeopleSection::personRow(const PersonRowFace& row, QWidget* parent)
         more->setObjectName(QStringLiteral("moreForPerson"));
         auto* menu = new QMenu(more);
         auto* removeItem = menu->addAction(qt(PS::removeFromProject));
-        const Membership member = row.member;
-        connect(removeItem, &QAction::triggered, this, [this, member] { confirmRemoval(member); });
+        const std::int64_t membershipId = row.member.id;
+        connect(removeItem, &QAction::triggered, this, [this, membershipId] { confirmRemoval(membershipId); });
         more->setMenu(menu);
         line->addWidget(more, 0, Qt::AlignVCenter);
     }
     return widget;
+}
+
+void PeopleSection::confirmRemoval(std::int64_t membershipId)
+{
+    // The row is kept across refreshes, so it asks about the person as the section shows them now.
+    for (const auto& row : face_->members)
+        if (row.member.id == membershipId) return confirmRemoval(row.member);
 }
 
 void PeopleSection::pickWhoAdds(bool onlyLeads)

@@ -14,6 +14,9 @@
 namespace kestrove::app {
 
 
+class GroupedFormSection;
+class KeyedRows;
+class SettingsGroup;
 class SettingsMenuPicker;
 
 class PeopleSection final : public SettingsSectionBody {
@@ -30,13 +33,24 @@ public:
     void remove(const Membership& member);
     MessageSheet* confirmation() const noexcept { return confirmation_; }
     SettingsMenuPicker* whoAddsPicker() const noexcept { return picker_; }
+    // The person rows, kept by membership across refreshes.
+    const KeyedRows* memberRows() const noexcept { return memberRows_; }
+    const KeyedRows* guestRows() const noexcept { return guestRows_; }
 
 private:
     void rebuild();
+    void showInPlace();
+    void placePeople(KeyedRows* rows, const std::vector<PersonRowFace>& faces);
     QWidget* personRow(const PersonRowFace& row, QWidget* parent);
+    void confirmRemoval(std::int64_t membershipId);
 
     std::optional<PeopleSectionFace> face_;
     SettingsMenuPicker* picker_ = nullptr;
+    SettingsGroup* membersGroup_ = nullptr;
+    SettingsGroup* whoAddsGroup_ = nullptr;
+    SettingsGroup* guestsGroup_ = nullptr;
+    KeyedRows* memberRows_ = nullptr;
+    KeyedRows* guestRows_ = nullptr;
     QPointer<MessageSheet> confirmation_;
 };
 

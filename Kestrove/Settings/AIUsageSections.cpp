@@ -1,5 +1,7 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
+
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
@@ -427,90 +429,145 @@ void ProjectsSection::switchNewProjects(bool on)
     spawn(model_->executor(), aiChange(model_, std::move(change), [](bool) {}));
 }
 
+namespace {
+
+void aiProjectColumns(PanelRow* row, QWidget* project, QWidget* lead, QWidget* month, QWidget* ai)
+{
+    row->items()->addWidget(project, 1);
+    lead->setFixedWidth(150);
+    row->items()->addWidget(lead);
+    month->setFixedWidth(150);
+    row->items()->addWidget(month);
+    ai->setFixedWidth(48);
+    row->items()->addWidget(ai);
+}
+
+// The month's jobs and spend, or when the Project was switched off, drawn anew into `month`.
+void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face)
+{
+    auto* line = static_cast<QHBoxLayout*>(month.layout());
+    while (auto* item = line->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    line->addStretch(1);
+    if (face.switchedOff) {
+        line->addWidget(aiText(*face.switchedOff, 12, Tokens::Palette::text3, &month));
+    } else {
+        line->addWidget(aiText(face.jobs, 12, Tokens::Palette::text3, &month));
+        ThemedLabel* spend = aiText(face.spend, 12, face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3,
+                                    &month, QFont::Normal, FontDesign::monospaced);
+        spend->setFixedWidth(56);
+        spend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(spend);
+    }
+}
+
+// Shows `face` in a kept row, its switch keeping focus; a Project whose route colour changed is
+// drawn again.
+bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProjectRowFace& face, bool switching)
+{
+    if (row.property("route").toInt() != static_cast<int>(usage.project.routeColour)) return false;
+    auto* name = row.findChild<ThemedLabel*>(QStringLiteral("aiProjectName"));
+    name->setText(qt(face.name));
+    name->setColour(face.on ? Tokens::Palette::text1 : Tokens::Palette::text2);
+    row.findChild<ThemedLabel*>(QStringLiteral("aiProjectKey"))->setText(qt(face.key));
+    row.findChild<ThemedLabel*>(QStringLiteral("aiProjectLead"))->setText(qt(face.lead));
+    aiShowProjectMonth(*row.findChild<QWidget*>(QStringLiteral("aiProjectMonth")), face);
+    auto* control = row.findChild<KestroveSwitch*>();
+    control->setText(qt(face.switchLabel));
+    control->setChecked(face.on);
+    control->setEnabled(!switching);
+    return true;
+}
+
+} // namespace
+
+QWidget* ProjectsSection::projectRow(const AIProjectUsage& usage, const AIProjectRowFace& face)
+{
+    auto* row = new PanelRow(false, 11, std::nullopt, card_);
+    row->setObjectName(QStringLiteral("aiProjectRow%1").arg(face.id));
+    row->setProperty("route", static_cast<int>(usage.project.routeColour));
+    auto* project = new QWidget(row);
+    auto* projectLine = new QHBoxLayout(project);
+    projectLine->setContentsMargins(0, 0, 0, 0);
+    projectLine->setSpacing(10);
+    projectLine->addWidget(new RouteDot(usage.project.routeColour, 10, project));
+    ThemedLabel* name = aiText(face.name, 13, Tokens::Palette::text1, project, QFont::Medium);
+    name->setObjectName(QStringLiteral("aiProjectName"));
+    name->setElided(true);
+    projectLine->addWidget(name, 1);
+    ThemedLabel* key = aiText(face.key, 11, Tokens::Palette::text3, project, QFont::Normal, FontDesign::monospaced);
+    key->setObjectName(QStringLiteral("aiProjectKey"));
+    projectLine->addWidget(key);
+    ThemedLabel* lead = aiText(face.lead, 13, Tokens::Palette::text2, row);
+    lead->setObjectName(QStringLiteral("aiProjectLead"));
+    lead->setElided(true);
+    auto* month = new QWidget(row);
+    month->setObjectName(QStringLiteral("aiProjectMonth"));
+    auto* monthLine = new QHBoxLayout(month);
+    monthLine->setContentsMargins(0, 0, 0, 0);
+    monthLine->setSpacing(8);
+    auto* holder = new QWidget(row);
+    auto* holderLine = new QHBoxLayout(holder);
+    holderLine->setContentsMargins(0, 0, 0, 0);
+    holderLine->addStretch(1);
+    auto* control = new KestroveSwitch(qt(face.switchLabel), holder);
+    control->setShowsOwnerValue(true);
+    const std::int64_t id = face.id;
+    connect(control, &QAbstractButton::clicked, this, [this, id, control] { switchProject(id, !control->isChecked()); });
+    holderLine->addWidget(control);
+    aiProjectColumns(row, project, lead, month, holder);
+    aiShowProjectRow(*row, usage, face, switching_.contains(face.id));
+    return row;
+}
+
 void ProjectsSection::rebuild()
 {
     count_->setText(qt(aiProjectsOnCount(*ai_)));
-    card_->clear();
-    switches_.clear();
-    const auto columns = [](PanelRow* row, QWidget* project, QWidget* lead, QWidget* month, QWidget* ai) {
-        row->items()->addWidget(project, 1);
-        lead->setFixedWidth(150);
-        row->items()->addWidget(lead);
-        month->setFixedWidth(150);
-        row->items()->addWidget(month);
-        ai->setFixedWidth(48);
-        row->items()->addWidget(ai);
-    };
-    auto* heads = new PanelRow(true, 8, std::nullopt);
-    std::vector<ThemedLabel*> headLabels;
-    for (std::string_view text : {Copy::AI::projectColumn, Copy::AI::leadColumn, Copy::AI::thisMonth,
-                                  Copy::AI::aiColumn})
-        headLabels.push_back(aiText(text, 11, Tokens::Palette::text3, heads, QFont::Medium));
-    headLabels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    headLabels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    columns(heads, headLabels[0], headLabels[1], headLabels[2], headLabels[3]);
-    card_->addRow(heads);
+    if (!rows_) {
+        // The column heads and the new-Projects band stay; the Projects' rows come and go between them.
+        auto* heads = new PanelRow(true, 8, std::nullopt);
+        std::vector<ThemedLabel*> headLabels;
+        for (std::string_view text : {Copy::AI::projectColumn, Copy::AI::leadColumn, Copy::AI::thisMonth,
+                                      Copy::AI::aiColumn})
+            headLabels.push_back(aiText(text, 11, Tokens::Palette::text3, heads, QFont::Medium));
+        headLabels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        headLabels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        aiProjectColumns(heads, headLabels[0], headLabels[1], headLabels[2], headLabels[3]);
+        card_->addRow(heads);
+
+        auto* band = new PanelRow(false, 11, Tokens::Palette::sunken);
+        QVBoxLayout* lines = aiLines(band->items(), 1);
+        lines->addWidget(aiText(Copy::AI::newProjectsStartWithAI, 13, Tokens::Palette::text1, band));
+        lines->addWidget(aiWrapping(Copy::AI::leadCanSwitchOff, 12, Tokens::Palette::text3, band));
+        newProjects_ = new KestroveSwitch(qt(Copy::AI::newProjectsStartWithAI), band);
+        newProjects_->setObjectName(QStringLiteral("aiNewProjects"));
+        newProjects_->setShowsOwnerValue(true);
+        connect(newProjects_, &QAbstractButton::clicked, this, [this] { switchNewProjects(!newProjects_->isChecked()); });
+        band->items()->addWidget(newProjects_, 0, Qt::AlignRight | Qt::AlignVCenter);
+        card_->addRow(band);
+        rows_ = new KeyedRows(*card_->rows(), 1);
+    }
+    newProjects_->setChecked(ai_->newProjectsUseAI);
 
     const platform::Calendar calendar = platform::Calendar::current();
-    for (const AIProjectUsage& usage : ai_->projects) {
-        const AIProjectRowFace face = aiProjectRowFace(usage, calendar);
-        auto* row = new PanelRow(false, 11, std::nullopt);
-        row->setObjectName(QStringLiteral("aiProjectRow%1").arg(face.id));
-        auto* project = new QWidget(row);
-        auto* projectLine = new QHBoxLayout(project);
-        projectLine->setContentsMargins(0, 0, 0, 0);
-        projectLine->setSpacing(10);
-        projectLine->addWidget(new RouteDot(usage.project.routeColour, 10, project));
-        ThemedLabel* name = aiText(face.name, 13, face.on ? Tokens::Palette::text1 : Tokens::Palette::text2, project,
-                                   QFont::Medium);
-        name->setElided(true);
-        projectLine->addWidget(name, 1);
-        projectLine->addWidget(aiText(face.key, 11, Tokens::Palette::text3, project, QFont::Normal,
-                                      FontDesign::monospaced));
-        ThemedLabel* lead = aiText(face.lead, 13, Tokens::Palette::text2, row);
-        lead->setElided(true);
-        auto* month = new QWidget(row);
-        auto* monthLine = new QHBoxLayout(month);
-        monthLine->setContentsMargins(0, 0, 0, 0);
-        monthLine->setSpacing(8);
-        monthLine->addStretch(1);
-        if (face.switchedOff) {
-            monthLine->addWidget(aiText(*face.switchedOff, 12, Tokens::Palette::text3, month));
-        } else {
-            monthLine->addWidget(aiText(face.jobs, 12, Tokens::Palette::text3, month));
-            ThemedLabel* spend = aiText(face.spend, 12, face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3,
-                                        month, QFont::Normal, FontDesign::monospaced);
-            spend->setFixedWidth(56);
-            spend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            monthLine->addWidget(spend);
-        }
-        auto* holder = new QWidget(row);
-        auto* holderLine = new QHBoxLayout(holder);
-        holderLine->setContentsMargins(0, 0, 0, 0);
-        holderLine->addStretch(1);
-        auto* control = new KestroveSwitch(qt(face.switchLabel), holder);
-        control->setShowsOwnerValue(true);
-        control->setChecked(face.on);
-        control->setEnabled(!switching_.contains(face.id));
-        const std::int64_t id = face.id;
-        connect(control, &QAbstractButton::clicked, this, [this, id, control] { switchProject(id, !control->isChecked()); });
-        holderLine->addWidget(control);
-        switches_.emplace_back(id, control);
-        columns(row, project, lead, month, holder);
-        card_->addRow(row);
+    const auto& projects = ai_->projects;
+    std::vector<AIProjectRowFace> faces;
+    std::vector<std::int64_t> ids;
+    for (const AIProjectUsage& usage : projects) {
+        faces.push_back(aiProjectRowFace(usage, calendar));
+        ids.push_back(faces.back().id);
     }
-
-    auto* band = new PanelRow(false, 11, Tokens::Palette::sunken);
-    QVBoxLayout* lines = aiLines(band->items(), 1);
-    lines->addWidget(aiText(Copy::AI::newProjectsStartWithAI, 13, Tokens::Palette::text1, band));
-    lines->addWidget(aiWrapping(Copy::AI::leadCanSwitchOff, 12, Tokens::Palette::text3, band));
-    newProjects_ = new KestroveSwitch(qt(Copy::AI::newProjectsStartWithAI), band);
-    newProjects_->setObjectName(QStringLiteral("aiNewProjects"));
-    newProjects_->setShowsOwnerValue(true);
-    newProjects_->setChecked(ai_->newProjectsUseAI);
-    connect(newProjects_, &QAbstractButton::clicked, this, [this] { switchNewProjects(!newProjects_->isChecked()); });
-    band->items()->addWidget(newProjects_, 0, Qt::AlignRight | Qt::AlignVCenter);
-    card_->addRow(band);
+    rows_->setRows(
+        rowKeys(ids),
+        [this, &projects, &faces](const RowKey&, std::size_t i) { return projectRow(projects[i], faces[i]); },
+        [this, &projects, &faces](const RowKey&, QWidget& row, std::size_t i) {
+            return aiShowProjectRow(row, projects[i], faces[i], switching_.contains(faces[i].id));
+        });
+    switches_.clear();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        switches_.emplace_back(ids[i], rows_->rows()[i]->findChild<KestroveSwitch*>());
 }
 
 // ---- Monthly cap
@@ -651,35 +708,62 @@ JobsSection::JobsSection(std::shared_ptr<const platform::WallClock> clock, QWidg
 
 void JobsSection::setAI(const CompanyAI& ai)
 {
-    card_->clear();
+    if (!keyed_) keyed_ = new KeyedRows(*card_->rows());
     rows_.clear();
     const platform::Instant now = clock_ ? clock_->now() : platform::Instant{};
     for (const AIJob& job : ai.allJobs()) rows_.push_back(aiJobRowFace(job, now));
-    if (rows_.empty()) {
-        auto* row = new PanelRow(true, 14, std::nullopt);
-        row->items()->addWidget(aiWrapping(Copy::AI::noJobsYet, 12.5, Tokens::Palette::text3, row), 1);
-        card_->addRow(row);
-        return;
+    // The note stands in the list's place while there are no jobs. A job listed twice is keyed by
+    // its place the second time, so that each key is one row.
+    std::vector<RowKey> keys;
+    std::set<std::int64_t> seen;
+    if (rows_.empty()) keys.emplace_back(std::string("noJobsYet"));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (seen.insert(rows_[i].id).second)
+            keys.emplace_back(rows_[i].id);
+        else
+            keys.emplace_back("job " + std::to_string(i));
     }
-    bool first = true;
-    for (const AIJobRowFace& face : rows_) {
-        auto* row = new PanelRow(first, 11, std::nullopt);
-        first = false;
-        ThemedLabel* time =
-            aiText(face.time, 11, Tokens::Palette::text3, row, QFont::Normal, FontDesign::monospaced);
-        time->setFixedWidth(64);
-        row->items()->addWidget(time, 0, Qt::AlignTop);
-        QVBoxLayout* lines = aiLines(row->items(), 1);
-        lines->addWidget(aiWrapping(face.title, 13, face.succeeded ? Tokens::Palette::text1 : Tokens::Palette::text2, row));
-        lines->addWidget(aiWrapping(face.detail, 12, Tokens::Palette::text3, row));
-        row->items()->addSpacing(8);
-        ThemedLabel* cost = aiText(face.cost, 12, face.skipped ? Tokens::Palette::text3 : Tokens::Palette::text1, row,
-                                   QFont::Normal, FontDesign::monospaced);
-        cost->setFixedWidth(56);
-        cost->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        row->items()->addWidget(cost, 0, Qt::AlignTop);
-        card_->addRow(row);
-    }
+    keyed_->setRows(
+        keys,
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            if (rows_.empty()) {
+                auto* row = new PanelRow(true, 14, std::nullopt, card_);
+                row->items()->addWidget(aiWrapping(Copy::AI::noJobsYet, 12.5, Tokens::Palette::text3, row), 1);
+                return row;
+            }
+            const AIJobRowFace& face = rows_[index];
+            auto* row = new PanelRow(index == 0, 11, std::nullopt, card_);
+            ThemedLabel* time = aiText(face.time, 11, Tokens::Palette::text3, row, QFont::Normal, FontDesign::monospaced);
+            time->setObjectName(QStringLiteral("aiJobTime"));
+            time->setFixedWidth(64);
+            row->items()->addWidget(time, 0, Qt::AlignTop);
+            QVBoxLayout* lines = aiLines(row->items(), 1);
+            lines->addWidget(
+                aiWrapping(face.title, 13, face.succeeded ? Tokens::Palette::text1 : Tokens::Palette::text2, row));
+            lines->addWidget(aiWrapping(face.detail, 12, Tokens::Palette::text3, row));
+            row->items()->addSpacing(8);
+            ThemedLabel* cost = aiText(face.cost, 12, face.skipped ? Tokens::Palette::text3 : Tokens::Palette::text1,
+                                       row, QFont::Normal, FontDesign::monospaced);
+            cost->setFixedWidth(56);
+            cost->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            row->items()->addWidget(cost, 0, Qt::AlignTop);
+            jobFaces_[row] = face;
+            return row;
+        },
+        // The time a job shows moves on with the clock; a job that changed otherwise is drawn again.
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            if (rows_.empty()) return true;
+            auto& panel = static_cast<PanelRow&>(row);
+            const auto shown = jobFaces_.find(&row);
+            AIJobRowFace now = rows_[index];
+            if (shown == jobFaces_.end()) return false;
+            now.time = shown->second.time;
+            if (!(now == shown->second)) return false;
+            row.findChild<ThemedLabel*>(QStringLiteral("aiJobTime"))->setText(qt(rows_[index].time));
+            shown->second.time = rows_[index].time;
+            panel.setFirst(index == 0);
+            return true;
+        });
 }
 
 // ---- Set-up card

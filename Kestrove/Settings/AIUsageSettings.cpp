@@ -190,6 +190,14 @@ void PanelRow::paintEvent(QPaintEvent*)
     if (!first_) painter.fillRect(QRect(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
 }
 
+void PanelRow::setFirst(bool first)
+{
+    if (first == first_) return;
+    first_ = first;
+    layout()->setContentsMargins(0, first ? 0 : 1, 0, 0);
+    update();
+}
+
 PanelCard::PanelCard(QWidget* parent) : QWidget(parent), rows_(new QVBoxLayout(this))
 {
     rows_->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +40,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KestroveSwitch;
+class KeyedRows;
 template <class K>
 class KeyedTask;
 class SettingsMenuPicker;
@@ -129,6 +131,8 @@ public:
     PanelRow(bool first, int vertical, std::optional<ThemedColor> fill, QWidget* parent = nullptr);
     QHBoxLayout* items() const noexcept { return items_; }
     bool first() const noexcept { return first_; }
+    // The first row of a card draws no rule over its top edge.
+    void setFirst(bool first);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -235,12 +239,15 @@ public:
 
 private:
     void rebuild();
+    QWidget* projectRow(const AIProjectUsage& usage, const AIProjectRowFace& face);
 
     QPointer<AppModel> model_;
     std::unique_ptr<CompanyAI> ai_;
     std::set<std::int64_t> switching_;
     ThemedLabel* count_ = nullptr;
     class PanelCard* card_ = nullptr;
+    // The Projects' rows, between the column heads and the new-Projects band, kept by id.
+    KeyedRows* rows_ = nullptr;
     std::vector<std::pair<std::int64_t, KestroveSwitch*>> switches_;
     KestroveSwitch* newProjects_ = nullptr;
 };
@@ -282,7 +289,10 @@ public:
 private:
     std::shared_ptr<const platform::WallClock> clock_;
     PanelCard* card_ = nullptr;
+    KeyedRows* keyed_ = nullptr;
     std::vector<AIJobRowFace> rows_;
+    // What each job's row shows.
+    std::map<const QWidget*, AIJobRowFace> jobFaces_;
 };
 
 class SetUpCard final : public QWidget {

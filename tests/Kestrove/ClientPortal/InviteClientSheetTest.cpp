@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,8 +231,11 @@ TEST_F(InviteClientSheetTest, TheHeadingAndTheButtonFollowThePortalAsTheStoreCha
                     ->text()
                     .contains(QStringLiteral("Their email goes when you open Beacon.")));
     EXPECT_EQ(sheet.sendButton()->text(), QStringLiteral("Invite"));
+    const QPointer<QLabel> title(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle")));
     portals[12] = clientSheetPortal(true, 1);
     model->store()->setProjectConcourse(portals);
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle")), title.data())
+        << "the same heading says the new subtitle";
     EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("inviteClientTitle"))
                     ->text()
                     .contains(QStringLiteral("can see it now.")));
@@ -254,6 +258,15 @@ TEST_F(InviteClientSheetTest, WhatTheyGetComesWithThePortalsBrandAndFollowsIt)
     EXPECT_TRUE(sheet.card()->isVisibleTo(&sheet));
     EXPECT_EQ(sheet.card()->headline()->text(), QStringLiteral("See what we are doing on Beacon."));
     EXPECT_EQ(sheet.seeInConcourse(), nullptr) << "closed to its client";
+
+    // Opened to one client person: the link comes beside the card that stays.
+    const QPointer<QWidget> card(sheet.card());
+    portals[12].open = true;
+    portals[12].clientPeople = clientSheetPortal(true, 1).clientPeople;
+    model->store()->setProjectConcourse(portals);
+    EXPECT_EQ(sheet.card(), card.data());
+    ASSERT_NE(sheet.seeInConcourse(), nullptr);
+    EXPECT_TRUE(sheet.seeInConcourse()->isVisibleTo(&sheet));
 
     portals[12].open = true;
     portals[12].clientPeople = clientSheetPortal(true, 1).clientPeople;

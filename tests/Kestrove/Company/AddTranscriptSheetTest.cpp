@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <fstream>
 
@@ -228,6 +229,24 @@ TEST_F(AddTranscriptSheetTest, TheRecentSectionFollowsTheStore)
     model->store()->setCallTranscripts(std::vector<CallTranscript>{});
     run();
     EXPECT_FALSE(sheet.recentSection()->isVisibleTo(&sheet));
+
+    // A newer call comes in and another is sorted: the rows of the calls listed before stay.
+    model->store()->setCallTranscripts(std::vector<CallTranscript>{transcriptFixture(1, CallTranscriptStatus::sorted),
+                                                                   transcriptFixture(2, CallTranscriptStatus::sorting)});
+    run();
+    const auto rowOf = [&sheet](std::int64_t id) -> app::RecentTranscriptRow* {
+        for (auto* row : sheet.findChildren<app::RecentTranscriptRow*>("recentTranscript"))
+            if (row->face().title == "Call " + std::to_string(id)) return row;
+        return nullptr;
+    };
+    const QPointer<app::RecentTranscriptRow> first(rowOf(1));
+    ASSERT_TRUE(first);
+    model->store()->setCallTranscripts(std::vector<CallTranscript>{transcriptFixture(3, CallTranscriptStatus::sorting),
+                                                                   transcriptFixture(1, CallTranscriptStatus::sorted),
+                                                                   transcriptFixture(2, CallTranscriptStatus::sorted)});
+    run();
+    EXPECT_EQ(rowOf(1), first.data());
+    EXPECT_TRUE(rowOf(3));
 }
 
 } // namespace

@@ -163,6 +163,13 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     run();
     EXPECT_EQ(sent(HTTPMethod::patch, "companies/3/memberships/2"), 0u);
 
+    const auto pickerFor = [form](const QString& name) -> app::StyledButton* {
+        for (auto* picker : form->findChildren<app::StyledButton*>("rolePicker"))
+            if (picker->accessibleName() == QStringLiteral("Role for ") + name) return picker;
+        return nullptr;
+    };
+    const QPointer<app::StyledButton> mayasPicker(pickerFor(QStringLiteral("Maya")));
+    ASSERT_TRUE(mayasPicker);
     form->chooseRole(2, CompanyRole::admin);
     run();
     ASSERT_EQ(sent(HTTPMethod::patch, "companies/3/memberships/2"), 1u);
@@ -172,6 +179,10 @@ TEST_F(CompanySettingsTest, AdminsChangeRolesAndTheirOwnChangeReloadsTheWorkspac
     run();
     answerMembers(CompanyRole::admin, CompanyRole::admin);
     EXPECT_EQ(lastToast(), "Theo is now a company admin.");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pickerFor(QStringLiteral("Maya")), mayasPicker.data()) << "an unchanged row is kept over the reload";
+    ASSERT_TRUE(pickerFor(QStringLiteral("Theo")));
+    EXPECT_EQ(pickerFor(QStringLiteral("Theo"))->text(), QStringLiteral("Company admin"));
     EXPECT_EQ(sent(HTTPMethod::get, "me"), 0u);
 
     form->chooseRole(1, CompanyRole::member);
@@ -272,7 +283,6 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
                                    bodyOf("invitations", std::vector<Invitation>{})));
     run();
-    EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
     EXPECT_EQ(lastToast(), "The invitation for ana@example.com is cancelled. Its code no longer works.");
     EXPECT_FALSE(form->issued());
     // The plate of the cancelled invitation fades out in its place, then it and its slot go.
@@ -286,6 +296,8 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(plate);
     EXPECT_FALSE(form->findChild<QWidget*>("plateSlot")->isVisibleTo(&host));
+    // The cancelled invitation's row has faded out too.
+    EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
 }
 
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)

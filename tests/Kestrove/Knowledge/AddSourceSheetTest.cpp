@@ -320,6 +320,29 @@ TEST_F(AddSourceSheetTest, FilesDroppedInPasteModeShowFilesModeAndTheTypedTextSt
     EXPECT_FALSE(sheet->fields().dropping);
 }
 
+TEST_F(AddSourceSheetTest, FilesTakenInLaterJoinTheListAndTheListedOnesKeepTheirRows)
+{
+    show(AddSourceMode::files, {pendingFile("a.md"), pendingFile("b.md")});
+    const auto rowsNow = [this] { return sheet->fileList()->findChildren<QWidget*>(QStringLiteral("fileRow")); };
+    ASSERT_EQ(rowsNow().size(), 2);
+    const QPointer<QWidget> first(rowsNow()[0]);
+    const QPointer<app::StyledButton> kind(first->findChild<app::StyledButton*>(QStringLiteral("fileKind")));
+    ASSERT_TRUE(kind);
+    const auto ruleShown = [](QWidget* row) { return row->findChild<QWidget*>(QStringLiteral("fileRule"))->isVisibleTo(row); };
+    EXPECT_TRUE(ruleShown(first));
+    EXPECT_FALSE(ruleShown(rowsNow()[1])) << "no hairline under the last row";
+
+    files->append({pendingFile("c.md")});
+    sheet->chooseKind(files->files()[0].id, SourceKind::glossary);
+    run();
+    ASSERT_EQ(rowsNow().size(), 3);
+    EXPECT_EQ(rowsNow()[0], first.data());
+    EXPECT_EQ(first->findChild<app::StyledButton*>(QStringLiteral("fileKind")), kind.data());
+    EXPECT_EQ(kind->text(), QStringLiteral("Glossary"));
+    EXPECT_TRUE(ruleShown(rowsNow()[1])) << "the row above the new one gets its hairline";
+    EXPECT_FALSE(ruleShown(rowsNow()[2]));
+}
+
 TEST_F(AddSourceSheetTest, RemovingEveryFileLeavesTheTallBoxAndNothingToAdd)
 {
     show(AddSourceMode::files, {pendingFile("a.md"), pendingFile("b.md")});

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -140,6 +141,31 @@ KnowledgeSource readSource(std::int64_t id, std::string title)
     source.reading = SourceReading::read;
     source.updatedAt = at("2026-01-05T10:00:00Z");
     return source;
+}
+
+TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsStay)
+{
+    QWidget host;
+    auto* column = new app::KnowledgeSourcesColumn({}, &host);
+    host.resize(400, 600);
+    host.show();
+    const Instant now = at("2026-01-06T10:00:00Z");
+    column->setSources({readSource(1, "Brief"), readSource(2, "Glossary")}, {}, now);
+    run();
+    ASSERT_EQ(column->rows().size(), 2u);
+    const QPointer<app::SourceRow> brief(column->rows()[0]);
+    const QPointer<app::SourceRow> glossary(column->rows()[1]);
+
+    auto reading = readSource(3, "Workshop notes");
+    reading.reading = SourceReading::reading;
+    auto renamed = readSource(2, "Word list");
+    column->setSources({reading, readSource(1, "Brief"), renamed}, {}, now);
+    run();
+    ASSERT_EQ(column->cards().size(), 1u);
+    ASSERT_EQ(column->rows().size(), 2u);
+    EXPECT_EQ(column->rows()[0], brief.data()) << "an unchanged source keeps its row";
+    EXPECT_NE(column->rows()[1], glossary.data()) << "a renamed one is drawn again in its place";
+    EXPECT_EQ(column->rows()[1]->source().title, "Word list");
 }
 
 TEST_F(ProjectKnowledgeViewTest, NothingCachedShowsProgressUntilTheLoadThenTheEmptyStateOrWhatItFound)

@@ -1,3 +1,4 @@
+#include "Kestrove/Brief/DeliverableRow.h"
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
@@ -6,6 +7,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/BoardSection.h"
@@ -21,6 +23,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
+#include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
@@ -236,6 +239,39 @@ TEST_F(ProjectSettingsSheetTest, RemovingAMemberAsksThenSendsTheMembershipAndToa
     answerEveryHeldRequest(*transport, *executor);
     run();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Grace Hopper no longer has access to Kestrel Vista."});
+}
+
+TEST_F(ProjectSettingsSheetTest, AReloadKeepsEachPersonsRowAndRedrawsOnlyARowWhoseControlChanged)
+{
+    // A company admin on a Project with one lead: Grace's row has the menu, Ada's the placeholder.
+    auto project = stored(ProjectRole::admin);
+    open(project, app::ProjectSettingsSection::people);
+    auto* people = body<app::PeopleSection>();
+    ASSERT_TRUE(people && people->memberRows());
+    const auto rowOf = [people](std::int64_t membershipId) { return people->memberRows()->row(app::RowKey(membershipId)); };
+    const QPointer<QWidget> grace(rowOf(3));
+    const QPointer<QWidget> ada(rowOf(2));
+    ASSERT_TRUE(grace && ada);
+    const QPointer<QToolButton> graceMore(grace->findChild<QToolButton*>(QStringLiteral("moreForPerson")));
+    ASSERT_TRUE(graceMore);
+    const QPointer<QWidget> guest(people->guestRows()->row(app::RowKey(std::int64_t(4))));
+    ASSERT_TRUE(guest);
+
+    // A second lead joins and Grace is renamed: Ada may now be removed, so only her row is made again.
+    project.members.insert(project.members.begin() + 3, settingsMember(5, 24, "Alan Turing", ProjectRole::lead));
+    project.members[2].user.name = "Grace B. Hopper";
+    model->store()->storeProjectDetail(project);
+    run();
+    EXPECT_EQ(body<app::PeopleSection>(), people) << "the section is kept";
+    EXPECT_EQ(rowOf(3), grace.data());
+    EXPECT_EQ(grace->findChild<QToolButton*>(QStringLiteral("moreForPerson")), graceMore.data());
+    EXPECT_EQ(graceMore->accessibleName(), QStringLiteral("More for Grace B. Hopper"));
+    EXPECT_NE(rowOf(2), ada.data());
+    ASSERT_TRUE(rowOf(2));
+    EXPECT_TRUE(rowOf(2)->findChild<QToolButton*>(QStringLiteral("moreForPerson")));
+    ASSERT_TRUE(rowOf(5));
+    EXPECT_EQ(people->memberRows()->rows().size(), 4U);
+    EXPECT_EQ(people->guestRows()->row(app::RowKey(std::int64_t(4))), guest.data());
 }
 
 TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
@@ -473,6 +509,34 @@ TEST_F(ProjectSettingsSheetTest, ALeadsEditingButtonsOpenTheirSheetsAndATimeline
     EXPECT_EQ(settingsSent(*request), (json{{"timeline_in_review", false}}));
     EXPECT_TRUE(body<app::BoardSection>()->inReviewSwitch()->isChecked()) << "the stored value until the answer";
     EXPECT_FALSE(body<app::BoardSection>()->placementPicker()->isEnabled()) << "one save at a time";
+}
+
+TEST_F(ProjectSettingsSheetTest, ADeliverableAddedElsewhereJoinsTheListAndTheOthersKeepTheirRows)
+{
+    auto project = stored(ProjectRole::lead);
+    project.deliverables = {projectDeliverable(1, "A", "Launch site"), projectDeliverable(2, "B", "Press kit")};
+    open(project, app::ProjectSettingsSection::brief);
+    auto* brief = body<app::BriefSection>();
+    ASSERT_TRUE(brief && brief->deliverableRows());
+    const QPointer<QWidget> launch(brief->deliverableRows()->row(app::RowKey(std::int64_t(1))));
+    const QPointer<QWidget> press(brief->deliverableRows()->row(app::RowKey(std::int64_t(2))));
+    const QPointer<QPushButton> add(sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable")));
+    ASSERT_TRUE(launch && press && add);
+
+    // A third arrives and the second is renamed; the brief's text is written meanwhile.
+    project.deliverables.push_back(projectDeliverable(3, "C", "Handbook"));
+    project.deliverables[1].title = "Press pack";
+    project.brief = "Why we build it.";
+    model->store()->storeProjectDetail(project);
+    run();
+    ASSERT_EQ(body<app::BriefSection>(), brief);
+    EXPECT_EQ(brief->deliverableRows()->row(app::RowKey(std::int64_t(1))), launch.data());
+    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("addDeliverable")), add.data()) << "the group is kept";
+    EXPECT_EQ(brief->deliverableRows()->rows().size(), 3U);
+    const auto* renamed = brief->deliverableRows()->row(app::RowKey(std::int64_t(2)))->findChild<app::DeliverableRow*>();
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->face().title, "Press pack");
+    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"))->text(), QStringLiteral("Edit"));
 }
 
 // The sheet over the sample workspace: what "Explore sample data" shows.

@@ -11,7 +11,9 @@
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +442,43 @@ TEST_F(AIUsageSettingsTest, SwitchingAProjectDisablesOnlyItsSwitchUntilTheReload
     projects->switchNewProjects(false);
     run();
     EXPECT_EQ(patches("companies/3/ai").size(), 2U);
+}
+
+TEST_F(AIUsageSettingsTest, AReloadKeepsEachProjectsSwitchAndJobRowAndAddsOnlyTheNewOnes)
+{
+    CompanyAI ai = aiUsageTestSettings(true);
+    AIJob job;
+    job.id = 7;
+    job.requestedBy = aiUsageTestPerson("Ada");
+    job.status = AIJobStatus::succeeded;
+    job.createdAt = aiUsageTestAt("2026-03-09T23:30:00Z");
+    ai.recentJobs = {job};
+    openWith(ai);
+    app::ProjectsSection* projects = pane->projects();
+    const QPointer<app::KestroveSwitch> first(projects->projectSwitch(1));
+    const QPointer<app::KestroveSwitch> second(projects->projectSwitch(2));
+    ASSERT_TRUE(first && second);
+    QApplication::setActiveWindow(pane.get());
+    first->setFocus();
+    const QPointer<QWidget> jobRow(pane->jobs()->findChild<QWidget*>(QStringLiteral("aiJobTime"))->parentWidget());
+
+    // Project 2 is switched on elsewhere, Project 3 and a newer job arrive.
+    ai.projects[1].aiEnabled = true;
+    ai.projects.push_back(aiUsageTestProject(3, true));
+    AIJob newer = job;
+    newer.id = 8;
+    newer.createdAt = aiUsageTestAt("2026-03-10T09:00:00Z");
+    ai.recentJobs.insert(ai.recentJobs.begin(), newer);
+    model->store()->applyCompanyAI(ai);
+    run();
+    EXPECT_EQ(projects->projectSwitch(1), first.data());
+    EXPECT_EQ(projects->projectSwitch(2), second.data());
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_TRUE(first->hasFocus()) << "the switch under the user's hands is kept";
+    ASSERT_TRUE(projects->projectSwitch(3));
+    EXPECT_TRUE(jobRow) << "the older job's row is kept";
+    EXPECT_EQ(pane->jobs()->rows().size(), 2U);
+    EXPECT_FALSE(static_cast<app::PanelRow*>(jobRow.data())->first()) << "it is no longer the card's first row";
 }
 
 } // namespace
