@@ -1,6 +1,7 @@
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Agents/AgentPluginsSection.h"
 #include "Kestrove/Agents/PluginFixViews.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Setup/FirstProjectStop.h"
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
@@ -13,6 +14,7 @@
 #include "tests/Kestrove/Setup/SetupGallerySupport.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,37 @@ TEST_F(ProjectAgentsGallery, TheAgentPluginsSection)
         saveGalleryShot(canvas.grab().toImage(), QStringLiteral("project-agents-"), QStringLiteral("agent-plugins"),
                         appearance);
     }
+}
+
+TEST_F(ProjectAgentsGallery, APluginRowStaysWhileItsStatusChangesAndIsMadeAgainWhenItsControlsDo)
+{
+    const auto& plugins = model->agentPlugins();
+    app::AgentConfigurationScan scan;
+    scan.installedClaudePlugin = "1.4.0";
+    plugins->store(scan);
+    plugins->storePlan(PluginAgent::claudeCode, PluginUpdatePlan{PluginUpdatePlan::Ready{"/usr/local/bin/claude"}});
+    plugins->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::NotFound{}});
+    QWidget canvas;
+    auto* column = new QVBoxLayout(&canvas);
+    auto* section = new app::AgentPluginsSection(*model, &canvas);
+    column->addWidget(section);
+    canvas.show();
+    settle();
+    const auto rowOf = [section](PluginAgent agent) {
+        return section->rows()->row(app::RowKey(static_cast<std::int64_t>(agent)));
+    };
+    const QPointer<QWidget> claude(rowOf(PluginAgent::claudeCode));
+    const QPointer<QWidget> codex(rowOf(PluginAgent::codex));
+    ASSERT_TRUE(claude && codex);
+    EXPECT_FALSE(codex->findChild<QWidget*>(QStringLiteral("agentPluginAction"))) << "Codex is not on this computer";
+
+    // Codex turns up: its row offers the install, the Claude Code row stays as it was.
+    plugins->storePlan(PluginAgent::codex, PluginUpdatePlan{PluginUpdatePlan::Ready{"/usr/local/bin/codex"}});
+    settle();
+    EXPECT_EQ(rowOf(PluginAgent::claudeCode), claude.data());
+    ASSERT_TRUE(rowOf(PluginAgent::codex));
+    EXPECT_NE(rowOf(PluginAgent::codex), codex.data());
+    EXPECT_TRUE(rowOf(PluginAgent::codex)->findChild<QWidget*>(QStringLiteral("agentPluginAction")));
 }
 
 TEST_F(ProjectAgentsGallery, APluginFixInEachPhase)
