@@ -115,7 +115,9 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     };
     cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, Animation::brisk()});
     cardList_ = static_cast<QWidget*>(cardRows_->parent());
-    sourceRows_ = keyedPart(KeyedRows::Motion{ShiftFade{}, Animation::brisk()});
+    // A row that comes later rises as the staggered entrance does.
+    sourceRows_ = keyedPart(
+        KeyedRows::Motion{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, Animation::brisk()});
     list_->hide();
     listColumn->addWidget(list_);
     column->addWidget(listBody_);
