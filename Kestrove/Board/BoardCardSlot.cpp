@@ -1,6 +1,9 @@
 #include "Kestrove/Board/BoardCardSlot.h"
 
 #include "Kestrove/Board/HoldCallout.h"
+#include "Kestrove/Controls/Motion.h"
+
+#include <QPointer>
 
 #include <QEvent>
 
@@ -23,9 +26,26 @@ BoardCardSlot::BoardCardSlot(std::int64_t taskId, QWidget* card, int frameBottom
 void BoardCardSlot::setCallout(HoldCallout* callout)
 {
     if (callout == callout_) return;
+    // On screen a notice comes from a little above, under its card, and goes back there.
+    const bool fades = isVisible();
+    const ShiftFade shift{QSizeF(0, -6), QSizeF(0, -6)};
     if (callout_) {
-        callout_->hide();
-        callout_->deleteLater();
+        QPointer<QWidget> leaving(callout_);
+        QWidget* column = parentWidget();
+        if (fades && column) {
+            const QRect stood(callout_->mapTo(column, QPoint(0, 0)), callout_->size());
+            callout_->setParent(column);
+            callout_->setGeometry(stood);
+            callout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            callout_->show();
+            callout_->raise();
+            shift.remove(*callout_, Animation::standard(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+        } else {
+            callout_->hide();
+            callout_->deleteLater();
+        }
     }
     callout_ = callout;
     if (callout_) {
@@ -35,6 +55,7 @@ void BoardCardSlot::setCallout(HoldCallout* callout)
     }
     fitHeight();
     place();
+    if (callout_ && fades) shift.insert(*callout_, Animation::standard());
 }
 
 int BoardCardSlot::cardHeight(int width) const

@@ -278,6 +278,8 @@ struct ProjectBoard::Views {
     QVBoxLayout* stack = nullptr;
     QWidget* changesHolder = nullptr;
     BoardChangesStrip* changes = nullptr;
+    // The strip still leaving, until it has faded.
+    QPointer<BoardChangesStrip> changesLeaving;
     Row* row = nullptr;
     QHBoxLayout* rowLayout = nullptr;
     RouteLine* routeLine = nullptr;
@@ -292,6 +294,8 @@ struct ProjectBoard::Views {
     std::int64_t flightClock = 0;
     std::optional<std::vector<std::string>> stageTexts;
     bool movedOnBoard = false;
+    // The pass follows a change of the Tasks, whose moves settle over 0.26 s.
+    bool tasksChanged = false;
     std::map<std::int64_t, Card> cards;
     // The heights of the cards built so far, for the room of those let go again.
     std::map<std::int64_t, int> cardHeights;
@@ -516,6 +520,7 @@ void ProjectBoard::setInputs(ProjectDetail project, std::vector<TaskSummary> tas
 void ProjectBoard::setInputs(ProjectDetail project, SharedTasks tasks)
 {
     const bool otherProject = project.id != project_->id;
+    views_->tasksChanged = !tasks_ || !tasks || *tasks_ != *tasks;
     project_ = std::make_shared<const ProjectDetail>(std::move(project));
     tasks_ = std::move(tasks);
     if (otherProject) model_.carryOverHiddenColumns(*project_);
@@ -598,6 +603,7 @@ void ProjectBoard::applyViews()
     views_->stageTexts = board_->stageTexts;
     views_->flights->update(*tasks_, board_->visibleStages, !reducesMotion());
     applyColumns();
+    views_->tasksChanged = false;
     applyFlights();
     placeInsertionLines();
 }
@@ -1034,17 +1040,35 @@ void ProjectBoard::applyColumns()
             list->layout()->activate();
             for (const auto& [held, pos] : before)
                 if (held && held->parentWidget() == list && held->pos() != pos)
-                    slideFrom(*held, QPointF(pos - held->pos()), Animation::standard());
+                    slideFrom(*held, QPointF(pos - held->pos()),
+                              views.tasksChanged ? Animation::gentle() : Animation::standard());
         }
         columns.push_back(column);
     }
     // Columns of stages no longer shown go, with their cards.
+    // On screen a column hidden or shown fades where it stands, on the standard motion.
+    const bool columnsFade = isVisible() && !views.columns.empty();
     for (const auto& old : views.columns)
         if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
+            const QRect stood = old.view->geometry();
             views.rowLayout->removeWidget(old.view);
-            old.view->hide();
-            old.view->deleteLater();
+            if (!columnsFade) {
+                old.view->hide();
+                old.view->deleteLater();
+                continue;
+            }
+            QPointer<BoardColumn> leaving(old.view);
+            leaving->setGeometry(stood);
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            leaving->raise();
+            ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
         }
+    std::set<BoardColumn*> newColumns;
+    if (columnsFade)
+        for (const auto& column : columns)
+            if (!views.column(column.stageId)) newColumns.insert(column.view);
     for (const auto& [id, old] : views.cards)
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
     views.columns = std::move(columns);
@@ -1063,7 +1087,10 @@ void ProjectBoard::applyColumns()
     for (const auto& column : views.columns) views.rowLayout->removeWidget(column.view);
     for (std::size_t index = 0; index < views.columns.size(); ++index)
         views.rowLayout->insertWidget(static_cast<int>(index), views.columns[index].view);
-    for (const auto& column : views.columns) column.view->show();
+    for (const auto& column : views.columns) {
+        column.view->show();
+        if (newColumns.contains(column.view)) ShiftFade{}.insert(*column.view, Animation::standard());
+    }
 
     // The route behind the stops.
     RouteLineInput route;
@@ -1167,6 +1194,17 @@ void ProjectBoard::columnScrolled(std::int64_t stageId)
     if (scrolled - reach < column->coveredTop || scrolled + viewHeight + reach > column->coveredBottom) buildLater();
 }
 
+namespace ProjectBoardStrips {
+
+// The changes strip comes and goes at the top edge, moving by its own height.
+ShiftFade changesShift(const QWidget& strip)
+{
+    const QSizeF above(0, -strip.sizeHint().height());
+    return ShiftFade{above, above};
+}
+
+} // namespace ProjectBoardStrips
+
 void ProjectBoard::applyStrips()
 {
     Views& views = *views_;
@@ -1190,19 +1228,35 @@ void ProjectBoard::applyStrips()
             actions.markAllSeen = [self] {
                 if (self) spawn(self->model_.executor(), runMarkChangesSeen(self->model_.store(), self->project_->id));
             };
+            // One still fading out gives way at once.
+            if (views.changesLeaving) delete views.changesLeaving.data();
             views.changes = new BoardChangesStrip(input, std::move(actions), model_.wallClock(),
                                                   [] { return platform::Calendar::current(); }, views.changesHolder);
             views.changesHolder->layout()->addWidget(views.changes);
+            const bool arrives = isVisible();
+            views.changesHolder->show();
+            // It comes down from the top edge as it fades in.
+            if (arrives) ProjectBoardStrips::changesShift(*views.changes).insert(*views.changes, Animation::standard());
         }
         views.changesHolder->show();
     } else if (views.changes) {
-        views.changes->hide();
-        views.changes->deleteLater();
+        QPointer<BoardChangesStrip> leaving(views.changes);
         views.changes = nullptr;
-        views.changesHolder->hide();
+        const auto gone = [self, leaving] {
+            if (leaving) leaving->deleteLater();
+            if (self && !self->views_->changes) self->views_->changesHolder->hide();
+        };
+        if (isVisible()) {
+            views.changesLeaving = leaving;
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ProjectBoardStrips::changesShift(*leaving).remove(*leaving, Animation::standard(), gone);
+        } else {
+            gone();
+        }
     }
 
     // The hidden strip after the columns.
+    bool arriving = false;
     if (!board_->hiddenStages.empty()) {
         HiddenStripInput input;
         input.stages = board_->hiddenStages;
@@ -1251,16 +1305,29 @@ void ProjectBoard::applyStrips()
             holder->addWidget(views.hidden);
             holder->addStretch(1);
             views.rowLayout->addWidget(views.hiddenHolder, 0, Qt::AlignTop);
+            arriving = isVisible();
         }
         views.rowLayout->removeWidget(views.hiddenHolder);
         views.rowLayout->addWidget(views.hiddenHolder, 0, Qt::AlignTop);
         views.hiddenHolder->show();
+        // On screen the strip fades in and out with the columns it holds.
+        if (arriving) ShiftFade{}.insert(*views.hiddenHolder, Animation::standard());
     } else if (views.hidden) {
+        QPointer<QWidget> leaving(views.hiddenHolder);
+        const QRect stood = leaving->geometry();
         views.rowLayout->removeWidget(views.hiddenHolder);
-        views.hiddenHolder->hide();
-        views.hiddenHolder->deleteLater();
         views.hiddenHolder = nullptr;
         views.hidden = nullptr;
+        if (isVisible()) {
+            leaving->setGeometry(stood);
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+        } else {
+            leaving->hide();
+            leaving->deleteLater();
+        }
     }
 }
 

@@ -416,6 +416,8 @@ void MenuBarPanel::showWaiting()
 
 void MenuBarPanel::showUpdate()
 {
+    // The row fades in as an update arrives while the panel is open; a later one only changes it.
+    const bool appears = updateHolder_->isHidden() && isVisible();
     updateBody_ = dropBody(*updateHolder_, updateBody_);
     updateHolder_->setVisible(content_.update.has_value());
     if (!content_.update) return;
@@ -423,6 +425,7 @@ void MenuBarPanel::showUpdate()
     row->setObjectName(QStringLiteral("updateRow"));
     menuBarColumn(updateBody_, 0)->addWidget(row);
     placeBody(*updateHolder_, *updateBody_);
+    if (appears) ShiftFade{}.insert(*row, Animation::measured());
 }
 
 void MenuBarPanel::openThen(const std::function<void(AppModel&)>& then)

@@ -25,6 +25,7 @@
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QScrollArea>
@@ -357,13 +358,32 @@ void Sidebar::refresh()
             ++it;
             continue;
         }
-        if (it->second) {
+        if (auto* field = qobject_cast<CategoryNameField*>(it->second.data()); field && isVisible())
+            fadeOutNameField(*field);
+        else if (it->second) {
             it->second->hide();
             it->second->deleteLater();
         }
         it = keyed_.erase(it);
     }
     presentDeleteConfirmation();
+}
+
+void Sidebar::fadeOutNameField(CategoryNameField& field)
+{
+    // It fades where it stood, out of the layout, so the rows placed by index take its place.
+    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == &field || field.isAncestorOf(focused)))
+        focused->clearFocus();
+    const QRect stood = field.geometry();
+    if (QWidget* owner = field.parentWidget(); owner && owner->layout()) owner->layout()->removeWidget(&field);
+    field.setGeometry(stood);
+    field.setAttribute(Qt::WA_TransparentForMouseEvents);
+    field.setProperty("sidebarKey", QString());
+    field.raise();
+    QPointer<QWidget> leaving(&field);
+    ShiftFade{}.remove(field, Animation::brisk(), [leaving] {
+        if (leaving) leaving->deleteLater();
+    });
 }
 
 void Sidebar::placeNavigation()
@@ -423,7 +443,11 @@ void Sidebar::placeSections()
                                                      model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProjectIn{id}});
                                                  }};
             const std::string key = "header-" + section.id;
+            // A header back from a rename fades in as its name field fades out.
+            const bool renamed = keyed_.contains("field-" + section.id) && isVisible();
+            bool madeHeader = false;
             auto* widget = keep<CategoryHeader>(key, [&] {
+                madeHeader = true;
                 auto* made = new CategoryHeader(header);
                 made->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
@@ -437,6 +461,7 @@ void Sidebar::placeSections()
                 source && categoryId)
                 source->apply(look.draggable, *categoryId, look.title);
             placeSidebarWidget(content, index++, *widget);
+            if (madeHeader && renamed) ShiftFade{}.insert(*widget, Animation::brisk());
         } else if (section.nameField && section.category) {
             const auto draft = *section.nameField;
             bool made = false;

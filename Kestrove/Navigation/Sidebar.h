@@ -27,6 +27,7 @@ namespace kestrove::app {
 class AppModel;
 class AppUpdater;
 class CategoryDropZone;
+class CategoryNameField;
 class CompanySwitcher;
 class DropZoneColumn;
 class GlideNamespace;
@@ -72,6 +73,7 @@ private:
     void scheduleRefresh();
     void refresh();
     void buildStatic();
+    void fadeOutNameField(CategoryNameField& field);
     void placeNavigation();
     void placeProjectsHeader();
     void placeSections();

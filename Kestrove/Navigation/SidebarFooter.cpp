@@ -156,6 +156,8 @@ void SidebarFooter::refreshUpdate()
     const std::string version = pending && *pending ? (*pending)->version : std::string();
     const std::string shown = card_ ? card_->property("version").toString().toStdString() : std::string();
     if (version == shown && (card_ != nullptr) == !version.empty()) return;
+    // A later announcement only changes the version the card shows.
+    const bool appears = card_ == nullptr;
     if (card_) {
         card_->hide();
         card_->deleteLater();
@@ -167,8 +169,9 @@ void SidebarFooter::refreshUpdate()
     card_->setObjectName(QStringLiteral("updateCard"));
     card_->setProperty("version", QString::fromStdString(version));
     cardSlot_->layout()->addWidget(card_);
-    // It comes in from a little below.
-    if (isVisible()) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card_, Animation::standard());
+    card_->show();
+    // It comes in from a little below, on the update's own animation.
+    if (appears && isVisible()) ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.insert(*card_, Animation::measured());
 }
 
 void SidebarFooter::paintEvent(QPaintEvent*)

@@ -181,6 +181,8 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     canvas_->setAutoFillBackground(false);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
+    // The selection glides from row to row on the arrows' animation.
+    views_->glide->setAnimation(Animation::brisk());
     line_ = new InsertionLine(canvas_);
     line_->hide();
 

@@ -502,10 +502,21 @@ void ProjectView::applyHeader(const ProjectDetail& project)
             statusFilter_->setInputs(project, counts);
         }
     } else if (statusFilter_) {
+        // It fades out where it stood as the mode changes.
+        QPointer<QWidget> leaving(statusFilter_);
+        const QRect stood = statusFilter_->geometry();
         static_cast<QVBoxLayout*>(block->layout())->removeWidget(statusFilter_);
-        statusFilter_->hide();
-        statusFilter_->deleteLater();
         statusFilter_ = nullptr;
+        if (leaving->isVisible()) {
+            leaving->setGeometry(stood);
+            leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ShiftFade{}.remove(*leaving, Animation::quick(), [leaving] {
+                if (leaving) leaving->deleteLater();
+            });
+        } else {
+            leaving->hide();
+            leaving->deleteLater();
+        }
     }
     rule_->setVisible(headerRuleShown(mode_));
 }

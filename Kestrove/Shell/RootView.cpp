@@ -23,7 +23,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
-#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Navigation/AppUpdater.h"

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -686,8 +687,15 @@ void SignInForm::render()
     const bool firstFrame = !shownMode_.has_value();
     shownMode_ = mode;
 
-    title_->setText(qt(formTitle(mode)));
-    subtitle_->setText(qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
+    // A new face's words cross-fade into the old ones' place on the form animation.
+    const auto setWords = [&](QLabel& label, const QString& text) {
+        if (faceChanged && !firstFrame)
+            crossFadeText(label, text, motion(Animation::standard(), reducesMotion()));
+        else
+            label.setText(text);
+    };
+    setWords(*title_, qt(formTitle(mode)));
+    setWords(*subtitle_, qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email))));
 
     // Message lines fade whatever the motion setting; the Server field and a change of face follow it.
     const auto messageMotion = firstFrame ? std::nullopt : std::optional<RevealTiming>(formMotion(false));

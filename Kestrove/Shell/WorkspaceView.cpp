@@ -1,5 +1,5 @@
 #include "Kestrove/Shell/WorkspaceView.h"
-#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include "Kestrove/Brief/DailyBriefView.h"
 #include "Kestrove/Look/Appearance.h"
@@ -286,21 +286,8 @@ void WorkspaceView::showDetail()
 void WorkspaceView::fadeOutLeavingDetail(QWidget& leaving)
 {
     // A picture of it fades where it stood; its live tree goes at once.
-    auto* snapshot = new ScreenSnapshot(leaving, detailColumn_);
-    snapshot->setObjectName(QStringLiteral("leavingDestination"));
-    snapshot->show();
-    snapshot->raise();
-    const QPointer<ScreenSnapshot> fading(snapshot);
-    animate(
-        snapshot, motion(Animation::brisk(), reducesMotion()), 0, 1, 0,
-        [fading](double opacity) {
-            if (fading) fading->setOpacity(opacity);
-        },
-        [fading] {
-            if (!fading) return;
-            fading->hide();
-            fading->deleteLater();
-        });
+    fadeOutSnapshot(leaving, *detailColumn_, motion(Animation::brisk(), reducesMotion()))
+        ->setObjectName(QStringLiteral("leavingDestination"));
 }
 
 TaskDetailView* WorkspaceView::taskPage() const
@@ -325,6 +312,11 @@ void WorkspaceView::showTaskPages()
            taskPages_[kept]->taskId() == path[kept].id)
         ++kept;
     auto* column = static_cast<QVBoxLayout*>(detailColumn_->layout());
+    // The page on top that goes fades out as a picture where it stood, over what it uncovers.
+    for (std::size_t index = kept; index < taskPages_.size(); ++index)
+        if (taskPages_[index] && taskPages_[index] == shownPage_ && shownPage_->isVisible())
+            fadeOutSnapshot(*shownPage_, *detailColumn_, motion(Animation::standard(), reducesMotion()))
+                ->setObjectName(QStringLiteral("leavingTaskPage"));
     for (std::size_t index = kept; index < taskPages_.size(); ++index) {
         if (!taskPages_[index]) continue;
         column->removeWidget(taskPages_[index]);

@@ -1,4 +1,5 @@
 #include "Kestrove/Board/ProjectBoard.h"
+#include "Kestrove/Board/BoardChangesStrip.h"
 
 #include "Kestrove/Board/BoardColumn.h"
 #include "Kestrove/Board/BoardMenus.h"
@@ -277,12 +278,106 @@ TEST_F(ProjectBoardTest, ARefusedMoveShowsTheCalloutUnderItsCard)
     const int bodyTop = callout->mapTo(board->canvas(), QPoint(0, callout->pointerReserve())).y();
     EXPECT_EQ(bodyTop, card.y() + card.height() + 2);
     EXPECT_GT(callout->height(), callout->pointerReserve());
+    // It comes from a little above, fading in, on the standard motion.
+    EXPECT_EQ(app::motionLookOf(*callout), (app::MotionLook{0, QPointF(0, -6)}));
+    stepMotions(*callout, 1);
+    EXPECT_EQ(app::motionLookOf(*callout), app::MotionLook{});
 
     ASSERT_NE(callout->dismissButton(), nullptr);
+    const QPointer<app::HoldCallout> leaving(callout);
+    const QRect stood(callout->mapTo(board->canvas(), QPoint(0, 0)), callout->size());
     callout->dismissButton()->click();
     QApplication::processEvents();
     EXPECT_FALSE(board->viewState().hold);
     EXPECT_EQ(board->holdCallout(), nullptr);
+    // It fades out where it stood, then goes.
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_EQ(QRect(leaving->mapTo(board->canvas(), QPoint(0, 0)), leaving->size()), stood);
+    stepMotions(*board, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(leaving);
+}
+
+TEST_F(ProjectBoardTest, TheChangesStripComesDownFromTheTopEdgeAndGoesBackUp)
+{
+    const auto feed = [this](std::vector<BoardChange> changes) {
+        model->store()->editBoardChanges([&](IdTable<BoardChanges>& feeds) {
+            feeds.insert_or_assign(17, BoardChanges(at("2026-03-05T00:00:00Z"), at("2026-03-01T00:00:00Z"), changes));
+        });
+        run();
+        QApplication::processEvents();
+    };
+    BoardChange change;
+    change.taskId = 4;
+    change.word = BoardChangeWord::moved;
+    change.occurredAt = at("2026-03-04T00:00:00Z");
+    feed({change});
+    auto* strip = board->changesStrip();
+    ASSERT_NE(strip, nullptr);
+    const auto look = app::motionLookOf(*strip);
+    EXPECT_EQ(look.opacity, 0);
+    EXPECT_EQ(look.offset, QPointF(0, -strip->sizeHint().height()));
+    EXPECT_EQ(runningDurations(*strip), std::vector<int>{180});
+    stepMotions(*strip, 1);
+    EXPECT_EQ(app::motionLookOf(*strip), app::MotionLook{});
+
+    // With nothing left to mark it goes back up, fading, then leaves.
+    const QPointer<QWidget> leaving(strip);
+    feed({});
+    EXPECT_EQ(board->changesStrip(), nullptr);
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_EQ(runningDurations(*leaving), std::vector<int>{180});
+    stepMotions(*leaving, 1);
+    EXPECT_FALSE(leaving->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(leaving);
+}
+
+TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
+{
+    const auto runs = [](QObject& root, int length) {
+        const auto lengths = runningDurations(root);
+        return std::find(lengths.begin(), lengths.end(), length) != lengths.end();
+    };
+    const QPointer<QWidget> review(board->columnView(boardReview.id));
+    ASSERT_TRUE(review);
+    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
+    QApplication::processEvents();
+    EXPECT_EQ(board->columnView(boardReview.id), nullptr);
+    ASSERT_TRUE(review);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_TRUE(runs(*review, 180));
+    // The other columns take the room; the hidden one stays where it stood while it fades.
+    const QRect stood = review->geometry();
+    stepMotions(*review, 0.5);
+    QApplication::processEvents();
+    EXPECT_EQ(review->geometry(), stood);
+    EXPECT_GT(app::motionLookOf(*review).opacity, 0);
+    stepMotions(*review, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(review);
+    // The hidden stages' strip comes in fading too.
+    ASSERT_NE(board->hiddenStrip(), nullptr);
+    QWidget* strip = board->hiddenStrip()->parentWidget();
+    EXPECT_LT(app::motionLookOf(*strip).opacity, 1);
+    stepMotions(*strip, 1);
+    const QPointer<QWidget> stripLeaving(strip);
+
+    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({}));
+    QApplication::processEvents();
+    EXPECT_EQ(board->hiddenStrip(), nullptr);
+    ASSERT_TRUE(stripLeaving);
+    EXPECT_TRUE(stripLeaving->isVisible());
+    EXPECT_TRUE(runs(*stripLeaving, 180));
+    auto* shown = board->columnView(boardReview.id);
+    ASSERT_NE(shown, nullptr);
+    // Qt plays it on the real clock: some of it may have run already.
+    EXPECT_LT(app::motionLookOf(*shown).opacity, 1);
+    EXPECT_TRUE(runs(*shown, 180));
+    stepMotions(*shown, 1);
+    EXPECT_EQ(app::motionLookOf(*shown), app::MotionLook{});
 }
 
 TEST_F(ProjectBoardTest, AHiddenStagesPeekCardsOfferNoReviewAndShowNoSelectionOrChange)
@@ -683,6 +778,8 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
     for (std::int64_t id : {1, 2}) {
         auto* slot = board->cardView(id)->parentWidget();
         EXPECT_NE(slot->graphicsEffect(), nullptr) << id;
+        // A change of the Tasks settles over 0.26 s.
+        EXPECT_EQ(runningDurations(*slot), std::vector<int>{260}) << id;
     }
     // A card that kept its place does not move.
     EXPECT_EQ(board->cardView(3)->parentWidget()->graphicsEffect(), nullptr);

@@ -13,6 +13,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/Account.h"
 #include "tests/Kestrove/Brief/MenuBarTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -258,6 +259,19 @@ TEST_F(MenuBarPanelTest, AnAgentLeavesTheListTenMinutesAfterItsStep)
     EXPECT_EQ(panel.agentsSection(), nullptr);
     EXPECT_FALSE(panel.agentWatch().running());
     EXPECT_EQ(transport->requests().size(), requests);
+}
+
+TEST_F(MenuBarPanelTest, AnUpdateRowFadesInWhileThePanelIsOpen)
+{
+    app::MenuBarPanel panel(*model, updater, [this] { ++opened; });
+    panel.show();
+    updater.updateWillInstallOnQuit("2.0", [] {});
+    auto* row = panel.findChild<app::UpdateRow*>("updateRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(app::motionLookOf(*row).opacity, 0);
+    EXPECT_EQ(runningDurations(*row), std::vector<int>{220});
+    stepMotions(*row, 1);
+    EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{});
 }
 
 TEST_F(MenuBarPanelTest, TheUpdateRowTheFooterAndTheWordmarkInEitherAppearance)

@@ -6,6 +6,9 @@
 #include "Kestrove/Navigation/ProjectDrag.h"
 #include "Kestrove/Navigation/SearchField.h"
 #include "Kestrove/Navigation/SidebarFooter.h"
+#include "Kestrove/Navigation/AppUpdater.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "Kestrove/Navigation/SidebarNameFields.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Views/DragTypes.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include "Platform/NlohmannJSON.h"
@@ -246,6 +250,15 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     ASSERT_EQ(sent(HTTPMethod::post, "project_categories"), 1u);
     EXPECT_EQ(sentBody(*transport, HTTPMethod::post, "project_categories")["category"]["name"], "Launches");
     EXPECT_EQ(shown("field-category-new"), nullptr);
+    // It fades out where it stood on the same animation, then goes.
+    const QPointer<app::CategoryNameField> closing(created);
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(closing->isVisible());
+    EXPECT_EQ(runningDurations(*closing), std::vector<int>{160});
+    stepMotions(*closing, 1);
+    EXPECT_EQ(app::motionLookOf(*closing).opacity, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing);
 
     model->startCategoryDraft(app::CategoryDraft{app::CategoryDraft::Rename{2}});
     settle();
@@ -258,7 +271,43 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     loseFocus(*renamed->lineEdit());
     settle();
     EXPECT_EQ(sent(HTTPMethod::patch, "project_categories/2"), 0u);
-    EXPECT_NE(shown("header-category-2"), nullptr);
+    auto* header = shown("header-category-2");
+    ASSERT_NE(header, nullptr);
+    // The header fades in where the field fades out.
+    EXPECT_EQ(app::motionLookOf(*header).opacity, 0);
+    EXPECT_EQ(runningDurations(*header), std::vector<int>{160});
+    EXPECT_EQ(app::motionLookOf(*renamed).opacity, 1);
+    EXPECT_EQ(runningDurations(*renamed), std::vector<int>{160});
+    stepMotions(*sidebar, 1);
+    EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{});
+}
+
+TEST_F(SidebarViewTest, AnUpdateCardComesInOnTheUpdatesAnimation)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        app::FakeFramework::Log log;
+        app::AppUpdater updater(std::make_unique<app::FakeFramework>(log),
+                                [] { return std::optional<std::filesystem::path>(); });
+        app::SidebarFooter footer(*model, &updater);
+        footer.show();
+        const auto card = [&footer]() -> QWidget* {
+            for (auto* shown : footer.findChildren<QWidget*>(QStringLiteral("updateCard")))
+                if (!shown->isHidden()) return shown;
+            return nullptr;
+        };
+        updater.updateWillInstallOnQuit("2.1", [] {});
+        ASSERT_NE(card(), nullptr);
+        EXPECT_EQ(app::motionLookOf(*card()), (app::MotionLook{0, reduce ? QPointF() : QPointF(0, 6)}));
+        EXPECT_EQ(runningDurations(*card()), std::vector<int>{reduce ? 120 : 220});
+        stepMotions(*card(), 1);
+        // A later update only changes the version the card shows.
+        updater.updateWillInstallOnQuit("2.2", [] {});
+        ASSERT_NE(card(), nullptr);
+        EXPECT_EQ(card()->property("version").toString(), QStringLiteral("2.2"));
+        EXPECT_TRUE(runningDurations(*card()).empty());
+    }
 }
 
 TEST_F(SidebarViewTest, ADropFromThisProcessFilesTheProject)

@@ -6,7 +6,9 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Board/ListRow.h"
+#include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -265,6 +267,15 @@ TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLef
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_EQ(list->selected(), 1);
     EXPECT_TRUE(press(Qt::Key_Down));
+    // The highlight glides to the next row over 0.16 s.
+    app::GlideNamespace* glide = nullptr;
+    for (auto* child : list->findChildren<QObject*>())
+        if (auto* found = dynamic_cast<app::GlideNamespace*>(child)) glide = found;
+    ASSERT_NE(glide, nullptr);
+    EXPECT_EQ(runningDurations(*glide), std::vector<int>{160});
+    EXPECT_TRUE(glide->sliding().has_value());
+    stepMotions(*glide, 1);
+    EXPECT_FALSE(glide->sliding().has_value());
     EXPECT_TRUE(press(Qt::Key_Down));
     EXPECT_TRUE(press(Qt::Key_Down));
     EXPECT_EQ(list->selected(), 3);

@@ -23,6 +23,7 @@
 #include "KestroveKit/API/API.h"
 #include "Platform/Files.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -178,9 +180,20 @@ TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCom
     // "Mine" hides what others own; the board, shown again, follows it.
     screen->controlsRow()->mineChip()->click();
     EXPECT_TRUE(model->taskViewFilter().onlyMine);
+    const QPointer<QWidget> filter(screen->statusFilter());
     picker->segment(app::ProjectMode::board)->click();
     settle();
     EXPECT_EQ(screen->statusFilter(), nullptr);
+    // The status chips fade out where they stood, then go.
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->isVisible());
+    stepMotions(*filter, 0.5);
+    const double halfway = app::motionLookOf(*filter).opacity;
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    stepMotions(*filter, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(filter);
     ASSERT_NE(screen->board(), nullptr);
     EXPECT_TRUE(screen->board()->tasks().empty()) << "Person 9 owns none of them";
 }

@@ -15,7 +15,7 @@
 #include "Kestrove/Setup/StartCompanySheet.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
-#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Records/SetupProgress.h"

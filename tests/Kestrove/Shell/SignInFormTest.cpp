@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -288,7 +289,23 @@ TEST_F(SignInFormTest, AChangeOfFaceFadesOnTheFormAnimationAndTheServerFieldDrop
         EXPECT_EQ(fading->opacity(), 0);
         EXPECT_TRUE(app::isLeaving(*find("forgotPassword"))) << "the old face's link fades out in its place";
         EXPECT_EQ(runningDurations(*name), std::vector<int>{reduce ? 120 : 180});
+        // The title and subtitle cross-fade: the old words fade out where they stood.
+        for (const char* words : {"title", "subtitle"}) {
+            SCOPED_TRACE(words);
+            auto* label = find<QLabel>(words);
+            ASSERT_NE(app::fadingTextOf(*label), nullptr);
+            EXPECT_EQ(app::motionLookOf(*label).opacity, 0);
+            EXPECT_EQ(runningDurations(*label), std::vector<int>{reduce ? 120 : 180});
+        }
+        EXPECT_EQ(text("title"), "Create account");
+        stepMotions(*form, 0.5);
+        EXPECT_GT(app::motionLookOf(*find<QLabel>("title")).opacity, 0);
         stepMotions(*form, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* words : {"title", "subtitle"}) {
+            EXPECT_EQ(app::fadingTextOf(*find<QLabel>(words)), nullptr);
+            EXPECT_EQ(app::motionLookOf(*find<QLabel>(words)), app::MotionLook{});
+        }
         EXPECT_EQ(name->graphicsEffect(), nullptr);
         EXPECT_FALSE(find("forgotPassword")->isVisibleTo(form.get()));
 

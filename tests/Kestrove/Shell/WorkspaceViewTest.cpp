@@ -3,7 +3,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
-#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
+#include "Kestrove/TaskPage/TaskDetailView.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -116,6 +117,32 @@ TEST_F(WorkspaceViewTest, AChangeOfDestinationCrossFadesOnTheQuickMotion)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(leaving.isNull());
         EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
+    }
+}
+
+TEST_F(WorkspaceViewTest, ATaskPageThatGoesFadesOutOverWhatItUncovers)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        view->show();
+        model->setPath({app::TaskRoute{1}, app::TaskRoute{2}});
+        QApplication::processEvents();
+        ASSERT_NE(view->taskPage(), nullptr);
+        EXPECT_EQ(view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingTaskPage")), nullptr)
+            << "a page pushed shows at once";
+        model->setPath({app::TaskRoute{1}});
+        QPointer<app::ScreenSnapshot> leaving =
+            view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingTaskPage"));
+        ASSERT_TRUE(leaving);
+        EXPECT_EQ(runningDurations(*leaving), std::vector<int>{reduce ? 120 : 180});
+        EXPECT_EQ(view->taskPage()->taskId(), 1);
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(leaving.isNull());
+        model->setPath({});
+        stepMotions(*view, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,6 +1,9 @@
-#include "Kestrove/Shell/ScreenSnapshot.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
+
+#include "Kestrove/Controls/Motion.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace kestrove::app {
 
@@ -39,6 +42,25 @@ void ScreenSnapshot::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     painter.drawPixmap(0, 0, pixmap_);
+}
+
+ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation)
+{
+    auto* snapshot = new ScreenSnapshot(leaving, &parent);
+    snapshot->show();
+    snapshot->raise();
+    const QPointer<ScreenSnapshot> fading(snapshot);
+    animate(
+        snapshot, animation, 0, 1, 0,
+        [fading](double opacity) {
+            if (fading) fading->setOpacity(opacity);
+        },
+        [fading] {
+            if (!fading) return;
+            fading->hide();
+            fading->deleteLater();
+        });
+    return snapshot;
 }
 
 } // namespace kestrove::app

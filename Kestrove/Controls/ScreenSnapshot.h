@@ -29,4 +29,10 @@ private:
     double scale_ = 1;
 };
 
+struct Animation;
+
+// A picture of `leaving` as it looks now, laid over its place in `parent`, that fades out on
+// `animation` (Reduce Motion is the caller's choice) and then goes.
+ScreenSnapshot* fadeOutSnapshot(QWidget& leaving, QWidget& parent, const Animation& animation);
+
 } // namespace kestrove::app

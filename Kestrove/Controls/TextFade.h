@@ -1,0 +1,22 @@
+#pragma once
+
+// A label's words cross-fading to new ones in the same place, as a SwiftUI text does when its
+// content changes inside an animation.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace kestrove::app {
+
+struct Animation;
+
+// Sets `label`'s text, a picture of the old words fading out where they stood as the new ones fade
+// in on `animation` (Reduce Motion is the caller's choice). A hidden label, or one without a parent
+// to hold the picture, changes at once; a change while one runs starts from the words shown now.
+void crossFadeText(QLabel& label, const QString& text, const Animation& animation);
+// The picture of the old words still fading out over `label`; none at rest.
+QWidget* fadingTextOf(const QLabel& label);
+
+} // namespace kestrove::app
