@@ -4,12 +4,12 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
-#include "Kestrove/Views/DiscardItems.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -69,6 +69,36 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), resolve(P::line, *this));
     }
+};
+
+// A cell in its place in the row: the rule before it and the room after it follow the row's
+// arrangement.
+class NumberSlot final : public QWidget {
+public:
+    NumberSlot(NumberCell* cell, QWidget* parent) : QWidget(parent), cell_(cell)
+    {
+        setObjectName(QStringLiteral("numberSlot"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row_ = new QHBoxLayout(this);
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(cellPadding);
+        divider_ = new NumberDivider(this);
+        row_->addWidget(divider_, 0, Qt::AlignVCenter);
+        cell->setParent(this);
+        row_->addWidget(cell, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    NumberCell& cell() const { return *cell_; }
+    // Wide, every cell but the first follows a rule and each has room after it; narrow, neither.
+    void arrange(bool wide, bool first)
+    {
+        divider_->setVisible(wide && !first);
+        row_->setContentsMargins(0, 0, wide ? cellPadding : 0, 0);
+    }
+
+private:
+    NumberCell* cell_;
+    QHBoxLayout* row_;
+    NumberDivider* divider_;
 };
 
 FlapDisplayContent numberFlaps(const NumberCellContent& content)
@@ -166,6 +196,21 @@ OverviewNumbers::OverviewNumbers(AppModel& model, Inputs inputs, QWidget* parent
     layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+
+    quiet_ = new QWidget(this);
+    quiet_->setObjectName(QStringLiteral("numbersQuietRow"));
+    auto* quietRow = new QHBoxLayout(quiet_);
+    quietRow->setContentsMargins(0, 0, 0, 0);
+    quietRow->setSpacing(8);
+    auto* symbol = new SymbolView("circle.dashed", 13, P::text3, quiet_);
+    AccessibleActions::on(*symbol).hidden();
+    quietRow->addWidget(symbol, 0, Qt::AlignVCenter);
+    quietRow->addWidget(sheetLabel(PO::nothingWaitsOrBlocked, "numbersQuiet", systemFont(13), P::text3, quiet_, true), 1,
+                        Qt::AlignVCenter);
+    layout_->addWidget(quiet_, 1);
+    // The cells, identified by their ids, then the room they leave.
+    cells_ = new KeyedRows(*layout_, 1);
+    layout_->addStretch(0);
     rebuild();
 }
 
@@ -219,45 +264,37 @@ void OverviewNumbers::run(NumberAction action)
     }
 }
 
+std::vector<NumberCell*> OverviewNumbers::cells() const
+{
+    std::vector<NumberCell*> cells;
+    for (QWidget* slot : cells_->rows()) cells.push_back(&static_cast<NumberSlot*>(slot)->cell());
+    return cells;
+}
+
 void OverviewNumbers::rebuild()
 {
     const bool quiet = inputs_.content.quiet();
     const std::vector<NumberCellContent> contents =
         quiet ? std::vector<NumberCellContent>() : numberCells(inputs_.content, inputs_.now, inputs_.calendar);
-
-    bool sameCells = !quiet && contents.size() == cells_.size();
-    for (std::size_t i = 0; sameCells && i < contents.size(); ++i) sameCells = cells_[i]->content().id == contents[i].id;
-    if (sameCells) {
-        for (std::size_t i = 0; i < contents.size(); ++i) cells_[i]->setContent(contents[i]);
-        arrange(wideWidth() <= width() || width() == 0);
-        return;
-    }
-
-    discardItems(*layout_);
-    if (shownQuiet_ && *shownQuiet_ != quiet) fadeIn();
+    // The quiet line and the cells take each other's place with one fade.
+    const bool swapped = shownQuiet_ && *shownQuiet_ != quiet;
+    if (swapped) fadeIn();
     shownQuiet_ = quiet;
-    cells_.clear();
-    dividers_.clear();
-    quietLine_ = nullptr;
+    quiet_->setVisible(quiet);
 
-    if (quiet) {
-        layout_->setDirection(QBoxLayout::LeftToRight);
-        layout_->setSpacing(8);
-        auto* symbol = new SymbolView("circle.dashed", 13, P::text3, this);
-        AccessibleActions::on(*symbol).hidden();
-        layout_->addWidget(symbol, 0, Qt::AlignVCenter);
-        auto* line = sheetLabel(PO::nothingWaitsOrBlocked, "numbersQuiet", systemFont(13), P::text3, this, true);
-        quietLine_ = line;
-        layout_->addWidget(line, 1, Qt::AlignVCenter);
-        return;
-    }
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (i > 0) {
-            dividers_.push_back(new NumberDivider(this));
-        }
-        const NumberAction action = contents[i].action;
-        cells_.push_back(new NumberCell(contents[i], [this, action] { run(action); }, this));
-    }
+    std::vector<RowKey> ids;
+    for (const NumberCellContent& content : contents) ids.emplace_back(content.id);
+    cells_->setRows(
+        ids,
+        [this, &contents](const RowKey&, std::size_t index) -> QWidget* {
+            const NumberAction action = contents[index].action;
+            return new NumberSlot(new NumberCell(contents[index], [this, action] { run(action); }), this);
+        },
+        [&contents](const RowKey&, QWidget& slot, std::size_t index) {
+            static_cast<NumberSlot&>(slot).cell().setContent(contents[index]);
+            return true;
+        },
+        !swapped);
     arrange(wideWidth() <= width() || width() == 0);
 }
 
@@ -277,39 +314,31 @@ void OverviewNumbers::fadeIn()
 int OverviewNumbers::wideWidth() const
 {
     int total = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        total += cells_[i]->sizeHint().width() + cellPadding + (i > 0 ? cellPadding + 1 : 0);
+    const auto shown = cells();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        total += shown[i]->sizeHint().width() + cellPadding + (i > 0 ? cellPadding + 1 : 0);
     return total;
 }
 
 void OverviewNumbers::arrange(bool wide)
 {
-    if (quietLine_) return;
     wide_ = wide;
-    while (QLayoutItem* item = layout_->takeAt(0)) delete item;
-    layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    layout_->setSpacing(wide ? 0 : narrowSpacing);
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        if (wide && i > 0) {
-            QWidget* divider = dividers_[i - 1];
-            divider->show();
-            layout_->addWidget(divider, 0, Qt::AlignVCenter);
-            layout_->addSpacing(cellPadding);
-        } else if (i > 0) {
-            dividers_[i - 1]->hide();
-        }
-        layout_->addWidget(cells_[i], 0, Qt::AlignLeft | Qt::AlignVCenter);
-        if (wide) layout_->addSpacing(cellPadding);
+    const bool across = wide || quiet();
+    layout_->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    layout_->setSpacing(across ? 0 : narrowSpacing);
+    const auto& placed = cells_->rows();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        static_cast<NumberSlot*>(placed[i])->arrange(wide, i == 0);
+        layout_->setAlignment(placed[i], Qt::AlignLeft | Qt::AlignVCenter);
     }
-    layout_->addStretch(1);
     updateGeometry();
 }
 
 QSize OverviewNumbers::minimumSizeHint() const
 {
-    if (quietLine_) return QWidget::minimumSizeHint();
+    if (quiet()) return QWidget::minimumSizeHint();
     int width = 0;
-    for (const NumberCell* cell : cells_) width = std::max(width, cell->sizeHint().width());
+    for (const NumberCell* cell : cells()) width = std::max(width, cell->sizeHint().width());
     return {width, NumberCell::cellHeight};
 }
 
@@ -317,7 +346,7 @@ void OverviewNumbers::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const bool wide = wideWidth() <= width();
-    if (wide != wide_ && !quietLine_) arrange(wide);
+    if (wide != wide_ && !quiet()) arrange(wide);
 }
 
 } // namespace kestrove::app

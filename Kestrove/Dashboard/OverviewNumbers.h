@@ -20,6 +20,7 @@ namespace kestrove::app {
 
 class AppModel;
 class FlapDisplay;
+class KeyedRows;
 class StyledButton;
 class ThemedLabel;
 
@@ -77,7 +78,7 @@ public:
     void readRequests();
 
     bool quiet() const { return inputs_.content.quiet(); }
-    std::vector<NumberCell*> cells() const { return cells_; }
+    std::vector<NumberCell*> cells() const;
     // The cells stand in a row (else in a column).
     bool wide() const noexcept { return wide_; }
 
@@ -98,9 +99,8 @@ private:
     AppModel& model_;
     Inputs inputs_;
     QBoxLayout* layout_ = nullptr;
-    QWidget* quietLine_ = nullptr;
-    std::vector<NumberCell*> cells_;
-    std::vector<QWidget*> dividers_;
+    QWidget* quiet_ = nullptr;
+    KeyedRows* cells_ = nullptr;
     bool wide_ = true;
     std::optional<bool> shownQuiet_;
 };

@@ -4,6 +4,7 @@
 #include "Kestrove/Company/TranscriptQueue.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/PageActions.h"
@@ -50,6 +51,29 @@ namespace {
 // The transitions of the queue's entries and of the pane.
 const ShiftFade decisionsEntryMotion{QSizeF(0, -6), QSizeF(24, 0)};
 const ShiftFade decisionsPaneMotion{QSizeF(0, 6), QSizeF(0, 0)};
+
+// A section of the queue: its label, then its entries kept by key. Entries come in from 6 points
+// above and leave sliding 24 points to the right.
+class DecisionsQueueSection final : public QWidget {
+public:
+    DecisionsQueueSection(const char* name, const std::string& label, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QLatin1String(name));
+        stack_ = new QVBoxLayout(this);
+        stack_->setSpacing(2);
+        label_ = new DayLabel(label, this);
+        stack_->addWidget(label_);
+        entries_ = new KeyedRows(*stack_, 1, KeyedRows::Motion{decisionsEntryMotion, Animation::gentle()});
+    }
+    QVBoxLayout& stack() const { return *stack_; }
+    DayLabel& label() const { return *label_; }
+    KeyedRows& entries() const { return *entries_; }
+
+private:
+    QVBoxLayout* stack_;
+    DayLabel* label_;
+    KeyedRows* entries_;
+};
 
 ThemedLabel* decisionsText(const std::string& text, const QFont& font, const ThemedColor& colour, QWidget* parent)
 {
@@ -210,10 +234,11 @@ struct DecisionsView::Remembered {
     ShownItems shown;
     bool rowsBuilt = false;
     bool paneBuilt = false;
-    std::set<std::string> entryIds;
     std::vector<QPointer<QueueRow>> rows;
     std::vector<QPointer<BatchCard>> cards;
     std::vector<std::pair<std::string, QPointer<TranscriptQueueRow>>> transcripts;
+    // The transcripts the rows were made with.
+    std::map<std::string, CallTranscript> shownTranscripts;
     // The widget of each key, to scroll to.
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
@@ -288,6 +313,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     rowStack_ = new QVBoxLayout(rows_);
     rowStack_->setContentsMargins(0, 0, 0, 20);
     rowStack_->setSpacing(0);
+    days_ = new KeyedRows(*rowStack_, 0, KeyedRows::Motion{decisionsEntryMotion, Animation::gentle()});
     content->addWidget(rows_);
     content->addStretch(1);
     queue_->setWidget(queueContent_);
@@ -602,80 +628,130 @@ void DecisionsView::buildRows()
     if (first) ArrivalScope::on(*queueContent_).evaluate(ArrivalKey(std::string("queue")));
     StaggeredAppear::apply(*headerStack_->parentWidget(), 0);
 
-    while (QLayoutItem* item = rowStack_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    const auto& selected = selection_->selectedKey;
+    const auto now = model_.wallClock()->now();
+    const bool hasTranscripts = !page_->transcripts.empty();
+    // The transcripts' section first, then one per day; none for no group.
+    const auto groupAt = [this, hasTranscripts](std::size_t index) -> const DecisionsSection* {
+        return hasTranscripts ? (index == 0 ? nullptr : &page_->sections[index - 1]) : &page_->sections[index];
+    };
+    std::vector<RowKey> sectionIds;
+    if (hasTranscripts) sectionIds.emplace_back(std::string("transcripts"));
+    for (const DecisionsSection& group : page_->sections)
+        sectionIds.emplace_back(std::string("day-") + std::to_string(static_cast<int>(group.day)));
+
+    const auto listTranscripts = [&](DecisionsQueueSection& section) {
+        std::vector<RowKey> ids;
+        for (const CallTranscript& transcript : page_->transcripts) ids.emplace_back(transcriptInboxKey(transcript.id));
+        section.entries().setRows(
+            ids,
+            [&](const RowKey& id, std::size_t index) -> QWidget* {
+                const std::string key = std::get<std::string>(id);
+                auto* row = new TranscriptQueueRow(page_->transcripts[index], selected == key, glide_,
+                                                   [this, key] { choose(key); }, &section);
+                row->setNow(now);
+                row->button()->setFocusPolicy(Qt::NoFocus);
+                return row;
+            },
+            [&](const RowKey& id, QWidget& row, std::size_t index) {
+                // The row shows the transcript it was made with: a changed one is made again.
+                const auto shown = remembered_->shownTranscripts.find(std::get<std::string>(id));
+                if (shown == remembered_->shownTranscripts.end() || shown->second != page_->transcripts[index])
+                    return false;
+                auto& transcriptRow = static_cast<TranscriptQueueRow&>(row);
+                transcriptRow.setNow(now);
+                transcriptRow.button()->setSelected(selected == std::get<std::string>(id));
+                return true;
+            });
+    };
+    const auto listEntries = [&](DecisionsQueueSection& section, const DecisionsSection& group) {
+        std::vector<RowKey> ids;
+        for (const InboxEntry& entry : group.entries) ids.emplace_back(entry.id());
+        section.entries().setRows(
+            ids,
+            [&](const RowKey&, std::size_t index) -> QWidget* {
+                const InboxEntry& entry = group.entries[index];
+                if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
+                    const std::string key = item->key;
+                    auto* row = new QueueRow(*item, selected == key, glide_, [this, key] { choose(key); }, &section);
+                    row->button()->setFocusPolicy(Qt::NoFocus);
+                    return row;
+                }
+                const auto& batch = std::get<InboxBatch>(entry.value);
+                auto* card = new BatchCard(
+                    batch, selected, glide_, [this](const std::string& key) { choose(key); },
+                    [this, batch] { askToAcceptAll(batch); }, &section);
+                for (RowButton* row : card->rows()) row->setFocusPolicy(Qt::NoFocus);
+                return card;
+            },
+            // A row shows the record it was made with: a changed one is made again.
+            [&](const RowKey&, QWidget& row, std::size_t index) {
+                const InboxEntry& entry = group.entries[index];
+                if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
+                    auto* queueRow = dynamic_cast<QueueRow*>(&row);
+                    if (!queueRow || !(queueRow->item() == *item)) return false;
+                    queueRow->setSelected(selected == item->key);
+                    return true;
+                }
+                auto* card = dynamic_cast<BatchCard*>(&row);
+                if (!card || !(card->batch() == std::get<InboxBatch>(entry.value))) return false;
+                card->setSelectedKey(selected);
+                return true;
+            });
+    };
+    days_->setRows(
+        sectionIds,
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            const DecisionsSection* group = groupAt(index);
+            if (!group) {
+                auto* section = new DecisionsQueueSection("decisionsTranscripts", page_->transcriptsLabel, rows_);
+                // The transcript rows carry an inset of 6 of their own.
+                section->stack().setContentsMargins(4, 0, 4, 0);
+                section->label().setContentsMargins(20, 22, 20, 6);
+                listTranscripts(*section);
+                return section;
+            }
+            auto* section = new DecisionsQueueSection("decisionsDay", group->label, rows_);
+            section->stack().setContentsMargins(10, 0, 10, 0);
+            listEntries(*section, *group);
+            // The days come in one after another as the queue first arrives.
+            if (first) StaggeredAppear::apply(*section, group->stagger);
+            return section;
+        },
+        [&](const RowKey&, QWidget& row, std::size_t index) {
+            auto& section = static_cast<DecisionsQueueSection&>(row);
+            if (const DecisionsSection* group = groupAt(index))
+                listEntries(section, *group);
+            else
+                listTranscripts(section);
+            return true;
+        });
+
+    remembered_->shownTranscripts.clear();
+    for (const CallTranscript& transcript : page_->transcripts)
+        remembered_->shownTranscripts.emplace(transcriptInboxKey(transcript.id), transcript);
     remembered_->rows.clear();
     remembered_->cards.clear();
     remembered_->transcripts.clear();
     remembered_->places.clear();
-    std::set<std::string> ids;
-    const auto& selected = selection_->selectedKey;
-    const auto enter = [&](QWidget& view, const std::string& id) {
-        ids.insert(id);
-        // A new entry drops in, unless the whole queue is arriving.
-        if (!first && !remembered_->entryIds.contains(id)) decisionsEntryMotion.insert(view, Animation::gentle());
-    };
-
-    if (!page_->transcripts.empty()) {
-        auto* section = new QWidget(rows_);
-        section->setObjectName(QStringLiteral("decisionsTranscripts"));
-        auto* stack = new QVBoxLayout(section);
-        // The transcript rows carry an inset of 6 of their own.
-        stack->setContentsMargins(4, 0, 4, 0);
-        stack->setSpacing(2);
-        auto* heading = new DayLabel(page_->transcriptsLabel, section);
-        heading->setContentsMargins(20, 22, 20, 6);
-        stack->addWidget(heading);
-        for (const CallTranscript& transcript : page_->transcripts) {
-            const std::string key = transcriptInboxKey(transcript.id);
-            auto* row = new TranscriptQueueRow(transcript, selected == key, glide_, [this, key] { choose(key); }, section);
-            row->setNow(model_.wallClock()->now());
-            row->button()->setFocusPolicy(Qt::NoFocus);
-            stack->addWidget(row);
-            remembered_->transcripts.emplace_back(key, row);
-            remembered_->places[key] = row;
-            enter(*row, key);
-        }
-        rowStack_->addWidget(section);
-    }
-
-    for (const DecisionsSection& group : page_->sections) {
-        auto* section = new QWidget(rows_);
-        section->setObjectName(QStringLiteral("decisionsDay"));
-        auto* stack = new QVBoxLayout(section);
-        stack->setContentsMargins(10, 0, 10, 0);
-        stack->setSpacing(2);
-        stack->addWidget(new DayLabel(group.label, section));
-        for (const InboxEntry& entry : group.entries) {
-            if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
-                const std::string key = item->key;
-                auto* row = new QueueRow(*item, selected == key, glide_, [this, key] { choose(key); }, section);
-                row->button()->setFocusPolicy(Qt::NoFocus);
-                stack->addWidget(row);
+    for (QWidget* sectionRow : days_->rows()) {
+        const auto& section = static_cast<DecisionsQueueSection&>(*sectionRow);
+        const auto& keys = section.entries().ids();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QWidget* entry = section.entries().rows()[i];
+            const std::string& key = std::get<std::string>(keys[i]);
+            if (auto* transcript = dynamic_cast<TranscriptQueueRow*>(entry)) {
+                remembered_->transcripts.emplace_back(key, transcript);
+                remembered_->places[key] = transcript;
+            } else if (auto* row = dynamic_cast<QueueRow*>(entry)) {
                 remembered_->rows.emplace_back(row);
                 remembered_->places[key] = row;
-                enter(*row, key);
-            } else {
-                const auto& batch = std::get<InboxBatch>(entry.value);
-                auto* card = new BatchCard(
-                    batch, selected, glide_, [this](const std::string& key) { choose(key); },
-                    [this, batch] { askToAcceptAll(batch); }, section);
-                for (RowButton* row : card->rows()) row->setFocusPolicy(Qt::NoFocus);
-                stack->addWidget(card);
+            } else if (auto* card = dynamic_cast<BatchCard*>(entry)) {
                 remembered_->cards.emplace_back(card);
-                for (const InboxItem& item : batch.items) remembered_->places[item.key] = card->row(item.key);
-                enter(*card, batch.id);
+                for (const InboxItem& item : card->batch().items) remembered_->places[item.key] = card->row(item.key);
             }
         }
-        rowStack_->addWidget(section);
-        StaggeredAppear::apply(*section, group.stagger);
     }
-    remembered_->entryIds = std::move(ids);
 }
 
 void DecisionsView::showSelection()

@@ -35,6 +35,7 @@ class BucketPicker;
 class DecisionDetail;
 class DecisionsQueue;
 class GlideNamespace;
+class KeyedRows;
 class MessageSheet;
 class QueueRow;
 class ThemedLabel;
@@ -141,6 +142,8 @@ private:
     QVBoxLayout* headerStack_ = nullptr;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowStack_ = nullptr;
+    // The transcripts' section and the days, each keeping its entries.
+    KeyedRows* days_ = nullptr;
     GlideNamespace* glide_ = nullptr;
     QWidget* paneHost_ = nullptr;
     QWidget* pane_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorClient.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Model/AppModel.h"
@@ -10,8 +11,11 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayoutItem>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -31,6 +35,12 @@ ThemedLabel* inspectorClientText(const std::string& text, ThemedColor colour, QF
     label->setFont(font);
     label->setWordWrap(true);
     return label;
+}
+
+// The section's parts, each kept while its condition holds.
+RowKey inspectorClientPart(const char* name)
+{
+    return RowKey(std::string(name));
 }
 
 } // namespace
@@ -57,6 +67,7 @@ InspectorClient::InspectorClient(AppModel& model, std::shared_ptr<InspectorFacts
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(10);
+    parts_ = new KeyedRows(*stack_);
     refresh();
 }
 
@@ -87,56 +98,75 @@ void InspectorClient::refresh()
     }
     facts_ = std::move(next);
     built_ = true;
-    rebuild();
+    place();
     presentSheet();
 }
 
-void InspectorClient::rebuild()
+QLabel* InspectorClient::askedLine() const
 {
-    while (QLayoutItem* item = stack_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    asked_ = nullptr;
-    openRequest_ = editTitle_ = stop_ = showIt_ = nullptr;
-    if (!facts_) return;
+    return parts_->rowAs<QLabel>(inspectorClientPart("asked"));
+}
+
+QAbstractButton* InspectorClient::openRequestLink() const
+{
+    return parts_->rowAs<QAbstractButton>(inspectorClientPart("open"));
+}
+
+QAbstractButton* InspectorClient::editTitleLink() const
+{
+    QWidget* row = parts_->row(inspectorClientPart("edit"));
+    return row ? row->findChild<QAbstractButton*>(QStringLiteral("editClientTitle")) : nullptr;
+}
+
+QAbstractButton* InspectorClient::stopShowingLink() const
+{
+    QWidget* row = parts_->row(inspectorClientPart("edit"));
+    return row ? row->findChild<QAbstractButton*>(QStringLiteral("stopShowing")) : nullptr;
+}
+
+QAbstractButton* InspectorClient::showItLink() const
+{
+    return parts_->rowAs<QAbstractButton>(inspectorClientPart("show"));
+}
+
+QWidget* InspectorClient::makePart(const std::string& name)
+{
     const auto& facts = *facts_;
-    if (facts.askedLine) {
-        asked_ = inspectorClientText(*facts.askedLine, P::text1, systemFont(13), this);
-        asked_->setObjectName(QStringLiteral("clientAskedLine"));
-        stack_->addWidget(asked_);
+    if (name == "asked") {
+        auto* asked = inspectorClientText(*facts.askedLine, P::text1, systemFont(13), this);
+        asked->setObjectName(QStringLiteral("clientAskedLine"));
+        return asked;
+    }
+    if (name == "open") {
         auto* open = new TimelineLink(std::string(Copy::Requests::openInRequests), "arrow.right", P::text2, 13, this);
         open->setObjectName(QStringLiteral("openInRequests"));
         connect(open, &QAbstractButton::clicked, this, [this] {
             if (facts_ && facts_->firstRequest) model_.openRequest(task_.projectId, *facts_->firstRequest);
         });
-        openRequest_ = open;
-        stack_->addWidget(open, 0, Qt::AlignLeft);
+        return open;
     }
-    if (facts.seesItLine) {
+    if (name == "visibility") {
         auto* lines = new QWidget(this);
         lines->setObjectName(QStringLiteral("clientVisibility"));
         auto* column = new QVBoxLayout(lines);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(inspectorClientText(*facts.seesItLine, P::text3, systemFont(12), lines));
-        if (facts.clientTitle) {
-            auto* title = inspectorClientText(*facts.clientTitle, P::text1, systemFont(13, QFont::DemiBold), lines);
-            title->setObjectName(QStringLiteral("clientTitle"));
-            column->addWidget(title);
-        }
-        stack_->addWidget(lines);
+        auto* seesIt = inspectorClientText(*facts.seesItLine, P::text3, systemFont(12), lines);
+        seesIt->setObjectName(QStringLiteral("clientSeesIt"));
+        column->addWidget(seesIt);
+        auto* title = inspectorClientText(facts.clientTitle.value_or(std::string()), P::text1,
+                                          systemFont(13, QFont::DemiBold), lines);
+        title->setObjectName(QStringLiteral("clientTitle"));
+        title->setVisible(facts.clientTitle.has_value());
+        column->addWidget(title);
+        return lines;
     }
-    if (facts.showsBecauseAsked) {
+    if (name == "because") {
         auto* because = inspectorClientText(std::string(Copy::Requests::showsBecauseAsked), P::text3, systemFont(12), this);
         because->setObjectName(QStringLiteral("clientShowsBecauseAsked"));
-        stack_->addWidget(because);
+        return because;
     }
-    if (facts.editRow) {
+    if (name == "edit") {
         auto* row = new QWidget(this);
         row->setObjectName(QStringLiteral("clientEditRow"));
         auto* links = new QHBoxLayout(row);
@@ -152,20 +182,53 @@ void InspectorClient::rebuild()
         links->addWidget(edit);
         links->addWidget(stop);
         links->addStretch(1);
-        editTitle_ = edit;
-        stop_ = stop;
-        stack_->addWidget(row);
+        return row;
     }
-    if (facts.showItLink) {
-        auto* show = new TimelineLink(*facts.showItLink, std::nullopt, P::text2, 12, this);
-        show->setObjectName(QStringLiteral("showItOnTheWay"));
-        connect(show, &QAbstractButton::clicked, this, &InspectorClient::openSheet);
-        showIt_ = show;
-        stack_->addWidget(show, 0, Qt::AlignLeft);
+    auto* show = new TimelineLink(*facts.showItLink, std::nullopt, P::text2, 12, this);
+    show->setObjectName(QStringLiteral("showItOnTheWay"));
+    connect(show, &QAbstractButton::clicked, this, &InspectorClient::openSheet);
+    return show;
+}
+
+bool InspectorClient::updatePart(const std::string& name, QWidget& part)
+{
+    const auto& facts = *facts_;
+    if (name == "asked") {
+        static_cast<QLabel&>(part).setText(qt(*facts.askedLine));
+    } else if (name == "visibility") {
+        part.findChild<QLabel*>(QStringLiteral("clientSeesIt"))->setText(qt(*facts.seesItLine));
+        auto* title = part.findChild<QLabel*>(QStringLiteral("clientTitle"));
+        title->setText(qt(facts.clientTitle.value_or(std::string())));
+        title->setVisible(facts.clientTitle.has_value());
+    } else if (name == "edit") {
+        stopShowingLink()->setEnabled(facts.stopEnabled);
+    } else if (name == "show") {
+        // The link's words are set once: another company's name draws it anew.
+        return static_cast<QAbstractButton&>(part).accessibleName() == qt(*facts.showItLink);
     }
-    for (int i = 0; i < stack_->count(); ++i)
-        if (QWidget* widget = stack_->itemAt(i)->widget()) widget->show();
-    setVisible(!facts.empty());
+    return true;
+}
+
+void InspectorClient::place()
+{
+    std::vector<RowKey> ids;
+    if (facts_) {
+        const auto& facts = *facts_;
+        const std::pair<const char*, bool> parts[] = {
+            {"asked", facts.askedLine.has_value()},     {"open", facts.askedLine.has_value()},
+            {"visibility", facts.seesItLine.has_value()}, {"because", facts.showsBecauseAsked},
+            {"edit", facts.editRow},                    {"show", facts.showItLink.has_value()},
+        };
+        for (const auto& [name, shown] : parts)
+            if (shown) ids.push_back(inspectorClientPart(name));
+    }
+    parts_->setRows(
+        ids, [this](const RowKey& id, std::size_t) { return makePart(std::get<std::string>(id)); },
+        [this](const RowKey& id, QWidget& part, std::size_t) { return updatePart(std::get<std::string>(id), part); });
+    // The links are as wide as their words.
+    for (const char* link : {"open", "show"})
+        if (QWidget* part = parts_->row(inspectorClientPart(link))) stack_->setAlignment(part, Qt::AlignLeft);
+    if (facts_) setVisible(!facts_->empty());
 }
 
 void InspectorClient::openSheet()

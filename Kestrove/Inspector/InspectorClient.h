@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QAbstractButton;
 class QLabel;
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class ShowOnTheWaySheet;
 
 // Takes the Task off the client's list; reports a failure as perform does and lets the link act
@@ -39,18 +41,21 @@ public:
     const std::optional<InspectorClientFacts>& facts() const noexcept { return facts_; }
 
     // Null while not shown.
-    QLabel* askedLine() const noexcept { return asked_; }
-    QAbstractButton* openRequestLink() const noexcept { return openRequest_; }
-    QAbstractButton* editTitleLink() const noexcept { return editTitle_; }
-    QAbstractButton* stopShowingLink() const noexcept { return stop_; }
-    QAbstractButton* showItLink() const noexcept { return showIt_; }
+    QLabel* askedLine() const;
+    QAbstractButton* openRequestLink() const;
+    QAbstractButton* editTitleLink() const;
+    QAbstractButton* stopShowingLink() const;
+    QAbstractButton* showItLink() const;
     ShowOnTheWaySheet* sheet() const;
 
     void openSheet();
     void stopShowing();
 
 private:
-    void rebuild();
+    void place();
+    QWidget* makePart(const std::string& name);
+    // False when the part must be made again.
+    bool updatePart(const std::string& name, QWidget& part);
     void presentSheet();
 
     AppModel& model_;
@@ -60,11 +65,7 @@ private:
     std::optional<InspectorClientFacts> facts_;
     bool built_ = false;
     QVBoxLayout* stack_ = nullptr;
-    QLabel* asked_ = nullptr;
-    QAbstractButton* openRequest_ = nullptr;
-    QAbstractButton* editTitle_ = nullptr;
-    QAbstractButton* stop_ = nullptr;
-    QAbstractButton* showIt_ = nullptr;
+    KeyedRows* parts_ = nullptr;
     QPointer<ShowOnTheWaySheet> sheet_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -85,6 +86,15 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(40, 32, 40, 48);
     column_->setSpacing(0);
+    // The states and notes over the list, then its sections, then the foot and the room below.
+    auto* head = new QWidget(content_);
+    head->setObjectName(QStringLiteral("timelineHead"));
+    head_ = new QVBoxLayout(head);
+    head_->setContentsMargins(0, 0, 0, 0);
+    head_->setSpacing(0);
+    column_->addWidget(head);
+    sections_ = new KeyedRows(*column_, 1);
+    column_->addStretch(1);
     leading->addWidget(content_, 1);
     leading->addStretch(0);
     setWidget(holder);
@@ -245,7 +255,7 @@ void ProjectTimelineView::recompute()
     const ProjectTimeline* held = heldTimeline(model_, project_.id);
     state_ = timelinePageState(held, failed_);
     const TimelineFilters chosen = choices_.read();
-    while (auto* item = column_->takeAt(0)) delete item;
+    while (auto* item = head_->takeAt(0)) delete item;
     std::vector<QWidget*> order;
 
     const auto keepRow = [&](QWidget*& row, bool wanted, bool failedRow) {
@@ -287,14 +297,12 @@ void ProjectTimelineView::recompute()
     }
 
     const bool listed = held && !empty;
-    std::map<std::string, QWidget*> kept;
-    rowIds_.clear();
+    const auto calendar = kestrove::calendar(model_.timeReference());
+    const auto reference = model_.timeReference();
+    std::vector<TimelineSection> sections;
     if (listed) {
-        const auto calendar = kestrove::calendar(model_.timeReference());
-        const auto reference = model_.timeReference();
-        const auto sections = held->sections(calendar, chosen.person, chosen.status);
-
-        const auto message = timelineListMessage(sections, chosen.status);
+        auto all = held->sections(calendar, chosen.person, chosen.status);
+        const auto message = timelineListMessage(all, chosen.status);
         if (message != messageShown_) retire(message_);
         messageShown_ = message;
         if (message) {
@@ -311,55 +319,62 @@ void ProjectTimelineView::recompute()
             }
             order.push_back(message_);
         }
-
-        const auto sharing = timelineSharing(project_.id, *held);
-        for (const TimelineSection& section : sections) {
-            const auto id = section.id();
-            QWidget* row = nullptr;
-            if (const auto found = rows_.find(id); found != rows_.end()) {
-                row = found->second;
-                rows_.erase(found);
-            }
-            if (const TimelineDay* day = section.asDay()) {
-                TimelineDayGroupInputs in{*day, now_, calendar, reference, sharing};
-                if (auto* group = qobject_cast<TimelineDayGroup*>(row))
-                    group->setInputs(std::move(in));
-                else
-                    row = new TimelineDayGroup(model_, std::move(in), content_);
-            } else if (held->readAt) {
-                TimelineMarkerInputs in{*section.asMarker(), *held->readAt, now_, calendar, reference};
-                if (auto* marker = qobject_cast<TimelineMarkerRow*>(row))
-                    marker->setInputs(std::move(in));
-                else
-                    row = new TimelineMarkerRow(std::move(in), content_);
-            } else {
-                continue;
-            }
-            kept.emplace(id, row);
-            rowIds_.push_back(id);
-            order.push_back(row);
-        }
-
-        if (!foot_) buildFoot();
-        const auto end = timelineFootEnd(*held, loadingEarlier_);
-        earlier_->setVisible(end == TimelineFootEnd::earlier);
-        earlierSpinner_->setVisible(end == TimelineFootEnd::spinner);
-        order.push_back(foot_);
+        // A marker shows only against the time the timeline was read.
+        for (TimelineSection& section : all)
+            if (section.asDay() || held->readAt) sections.push_back(std::move(section));
     } else {
         retire(message_);
         messageShown_.reset();
+    }
+    for (QWidget* widget : order) {
+        head_->addWidget(widget);
+        widget->show();
+    }
+    head_->parentWidget()->setVisible(!order.empty());
+
+    rowIds_.clear();
+    for (const TimelineSection& section : sections) rowIds_.push_back(section.id());
+    const auto sharing = listed ? timelineSharing(project_.id, *held) : std::optional<TimelineSharing>();
+    const auto dayInputs = [&](const TimelineDay& day) {
+        return TimelineDayGroupInputs{day, now_, calendar, reference, sharing};
+    };
+    const auto markerInputs = [&](const TimelineSection& section) {
+        return TimelineMarkerInputs{*section.asMarker(), *held->readAt, now_, calendar, reference};
+    };
+    std::vector<RowKey> ids(rowIds_.begin(), rowIds_.end());
+    sections_->setRows(
+        ids,
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            if (const TimelineDay* day = sections[index].asDay())
+                return new TimelineDayGroup(model_, dayInputs(*day), content_);
+            return new TimelineMarkerRow(markerInputs(sections[index]), content_);
+        },
+        [&](const RowKey&, QWidget& row, std::size_t index) {
+            if (const TimelineDay* day = sections[index].asDay()) {
+                auto* group = qobject_cast<TimelineDayGroup*>(&row);
+                if (group) group->setInputs(dayInputs(*day));
+                return group != nullptr;
+            }
+            auto* marker = qobject_cast<TimelineMarkerRow*>(&row);
+            if (marker) marker->setInputs(markerInputs(sections[index]));
+            return marker != nullptr;
+        });
+
+    if (listed) {
+        if (!foot_) {
+            buildFoot();
+            // Below the sections, above the room that fills the page.
+            column_->insertWidget(column_->count() - 1, foot_);
+            foot_->show();
+        }
+        const auto end = timelineFootEnd(*held, loadingEarlier_);
+        earlier_->setVisible(end == TimelineFootEnd::earlier);
+        earlierSpinner_->setVisible(end == TimelineFootEnd::spinner);
+    } else {
         retire(foot_);
         earlier_ = nullptr;
         earlierSpinner_ = nullptr;
     }
-    for (auto& [id, gone] : rows_) retire(gone);
-    rows_ = std::move(kept);
-
-    for (QWidget* widget : order) {
-        column_->addWidget(widget);
-        widget->show();
-    }
-    column_->addStretch(1);
 }
 
 QWidget* ProjectTimelineView::loadingRow() const
@@ -394,8 +409,7 @@ ProgressSpinner* ProjectTimelineView::earlierSpinner() const
 
 QWidget* ProjectTimelineView::row(const std::string& id) const
 {
-    const auto found = rows_.find(id);
-    return found == rows_.end() ? nullptr : found->second;
+    return sections_->row(RowKey(id));
 }
 
 } // namespace kestrove::app

@@ -32,6 +32,7 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class KeyedTaskBase;
 class ProgressSpinner;
 class TimelineComingNext;
@@ -109,7 +110,8 @@ private:
     TimelineEmpty* empty_ = nullptr;
     QWidget* message_ = nullptr;
     std::optional<TimelineListMessage> messageShown_;
-    std::map<std::string, QWidget*> rows_;
+    QVBoxLayout* head_ = nullptr;
+    KeyedRows* sections_ = nullptr;
     std::vector<std::string> rowIds_;
     QWidget* foot_ = nullptr;
     TimelineLink* earlier_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectPages/CodeCardTurn.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace kestrove::app {
 
@@ -196,6 +199,12 @@ public:
         setFixedHeight(30);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
+    void setHeadings(std::vector<CodeHeading> headings)
+    {
+        if (headings == headings_) return;
+        headings_ = std::move(headings);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -231,6 +240,13 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setAccessibleName(qt(facts_.spoken));
         readAsOneElement(*this);
+    }
+    void setFacts(CodeRowFacts facts)
+    {
+        if (facts == facts_) return;
+        facts_ = std::move(facts);
+        setAccessibleName(qt(facts_.spoken));
+        update();
     }
 
 protected:
@@ -408,6 +424,23 @@ private:
 
 // ---- The card ------------------------------------------------------------------------------------
 
+namespace {
+
+// A table row is the file it names; a name listed twice is told apart by its turn.
+std::vector<RowKey> codeTableRowKeys(const std::vector<CodeRowFacts>& rows)
+{
+    std::vector<RowKey> keys;
+    std::map<std::string, int> seen;
+    for (const CodeRowFacts& row : rows) {
+        std::string key = row.area.value_or(std::string()) + '\n' + row.folder + row.name;
+        if (const int times = seen[key]++; times > 0) key += '\n' + std::to_string(times);
+        keys.emplace_back(std::move(key));
+    }
+    return keys;
+}
+
+} // namespace
+
 TimelineCodeCard::TimelineCodeCard(AppModel& model, TimelineCodeCardInputs inputs, QWidget* parent)
     : QWidget(parent)
     , model_(model)
@@ -428,7 +461,8 @@ TimelineCodeCard::TimelineCodeCard(AppModel& model, TimelineCodeCardInputs input
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    rebuild();
+    build();
+    apply();
 }
 
 TimelineCodeCard::~TimelineCodeCard() = default;
@@ -436,80 +470,92 @@ TimelineCodeCard::~TimelineCodeCard() = default;
 void TimelineCodeCard::setInputs(TimelineCodeCardInputs inputs)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    apply();
 }
 
-void TimelineCodeCard::rebuild()
+void TimelineCodeCard::build()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    // New inputs may come while the old link's click is still being handled.
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    link_ = nullptr;
-    *content_ = timelineCodeCardContent(inputs_.entry, inputs_.code);
-    const TimelineCodeCardContent& content = *content_;
-
     panel_ = new CodePanel(this);
-    auto* inner = new QVBoxLayout(panel_);
-    inner->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
-                              static_cast<int>(content.bottomInset));
-    inner->setSpacing(0);
+    inner_ = new QVBoxLayout(panel_);
+    inner_->setSpacing(0);
 
-    auto* header = new QWidget(panel_);
-    header->setAccessibleName(qt(content.headerSpoken));
-    readAsOneElement(*header);
-    auto* headerRow = new QHBoxLayout(header);
+    header_ = new QWidget(panel_);
+    readAsOneElement(*header_);
+    auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(0);
-    headerRow->addWidget(new CodeDot(header), 0, Qt::AlignVCenter);
+    headerRow->addWidget(new CodeDot(header_), 0, Qt::AlignVCenter);
     headerRow->addSpacing(10);
     // In a narrow window the title gives way before the panel does.
-    auto* title = inkLabel(content.title, CodeInk::white, cardTitleFont(), header);
+    auto* title = inkLabel({}, CodeInk::white, cardTitleFont(), header_);
     title->setElided(true);
+    title_ = title;
     headerRow->addWidget(title, 1, Qt::AlignVCenter);
     // The row's spacing on both sides of a space of at least 12.
     headerRow->addSpacing(10 + 12 + 10);
-    headerRow->addWidget(inkLabel(content.commits, CodeInk::muted, commitFont(), header), 0, Qt::AlignVCenter);
-    inner->addWidget(header);
-    inner->addSpacing(20);
+    commits_ = inkLabel({}, CodeInk::muted, commitFont(), header_);
+    headerRow->addWidget(commits_, 0, Qt::AlignVCenter);
+    inner_->addWidget(header_);
+    inner_->addSpacing(20);
 
     counts_ = new CodeCountsRow(panel_);
-    inner->addWidget(counts_);
-    inner->addSpacing(24);
-    inner->addWidget(new CodeRule(panel_, [this](double width) { setInnerWidth(width); }));
+    inner_->addWidget(counts_);
+    inner_->addSpacing(24);
+    inner_->addWidget(new CodeRule(panel_, [this](double width) { setInnerWidth(width); }));
 
-    inner->addWidget(new CodeHeadingRow(content.headings, panel_));
-    for (const CodeRowFacts& row : content.rows) inner->addWidget(new CodeTableRow(row, panel_));
-
-    if (content.more) {
-        auto* more = new CodeMoreRow(panel_);
-        auto* moreRow = new QHBoxLayout(more);
-        moreRow->setContentsMargins(0, 1, 0, 0);
-        moreRow->setSpacing(12);
-        auto* sentence = inkLabel(content.more->sentence, CodeInk::muted, systemFont(12), more);
-        sentence->setElided(true);
-        moreRow->addWidget(sentence, 1);
-        // With the row's spacing on both sides: a space of at least 12 between them.
-        moreRow->addSpacing(12);
-        link_ = new TimelineLink(content.more->link, std::nullopt, fixedInk(CodeInk::white), 12, more);
-        link_->setToolTip(qt(content.more->help));
-        link_->setAccessibleName(qt(content.more->spoken));
-        connect(link_, &QAbstractButton::pressed, turn_, &CodeCardTurn::tapped);
-        connect(link_, &QAbstractButton::clicked, this, [this] { model_.openTask(inputs_.entry.taskId); });
-        moreRow->addWidget(link_, 0, Qt::AlignVCenter);
-        inner->addWidget(more);
-    }
+    headings_ = new CodeHeadingRow({}, panel_);
+    inner_->addWidget(headings_);
+    auto* table = new QWidget(panel_);
+    table->setObjectName(QStringLiteral("codeTableRows"));
+    table_ = table;
+    auto* tableRows = new QVBoxLayout(table);
+    tableRows->setContentsMargins(0, 0, 0, 0);
+    tableRows->setSpacing(0);
+    tableRows_ = new KeyedRows(*tableRows);
+    inner_->addWidget(table);
     column->addWidget(panel_);
 
-    auto* caption = new ThemedLabel(qt(content.caption), Tokens::Palette::text3, this);
+    auto* caption = new ThemedLabel(QString(), Tokens::Palette::text3, this);
     caption->setFont(systemFont(13));
     caption->setWordWrap(true);
+    caption_ = caption;
     column->addWidget(caption);
+}
+
+void TimelineCodeCard::apply()
+{
+    const TimelineCodeCardContent content = timelineCodeCardContent(inputs_.entry, inputs_.code);
+    const bool countsChanged = !built_ || content.counts != content_->counts;
+    // The link's words are set once: only a new link, or none, makes the row again.
+    const bool moreChanged = !built_ || content.more.has_value() != content_->more.has_value() ||
+                             (content.more && content.more->link != content_->more->link);
+    *content_ = content;
+    built_ = true;
+
+    inner_->setContentsMargins(static_cast<int>(CCM::sideInset), 24, static_cast<int>(CCM::sideInset),
+                               static_cast<int>(content.bottomInset));
+    header_->setAccessibleName(qt(content.headerSpoken));
+    title_->setText(qt(content.title));
+    commits_->setText(qt(content.commits));
+    static_cast<CodeHeadingRow*>(headings_)->setHeadings(content.headings);
+    tableRows_->setRows(
+        codeTableRowKeys(content.rows),
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            return new CodeTableRow(content_->rows[index], table_);
+        },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<CodeTableRow&>(row).setFacts(content_->rows[index]);
+            return true;
+        });
+    if (moreChanged) {
+        buildMore();
+    } else if (content.more) {
+        moreSentence_->setText(qt(content.more->sentence));
+        link_->setToolTip(qt(content.more->help));
+        link_->setAccessibleName(qt(content.more->spoken));
+    }
+    caption_->setText(qt(content.caption));
 
     std::optional<CodeTileRows> frozen;
     if (inputs_.frozen) {
@@ -518,8 +564,41 @@ void TimelineCodeCard::rebuild()
             frozen->emplace_back(row.begin(), row.end());
     }
     turn_->setInputs(riffleCounts(content.counts), inputs_.isNew, std::move(frozen));
+    if (!countsChanged) return;
     *tilesLayout_ = codeTilesLayout(riffleCounts(content.counts), innerWidth_);
     buildCounts();
+}
+
+void TimelineCodeCard::buildMore()
+{
+    // New inputs may come while the old link's click is still being handled.
+    if (more_) {
+        more_->hide();
+        more_->deleteLater();
+        more_ = nullptr;
+    }
+    link_ = nullptr;
+    moreSentence_ = nullptr;
+    if (!content_->more) return;
+    const CodeMoreFacts& facts = *content_->more;
+    more_ = new CodeMoreRow(panel_);
+    auto* moreRow = new QHBoxLayout(more_);
+    moreRow->setContentsMargins(0, 1, 0, 0);
+    moreRow->setSpacing(12);
+    auto* sentence = inkLabel(facts.sentence, CodeInk::muted, systemFont(12), more_);
+    sentence->setElided(true);
+    moreSentence_ = sentence;
+    moreRow->addWidget(sentence, 1);
+    // With the row's spacing on both sides: a space of at least 12 between them.
+    moreRow->addSpacing(12);
+    link_ = new TimelineLink(facts.link, std::nullopt, fixedInk(CodeInk::white), 12, more_);
+    link_->setToolTip(qt(facts.help));
+    link_->setAccessibleName(qt(facts.spoken));
+    connect(link_, &QAbstractButton::pressed, turn_, &CodeCardTurn::tapped);
+    connect(link_, &QAbstractButton::clicked, this, [this] { model_.openTask(inputs_.entry.taskId); });
+    moreRow->addWidget(link_, 0, Qt::AlignVCenter);
+    inner_->addWidget(more_);
+    more_->show();
 }
 
 void TimelineCodeCard::buildCounts()

@@ -15,11 +15,15 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+class QVBoxLayout;
+
 namespace kestrove::app {
 
 class AppModel;
 class CodeCardTurn;
 class CodeCountsRow;
+class KeyedRows;
 class TimelineLink;
 struct TimelineCodeCardContent;
 struct CodeTilesLayout;
@@ -60,7 +64,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild();
+    // The parts of the card, made once; `apply` shows the inputs in them.
+    void build();
+    void apply();
+    // The more-files row anew: its link may be the one being clicked.
+    void buildMore();
     void setInnerWidth(double width);
     // The count tiles anew, showing what they show now without a flip.
     void buildCounts();
@@ -72,8 +80,19 @@ private:
     std::unique_ptr<CodeTilesLayout> tilesLayout_;
     double innerWidth_;
     CodeCardTurn* turn_ = nullptr;
+    bool built_ = false;
     QWidget* panel_ = nullptr;
+    QVBoxLayout* inner_ = nullptr;
+    QWidget* header_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* commits_ = nullptr;
     CodeCountsRow* counts_ = nullptr;
+    QWidget* headings_ = nullptr;
+    QWidget* table_ = nullptr;
+    KeyedRows* tableRows_ = nullptr;
+    QWidget* more_ = nullptr;
+    QLabel* moreSentence_ = nullptr;
+    QLabel* caption_ = nullptr;
     TimelineLink* link_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
@@ -81,6 +82,7 @@ TimelineDayGroup::TimelineDayGroup(AppModel& model, TimelineDayGroupInputs input
     entriesColumn_ = new QVBoxLayout(entries);
     entriesColumn_->setContentsMargins(0, 0, 0, 0);
     entriesColumn_->setSpacing(64);
+    entries_ = new KeyedRows(*entriesColumn_);
     row->addWidget(entries, 1, Qt::AlignTop);
     row->addStretch(0);
     apply();
@@ -95,7 +97,7 @@ void TimelineDayGroup::setInputs(TimelineDayGroupInputs inputs)
 std::vector<TimelineEntryView*> TimelineDayGroup::entries() const
 {
     std::vector<TimelineEntryView*> shown;
-    for (const auto taskId : order_) shown.push_back(entryViews_.at(taskId));
+    for (QWidget* entry : entries_->rows()) shown.push_back(static_cast<TimelineEntryView*>(entry));
     return shown;
 }
 
@@ -107,42 +109,41 @@ void TimelineDayGroup::apply()
     title_->setAccessibleName(qt(texts_.title));
     counts_->setText(qt(texts_.counts));
 
-    while (auto* item = entriesColumn_->takeAt(0)) delete item;
-    std::map<std::int64_t, TimelineEntryView*> kept;
-    order_.clear();
-    for (const TimelineEntry& entry : inputs_.day.entries) {
-        TimelineEntryInputs in{entry, inputs_.calendar, inputs_.reference, inputs_.day.isNew, inputs_.sharing,
-                               inputs_.now};
-        TimelineEntryView* view = nullptr;
-        if (const auto found = entryViews_.find(entry.taskId); found != entryViews_.end()) {
-            view = found->second;
-            entryViews_.erase(found);
-            view->setInputs(std::move(in));
-        } else {
-            view = new TimelineEntryView(model_, std::move(in), entriesColumn_->parentWidget());
+    std::vector<std::int64_t> ids;
+    for (const TimelineEntry& entry : inputs_.day.entries) ids.push_back(entry.taskId);
+    const auto inputsAt = [this](std::size_t index) {
+        return TimelineEntryInputs{inputs_.day.entries[index], inputs_.calendar, inputs_.reference, inputs_.day.isNew,
+                                   inputs_.sharing, inputs_.now};
+    };
+    entries_->setRows(
+        rowKeys(ids),
+        [this, inputsAt](const RowKey&, std::size_t index) -> QWidget* {
+            auto* view = new TimelineEntryView(model_, inputsAt(index), entriesColumn_->parentWidget());
             view->setObjectName(QStringLiteral("timelineEntry"));
-        }
-        kept.emplace(entry.taskId, view);
-        order_.push_back(entry.taskId);
-        entriesColumn_->addWidget(view);
-        view->show();
-    }
-    for (auto& [taskId, gone] : entryViews_) gone->deleteLater();
-    entryViews_ = std::move(kept);
+            return view;
+        },
+        [inputsAt](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<TimelineEntryView&>(row).setInputs(inputsAt(index));
+            return true;
+        });
 
     if (inputs_.day.small.empty()) {
-        if (small_) small_->deleteLater();
+        if (small_) {
+            small_->hide();
+            small_->deleteLater();
+        }
         small_ = nullptr;
     } else {
         TimelineSmallFixesInputs in{inputs_.day.small, inputs_.sharing, inputs_.now, inputs_.calendar};
         if (small_) {
             small_->setInputs(std::move(in));
         } else {
+            // After the entries, which come and go before it.
             small_ = new TimelineSmallFixes(model_, std::move(in), entriesColumn_->parentWidget());
             small_->setObjectName(QStringLiteral("timelineSmallFixes"));
+            entriesColumn_->addWidget(small_);
+            small_->show();
         }
-        entriesColumn_->addWidget(small_);
-        small_->show();
     }
 }
 

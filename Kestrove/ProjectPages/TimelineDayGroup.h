@@ -29,6 +29,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class TimelineEntryView;
 class TimelineSmallFixes;
 
@@ -83,8 +84,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* counts_ = nullptr;
     QVBoxLayout* entriesColumn_ = nullptr;
-    std::map<std::int64_t, TimelineEntryView*> entryViews_;
-    std::vector<std::int64_t> order_;
+    KeyedRows* entries_ = nullptr;
     TimelineSmallFixes* small_ = nullptr;
 };
 

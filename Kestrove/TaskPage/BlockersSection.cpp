@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -10,7 +11,6 @@
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
-#include "Kestrove/TaskPage/PlanRowList.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "KestroveKit/Copy/CopyNextStep.h"
 #include "KestroveKit/Copy/CopyPlan.h"
@@ -18,6 +18,7 @@
 #include "Platform/DateFormatting.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -127,15 +128,8 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     connect(raise_, &QAbstractButton::clicked, this, [this] { raise(); });
     header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
     column->addWidget(header_);
-
-    cardsHolder_ = new QWidget(this);
-    auto* cardsHolder = cardsHolder_;
-    auto* cardsColumn = new QVBoxLayout(cardsHolder);
-    cardsColumn->setContentsMargins(0, 0, 0, 0);
-    cardsColumn->setSpacing(10);
-    column->addWidget(cardsHolder);
-    cards_ = std::make_unique<PlanRowList>(*cardsColumn, 0, blockerCardFade);
-    cards_->left = [this] { cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0); };
+    // The cards stand under the header, 10 points apart like the section's parts.
+    cards_ = new KeyedRows(*column, 1, KeyedRows::Motion{blockerCardFade, Animation::gentle()});
 
     toggle_ = new PlanPlainButton(this);
     toggle_->setObjectName(QStringLiteral("resolvedToggle"));
@@ -144,6 +138,10 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     column->addWidget(toggle_, 0, Qt::AlignLeading);
     resolvedList_ = new QWidget(this);
     resolvedList_->setObjectName(QStringLiteral("resolvedList"));
+    auto* list = new QVBoxLayout(resolvedList_);
+    list->setContentsMargins(0, 6, 0, 0);
+    list->setSpacing(8);
+    resolvedRows_ = new KeyedRows(*list);
     column->addWidget(resolvedList_);
     apply(false);
 }
@@ -164,7 +162,7 @@ StyledButton* BlockersSection::raiseButton() const { return shown_.showsRaise ? 
 
 BlockerCard* BlockersSection::card(std::int64_t blockerId) const
 {
-    return static_cast<BlockerCard*>(cards_->row(blockerId));
+    return cards_->rowAs<BlockerCard>(RowKey(blockerId));
 }
 
 PlanPlainButton* BlockersSection::resolvedToggle() const { return shown_.resolvedLabel ? toggle_ : nullptr; }
@@ -180,7 +178,8 @@ void BlockersSection::setShowsResolved(bool shows)
 {
     if (shows == showsResolved_) return;
     showsResolved_ = shows;
-    rebuildResolved();
+    showToggle();
+    showResolved(true);
 }
 
 void BlockersSection::apply(bool animated)
@@ -190,68 +189,73 @@ void BlockersSection::apply(bool animated)
     header_->setCount(shown_.count);
     raise_->setVisible(shown_.showsRaise);
 
-    std::vector<std::int64_t> keys;
-    for (const auto& card : shown_.open) keys.push_back(card.id);
-    cards_->sync(
-        keys,
-        [this](std::int64_t blockerId) -> QWidget* {
-            BlockerCardModel made;
-            for (const auto& card : shown_.open)
-                if (card.id == blockerId) made = card;
-            return new BlockerCard(made, [this, blockerId] { openResolve(blockerId); }, this);
+    std::vector<std::int64_t> ids;
+    for (const auto& card : shown_.open) ids.push_back(card.id);
+    const auto cardAt = [this](std::size_t index) -> const BlockerCardModel& { return shown_.open[index]; };
+    cards_->setRows(
+        rowKeys(ids),
+        [this, cardAt](const RowKey&, std::size_t index) -> QWidget* {
+            const std::int64_t blockerId = cardAt(index).id;
+            return new BlockerCard(cardAt(index), [this, blockerId] { openResolve(blockerId); }, this);
+        },
+        [cardAt](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<BlockerCard&>(row).setCard(cardAt(index));
+            return true;
         },
         animated);
-    for (const auto& card : shown_.open)
-        if (auto* view = this->card(card.id)) view->setCard(card);
-    cardsHolder_->setVisible(!shown_.open.empty() || cards_->leaving() > 0);
     if (resolving_ && !card(*resolving_)) closeResolve();
-    if (!animated || previous.resolved != shown_.resolved || previous.resolvedLabel != shown_.resolvedLabel)
-        rebuildResolved();
+    if (!animated || previous.resolvedLabel != shown_.resolvedLabel) showToggle();
+    showResolved(animated);
 }
 
-void BlockersSection::rebuildResolved()
+void BlockersSection::showToggle()
 {
-    for (auto* layout : {toggle_->content()}) {
-        while (auto* item = layout->takeAt(0)) {
-            if (auto* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
+    while (auto* item = toggle_->content()->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
         }
+        delete item;
     }
     toggle_->setVisible(shown_.resolvedLabel.has_value());
-    if (shown_.resolvedLabel) {
-        auto* chevron = new SymbolView(showsResolved_ ? "chevron.down" : "chevron.right", 9, Tokens::Palette::text3,
-                                       toggle_);
-        toggle_->addLabel(chevron);
-        auto* label = new ThemedLabel(qt(*shown_.resolvedLabel), Tokens::Palette::text3, toggle_);
-        label->setFont(systemFont(12));
-        toggle_->addLabel(label);
-        toggle_->setAccessibleName(qt(*shown_.resolvedLabel));
-    }
+    if (!shown_.resolvedLabel) return;
+    auto* chevron = new SymbolView(showsResolved_ ? "chevron.down" : "chevron.right", 9, Tokens::Palette::text3, toggle_);
+    toggle_->addLabel(chevron);
+    auto* label = new ThemedLabel(qt(*shown_.resolvedLabel), Tokens::Palette::text3, toggle_);
+    label->setFont(systemFont(12));
+    toggle_->addLabel(label);
+    toggle_->setAccessibleName(qt(*shown_.resolvedLabel));
+}
 
-    delete resolvedList_->layout();
-    for (auto* child : resolvedList_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->deleteLater();
-    }
+void BlockersSection::showResolved(bool animated)
+{
     const bool unfolded = shown_.resolvedLabel && showsResolved_;
+    std::vector<std::int64_t> ids;
+    if (unfolded)
+        for (const auto& resolved : shown_.resolved) ids.push_back(resolved.id);
+    const auto rowAt = [this](std::size_t index) -> const ResolvedBlockerModel& { return shown_.resolved[index]; };
+    // Folding lets the rows go with the list; unfolding shows them in place.
     resolvedList_->setVisible(unfolded);
-    if (!unfolded) return;
-    auto* list = new QVBoxLayout(resolvedList_);
-    list->setContentsMargins(0, 6, 0, 0);
-    list->setSpacing(8);
-    for (const auto& resolved : shown_.resolved) {
-        auto* row = new QWidget(resolvedList_);
-        row->setObjectName(QStringLiteral("resolvedBlocker"));
-        auto* texts = new QVBoxLayout(row);
-        texts->setContentsMargins(0, 0, 0, 0);
-        texts->setSpacing(2);
-        texts->addWidget(blockerText(resolved.description, 12.5, Tokens::Palette::text2, row));
-        texts->addWidget(blockerText(resolved.line, 11, Tokens::Palette::text3, row));
-        list->addWidget(row);
-    }
+    resolvedRows_->setRows(
+        rowKeys(ids),
+        [this, rowAt](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new QWidget(resolvedList_);
+            row->setObjectName(QStringLiteral("resolvedBlocker"));
+            auto* texts = new QVBoxLayout(row);
+            texts->setContentsMargins(0, 0, 0, 0);
+            texts->setSpacing(2);
+            texts->addWidget(blockerText(rowAt(index).description, 12.5, Tokens::Palette::text2, row));
+            texts->addWidget(blockerText(rowAt(index).line, 11, Tokens::Palette::text3, row));
+            return row;
+        },
+        [rowAt](const RowKey&, QWidget& row, std::size_t index) {
+            const auto texts = row.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            if (texts.size() != 2) return false;
+            texts[0]->setText(qt(rowAt(index).description));
+            texts[1]->setText(qt(rowAt(index).line));
+            return true;
+        },
+        animated);
 }
 
 void BlockersSection::raise()

@@ -20,9 +20,9 @@
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class PlanPlainButton;
 class PlanPopoverForm;
-class PlanRowList;
 class SectionHeader;
 class StyledButton;
 
@@ -106,7 +106,8 @@ public:
 
 private:
     void apply(bool animated);
-    void rebuildResolved();
+    void showToggle();
+    void showResolved(bool animated);
     void resolve(std::int64_t blockerId);
     void closeResolve();
 
@@ -117,8 +118,8 @@ private:
     StyledButton* raise_ = nullptr;
     PlanPlainButton* toggle_ = nullptr;
     QWidget* resolvedList_ = nullptr;
-    QWidget* cardsHolder_ = nullptr;
-    std::unique_ptr<PlanRowList> cards_;
+    KeyedRows* cards_ = nullptr;
+    KeyedRows* resolvedRows_ = nullptr;
     bool raising_ = false;
     std::optional<std::int64_t> resolving_;
     std::string resolution_;

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,34 @@ protected:
     }
 };
 
+// One criterion: the bullet and its line.
+class CriterionRow final : public QWidget {
+public:
+    CriterionRow(const std::string& line, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("criterionRow"));
+        auto* across = new QHBoxLayout(this);
+        across->setContentsMargins(0, 0, 0, 0);
+        across->setSpacing(10);
+        across->addWidget(new CriteriaBullet(this), 0, Qt::AlignTop);
+        label_ = new ThemedLabel(qt(line), Tokens::Palette::text1, this);
+        label_->setObjectName(QStringLiteral("criterion"));
+        label_->setFont(systemFont(13));
+        label_->setWordWrap(true);
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label_->setTextFormat(Qt::PlainText);
+        across->addWidget(label_, 1, Qt::AlignTop);
+    }
+    // The same line keeps its selection.
+    void setLine(const std::string& line)
+    {
+        if (label_->text() != qt(line)) label_->setText(qt(line));
+    }
+
+private:
+    ThemedLabel* label_;
+};
+
 } // namespace
 
 CriteriaList::CriteriaList(std::optional<std::string> text, std::string empty, QWidget* parent)
@@ -37,46 +66,36 @@ CriteriaList::CriteriaList(std::optional<std::string> text, std::string empty, Q
     setObjectName(QStringLiteral("criteriaList"));
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
-    rebuild();
+    none_ = new ThemedLabel(qt(empty_), Tokens::Palette::text3, this);
+    none_->setObjectName(QStringLiteral("criteriaEmpty"));
+    none_->setFont(systemFont(13));
+    none_->setWordWrap(true);
+    column_->addWidget(none_);
+    rows_ = new KeyedRows(*column_, 1);
+    place();
 }
 
 void CriteriaList::setText(std::optional<std::string> text)
 {
     if (text == text_) return;
     text_ = std::move(text);
-    rebuild();
+    place();
 }
 
-void CriteriaList::rebuild()
+void CriteriaList::place()
 {
-    while (auto* item = column_->takeAt(0)) {
-        if (auto* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
     lines_ = criteriaLines(text_);
-    if (lines_.empty()) {
-        auto* none = new ThemedLabel(qt(empty_), Tokens::Palette::text3, this);
-        none->setObjectName(QStringLiteral("criteriaEmpty"));
-        none->setFont(systemFont(13));
-        none->setWordWrap(true);
-        column_->addWidget(none);
-        return;
-    }
-    for (const auto& line : lines_) {
-        auto* row = new QWidget(this);
-        auto* across = new QHBoxLayout(row);
-        across->setContentsMargins(0, 0, 0, 0);
-        across->setSpacing(10);
-        across->addWidget(new CriteriaBullet(row), 0, Qt::AlignTop);
-        auto* label = new ThemedLabel(qt(line), Tokens::Palette::text1, row);
-        label->setObjectName(QStringLiteral("criterion"));
-        label->setFont(systemFont(13));
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setTextFormat(Qt::PlainText);
-        across->addWidget(label, 1, Qt::AlignTop);
-        column_->addWidget(row);
-    }
+    none_->setVisible(lines_.empty());
+    // A criterion has no identity of its own: its row is its place in the list.
+    std::vector<std::int64_t> places;
+    for (std::size_t i = 0; i < lines_.size(); ++i) places.push_back(static_cast<std::int64_t>(i));
+    rows_->setRows(
+        rowKeys(places),
+        [this](const RowKey&, std::size_t index) -> QWidget* { return new CriterionRow(lines_[index], this); },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<CriterionRow&>(row).setLine(lines_[index]);
+            return true;
+        });
 }
 
 } // namespace kestrove::app

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kestrove::app {
+
+class KeyedRows;
 
 class CriteriaList final : public QWidget {
 public:
@@ -23,12 +26,14 @@ public:
     const std::vector<std::string>& lines() const noexcept { return lines_; }
 
 private:
-    void rebuild();
+    void place();
 
     std::optional<std::string> text_;
     std::string empty_;
     std::vector<std::string> lines_;
     QVBoxLayout* column_;
+    QLabel* none_ = nullptr;
+    KeyedRows* rows_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -74,6 +75,20 @@ QString bodyHTML(const std::vector<BodyRun>& runs, const QColor& meColour)
     }
     return html + QStringLiteral("</p>");
 }
+
+// What a question row draws: the dimming lies on it, so that the list may fade and move the row
+// itself.
+class QuestionRowBody final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::lineSoft, *this));
+    }
+};
 
 Task<void> withdrawAndNote(std::shared_ptr<WorkspaceStore> store, std::int64_t taskId, std::int64_t questionId,
                            std::shared_ptr<bool> restorable)
@@ -155,12 +170,16 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
       state_(std::make_shared<QuestionRowState>())
 {
     setObjectName(QStringLiteral("questionRow"));
-    opacity_ = new QGraphicsOpacityEffect(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* drawn = new QuestionRowBody(this);
+    frame->addWidget(drawn);
+    opacity_ = new QGraphicsOpacityEffect(drawn);
     opacity_->setOpacity(1);
     opacity_->setEnabled(false);
-    setGraphicsEffect(opacity_);
+    drawn->setGraphicsEffect(opacity_);
 
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout(drawn);
     row->setContentsMargins(0, 16, 0, 16);
     row->setSpacing(14);
     row->addWidget(new AuthorMark(question_.askedBy, question_.agentName, 24, this), 0, Qt::AlignTop);
@@ -200,6 +219,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     answersColumn_ = new QVBoxLayout(answers_);
     answersColumn_->setContentsMargins(0, 0, 0, 0);
     answersColumn_->setSpacing(0);
+    answerRows_ = new KeyedRows(*answersColumn_);
     column->addWidget(answers_);
 
     auto* status = new QWidget(this);
@@ -279,7 +299,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
         });
     }
 
-    rebuildAnswers();
+    placeAnswers();
     built_ = true;
     refresh();
     editClock_ = spawn(model_.executor(), questionEditClock(QPointer<QuestionRow>(this)));
@@ -297,7 +317,7 @@ void QuestionRow::setInputs(TaskDetail task, TaskQuestion question)
     task_ = std::move(task);
     question_ = std::move(question);
     author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
-    if (answersChanged) rebuildAnswers();
+    if (answersChanged) placeAnswers();
     refresh();
 }
 
@@ -310,14 +330,29 @@ QLabel* QuestionRow::body() const noexcept { return body_; }
 QLabel* QuestionRow::statusText() const noexcept { return statusText_; }
 QLabel* QuestionRow::answerNote() const noexcept { return note_; }
 
-void QuestionRow::rebuildAnswers()
+std::vector<AnswerRow*> QuestionRow::answerRows() const
 {
-    while (auto* item = answersColumn_->takeAt(0)) {
-        if (auto* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
-    for (const QuestionAnswer& answer : question_.answers) answersColumn_->addWidget(new AnswerRow(model_, answer, answers_));
+    std::vector<AnswerRow*> rows;
+    for (QWidget* row : answerRows_->rows()) rows.push_back(static_cast<AnswerRow*>(row));
+    return rows;
+}
+
+void QuestionRow::placeAnswers()
+{
+    std::vector<std::int64_t> ids;
+    for (const QuestionAnswer& answer : question_.answers) ids.push_back(answer.id);
+    const auto answerAt = [this](std::size_t index) -> const QuestionAnswer& { return question_.answers[index]; };
+    // The list shows before its first answer arrives, so that answer comes in moving.
     answers_->setVisible(!question_.answers.empty());
+    answerRows_->setRows(
+        rowKeys(ids),
+        [this, answerAt](const RowKey&, std::size_t index) -> QWidget* {
+            return new AnswerRow(model_, answerAt(index), answers_);
+        },
+        // An answer is never edited: one that changed all the same is drawn anew.
+        [answerAt](const RowKey&, QWidget& row, std::size_t index) {
+            return static_cast<AnswerRow&>(row).answer() == answerAt(index);
+        });
 }
 
 void QuestionRow::evaluateEdit()
@@ -452,12 +487,6 @@ void QuestionRow::sendFinished(bool sent)
 void QuestionRow::withdraw()
 {
     spawn(model_.executor(), withdrawTaskQuestion(QPointer<AppModel>(&model_), task_.id, question_));
-}
-
-void QuestionRow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 1), resolve(P::lineSoft, *this));
 }
 
 void QuestionRow::changeEvent(QEvent* event)

@@ -20,8 +20,10 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+class AnswerRow;
 class AppModel;
 class AuthorLine;
+class KeyedRows;
 class KestroveTextField;
 class StyledButton;
 class SymbolView;
@@ -51,6 +53,8 @@ public:
     QLabel* body() const noexcept;
     QLabel* statusText() const noexcept;
     QLabel* answerNote() const noexcept;
+    // The answers shown, in order; answers leaving are not among them.
+    std::vector<AnswerRow*> answerRows() const;
     // Where the question composer stands while the question is edited; empty until that view exists.
     QWidget* composerSlot() const noexcept { return composerSlot_; }
     // Where the question's files stand; empty until that view exists.
@@ -63,7 +67,6 @@ public:
     void evaluateEdit();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -72,7 +75,7 @@ private:
 
     void refresh();
     void refreshBody();
-    void rebuildAnswers();
+    void placeAnswers();
     void startAnswering();
     void cancelAnswer();
     void startEditing();
@@ -95,6 +98,7 @@ private:
     QWidget* filesSlot_;
     QWidget* answers_;
     QVBoxLayout* answersColumn_;
+    KeyedRows* answerRows_ = nullptr;
     SymbolView* statusSymbol_ = nullptr;
     std::optional<ThemedColor> statusSymbolColour_;
     bool built_ = false;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"
@@ -63,7 +64,7 @@ SubtasksHeaderModel subtasksHeaderModel(const TaskDetail& task)
 }
 
 SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour route, QWidget* parent)
-    : QWidget(parent), model_(model), task_(std::move(task)), route_(route)
+    : QWidget(parent), model_(model), task_(std::move(task)), route_(route), shownRoute_(route)
 {
     setObjectName(QStringLiteral("subtasksSection"));
     auto* column = new QVBoxLayout(this);
@@ -76,6 +77,7 @@ SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour r
     column->addWidget(headerView_);
     card_ = new SubtasksCard(this);
     column->addWidget(card_);
+    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()));
     apply();
 }
 
@@ -92,9 +94,7 @@ ThemedLabel* SubtasksSection::accessory() const { return header_.accessory ? acc
 std::vector<TaskLine*> SubtasksSection::lines() const
 {
     std::vector<TaskLine*> lines;
-    auto* column = card_->layout();
-    for (int index = 0; index < column->count(); ++index)
-        if (auto* line = dynamic_cast<TaskLine*>(column->itemAt(index)->widget())) lines.push_back(line);
+    for (QWidget* line : lines_->rows()) lines.push_back(static_cast<TaskLine*>(line));
     return lines;
 }
 
@@ -113,22 +113,25 @@ void SubtasksSection::apply()
     accessory_->setVisible(header_.accessory.has_value());
     accessory_->setText(header_.accessory ? qt(*header_.accessory) : QString());
 
-    auto* column = card_->layout();
-    while (auto* item = column->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    bool first = true;
-    for (const auto& subtask : task_.subtasks) {
-        const std::int64_t id = subtask.id;
-        column->addWidget(new TaskLine(subtask, route_, std::nullopt, !first, [this, id] { model_.openTask(id); },
-                                       card_));
-        first = false;
-    }
+    std::vector<std::int64_t> ids;
+    for (const auto& subtask : task_.subtasks) ids.push_back(subtask.id);
     card_->setVisible(!task_.subtasks.empty());
+    const auto lineOf = [this](std::size_t index) {
+        const TaskSummary& subtask = task_.subtasks[index];
+        const std::int64_t id = subtask.id;
+        return new TaskLine(subtask, route_, std::nullopt, index > 0, [this, id] { model_.openTask(id); }, card_);
+    };
+    lines_->setRows(rowKeys(ids), [lineOf](const RowKey&, std::size_t index) -> QWidget* { return lineOf(index); },
+                    [this](const RowKey&, QWidget& row, std::size_t index) {
+                        auto& line = static_cast<TaskLine&>(row);
+                        // A line shows its Task as it was made: a changed one is drawn anew.
+                        if (line.content() != taskLineContent(task_.subtasks[index], std::nullopt) ||
+                            route_ != shownRoute_)
+                            return false;
+                        line.setShowsDivider(index > 0);
+                        return true;
+                    });
+    shownRoute_ = route_;
 }
 
 } // namespace kestrove::app

@@ -17,6 +17,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class SectionHeader;
 class TaskLine;
 class ThemedLabel;
@@ -51,6 +52,9 @@ private:
     SectionHeader* headerView_ = nullptr;
     ThemedLabel* accessory_ = nullptr;
     QWidget* card_ = nullptr;
+    KeyedRows* lines_ = nullptr;
+    // The route the lines were drawn with.
+    RouteColour shownRoute_;
 };
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
@@ -15,7 +16,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <set>
+#include <map>
+#include <string>
 
 namespace kestrove::app {
 
@@ -24,6 +26,19 @@ namespace {
 namespace P = Tokens::Palette;
 
 constexpr double foldToggleGap = 12;
+
+// The shown questions are keyed by their ids, the folded ones apart from them: a question that
+// folds away starts afresh in the other list.
+RowKey discussionFoldedKey(std::int64_t questionId)
+{
+    return RowKey(std::string("folded-") + std::to_string(questionId));
+}
+
+const RowKey& discussionToggleKey()
+{
+    static const RowKey key(std::string("toggle"));
+    return key;
+}
 
 } // namespace
 
@@ -113,9 +128,7 @@ TaskDiscussion::TaskDiscussion(AppModel& model, TaskDetail task, QWidget* parent
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(0);
     bodyColumn->addWidget(list_);
-
-    toggle_ = new FoldToggle(list_);
-    connect(toggle_, &QAbstractButton::clicked, this, [this] { toggleFolded(); });
+    rows_ = new KeyedRows(*listColumn_);
     refresh();
 }
 
@@ -142,14 +155,14 @@ void TaskDiscussion::toggleFolded()
 
 QAbstractButton* TaskDiscussion::foldToggle() const noexcept
 {
-    return look_.foldLabel ? toggle_ : nullptr;
+    return rows_->rowAs<FoldToggle>(discussionToggleKey());
 }
 
 std::vector<QuestionRow*> TaskDiscussion::rows() const
 {
     std::vector<QuestionRow*> shown;
-    for (int i = 0; i < listColumn_->count(); ++i)
-        if (auto* row = dynamic_cast<QuestionRow*>(listColumn_->itemAt(i)->widget())) shown.push_back(row);
+    for (QWidget* row : rows_->rows())
+        if (auto* question = dynamic_cast<QuestionRow*>(row)) shown.push_back(question);
     return shown;
 }
 
@@ -170,40 +183,43 @@ void TaskDiscussion::refresh()
     const bool hasQuestions = !look_.shownQuestions.empty() || !look_.foldedQuestions.empty();
     setVisible(look_.shown && (hasQuestions || composer_ != nullptr));
 
-    // The items only: the rows and the toggle are placed again below.
-    while (auto* item = listColumn_->takeAt(0)) delete item;
-    std::set<std::pair<bool, std::int64_t>> wanted;
-    const auto place = [&](const TaskQuestion& question, bool folded) {
-        const auto key = std::make_pair(folded, question.id);
-        wanted.insert(key);
-        auto& row = rows_[key];
-        if (row)
-            row->setInputs(task_, question);
-        else
-            row = new QuestionRow(model_, task_, question, list_);
-        listColumn_->addWidget(row);
-        row->show();
-    };
-    for (const auto& question : look_.shownQuestions) place(question, false);
-    toggle_->setVisible(look_.foldLabel.has_value());
-    if (look_.foldLabel) {
-        toggle_->setText(qt(*look_.foldLabel));
-        toggle_->setUnfolded(look_.unfolded);
-        toggle_->setAccessibleDescription(qt(look_.foldValue));
-        listColumn_->addWidget(toggle_);
+    // The shown questions, the toggle, then the folded questions while they show.
+    std::vector<RowKey> ids;
+    std::map<RowKey, const TaskQuestion*> questions;
+    for (const auto& question : look_.shownQuestions) {
+        ids.emplace_back(question.id);
+        questions.emplace(ids.back(), &question);
     }
+    if (look_.foldLabel) ids.push_back(discussionToggleKey());
     if (look_.unfolded)
-        for (const auto& question : look_.foldedQuestions) place(question, true);
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        if (wanted.contains(it->first)) {
-            ++it;
-            continue;
+        for (const auto& question : look_.foldedQuestions) {
+            ids.push_back(discussionFoldedKey(question.id));
+            questions.emplace(ids.back(), &question);
         }
-        it->second->hide();
-        it->second->deleteLater();
-        it = rows_.erase(it);
-    }
+    const auto setToggle = [this](FoldToggle& toggle) {
+        toggle.setText(qt(*look_.foldLabel));
+        toggle.setUnfolded(look_.unfolded);
+        toggle.setAccessibleDescription(qt(look_.foldValue));
+    };
     list_->setVisible(!look_.shownQuestions.empty());
+    rows_->setRows(
+        ids,
+        [&](const RowKey& id, std::size_t) -> QWidget* {
+            if (id == discussionToggleKey()) {
+                auto* toggle = new FoldToggle(list_);
+                connect(toggle, &QAbstractButton::clicked, this, [this] { toggleFolded(); });
+                setToggle(*toggle);
+                return toggle;
+            }
+            return new QuestionRow(model_, task_, *questions.at(id), list_);
+        },
+        [&](const RowKey& id, QWidget& row, std::size_t) {
+            if (id == discussionToggleKey())
+                setToggle(static_cast<FoldToggle&>(row));
+            else
+                static_cast<QuestionRow&>(row).setInputs(task_, *questions.at(id));
+            return true;
+        });
     list_->parentWidget()->setVisible(composer_ || !look_.shownQuestions.empty());
 }
 

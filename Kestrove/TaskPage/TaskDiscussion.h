@@ -8,9 +8,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <optional>
-#include <utility>
 
 class QAbstractButton;
 class QVBoxLayout;
@@ -18,6 +16,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class QuestionRow;
 
 // The views of the question composer's step, plugged in here once they exist. Until then their
@@ -65,10 +64,8 @@ private:
     QWidget* composer_ = nullptr;
     QWidget* list_;
     QVBoxLayout* listColumn_;
-    FoldToggle* toggle_;
-    // Rows keep their state within their list: a question moving between the shown and the
-    // folded list starts afresh.
-    std::map<std::pair<bool, std::int64_t>, QuestionRow*> rows_;
+    // The questions and the fold toggle between the shown and the folded ones.
+    KeyedRows* rows_ = nullptr;
 };
 
 } // namespace kestrove::app

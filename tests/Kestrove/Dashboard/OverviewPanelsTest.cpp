@@ -286,6 +286,14 @@ TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
     EXPECT_EQ(numbers.cells()[1]->display(), tiles);
     EXPECT_EQ(tiles->content().value, "5");
 
+    // A client portal that closes takes its cell away and leaves the others as they stand.
+    app::NumberCell* waiting = numbers.cells()[0];
+    inputs.content.requests.reset();
+    numbers.setInputs(inputs);
+    ASSERT_EQ(numbers.cells().size(), 2u);
+    EXPECT_EQ(numbers.cells()[0], waiting);
+    EXPECT_EQ(numbers.cells()[1]->display(), tiles);
+
     inputs.content = {};
     numbers.setInputs(inputs);
     EXPECT_TRUE(numbers.quiet());

@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/DecisionsView.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -11,6 +12,8 @@
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "Kestrove/Company/TranscriptQueue.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -135,6 +138,35 @@ TEST_F(DecisionsViewTest, ArrivingOnAFocusedItemThenKeysClicksAndBuckets)
     EXPECT_EQ(view->selection().bucket, InboxBucket::answer);
     EXPECT_EQ(selected(), "question-88");
     EXPECT_FALSE(model->focusedInboxKey());
+}
+
+TEST_F(DecisionsViewTest, AnArrivingItemDropsInWhileTheShownRowsKeepTheirWidgets)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    model->store()->setReceivedInbox(viewInbox());
+    showView();
+    ASSERT_EQ(view->selection().bucket, InboxBucket::decide);
+    const auto rows = view->queueRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const QPointer<app::TranscriptQueueRow> transcript = view->transcriptRows().at(0);
+    stepMotions(*view, 1);
+
+    auto inbox = viewInbox();
+    inbox.items.push_back(waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 19));
+    model->store()->setReceivedInbox(inbox);
+    run();
+    const auto now = view->queueRows();
+    ASSERT_EQ(now.size(), 3u);
+    for (app::QueueRow* kept : rows)
+        EXPECT_NE(std::find(now.begin(), now.end(), kept), now.end()) << kept->item().key << " keeps its widget";
+    EXPECT_EQ(view->transcriptRows().at(0), transcript.data());
+    const auto arrived = std::find_if(now.begin(), now.end(), [](app::QueueRow* row) { return row->item().key == "decision-6"; });
+    ASSERT_NE(arrived, now.end());
+    stepMotions(*view, 0);
+    EXPECT_EQ(app::motionLookOf(**arrived).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(**arrived).offset, QPointF(0, -6)) << "it drops in from above";
+    stepMotions(*view, 1);
+    EXPECT_EQ(app::motionLookOf(**arrived), app::MotionLook{});
 }
 
 TEST_F(DecisionsViewTest, LoadingThenNothingWaits)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,12 @@ TEST_F(InspectorClientTest, StopShowingWaitsForItsAnswerAndLeavesTheShowItLink)
     showSection(sectionsTask([](json& t) { t["stage"] = stageJSON(502, "Doing", "in_progress", 0); t.erase("maintenance"); }));
     ASSERT_NE(section->stopShowingLink(), nullptr);
     EXPECT_EQ(section->askedLine()->text(), QStringLiteral("Mara Quint asked for this"));
-    section->stopShowingLink()->click();
+    QPointer<QAbstractButton> stop = section->stopShowingLink();
+    QPointer<QLabel> asked = section->askedLine();
+    stop->click();
     run();
+    EXPECT_EQ(section->stopShowingLink(), stop.data()) << "the link just clicked stays, only disabled";
+    EXPECT_EQ(section->askedLine(), asked.data());
     const auto sent = transport->requests(HTTPMethod::patch, "tasks/4201/concourse_visibility");
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(json::parse(*sent[0].body), json::parse(R"({"shown":false})"));

@@ -11,7 +11,9 @@
 #include "Kestrove/ProjectPages/TimelinePill.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/TimelineFixtures.h"
 
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,8 @@ TEST_F(ProjectTimelineViewTest, EarlierShowsASpinnerWhileItLoadsThenTheMergedTim
     transport->respond(HTTPMethod::patch, timelinePath, 200, "{\"read_at\":\"2026-03-05T10:00:00Z\"}");
     run();
     ASSERT_NE(page->earlierLink(), nullptr);
+    const QPointer<QWidget> today = page->row("day-1772668800-new");
+    const QPointer<app::TimelineEntryView> entry = qobject_cast<app::TimelineDayGroup*>(today.data())->entries().at(0);
     page->earlierLink()->click();
     run();
     EXPECT_TRUE(page->loadingEarlier());
@@ -232,6 +237,13 @@ TEST_F(ProjectTimelineViewTest, EarlierShowsASpinnerWhileItLoadsThenTheMergedTim
     EXPECT_EQ(page->earlierLink(), nullptr) << "the merged timeline has no older page";
     EXPECT_EQ(page->earlierSpinner(), nullptr);
     EXPECT_EQ(page->rowIds().back(), "day-1771545600-read");
+    EXPECT_EQ(page->row("day-1772668800-new"), today.data()) << "a shown day keeps its widget";
+    EXPECT_EQ(qobject_cast<app::TimelineDayGroup*>(today.data())->entries().at(0), entry.data());
+    QWidget* olderDay = page->row("day-1771545600-read");
+    stepMotions(*page, 0);
+    EXPECT_EQ(app::motionLookOf(*olderDay).opacity, 0) << "the older day comes in";
+    stepMotions(*page, 1);
+    EXPECT_EQ(app::motionLookOf(*olderDay), app::MotionLook{});
 }
 
 TEST_F(ProjectTimelineViewTest, TheStripTheEmptyStateAndTheMinuteFollowTheTimeline)

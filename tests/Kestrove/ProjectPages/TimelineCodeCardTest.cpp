@@ -6,12 +6,14 @@
 #include "Kestrove/ProjectPages/TimelineCodeCardModel.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -108,6 +110,41 @@ TEST_F(TimelineCodeCardTest, TheMoreFilesLinkOpensTheTaskAndSpeaksItsIdentifier)
 
     card.setInputs(cardInputs(18, false, 2));
     EXPECT_EQ(card.allFilesLink(), nullptr) << "every file listed: no more-files row";
+}
+
+TEST_F(TimelineCodeCardTest, NewInputsKeepTheLinkAndTheRowsThatStay)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    app::TimelineCodeCard card(*model, cardInputs(18, false));
+    card.resize(720, card.sizeHint().height());
+    card.show();
+    auto* table = card.findChild<QWidget*>(QStringLiteral("codeTableRows"));
+    ASSERT_NE(table, nullptr);
+    const auto rows = [table] { return table->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly); };
+    ASSERT_EQ(rows().size(), 2);
+    const QPointer<QWidget> board = rows().at(0);
+    const QPointer<app::TimelineLink> link = card.allFilesLink();
+
+    // The page hands the same entry again each minute: nothing under the pointer is made anew.
+    card.setInputs(cardInputs(18, false));
+    EXPECT_EQ(card.allFilesLink(), link.data());
+    EXPECT_EQ(rows().at(0), board.data());
+
+    auto changed = cardInputs(18, false);
+    changed.code.top[0].added = 14;
+    changed.code.top.push_back({std::string("web/app.ts"), "Web", 2, 1});
+    card.setInputs(changed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->accessibleName().toStdString(), "Board, board/cards/README.md: 14 added, 3 removed")
+        << "the row shows its new counts in place";
+    EXPECT_EQ(card.allFilesLink(), link.data());
+    ASSERT_EQ(rows().size(), 3);
+    QWidget* added = rows().at(2);
+    stepMotions(card, 0);
+    EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
+    stepMotions(card, 1);
+    EXPECT_EQ(app::motionLookOf(*added), app::MotionLook{});
 }
 
 TEST_F(TimelineCodeCardTest, ANewCardOnAPageWaitsBlankUntilInViewThenTurnsUntilTappedOnce)

@@ -1,15 +1,18 @@
 #include "Kestrove/TaskPage/BlockersSection.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,53 @@ TEST_F(BlockersSectionTest, TheResolvedListUnfoldsAndTheFoldOutlivesAnUpdate)
     section.setTask(raised);
     EXPECT_TRUE(section.showsResolved());
     EXPECT_NE(section.card(600), nullptr);
+}
+
+TEST_F(BlockersSectionTest, AResolutionBeingTypedStaysWhileBlockersComeAndGo)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    showTask(task);
+    app::BlockersSection section(*model, storedTask(59));
+    section.resize(500, 600);
+    section.show();
+    section.setShowsResolved(true);
+    QPointer<QWidget> resolvedRow = section.resolvedList()->findChild<QWidget*>(QStringLiteral("resolvedBlocker"));
+    ASSERT_NE(resolvedRow, nullptr);
+    section.openResolve(592);
+    run();
+    app::PlanPopoverForm* form = section.resolveForm();
+    ASSERT_NE(form, nullptr);
+    form->type("The vendor ans");
+    app::BlockerCard* card = section.card(592);
+
+    // Someone else raises a Blocker and resolves another meanwhile.
+    auto changed = task;
+    changed.blockers.insert(changed.blockers.begin(), planBlocker(600, "Waiting on legal", blockersNow));
+    changed.blockers[1].resolvedAt = blockersNow;
+    QPointer<QWidget> resolvedCard = section.card(591);
+    section.setTask(changed);
+    EXPECT_EQ(section.card(592), card) << "the card keeps its widget";
+    EXPECT_EQ(section.resolveForm(), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->text(), "The vendor ans");
+
+    // The new card drops in from 6 points above; the resolved one slides 24 points right as it goes.
+    QWidget* raised = section.card(600);
+    ASSERT_NE(raised, nullptr);
+    ASSERT_TRUE(resolvedCard);
+    stepMotions(section, 0);
+    EXPECT_EQ(app::motionLookOf(*raised).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*raised).offset, QPointF(0, -6));
+    stepMotions(section, 0.5);
+    EXPECT_GT(app::motionLookOf(*resolvedCard).offset.x(), 0);
+    EXPECT_LT(app::motionLookOf(*resolvedCard).offset.x(), 24);
+    stepMotions(section, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(resolvedCard.isNull());
+    EXPECT_EQ(app::motionLookOf(*raised), app::MotionLook{});
+    ASSERT_TRUE(resolvedRow) << "a resolved row stays as the list grows";
+    EXPECT_TRUE(resolvedRow->isVisible());
+    EXPECT_EQ(section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker")).size(), 2);
 }
 
 TEST_F(BlockersSectionTest, AViewerSeesCardsAndTheFoldButNoButtons)

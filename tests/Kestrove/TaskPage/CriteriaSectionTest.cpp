@@ -1,6 +1,8 @@
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextEntry.h"
 #include "Kestrove/TaskPage/CriteriaList.h"
 #include "Kestrove/TaskPage/CriteriaSection.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -101,6 +103,39 @@ TEST(CriteriaListView, ShowsTheEmptyTextWithoutLines)
     ASSERT_NE(list.findChild<QLabel*>(QStringLiteral("criteriaEmpty")), nullptr);
     list.setText(std::string("* One\n\u2022 Two"));
     EXPECT_EQ(list.lines(), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(guard.takeMessages(), std::vector<std::string>{});
+}
+
+TEST(CriteriaListView, AnAddedCriterionComesInWhileTheShownOnesKeepTheirSelection)
+{
+    QtMessageGuard guard;
+    app::ManualReduceMotion still(false, QApplication::instance());
+    QWidget host;
+    auto* list = new app::CriteriaList(std::string("- One\n- Two"), "Nothing yet.", &host);
+    host.resize(400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto criteria = [list] { return list->findChildren<QLabel*>(QStringLiteral("criterion")); };
+    ASSERT_EQ(criteria().size(), 2);
+    QLabel* first = criteria().at(0);
+    first->setSelection(0, 2);
+    ASSERT_TRUE(first->hasSelectedText());
+
+    list->setText(std::string("- One\n- Two\n- Three"));
+    ASSERT_EQ(criteria().size(), 3);
+    EXPECT_EQ(criteria().at(0), first) << "the shown line is the same label";
+    EXPECT_EQ(first->selectedText(), QStringLiteral("On"));
+    QWidget* added = criteria().at(2)->parentWidget();
+    stepMotions(host, 0);
+    EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*added).offset, QPointF(0, 6));
+    stepMotions(host, 1);
+    EXPECT_EQ(app::motionLookOf(*added), app::MotionLook{});
+
+    // A line that changed in place keeps its row and shows the new text.
+    list->setText(std::string("- One\n- Two, reworded\n- Three"));
+    EXPECT_EQ(criteria().at(1)->text(), QStringLiteral("Two, reworded"));
+    EXPECT_EQ(criteria().at(2)->parentWidget(), added);
     EXPECT_EQ(guard.takeMessages(), std::vector<std::string>{});
 }
 

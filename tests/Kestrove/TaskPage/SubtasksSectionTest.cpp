@@ -8,6 +8,8 @@
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -98,6 +100,31 @@ TEST_F(SubtasksSectionTest, OneLinePerSubtaskEachOpeningItsTaskAndOnlyLaterLines
     EXPECT_EQ(section.headerView()->titleLabel()->text(), "Subtasks");
     EXPECT_EQ(section.accessory(), nullptr);
     EXPECT_EQ(section.lines().size(), 3u);
+}
+
+TEST_F(SubtasksSectionTest, AnUnchangedLineKeepsItsWidgetWhenTheListChanges)
+{
+    auto task = planTask(64);
+    task.subtasks = {planSubtask(60, StageCategory::inProgress), planSubtask(61, StageCategory::inProgress)};
+    app::SubtasksSection section(*model, task, RouteColour::blue);
+    section.show();
+    QPointer<app::TaskLine> second = section.lines().at(1);
+
+    // The first subtask finishes and goes; a new one comes at the end.
+    task.subtasks = {planSubtask(61, StageCategory::inProgress), planSubtask(63, StageCategory::backlog)};
+    section.setInputs(task, RouteColour::blue);
+    const auto lines = section.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], second.data()) << "the line under the pointer is the same widget";
+    EXPECT_FALSE(second->showsDivider()) << "now the first line";
+    EXPECT_EQ(lines[1]->content().identifier, "KV-63");
+    EXPECT_TRUE(lines[1]->showsDivider());
+
+    // A line whose Task changed is drawn anew in its place.
+    task.subtasks[0].stage = planStage(StageCategory::complete);
+    section.setInputs(task, RouteColour::blue);
+    EXPECT_NE(section.lines().at(0), second.data());
+    EXPECT_EQ(section.lines().at(0)->content(), app::taskLineContent(task.subtasks[0], std::nullopt));
 }
 
 // ---- The folded plan line -------------------------------------------------------------------------

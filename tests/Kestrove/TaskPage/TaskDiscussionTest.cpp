@@ -1,10 +1,14 @@
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -126,6 +130,50 @@ TEST_F(TaskDiscussionTest, ARowKeepsItsDraftAcrossStoreChanges)
     ASSERT_EQ(view->rows().at(0), row) << "the same row, not a new one";
     EXPECT_EQ(row->state().draft, "Keep it");
     EXPECT_TRUE(row->answerBox()->isVisibleTo(row));
+}
+
+TEST_F(TaskDiscussionTest, AnAnswerBeingWrittenStaysWhileAnAnswerAndAQuestionArrive)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    const QuestionAnswer first{501, "Not yet.", sectionsPerson(3, "Ana", "A"), std::nullopt,
+                               sectionsAt("2026-03-04T09:00:00Z")};
+    open.answers = {first};
+    QWidget host;
+    auto* view = new TaskDiscussion(*model, discussedTask({open}), &host);
+    host.resize(600, 900);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QuestionRow* row = view->rows().at(0);
+    app::AnswerRow* firstAnswer = row->answerRows().at(0);
+    row->answerButton()->click();
+    typeAnswer(*row, QStringLiteral("Half an answ"));
+    ASSERT_TRUE(row->answerField()->textEdit()->hasFocus());
+
+    open.answers.push_back({502, "Tomorrow.", sectionsPerson(4, "Ben", "B"), std::nullopt,
+                            sectionsAt("2026-03-04T10:00:00Z")});
+    const auto later = sectionsQuestion(89, QuestionStatus::open, "2026-03-04T11:00:00Z");
+    view->setTask(discussedTask({open, later}));
+    ASSERT_EQ(view->rows().size(), 2U);
+    EXPECT_EQ(view->rows().at(0), row) << "the row being answered is the same widget";
+    EXPECT_TRUE(row->answerField()->textEdit()->hasFocus());
+    EXPECT_EQ(row->answerField()->textEdit()->toPlainText(), QStringLiteral("Half an answ"));
+    ASSERT_EQ(row->answerRows().size(), 2U);
+    EXPECT_EQ(row->answerRows().at(0), firstAnswer) << "an earlier answer keeps its widget";
+
+    // The new question and the new answer come in rising from 6 points below.
+    QuestionRow* arrived = view->rows().at(1);
+    app::AnswerRow* arrivedAnswer = row->answerRows().at(1);
+    stepMotions(host, 0);
+    for (QWidget* coming : {static_cast<QWidget*>(arrived), static_cast<QWidget*>(arrivedAnswer)}) {
+        EXPECT_EQ(app::motionLookOf(*coming).opacity, 0);
+        EXPECT_EQ(app::motionLookOf(*coming).offset, QPointF(0, 6));
+    }
+    EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "the kept row stays where it is";
+    stepMotions(host, 1);
+    EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
+    EXPECT_EQ(app::motionLookOf(*arrivedAnswer), app::MotionLook{});
 }
 
 TEST_F(TaskDiscussionTest, SendingClearsTheFieldOnlyWhenTheAnswerArrived)
