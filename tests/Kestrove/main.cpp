@@ -1,3 +1,5 @@
+#include "tests/Kestrove/SteadyAnimationFrames.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -55,7 +57,12 @@ int main(int argc, char* argv[])
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     auto* dragTargetReset = new DragTargetReset;
     listeners.Append(dragTargetReset);
+    kestrove::test::SteadyAnimationFrames frames;
+    frames.install();
+    kestrove::test::SteadyAnimationFrames::installed() = &frames;
     const int result = RUN_ALL_TESTS();
+    kestrove::test::SteadyAnimationFrames::installed() = nullptr;
+    frames.uninstall();
     delete listeners.Release(dragTargetReset);
     return result;
 }
