@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -165,14 +167,60 @@ void CodeSection::refresh()
     const bool fieldWasShown = face_ && face_->remoteRow == RemoteRowLook::field;
     // The field keeps its own text while it is open; only its opening and closing rebuild.
     if (face_ && fieldWasShown && face.remoteRow == RemoteRowLook::field) face.remoteText = face_->remoteText;
-    if (face_ == face && lastPushText_ == pushText && saving_ == state.saving) {
+    std::optional<std::pair<std::string, bool>> note;
+    if (state.folderNote) note.emplace(*state.folderNote, state.folderNoteIsProblem);
+    if (face_ == face && lastPushText_ == pushText && saving_ == state.saving && note_ == note) {
         if (nothing_) nothing_->setEnabled(!state.savingNothingToRecord);
         return;
     }
+    // The rows stay while the same ones are shown; only a change of which rows and controls there
+    // are draws the section again.
+    const auto shape = [](const CodeSectionFace& shown, const std::optional<std::string>& push,
+                          const std::optional<std::pair<std::string, bool>>& folderNote) {
+        return std::tuple(shown.remoteRow, shown.menuLabel.empty(), shown.menu, push.has_value(),
+                          shown.nothingToRecordRow, shown.folderPath.empty(), folderNote.has_value(),
+                          shown.repositoryFootnote.empty(), shown.folderFootnote.empty());
+    };
+    const bool reshaped = !face_ || shape(*face_, lastPushText_, note_) != shape(face, pushText, note);
     face_ = std::move(face);
     lastPushText_ = std::move(pushText);
+    note_ = std::move(note);
     saving_ = state.saving;
-    rebuild(*detail);
+    if (reshaped)
+        rebuild(*detail);
+    else
+        showInPlace();
+}
+
+void CodeSection::showInPlace()
+{
+    const auto& face = *face_;
+    const auto setText = [this](const char* name, const std::string& text) {
+        if (auto* label = findChild<ThemedLabel*>(QString::fromLatin1(name))) label->setText(qt(text));
+    };
+    if (face.remoteRow != RemoteRowLook::field)
+        setText("remoteText", face.remoteRow == RemoteRowLook::remote ? face.remoteText : std::string(PS::notLinked));
+    if (field_) field_->setEnabled(!saving_);
+    if (menuButton_) {
+        menuButton_->setText(qt(face.menuLabel));
+        menuButton_->setEnabled(!saving_);
+    }
+    if (lastPushText_) setText("lastPush", *lastPushText_);
+    if (nothing_) {
+        nothing_->setChecked(face.nothingToRecordOn);
+        nothing_->setEnabled(!sheet().state().savingNothingToRecord);
+    }
+    if (!face.folderPath.empty()) setText("folderText", face.folderPath);
+    folderButton_->setText(qt(face.folderButton));
+    folderButton_->setEnabled(!saving_);
+    if (note_) {
+        auto* note = findChild<ThemedLabel*>(QStringLiteral("folderNote"));
+        note->setText(qt(note_->first));
+        note->setColour(note_->second ? P::attention : P::text2);
+    }
+    if (repositoryGroup_ && repositoryGroup_->footnote())
+        repositoryGroup_->footnote()->setText(qt(face.repositoryFootnote));
+    if (folderGroup_ && folderGroup_->footnote()) folderGroup_->footnote()->setText(qt(face.folderFootnote));
 }
 
 QWidget* CodeSection::remoteTrailing(QWidget* parent)
@@ -276,8 +324,9 @@ void CodeSection::rebuild(const ProjectDetail&)
         push->setElided(true);
         repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
     }
-    column()->addWidget(settingsGroup(std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this),
-                                         repository, face.repositoryFootnote, this));
+    repositoryGroup_ = static_cast<SettingsGroup*>(settingsGroup(
+        std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this), repository, face.repositoryFootnote, this));
+    column()->addWidget(repositoryGroup_);
 
     if (face.nothingToRecordRow) {
         auto* box = settingsBox(this);
@@ -299,9 +348,8 @@ void CodeSection::rebuild(const ProjectDetail&)
     folderColumn->setContentsMargins(0, 0, 0, 0);
     folderColumn->setSpacing(0);
     folderColumn->addWidget(settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent));
-    if (state.folderNote) {
-        auto* note = new ThemedLabel(qt(*state.folderNote), state.folderNoteIsProblem ? P::attention : P::text2,
-                                     folderContent);
+    if (note_) {
+        auto* note = new ThemedLabel(qt(note_->first), note_->second ? P::attention : P::text2, folderContent);
         note->setObjectName(QStringLiteral("folderNote"));
         note->setFont(systemFont(12));
         note->setWordWrap(true);
@@ -309,8 +357,10 @@ void CodeSection::rebuild(const ProjectDetail&)
         folderColumn->addWidget(note);
     }
     folder->addRow(folderContent);
-    column()->addWidget(settingsGroup(std::string(PS::onThisMac), codeSectionQuiet(PS::onlyYou, this), folder,
-                                         face.folderFootnote, this));
+    folderGroup_ = static_cast<SettingsGroup*>(settingsGroup(std::string(PS::onThisMac),
+                                                             codeSectionQuiet(PS::onlyYou, this), folder,
+                                                             face.folderFootnote, this));
+    column()->addWidget(folderGroup_);
 }
 
 void CodeSection::chooseMenuItem(RemoteMenuItem item)

@@ -11,11 +11,14 @@
 #include <QPointer>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 class QLineEdit;
 namespace kestrove::app {
 
 class KestroveSwitch;
+class SettingsGroup;
 
 class StyledButton;
 
@@ -47,12 +50,18 @@ public:
 
 private:
     void rebuild(const ProjectDetail& detail);
+    // Shows the face in the rows drawn for the same shape, so their controls keep focus.
+    void showInPlace();
     QWidget* remoteTrailing(QWidget* parent);
     QWidget* folderTrailing(QWidget* parent);
 
     std::optional<CodeSectionFace> face_;
     std::optional<std::string> lastPushText_;
+    // The folder note shown, and whether it is a problem.
+    std::optional<std::pair<std::string, bool>> note_;
     bool saving_ = false;
+    SettingsGroup* repositoryGroup_ = nullptr;
+    SettingsGroup* folderGroup_ = nullptr;
     QLineEdit* field_ = nullptr;
     StyledButton* menuButton_ = nullptr;
     StyledButton* folderButton_ = nullptr;

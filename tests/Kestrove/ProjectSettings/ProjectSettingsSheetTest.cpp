@@ -402,6 +402,25 @@ TEST_F(ProjectSettingsSheetTest, NothingToRecordSendsOnlyTheAnswerAndSwitchingOf
     sheet->presented()->close();
 }
 
+TEST_F(ProjectSettingsSheetTest, AnAnswerSavedElsewhereShowsInTheSameSwitch)
+{
+    auto project = stored(ProjectRole::lead);
+    open(project, app::ProjectSettingsSection::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code && code->nothingToRecordSwitch());
+    const QPointer<app::KestroveSwitch> nothing(code->nothingToRecordSwitch());
+    const QPointer<app::StyledButton> folderButton(code->folderButton());
+    ASSERT_FALSE(nothing->isChecked());
+
+    project.work->answer = WorkAnswer::nothingToRecord;
+    model->store()->storeProjectDetail(project);
+    run();
+    EXPECT_EQ(code->nothingToRecordSwitch(), nothing.data()) << "the switch under the user's hands is kept";
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->isChecked());
+    EXPECT_EQ(code->folderButton(), folderButton.data());
+}
+
 TEST_F(ProjectSettingsSheetTest, ALeadsFolderLinkSavesTheRemoteAndMarksTheFolder)
 {
     const auto root = gitRepository("kv", "https://ada:secret@github.com/tovra/kv.git");
