@@ -1,6 +1,7 @@
 #include "Kestrove/Board/FlightLayer.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPointer>
@@ -34,6 +35,8 @@ FlightLayer::FlightLayer(CardMaker card, QWidget* parent) : QWidget(parent), car
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    // The board's real cards keep focus, selection and every action; the copies in flight are not read.
+    AccessibleActions::on(*this).hidden();
 }
 
 QWidget* FlightLayer::card(std::int64_t taskId) const
@@ -76,6 +79,7 @@ void FlightLayer::apply(std::vector<CardFlights::Flight> flights, std::int64_t c
             QWidget* made = cardMaker_ ? cardMaker_(flight.task, this) : nullptr;
             if (!made) continue;
             made->setAttribute(Qt::WA_TransparentForMouseEvents);
+            AccessibleActions::on(*made).hidden();
             place(*made, look(flight), flight.from.width());
             made->show();
             shown_.emplace(id, Shown{flight, made});

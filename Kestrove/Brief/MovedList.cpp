@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -200,6 +201,7 @@ PersonHeader::PersonHeader(const BriefMover& mover, QWidget* parent)
         row->addStretch(1);
     }
     setAccessibleName(qt(content_.name));
+    AccessibleActions::on(*this).heading();
 }
 
 AgentHeader::AgentHeader(const std::string& name, QWidget* parent) : QWidget(parent), name_(name)
@@ -227,7 +229,7 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
     setObjectName(QStringLiteral("moveRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(qt(content_.stage + ", " + content_.identifier + " " + content_.title));
+    setAccessibleName(qt(content_.stage + ", " + content_.identifier + " " + content_.title + ", " + move_.project.name));
     connect(this, &QAbstractButton::clicked, this, [this] { model_.openTask(move_.task.id); });
 
     auto* row = new QHBoxLayout(this);

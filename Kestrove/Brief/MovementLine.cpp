@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModelTypes.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -141,6 +142,7 @@ MovementLine::MovementLine(QWidget* parent) : QWidget(parent)
         stop.cell->setFixedHeight(std::max(stop.display->sizeHint().height(), movementEmptyCell.height()));
         stop.empty = new QWidget(stop.cell);
         stop.empty->setFixedSize(movementEmptyCell);
+        AccessibleActions::on(*stop.empty).hidden();
         cell->addWidget(stop.display, 0, Qt::AlignLeading | Qt::AlignVCenter);
         cell->addWidget(stop.empty, 0, Qt::AlignLeading | Qt::AlignVCenter);
         cell->addStretch(1);
@@ -299,6 +301,8 @@ void MovementLine::paintEvent(QPaintEvent*)
 MovementDot::MovementDot(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(static_cast<int>(movementDotSize), static_cast<int>(movementDotSize));
+    // The stop's name and count say what its dot shows.
+    AccessibleActions::on(*this).hidden();
 }
 
 void MovementDot::setLit(bool lit, bool animated)

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyQuestions.h"
 
 #include <QAbstractButton>
@@ -91,6 +92,8 @@ AskFileChip::AskFileChip(AskFile file, std::function<void()> remove, QWidget* pa
         if (remove) remove();
     });
     spinner_ = new ProgressSpinner(askChipSpinner, this);
+    // The chip's name says the state; only the remove button is heard inside it.
+    AccessibleActions::on(*spinner_).hidden();
     apply();
 }
 

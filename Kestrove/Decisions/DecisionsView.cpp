@@ -19,6 +19,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Model/ReviewRunActions.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyCapture.h"
 #include "KestroveKit/Copy/CopySettle.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -153,6 +154,8 @@ public:
     {
         const int size = static_cast<int>(DecisionsEmptyTexts::markSize);
         setFixedSize(size, size);
+        setObjectName(QStringLiteral("decisionsMark"));
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:

@@ -233,6 +233,9 @@ void ConfidenceLine::setContent(ConfidenceLineContent content)
     time_->updateGeometry();
     setToolTip(qt(content_.help));
     setAccessibleName(qt(content_.levelText + (content_.time ? ", " + *content_.time : std::string())));
+    // One element: its parts are heard only in its name, and its press is the time's.
+    auto& heard = AccessibleActions::on(*this).oneElement(content_.time ? QAccessible::Button : QAccessible::StaticText);
+    heard.pressable(content_.time ? std::function<void()>([this] { model_.toggleTimeReference(); }) : std::function<void()>());
     updateGeometry();
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Inspector/DateRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyDates.h"
@@ -61,6 +62,8 @@ TaskDates::TaskDates(AppModel& model, TaskDetail task, Layout layout, QWidget* p
     across->addWidget(completedText_, 0, Qt::AlignVCenter);
     across->addStretch(1);
     if (layout_.rowHeight) completed_->setMinimumHeight(*layout_.rowHeight);
+    // Heard as one line: "Completed, <moment>".
+    AccessibleActions::on(*completed_).oneElement(QAccessible::StaticText);
     column->addWidget(completed_);
 
     note_ = new ThemedLabel(qt(Copy::Dates::plannedDatesMoveNothing), P::text3, this);
@@ -104,10 +107,7 @@ void TaskDates::refresh()
     look_ = taskDatesLook(task_, layout_, today, reference, zone, platform::userLocale());
     for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(look_.rows[i]);
     completed_->setVisible(look_.completedText.has_value());
-    if (look_.completedText) {
-        completedText_->setText(qt(*look_.completedText));
-        completed_->setAccessibleName(qt(std::string(Copy::Dates::completed) + " " + *look_.completedText));
-    }
+    if (look_.completedText) completedText_->setText(qt(*look_.completedText));
     note_->setVisible(look_.showsNoteLine);
     nextDay_.cancel();
     nextDay_ = model_.executor()->postAfter(std::chrono::duration_cast<Duration>(untilNextDatesDay(reference, now, zone)),

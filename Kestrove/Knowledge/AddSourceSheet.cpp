@@ -18,6 +18,7 @@
 #include "Kestrove/Knowledge/SourceKindSymbol.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/Presentation.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
 #include "KestroveKit/Copy/CopyNames.h"
@@ -327,6 +328,8 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
     auto* ai = new QHBoxLayout;
     ai->setSpacing(8);
     aiLabel_ = sheetLabel(KnowledgeWords::agentsCanRead, "aiLabel", systemFont(12), P::text2, this);
+    // The switch carries the same words; they are heard once.
+    AccessibleActions::on(*aiLabel_).hidden();
     ai->addWidget(aiLabel_, 0, Qt::AlignVCenter);
     aiSwitch_ = new KestroveSwitch(qt(KnowledgeWords::agentsCanRead), this);
     aiSwitch_->setObjectName(QStringLiteral("aiSwitch"));
@@ -576,7 +579,7 @@ QWidget* AddSourceSheet::fileRow(const PendingSourceFile& file, const PendingFil
         kind->setFont(systemFont(12, QFont::Medium));
         kind->setTrailingSymbol("chevron.down");
         kind->setToolTip(qt(KnowledgeWords::kindMenuHelp));
-        kind->setAccessibleName(qt(KnowledgeWords::kindMenuHelp));
+        kind->setAccessibleDescription(qt(KnowledgeWords::kindMenuHelp));
         kind->setAutoDefault(false);
         connect(kind, &QAbstractButton::clicked, this, [this, kind, id] {
             // The kind the file has now: the row is kept while it changes.
@@ -620,6 +623,8 @@ void AddSourceSheet::refresh()
     linkContent_->setText(content);
     linkAddress_->setText(qt(fields_.link));
     pasteKind_->setText(qt(Copy::sourceKindName(fields_.kind)));
+    // Named "Kind"; the chosen kind is what it holds.
+    AccessibleActions::on(*pasteKind_).oneElement(QAccessible::ButtonMenu, pasteKind_->text());
 
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (aiSwitch_->isChecked() != fields_.aiAccess) aiSwitch_->setChecked(fields_.aiAccess);

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgentContext.h"
 #include "KestroveKit/Copy/CopyProjectSettings.h"
@@ -55,6 +56,8 @@ QPainterPath agentAppGlyph(AgentAppIcon icon, const QRectF& rect)
 AgentAppTile::AgentAppTile(AgentAppIcon icon, bool on, QWidget* parent) : QWidget(parent), icon_(icon), on_(on)
 {
     setFixedSize(side, side);
+    // The row's name and switch speak for the app.
+    AccessibleActions::on(*this).hidden();
 }
 
 QSize AgentAppTile::sizeHint() const
@@ -158,6 +161,8 @@ public:
         label_->setWordWrap(true);
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label_, 1, Qt::AlignVCenter);
+        // Heard once, as the button its line names.
+        AccessibleActions::on(*this).oneElement(QAccessible::Button);
     }
 
     void show(const std::string& line, const std::string& hint, bool turned)

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
@@ -22,6 +23,8 @@ SourceBadge::SourceBadge(std::string label, QWidget* parent) : QWidget(parent), 
     setObjectName(QStringLiteral("sourceBadge"));
     setFixedSize(width, height);
     setFocusPolicy(Qt::NoFocus);
+    // The row around it names the file or source.
+    AccessibleActions::on(*this).hidden();
 }
 
 void SourceBadge::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/ComingNextMark.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QPainter>
 
@@ -15,6 +16,8 @@ ComingNextMark::ComingNextMark(ComingNextItem item, double size, QWidget* parent
     const int side = static_cast<int>(std::ceil(size_));
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row or line it stands in says what it marks.
+    AccessibleActions::on(*this).hidden();
 }
 
 void ComingNextMark::paintEvent(QPaintEvent*)

@@ -7,10 +7,10 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/ProjectPages/ComingNextMark.h"
 #include "Kestrove/ProjectPages/RiseInTurn.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,59 +21,6 @@ namespace kestrove::app {
 namespace P = Tokens::Palette;
 
 namespace {
-
-// One element for assistive technologies: the row's texts, a button only when it opens.
-class ComingNextRowAccessible final : public QAccessibleWidget {
-public:
-    explicit ComingNextRowAccessible(ComingNextRow* row)
-        : QAccessibleWidget(row, row->openable() ? QAccessible::Button : QAccessible::StaticText)
-    {
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) return qt(row()->content().accessibleText);
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QStringList actionNames() const override
-    {
-        return row()->openable() ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction()) row()->activate();
-    }
-
-private:
-    ComingNextRow* row() const { return static_cast<ComingNextRow*>(widget()); }
-};
-
-class HeadingAccessible final : public QAccessibleWidget {
-public:
-    explicit HeadingAccessible(ComingNextHeading* heading) : QAccessibleWidget(heading, QAccessible::Heading) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) return static_cast<ComingNextHeading*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* comingNextAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* row = qobject_cast<ComingNextRow*>(object)) return new ComingNextRowAccessible(row);
-    if (auto* heading = qobject_cast<ComingNextHeading*>(object)) return new HeadingAccessible(heading);
-    return nullptr;
-}
-
-void installComingNextAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(comingNextAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-}
 
 QVBoxLayout* column(QWidget& owner, int spacing)
 {
@@ -94,9 +41,11 @@ ComingNextRow::ComingNextRow(ComingNextItem item, int index, platform::Instant n
     , open_(std::move(open))
     , content_(comingNextRowContent(item_, now, static_cast<bool>(open_)))
 {
-    installComingNextAccessibility();
-
     setObjectName(QStringLiteral("comingNextRow"));
+    // One element for assistive technologies: the row's texts, a button only when it opens.
+    setAccessibleName(qt(content_.accessibleText));
+    auto& heard = AccessibleActions::on(*this).oneElement(openable() ? QAccessible::Button : QAccessible::StaticText);
+    if (openable()) heard.pressable([this] { activate(); });
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (content_.tooltip) setToolTip(qt(*content_.tooltip));
@@ -216,8 +165,8 @@ void ComingNextRow::mouseReleaseEvent(QMouseEvent* event)
 ComingNextHeading::ComingNextHeading(const QString& text, const QFont& font, QWidget* parent)
     : ThemedLabel(text, Tokens::Palette::text1, parent)
 {
-    installComingNextAccessibility();
     setFont(font);
+    AccessibleActions::on(*this).heading();
 }
 
 // ---- Runs --------------------------------------------------------------------------------------

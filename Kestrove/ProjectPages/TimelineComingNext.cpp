@@ -11,6 +11,7 @@
 #include "Kestrove/ProjectPages/TimelineComingNextModel.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyTimeline.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -222,6 +223,8 @@ QWidget* TimelineComingNext::buildFolded()
     button->setToolTip(qt(T::showComingNextHelp));
     button->setAccessibleName(qt(line.accessibilityLabel));
     button->setAccessibleDescription(qt(T::showComingNextHelp));
+    // Heard as its label says, not part by part.
+    AccessibleActions::on(*button).oneElement(QAccessible::Button);
     connect(button, &QAbstractButton::clicked, this, [this] { toggle(); });
     foldedLine_ = button;
 

@@ -12,6 +12,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectScreen/NewTaskImageTile.h"
 #include "Kestrove/ProjectScreen/NewTaskImageUploads.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -282,7 +283,10 @@ QWidget* NewTaskSheet::buildImagesSection()
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(newTaskSheetText(qt(Copy::Images::title), 11, P::text2, section, QFont::Medium));
+    auto* title = newTaskSheetText(qt(Copy::Images::title), 11, P::text2, section, QFont::Medium);
+    title->setObjectName(QStringLiteral("imagesTitle"));
+    AccessibleActions::on(*title).heading();
+    column->addWidget(title);
 
     tileRow_ = new QWidget(section);
     tileRow_->setObjectName(QStringLiteral("imageRow"));

@@ -9,6 +9,7 @@
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyGuests.h"
@@ -224,6 +225,7 @@ QWidget* PeopleSection::personRow(const PersonRowFace& row, QWidget* parent)
     if (row.removal == MemberRemoval::placeholder) {
         auto* square = new QWidget(widget);
         square->setFixedSize(22, 22);
+        AccessibleActions::on(*square).hidden();
         line->addWidget(square, 0, Qt::AlignVCenter);
     } else if (row.removal == MemberRemoval::menu) {
         const QString label = QStringLiteral("More for ") + qt(row.member.user.name);

@@ -9,6 +9,7 @@
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Recording/RecordingLook.h"
 #include "Kestrove/Views/DiscardItems.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "Platform/Paths.h"
@@ -58,6 +59,8 @@ public:
         auto* centre = new QVBoxLayout(this);
         centre->setContentsMargins(0, 0, 0, 0);
         centre->addWidget(new SymbolView(face.badgeSymbol, 17, face.badgeColour, this), 0, Qt::AlignCenter);
+        // The title beside it says what was chosen.
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -117,7 +120,10 @@ protected:
     }
 
 private:
-    void describe(bool open) { setAccessibleDescription(open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed")); }
+    void describe(bool open)
+    {
+        AccessibleActions::on(*this).oneElement(QAccessible::Button, open ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    }
 
     double turn_;
 };
@@ -276,6 +282,7 @@ void RepositoryLinkSection::refresh()
         auto* mark = new SymbolView(line.good ? "checkmark" : "exclamationmark.circle", 11,
                                     toneColor(line.good ? Tone::positive : Tone::attention), this);
         mark->setWeight(1.5);
+        AccessibleActions::on(*mark).hidden();
         status->addWidget(mark, 0, Qt::AlignTop);
         QString html = escaped(line.before);
         if (line.fileName) html += codeSpan(*line.fileName);

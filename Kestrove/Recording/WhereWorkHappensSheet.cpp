@@ -14,6 +14,7 @@
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyRecording.h"
@@ -50,6 +51,7 @@ public:
         auto* glyph = new SymbolView(std::move(symbol), 13, dashed ? RCol::faint : RCol::ink, this);
         glyph->setWeight(1.2);
         centre->addWidget(glyph, 0, Qt::AlignCenter);
+        AccessibleActions::on(*this).hidden();
     }
 
 protected:
@@ -320,8 +322,10 @@ void WhereWorkHappensSheet::refresh()
     column->setSpacing(0);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(sheetLabel(WP::whereDoesWorkHappen(found->name), "title",
-                                  spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), RCol::ink, body_, true));
+    auto* title = sheetLabel(WP::whereDoesWorkHappen(found->name), "title",
+                             spacedBrandFont("HaasGrotTextTrial-75Bold", 24, -0.72), RCol::ink, body_, true);
+    AccessibleActions::on(*title).heading();
+    heading->addWidget(title);
     heading->addWidget(sheetLabel(WP::whatIsRecorded, "explanation", systemFont(13), RCol::secondary, body_, true));
     column->addLayout(heading);
     column->addSpacing(20);
@@ -362,6 +366,7 @@ void WhereWorkHappensSheet::refresh()
     readyRow->setSpacing(6);
     auto* check = new SymbolView("checkmark", 10, toneColor(Tone::positive), ready_);
     check->setWeight(1.5);
+    AccessibleActions::on(*check).hidden();
     readyRow->addWidget(check);
     readyRow->addWidget(sheetLabel(WP::ready, "ready", systemFont(12, QFont::Medium), toneColor(Tone::positive), ready_));
     codeTrailing->layout()->addWidget(ready_);
@@ -403,7 +408,8 @@ void WhereWorkHappensSheet::refresh()
 
     auto* others = new RuledBox(body_, true);
     others->setObjectName(QStringLiteral("otherApps"));
-    others->setAccessibleName(qt(WP::docsTile));
+    // Heard as one line: its words and "Later".
+    AccessibleActions::on(*others).oneElement(QAccessible::StaticText);
     auto* othersRow = new QHBoxLayout(others);
     othersRow->setContentsMargins(0, 14, 0, 14);
     othersRow->setSpacing(14);

@@ -10,6 +10,7 @@
 #include "Kestrove/Recording/RepositoryLink.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/FirstFit.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
@@ -56,6 +57,8 @@ public:
         heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
         column->addWidget(sheetLabel(WP::noCodeHeading, "noCode", heading, RCol::orange, this));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // Heard as the sentence its name says, not as its number and caption.
+        AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     }
 
 protected:
@@ -78,6 +81,7 @@ QWidget* questionContent(const WorkPlaceBannerFace& face, QWidget* parent)
     titleRow->setSpacing(8);
     auto* clock = new SymbolView("clock", 15, RCol::orange, content);
     clock->setWeight(1.3);
+    AccessibleActions::on(*clock).hidden();
     titleRow->addWidget(clock, 0, Qt::AlignVCenter);
     titleRow->addWidget(
         sheetLabel(face.title, "title", spacedBrandFont("HaasGrotTextTrial-75Bold", 22, -0.44), RCol::ink, content, true),

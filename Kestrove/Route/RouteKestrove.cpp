@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFontMetricsF>
@@ -22,6 +23,8 @@ RouteKestrove::RouteKestrove(std::int64_t count, RouteColour route, QWidget* par
 {
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its screen says what the stop holds.
+    AccessibleActions::on(*this).hidden();
 }
 
 void RouteKestrove::apply(std::int64_t count, RouteColour route, const Animation* roll)

@@ -1,6 +1,7 @@
 #include "Kestrove/Route/RouteLine.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QPainter>
@@ -29,6 +30,7 @@ RouteLine::RouteLine(const RouteLineInput& input, QWidget* parent) : QWidget(par
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(bandHeight);
+    AccessibleActions::on(*this).hidden();
 }
 
 void RouteLine::apply(const RouteLineInput& input)

@@ -154,6 +154,8 @@ BoardPreview::BoardPreview(BoardPreviewValues values, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
+    // One element: its name says the card, its parts are not heard again.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     rebuild();
 }
 
@@ -223,7 +225,9 @@ void BoardPreview::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 12, 0, 0);
         line->setSpacing(6);
-        line->addWidget(new SymbolView("folder", 11, firstProjectPalette::text2, row), 0, Qt::AlignVCenter);
+        auto* folder = new SymbolView("folder", 11, firstProjectPalette::text2, row);
+        AccessibleActions::on(*folder).hidden();
+        line->addWidget(folder, 0, Qt::AlignVCenter);
         auto* repository = firstProjectLabel(*values_.repository, systemFont(12, QFont::Normal, FontDesign::monospaced),
                                              firstProjectPalette::text2, row, false);
         repository->setObjectName(QStringLiteral("boardPreviewRepository"));
@@ -453,8 +457,9 @@ void FirstProjectStop::rebuild()
     } else if (repositoryNote_) {
         auto* note = new QHBoxLayout;
         note->setSpacing(6);
-        note->addWidget(new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, content_), 0,
-                        Qt::AlignTop);
+        auto* mark = new SymbolView("exclamationmark.circle", 12, firstProjectPalette::attention, content_);
+        AccessibleActions::on(*mark).hidden();
+        note->addWidget(mark, 0, Qt::AlignTop);
         auto* text = firstProjectLabel(*repositoryNote_, systemFont(12), firstProjectPalette::attention, content_);
         text->setObjectName(QStringLiteral("firstProjectNote"));
         note->addWidget(text, 1);

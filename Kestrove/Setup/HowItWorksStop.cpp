@@ -9,6 +9,7 @@
 #include "Kestrove/Setup/HowItWorksModel.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/CompanyRef.h"
@@ -59,6 +60,8 @@ public:
     {
         setFixedHeight(156);
         forceAppearance(*this, Appearance::dark);
+        // The heading and explanation below it carry its meaning.
+        AccessibleActions::on(*this).hidden();
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(0);
@@ -296,6 +299,7 @@ void HowItWorksStop::rebuild()
                                  : briefCard(key, page);
         column->addWidget(card);
         auto* heading = new ThemedLabel(qt(H::places[i].title), Tokens::Palette::text1, page);
+        AccessibleActions::on(*heading).heading();
         heading->setObjectName(QStringLiteral("placeHeading"));
         heading->setFont(spacedBrandFont(BrandFace::bold, 22, -0.66));
         heading->setWordWrap(true);

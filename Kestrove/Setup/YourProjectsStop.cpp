@@ -9,6 +9,7 @@
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/KeyedTask.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopySetup.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -66,6 +67,7 @@ QWidget* yourProjectsRowView(const YourProjectsRow& row, QWidget* parent)
     std::string spoken = row.key + ", " + row.name;
     if (row.lead) spoken += ", " + *row.lead;
     holder->setAccessibleName(qt(spoken + ", " + row.count));
+    AccessibleActions::on(*holder).oneElement(QAccessible::StaticText);
     return holder;
 }
 

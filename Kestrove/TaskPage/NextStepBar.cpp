@@ -17,6 +17,7 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 #include "Kestrove/Views/Presentation.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -409,6 +410,8 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spacing);
         icon_ = new ToneDisc(34, 17, this);
+        // The title beside it says the step.
+        AccessibleActions::on(*icon_).hidden();
         row->addWidget(icon_, 0, Qt::AlignVCenter);
         auto* words = new QVBoxLayout;
         words->setSpacing(3);

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -211,6 +212,8 @@ void SettingsMenuPicker::setChosen(int index)
     if (index < 0 || index >= static_cast<int>(choices_.size())) return;
     chosen_ = index;
     setLiteralText(*this, qt(choices_[static_cast<std::size_t>(index)]));
+    // Named by its hidden label; the choice shown is what it holds.
+    AccessibleActions::on(*this).oneElement(QAccessible::ButtonMenu, qt(choices_[static_cast<std::size_t>(index)]));
     updateGeometry();
 }
 

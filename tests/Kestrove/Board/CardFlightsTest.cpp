@@ -5,6 +5,7 @@
 #include "KestroveKit/Async/TaskHandle.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -200,6 +201,14 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_EQ(layer->card(1)->geometry(), slot(0, 0).toRect());
     EXPECT_EQ(layer->card(2)->geometry(), slot(0, 1).toRect());
     EXPECT_EQ(made, (Ids{1, 2}));
+    // Only the board's real cards are read; the copies in flight are not.
+    for (QWidget* read : {static_cast<QWidget*>(layer), layer->card(1)}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(read);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->state().invisible);
+        EXPECT_EQ(face->childCount(), 0);
+        EXPECT_TRUE(face->text(QAccessible::Name).isEmpty());
+    }
 
     // Landing without animation jumps; with it, the card glides there over the travel time.
     auto landedOne = one;

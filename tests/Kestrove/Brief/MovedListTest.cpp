@@ -7,6 +7,7 @@
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QtTest/QTest>
 
@@ -271,6 +272,7 @@ TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
     ASSERT_EQ(people.size(), 2u);
     EXPECT_EQ(people[0]->content().name, "You");
     EXPECT_EQ(people[1]->content().name, "Lee Park");
+    for (auto* person : people) EXPECT_EQ(accessibleRead(*person).role, QAccessible::Heading);
     std::vector<std::string> agents;
     for (const auto* header : list.findChildren<app::AgentHeader*>()) agents.push_back(header->name());
     EXPECT_EQ(agents, (std::vector<std::string>{"Codex for Lee", "Codex for Lee", "Claude Code"}));
@@ -281,6 +283,12 @@ TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
     EXPECT_EQ(movedChildOf<app::ThemedLabel>(*header)->text(), "Codex for Lee");
     // Your agent's folded reviews; Lee's own move, his agent's folded reviews and the other agent's move.
     EXPECT_EQ(list.findChildren<app::MoveRow*>().size(), 4u);
+    // A row is heard as a button that says its stage, Task and Project, and opens it.
+    app::MoveRow& row = *list.findChildren<app::MoveRow*>().front();
+    const auto read = accessibleRead(row);
+    EXPECT_EQ(read.role, QAccessible::Button);
+    EXPECT_TRUE(read.presses);
+    EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name))) << read;
 }
 
 } // namespace

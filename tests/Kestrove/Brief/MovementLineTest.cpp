@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/MorningArrival.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QCoreApplication>
@@ -241,6 +242,12 @@ TEST_F(MovementLineTest, ArrivalFramesUpdateTheStopsInPlace)
     EXPECT_FALSE(line.countArea(1).isHidden());
     EXPECT_TRUE(line.countArea(2).isHidden());
     EXPECT_EQ(line.detailLabel(2).text(), "started");
+    // The count is heard as the stop's arrivals; the empty area and the dots are not heard at all.
+    const auto count = accessibleRead(line.countDisplay(2));
+    EXPECT_TRUE(count.name.endsWith(QStringLiteral(" arrivals"))) << count;
+    EXPECT_FALSE(count.hidden);
+    EXPECT_TRUE(accessibleRead(line.countArea(1)).hidden);
+    EXPECT_TRUE(accessibleRead(const_cast<app::MovementDot&>(line.dot(2))).hidden);
     EXPECT_EQ(line.detailLabel(1).colour(), Tokens::Palette::text4);
     EXPECT_EQ(line.nameLabel(2).colour(), Tokens::Palette::text1);
     EXPECT_EQ(line.nameLabel(1).colour(), Tokens::Palette::text3);

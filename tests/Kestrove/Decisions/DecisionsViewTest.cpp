@@ -17,6 +17,7 @@
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -176,6 +177,8 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("\u2013"));
     EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Loading"));
     EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsLoading"));
+    // The brand mark is not heard; the tiles say what loads.
+    EXPECT_TRUE(accessibleRead(*view->pane()->findChild<QWidget*>(QStringLiteral("decisionsMark"))).hidden);
     EXPECT_FALSE(view->moveSelection(1)) << "arrows on an empty queue are not handled";
     EXPECT_EQ(view->bucketPicker()->look(InboxBucket::answer).count, "0");
 

@@ -8,6 +8,7 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -323,6 +324,14 @@ TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTh
     // They end in any order; each finds its own file.
     ASSERT_TRUE(answerUpload("notes.txt", 200, uploadedFileBody("sig-notes", 5)));
     EXPECT_EQ(states(*view), (std::vector{AskFile::State::uploading, AskFile::State::uploaded}));
+    // A chip is heard as one line with its state; inside it only its remove button is heard.
+    EXPECT_EQ(accessibleRead(*view->chips()[0]).name, QStringLiteral("Picture board.png, Uploading"));
+    EXPECT_EQ(accessibleRead(*view->chips()[1]).name, QStringLiteral("File notes.txt, attached"));
+    for (auto* chip : view->chips()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chip);
+        for (int i = 0; i < face->childCount(); ++i)
+            EXPECT_EQ(!face->child(i)->state().invisible, face->child(i)->object() == chip->removeButton()) << i;
+    }
     ASSERT_TRUE(answerUpload("board.png", 200, uploadedFileBody("sig-board", 1200)));
     EXPECT_EQ(states(*view), (std::vector{AskFile::State::uploaded, AskFile::State::uploaded}));
     EXPECT_EQ(view->state().files[0].byteSize, 1200);

@@ -14,6 +14,7 @@
 #include "tests/Kestrove/History/StandingTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -73,6 +74,16 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     EXPECT_TRUE(timeOf(page).starts_with("Thu, ") && timeOf(page).ends_with(", 09:15Z")) << timeOf(page);
     EXPECT_EQ(timeOf(board), "\u00B7 last confirmed " + timeOf(page));
 
+    // Heard as one line that says the level and the time; its press flips the reference too.
+    const auto line = accessibleRead(*page.confidence());
+    EXPECT_EQ(line.role, QAccessible::Button);
+    EXPECT_EQ(line.children, 0);
+    EXPECT_EQ(line.name, QString::fromStdString(page.confidence()->content().levelText + ", " + timeOf(page)));
+    accessiblePress(*page.confidence());
+    EXPECT_EQ(model->timeReference(), TimeReference::local);
+    accessiblePress(*page.confidence());
+    EXPECT_EQ(model->timeReference(), TimeReference::zulu);
+
     QTest::mouseClick(board.confidence()->timeButton(), Qt::LeftButton);
     EXPECT_EQ(model->timeReference(), TimeReference::local);
     EXPECT_FALSE(timeOf(page).ends_with("Z"));
@@ -83,6 +94,10 @@ TEST_F(TaskStandingTest, ClickingTheLastConfirmedTimeFlipsEveryViewBetweenLocalT
     page.setInputs(unconfirmed, standingProject());
     EXPECT_EQ(page.confidence()->timeButton(), nullptr) << "no last-confirmed time, no button";
     EXPECT_EQ(page.confidence()->toolTip().toStdString(), "Unknown");
+    const auto bare = accessibleRead(*page.confidence());
+    EXPECT_EQ(bare.role, QAccessible::StaticText);
+    EXPECT_FALSE(bare.presses);
+    EXPECT_EQ(bare.name, QStringLiteral("Unknown"));
 }
 
 TEST(StandingLines, AFactAndTheQuietLineAreEachHeardAsOneLine)

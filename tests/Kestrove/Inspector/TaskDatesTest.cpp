@@ -3,6 +3,7 @@
 #include "Kestrove/Inspector/TaskDates.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -112,6 +113,11 @@ TEST_F(TaskDatesTest, ReadersSeePlainDatesWithoutNoteOrClear)
     dates->setTask(task);
     EXPECT_TRUE(dates->noteLine()->isVisibleTo(&host));
     EXPECT_TRUE(dates->completedRow()->isVisibleTo(&host)) << "KV-42 was completed";
+    // Heard as one line, its label and moment together.
+    const auto completed = accessibleRead(*dates->completedRow());
+    EXPECT_EQ(completed.role, QAccessible::StaticText);
+    EXPECT_EQ(completed.children, 0);
+    EXPECT_TRUE(completed.name.startsWith(QStringLiteral("Completed, ")) && completed.name.size() > 11) << completed;
 }
 
 TEST_F(TaskDatesTest, PastDueMarksDaysBeforeTodayAndStacksWhenNarrow)

@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/support/kit/TaskFixtures.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,6 +179,39 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     const auto kinds = sheet->fileList()->findChildren<app::StyledButton*>(QStringLiteral("fileKind"));
     ASSERT_EQ(kinds.size(), 1);
     EXPECT_EQ(kinds.front()->text(), QStringLiteral("Project Brief"));
+    // What is heard of a file row and the footer: the menu by the kind it holds, the tile not at all,
+    // the switch's words once.
+    struct Heard {
+        const char* what;
+        QWidget* view;
+        QString name;
+        QString description;
+        bool hidden;
+    };
+    auto* pasteKind = sheet->findChild<QWidget*>(QStringLiteral("pasteKind"));
+    ASSERT_NE(pasteKind, nullptr);
+    const std::vector<Heard> heard{
+        {"kind menu", kinds.front(), QStringLiteral("Project Brief"), QStringLiteral("What kind of source this is"), false},
+        {"badge", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("sourceBadge")).value(0), {}, {}, true},
+        {"remove", sheet->fileList()->findChildren<QWidget*>(QStringLiteral("removeFile")).value(0),
+         QStringLiteral("Remove brief.md"), QStringLiteral("Remove brief.md"), false},
+        {"switch", sheet->aiSwitch(), QStringLiteral("Agents can read these"),
+         QStringLiteral("Agents and AI providers may read these with a person's access."), false},
+        {"switch label", sheet->findChild<QWidget*>(QStringLiteral("aiLabel")), {}, {}, true},
+    };
+    for (const auto& h : heard) {
+        ASSERT_NE(h.view, nullptr) << h.what;
+        const auto read = accessibleRead(*h.view);
+        EXPECT_EQ(read.hidden, h.hidden) << h.what;
+        if (h.hidden) continue;
+        EXPECT_EQ(read.name, h.name) << h.what;
+        EXPECT_EQ(read.description, h.description) << h.what;
+    }
+    // The paste picker is named by its hidden label and holds the chosen kind.
+    const auto picker = accessibleRead(*pasteKind);
+    EXPECT_EQ(picker.name, QStringLiteral("Kind"));
+    EXPECT_EQ(picker.value, static_cast<QAbstractButton*>(pasteKind)->text());
+    EXPECT_FALSE(picker.value.isEmpty());
     const auto details = sheet->fileList()->findChildren<app::ThemedLabel*>(QStringLiteral("fileDetail"));
     ASSERT_EQ(details.size(), 2);
     EXPECT_EQ(details[1]->text(), QStringLiteral("16 characters \u00B7 new version of Gate rules"));

@@ -5,6 +5,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
@@ -197,10 +198,24 @@ TEST_F(AgentAppsCardTest, TheFoldRowShowsAndHidesTheDormantApps)
     card.show();
     ASSERT_NE(card.foldRow(), nullptr);
     EXPECT_EQ(card.foldRow()->accessibleDescription(), QStringLiteral("Shows these apps"));
+    // The fold row is heard once, as a button its line names, and pressing it unfolds.
+    const auto fold = accessibleRead(*card.foldRow());
+    EXPECT_EQ(fold.role, QAccessible::Button);
+    EXPECT_EQ(fold.children, 0);
+    EXPECT_TRUE(fold.name.startsWith(QStringLiteral("Not used lately: "))) << fold;
+    // An app is heard by its name and switch, not by its tile.
+    // The tile has no meta-object of its own: it is told apart by its type.
+    int tiles = 0;
+    for (auto* view : card.findChildren<QWidget*>())
+        if (dynamic_cast<app::AgentAppTile*>(view) && view->isVisibleTo(&card)) {
+            ++tiles;
+            EXPECT_TRUE(accessibleRead(*view).hidden);
+        }
+    EXPECT_EQ(tiles, 2) << "the two apps in use";
     EXPECT_FALSE(card.rowFor("paper")->isVisibleTo(&card));
     EXPECT_TRUE(card.rowFor("figma")->isVisibleTo(&card));
 
-    card.foldRow()->click();
+    accessiblePress(*card.foldRow());
     EXPECT_TRUE(card.showsDormant());
     EXPECT_TRUE(card.rowFor("paper")->isVisibleTo(&card));
     EXPECT_EQ(card.foldRow()->accessibleDescription(), QStringLiteral("Hides these apps"));

@@ -2,6 +2,9 @@
 #include "Kestrove/Route/RouteLine.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Views/ProgressLine.h"
+#include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QtTest/QTest>
 
@@ -45,6 +48,22 @@ TEST(RouteKestrove, ANewCountRollsInOnlyUnderAnAnimation)
     stop.apply(2, RouteColour::blue, &app::Animation::gentle());
     EXPECT_FALSE(stop.rolling());
     EXPECT_EQ(stop.leavingCount(), 2);
+}
+
+// Only the progress line is heard, as one line; the stop and the line behind stops are not.
+TEST(RouteGraphics, OnlyTheProgressLineIsHeard)
+{
+    app::RouteKestrove stop(3, RouteColour::red);
+    app::RouteLine line({5, RouteColour::blue, 8, 0, 0, false, 0});
+    app::ProgressLine progress({3, 5, Tokens::Palette::positive, "steps"});
+    // Shown, so that only what is not read reads as invisible.
+    for (QWidget* view : std::initializer_list<QWidget*>{&stop, &line, &progress}) view->show();
+    EXPECT_TRUE(accessibleRead(stop).hidden);
+    EXPECT_TRUE(accessibleRead(line).hidden);
+    const auto heard = accessibleRead(progress);
+    EXPECT_FALSE(heard.hidden);
+    EXPECT_EQ(heard.name, QStringLiteral("3 of 5 steps done"));
+    EXPECT_EQ(heard.children, 0);
 }
 
 TEST(RouteLine, TheCapsuleRunsFromTheFirstStopToTheLastAndTheDashesBeyond)

@@ -10,6 +10,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -87,6 +88,13 @@ TEST_F(TimelineComingNextTest, TheLineUnfoldsAndHideFoldsBack)
     EXPECT_EQ(strip->lineMarks().size(), 4u);
     EXPECT_EQ(static_cast<QLabel*>(byName(*strip, "comingNextOpener"))->text(), "Show all 9");
     EXPECT_EQ(strip->foldedLine()->toolTip(), "Show what is in Review and in progress");
+    // The line is heard as one button its label names, with its help as the hint; the marks are not heard.
+    const auto line = accessibleRead(*strip->foldedLine());
+    EXPECT_EQ(line.role, QAccessible::Button);
+    EXPECT_EQ(line.children, 0);
+    EXPECT_TRUE(line.name.startsWith(QStringLiteral("Being built: "))) << line;
+    EXPECT_EQ(line.description, QStringLiteral("Show what is in Review and in progress"));
+    for (auto* mark : strip->lineMarks()) EXPECT_TRUE(accessibleRead(*mark).hidden);
 
     QTest::mouseClick(strip->foldedLine(), Qt::LeftButton, {}, QPoint(strip->foldedLine()->width() - 4, 10));
     EXPECT_TRUE(strip->isOpen());

@@ -9,6 +9,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -250,6 +251,14 @@ TEST_F(NewTaskSheetTest, TenImagesAtMostWithTheLimitToastAndNoAddTile)
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"A Task can carry up to 10 images."}));
     EXPECT_FALSE(sheet->addTile()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->findChild<QWidget*>("dropHint")->isVisibleTo(sheet));
+    // The section's title is a heading; a tile is named by its file and holds its remove button.
+    const auto title = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("imagesTitle")));
+    EXPECT_EQ(title.role, QAccessible::Heading);
+    EXPECT_EQ(title.name, QStringLiteral("Images"));
+    const auto tile = accessibleRead(*sheet->tiles().back());
+    EXPECT_EQ(tile.name, QStringLiteral("b.png"));
+    EXPECT_GE(tile.children, 1);
+    EXPECT_EQ(accessibleRead(*sheet->tiles().back()->removeButton()).name, QStringLiteral("Remove b.png"));
     awaitUploads(10);
 }
 

@@ -26,6 +26,7 @@
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -202,6 +203,11 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     open(project, app::ProjectSettingsSection::people);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people && people->whoAddsPicker());
+    // Named by its hidden label, it holds the choice it shows.
+    const auto picker = accessibleRead(*people->whoAddsPicker());
+    EXPECT_EQ(picker.name, QStringLiteral("Who adds people"));
+    EXPECT_EQ(picker.value, QStringLiteral("Project leads and admins"));
+    EXPECT_TRUE(picker.presses);
     people->pickWhoAdds(true);
     run();
     EXPECT_FALSE(transport->heldRequest(HTTPMethod::patch, "projects/17"));
@@ -214,6 +220,7 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
                                    projectAnswer(17, {{"people_added_by", "members"}})));
     run();
     EXPECT_EQ(body<app::PeopleSection>()->whoAddsPicker()->chosen(), 0);
+    EXPECT_EQ(accessibleRead(*body<app::PeopleSection>()->whoAddsPicker()).value, QStringLiteral("Anyone on the Project"));
     EXPECT_FALSE(sheet->refusalLine()->isVisibleTo(sheet));
 }
 

@@ -1,3 +1,4 @@
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Recording/RecordingSignalPill.h"
 #include "Kestrove/Recording/WorkPlaceBanner.h"
@@ -6,6 +7,7 @@
 #include "KestroveKit/Copy/CopyWorkPlace.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,6 +105,23 @@ TEST_F(RecordingPillBannerTest, TheQuestionBannerAnswersNothingToRecordAndWaitsI
     EXPECT_FALSE(banner.banner());
     stepMotions(banner, 1);
     EXPECT_TRUE(banner.isHidden());
+}
+
+TEST_F(RecordingPillBannerTest, TheCountIsHeardAsOneSentenceAndTheClockNotAtAll)
+{
+    for (const std::int64_t unrecorded : {1, 12}) {
+        app::WorkPlaceBannerView view(WorkBanner{WorkBanner::Ask{true, std::nullopt, unrecorded}}, "Kestrel Vista", {});
+        auto* count = view.findChild<QWidget*>(QStringLiteral("unrecorded"));
+        ASSERT_NE(count, nullptr);
+        const auto heard = accessibleRead(*count);
+        EXPECT_EQ(heard.children, 0);
+        EXPECT_EQ(heard.name, unrecorded == 1 ? QStringLiteral("1 Task finished in the last 30 days has no code on record")
+                                              : QStringLiteral("12 Tasks finished in the last 30 days have no code on record"));
+        view.show();
+        const auto glyphs = viewsOfType<app::SymbolView>(view);
+        ASSERT_FALSE(glyphs.empty());
+        for (auto* glyph : glyphs) EXPECT_TRUE(unheardIn(*glyph, view)) << glyph->name();
+    }
 }
 
 TEST_F(RecordingPillBannerTest, ThisComputerIsntRecordingUntilTheProjectIsSkipped)

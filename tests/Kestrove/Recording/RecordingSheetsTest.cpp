@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Recording/RecordThisMacSheet.h"
 #include "Kestrove/Recording/RepositoryLinkSection.h"
 #include "Kestrove/Recording/WhereWorkHappensSheet.h"
@@ -7,6 +8,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -341,6 +343,39 @@ TEST_F(WhereWorkHappensSheetTest, TheNothingButtonAndTheDesignSwitchFollowTheSto
     model->store()->setProjectDetails({{detail.id, detail}});
     EXPECT_TRUE(shown("nothingToRecord"));
     EXPECT_FALSE(shown("designSwitch"));
+}
+
+// A glyph is never heard on its own: it, or the tile it stands in, is not read.
+void expectGlyphsUnheard(QWidget& root)
+{
+    for (auto* glyph : viewsOfType<app::SymbolView>(root))
+        if (glyph->isVisibleTo(&root)) EXPECT_TRUE(unheardIn(*glyph, root)) << glyph->name();
+}
+
+TEST_F(WhereWorkHappensSheetTest, TheTitleIsAHeadingGlyphsAreSilentAndTheInstructionsSayWhetherTheyAreOpen)
+{
+    open(project(std::nullopt));
+    const auto title = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("title")));
+    EXPECT_EQ(title.role, QAccessible::Heading);
+    EXPECT_EQ(title.name, QStringLiteral("Where does Kestrel Vista's work happen?"));
+    const auto others = accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("otherApps")));
+    EXPECT_EQ(others.children, 0);
+    EXPECT_EQ(others.name, QStringLiteral("Docs, spreadsheets and other apps, LATER"));
+    expectGlyphsUnheard(*sheet);
+
+    auto* disclosure = sheet->findChild<QWidget*>(QStringLiteral("addFileYourself"));
+    ASSERT_NE(disclosure, nullptr);
+    EXPECT_EQ(accessibleRead(*disclosure).value, QStringLiteral("Collapsed"));
+    accessiblePress(*disclosure);
+    EXPECT_TRUE(sheet->linkSection()->showsManual());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(accessibleRead(*sheet->findChild<QWidget*>(QStringLiteral("addFileYourself"))).value,
+              QStringLiteral("Expanded"));
+
+    // A chosen folder shows its badge, the ready mark and the status lines: none of their glyphs is heard.
+    sheet->linkSection()->take(readFolder(gitRepository("kv", "git@github.com:tovra/kestrel-vista.git")));
+    EXPECT_GE(viewsOfType<app::SymbolView>(*sheet).size(), 4u);
+    expectGlyphsUnheard(*sheet);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +79,18 @@ QVariantAnimation* firstProjectRunningChange(QObject& owner, int durationMs)
 QColor firstProjectRoute(RouteColour route)
 {
     return app::toQColor(Tokens::Route::color(route));
+}
+
+TEST(FirstProjectPreview, ThePreviewIsHeardAsOneLineWhateverItShows)
+{
+    app::BoardPreview preview({"Website relaunch", "WR", RouteColour::blue, "Ada", std::nullopt});
+    for (const auto& repository : {std::optional<std::string>(), std::optional<std::string>("tovra/site")}) {
+        preview.setValues({"Website relaunch", "WR", RouteColour::blue, "Ada", repository});
+        const auto heard = accessibleRead(preview);
+        EXPECT_EQ(heard.children, 0);
+        EXPECT_TRUE(heard.name.startsWith(QStringLiteral("WR, Website relaunch, "))) << heard;
+        EXPECT_EQ(heard.name.endsWith(QStringLiteral(", tovra/site")), repository.has_value()) << heard;
+    }
 }
 
 TEST(BoardPreviewMotion, ANewRouteColourEasesInFromTheColourDrawnAndLands)

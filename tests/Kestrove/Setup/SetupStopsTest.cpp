@@ -15,6 +15,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QPointer>
 #include <QAbstractButton>
@@ -347,6 +348,16 @@ TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
     model->openSetup(SetupStop::howItWorks);
     view.setStop(SetupStop::howItWorks);
     ASSERT_TRUE(dynamic_cast<app::HowItWorksStop*>(view.page()));
+    // The three places are heard by their headings and explanations; their sample cards are not heard.
+    const auto headings = view.page()->findChildren<QLabel*>(QStringLiteral("placeHeading"));
+    ASSERT_EQ(headings.size(), 3);
+    for (auto* heading : headings) EXPECT_EQ(accessibleRead(*heading).role, QAccessible::Heading);
+    for (const char* card : {"whereWorkStandsCard", "waitingCard", "briefCard"}) {
+        auto* shown = view.page()->findChild<QWidget*>(QLatin1String(card));
+        ASSERT_NE(shown, nullptr) << card;
+        EXPECT_TRUE(accessibleRead(*shown).hidden) << card;
+        EXPECT_EQ(accessibleRead(*shown).children, 0) << card;
+    }
     button(*view.page(), "Continue")->click();
     EXPECT_EQ(model->setup()->answers.at("howItWorks"), "Three places seen");
     EXPECT_EQ(model->setupStop(), SetupStop::firstTask);

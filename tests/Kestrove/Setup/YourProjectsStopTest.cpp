@@ -9,6 +9,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
+#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -174,6 +175,11 @@ TEST_F(YourProjectsStopTest, ShowingTheStopLoadsTheProjectsOneAfterTheOther)
     EXPECT_EQ(projectLoads(), (std::vector<std::string>{"projects/1", "projects/2"}));
     ASSERT_NE(stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")), nullptr);
     EXPECT_EQ(stop->findChildren<QWidget*>(QStringLiteral("yourProjectsRow")).size(), 2);
+    // A row is heard as one line: key, name and count, its parts not again.
+    const auto row = accessibleRead(*stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")));
+    EXPECT_EQ(row.children, 0);
+    EXPECT_EQ(row.role, QAccessible::StaticText);
+    EXPECT_FALSE(row.name.isEmpty());
     for (int round = 0; round < 4; ++round) answerHeldReads(503);
 
     // Coming back to the stop loads again from the first Project.
