@@ -101,6 +101,7 @@ ControlLook rowButtonLook(bool pressed, bool hovered, bool selected)
 RowButton::RowButton(RowButtonStyle style, QWidget* parent)
     : ControlButton<QAbstractButton>(parent)
     , style_(style)
+    , highlight_(style.selected ? 1 : 0)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,13 +125,25 @@ void RowButton::setContent(QWidget* content)
     updateGeometry();
 }
 
-void RowButton::setSelected(bool selected)
+void RowButton::setSelected(bool selected, const Animation* change)
 {
     if (style_.selected == selected) return;
     style_.selected = selected;
     AccessibleActions::selectionChanged(*this);
     if (selected && style_.glide != nullptr) style_.glide->selected(*this, !reducesMotion());
     refresh(ControlChange::hover);
+    delete highlightChange_;
+    const double target = selected ? 1 : 0;
+    if (change == nullptr) {
+        highlight_ = target;
+    } else {
+        // While a glide slides, it draws the highlight; the rows' own levels meet it at its end.
+        highlightChange_ = new QObject(this);
+        animate(highlightChange_, *change, 0, highlight_, target, [this](double level) {
+            highlight_ = level;
+            update();
+        });
+    }
     update();
 }
 
@@ -170,7 +183,8 @@ void RowButton::paintEvent(QPaintEvent*)
         // Every row of the list draws its share of the sliding highlight.
         const QPointF offset = mapTo(&style_.glide->space(), QPoint(0, 0));
         paintSelectionHighlight(painter, sliding->translated(-offset), style_.radius, *this);
-    } else if (style_.selected) {
+    } else if (highlight_ > 0) {
+        painter.setOpacity(highlight_);
         paintSelectionHighlight(painter, bounds, style_.radius, *this);
     }
 }

@@ -69,7 +69,11 @@ public:
     QWidget* content() const noexcept { return content_; }
 
     bool selected() const noexcept { return style_.selected; }
-    void setSelected(bool selected);
+    // With `change`, the highlight fades in or out over it where it does not glide; without, it
+    // shows or goes at once.
+    void setSelected(bool selected, const Animation* change = nullptr);
+    // How much of the row's own highlight shows: 0 ... 1.
+    double highlightLevel() const noexcept { return highlight_; }
     // For a row on its way out of its list: it draws its own highlight from now on.
     void leaveGlide();
 
@@ -84,6 +88,8 @@ protected:
 private:
     RowButtonStyle style_;
     QWidget* content_ = nullptr;
+    double highlight_ = 0;
+    QPointer<QObject> highlightChange_;
 };
 
 } // namespace kestrove::app

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -21,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -300,7 +302,20 @@ void FieldEditorSheet::rebuildOptions()
 void FieldEditorSheet::refresh()
 {
     const auto face = fieldEditorFace(input_);
-    optionsSection_->setVisible(face.optionsSection);
+    if (face.optionsSection != optionsShown_) {
+        // The options come and go with the kind's change, rising from 6 points below.
+        optionsShown_ = face.optionsSection;
+        const ShiftFade options{QSizeF(0, 6), QSizeF(0, 0)};
+        if (!isVisible()) {
+            optionsSection_->setVisible(optionsShown_);
+        } else if (optionsShown_) {
+            options.insert(*optionsSection_, Animation::brisk());
+        } else {
+            options.remove(*optionsSection_, Animation::brisk(), [sheet = QPointer<FieldEditorSheet>(this)] {
+                if (sheet) sheet->refresh();
+            });
+        }
+    }
     addOption_->setEnabled(face.addOption);
     problem_->setVisible(face.problem.has_value());
     problem_->setText(qt(face.problem.value_or(std::string())));

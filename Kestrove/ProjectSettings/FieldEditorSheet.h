@@ -66,6 +66,7 @@ private:
     SegmentedControl* kind_ = nullptr;
     ThemedLabel* kindCaption_ = nullptr;
     QWidget* optionsSection_ = nullptr;
+    bool optionsShown_ = true;
     GroupedFormSection* optionBox_ = nullptr;
     KeyedRows* optionRows_ = nullptr;
     QVBoxLayout* optionHolder_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
@@ -46,7 +47,8 @@ constexpr QRectF labelsCardDotFrame{4, 4, 10, 10};
 // The colour control: the label's dot on a wash circle while the pointer is over its row.
 class LabelsCardColourButton final : public QToolButton {
 public:
-    LabelsCardColourButton(RouteColour colour, QWidget* parent) : QToolButton(parent), colour_(colour)
+    LabelsCardColourButton(RouteColour colour, QWidget* parent)
+        : QToolButton(parent), colour_(colour), rowHover_(new HoverFade(this, [this] { update(); }))
     {
         setFixedSize(18, 18);
         setPopupMode(QToolButton::InstantPopup);
@@ -57,20 +59,26 @@ public:
         colour_ = colour;
         update();
     }
+    // The wash comes and goes over the hover motion.
     void setRowHovered(bool hovered)
     {
-        rowHovered_ = hovered;
-        update();
+        if (isVisible())
+            rowHover_->setOn(hovered);
+        else
+            rowHover_->jump(hovered);
     }
+    double rowHoverLevel() const { return rowHover_->level(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (rowHovered_) {
+        if (const double level = rowHover_->level(); level > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(resolve(Tokens::Palette::hover, *this));
+            QColor wash = resolve(Tokens::Palette::hover, *this);
+            wash.setAlphaF(static_cast<float>(wash.alphaF() * level));
+            painter.setBrush(wash);
             painter.drawEllipse(QRectF(rect()));
         }
         LabelDot::paint(painter, labelsCardDotFrame, colour_);
@@ -78,7 +86,7 @@ protected:
 
 private:
     RouteColour colour_;
-    bool rowHovered_ = false;
+    HoverFade* rowHover_;
 };
 
 // The label's dot where it cannot be changed, and the new label's.

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/AppearanceMenuButton.h"
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace kestrove::app {
@@ -54,14 +56,28 @@ QToolButton* cardRowMenuButton(const std::string& tooltip, const std::string& ac
     auto* opacity = new QGraphicsOpacityEffect(button);
     opacity->setOpacity(0.55);
     button->setGraphicsEffect(opacity);
+    // The opacity follows the row's hover over the hover motion.
+    auto fade = std::make_shared<HoverFade*>(nullptr);
+    QPointer<QGraphicsOpacityEffect> effect(opacity);
+    *fade = new HoverFade(button, [effect, fade] {
+        if (effect && *fade) effect->setOpacity(0.55 + 0.45 * (*fade)->level());
+    });
+    (*fade)->setObjectName(QStringLiteral("cardRowHover"));
     return button;
 }
 
 void setCardRowHovered(QToolButton* menuButton, bool hovered)
 {
     if (!menuButton) return;
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(menuButton->graphicsEffect()))
-        effect->setOpacity(hovered ? 1.0 : 0.55);
+    for (auto* child : menuButton->children())
+        if (auto* hover = dynamic_cast<HoverFade*>(child); hover && hover->objectName() == QLatin1String("cardRowHover")) {
+            // A button not on screen takes the state at once.
+            if (menuButton->isVisible())
+                hover->setOn(hovered);
+            else
+                hover->jump(hovered);
+            return;
+        }
 }
 
 QLineEdit* cardLineEdit(double points, bool medium, QWidget* parent)

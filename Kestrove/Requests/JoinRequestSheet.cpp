@@ -5,6 +5,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FieldChrome.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -142,7 +143,9 @@ void JoinRequestSheet::choose(std::int64_t taskId)
 {
     if (sending_) return;
     chosen_ = taskId;
-    for (auto* row : rowButtons_) row->setSelected(row->property("taskId").toLongLong() == taskId);
+    // Reduce Motion is read at the press.
+    const Animation& change = motion(Animation::brisk(), reducesMotion());
+    for (auto* row : rowButtons_) row->setSelected(row->property("taskId").toLongLong() == taskId, &change);
     for (auto* row : rowButtons_) {
         if (auto* title = row->findChild<ThemedLabel*>(QStringLiteral("joinRowTitle")))
             title->setFont(systemFont(13, row->selected() ? QFont::DemiBold : QFont::Normal));

@@ -46,9 +46,9 @@ RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* 
     });
 }
 
-void RequestRow::setRowSelected(bool selected)
+void RequestRow::setRowSelected(bool selected, const Animation* change)
 {
-    setSelected(selected);
+    setSelected(selected, change);
     line_->setColour(requestRowLineColour(selected));
 }
 

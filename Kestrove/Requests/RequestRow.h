@@ -19,7 +19,8 @@ public:
                std::function<void()> select, QWidget* parent = nullptr);
 
     const ConcourseRequest& request() const noexcept { return request_; }
-    void setRowSelected(bool selected);
+    // With `change`, the highlight fades in or out over it where it does not glide.
+    void setRowSelected(bool selected, const Animation* change = nullptr);
     // A newer value of the same request, drawn against `now`.
     void setRequest(ConcourseRequest request, Instant now);
     QString titleText() const;

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/RowButton.h"
@@ -18,6 +19,7 @@
 #include "KestroveKit/Store/WorkspaceStoreState.h"
 
 #include <algorithm>
+#include <map>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -60,23 +62,6 @@ QScrollArea* requestsColumnScroll(QWidget* parent)
     return scroll;
 }
 
-// A row the list no longer holds slides out where it stood, over the new list, then goes.
-void requestRowLeaves(RequestRow& row, QWidget& host, const Animation& animation)
-{
-    const QRect frame(row.mapTo(&host, QPoint(0, 0)), row.size());
-    row.leaveGlide();
-    row.setObjectName(QStringLiteral("requestRowLeaving"));
-    row.setParent(&host);
-    row.setGeometry(frame);
-    row.setAttribute(Qt::WA_TransparentForMouseEvents);
-    row.show();
-    row.raise();
-    QPointer<RequestRow> leaving(&row);
-    requestRowMotion.remove(row, animation, [leaving] {
-        if (leaving) leaving->deleteLater();
-    });
-}
-
 QWidget* requestsSpinnerFrame(int minimumHeight, QWidget* parent)
 {
     auto* frame = new QWidget(parent);
@@ -97,6 +82,8 @@ struct RequestsPage::Tasks {
     std::optional<MotionModifier<std::optional<std::int64_t>>> detailMotion;
     // The load's end is drawn inside its own animation.
     bool loadEnding = false;
+    // The animation of a selection being made by a press, while it is drawn.
+    const Animation* selecting = nullptr;
 };
 
 RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* parent)
@@ -191,7 +178,10 @@ void RequestsPage::refresh()
 
 void RequestsPage::select(std::int64_t requestId)
 {
+    // The choice is drawn inside its own animation; Reduce Motion is read at the press.
+    tasks_->selecting = &motion(Animation::brisk(), reducesMotion());
     model_.editSelectedRequest([&](auto& selected) { selected[project_.id] = requestId; });
+    tasks_->selecting = nullptr;
 }
 
 void RequestsPage::refreshList()
@@ -211,8 +201,8 @@ void RequestsPage::refreshList()
             column->removeWidget(listBody_);
             listBody_->deleteLater();
             listBody_ = nullptr;
+            keyed_ = nullptr;
             rows_.clear();
-            rowIds_.clear();
             waitingLabel_ = nullptr;
             tally_ = nullptr;
             glide_ = nullptr;
@@ -250,78 +240,98 @@ void RequestsPage::refreshList()
     else
         tasks_->listMotion.emplace(Animation::gentle(), allIds);
 
+    if (!listBody_) {
+        listBody_ = new QWidget(listHost_);
+        auto* stack = new QVBoxLayout(listBody_);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(2);
+        glide_ = new GlideNamespace(*listBody_);
+        glide_->setAnimation(Animation::brisk());
+        keyed_ = new KeyedRows(*stack, 0, KeyedRows::Motion{requestRowMotion, Animation::gentle()});
+        column->insertWidget(0, listBody_);
+    }
+
     const auto lists = requestLists(*list);
-    std::vector<std::int64_t> shownIds;
-    for (const auto& request : lists.toRead) shownIds.push_back(request.id);
-    for (const auto& request : lists.waiting) shownIds.push_back(request.id);
     const auto tallyText = Copy::Requests::answeredThisMonth(list->answeredThisMonth.accepted,
                                                              list->answeredThisMonth.joined,
                                                              list->answeredThisMonth.declined);
-    const bool sameShape = listBody_ && shownIds == rowIds_ && (waitingLabel_ != nullptr) == !lists.waiting.empty() &&
-                           (tally_ != nullptr) == tallyText.has_value();
-    if (sameShape) {
-        std::size_t index = 0;
-        for (const auto* part : {&lists.toRead, &lists.waiting})
-            for (const auto& request : *part) {
-                rows_[index]->setRequest(request, now);
-                rows_[index]->setRowSelected(selected == request.id);
-                ++index;
-            }
-        if (tally_ && tallyText) tally_->setText(qt(*tallyText));
-        return;
+    // The rows, the waiting section's label between them and the tally, each kept by its key.
+    const RowKey waitingKey(std::string("waiting"));
+    const RowKey tallyKey(std::string("tally"));
+    std::map<std::int64_t, const ConcourseRequest*> byId;
+    std::vector<RowKey> keys;
+    for (const auto& request : lists.toRead) {
+        byId.emplace(request.id, &request);
+        keys.emplace_back(request.id);
     }
+    if (!lists.waiting.empty()) keys.push_back(waitingKey);
+    for (const auto& request : lists.waiting) {
+        byId.emplace(request.id, &request);
+        keys.emplace_back(request.id);
+    }
+    if (tallyText) keys.push_back(tallyKey);
 
-    const std::vector<std::int64_t> previousIds = rowIds_;
-    if (listBody_) {
-        if (listChange)
-            for (auto* row : rows_)
-                if (std::find(shownIds.begin(), shownIds.end(), row->request().id) == shownIds.end())
-                    requestRowLeaves(*row, *listHost_, *listChange);
-        column->removeWidget(listBody_);
-        listBody_->deleteLater();
-    }
+    // A row on its way out draws its own highlight where it stood.
+    if (listChange)
+        for (auto* row : rows_)
+            if (!byId.count(row->request().id)) {
+                row->leaveGlide();
+                row->setObjectName(QStringLiteral("requestRowLeaving"));
+            }
+    const Animation* selection = tasks_->selecting;
+    keyed_->setRows(
+        keys,
+        [&](const RowKey& key, std::size_t) -> QWidget* {
+            if (key == waitingKey) {
+                auto* holder = new QWidget(listBody_);
+                auto* line = new QVBoxLayout(holder);
+                line->setContentsMargins(14, 16, 14, 6);
+                line->addWidget(new RequestSectionLabel(std::string(Copy::Requests::waitingOnClient), holder));
+                return holder;
+            }
+            if (key == tallyKey) {
+                auto* holder = new QWidget(listBody_);
+                auto* line = new QVBoxLayout(holder);
+                line->setContentsMargins(14, 16, 14, 0);
+                auto* tally = new ThemedLabel(qt(*tallyText), Tokens::Palette::text3, holder);
+                tally->setObjectName(QStringLiteral("requestsTally"));
+                tally->setFont(systemFont(12));
+                tally->setWordWrap(true);
+                line->addWidget(tally);
+                return holder;
+            }
+            const ConcourseRequest& request = *byId.at(std::get<std::int64_t>(key));
+            const std::int64_t id = request.id;
+            auto* row = new RequestRow(request, selected == id, glide_, now, [this, id] { select(id); }, listBody_);
+            row->setRowSelected(selected == id);
+            return row;
+        },
+        [&](const RowKey& key, QWidget& widget, std::size_t) {
+            if (key == waitingKey) return true;
+            if (key == tallyKey) {
+                if (auto* tally = widget.findChild<ThemedLabel*>(QStringLiteral("requestsTally")))
+                    tally->setText(qt(*tallyText));
+                return true;
+            }
+            auto& row = static_cast<RequestRow&>(widget);
+            row.setRequest(*byId.at(std::get<std::int64_t>(key)), now);
+            row.setRowSelected(selected == row.request().id, selection);
+            return true;
+        },
+        listChange != nullptr);
+
     rows_.clear();
-    rowIds_ = shownIds;
     waitingLabel_ = nullptr;
     tally_ = nullptr;
-    listBody_ = new QWidget(listHost_);
-    auto* stack = new QVBoxLayout(listBody_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(2);
-    glide_ = new GlideNamespace(*listBody_);
-    glide_->setAnimation(Animation::brisk());
-    auto addRow = [&](const ConcourseRequest& request) {
-        const std::int64_t id = request.id;
-        auto* row = new RequestRow(request, selected == id, glide_, now, [this, id] { select(id); }, listBody_);
-        row->setRowSelected(selected == id);
-        stack->addWidget(row);
-        rows_.push_back(row);
-        if (listChange && std::find(previousIds.begin(), previousIds.end(), id) == previousIds.end())
-            requestRowMotion.insert(*row, *listChange);
-    };
-    for (const auto& request : lists.toRead) addRow(request);
-    if (!lists.waiting.empty()) {
-        auto* holder = new QWidget(listBody_);
-        auto* line = new QVBoxLayout(holder);
-        line->setContentsMargins(14, 16, 14, 6);
-        auto* label = new RequestSectionLabel(std::string(Copy::Requests::waitingOnClient), holder);
-        line->addWidget(label);
-        waitingLabel_ = label;
-        stack->addWidget(holder);
-        for (const auto& request : lists.waiting) addRow(request);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QWidget* widget = keyed_->rows()[i];
+        if (keys[i] == waitingKey)
+            waitingLabel_ = widget->findChild<RequestSectionLabel*>();
+        else if (keys[i] == tallyKey)
+            tally_ = widget->findChild<ThemedLabel*>(QStringLiteral("requestsTally"));
+        else
+            rows_.push_back(static_cast<RequestRow*>(widget));
     }
-    if (tallyText) {
-        auto* holder = new QWidget(listBody_);
-        auto* line = new QVBoxLayout(holder);
-        line->setContentsMargins(14, 16, 14, 0);
-        tally_ = new ThemedLabel(qt(*tallyText), Tokens::Palette::text3, holder);
-        tally_->setObjectName(QStringLiteral("requestsTally"));
-        tally_->setFont(systemFont(12));
-        tally_->setWordWrap(true);
-        line->addWidget(tally_);
-        stack->addWidget(holder);
-    }
-    column->insertWidget(0, listBody_);
 }
 
 void RequestsPage::refreshDetail()

@@ -21,6 +21,7 @@ namespace kestrove::app {
 
 class AppModel;
 class GlideNamespace;
+class KeyedRows;
 class RefusalLine;
 class RequestDetail;
 class RequestRow;
@@ -68,8 +69,8 @@ private:
     QWidget* listBody_ = nullptr;
     QWidget* detailHost_ = nullptr;
     GlideNamespace* glide_ = nullptr;
+    KeyedRows* keyed_ = nullptr;
     std::vector<RequestRow*> rows_;
-    std::vector<std::int64_t> rowIds_;
     QWidget* waitingLabel_ = nullptr;
     ThemedLabel* tally_ = nullptr;
     QWidget* listSpinner_ = nullptr;

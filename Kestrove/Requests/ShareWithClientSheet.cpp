@@ -161,9 +161,26 @@ void ShareWithClientSheet::draftFailed()
 {
     if (share()) return;
     loadFailed_ = true;
+    QWidget* spinnerBox = spinner_->parentWidget();
+    auto* column = static_cast<QVBoxLayout*>(loading_->layout());
+    const bool spinning = spinnerBox->isVisible();
+    const QRect stood = spinnerBox->geometry();
+    const int at = column->indexOf(spinnerBox);
     refresh();
-    // The failure line takes the spinner's place on the field animation.
+    // The failure line takes the spinner's place on the field animation; the spinner fades where it
+    // stood, out of the layout, then goes back to its place hidden.
     ShiftFade{}.insert(*loadRefusal_, Animation::quick());
+    if (!spinning || at < 0) return;
+    column->removeWidget(spinnerBox);
+    spinnerBox->setGeometry(stood);
+    spinnerBox->show();
+    QPointer<ShareWithClientSheet> sheet(this);
+    QPointer<QWidget> box(spinnerBox);
+    ShiftFade{}.remove(*spinnerBox, Animation::quick(), [sheet, box, at] {
+        if (!sheet || !box) return;
+        static_cast<QVBoxLayout*>(sheet->loading_->layout())->insertWidget(at, box);
+        box->setVisible(!sheet->loadFailed_);
+    });
 }
 
 void ShareWithClientSheet::buildEditor(const ConcourseShare& share)

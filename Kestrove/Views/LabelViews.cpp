@@ -199,7 +199,7 @@ void LabelChip::setChosen(bool chosen, bool animated)
         update();
         return;
     }
-    animate(this, motion(Animation::quick(), reducesMotion()), 0, chosenLevel_, target, [this](double level) {
+    animate(this, motion(Animation::brisk(), reducesMotion()), 0, chosenLevel_, target, [this](double level) {
         chosenLevel_ = level;
         update();
     });

@@ -3,6 +3,8 @@
 #include <QAbstractAnimation>
 #include <QObject>
 #include <QPointer>
+#include <QSequentialAnimationGroup>
+#include <QWidget>
 
 #include <vector>
 
@@ -26,6 +28,26 @@ inline std::vector<int> runningDurations(QObject& root)
         if (!animation->group() && animation->state() == QAbstractAnimation::Running)
             lengths.push_back(animation->totalDuration());
     return lengths;
+}
+
+// The lengths in milliseconds of the look changes running on `view` itself, not on its children
+// (a spinner's turning, a hover fade).
+inline std::vector<int> lookChangeDurations(QWidget& view)
+{
+    std::vector<int> lengths;
+    for (auto* group : view.findChildren<QSequentialAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        if (group->state() == QAbstractAnimation::Running) lengths.push_back(group->totalDuration());
+    return lengths;
+}
+
+// Puts the look changes running on `view` itself at `fraction` of their length; 1 ends them.
+inline void stepLookChanges(QWidget& view, double fraction)
+{
+    std::vector<QPointer<QSequentialAnimationGroup>> running;
+    for (auto* group : view.findChildren<QSequentialAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        if (group->state() == QAbstractAnimation::Running) running.emplace_back(group);
+    for (const auto& group : running)
+        if (group) group->setCurrentTime(static_cast<int>(group->totalDuration() * fraction));
 }
 
 } // namespace kestrove::test

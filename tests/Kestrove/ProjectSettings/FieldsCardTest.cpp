@@ -4,9 +4,14 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Settings/BoardCardsTestSupport.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +40,15 @@ protected:
     }
 
     app::FieldsCard* card() const { return board() ? board()->fieldsCard() : nullptr; }
+
+    // The editor of a new field, opened from the card's add button.
+    app::FieldEditorSheet* openNewField(ProjectRole role)
+    {
+        auto* fields = open(role);
+        if (!fields) return nullptr;
+        fields->addButton()->click();
+        return editor();
+    }
 
     app::FieldEditorSheet* editor() const { return dynamic_cast<app::FieldEditorSheet*>(sheet->presented()); }
 };
@@ -85,10 +99,7 @@ TEST_F(FieldsCardTest, RowsOfferOptionsOnlyForSelectAndARenameToATakenNameIsNotS
 
 TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyped)
 {
-    auto* fields = open(ProjectRole::admin);
-    ASSERT_TRUE(fields);
-    fields->addButton()->click();
-    auto* sheetShown = editor();
+    auto* sheetShown = openNewField(ProjectRole::admin);
     ASSERT_TRUE(sheetShown);
     EXPECT_FALSE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
     EXPECT_FALSE(sheetShown->primaryButton()->isEnabled()) << "no name yet";
@@ -96,6 +107,11 @@ TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyp
     EXPECT_TRUE(sheetShown->primaryButton()->isEnabled());
     sheetShown->chooseKind(TaskFieldKind::select);
     EXPECT_TRUE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
+    // The options rise in from 6 points below with the kind's quick motion.
+    EXPECT_EQ(app::motionLookOf(*sheetShown->optionsSection()), (app::MotionLook{0, QPointF(0, 6)}));
+    EXPECT_EQ(lookChangeDurations(*sheetShown->optionsSection()), std::vector<int>{160});
+    stepLookChanges(*sheetShown->optionsSection(), 1);
+    EXPECT_EQ(app::motionLookOf(*sheetShown->optionsSection()), app::MotionLook{});
     EXPECT_EQ(sheetShown->problemText()->text(), QStringLiteral("A select field needs at least one option."));
     EXPECT_FALSE(sheetShown->primaryButton()->isEnabled());
     QTest::keyClicks(sheetShown->optionFields().at(0), QStringLiteral("Low"));
@@ -122,12 +138,52 @@ TEST_F(FieldsCardTest, ANewSelectFieldIsSentTrimmedAndAFailureKeepsTheSheetAsTyp
     EXPECT_EQ(sheetShown->input().name, "  Effort ");
 }
 
-TEST_F(FieldsCardTest, ReturnOnATakenNewNameRefusesItOnce)
+TEST_F(FieldsCardTest, LeavingSelectFadesTheOptionsOutBeforeTheyGo)
+{
+    auto* sheetShown = openNewField(ProjectRole::admin);
+    ASSERT_TRUE(sheetShown);
+    sheetShown->chooseKind(TaskFieldKind::select);
+    stepLookChanges(*sheetShown->optionsSection(), 1);
+    sheetShown->chooseKind(TaskFieldKind::text);
+    EXPECT_TRUE(sheetShown->optionsSection()->isVisibleTo(sheetShown)) << "still there while it fades";
+    EXPECT_EQ(lookChangeDurations(*sheetShown->optionsSection()), std::vector<int>{160});
+    stepLookChanges(*sheetShown->optionsSection(), 0.5);
+    const auto partWay = app::motionLookOf(*sheetShown->optionsSection());
+    EXPECT_GT(partWay.opacity, 0);
+    EXPECT_LT(partWay.opacity, 1);
+    EXPECT_EQ(partWay.offset, QPointF()) << "it fades where it stands";
+    stepLookChanges(*sheetShown->optionsSection(), 1);
+    EXPECT_FALSE(sheetShown->optionsSection()->isVisibleTo(sheetShown));
+    EXPECT_EQ(sheetShown->height(), sheetShown->layout()->sizeHint().height()) << "the sheet closes up after";
+}
+
+TEST_F(FieldsCardTest, ARowsMenuComesToFullOpacityOverTheHoverMotion)
 {
     auto* fields = open(ProjectRole::lead);
     ASSERT_TRUE(fields);
-    fields->addButton()->click();
-    auto* sheetShown = editor();
+    auto* row = fields->rows().at(0);
+    auto* menu = qobject_cast<QToolButton*>(row->rowMenu()->parentWidget());
+    ASSERT_TRUE(menu);
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(menu->graphicsEffect());
+    ASSERT_TRUE(opacity);
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_EQ(runningDurations(*menu), std::vector<int>{120});
+    stepMotions(*menu, 0.5);
+    EXPECT_GT(opacity->opacity(), 0.55);
+    EXPECT_LT(opacity->opacity(), 1);
+    stepMotions(*menu, 1);
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    stepMotions(*menu, 1);
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 0.55);
+}
+
+TEST_F(FieldsCardTest, ReturnOnATakenNewNameRefusesItOnce)
+{
+    auto* sheetShown = openNewField(ProjectRole::lead);
     ASSERT_TRUE(sheetShown);
     QTest::keyClicks(sheetShown->nameField()->lineEdit(), QStringLiteral("size"));
     QTest::keyClick(sheetShown->nameField()->lineEdit(), Qt::Key_Return);

@@ -8,7 +8,11 @@
 #include "Kestrove/Requests/RequestMessageSheet.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+
+#include <algorithm>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +113,34 @@ TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSend
     answerHeldReads();
     EXPECT_TRUE(!sheet || !sheet->isVisible());
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Joined with KV-5."});
+}
+
+TEST_F(RequestDecisionSheetTest, ChoosingATaskFadesTheHighlightOverTheQuickMotionOrTheShortEase)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QPointer<app::JoinRequestSheet> sheet =
+            active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+        row(*sheet, 5)->click();
+        EXPECT_EQ(row(*sheet, 5)->highlightLevel(), 0) << "the highlight comes in, not at once";
+        stepMotions(*sheet, 1);
+        EXPECT_EQ(row(*sheet, 5)->highlightLevel(), 1);
+
+        row(*sheet, 1)->click();
+        const auto lengths = runningDurations(*row(*sheet, 1));
+        EXPECT_NE(std::find(lengths.begin(), lengths.end(), reduce ? 120 : 160), lengths.end());
+        stepMotions(*sheet, 0.5);
+        for (const std::int64_t id : {1, 5}) {
+            EXPECT_GT(row(*sheet, id)->highlightLevel(), 0) << id;
+            EXPECT_LT(row(*sheet, id)->highlightLevel(), 1) << id;
+        }
+        stepMotions(*sheet, 1);
+        EXPECT_EQ(row(*sheet, 1)->highlightLevel(), 1);
+        EXPECT_EQ(row(*sheet, 5)->highlightLevel(), 0);
+        delete sheet.data();
+        run();
+    }
 }
 
 TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheTitle)

@@ -284,6 +284,57 @@ TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes
     EXPECT_TRUE(leavingRows().empty()) << "a change of state alone moves nothing";
 }
 
+TEST_F(RequestsMotionTest, RowsThatStayAreKeptAndGlideToTheirNewPlaces)
+{
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::asked, "2026-03-05T09:00:00Z", "Brighter lobby")});
+    ASSERT_EQ(page->rows().size(), 2U);
+    QPointer<app::RequestRow> first(page->rows()[0]);
+    QPointer<app::RequestRow> waiting(page->rows()[1]);
+    QPointer<QWidget> label(page->waitingLabel());
+    ASSERT_TRUE(label);
+    const QPoint firstStood = first->mapTo(page, QPoint(0, 0));
+
+    // A newer request comes on top: the rows below it are the same widgets, drawn where they stood and
+    // gliding down to their places over the list's motion.
+    editList([](auto& requests) { requests.push_back(requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z")); });
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(page->rows().size(), 3U);
+    EXPECT_EQ(page->rows()[1], first.data());
+    EXPECT_EQ(page->rows()[2], waiting.data());
+    EXPECT_EQ(page->waitingLabel(), label.data());
+    for (QWidget* kept : std::initializer_list<QWidget*>{first, waiting}) {
+        EXPECT_EQ(requestsMotionLength(*kept), 260);
+        EXPECT_LT(app::motionLookOf(*kept).offset.y(), 0) << "it starts above its new place";
+    }
+    EXPECT_EQ(first->mapTo(page, QPoint(0, 0)) + app::motionLookOf(*first).offset.toPoint(), firstStood);
+    requestsMotionAt(*first, 260);
+    EXPECT_EQ(app::motionLookOf(*first), app::MotionLook{});
+}
+
+TEST_F(RequestsMotionTest, UnderReduceMotionAChosenRowsHighlightFadesInPlace)
+{
+    auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z")});
+    app::RequestRow* was = page->rows()[0];
+    app::RequestRow* next = page->rows()[1];
+    EXPECT_EQ(was->highlightLevel(), 1);
+    next->click();
+    run();
+    EXPECT_TRUE(next->selected());
+    EXPECT_EQ(next->highlightLevel(), 0) << "no glide: it fades in where it is";
+    EXPECT_EQ(was->highlightLevel(), 1);
+    for (app::RequestRow* row : {was, next})
+        for (auto* change : row->findChildren<QVariantAnimation*>())
+            if (change->state() == QAbstractAnimation::Running) {
+                EXPECT_EQ(change->duration(), 120);
+                change->setCurrentTime(60);
+            }
+    EXPECT_GT(next->highlightLevel(), 0);
+    EXPECT_LT(was->highlightLevel(), 1);
+}
+
 TEST_F(RequestsMotionTest, UnderReduceMotionALeavingRowOnlyFadesOnTheEaseInOut)
 {
     auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());

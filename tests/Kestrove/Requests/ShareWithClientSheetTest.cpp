@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/ControlText.h"
@@ -14,6 +15,7 @@
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -256,7 +258,25 @@ TEST_F(ShareWithClientSheetTest, ADraftThatFailsWithNoShareSaysSoAndIsReported)
     auto sheet = open(std::nullopt);
     EXPECT_TRUE(sheet->loading()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->loadFailed());
+    app::ProgressSpinner* spinner = nullptr;
+    for (auto* child : sheet->loading()->findChildren<QWidget*>())
+        if (auto* turning = dynamic_cast<app::ProgressSpinner*>(child)) spinner = turning;
+    ASSERT_NE(spinner, nullptr);
+    QPointer<QWidget> spinnerBox(spinner->parentWidget());
+    const QRect stood = spinnerBox->geometry();
     refuse(HTTPMethod::post, shareDraftPath, "not_complete", "The Task isn't complete.");
+    // The spinner fades out where it stood over the same quick motion, then is hidden in its place.
+    ASSERT_TRUE(spinnerBox);
+    EXPECT_TRUE(spinnerBox->isVisibleTo(sheet));
+    EXPECT_EQ(spinnerBox->geometry(), stood);
+    // Its own look change, not the spinner's turning.
+    EXPECT_EQ(lookChangeDurations(*spinnerBox), std::vector<int>{120});
+    stepLookChanges(*spinnerBox, 0.5);
+    EXPECT_GT(app::motionLookOf(*spinnerBox).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*spinnerBox).opacity, 1);
+    stepLookChanges(*spinnerBox, 1);
+    EXPECT_FALSE(spinnerBox->isVisibleTo(sheet));
+    EXPECT_GE(sheet->loading()->layout()->indexOf(spinnerBox), 0);
     EXPECT_TRUE(sheet->loadFailed());
     EXPECT_TRUE(sheet->loading()->isVisibleTo(sheet));
     // The failure line fades in where the spinner was, on the field animation.

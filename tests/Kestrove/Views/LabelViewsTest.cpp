@@ -1,7 +1,11 @@
 #include "Kestrove/Views/LabelViews.h"
 
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QMenu>
@@ -72,6 +76,23 @@ TEST(LabelChips, OneChipIsChosenAndChoosingNeverClears)
     dot.show();
     EXPECT_EQ(accessibleReading(dot), "hidden");
     EXPECT_TRUE(guard.takeMessages().empty());
+}
+
+TEST(LabelChips, ChoosingAChipTurnsBothChipsOnTheQuickMotionOrTheShortEaseUnderReduceMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        app::LabelChips chips(threeLabels());
+        chips.setSelection(1);
+        chips.show();
+        QTest::mouseClick(chips.chips()[1], Qt::LeftButton, {}, chips.chips()[1]->rect().center());
+        const std::vector<int> length{reduce ? 120 : 160};
+        EXPECT_EQ(runningDurations(*chips.chips()[1]), length) << "the chosen chip";
+        EXPECT_EQ(runningDurations(*chips.chips()[0]), length) << "the one left";
+        stepMotions(chips, 1);
+        EXPECT_TRUE(runningDurations(chips).empty());
+    }
 }
 
 TEST(LabelMenuItems, TheCurrentLabelIsCheckedAndPickingItChangesNothing)
