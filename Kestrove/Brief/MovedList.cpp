@@ -248,14 +248,19 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
                         Qt::AlignVCenter);
     stage->setFixedWidth(moveStageWidth);
     row->addWidget(stage, 0, Qt::AlignVCenter);
+    // The row's name says its stage, Task and Project; only the unfold button is heard inside it.
+    AccessibleActions::on(*stage).hidden();
 
     auto* lane = new LaneIdentifier(content_.identifier, this);
     lane->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AccessibleActions::on(*lane).hidden();
     row->addWidget(lane, 0, Qt::AlignVCenter);
 
     auto* titled = new QHBoxLayout;
     titled->setSpacing(8);
-    titled->addWidget(movedLabel(content_.title, 13.5, QFont::Medium, MovedPalette::ink, this), 0, Qt::AlignVCenter);
+    auto* title = movedLabel(content_.title, 13.5, QFont::Medium, MovedPalette::ink, this);
+    AccessibleActions::on(*title).hidden();
+    titled->addWidget(title, 0, Qt::AlignVCenter);
     if (content_.more && unfold) {
         unfoldButton_ = new MoveUnfoldButton(*content_.more, content_.moreHelp.value_or(""), this);
         connect(unfoldButton_, &QAbstractButton::clicked, this, [unfold = std::move(unfold)] { unfold(); });
@@ -267,7 +272,9 @@ MoveRow::MoveRow(AppModel& model, BriefMove move, std::int64_t more, std::functi
 
     auto* project = new ProjectLabel(move_.project, this);
     project->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(movedFixedFrame(project, moveProjectWidth, this), 0, Qt::AlignVCenter);
+    auto* projectFrame = movedFixedFrame(project, moveProjectWidth, this);
+    AccessibleActions::on(*projectFrame).hidden();
+    row->addWidget(projectFrame, 0, Qt::AlignVCenter);
 
     hoverHighlight(*this, 6, false);
 }

@@ -284,11 +284,17 @@ TEST_F(MovedListTest, PeopleAndAgentsInOrderWithTheirHeaders)
     // Your agent's folded reviews; Lee's own move, his agent's folded reviews and the other agent's move.
     EXPECT_EQ(list.findChildren<app::MoveRow*>().size(), 4u);
     // A row is heard as a button that says its stage, Task and Project, and opens it.
+    list.show();
     app::MoveRow& row = *list.findChildren<app::MoveRow*>().front();
     const auto read = accessibleRead(row);
     EXPECT_EQ(read.role, QAccessible::Button);
     EXPECT_TRUE(read.presses);
     EXPECT_TRUE(read.name.endsWith(QStringLiteral(", ") + QString::fromStdString(row.move().project.name))) << read;
+    // Its texts are heard in its name only.
+    ASSERT_NE(row.unfoldButton(), nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
+    for (int i = 0; i < face->childCount(); ++i)
+        EXPECT_EQ(!face->child(i)->state().invisible, face->child(i)->object() == row.unfoldButton()) << i;
 }
 
 } // namespace
