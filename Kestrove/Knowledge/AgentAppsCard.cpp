@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Views/GroupedForm.h"
+#include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -282,9 +283,8 @@ AgentAppsCard::AgentAppsCard(std::vector<ProjectAgentApp> apps, bool isLead, Set
     auto* title = groupedFormHeader(qt(start.title), this);
     title->setObjectName(QStringLiteral("agentAppsTitle"));
     column->addWidget(title);
-    box_ = new GroupedFormSection(this);
+    box_ = settingsBox(this);
     box_->setObjectName(QStringLiteral("agentAppsBox"));
-    box_->setSeparators(0, true);
     column->addWidget(box_);
     footnote_ = groupedFormFooter(qt(start.footnote), this);
     footnote_->setObjectName(QStringLiteral("agentAppsFootnote"));
