@@ -18,10 +18,15 @@ namespace {
 
 using Phase = ShiftFade::Phase;
 
-int keyedRowHeight(const QWidget& row, int width)
+// Lays `layout` out at once as it will be once its owner has taken its new size: where it was laid
+// out last (`area`), its height the one it asks for, so that rows are placed where the next layout
+// pass puts them.
+void keyedRowsLayOut(QLayout& layout, QRect area)
 {
-    if (row.hasHeightForWidth() && width > 0) return row.heightForWidth(width);
-    return std::clamp(row.sizeHint().height(), row.minimumHeight(), row.maximumHeight());
+    if (area.width() <= 0 && layout.parentWidget()) area = layout.parentWidget()->contentsRect();
+    const int height = layout.hasHeightForWidth() ? layout.heightForWidth(area.width()) : layout.sizeHint().height();
+    area.setHeight(std::max(height, layout.minimumSize().height()));
+    layout.setGeometry(area);
 }
 
 } // namespace
@@ -31,8 +36,9 @@ std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
     return {ids.begin(), ids.end()};
 }
 
-KeyedRows::KeyedRows(QBoxLayout& layout, int first, Motion motion)
-    : QObject(layout.parentWidget()), layout_(layout), first_(first), motion_(std::move(motion))
+KeyedRows::KeyedRows(QLayout& layout, int first, Motion motion)
+    : QObject(layout.parentWidget()), layout_(layout), box_(qobject_cast<QBoxLayout*>(&layout)), first_(first),
+      motion_(std::move(motion))
 {
     setObjectName(QStringLiteral("keyedRows"));
 }
@@ -64,8 +70,21 @@ int KeyedRows::slackIndex() const
     return -1;
 }
 
+void KeyedRows::putAt(int at, QWidget& row)
+{
+    if (box_) {
+        box_->insertWidget(at, &row);
+        return;
+    }
+    // Any other layout that keeps its items in order: append, then move the items from `at` on
+    // behind it.
+    layout_.addWidget(&row);
+    for (int moved = layout_.count() - 1 - at; moved > 0; --moved) layout_.addItem(layout_.takeAt(at));
+}
+
 void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
 {
+    laidOut_ = layout_.geometry();
     const QWidget* box = layout_.parentWidget();
     const bool moves = animated && listed_ && box && box->isVisible();
     listed_ = true;
@@ -125,11 +144,11 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     }
     // Where the rows were drawn, to glide from there.
     const int top = before.empty() ? 0 : before.front()->geometry().top();
-    std::map<QWidget*, double> drawnTop;
+    std::map<QWidget*, QPointF> drawnAt;
     int oldExtent = 0;
     for (QWidget* widget : before) {
-        drawnTop.emplace(widget, widget->geometry().top() + motionLookOf(*widget).offset.y());
-        oldExtent = widget->geometry().bottom() + 1 - top;
+        drawnAt.emplace(widget, QPointF(widget->pos()) + motionLookOf(*widget).offset);
+        oldExtent = std::max(oldExtent, widget->geometry().bottom() + 1 - top);
     }
     if (slack_) oldExtent += slack_->sizeHint().height();
 
@@ -172,12 +191,13 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             if (update && !update(ids[i], *row, i)) {
                 QWidget* again = make(ids[i], i);
                 if (const int index = layout_.indexOf(row); index >= 0) {
-                    delete layout_.replaceWidget(row, again);
-                    drawnTop.emplace(again, drawnTop.count(row) ? drawnTop.at(row) : 0.0);
+                    layout_.removeWidget(row);
+                    putAt(index, *again);
+                    if (const auto was = drawnAt.find(row); was != drawnAt.end()) drawnAt.emplace(again, was->second);
                     again->setGeometry(row->geometry());
                     again->show();
                 }
-                drawnTop.erase(row);
+                drawnAt.erase(row);
                 row->hide();
                 row->deleteLater();
                 row = again;
@@ -216,50 +236,45 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         const int index = layout_.indexOf(order[i]);
         if (index == at) continue;
         if (index >= 0) layout_.removeWidget(order[i]);
-        layout_.insertWidget(at, order[i]);
-        if (made.count(order[i]) || index < 0) order[i]->show();
+        putAt(at, *order[i]);
+        // A row of a hidden list shows with it: shown on its own first, it would be laid out ahead
+        // of the list and the list's owner would go on with the list's earlier size.
+        if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible()) order[i]->show();
     }
-    if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    if (const int index = slackIndex(); index >= 0) layout_.takeAt(index);
-    layout_.insertItem(first_ + static_cast<int>(order.size()), slack_);
+    // A box gives back a leaving row's room over the motion; a flow closes up at once.
+    if (box_) {
+        if (!slack_) slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        if (const int index = slackIndex(); index >= 0) layout_.takeAt(index);
+        box_->insertItem(first_ + static_cast<int>(order.size()), slack_);
+        slack_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    layout_.invalidate();
 
     for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
-    if (!animated) {
-        slack_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout_.invalidate();
-        return;
-    }
+    if (!animated) return;
 
-    // Every kept row goes to its place at once, drawn where it was and gliding on from there, so no
-    // frame shows it both moved and offset.
-    const int spacing = std::max(0, layout_.spacing());
-    const int width = layout_.parentWidget()->contentsRect().width();
-    int y = top;
+    // Every kept row goes to its place at once, where the layout puts it, drawn where it was and
+    // gliding on from there, so no frame shows it both moved and offset.
+    keyedRowsLayOut(layout_, laidOut_);
     int newExtent = 0;
     for (QWidget* widget : order) {
-        if (widget->isHidden() && !made.count(widget)) continue;
-        const int rowWidth = widget->width() > 0 ? widget->width() : width;
-        const int height = keyedRowHeight(*widget, rowWidth);
+        if (widget->isHidden()) continue;
         if (made.count(widget)) {
             changeLook(*widget, motion_.transition.look(Phase::willAppear, reduce), {}, motion(motion_.animation, reduce));
-        } else if (const auto was = drawnTop.find(widget); was != drawnTop.end() && !reduce) {
-            const double shift = was->second - y;
-            if (std::abs(shift) > 0.5) {
-                widget->setGeometry(widget->x(), y, widget->width(), height);
-                const MotionLook now = motionLookOf(*widget);
-                changeLook(*widget, {now.opacity, QPointF(now.offset.x(), shift)}, {}, motion_.animation);
-            }
+        } else if (const auto was = drawnAt.find(widget); was != drawnAt.end() && !reduce) {
+            const QPointF shift = was->second - QPointF(widget->pos());
+            if (std::abs(shift.x()) > 0.5 || std::abs(shift.y()) > 0.5)
+                changeLook(*widget, {motionLookOf(*widget).opacity, shift}, {}, motion_.animation);
         }
-        newExtent = y + height - top;
-        y += height + spacing;
+        newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
-    giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);
+    if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);
 }
 
 void KeyedRows::giveBackRoom(int height, bool reduce)
 {
     QSpacerItem* slack = slack_;
-    QBoxLayout* layout = &layout_;
+    QLayout* layout = &layout_;
     const auto keep = [slack, layout](double room) {
         slack->changeSize(0, static_cast<int>(std::lround(room)), QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->invalidate();

@@ -1,16 +1,17 @@
 #pragma once
 
-// A list of rows kept by id in a vertical box layout. A refresh keeps the widget of every id that
-// stays (so its focus, selection, typed text, open popovers and hover survive) and updates it in
-// place, makes widgets only for new ids and lets the leaving ones go. The change moves: new rows
-// fade in rising from below, leaving rows fade out where they stood, rows that changed places
-// glide there; under Reduce Motion rows only fade. The view decides what the rows show; this only
-// keeps, places and animates them.
+// A list of rows kept by id in a layout that keeps its items in order: a vertical box, or a flow of
+// chips. A refresh keeps the widget of every id that stays (so its focus, selection, typed text,
+// open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
+// the leaving ones go. The change moves: new rows fade in rising from below, leaving rows fade out
+// where they stood, rows that changed places glide there; under Reduce Motion rows only fade. The
+// view decides what the rows show; this only keeps, places and animates them.
 
 #include "Kestrove/Controls/Motion.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSizeF>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QLayout;
 class QSpacerItem;
 class QWidget;
 
@@ -44,8 +46,8 @@ public:
     using Motion = KeyedRowsMotion;
 
     // The rows are the items of `layout` from `first` on; the items before them, and after them,
-    // are the owner's.
-    explicit KeyedRows(QBoxLayout& layout, int first = 0, Motion motion = {});
+    // are the owner's. In a box a leaving row's room closes over the motion; elsewhere at once.
+    explicit KeyedRows(QLayout& layout, int first = 0, Motion motion = {});
 
     using Make = std::function<QWidget*(const RowKey& id, std::size_t index)>;
     // True when `row` now shows the change; false has it made again in its place, without motion.
@@ -67,13 +69,15 @@ public:
     void clear();
 
 private:
+    void putAt(int at, QWidget& row);
     void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
     int slackIndex() const;
     void giveBackRoom(int height, bool reduce);
 
-    QBoxLayout& layout_;
+    QLayout& layout_;
+    QBoxLayout* box_;
     int first_;
     Motion motion_;
     bool listed_ = false;
@@ -81,6 +85,8 @@ private:
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;
     QSpacerItem* slack_ = nullptr;
+    // Where the layout placed its items before the change (a change of its items forgets it).
+    QRect laidOut_;
 };
 
 } // namespace kestrove::app

@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/TextEntry.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Decisions/AskFileChip.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Decisions/QuestionComposerStart.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
@@ -323,6 +324,8 @@ void QuestionComposer::buildEditor()
     // Each chip keeps room for its remove button above and after it: with it the gaps are 10.
     filesFlow_ = new FlowLayout(filesRow_, 10 - AskFileChip::overhang, 10 - AskFileChip::overhang);
     filesFlow_->setContentsMargins(34, 0, 0, 0);
+    // Chips come and go fading where they stand; the others glide to their new places.
+    fileChips_ = new KeyedRows(*filesFlow_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
     filesRow_->hide();
     filesRow_->installEventFilter(this);
     column->addWidget(filesRow_);
@@ -564,43 +567,27 @@ void QuestionComposer::refreshAvatars()
 void QuestionComposer::refreshFiles()
 {
     const auto& files = state_->files;
+    std::vector<RowKey> ids;
+    for (const auto& file : files) ids.emplace_back(file.id);
+    // Shown first, so that a chip joining the row fades in.
+    filesRow_->setVisible(state_->open && !files.empty());
     // Chips follow the files by id: a chip stays with its file, however the list moves.
-    std::vector<AskFileChip*> kept;
-    for (auto* chip : chips_) {
-        const auto found = std::find_if(files.begin(), files.end(),
-                                        [&](const AskFile& file) { return file.id == chip->file().id; });
-        if (found == files.end()) {
-            filesFlow_->removeWidget(chip);
-            chip->hide();
-            chip->deleteLater();
-        } else {
-            kept.push_back(chip);
-        }
-    }
-    std::vector<AskFileChip*> ordered;
-    for (const auto& file : files) {
-        const auto found = std::find_if(kept.begin(), kept.end(),
-                                        [&](AskFileChip* chip) { return chip->file().id == file.id; });
-        if (found != kept.end()) {
-            (*found)->setFile(file);
-            ordered.push_back(*found);
-        } else {
-            ordered.push_back(new AskFileChip(
-                file, [self = QPointer<QuestionComposer>(this), id = file.id] {
+    fileChips_->setRows(
+        ids,
+        [this, &files](const RowKey&, std::size_t index) -> QWidget* {
+            return new AskFileChip(
+                files[index],
+                [self = QPointer<QuestionComposer>(this), id = files[index].id] {
                     if (self) self->removeFile(id);
                 },
-                filesRow_));
-        }
-    }
-    if (ordered != chips_) {
-        for (auto* chip : ordered) filesFlow_->removeWidget(chip);
-        for (auto* chip : ordered) {
-            filesFlow_->addWidget(chip);
-            chip->show();
-        }
-        chips_ = std::move(ordered);
-    }
-    filesRow_->setVisible(state_->open && !chips_.empty());
+                filesRow_);
+        },
+        [&files](const RowKey&, QWidget& chip, std::size_t index) {
+            static_cast<AskFileChip&>(chip).setFile(files[index]);
+            return true;
+        });
+    chips_.clear();
+    for (QWidget* chip : fileChips_->rows()) chips_.push_back(static_cast<AskFileChip*>(chip));
     fitFilesRow();
 }
 
@@ -756,7 +743,8 @@ bool QuestionComposer::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == filesRow_) {
-        if (type == QEvent::Resize) fitFilesRow();
+        // Also once a chip that kept its room while fading has gone.
+        if (type == QEvent::Resize || type == QEvent::LayoutRequest) fitFilesRow();
         return false;
     }
     if (type == QEvent::Move || type == QEvent::Resize) placePicker();

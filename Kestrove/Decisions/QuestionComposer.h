@@ -31,6 +31,7 @@ namespace kestrove::app {
 class AppModel;
 class AskFileChip;
 class FlowLayout;
+class KeyedRows;
 class MentionKeyFilter;
 class MentionPicker;
 class StoreWatch;
@@ -164,6 +165,7 @@ private:
     QLabel* problemText_ = nullptr;
     QWidget* filesRow_ = nullptr;
     FlowLayout* filesFlow_ = nullptr;
+    KeyedRows* fileChips_ = nullptr;
     std::vector<AskFileChip*> chips_;
     QAbstractButton* editorAttach_ = nullptr;
     QLabel* status_ = nullptr;

@@ -243,9 +243,30 @@ void HandOffStep::setReading(bool open)
     });
 }
 
+StepRow::Shape StepRow::shapeOf(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
+                                const Setup& setup)
+{
+    Shape shape{step, std::nullopt, std::nullopt, setup.route, signedInId(model)};
+    if (const auto* entry = step.entry()) {
+        shape.chip = app::actorChip(*entry, story, shape.you);
+        if (HandOff::fromEntry(*entry)) shape.role = handOffStepRole(entry->id, story, setup.handOffAtTop);
+    }
+    return shape;
+}
+
+bool StepRow::update(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
+                     const Setup& setup)
+{
+    if (!(shapeOf(model, step, story, setup) == shape_)) return false;
+    clock_ = stepClock(step, setup.showsTime, model.timeReference(), platform::currentZoneIdentifier(),
+                       platform::userLocale());
+    time_->setText(qt(clock_));
+    return true;
+}
+
 StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
                  QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), shape_(shapeOf(model, step, story, setup))
 {
     setObjectName(QStringLiteral("stepRow"));
     auto* row = new QHBoxLayout(this);
@@ -258,6 +279,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     time->setFixedSize(64, 24);
     time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(time, 0, Qt::AlignTop);
+    time_ = time;
 
     if (const auto* commit = step.commit()) {
         commit_ = new CommitStep(*commit, this);
@@ -269,8 +291,8 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     auto* body = new QHBoxLayout;
     body->setSpacing(8);
     row->addLayout(body, 1);
-    const auto you = signedInId(model);
-    if (const auto chip = app::actorChip(entry, story, you)) {
+    const auto you = shape_.you;
+    if (const auto& chip = shape_.chip) {
         auto* holder = new QWidget(this);
         holder->setObjectName(QStringLiteral("actorChip"));
         holder->setFixedHeight(24);
@@ -284,7 +306,7 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
         chip_ = holder;
     }
     if (const auto handOff = HandOff::fromEntry(entry)) {
-        const auto role = handOffStepRole(entry.id, story, setup.handOffAtTop);
+        const auto role = *shape_.role;
         handOff_ = new HandOffStep(model, *handOff, entry, role.offersReading, role.showsRemaining,
                                    std::move(setup.reading), this);
         body->addWidget(handOff_, 1, Qt::AlignTop);

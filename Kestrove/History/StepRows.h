@@ -4,6 +4,7 @@
 // clock column, then either a pushed commit (its short hash a link to the code host) or an entry
 // with the actor's chip and its words, a hand-off folding out into its card.
 
+#include "Kestrove/History/WorkHistoryModel.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Records/SharedEnums.h"
 #include "KestroveKit/Records/TaskHistoryStory.h"
@@ -91,6 +92,11 @@ public:
     StepRow(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story, Setup setup,
             QWidget* parent = nullptr);
 
+    // Shows the step as it now stands: its clock changes in place; false when anything else it
+    // draws changed, and the row has to be made again.
+    bool update(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
+                const Setup& setup);
+
     const std::string& clock() const noexcept { return clock_; }
     // None without one.
     QWidget* actorChip() const noexcept { return chip_; }
@@ -101,7 +107,22 @@ public:
 
 
 private:
+    // Everything the row draws but its clock.
+    struct Shape {
+        TaskHistoryStory::Step step;
+        std::optional<ActorChip> chip;
+        std::optional<HandOffStepRole> role;
+        RouteColour route = RouteColour::unknown;
+        std::optional<std::int64_t> you;
+
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    static Shape shapeOf(AppModel& model, const TaskHistoryStory::Step& step, const TaskHistoryStory& story,
+                         const Setup& setup);
+
+    Shape shape_;
     std::string clock_;
+    ThemedLabel* time_ = nullptr;
     QWidget* chip_ = nullptr;
     HandOffStep* handOff_ = nullptr;
     CommitStep* commit_ = nullptr;

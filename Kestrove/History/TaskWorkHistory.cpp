@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -29,6 +30,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace kestrove::app {
 
@@ -199,10 +202,8 @@ void TaskWorkHistory::refresh()
     scheduleMinute();
     if (built_ && next == frame_) return;
     const bool foldChanged = built_ && next.open != frame_.open;
-    const bool arrived = built_ && next.entryIds != frame_.entryIds;
     frame_ = std::move(next);
     rebuild(foldChanged);
-    if (arrived) ShiftFade{}.insert(*content_, motion(Animation::gentle(), reducesMotion()));
 }
 
 void TaskWorkHistory::scheduleMinute()
@@ -220,26 +221,40 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     QWidget* previousCard = handOffCard_;
     const bool redraw = content_ != nullptr;
     built_ = true;
+    if (!content_) {
+        content_ = new QWidget(this);
+        content_->setObjectName(QStringLiteral("workHistoryContent"));
+        auto* column = new QVBoxLayout(content_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        column_->addWidget(content_);
+    }
+    auto& column = *static_cast<QVBoxLayout*>(content_->layout());
+    // The steps section stays while steps are shown, keeping its rows; the rest is drawn anew.
+    if (frame_.body != WorkHistoryBody::steps && stepsSection_) {
+        stepsSection_->hide();
+        stepsSection_->deleteLater();
+        stepsSection_ = nullptr;
+        stepsList_ = nullptr;
+        stepRows_ = nullptr;
+        loadEarlier_ = nullptr;
+        rows_.clear();
+    }
+    while (auto* item = column.takeAt(0)) {
+        QWidget* widget = item->widget();
+        delete item;
+        if (!widget || widget == stepsSection_ || widget == previousCard || widget == leavingCard_) continue;
+        widget->hide();
+        widget->deleteLater();
+    }
     handOffCard_ = loadingRow_ = empty_ = nullptr;
     header_ = nullptr;
     quiet_ = nullptr;
     leftOpen_ = nullptr;
-    loadEarlier_ = nullptr;
-    rows_.clear();
     updates_.clear();
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("workHistoryContent"));
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column_->addWidget(content_);
 
     const auto& story = frame_.story;
-    placeHandOffCard(*column, previousCard, redraw);
+    placeHandOffCard(column, previousCard, redraw);
     if (story.leftOpen || !story.updates.empty()) {
         auto* lines = new QWidget(content_);
         lines->setObjectName(QStringLiteral("workHistoryUpdates"));
@@ -254,7 +269,7 @@ void TaskWorkHistory::rebuild(bool foldChanged)
             updates_.push_back(new UpdateLine(model_, update, lines));
             stack->addWidget(updates_.back());
         }
-        column->addWidget(lines);
+        column.addWidget(lines);
     }
     switch (frame_.body) {
     case WorkHistoryBody::loading: {
@@ -268,19 +283,19 @@ void TaskWorkHistory::rebuild(bool foldChanged)
         words->setFont(systemFont(12));
         line->addWidget(words, 0, Qt::AlignVCenter);
         line->addStretch(1);
-        column->addWidget(row);
+        column.addWidget(row);
         loadingRow_ = row;
         break;
     }
     case WorkHistoryBody::empty:
         empty_ = new EmptyState(emptyTitle, std::nullopt, std::string("clock"), content_);
         empty_->setObjectName(QStringLiteral("workHistoryEmpty"));
-        column->addWidget(empty_);
+        column.addWidget(empty_);
         break;
     case WorkHistoryBody::none: break;
-    case WorkHistoryBody::steps: buildSteps(*column, foldChanged); break;
+    case WorkHistoryBody::steps: buildSteps(column, foldChanged); break;
     }
-    content_->setVisible(column->count() > 0);
+    content_->setVisible(column.count() > 0);
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
 }
@@ -297,6 +312,10 @@ void TaskWorkHistory::placeHandOffCard(QVBoxLayout& column, QWidget* previous, b
             leavingCard_->deleteLater();
             leavingCard_ = nullptr;
         }
+        if (previous) {
+            previous->hide();
+            previous->deleteLater();
+        }
         const auto& story = frame_.story;
         auto* card = new HandOffCard(*story.handOff, handOffCardPerson(story), frame_.you,
                                      frame_.cardShowsPullRequest, false, content_);
@@ -307,10 +326,12 @@ void TaskWorkHistory::placeHandOffCard(QVBoxLayout& column, QWidget* previous, b
         return;
     }
     const bool leaves = fades && previous;
+    if (previous && !leaves) {
+        previous->hide();
+        previous->deleteLater();
+    }
     if (leaves) leavingCard_ = previous;
     if (!leavingCard_) return;
-    // The redrawn content takes over the leaving card from the one it replaces.
-    leavingCard_->setParent(content_);
     column.addWidget(leavingCard_);
     leavingCard_->show();
     if (!leaves) return;
@@ -325,55 +346,114 @@ void TaskWorkHistory::placeHandOffCard(QVBoxLayout& column, QWidget* previous, b
 void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
 {
     const auto& story = frame_.story;
-    auto* section = new StepsSection(content_);
-    auto* stack = new QVBoxLayout(section);
-    stack->setContentsMargins(0, 14, 0, 0);
-    stack->setSpacing(10);
-    column.addWidget(section);
-
-    if (frame_.quiet) {
-        quiet_ = makeQuietStretch(model_, frame_.quietSince, model_.wallClock()->now(), section);
-        stack->addWidget(quiet_);
+    if (!stepsSection_) {
+        stepsSection_ = new StepsSection(content_);
+        auto* stack = new QVBoxLayout(stepsSection_);
+        stack->setContentsMargins(0, 14, 0, 0);
+        stack->setSpacing(10);
     }
-    header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, section);
-    stack->addWidget(header_);
-    if (!frame_.open) return;
+    column.addWidget(stepsSection_);
+    stepsSection_->show();
+    auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
+    // The quiet note and the header are drawn anew above the kept list.
+    while (stack.count() > 0 && stack.itemAt(0)->widget() != stepsList_) {
+        auto* item = stack.takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    int at = 0;
+    if (frame_.quiet) {
+        quiet_ = makeQuietStretch(model_, frame_.quietSince, model_.wallClock()->now(), stepsSection_);
+        stack.insertWidget(at++, quiet_);
+    }
+    header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
+    stack.insertWidget(at, header_);
+    if (!frame_.open) {
+        if (stepsList_) {
+            stepsList_->hide();
+            stepsList_->deleteLater();
+        }
+        stepsList_ = nullptr;
+        stepRows_ = nullptr;
+        loadEarlier_ = nullptr;
+        rows_.clear();
+        return;
+    }
 
-    auto* list = new QWidget(section);
-    list->setObjectName(QStringLiteral("stepsList"));
-    auto* steps = new QVBoxLayout(list);
-    steps->setContentsMargins(30, 0, 0, 0);
-    steps->setSpacing(2);
-    stack->addWidget(list);
-    if (frame_.hasEarlier) {
-        auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, list);
-        button->setObjectName(QStringLiteral("loadEarlier"));
-        button->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
-        button->setEnabled(!frame_.loading);
-        connect(button, &QAbstractButton::clicked, this, [this] { loadEarlier(); });
-        auto* inset = new QHBoxLayout;
+    const bool fresh = !stepsList_;
+    if (fresh) {
+        stepsList_ = new QWidget(stepsSection_);
+        stepsList_->setObjectName(QStringLiteral("stepsList"));
+        auto* steps = new QVBoxLayout(stepsList_);
+        steps->setContentsMargins(30, 0, 0, 0);
+        steps->setSpacing(2);
+        // "Load earlier" stands above the rows, hidden while there is nothing earlier.
+        auto* earlier = new QWidget(stepsList_);
+        auto* inset = new QHBoxLayout(earlier);
         inset->setContentsMargins(64, 0, 0, 6);
+        auto* button = new StyledButton(GhostButtonStyle{ControlSize::small}, earlier);
+        button->setObjectName(QStringLiteral("loadEarlier"));
+        connect(button, &QAbstractButton::clicked, this, [this] { loadEarlier(); });
         inset->addWidget(button);
         inset->addStretch(1);
-        steps->addLayout(inset);
+        steps->addWidget(earlier);
         loadEarlier_ = button;
+        stepRows_ = new KeyedRows(*steps, 1);
+        stack.addWidget(stepsList_);
+        // Shown now, so that its first change already moves; a hidden section shows it with itself.
+        if (stepsSection_->isVisible()) stepsList_->show();
     }
+    loadEarlier_->parentWidget()->setVisible(frame_.hasEarlier);
+    loadEarlier_->setText(frame_.loading ? QString::fromUtf8(loadingEarlierText) : qt(Copy::History::loadEarlier));
+    loadEarlier_->setEnabled(!frame_.loading);
+
+    // A day heading is kept by its text, a step by its id.
+    struct Listed {
+        std::optional<std::string> day;
+        std::size_t step = 0;
+    };
+    std::vector<RowKey> keys;
+    std::vector<Listed> listed;
+    std::map<std::string, int> daysSeen;
     for (std::size_t index = 0; index < story.steps.size(); ++index) {
-        const auto& step = story.steps[index];
-        if (frame_.days[index]) steps->addWidget(new StepDay(*frame_.days[index], list));
+        if (const auto& day = frame_.days[index]) {
+            const int seen = daysSeen[*day]++;
+            keys.emplace_back("day:" + *day + (seen ? "#" + std::to_string(seen) : std::string()));
+            listed.push_back({*day, index});
+        }
+        keys.emplace_back(story.steps[index].id());
+        listed.push_back({std::nullopt, index});
+    }
+    const auto setupOf = [this, &story](std::size_t index) {
         StepRow::Setup setup;
         setup.showsTime = story.showsTime(index);
         setup.route = inputs_.route;
         setup.handOffAtTop = frame_.handOffAtTop;
-        if (const auto* entry = step.entry()) {
+        if (const auto* entry = story.steps[index].entry()) {
             setup.reading.open = frame_.reading.contains(entry->id);
             setup.reading.toggle = [this, id = entry->id] { toggleReading(id); };
         }
-        auto* row = new StepRow(model_, step, story, std::move(setup), list);
-        steps->addWidget(row);
-        rows_.push_back(row);
-    }
-    if (foldChanged) ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*list, motion(Animation::standard(), reducesMotion()));
+        return setup;
+    };
+    stepRows_->setRows(
+        keys,
+        [this, &listed, &story, &setupOf](const RowKey&, std::size_t at) -> QWidget* {
+            const auto& what = listed[at];
+            if (what.day) return new StepDay(*what.day, stepsList_);
+            return new StepRow(model_, story.steps[what.step], story, setupOf(what.step), stepsList_);
+        },
+        [this, &listed, &story, &setupOf](const RowKey&, QWidget& row, std::size_t at) {
+            const auto& what = listed[at];
+            return what.day || static_cast<StepRow&>(row).update(model_, story.steps[what.step], story, setupOf(what.step));
+        });
+    rows_.clear();
+    for (std::size_t at = 0; at < listed.size(); ++at)
+        if (!listed[at].day) rows_.push_back(static_cast<StepRow*>(stepRows_->rows()[at]));
+    if (foldChanged && fresh)
+        ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.insert(*stepsList_, motion(Animation::standard(), reducesMotion()));
 }
 
 std::vector<std::string> TaskWorkHistory::dayHeadings() const

@@ -31,6 +31,7 @@ namespace kestrove::app {
 
 class AppModel;
 class CodeSummaryCard;
+class KeyedRows;
 class KeyedTaskBase;
 class LeftOpenLine;
 class QuietLine;
@@ -78,7 +79,7 @@ public:
     QuietLine* quietStretch() const noexcept { return quiet_; }
     LeftOpenLine* leftOpenLine() const noexcept { return leftOpen_; }
     const std::vector<UpdateLine*>& updateLines() const noexcept { return updates_; }
-    QAbstractButton* loadEarlierButton() const noexcept { return loadEarlier_; }
+    QAbstractButton* loadEarlierButton() const noexcept { return frame_.hasEarlier ? loadEarlier_ : nullptr; }
     const std::vector<StepRow*>& stepRows() const noexcept { return rows_; }
     // The day headings shown, in order.
     std::vector<std::string> dayHeadings() const;
@@ -136,6 +137,9 @@ private:
     QuietLine* quiet_ = nullptr;
     LeftOpenLine* leftOpen_ = nullptr;
     std::vector<UpdateLine*> updates_;
+    QWidget* stepsSection_ = nullptr;
+    QWidget* stepsList_ = nullptr;
+    KeyedRows* stepRows_ = nullptr;
     QAbstractButton* loadEarlier_ = nullptr;
     std::vector<StepRow*> rows_;
 };

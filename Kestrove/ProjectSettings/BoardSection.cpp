@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
@@ -67,42 +68,80 @@ void BoardSection::refresh()
 void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
 {
     const auto& face = *face_;
-    // The labels and fields cards stay through a rebuild of the groups around them, with an open
-    // "Add label" row, a name being typed and their rows' motion.
-    QWidget* kept = cards_ && before && boardBlockKept(BoardBlock::cards, *before, face) ? cards_ : nullptr;
-    if (kept) column()->removeWidget(kept);
-    clearColumn();
+    if (!groups_) groups_ = new KeyedRows(*column());
+    std::vector<RowKey> blocks{static_cast<std::int64_t>(BoardBlock::placement),
+                               static_cast<std::int64_t>(BoardBlock::stages),
+                               static_cast<std::int64_t>(BoardBlock::cards)};
+    if (face.timelineGroup) blocks.emplace_back(static_cast<std::int64_t>(BoardBlock::timeline));
+    else inReview_ = completed_ = nullptr;
+    const auto blockOf = [](const RowKey& id) { return static_cast<BoardBlock>(std::get<std::int64_t>(id)); };
+    // The labels and fields cards, and the placement and Timeline controls, stay through a change
+    // of the section, with an open "Add label" row, a name being typed, their rows' motion and the
+    // focus of a switch just pressed.
+    groups_->setRows(
+        blocks, [this, blockOf](const RowKey& id, std::size_t) { return makeGroup(blockOf(id)); },
+        [this, blockOf, &before, &face](const RowKey& id, QWidget&, std::size_t) {
+            const BoardBlock block = blockOf(id);
+            switch (block) {
+            case BoardBlock::placement:
+                placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
+                placement_->setEnabled(face.placementEnabled);
+                placementFootnote_->setText(qt(face.placementFootnote));
+                return true;
+            case BoardBlock::stages: return before && boardBlockKept(block, *before, face);
+            case BoardBlock::cards:
+                if (!before || !boardBlockKept(block, *before, face)) return false;
+                cardsFootnote_->setText(qt(face.cardsFootnote));
+                return true;
+            case BoardBlock::timeline:
+                if (!inReview_) return false;
+                timeline_->setEnabled(face.timelineEnabled);
+                timelineFootnote_->setText(qt(face.timelineFootnote));
+                tagged_->setVisible(face.inReview);
+                inReview_->setChecked(face.inReview);
+                completed_->setChecked(face.completed);
+                return true;
+            }
+            return false;
+        });
+}
 
-    auto* placementBox = settingsBox(this);
-    placement_ = new SettingsMenuPicker(std::string(Copy::Priority::projectPlacementLabel),
-                                        {Copy::Priority::placementName(NewTaskPlacement::top),
-                                         Copy::Priority::placementName(NewTaskPlacement::bottom)},
-                                        placementBox);
-    placement_->setObjectName(QStringLiteral("newTaskPlacement"));
-    placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
-    placement_->setEnabled(face.placementEnabled);
-    placement_->setOnPick(
-        [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
-    placementBox->addRow(settingsRow(std::string(Copy::Priority::projectPlacementLabel), placement_, false, placementBox));
-    column()->addWidget(settingsGroup({}, nullptr, placementBox, face.placementFootnote, this));
-
-    StyledButton* rename = nullptr;
-    if (face.rename) {
-        rename = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
-        rename->setObjectName(QStringLiteral("renameStages"));
-        rename->setText(qt(PS::rename));
-        connect(rename, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::stages); });
+QWidget* BoardSection::makeGroup(BoardBlock block)
+{
+    const auto& face = *face_;
+    switch (block) {
+    case BoardBlock::placement: {
+        auto* placementBox = settingsBox(this);
+        placement_ = new SettingsMenuPicker(std::string(Copy::Priority::projectPlacementLabel),
+                                            {Copy::Priority::placementName(NewTaskPlacement::top),
+                                             Copy::Priority::placementName(NewTaskPlacement::bottom)},
+                                            placementBox);
+        placement_->setObjectName(QStringLiteral("newTaskPlacement"));
+        placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
+        placement_->setEnabled(face.placementEnabled);
+        placement_->setOnPick(
+            [this](int index) { pickPlacement(index == 0 ? NewTaskPlacement::top : NewTaskPlacement::bottom); });
+        placementBox->addRow(
+            settingsRow(std::string(Copy::Priority::projectPlacementLabel), placement_, false, placementBox));
+        auto* group = new SettingsGroup(std::nullopt, face.placementFootnote, nullptr, placementBox, this);
+        placementFootnote_ = group->footnote();
+        return group;
     }
-    auto* stages = settingsBox(this);
-    for (const auto& stage : face.stages)
-        stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
-    column()->addWidget(settingsGroup(std::string(PS::stages), rename, stages,
-                                         std::string(Copy::ProjectBrief::stageNamesNote), this));
-
-    if (kept) {
-        cardsFootnote_->setText(qt(face.cardsFootnote));
-        column()->addWidget(kept);
-    } else {
+    case BoardBlock::stages: {
+        StyledButton* rename = nullptr;
+        if (face.rename) {
+            rename = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+            rename->setObjectName(QStringLiteral("renameStages"));
+            rename->setText(qt(PS::rename));
+            connect(rename, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::stages); });
+        }
+        auto* stages = settingsBox(this);
+        for (const auto& stage : face.stages)
+            stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
+        return settingsGroup(std::string(PS::stages), rename, stages, std::string(Copy::ProjectBrief::stageNamesNote),
+                             this);
+    }
+    case BoardBlock::cards: {
         auto* cards = new QWidget(this);
         auto* cardsColumn = new QVBoxLayout(cards);
         cardsColumn->setContentsMargins(0, 0, 0, 0);
@@ -119,17 +158,15 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
         }
         cardsFootnote_ = settingsFootnote(face.cardsFootnote, cards);
         cardsColumn->addWidget(cardsFootnote_);
-        column()->addWidget(cards);
-        cards_ = cards;
+        return cards;
     }
-
-    inReview_ = nullptr;
-    completed_ = nullptr;
-    if (face.timelineGroup) {
+    case BoardBlock::timeline: {
         auto* box = settingsBox(this);
         auto* reviewTrailing = settingsTrailing(10, box);
         auto* reviewLine = static_cast<QHBoxLayout*>(reviewTrailing->layout());
-        if (face.inReview) reviewLine->addWidget(settingsTrailingText(std::string(PS::taggedUntilCompleted), reviewTrailing));
+        tagged_ = settingsTrailingText(std::string(PS::taggedUntilCompleted), reviewTrailing);
+        tagged_->setVisible(face.inReview);
+        reviewLine->addWidget(tagged_);
         inReview_ = new KestroveSwitch(qt(Copy::Timeline::workInReview), reviewTrailing);
         inReview_->setObjectName(QStringLiteral("timelineInReview"));
         inReview_->setShowsOwnerValue(true);
@@ -145,10 +182,14 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
         completed_->setChecked(face.completed);
         connect(completed_, &QAbstractButton::clicked, this, [this] { switchCompleted(!completed_->isChecked()); });
         box->addRow(settingsRow(std::string(Copy::Timeline::completedWork), completed_, false, box));
-        auto* group = settingsGroup(std::string(PS::timelineTells), nullptr, box, face.timelineFootnote, this);
+        auto* group = new SettingsGroup(std::string(PS::timelineTells), face.timelineFootnote, nullptr, box, this);
         group->setEnabled(face.timelineEnabled);
-        column()->addWidget(group);
+        timeline_ = group;
+        timelineFootnote_ = group->footnote();
+        return group;
     }
+    }
+    return nullptr;
 }
 
 void BoardSection::pickPlacement(NewTaskPlacement placement)

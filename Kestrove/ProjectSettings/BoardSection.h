@@ -14,6 +14,7 @@
 namespace kestrove::app {
 
 class KestroveSwitch;
+class KeyedRows;
 class FieldsCard;
 class LabelsCard;
 class SettingsMenuPicker;
@@ -39,6 +40,7 @@ public:
 
 private:
     void rebuild(const std::optional<BoardSectionFace>& before);
+    QWidget* makeGroup(BoardBlock block);
 
     std::optional<BoardSectionFace> face_;
     SettingsMenuPicker* placement_ = nullptr;
@@ -46,8 +48,12 @@ private:
     KestroveSwitch* completed_ = nullptr;
     LabelsCard* labelsCard_ = nullptr;
     FieldsCard* fieldsCard_ = nullptr;
-    QWidget* cards_ = nullptr;
+    KeyedRows* groups_ = nullptr;
+    ThemedLabel* placementFootnote_ = nullptr;
     ThemedLabel* cardsFootnote_ = nullptr;
+    QWidget* timeline_ = nullptr;
+    ThemedLabel* timelineFootnote_ = nullptr;
+    ThemedLabel* tagged_ = nullptr;
     bool loadingComplete_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/InlineValueField.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -28,13 +29,11 @@
 #include <cmath>
 
 #include <QAbstractAnimation>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -367,8 +366,6 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
     auto sorted = TaskLabel::inOrder(labels);
     if (shown_ && sorted == labels_ && counts == counts_ && canEdit == canEdit_) return;
     const bool fresh = !shown_ || canEdit != canEdit_ || !box_;
-    std::vector<std::int64_t> before;
-    for (const auto& label : labels_) before.push_back(label.id);
     shown_ = true;
     labels_ = std::move(sorted);
     counts_ = std::move(counts);
@@ -378,7 +375,7 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
     if (fresh)
         rebuild();
     else
-        placeRows(before);
+        placeRows();
 }
 
 std::int64_t LabelsCard::taskCount(std::int64_t labelId) const
@@ -399,11 +396,8 @@ void LabelsCard::rebuild()
     confirmAdd_ = nullptr;
     box_ = settingsBox(boxHolder_);
     box_->setSeparators(0, true);
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-        auto* row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
-        rows_.push_back(row);
-        box_->addRow(row);
-    }
+    keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box_->layout()));
+    placeRows();
     if (canEdit_) {
         newRow_ = addRow(box_);
         box_->addRow(newRow_);
@@ -412,106 +406,25 @@ void LabelsCard::rebuild()
         else
             newRow_->hide();
     }
-    slack_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    box_->layout()->addItem(slack_);
     boxHolder_->layout()->addWidget(box_);
     refreshAddButton();
 }
 
-void LabelsCard::placeRows(const std::vector<std::int64_t>& before)
+void LabelsCard::placeRows()
 {
-    std::vector<std::int64_t> after;
-    for (const auto& label : labels_) after.push_back(label.id);
-    const auto change = labelsListMotion(before, after);
-    const Animation& animation = labelsListAnimation(reducesMotion());
-    auto* column = static_cast<QVBoxLayout*>(box_->layout());
-
-    std::map<std::int64_t, LabelRow*> held;
-    for (auto* row : rows_) held.emplace(row->label().id, row);
-    // A row whose label went stays where it stood, out of the layout, until it has faded.
-    std::map<std::int64_t, QPointer<LabelRow>> leaving;
-    std::map<std::int64_t, QRect> stood;
-    for (auto it = held.begin(); it != held.end();) {
-        const bool listed = std::any_of(labels_.begin(), labels_.end(),
-                                        [id = it->first](const TaskLabel& label) { return label.id == id; });
-        if (listed) {
-            ++it;
-            continue;
-        }
-        LabelRow* row = it->second;
-        stood.emplace(it->first, row->geometry());
-        column->removeWidget(row);
-        row->setObjectName(QStringLiteral("labelRowLeaving"));
-        row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused)) focused->clearFocus();
-        leaving.emplace(it->first, row);
-        it = held.erase(it);
-    }
-    std::vector<LabelRow*> placed;
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-        LabelRow* row = nullptr;
-        if (const auto found = held.find(labels_[i].id); found != held.end()) {
-            row = found->second;
-            row->setLabel(labels_[i], i, labels_.size());
-            if (column->indexOf(row) != static_cast<int>(i)) {
-                column->removeWidget(row);
-                column->insertWidget(static_cast<int>(i), row);
-            }
-        } else {
-            row = new LabelRow(*this, labels_[i], i, labels_.size(), canEdit_, box_);
-            column->insertWidget(static_cast<int>(i), row);
-            row->show();
-        }
-        placed.push_back(row);
-    }
-    rows_ = placed;
-    // Showing a row lays the box out in the room it had: every row goes to its place afresh, so no
-    // frame shows one both moved and offset, and the leaving ones back where they stood.
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        rows_[i]->setGeometry(0, static_cast<int>(i) * LabelRow::rowHeight, box_->width(), LabelRow::rowHeight);
-    for (const auto& [id, row] : leaving) row->setGeometry(stood.at(id));
-    // Rows leave only when the ids changed, and so always with the motion.
-    if (change) {
-        const auto rowOf = [&](std::int64_t id) -> LabelRow* {
-            const auto kept = std::find_if(rows_.begin(), rows_.end(), [id](LabelRow* r) { return r->label().id == id; });
-            if (kept != rows_.end()) return *kept;
-            const auto gone = leaving.find(id);
-            return gone == leaving.end() ? nullptr : gone->second.data();
-        };
-        for (const auto& motion : change->rows) {
-            LabelRow* row = rowOf(motion.id);
-            if (!row) continue;
-            const MotionLook now = motionLookOf(*row);
-            switch (motion.kind) {
-            case LabelRowMotionKind::slides:
-                changeLook(*row, {now.opacity, now.offset + QPointF(0, motion.shift * LabelRow::rowHeight)}, {},
-                           animation);
-                break;
-            case LabelRowMotionKind::fadesIn: changeLook(*row, {0, QPointF()}, {}, animation); break;
-            case LabelRowMotionKind::fadesOut: {
-                QPointer<LabelRow> gone(row);
-                changeLook(*row, now, {0, now.offset}, animation, [gone] {
-                    if (gone) gone->deleteLater();
-                });
-                break;
-            }
-            }
-        }
-        // The box gives back the leaving rows' room over the same motion.
-        const int from = slack_->sizeHint().height() + change->closingRows * LabelRow::rowHeight;
-        labelsCardStopMotion(*box_);
-        if (from > 0) {
-            QPointer<GroupedFormSection> box(box_);
-            QSpacerItem* slack = slack_;
-            const auto keep = [box, slack](double height) {
-                if (!box) return;
-                slack->changeSize(0, static_cast<int>(std::lround(height)), QSizePolicy::Minimum, QSizePolicy::Fixed);
-                box->layout()->invalidate();
-            };
-            keep(from);
-            animate(box_, animation, 0, from, 0, keep);
-        }
-    }
+    std::vector<std::int64_t> ids;
+    for (const auto& label : labels_) ids.push_back(label.id);
+    keyed_->setRows(
+        rowKeys(ids),
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            return new LabelRow(*this, labels_[index], index, labels_.size(), canEdit_, box_);
+        },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<LabelRow&>(row).setLabel(labels_[index], index, labels_.size());
+            return true;
+        });
+    rows_.clear();
+    for (QWidget* row : keyed_->rows()) rows_.push_back(static_cast<LabelRow*>(row));
     if (newRow_)
         if (auto* dot = dynamic_cast<LabelsCardDot*>(newRow_->findChild<QWidget*>(QStringLiteral("newLabelDot"))))
             dot->setColour(nextLabelColour(labels_));

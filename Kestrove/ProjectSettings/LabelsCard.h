@@ -17,13 +17,13 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-class QSpacerItem;
 class QToolButton;
 
 namespace kestrove::app {
 
 class GroupedFormSection;
 class InlineValueField;
+class KeyedRows;
 class MessageSheet;
 class ProjectSettingsSheet;
 class StyledButton;
@@ -108,8 +108,7 @@ protected:
 
 private:
     void rebuild();
-    // Keeps each row for its label and moves, brings in and lets go of rows as the list changed.
-    void placeRows(const std::vector<std::int64_t>& before);
+    void placeRows();
     void refreshAddButton();
     QWidget* addRow(QWidget* parent);
     void openNewRow(bool open);
@@ -123,10 +122,9 @@ private:
     StyledButton* addButton_ = nullptr;
     GroupedFormSection* box_ = nullptr;
     QWidget* boxHolder_ = nullptr;
+    KeyedRows* keyed_ = nullptr;
     std::vector<LabelRow*> rows_;
     QWidget* newRow_ = nullptr;
-    // Room at the box's end that closes as rows leave, so the box shrinks with the motion.
-    QSpacerItem* slack_ = nullptr;
     QLineEdit* newName_ = nullptr;
     StyledButton* confirmAdd_ = nullptr;
     QPointer<QWidget> confirmation_;

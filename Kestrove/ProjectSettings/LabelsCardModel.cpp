@@ -81,36 +81,6 @@ std::string labelDeleteMessage(const TaskLabel& label, const std::vector<TaskLab
                                     heir ? heir->name : std::string());
 }
 
-std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>& before,
-                                                 const std::vector<std::int64_t>& after)
-{
-    if (before == after) return std::nullopt;
-    const auto placeIn = [](const std::vector<std::int64_t>& ids, std::int64_t id) -> std::optional<int> {
-        const auto found = std::find(ids.begin(), ids.end(), id);
-        if (found == ids.end()) return std::nullopt;
-        return static_cast<int>(found - ids.begin());
-    };
-    LabelsListMotion change;
-    for (std::size_t at = 0; at < after.size(); ++at) {
-        const auto was = placeIn(before, after[at]);
-        if (!was) {
-            change.rows.push_back({after[at], LabelRowMotionKind::fadesIn, 0});
-            continue;
-        }
-        const int shift = *was - static_cast<int>(at);
-        if (shift != 0) change.rows.push_back({after[at], LabelRowMotionKind::slides, shift});
-    }
-    for (const std::int64_t id : before)
-        if (!placeIn(after, id)) change.rows.push_back({id, LabelRowMotionKind::fadesOut, 0});
-    change.closingRows = std::max(0, static_cast<int>(before.size()) - static_cast<int>(after.size()));
-    return change;
-}
-
-const Animation& labelsListAnimation(bool reduceMotion)
-{
-    return motion(Animation::gentle(), reduceMotion);
-}
-
 const Animation& labelsNewRowAnimation(bool reduceMotion)
 {
     return motion(Animation::standard(), reduceMotion);

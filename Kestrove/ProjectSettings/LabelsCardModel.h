@@ -1,7 +1,8 @@
 #pragma once
 
 // The labels card's decisions as plain functions: the add button, the colour a new label gets,
-// what a typed name does, the row menu, the delete confirmation's message and the card's motion.
+// what a typed name does, the row menu, the delete confirmation's message and the new-label row's
+// motion.
 
 #include "KestroveKit/Records/TaskLabel.h"
 
@@ -58,37 +59,8 @@ std::string labelDeleteMessage(const TaskLabel& label, const std::vector<TaskLab
 
 // ---- Motion ------------------------------------------------------------------------------------
 
-// How one row shows a change of the label list.
-enum class LabelRowMotionKind {
-    // A kept row whose place changed glides there from its old place.
-    slides,
-    // A new label comes in where it now stands.
-    fadesIn,
-    // A label no longer listed fades out where it stood.
-    fadesOut,
-};
-struct LabelRowMotion {
-    std::int64_t id = 0;
-    LabelRowMotionKind kind = LabelRowMotionKind::fadesIn;
-    // For a slide: its old place less its new one, in rows.
-    int shift = 0;
-    friend bool operator==(const LabelRowMotion&, const LabelRowMotion&) = default;
-};
-struct LabelsListMotion {
-    // The rows listed now that move or come in, in their new order, then the leaving ones in their
-    // old order; a row that keeps its place is not named.
-    std::vector<LabelRowMotion> rows;
-    // Rows of room the card gives back, closed over the change rather than at once.
-    int closingRows = 0;
-    friend bool operator==(const LabelsListMotion&, const LabelsListMotion&) = default;
-};
-// The motion of going from the label ids `before` to `after` (both in the card's order); none when
-// the order of ids is the same, as after a rename or a new colour.
-std::optional<LabelsListMotion> labelsListMotion(const std::vector<std::int64_t>& before,
-                                                 const std::vector<std::int64_t>& after);
-// What a change of the label list animates with, and what the new-label row's opening and closing
-// do; under Reduce Motion both are the short ease-in-out, rows still going to their places.
-const Animation& labelsListAnimation(bool reduceMotion);
+// What the new-label row's opening and closing animate with; under Reduce Motion the short
+// ease-in-out.
 const Animation& labelsNewRowAnimation(bool reduceMotion);
 
 } // namespace kestrove::app

@@ -1,5 +1,6 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Views/FlowLayout.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
@@ -236,6 +237,54 @@ TEST_P(KeyedRowsTest, ARowThatCannotTakeItsChangeIsMadeAgainInItsPlace)
     EXPECT_EQ(column->indexOf(field("b")), 2);
     EXPECT_EQ(app::motionLookOf(*field("b")), MotionLook{});
     EXPECT_EQ(field("b")->geometry().top(), 20 + keyedRowsTestHeight);
+}
+
+// Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
+// there across and down, a leaving one fades where it stood, and a new one comes in at its place.
+TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    window.resize(150, 100);
+    auto* flow = new app::FlowLayout(&window, 10, 10);
+    auto* keyed = new KeyedRows(*flow, 0, KeyedRows::Motion{app::ShiftFade{}, app::Animation::standard()});
+    const auto list = [&](const std::vector<std::string>& names) {
+        keyed->setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey&, std::size_t) -> QWidget* {
+            auto* chip = new QWidget(&window);
+            chip->setFixedSize(60, 20);
+            return chip;
+        });
+        for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    };
+    const auto drawnAt = [](const QWidget& chip) { return QPointF(chip.pos()) + app::motionLookOf(chip).offset; };
+    list({"a", "b", "c"});
+    window.show();
+    for (int round = 0; round < 4; ++round) QApplication::sendPostedEvents();
+    QPointer<QWidget> a = keyed->row(RowKey{"a"});
+    QWidget* b = keyed->row(RowKey{"b"});
+    QWidget* c = keyed->row(RowKey{"c"});
+    ASSERT_EQ(c->pos(), QPoint(0, 30)) << "the third wraps";
+
+    list({"b", "c", "d"});
+    QWidget* d = keyed->row(RowKey{"d"});
+    test::stepMotions(window, 0);
+    EXPECT_EQ(drawnAt(*b), QPointF(70, 0));
+    EXPECT_EQ(drawnAt(*c), QPointF(0, 30)) << "drawn where it stood";
+    EXPECT_EQ(c->pos(), QPoint(70, 0)) << "and placed at once";
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pos(), QPoint(0, 0));
+    EXPECT_EQ(app::motionLookOf(*d), (MotionLook{0, QPointF()}));
+    test::stepMotions(window, 0.5);
+    EXPECT_GT(drawnAt(*c).x(), 0);
+    EXPECT_LT(drawnAt(*c).x(), 70);
+    EXPECT_LT(drawnAt(*c).y(), 30);
+    EXPECT_LT(app::motionLookOf(*a).opacity, 1);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_EQ(drawnAt(*c), QPointF(70, 0));
+    EXPECT_EQ(drawnAt(*d), QPointF(0, 30));
+    EXPECT_EQ(app::motionLookOf(*d), MotionLook{});
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/MentionPicker.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/AskFileChip.h"
@@ -100,6 +101,11 @@ protected:
         const auto path = files.path() / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
+    // Each widget's layout pass asks its parent for one in the next round of posted events.
+    static void settleLayouts()
+    {
+        for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
     }
     void type(QuestionComposer& view, const QString& text) { QTest::keyClicks(view.field(), text); }
     // Until every read and preview off the main thread came back.
@@ -350,6 +356,45 @@ TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTh
     run();
     EXPECT_TRUE(view->state().files.empty());
     EXPECT_TRUE(view->chips().empty());
+}
+
+// A chip stays with its file: an upload's end shows in the same chip, and when a file is removed
+// its chip fades where it stood while the one after it glides into its place.
+TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStood)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto* view = composer();
+    view->addFiles({file("a.txt", "a"), file("b.txt", "b")});
+    settleFiles(*view, 2);
+    settleLayouts();
+    QPointer<app::AskFileChip> a = view->chips().at(0);
+    QPointer<app::AskFileChip> b = view->chips().at(1);
+    ASSERT_TRUE(answerUpload("a.txt", 200, uploadedFileBody("sig-a", 1)));
+    EXPECT_EQ(view->chips().at(0), a.data()) << "its change shows in the same chip";
+    EXPECT_EQ(a->file().state, AskFile::State::uploaded);
+    // The chip after it glides to where the narrower chip now ends.
+    stepMotions(*view, 1);
+    settleLayouts();
+    const QPoint first = a->pos();
+    const QPoint second = b->pos();
+    ASSERT_NE(first, second);
+
+    view->removeFile(a->file().id);
+    ASSERT_EQ(view->chips(), (std::vector<app::AskFileChip*>{b.data()}));
+    ASSERT_TRUE(a) << "it fades out first";
+    EXPECT_TRUE(a->testAttribute(Qt::WA_TransparentForMouseEvents));
+    stepMotions(*view, 0);
+    EXPECT_EQ(a->pos(), first);
+    EXPECT_EQ(QPointF(b->pos()) + app::motionLookOf(*b).offset, QPointF(second)) << "drawn where it was";
+    stepMotions(*view, 0.5);
+    EXPECT_GT(app::motionLookOf(*a).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*a).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*a).offset, QPointF()) << "only fading";
+    stepMotions(*view, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_EQ(b->pos(), first);
+    EXPECT_EQ(app::motionLookOf(*b), app::MotionLook{});
 }
 
 TEST_F(QuestionComposerTest, AFailedUploadBlocksTheSendUntilRemovedAndARemovedFileIsForgotten)

@@ -63,6 +63,11 @@ protected:
         model->store()->editTaskCommits([&](IdTable<TaskCommits>& table) { table[18] = std::move(code); });
         run();
     }
+    // Each widget's layout pass asks its parent for one in the next round of posted events.
+    static void settleLayouts()
+    {
+        for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
+    }
     std::vector<std::string> clocks() const
     {
         std::vector<std::string> out;
@@ -312,6 +317,49 @@ TEST_F(TaskWorkHistoryTest, ReadingAHandOffOpensItsCardInPlaceWhileTheChevronTur
     EXPECT_TRUE(card.isNull());
     EXPECT_EQ(step->chevronTurn(), 0);
     EXPECT_EQ(step->readButton()->accessibleName(), QStringLiteral("Read the hand-off"));
+}
+
+// A refresh (a new entry, the minute) keeps each step's row by its id: an open hand-off stays open
+// in the same row, and only the new entry's row is made, rising into its place.
+TEST_F(TaskWorkHistoryTest, AStepKeepsItsRowAndAnOpenHandOffAcrossARefresh)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    const std::vector<WorkHistoryEntry> first{handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                                              handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")};
+    answer(page(first));
+    settleLayouts();
+    ASSERT_EQ(history.stepRows().size(), 2u);
+    QPointer<app::StepRow> older = history.stepRows()[0];
+    QPointer<app::StepRow> newer = history.stepRows()[1];
+    older->handOffStep()->readButton()->click();
+    stepMotions(history, 1);
+    settleLayouts();
+    QPointer<QWidget> card = older->handOffStep()->card();
+    ASSERT_TRUE(card);
+
+    auto entries = first;
+    entries.insert(entries.begin(), entry(12, "2026-03-05T09:30:00Z", lee));
+    model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.stepRows().size(), 3u);
+    EXPECT_EQ(history.stepRows()[0], older.data()) << "kept, not made again";
+    EXPECT_EQ(history.stepRows()[1], newer.data());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(older->handOffStep()->card(), card.data()) << "the open card stays open";
+    EXPECT_EQ(older->handOffStep()->chevronTurn(), 90);
+    auto* arrived = history.stepRows()[2];
+    stepMotions(history, 0);
+    EXPECT_EQ(app::motionLookOf(*arrived), (app::MotionLook{0, QPointF(0, 6)})) << "the new step rises into place";
+    EXPECT_EQ(app::motionLookOf(*older), app::MotionLook{}) << "a kept step stands still";
+    stepMotions(history, 1);
+    EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
+
+    wall->set(at("2026-03-06T10:01:00Z"));
+    advance(std::chrono::minutes(1));
+    ASSERT_NE(history.quietStretch(), nullptr) << "the minute redrew the section";
+    EXPECT_EQ(history.stepRows()[0], older.data());
+    EXPECT_EQ(older->handOffStep()->card(), card.data());
 }
 
 // The card that leaves the top keeps its place while it fades out, also across a redraw, and a

@@ -87,32 +87,7 @@ TEST(LabelsCardModelTest, TheDeleteMessageSaysWhereTasksAndDefaultsGo)
         << "without an agents' default, the first label takes the Tasks";
 }
 
-TEST(LabelsCardModelTest, AChangeOfTheListSlidesKeptRowsAndFadesNewAndRemovedOnes)
-{
-    using Kind = app::LabelRowMotionKind;
-    using Ids = std::vector<std::int64_t>;
-    struct Case {
-        const char* name;
-        Ids before;
-        Ids after;
-        std::optional<app::LabelsListMotion> expected;
-    };
-    const std::vector<Case> cases{
-        {"same order (a rename, a colour)", {1, 2, 3}, {1, 2, 3}, std::nullopt},
-        {"first moved down", {1, 2, 3}, {2, 1, 3}, app::LabelsListMotion{{{2, Kind::slides, 1}, {1, Kind::slides, -1}}, 0}},
-        {"last moved to the top", {1, 2, 3}, {3, 1, 2},
-         app::LabelsListMotion{{{3, Kind::slides, 2}, {1, Kind::slides, -1}, {2, Kind::slides, -1}}, 0}},
-        {"middle deleted", {1, 2, 3}, {1, 3}, app::LabelsListMotion{{{3, Kind::slides, 1}, {2, Kind::fadesOut, 0}}, 1}},
-        {"added at the end", {1, 2}, {1, 2, 4}, app::LabelsListMotion{{{4, Kind::fadesIn, 0}}, 0}},
-        {"added on top", {1, 2}, {5, 1, 2},
-         app::LabelsListMotion{{{5, Kind::fadesIn, 0}, {1, Kind::slides, -1}, {2, Kind::slides, -1}}, 0}},
-        {"all replaced by fewer", {1, 2}, {3},
-         app::LabelsListMotion{{{3, Kind::fadesIn, 0}, {1, Kind::fadesOut, 0}, {2, Kind::fadesOut, 0}}, 1}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(app::labelsListMotion(c.before, c.after), c.expected) << c.name;
-}
-
-TEST(LabelsCardModelTest, TheListAndTheNewLabelRowRunOnTheirCurvesOrTheReducedEaseInOut)
+TEST(LabelsCardModelTest, TheNewLabelRowRunsOnItsCurveOrTheReducedEaseInOut)
 {
     const Tokens::Motion::Curve strong{0.16, 1, 0.3, 1};
     const Tokens::Motion::Curve easeInOut{0.42, 0, 0.58, 1};
@@ -122,9 +97,7 @@ TEST(LabelsCardModelTest, TheListAndTheNewLabelRowRunOnTheirCurvesOrTheReducedEa
         double duration;
     };
     const std::vector<Case> cases{
-        {app::labelsListAnimation(false), strong, 0.26},
         {app::labelsNewRowAnimation(false), strong, 0.18},
-        {app::labelsListAnimation(true), easeInOut, 0.12},
         {app::labelsNewRowAnimation(true), easeInOut, 0.12},
     };
     for (const auto& c : cases) {

@@ -296,7 +296,12 @@ protected:
     void at(double fraction)
     {
         stepMotions(*card(), fraction);
-        QApplication::sendPostedEvents();
+        settleLayouts();
+    }
+    // Each widget's layout pass asks its parent for one in the next round of posted events.
+    static void settleLayouts()
+    {
+        for (int round = 0; round < 8; ++round) QApplication::sendPostedEvents();
     }
     // The running motion's length on `view` itself, in milliseconds; -1 for none or more than one.
     static int motionLength(QWidget& view)
@@ -321,6 +326,11 @@ TEST_P(LabelsCardMotionTest, AMovedLabelIsTheSameRowGoingToItsNewPlace)
     ASSERT_TRUE(labels);
     const auto before = labels->rows();
     ASSERT_EQ(before.size(), 3U);
+    auto* field = before[0]->nameField()->lineEdit();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    field->setFocus();
+    field->setText(QStringLiteral("Bu"));
     auto moved = three();
     moved[0].position = 2;
     moved[1].position = 1;
@@ -328,21 +338,24 @@ TEST_P(LabelsCardMotionTest, AMovedLabelIsTheSameRowGoingToItsNewPlace)
     ASSERT_EQ(labels->rows(), (std::vector<app::LabelRow*>{before[1], before[0], before[2]})) << "kept, not made again";
     auto* bug = before[0];
     auto* chore = before[1];
+    EXPECT_TRUE(field->hasFocus()) << "the name being typed keeps its field";
+    EXPECT_EQ(field->text(), QStringLiteral("Bu"));
     EXPECT_EQ(bug->geometry().top(), 38) << "laid out at its new place at once";
     EXPECT_TRUE(bug->rowMenu()->actions().at(0)->isEnabled()) << "the row knows it can move up now";
     EXPECT_FALSE(chore->rowMenu()->actions().at(0)->isEnabled());
     EXPECT_EQ(motionLength(*before[2]), -1) << "a row that keeps its place stays still";
-    EXPECT_EQ(motionLength(*bug), listLength());
+    EXPECT_EQ(motionLength(*bug), reduced() ? -1 : 260);
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
-        EXPECT_NEAR(drawnTop(*bug), 38 * eased(fraction), 0.6) << fraction;
-        EXPECT_NEAR(drawnTop(*chore), 38 - 38 * eased(fraction), 0.6) << fraction;
+        // Under Reduce Motion a moved row is at its new place at once.
+        EXPECT_NEAR(drawnTop(*bug), reduced() ? 38 : 38 * eased(fraction), 0.6) << fraction;
+        EXPECT_NEAR(drawnTop(*chore), reduced() ? 0 : 38 - 38 * eased(fraction), 0.6) << fraction;
         EXPECT_EQ(app::motionLookOf(*bug).opacity, 1) << "it only slides";
     }
     EXPECT_EQ(app::motionLookOf(*bug), app::MotionLook{}) << "a plain row again";
 }
 
-TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtItsPlace)
+TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneRisesIntoItsPlace)
 {
     auto* labels = shown();
     ASSERT_TRUE(labels);
@@ -355,7 +368,7 @@ TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtIt
     auto* polish = labels->rows()[2];
     EXPECT_EQ(idea, before[2]);
     ASSERT_TRUE(chore);
-    EXPECT_EQ(chore->objectName(), QStringLiteral("labelRowLeaving"));
+    EXPECT_TRUE(chore->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a leaving row takes no clicks";
     EXPECT_EQ(chore->geometry().top(), 38) << "where it stood";
     EXPECT_EQ(motionLength(*chore), listLength());
     EXPECT_EQ(motionLength(*polish), listLength());
@@ -363,14 +376,17 @@ TEST_P(LabelsCardMotionTest, ARemovedLabelFadesWhereItStoodAndANewOneFadesInAtIt
         at(fraction);
         EXPECT_NEAR(app::motionLookOf(*chore).opacity, 1 - eased(fraction), 0.02) << fraction;
         EXPECT_NEAR(app::motionLookOf(*polish).opacity, eased(fraction), 0.02) << fraction;
-        EXPECT_EQ(drawnTop(*polish), 76) << "it comes in at its place";
-        EXPECT_NEAR(drawnTop(*idea), 76 - 38 * eased(fraction), 0.6) << fraction;
+        // Under Reduce Motion the leaving row keeps its room until it has faded.
+        EXPECT_NEAR(drawnTop(*polish), reduced() ? 114 : 76 + 6 * (1 - eased(fraction)), 0.6)
+            << "it comes in at its place, rising unless motion is reduced";
+        EXPECT_NEAR(drawnTop(*idea), reduced() ? 76 : 76 - 38 * eased(fraction), 0.6) << fraction;
     }
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(chore.isNull()) << "gone once faded";
     EXPECT_EQ(app::motionLookOf(*polish), app::MotionLook{});
     EXPECT_EQ(drawnTop(*idea), 38);
+    EXPECT_EQ(drawnTop(*polish), 76);
 }
 
 TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
@@ -384,7 +400,9 @@ TEST_P(LabelsCardMotionTest, TheBoxGivesBackARemovedRowsRoomWithTheMotion)
     relist({labelled[0], labelled[1]});
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
-        EXPECT_NEAR(box->sizeHint().height(), full - 38 * eased(fraction), 1) << fraction;
+        // Under Reduce Motion the leaving row keeps its room until it has faded.
+        const double room = reduced() ? (fraction < 1 ? 0 : 38) : 38 * eased(fraction);
+        EXPECT_NEAR(box->sizeHint().height(), full - room, 1) << fraction;
     }
 }
 
@@ -415,6 +433,33 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
     labels->startAdding();
     EXPECT_TRUE(labels->newNameField()->text().isEmpty()) << "opening again starts empty";
     EXPECT_TRUE(labels->newNameField()->isEnabled());
+}
+
+// When a group above the cards changes height, the section keeps the cards and moves them with the
+// layout: drawn where they stood, gliding to the place the layout gives them, their rows unmoved.
+TEST_P(LabelsCardMotionTest, TheCardsGlideAsOneWhenAGroupAboveThemGrows)
+{
+    auto* labels = shown();
+    ASSERT_TRUE(labels);
+    QWidget* cards = labels->parentWidget();
+    const auto rows = labels->rows();
+    const int stood = cards->y();
+    auto project = *sheet->detail();
+    project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9});
+    model->store()->storeProjectDetail(project);
+    run();
+    ASSERT_EQ(card(), labels) << "the cards are kept";
+    ASSERT_TRUE(cards->layout());
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        stepMotions(*board(), fraction);
+        settleLayouts();
+        const int place = cards->y();
+        EXPECT_GT(place, stood) << "a stage row was added above";
+        EXPECT_NEAR(drawnTop(*cards), reduced() ? place : place + (stood - place) * (1 - eased(fraction)), 0.6)
+            << fraction;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->geometry().top(), static_cast<int>(i) * 38) << fraction;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LabelsCardMotionTest, ::testing::Bool(),
