@@ -59,6 +59,8 @@ MovementCountCell movementCountCell(const MovementLineInputs& inputs, std::int64
         cell.length = 1;
         cell.dimmed = true;
         cell.loading = inputs.loading;
+        // The dash says nothing; a display without words of its own would read it.
+        cell.spoken = std::string();
     } else if (!frame && count > 0) {
         cell.kind = MovementCountCell::Kind::flap;
         cell.text = std::to_string(count);

@@ -110,7 +110,14 @@ TEST(MovementLineLook, WithoutAnArrivalFrame)
             EXPECT_EQ(inProgress.count.dimmed, c.dimmed);
             EXPECT_TRUE(inProgress.count.visible);
             // Dashes say nothing; counts are spoken in digits.
-            EXPECT_EQ(inProgress.count.spoken, c.inputs.moved ? std::optional(c.inProgressText) : std::nullopt);
+            EXPECT_EQ(inProgress.count.spoken, c.inputs.moved ? c.inProgressText : std::string());
+            // As the display is heard: the count, "Loading", or nothing for the dash.
+            app::FlapDisplayContent shown;
+            shown.value = inProgress.count.text;
+            shown.loading = inProgress.count.loading;
+            shown.spoken = inProgress.count.spoken;
+            EXPECT_EQ(app::flapAccessibleValue(shown),
+                      c.loading ? "Loading" : c.inputs.moved ? c.inProgressText : std::string());
         }
         EXPECT_FALSE(look.litLine);
         EXPECT_FALSE(look.animatesDots);
