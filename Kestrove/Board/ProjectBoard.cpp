@@ -1377,9 +1377,14 @@ void ProjectBoard::placeInsertionLines()
             }
         }
         if (frame) {
-            column.line->setGeometry(frame->toAlignedRect());
+            // A line that moves to another gap slides there on the drag's brisk motion.
+            const QRect placed = frame->toAlignedRect();
+            const bool moves = column.line->isVisible() && column.line->geometry() != placed;
+            const QPoint from = column.line->pos();
+            column.line->setGeometry(placed);
             column.line->show();
             column.line->raise();
+            if (moves) slideFrom(*column.line, QPointF(from - placed.topLeft()), Animation::brisk());
         } else {
             column.line->hide();
         }

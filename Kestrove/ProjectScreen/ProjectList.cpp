@@ -135,6 +135,8 @@ struct ProjectList::Views {
     };
 
     GlideNamespace* glide = nullptr;
+    // The scroll that brings the chosen row to the middle, while it runs.
+    QPointer<QObject> centring;
     std::map<std::int64_t, Row> rows;
     // Rows that scrolled out of reach, hidden, for the rows that come into it.
     std::vector<Row> spare;
@@ -595,7 +597,15 @@ void ProjectList::scrollToCentre(std::int64_t taskId)
     if (!row) return;
     auto* bar = scroll_->verticalScrollBar();
     const double centre = row->top + ListRow::rowHeight / 2.0 - scroll_->viewport()->height() / 2.0;
-    bar->setValue(std::clamp(static_cast<int>(std::lround(centre)), bar->minimum(), bar->maximum()));
+    const int target = std::clamp(static_cast<int>(std::lround(centre)), bar->minimum(), bar->maximum());
+    // On the arrows' animation; a newer scroll takes over from where the last one has got to.
+    delete views_->centring.data();
+    if (target == bar->value()) return;
+    views_->centring = new QObject(this);
+    animate(views_->centring, motion(Animation::brisk(), reducesMotion()), 0, bar->value(), target,
+            [bar = QPointer<QScrollBar>(bar)](double value) {
+                if (bar) bar->setValue(static_cast<int>(std::lround(value)));
+            });
 }
 
 bool ProjectList::selectNext()

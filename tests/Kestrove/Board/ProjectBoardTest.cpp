@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QPointer>
+
+#include <optional>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -116,13 +118,18 @@ protected:
             QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(over, &drop);
         });
-        const QPoint from = card->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, from, card->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+        startDrag(*card);
+    }
+    // Presses on `card` and moves past the drag distance: its drag source runs its runner.
+    void startDrag(QWidget& card)
+    {
+        const QPoint from = card.rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, from, card.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QApplication::sendEvent(card, &press);
+        QApplication::sendEvent(&card, &press);
         const QPoint away = from + QPoint(0, QApplication::startDragDistance() + 4);
-        QMouseEvent move(QEvent::MouseMove, away, card->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(card, &move);
+        QMouseEvent move(QEvent::MouseMove, away, card.mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&card, &move);
         run();
     }
 };
@@ -333,6 +340,50 @@ TEST_F(ProjectBoardTest, TheChangesStripComesDownFromTheTopEdgeAndGoesBackUp)
     EXPECT_FALSE(leaving->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(leaving);
+}
+
+TEST_F(ProjectBoardTest, TheDropLineSlidesFromGapToGapOnTheBriskMotion)
+{
+    QWidget* column = board->columnView(boardBacklog.id);
+    auto* line = column->findChild<app::InsertionLine*>();
+    ASSERT_NE(line, nullptr);
+    const auto over = [&](std::int64_t id, double down) {
+        const QRect card = board->cardRect(id);
+        return column->mapFrom(board->canvas(), QPoint(card.center().x(), card.top() + int(card.height() * down)));
+    };
+    const QPoint first = over(1, 0.2);
+    const QPoint second = over(2, 0.8);
+    std::optional<QRect> before;
+    QRect after;
+    std::optional<app::MotionLook> moving;
+    std::vector<int> lengths;
+    QWidget* card = board->cardView(4);
+    auto* source = card->findChild<app::TaskDragSource*>();
+    ASSERT_NE(source, nullptr);
+    source->setRunner([&](QWidget&, std::unique_ptr<QMimeData> data, QPixmap, QPoint) {
+        QDragEnterEvent enter(first, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(column, &enter);
+        QDragMoveEvent move(first, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(column, &move);
+        run();
+        QApplication::processEvents();
+        if (line->isVisible()) before = line->geometry();
+        QDragMoveEvent onward(second, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(column, &onward);
+        run();
+        after = line->geometry();
+        moving = app::motionLookOf(*line);
+        lengths = runningDurations(*line);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(column, &leave);
+    });
+    startDrag(*card);
+    ASSERT_TRUE(before) << "the line stands in the first gap";
+    ASSERT_TRUE(moving);
+    // It is drawn where it stood, sliding to the second gap.
+    EXPECT_EQ(moving->offset.y(), before->top() - after.top());
+    EXPECT_NE(moving->offset.y(), 0);
+    EXPECT_EQ(lengths, std::vector<int>{160});
 }
 
 TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)

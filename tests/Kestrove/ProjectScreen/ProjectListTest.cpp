@@ -293,6 +293,35 @@ TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLef
     EXPECT_EQ(list->selected(), 1);
 }
 
+TEST_F(ProjectListTest, TheArrowsScrollTheChosenRowToTheMiddleOnTheirAnimation)
+{
+    std::vector<TaskSummary> many;
+    for (std::int64_t id = 1; id <= 80; ++id) many.push_back(listTask(id, std::nullopt, std::nullopt, id));
+    show(many);
+    auto* bar = list->scrollArea()->verticalScrollBar();
+    const auto middleOfChosen = [&] {
+        const auto* row = list->layoutPlan().row(*list->selected());
+        return row->top + app::ListRow::rowHeight / 2.0 - list->scrollArea()->viewport()->height() / 2.0;
+    };
+    EXPECT_TRUE(press(Qt::Key_Up));
+    int steps = 0;
+    while (bar->value() == 0 && steps++ < 60) {
+        EXPECT_TRUE(press(Qt::Key_Down));
+        stepMotions(*list, 1);
+    }
+    ASSERT_LT(steps, 60) << "a row below the middle scrolls the list";
+    EXPECT_NEAR(bar->value(), middleOfChosen(), 1);
+    // The next row: the list glides there from where it stood.
+    const int stood = bar->value();
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(bar->value(), stood);
+    stepMotions(*list, 0.5);
+    EXPECT_GT(bar->value(), stood);
+    EXPECT_LT(bar->value(), middleOfChosen() - 0.5);
+    stepMotions(*list, 1);
+    EXPECT_NEAR(bar->value(), middleOfChosen(), 1);
+}
+
 TEST_F(ProjectListTest, AClickSelectsAndOpensAndUnchangedInputsKeepEveryRow)
 {
     show({listTask(1), listTask(2, std::nullopt, 1)});
