@@ -356,13 +356,14 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     stepsSection_->show();
     auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
     // The quiet note and the header are drawn anew above the kept list.
-    while (stack.count() > 0 && stack.itemAt(0)->widget() != stepsList_) {
-        auto* item = stack.takeAt(0);
-        if (QWidget* widget = item->widget()) {
+    for (int index = stack.count() - 1; index >= 0; --index) {
+        QWidget* widget = stack.itemAt(index)->widget();
+        if (widget && (widget == stepsList_ || widget == leavingList_)) continue;
+        delete stack.takeAt(index);
+        if (widget) {
             widget->hide();
             widget->deleteLater();
         }
-        delete item;
     }
     int at = 0;
     if (frame_.quiet) {
@@ -372,7 +373,15 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
     stack.insertWidget(at, header_);
     if (!frame_.open) {
-        if (stepsList_) {
+        // Folded, the list fades out where it stood.
+        if (stepsList_ && foldChanged) {
+            leavingList_ = stepsList_;
+            stepsList_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            ShiftFade{}.remove(*stepsList_, motion(Animation::standard(), reducesMotion()),
+                               [list = QPointer<QWidget>(stepsList_)] {
+                                   if (list) list->deleteLater();
+                               });
+        } else if (stepsList_) {
             stepsList_->hide();
             stepsList_->deleteLater();
         }
@@ -384,6 +393,11 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     }
 
     const bool fresh = !stepsList_;
+    if (fresh && leavingList_) {
+        leavingList_->hide();
+        leavingList_->deleteLater();
+        leavingList_ = nullptr;
+    }
     if (fresh) {
         stepsList_ = new QWidget(stepsSection_);
         stepsList_->setObjectName(QStringLiteral("stepsList"));

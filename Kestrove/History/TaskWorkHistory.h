@@ -139,6 +139,8 @@ private:
     std::vector<UpdateLine*> updates_;
     QWidget* stepsSection_ = nullptr;
     QWidget* stepsList_ = nullptr;
+    // The list of folded steps while it fades out.
+    QPointer<QWidget> leavingList_;
     KeyedRows* stepRows_ = nullptr;
     QAbstractButton* loadEarlier_ = nullptr;
     std::vector<StepRow*> rows_;

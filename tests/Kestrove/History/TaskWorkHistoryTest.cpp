@@ -218,8 +218,17 @@ TEST_F(TaskWorkHistoryTest, TheFoldHoldsForTheTaskAndStartsAfreshForAnother)
 {
     auto& history = show();
     answer(page({entry(1, "2026-03-05T09:00:00Z", maya)}));
+    QPointer<QWidget> list = history.findChild<QWidget*>(QStringLiteral("stepsList"));
+    ASSERT_TRUE(list);
     history.toggleSteps();
     EXPECT_EQ(history.stepsOpen(), false);
+    EXPECT_TRUE(history.stepRows().empty());
+    stepMotions(history, 0.5);
+    ASSERT_TRUE(list) << "the folded list fades out where it stood";
+    EXPECT_LT(app::motionLookOf(*list).opacity, 1);
+    stepMotions(history, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
     model->store()->storeHistoryPage(
         HistoryPage{{entry(2, "2026-03-05T09:30:00Z", lee), entry(1, "2026-03-05T09:00:00Z", maya)}, std::nullopt},
         false, std::nullopt, HistoryScope::task(18));
