@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/LimitedLines.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,8 @@ LimitedLines::LimitedLines(QString text, QFont font, ThemedColor colour, int max
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(text_);
+    // Read as the text it draws, all of it, however many lines show.
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 void LimitedLines::setColour(ThemedColor colour)

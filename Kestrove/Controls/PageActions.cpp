@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/PageActions.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include <QToolBar>
 #include <QWidget>
 
@@ -13,6 +15,8 @@ std::vector<QAction*> PageActions::addTo(QToolBar& toolbar) const
     spacer->setObjectName(QStringLiteral("pageActionsSpacer"));
     spacer->setMinimumSize(0, 0);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Only room: nothing to read.
+    AccessibleActions::on(*spacer).hidden();
     toolbar.addWidget(spacer);
     std::vector<QAction*> added;
     for (QWidget* action : actions_) added.push_back(toolbar.addWidget(action));

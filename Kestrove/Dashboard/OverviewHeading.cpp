@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
@@ -32,6 +33,7 @@ OverviewHeading::OverviewHeading(std::string text, std::optional<std::string> no
     row_->setSpacing(spacing);
 
     titleGroup_ = new QWidget(rowWidget);
+    titleGroup_->setObjectName(QStringLiteral("overviewHeadingTitle"));
     auto* group = new QHBoxLayout(titleGroup_);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(spacing);
@@ -48,6 +50,8 @@ OverviewHeading::OverviewHeading(std::string text, std::optional<std::string> no
     noteLabel_->setFont(noteFont);
     group->addWidget(noteLabel_, 0, Qt::AlignBaseline);
     for (QWidget* child : titleGroup_->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Read as one heading by its spoken label, not as the capitals drawn.
+    AccessibleActions::on(*titleGroup_).oneElement(QAccessible::Heading);
 
     row_->addWidget(titleGroup_, 0, Qt::AlignVCenter);
     row_->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@ ChevronMenuButton::ChevronMenuButton(QWidget* content, BuildMenu build, QWidget*
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
+    // Its name says what the face shows; the face and the chevron are not read again.
+    AccessibleActions::on(*this).oneElement(QAccessible::Button);
 }
 
 void ChevronMenuButton::popUp()

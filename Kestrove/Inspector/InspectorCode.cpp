@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -27,12 +28,14 @@ namespace kestrove::app {
 
 namespace {
 
-// The symbol that leads each code row, in a frame 15 points wide.
+// The symbol that leads each code row, in a frame 15 points wide; the row's words say what it is.
 SymbolView* codeRowSymbol(const char* name, QWidget* parent)
 {
     auto* symbol = new SymbolView(name, 11, Tokens::Palette::text3, parent);
+    symbol->setObjectName(QStringLiteral("codeRowSymbol"));
     symbol->setWeight(1.15);
     symbol->setFixedWidth(15);
+    AccessibleActions::on(*symbol).hidden();
     return symbol;
 }
 
@@ -43,6 +46,8 @@ public:
         : ThemedLabel(text, Tokens::Palette::text1, parent), full_(std::move(text))
     {
         setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The whole name is read, not the cut one shown.
+        setAccessibleName(full_);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setMinimumWidth(0);
     }

@@ -6,6 +6,7 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Inspector/TaskDates.h"
 #include "Kestrove/Views/BodySwap.h"
@@ -25,12 +26,14 @@ namespace kestrove::app {
 
 namespace {
 
-// A borderless button whose face is the widgets laid into it; a wash shows under the pointer.
+// A borderless button whose face is the widgets laid into it; a wash shows under the pointer. It is
+// read once, by its name, not again through its face.
 class DetailLinkButton final : public QAbstractButton {
 public:
     explicit DetailLinkButton(QWidget* parent) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
+        AccessibleActions::on(*this).oneElement(QAccessible::Button);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 1, 2, 1);
         row->setSpacing(6);
@@ -231,13 +234,15 @@ void InspectorDetails::rebuild()
         const std::string name(Copy::InspectorFacts::deliverable);
         auto* row = detailRow(name, name, body, value);
         auto* link = new DetailLinkButton(row);
-        link->addFace(new LineBullet(content_.deliverable->letter, content_.deliverable->route, 15, link));
+        auto* bullet = new LineBullet(content_.deliverable->letter, content_.deliverable->route, 15, link);
+        link->addFace(bullet);
         auto* title = new ThemedLabel(qt(content_.deliverable->title), Tokens::Palette::text1, link);
         title->setFont(systemFont(12));
         title->setElided(true);
         link->addFace(title, 1);
         link->setToolTip(qt(content_.deliverable->help));
-        link->setAccessibleName(qt(content_.deliverable->help));
+        // What its face shows: the bullet's name, then the title.
+        link->setAccessibleName(bullet->accessibleName() + QStringLiteral(", ") + title->text());
         connect(link, &QAbstractButton::clicked, this, [this] { openDeliverable(); });
         value->addWidget(link, 1);
         deliverableLink_ = link;

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -156,6 +157,8 @@ OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWid
     } else {
         avatar_ = new InspectorEmptyAvatar(this);
     }
+    // The name beside it says who, or "Not assigned".
+    AccessibleActions::on(*avatar_).hidden();
     line->addWidget(avatar_, 0, Qt::AlignVCenter);
     if (row_.agentMark) {
         // The mark overhangs the avatar's corner: room on the trailing side and below.

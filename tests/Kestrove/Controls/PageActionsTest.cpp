@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/PageActions.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,6 +27,13 @@ TEST(PageActionsTest, ThePagesButtonsStandInOrderAtTheToolbarsTrailingEnd)
     EXPECT_LT(refresh->geometry().right(), menu->geometry().left());
     EXPECT_GT(refresh->x(), toolbar->width() / 2);
     EXPECT_GE(menu->geometry().right(), toolbar->width() - 24);
+
+    // The room before them is not read; the buttons read as the page made them.
+    expectReadings({
+        {toolbar->findChild<QWidget*>(QStringLiteral("pageActionsSpacer")), "hidden"},
+        {refresh, "button: Refresh"},
+        {menu, "button: Stages"},
+    });
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -169,6 +172,33 @@ TEST_F(InspectorCodeTest, ThePullRequestOpensOnlyThroughTheSafeOpener)
     code->openPullRequest();
     EXPECT_EQ(opened.size(), 1U);
     EXPECT_NE(code->copyButton(), nullptr) << "the branch row stays";
+}
+
+TEST_F(InspectorCodeTest, TheRowsSymbolsAreNotReadAndTheirButtonsAreNamed)
+{
+    QWidget host;
+    auto* code = new app::InspectorCode(*model, sectionsTask(), std::nullopt, &host);
+    host.show();
+    // Too narrow for the whole branch name: it is cut in the middle on screen, read whole.
+    code->resize(150, 200);
+    QApplication::processEvents();
+    const auto symbols = [&] { return host.findChildren<QWidget*>(QStringLiteral("codeRowSymbol")); };
+    ASSERT_EQ(symbols().size(), 2);
+    expectReadings({
+        {symbols()[0], "hidden"},
+        {symbols()[1], "hidden"},
+        {host.findChild<QWidget*>(QStringLiteral("branchName")), "text: kv-42-lobby-board"},
+        {code->copyButton(), "button: Copy branch name"},
+        {code->pullRequestLink(), "button: Pull request #311"},
+    });
+    EXPECT_NE(host.findChild<QLabel*>(QStringLiteral("branchName"))->text(), QStringLiteral("kv-42-lobby-board"));
+
+    auto bare = sectionsTask();
+    bare.code.reset();
+    code->setInputs(bare, std::nullopt);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(symbols().size(), 1);
+    expectReadings({{symbols()[0], "hidden"}});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Inspector/TaskDates.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,6 +171,30 @@ TEST_F(InspectorDetailsTest, TheParentLinkOpensTheParentsPage)
     run();
     ASSERT_FALSE(model->path().empty());
     EXPECT_EQ(model->path().back().id, 4188);
+}
+
+TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValuesWithTheirFields)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    host.show();
+    ASSERT_NE(details->editor("4201-5"), nullptr);
+    expectReadings({
+        {details->labelPicker()->menuButton(), "button: Label Client. Change the label, children not read"},
+        {details->editor("4201-5")->menuButton(), "button: Size, not set, children not read"},
+        {details->deliverableLink(), "button: Deliverable B, Lobby screens, children not read"},
+        {details->parentLink(), "button: KV-31, children not read"},
+    });
+
+    auto reader = storedTask();
+    reader.permissions.canEdit = false;
+    details->setInputs(reader, inspectorProject());
+    std::vector<std::string> heard;
+    for (auto* value : host.findChildren<QLabel*>(QStringLiteral("fieldValue")))
+        if (value->isVisibleTo(&host)) heard.push_back(accessibleReading(*value));
+    EXPECT_EQ(heard, (std::vector<std::string>{"text: Estimate, 5", "text: Client contact, Mara at the front desk",
+                                               "text: Size, not set", "text: Launch, not set"}));
 }
 
 TEST_F(InspectorDetailsTest, PickingALabelChangesItAndTheCurrentOneSendsNothing)

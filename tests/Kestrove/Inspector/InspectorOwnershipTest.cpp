@@ -1,5 +1,6 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -203,6 +204,33 @@ TEST_F(InspectorOwnershipTest, RowsShowTheOwnersHelpAndTheDashedCircleForNobody)
     EXPECT_NE(execution->findChild<QWidget*>(QStringLiteral("agentBadge")), nullptr);
     EXPECT_EQ(execution->findChild<QLabel*>(QStringLiteral("ownerCaption"))->text(),
               QStringLiteral("Execution Owner \u00B7 Claude Code"));
+}
+
+TEST_F(InspectorOwnershipTest, EachOwnerIsReadOnceAndTheRowsKeepTheirMenusWithinReach)
+{
+    showTask(sectionsTask([](json& t) { t.erase("execution_owner"); }));
+    QWidget host;
+    auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+    host.show();
+    auto* primary = section->rows()[0];
+    auto* execution = section->rows()[1];
+    auto* coOwner = section->rows()[2];
+    ASSERT_TRUE(primary->menuButton() && execution->menuButton() && coOwner->menuButton());
+    ASSERT_NE(section->addCoOwnerButton(), nullptr);
+    expectReadings({
+        {primary, "group: Ada Lovelace, Primary Owner"},
+        {primary->findChild<QWidget*>(QStringLiteral("ownerAvatar")), "hidden"},
+        {primary->findChild<QWidget*>(QStringLiteral("ownerName")), "text: Ada Lovelace"},
+        {primary->findChild<QWidget*>(QStringLiteral("ownerCaption")), "text: Primary Owner"},
+        {primary->menuButton()->button(), "button: Change the Primary Owner"},
+        {execution->findChild<QWidget*>(QStringLiteral("emptyAvatar")), "hidden"},
+        {execution->findChild<QWidget*>(QStringLiteral("ownerName")), "text: Not assigned"},
+        {execution->menuButton()->button(), "button: Assign an Execution Owner"},
+        {coOwner->menuButton()->button(), "button: Change Grace Hopper as Co-owner"},
+        {section->addCoOwnerButton()->button(), "button: Add a Co-owner"},
+    });
+    section->setInputs(sectionsTask(), std::nullopt);
+    expectReadings({{section->rows()[1]->findChild<QWidget*>(QStringLiteral("agentBadge")), "hidden"}});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/InspectorReadiness.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -202,6 +204,21 @@ TEST_F(InspectorReadinessTest, ReadersSeeTheStatusWithoutTheButton)
     EXPECT_FALSE(readiness->revokeButton()->isVisibleTo(&host));
     readiness->askToRevoke();
     EXPECT_FALSE(readiness->confirmingRevoke());
+}
+
+TEST_F(InspectorReadinessTest, TheStatusIsReadByItsWordsNotItsSymbols)
+{
+    QWidget host;
+    auto* readiness = new InspectorReadiness(*model, sectionsTask(), std::nullopt, &host);
+    host.show();
+    auto* invalidation = host.findChild<QWidget*>(QStringLiteral("invalidationLine"));
+    ASSERT_NE(invalidation, nullptr);
+    expectReadings({
+        {host.findChild<QWidget*>(QStringLiteral("readinessSymbol")), "hidden"},
+        {host.findChild<QWidget*>(QStringLiteral("readinessStatus")), "text: Readiness approved"},
+        {readiness->revokeButton(), "button: Revoke readiness"},
+        {invalidation->findChild<app::SymbolView*>(), "hidden"},
+    });
 }
 
 } // namespace

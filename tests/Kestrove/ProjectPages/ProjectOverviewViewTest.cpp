@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
+#include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewNumbers.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
@@ -13,10 +14,12 @@
 #include "Kestrove/Views/Presentation.h"
 #include "KestroveKit/Records/ProjectHub.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -209,6 +212,36 @@ TEST_F(ProjectOverviewViewTest, TheWhyShowsItsFirstParagraphAndExpands)
     EXPECT_TRUE(page->whyRunsOn());
     ASSERT_NE(page->whyToggle(), nullptr);
     EXPECT_EQ(page->whyToggle()->text(), QStringLiteral("More"));
+}
+
+TEST_F(ProjectOverviewViewTest, TheWhyReadsAsTextWithItsButtonsAndHeadingsReadAsTheirLabels)
+{
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.";
+    model->store()->storeProjectDetail(project);
+    show();
+    expectReadings({
+        {page->findChild<QWidget*>(QStringLiteral("whyParagraph")), "text: Guests find the lobby on their own."},
+        {page->whyToggle(), "button: More"},
+        {page->editWhyButton(), "button: Edit why this Project exists"},
+    });
+    // The capitals drawn are not what is heard: the label and its note, as one heading, and the
+    // trailing element stays within reach.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* action = new QPushButton(QStringLiteral("Timeline"));
+    auto* noted = new app::OverviewHeading("What moved", std::string("Since Tuesday"), action, &host);
+    auto* plain = new app::OverviewHeading("Team", std::nullopt, nullptr, &host);
+    column->addWidget(noted);
+    column->addWidget(plain);
+    host.show();
+    const auto title = [](QWidget* heading) {
+        return heading->findChild<QWidget*>(QStringLiteral("overviewHeadingTitle"));
+    };
+    expectReadings({
+        {title(noted), "heading: What moved, Since Tuesday, children not read"},
+        {title(plain), "heading: Team, children not read"},
+        {action, "button: Timeline"},
+    });
 }
 
 TEST_F(ProjectOverviewViewTest, TheWhySheetSendsOnlyTheBriefAndARefusalKeepsItOpen)
