@@ -445,12 +445,31 @@ public:
 
     void appear()
     {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
         show();
         raise();
-        if (button_->property("shown").toBool()) return;
+        if (button_->property("shown").toBool()) {
+            opacity_->setOpacity(1);
+            return;
+        }
         button_->setProperty("shown", true);
-        animateReveal(this, skipButtonTiming(), 0, [this](double progress) { opacity_->setOpacity(progress); });
+        animateReveal(this, skipButtonTiming(), 0, [this](double progress) {
+            if (!leaving()) opacity_->setOpacity(progress);
+        });
     }
+    // Fades out with the reveal, taking no more clicks, then hides.
+    void leave()
+    {
+        if (isHidden() || leaving()) return;
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const double from = opacity_->opacity();
+        animateReveal(this, formRevealTiming(), 0, [this, from](double progress) {
+            if (!leaving()) return;
+            opacity_->setOpacity(from * (1 - progress));
+            if (progress >= 1) hide();
+        });
+    }
+    bool leaving() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
     void resizeEvent(QResizeEvent*) override
@@ -572,7 +591,7 @@ void SignInView::arrivalChanged()
     if (layout.skipLayer)
         static_cast<SkipLayer*>(skipLayer_)->appear();
     else
-        skipLayer_->hide();
+        static_cast<SkipLayer*>(skipLayer_)->leave();
     place();
 }
 

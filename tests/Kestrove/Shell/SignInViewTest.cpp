@@ -6,9 +6,11 @@
 #include "tests/Kestrove/Shell/FakeArrivalPlayer.h"
 
 #include "KestroveKit/Records/SetupProgress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -163,6 +165,19 @@ protected:
         return found;
     }
     bool revealed(const char* name, const char* flag) const { return child(name)->property(flag).toBool(); }
+    void expectSkipLayerLeaves() const
+    {
+        QWidget* layer = child("skipLayer");
+        ASSERT_TRUE(layer->isVisible());
+        EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+        auto* button = qobject_cast<QGraphicsOpacityEffect*>(child("skipIntro")->graphicsEffect());
+        ASSERT_NE(button, nullptr);
+        const double shown = button->opacity();
+        stepMotions(*layer, 0.5);
+        EXPECT_LE(button->opacity(), shown);
+        stepMotions(*layer, 1);
+        EXPECT_FALSE(layer->isVisible());
+    }
 };
 
 TEST_F(SignInViewTest, WhileTheVideoPlaysAClickAnywhereOrSkipIntroRevealsTheForm)
@@ -179,9 +194,10 @@ TEST_F(SignInViewTest, WhileTheVideoPlaysAClickAnywhereOrSkipIntroRevealsTheForm
 
         QTest::mouseClick(child(skipBy), Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(model->signInArrival(), SignInArrival::revealing);
-        EXPECT_FALSE(child("skipLayer")->isVisible());
         EXPECT_TRUE(revealed("signPanel", "appeared"));
         EXPECT_TRUE(revealed("signBackdrop", "shown"));
+        // The skip layer fades out with the reveal, taking no more clicks, then hides.
+        expectSkipLayerLeaves();
         advance(2s);
         EXPECT_EQ(model->signInArrival(), SignInArrival::none);
         EXPECT_TRUE(revealed("signPanel", "appeared")) << "the reveal stays";
@@ -215,7 +231,6 @@ TEST_F(SignInViewTest, TheVideoPlaysOverTheWholeWindowAndItsEndRevealsTheForm)
 
     player->end();
     EXPECT_EQ(model->signInArrival(), SignInArrival::revealing);
-    EXPECT_FALSE(child("skipLayer")->isVisible());
     EXPECT_TRUE(revealed("signBackdrop", "shown"));
     ASSERT_TRUE(view->findChild<app::ArrivalVideoView*>()) << "the last frame stays while the form comes in";
     advance(2s);
