@@ -195,7 +195,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
                     putAt(index, *again);
                     if (const auto was = drawnAt.find(row); was != drawnAt.end()) drawnAt.emplace(again, was->second);
                     again->setGeometry(row->geometry());
-                    again->show();
+                    if (layout_.parentWidget()->isVisible()) again->show();
                 }
                 drawnAt.erase(row);
                 row->hide();
