@@ -7,7 +7,7 @@
 #include "KestroveKit/Store/SampleData.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QtTest/QTest>
 

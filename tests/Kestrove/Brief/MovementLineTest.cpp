@@ -4,7 +4,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/MorningArrival.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QPointer>
 #include <QApplication>

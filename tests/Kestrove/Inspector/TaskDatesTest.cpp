@@ -3,7 +3,7 @@
 #include "Kestrove/Inspector/TaskDates.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

@@ -12,7 +12,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/support/kit/TaskFixtures.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>

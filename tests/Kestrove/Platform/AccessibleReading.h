@@ -1,39 +1,104 @@
 #pragma once
 
-// What assistive technologies are told of a view, in one line, so that a screen's table of views
-// reads like what is heard: "hidden", "heading: Invite your client.", or
-// "text: Code ABCD-2345, children not read" for one element that stands for the views inside it.
-// A view that is not on screen reads as invisible whatever it is, so it says "not shown".
+// What assistive technologies are told of a view, read through Qt's accessibility interface as a
+// screen reader would read it: as its parts (`accessibleRead`), or in one line (`accessibleReading`)
+// so that a screen's table of views reads like what is heard: "hidden", "heading: Invite your
+// client.", or "text: Code ABCD-2345, children not read" for one element that stands for the views
+// inside it. A view that is not on screen reads as invisible whatever it is, so it says "not shown".
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kestrove::test {
 
+struct AccessibleRead {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString value;
+    QString description;
+    bool hidden = false;
+    // Children the reader walks into.
+    int children = 0;
+    bool presses = false;
+};
+
+inline AccessibleRead accessibleRead(QWidget& view)
+{
+    AccessibleRead read;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    if (!face) return read;
+    read.role = face->role();
+    read.name = face->text(QAccessible::Name);
+    read.value = face->text(QAccessible::Value);
+    read.description = face->text(QAccessible::Description);
+    read.hidden = face->state().invisible;
+    read.children = face->childCount();
+    if (auto* actions = face->actionInterface())
+        read.presses = actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    return read;
+}
+
+// Runs the view's press as a screen reader would.
+inline void accessiblePress(QWidget& view)
+{
+    if (auto* face = QAccessible::queryAccessibleInterface(&view))
+        if (auto* actions = face->actionInterface()) actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// True when `view`, or a view it stands in below `root`, is not read.
+inline bool unheardIn(QWidget& view, QWidget& root)
+{
+    for (QWidget* at = &view; at && at != &root; at = at->parentWidget())
+        if (accessibleRead(*at).hidden) return true;
+    return false;
+}
+
+// The views of type T under `root`, told apart by their C++ type: many views carry no meta-object
+// of their own, so findChildren<T*> would match every widget.
+template <class T>
+std::vector<T*> viewsOfType(QWidget& root)
+{
+    std::vector<T*> found;
+    for (auto* view : root.findChildren<QWidget*>())
+        if (auto* typed = dynamic_cast<T*>(view)) found.push_back(typed);
+    return found;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const AccessibleRead& read)
+{
+    return out << "role " << read.role << ", name \"" << read.name.toStdString() << "\", value \""
+               << read.value.toStdString() << "\", " << (read.hidden ? "hidden" : "shown") << ", " << read.children
+               << " children" << (read.presses ? ", presses" : "");
+}
+
+
 inline std::string accessibleReading(QWidget& view)
 {
-    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
-    if (!read) return "no interface";
+    if (!QAccessible::queryAccessibleInterface(&view)) return "no interface";
     if (!view.isVisible()) return "not shown";
-    if (read->state().invisible) return "hidden";
+    const AccessibleRead read = accessibleRead(view);
+    if (read.hidden) return "hidden";
     std::string role;
-    switch (read->role()) {
+    switch (read.role) {
     case QAccessible::Heading: role = "heading"; break;
     case QAccessible::StaticText: role = "text"; break;
     case QAccessible::Button: role = "button"; break;
     case QAccessible::CheckBox: role = "check box"; break;
     case QAccessible::EditableText: role = "field"; break;
     case QAccessible::Client: role = "group"; break;
-    default: role = "role " + std::to_string(static_cast<int>(read->role())); break;
+    default: role = "role " + std::to_string(static_cast<int>(read.role)); break;
     }
-    std::string reading = role + ": " + read->text(QAccessible::Name).toStdString();
-    if (read->childCount() == 0 && !view.findChildren<QWidget*>().isEmpty()) reading += ", children not read";
+    std::string reading = role + ": " + read.name.toStdString();
+    if (read.children == 0 && !view.findChildren<QWidget*>().isEmpty()) reading += ", children not read";
     return reading;
 }
 

@@ -4,7 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QtTest/QTest>
 

@@ -10,7 +10,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "tests/Kestrove/ProjectPages/ComingNextTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QApplication>

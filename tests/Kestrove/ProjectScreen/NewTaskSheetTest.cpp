@@ -9,7 +9,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QBuffer>
 #include <QClipboard>

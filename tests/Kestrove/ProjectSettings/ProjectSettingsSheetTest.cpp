@@ -26,7 +26,7 @@
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

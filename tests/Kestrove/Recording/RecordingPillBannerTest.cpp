@@ -7,7 +7,7 @@
 #include "KestroveKit/Copy/CopyWorkPlace.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>

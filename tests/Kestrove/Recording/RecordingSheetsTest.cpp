@@ -8,7 +8,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
-#include "tests/Kestrove/Platform/AccessibleReadSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>
