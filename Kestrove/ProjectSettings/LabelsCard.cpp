@@ -42,6 +42,8 @@ namespace kestrove::app {
 namespace {
 
 constexpr QRectF labelsCardDotFrame{4, 4, 10, 10};
+// The new-label row comes in rising from this far below, as the rows do.
+const QSizeF labelsCardRise{0, 6};
 
 // The colour control: the label's dot on a wash circle while the pointer is over its row.
 class LabelsCardColourButton final : public QToolButton {
@@ -128,11 +130,17 @@ public:
     }
     QWidget& content() const noexcept { return *content_; }
     double openness() const noexcept { return openness_; }
+    // How far below its place the closed row is drawn.
+    void setRise(QPointF rise)
+    {
+        rise_ = rise;
+        setOpenness(openness_);
+    }
     void setOpenness(double openness)
     {
         openness_ = std::clamp(openness, 0.0, 1.0);
         setFixedHeight(static_cast<int>(std::lround(fullHeight * openness_)));
-        setMotionLook(*this, {openness_, QPointF()});
+        setMotionLook(*this, {openness_, rise_ * (1 - openness_)});
     }
     QSize sizeHint() const override { return {content_->sizeHint().width(), height()}; }
     QSize minimumSizeHint() const override { return {content_->minimumSizeHint().width(), 0}; }
@@ -143,6 +151,7 @@ protected:
 private:
     QWidget* content_;
     double openness_ = 0;
+    QPointF rise_;
 };
 
 // Ends what still runs on `owner` of its own motion, so the next change starts from where it is.
@@ -483,7 +492,9 @@ void LabelsCard::openNewRow(bool open)
     frame->content().setEnabled(open);
     if (open) frame->show();
     QPointer<LabelsCardNewRow> held(frame);
-    animate(frame, labelsNewRowAnimation(reducesMotion()), 0, frame->openness(), open ? 1.0 : 0.0,
+    const bool reduce = reducesMotion();
+    frame->setRise(motionShift(labelsCardRise, reduce));
+    animate(frame, labelsNewRowAnimation(reduce), 0, frame->openness(), open ? 1.0 : 0.0,
             [held, open](double openness) {
                 if (!held) return;
                 held->setOpenness(openness);

@@ -209,7 +209,18 @@ void RequestsPage::refreshList()
         }
         tasks_->listMotion.reset();
         if (loadFailed_ && !failure_) {
-            delete listSpinner_;
+            if (tasks_->loadEnding && listSpinner_) {
+                // The spinner fades where it stood, out of the column, as the failure line fades in.
+                QPointer<QWidget> leaving(listSpinner_);
+                const QRect stood = leaving->geometry();
+                column->removeWidget(leaving);
+                leaving->setGeometry(stood);
+                requestPlainFade.remove(*leaving, Animation::quick(), [leaving] {
+                    if (leaving) leaving->deleteLater();
+                });
+            } else {
+                delete listSpinner_;
+            }
             listSpinner_ = nullptr;
             auto* holder = new QWidget(listHost_);
             auto* line = new QHBoxLayout(holder);

@@ -25,13 +25,6 @@ namespace kestrove::app {
 
 namespace {
 
-// The app's quick settling motion for showing and hiding the typed wording.
-const Animation& aiNoteSettle()
-{
-    static const Animation animation{Tokens::Motion::easeOutStrong, Tokens::Motion::ms180};
-    return animation;
-}
-
 ThemedLabel* aiNoteText(const QString& text, double points, ThemedColor colour, QWidget* parent)
 {
     auto* label = new ThemedLabel(text, colour, parent);
@@ -169,7 +162,7 @@ void AIAdjustmentNote::toggleTyped()
     auto* effect = static_cast<QGraphicsOpacityEffect*>(typed_->graphicsEffect());
     const bool showing = showsTyped_;
     if (showing) typed_->show();
-    animate(typed_, motion(aiNoteSettle(), reducesMotion()), 0, showing ? 0 : 1, showing ? 1 : 0,
+    animate(typed_, motion(Animation::standard(), reducesMotion()), 0, showing ? 0 : 1, showing ? 1 : 0,
             [note = QPointer<AIAdjustmentNote>(this), effect, showing](double opacity) {
                 if (!note) return;
                 effect->setOpacity(opacity);

@@ -418,6 +418,8 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
         at(fraction);
         EXPECT_NEAR(row->height(), 40 * eased(fraction), 1) << fraction;
         EXPECT_NEAR(app::motionLookOf(*row).opacity, eased(fraction), 0.02) << fraction;
+        // It rises 6 points into its place as the rows do; under Reduce Motion it only fades.
+        EXPECT_NEAR(app::motionLookOf(*row).offset.y(), reduced() ? 0 : 6 * (1 - eased(fraction)), 0.05) << fraction;
     }
     EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
 

@@ -390,8 +390,19 @@ TEST_F(RequestsMotionTest, TheOldDetailFadesOutWhileTheNextRisesAndIsDeletedAfte
 TEST_F(RequestsMotionTest, TheFailureLineFadesInAtTheLoadsEnd)
 {
     showPage();
+    QPointer<QWidget> spinner(page->listSpinner());
+    ASSERT_TRUE(spinner);
+    const QPoint stood = spinner->mapTo(page, QPoint(0, 0));
     answerList(500, R"({"error":{"code":"server_error","message":"Broken"}})");
     ASSERT_NE(page->failureLine(), nullptr);
+    // The spinner it replaces fades out where it stood over the same motion, then goes.
+    EXPECT_EQ(page->listSpinner(), nullptr);
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->mapTo(page, QPoint(0, 0)), stood);
+    EXPECT_EQ(requestsMotionLength(*spinner), 120);
+    requestsMotionAt(*spinner, 120);
+    requestsMotionSettle();
+    EXPECT_TRUE(spinner.isNull());
     QWidget& holder = *page->failureLine()->parentWidget();
     EXPECT_EQ(requestsMotionLength(holder), 120);
     EXPECT_EQ(app::motionLookOf(holder), (app::MotionLook{0, QPointF()})) << "a plain fade";
