@@ -1,11 +1,13 @@
 #include "Kestrove/Controls/Motion.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/QtExecutor.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsEffect>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -366,6 +368,13 @@ void animate(QObject* owner, const Animation& animation, double delay, double fr
         std::move(done));
 }
 
+void stopAnimations(QObject& owner)
+{
+    // A change of the owner's look is the look's own.
+    for (auto* running : owner.findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+        if (running->objectName() != QLatin1String(motionLookChange)) running->stop();
+}
+
 void animateReveal(QObject* owner, RevealTiming timing, double from, std::function<void(double)> apply)
 {
     run(owner, milliseconds(timing.delay), milliseconds(timing.duration), revealEasing(timing.ease), from, 1.0,
@@ -525,6 +534,24 @@ void ShiftFade::remove(QWidget& view, const Animation& animation, std::function<
                     if (guarded) guarded->hide();
                     if (done) done();
                 });
+}
+
+QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host)
+{
+    if (!host) host = view.parentWidget();
+    if (!host || !view.isVisible() || view.size().isEmpty()) return nullptr;
+    auto* picture = new QLabel(host);
+    picture->setObjectName(QStringLiteral("leavingPicture"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AccessibleActions::on(*picture).hidden();
+    picture->setPixmap(view.grab());
+    picture->setGeometry(QRect(view.mapTo(host, QPoint(0, 0)), view.size()));
+    picture->show();
+    picture->raise();
+    ShiftFade{QSizeF(0, 0), to}.remove(*picture, animation, [gone = QPointer<QLabel>(picture)] {
+        if (gone) gone->deleteLater();
+    });
+    return picture;
 }
 
 void arriveFrom(QWidget& view, QSizeF from, const Animation& animation, double delay)

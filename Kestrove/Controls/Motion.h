@@ -79,6 +79,9 @@ int durationMs(const Animation& animation);
 // the animation reaches its end (not when it is stopped or its owner goes).
 void animate(QObject* owner, const Animation& animation, double delay, double from, double to,
              std::function<void(double)> apply, std::function<void()> done = {});
+// Stops the animations `animate` runs for `owner` itself, without their `done`: for a new change
+// that takes over from one still running.
+void stopAnimations(QObject& owner);
 
 // ---- Reveals of the sign-in screen ---------------------------------------------------------------
 
@@ -214,6 +217,11 @@ struct ShiftFade {
     void insert(QWidget& view, const Animation& animation) const;
     void remove(QWidget& view, const Animation& animation, std::function<void()> done) const;
 };
+
+// Leaves a picture of `view` fading out where it stands now, moving by `to` (which Reduce Motion
+// leaves out), over `host` (an ancestor; its parent when none), so that the view itself may hide or go at once.
+// None when `view` is not on screen.
+QWidget* fadeOutWhereItStood(QWidget& view, QSizeF to, const Animation& animation, QWidget* host = nullptr);
 
 // Fades `view` in from `from` to its place after `delay` seconds; under Reduce Motion without the
 // offset or the delay, on the reduced animation.

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/PageActions.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -292,12 +293,13 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     headerStack_ = new QVBoxLayout(header);
     headerStack_->setContentsMargins(24, 28, 24, 12);
     headerStack_->setSpacing(18);
-    total_ = decisionsText(std::string(Copy::Waiting::totalWhileLoading),
-                           systemFont(11, QFont::Medium, FontDesign::monospaced), P::text3, nullptr);
+    // The two numbers roll as they change.
+    total_ = new RollingLabel(qt(Copy::Waiting::totalWhileLoading), P::text3);
+    total_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
     total_->setObjectName(QStringLiteral("decisionsTotal"));
     headerStack_->addWidget(new RuledLabel(std::string(Copy::waitingOnYou), true, total_, header));
-    countLine_ = decisionsText(std::string(Copy::Waiting::loading), spacedBrandFont(BrandFace::bold, 26, -0.91),
-                               P::text1, header);
+    countLine_ = new RollingLabel(qt(Copy::Waiting::loading), P::text1, header);
+    countLine_->setFont(spacedBrandFont(BrandFace::bold, 26, -0.91));
     countLine_->setObjectName(QStringLiteral("decisionsCountLine"));
     headerStack_->addWidget(countLine_);
     picker_ = new BucketPicker(
@@ -566,8 +568,9 @@ void DecisionsView::render()
     const bool paneChanged = !remembered_->paneBuilt || next.pane != page_->pane || next.paneKey != page_->paneKey;
     *page_ = std::move(next);
 
-    total_->setText(qt(page_->total));
-    countLine_->setText(qt(page_->countLine));
+    const Animation& roll = motion(Animation::brisk(), reducesMotion());
+    total_->rollTo(qt(page_->total), roll);
+    countLine_->rollTo(qt(page_->countLine), roll);
     picker_->setBucket(selection_->bucket);
     picker_->refresh();
     setWindowTitle(qt(page_->title));

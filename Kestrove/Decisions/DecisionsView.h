@@ -4,6 +4,7 @@
 // on the left and the selected thing's pane on the right. It reads the store's inbox and never
 // requests it; answers go through the model.
 
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Decisions/SettledProposal.h"
 #include "KestroveKit/Async/Task.h"
 
@@ -135,8 +136,8 @@ private:
     QWidget* reviewRun_ = nullptr;
     QScrollArea* queue_ = nullptr;
     QWidget* queueContent_ = nullptr;
-    ThemedLabel* total_ = nullptr;
-    ThemedLabel* countLine_ = nullptr;
+    RollingLabel* total_ = nullptr;
+    RollingLabel* countLine_ = nullptr;
     BucketPicker* picker_ = nullptr;
     QWidget* reviewEntry_ = nullptr;
     QVBoxLayout* headerStack_ = nullptr;

@@ -519,6 +519,10 @@ void QuestionComposer::refresh()
     const bool faceChanged = refreshed_ && shown.open != wasOpen_ && isVisible();
     refreshed_ = true;
     wasOpen_ = shown.open;
+    // The face that goes fades where it stood as the other fades in over it.
+    if (faceChanged)
+        fadeOutWhereItStood(shown.open ? static_cast<QWidget&>(*promptRow_) : *editor_, QSizeF(0, 0),
+                            motion(Animation::standard(), reducesMotion()));
     promptRow_->setVisible(!shown.open);
     editor_->setVisible(shown.open);
     if (faceChanged) ShiftFade{}.insert(shown.open ? static_cast<QWidget&>(*editor_) : *promptRow_, Animation::standard());
@@ -533,8 +537,14 @@ void QuestionComposer::refresh()
     promptAttach_->setVisible(shown.showsAttach);
     send_->setText(qt(shown.sendTitle));
     send_->setEnabled(shown.sendEnabled);
+    // The status text fades as it comes and goes.
+    const bool statusShown = status_->isVisibleTo(editor_);
+    const bool statusFades = isVisible() && editor_->isVisible() && shown.status.has_value() != statusShown;
+    const Animation& statusFade = motion(Animation::quick(), reducesMotion());
+    if (statusFades && !shown.status) fadeOutWhereItStood(*status_, QSizeF(0, 0), statusFade);
     status_->setVisible(shown.status.has_value());
     status_->setText(shown.status ? qt(*shown.status) : QString());
+    if (statusFades && shown.status) ShiftFade{}.insert(*status_, statusFade);
     const bool problemArrives = shown.problem && problemLine_->isHidden() && isVisible();
     problemLine_->setVisible(shown.problem.has_value());
     if (problemArrives) ShiftFade{}.insert(*problemLine_, Animation::standard());

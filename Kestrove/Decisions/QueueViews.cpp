@@ -1,5 +1,6 @@
 #include "Kestrove/Decisions/QueueViews.h"
 
+#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/LimitedLines.h"
@@ -113,6 +114,8 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setCheckable(false);
         readAsSelectable(*this, [this] { return picker_.bucket() == bucket_; });
+        // The hover wash and ink fade on the release motion.
+        hover_ = new HoverFade(this, [this] { update(); });
     }
 
     InboxBucket bucket() const noexcept { return bucket_; }
@@ -132,18 +135,25 @@ protected:
     {
         QAbstractButton::enterEvent(event);
         picker_.setHovered(bucket_, true);
+        hover_->setOn(true);
     }
     void leaveEvent(QEvent* event) override
     {
         QAbstractButton::leaveEvent(event);
         picker_.setHovered(bucket_, false);
+        hover_->setOn(false);
     }
     void paintEvent(QPaintEvent*) override
     {
         const auto look = picker_.look(bucket_);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (look.backing == SegmentBacking::wash) paintContinuousRect(painter, QRectF(rect()), 6, resolve(P::hover, *this));
+        const bool raised = look.backing == SegmentBacking::raised;
+        if (!raised && hover_->level() > 0) {
+            QColor wash = resolve(P::hover, *this);
+            wash.setAlphaF(wash.alphaF() * hover_->level());
+            paintContinuousRect(painter, QRectF(rect()), 6, wash);
+        }
         const QFont titleFace = titleFont(look);
         const QFont countFace = countFont();
         const QFontMetricsF titleMetrics(titleFace);
@@ -151,7 +161,8 @@ protected:
         // Both texts sit on the title's baseline.
         const double baseline = (height() + titleMetrics.ascent() - titleMetrics.descent()) / 2.0;
         painter.setFont(titleFace);
-        painter.setPen(resolve(look.titleColour, *this));
+        painter.setPen(raised ? resolve(look.titleColour, *this)
+                              : mixedColour(resolve(P::text2, *this), resolve(P::text1, *this), hover_->level()));
         painter.drawText(QPointF(11, baseline), qt(look.title));
         painter.setFont(countFace);
         painter.setPen(resolve(look.countColour, *this));
@@ -167,6 +178,7 @@ private:
 
     BucketPicker& picker_;
     InboxBucket bucket_;
+    HoverFade* hover_ = nullptr;
 };
 
 BucketPicker::BucketPicker(InboxBucket bucket, std::function<std::int64_t(InboxBucket)> count,

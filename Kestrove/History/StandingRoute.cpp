@@ -89,9 +89,6 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     if (detail_) detail_->setParent(this);
     shownCurrent_ = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_ = new QVariantAnimation(this);
-    const auto& animation = Animation::gentle();
-    move_->setEasingCurve(easingCurve(animation));
-    move_->setDuration(static_cast<int>(std::lround(animation.duration * 1000)));
     connect(move_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shownCurrent_ = value.toDouble();
         update();
@@ -109,7 +106,11 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
     inputs_ = std::move(inputs);
     const auto target = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_->stop();
-    if (moved && isVisible() && !reducesMotion()) {
+    if (moved && isVisible()) {
+        // Under Reduce Motion the line changes on the short ease-in-out.
+        const Animation& animation = motion(Animation::gentle(), reducesMotion());
+        move_->setEasingCurve(easingCurve(animation));
+        move_->setDuration(durationMs(animation));
         move_->setStartValue(shownCurrent_);
         move_->setEndValue(target);
         move_->start();

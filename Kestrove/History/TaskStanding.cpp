@@ -315,9 +315,12 @@ void TaskStanding::apply()
     QWidget* entering = any ? factsBlock_ : static_cast<QWidget*>(quiet_);
     QWidget* leaving = any ? static_cast<QWidget*>(quiet_) : factsBlock_;
     const bool swaps = entering->isHidden();
+    const bool fades = changed && swaps && isVisible();
+    // The block that goes fades out where it stood as the other fades in.
+    if (fades) fadeOutWhereItStood(*leaving, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()));
     leaving->hide();
     entering->show();
-    if (changed && swaps && isVisible()) ShiftFade{}.insert(*entering, Animation::standard());
+    if (fades) ShiftFade{}.insert(*entering, Animation::standard());
 }
 
 // ---- The board ------------------------------------------------------------------------------------

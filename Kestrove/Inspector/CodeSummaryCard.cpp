@@ -3,6 +3,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -27,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -73,10 +77,23 @@ protected:
 
 class CodeChevron final : public QWidget {
 public:
-    CodeChevron(bool open, QWidget* parent) : QWidget(parent), open_(open)
+    CodeChevron(bool open, QWidget* parent) : QWidget(parent), turn_(open ? 1 : 0)
     {
+        setObjectName(QStringLiteral("codeChevron"));
         setFixedSize(14, 14);
         AccessibleActions::on(*this).hidden();
+    }
+    // A quarter turn at 1.
+    double turn() const noexcept { return turn_; }
+    // Turns from where a chevron stood before the card was drawn again, with the toggle.
+    void turnFrom(double from, const Animation& animation)
+    {
+        const double to = turn_;
+        turn_ = from;
+        animate(this, animation, 0, from, to, [this](double turn) {
+            turn_ = turn;
+            update();
+        });
     }
 
 protected:
@@ -85,12 +102,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(7, 7);
-        if (open_) painter.rotate(90);
+        painter.rotate(90 * turn_);
         drawSymbol(painter, "chevron.right", QRectF(-5, -5, 10, 10), resolve(P::text3, *this), 1.3);
     }
 
 private:
-    bool open_;
+    double turn_;
 };
 
 class CodeDashedCircle final : public QWidget {
@@ -114,6 +131,20 @@ protected:
 };
 
 constexpr const char* codeFocusKey = "kestroveCodeFocusKey";
+// The open part under a header, by the header's key.
+constexpr const char* codeDetailKey = "kestroveCodeDetailKey";
+
+// The widgets under `root` that carry `property`, by its value.
+std::map<QString, QWidget*> codeParts(QWidget* root, const char* property)
+{
+    std::map<QString, QWidget*> parts;
+    if (!root) return parts;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        const QVariant key = widget->property(property);
+        if (key.isValid()) parts[key.toString()] = widget;
+    }
+    return parts;
+}
 
 // A place of the card that reacts to the pointer, the keyboard and assistive technologies: it
 // knows when it is hovered and runs `activate` on a left click released over it, on Space or
@@ -150,15 +181,17 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
     }
 
+    virtual void hoverChanged() { update(); }
+
     void enterEvent(QEnterEvent*) override
     {
         hovering_ = true;
-        update();
+        hoverChanged();
     }
     void leaveEvent(QEvent*) override
     {
         hovering_ = false;
-        update();
+        hoverChanged();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -180,7 +213,11 @@ public:
         setAttribute(Qt::WA_Hover);
         setProperty(codeFocusKey, focusKey);
         AccessibleActions::on(*this).oneElement(QAccessible::Button, qt(open ? Copy::Code::open : Copy::Code::closed));
+        // The hover wash fades on the hover animation.
+        hover_ = new HoverFade(this, [this] { update(); });
     }
+    bool isOpen() const noexcept { return open_; }
+    double hoverLevel() const noexcept { return hover_->level(); }
 
 protected:
     void activate() override
@@ -194,16 +231,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (washes_ && (open_ || hovering())) {
+        if (washes_ && (open_ || hover_->level() > 0)) {
+            QColor wash = resolve(open_ ? codeOpenWash : P::hover, *this);
+            if (!open_) wash.setAlphaF(wash.alphaF() * hover_->level());
             painter.setPen(Qt::NoPen);
-            painter.setBrush(resolve(open_ ? codeOpenWash : P::hover, *this));
+            painter.setBrush(wash);
             painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
         paintFocus(painter, 6);
     }
+    void hoverChanged() override { hover_->setOn(hovering()); }
 
 private:
     bool open_;
+    HoverFade* hover_ = nullptr;
     bool washes_;
     std::function<void()> toggle_;
 };
@@ -344,8 +385,8 @@ void CodeSummaryCard::refresh()
                                  {model_.timeReference(), platform::currentZoneIdentifier(), platform::userLocale()});
     if (built_ && next == facts_) return;
     facts_ = std::move(next);
-    built_ = true;
     rebuild();
+    built_ = true;
 }
 
 void CodeSummaryCard::rebuild()
@@ -354,23 +395,29 @@ void CodeSummaryCard::rebuild()
     QVariant focusKey;
     if (QWidget* focused = QApplication::focusWidget(); focused && body_ && body_->isAncestorOf(focused))
         focusKey = focused->property(codeFocusKey);
-    if (body_) {
-        // A row of the old body may be running its own click: it leaves the card now, goes later.
-        body_->hide();
-        body_->setParent(nullptr);
-        body_->deleteLater();
-        body_ = nullptr;
-    }
+    const bool wasShown = isVisible();
+    QWidget* old = std::exchange(body_, nullptr);
     setVisible(facts_.face != CodeFace::none);
-    if (facts_.face == CodeFace::none) return;
-    body_ = new QWidget(this);
-    body_->setObjectName(QStringLiteral("codeCardBody"));
-    outer_->addWidget(body_);
-    if (facts_.face == CodeFace::notice) {
-        buildNotice();
-    } else {
-        buildCard();
+    if (facts_.face != CodeFace::none) {
+        body_ = new QWidget(this);
+        body_->setObjectName(QStringLiteral("codeCardBody"));
+        outer_->addWidget(body_);
+        if (facts_.face == CodeFace::notice) {
+            buildNotice();
+        } else {
+            buildCard();
+        }
     }
+    if (old) {
+        if (wasShown && isVisible()) moveOn(*old);
+        // A row of the old body may be running its own click: it leaves the card now, goes later.
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    if (!body_) return;
+    // The card comes in fading.
+    if (built_ && !wasShown && isVisible()) ShiftFade{}.insert(*this, Animation::standard());
     if (focusKey.isValid())
         for (auto* header : body_->findChildren<QWidget*>())
             if (header->property(codeFocusKey) == focusKey) {
@@ -378,6 +425,27 @@ void CodeSummaryCard::rebuild()
                 break;
             }
     update();
+}
+
+void CodeSummaryCard::moveOn(QWidget& old)
+{
+    // A toggle's parts move from what the old body showed: an opened part fades in, a closed one
+    // fades out where it stood, and the chevron turns.
+    const Animation& toggle = motion(Animation::standard(), reducesMotion());
+    const auto oldDetails = codeParts(&old, codeDetailKey);
+    const auto newDetails = codeParts(body_, codeDetailKey);
+    for (const auto& [key, detail] : oldDetails)
+        if (!newDetails.contains(key)) fadeOutWhereItStood(*detail, QSizeF(0, 0), toggle, this);
+    for (const auto& [key, detail] : newDetails)
+        if (!oldDetails.contains(key)) ShiftFade{}.insert(*detail, Animation::standard());
+    const auto oldHeaders = codeParts(&old, codeFocusKey);
+    for (const auto& [key, header] : codeParts(body_, codeFocusKey)) {
+        const auto before = oldHeaders.find(key);
+        if (before == oldHeaders.end()) continue;
+        auto* was = dynamic_cast<CodeChevron*>(before->second->findChild<QWidget*>(QStringLiteral("codeChevron")));
+        auto* now = dynamic_cast<CodeChevron*>(header->findChild<QWidget*>(QStringLiteral("codeChevron")));
+        if (was && now && was->turn() != now->turn()) now->turnFrom(was->turn(), toggle);
+    }
 }
 
 void CodeSummaryCard::buildNotice()
@@ -462,6 +530,7 @@ void CodeSummaryCard::buildCard()
                 if (!area.open) continue;
                 auto* open = new QWidget(areas);
                 open->setObjectName(QStringLiteral("codeAreaDetail"));
+                open->setProperty(codeDetailKey, header->property(codeFocusKey));
                 auto* openColumn = new QVBoxLayout(open);
                 openColumn->setContentsMargins(12, 6, 12, 16);
                 openColumn->setSpacing(14);
@@ -512,9 +581,12 @@ void CodeSummaryCard::buildCard()
         listColumn->setContentsMargins(20, 0, 20, 8);
         listColumn->setSpacing(0);
         for (const auto& commit : facts_.commits) {
-            listColumn->addWidget(commitHeader(commit, list));
+            auto* header = commitHeader(commit, list);
+            listColumn->addWidget(header);
             if (!commit.open) continue;
             auto* open = new QWidget(list);
+            open->setObjectName(QStringLiteral("codeCommitDetail"));
+            open->setProperty(codeDetailKey, header->property(codeFocusKey));
             auto* openColumn = new QVBoxLayout(open);
             openColumn->setContentsMargins(0, 0, 0, 10);
             openColumn->setSpacing(6);

@@ -36,6 +36,7 @@ protected:
 private:
     void refresh();
     void rebuild();
+    void moveOn(QWidget& old);
     void buildCard();
     void buildNotice();
 

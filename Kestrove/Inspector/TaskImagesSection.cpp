@@ -554,8 +554,14 @@ void TaskImagesSection::recompute()
         imagesAdd_ = face_.imagesAccessory ? new TaskImagesAddMenu(qt(*face_.imagesAccessory), choose, paste) : nullptr;
         imagesHeader_->setAccessory(imagesAdd_);
     }
+    // The drop hint fades in and out with the quick curve.
+    const bool hintShown = dropHint_->isVisibleTo(this);
+    const bool hintFades = isVisible() && hintShown != face_.dropHint.has_value();
+    const Animation& dropFade = motion(Animation::quick(), reducesMotion());
+    if (hintFades && hintShown) fadeOutWhereItStood(*dropHint_, QSizeF(0, 0), dropFade);
     dropHint_->setVisible(face_.dropHint.has_value());
     dropHint_->setText(face_.dropHint ? qt(*face_.dropHint) : QString());
+    if (hintFades && !hintShown) ShiftFade{}.insert(*dropHint_, dropFade);
     applyDesign();
     images_->setVisible(face_.showsImages);
     imagesHeader_->setCount(face_.count);
@@ -780,10 +786,17 @@ void TaskImagesSection::moveEvent(QMoveEvent* event)
 
 void TaskImagesSection::placeDropOutline()
 {
+    // The highlight fades in and out with the quick curve.
+    const Animation& fade = motion(Animation::quick(), reducesMotion());
     if (!face_.highlighted) {
-        if (outline_) outline_->hide();
+        if (outline_ && outline_->isVisible()) {
+            // It stays under the content it surrounded as it fades.
+            if (auto* picture = fadeOutWhereItStood(*outline_, QSizeF(0, 0), fade)) picture->stackUnder(outline_);
+            outline_->hide();
+        }
         return;
     }
+    const bool arrives = !outline_ || outline_->isHidden();
     constexpr int reach = 10;
     QWidget* branch = this;
     QWidget* host = parentWidget();
@@ -806,6 +819,7 @@ void TaskImagesSection::placeDropOutline()
         outline_->lower();
     else
         outline_->stackUnder(branch);
+    if (arrives) ShiftFade{}.insert(*outline_, fade);
 }
 
 } // namespace kestrove::app

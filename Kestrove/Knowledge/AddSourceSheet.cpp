@@ -34,7 +34,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -646,21 +645,15 @@ void AddSourceSheet::refresh()
 void AddSourceSheet::setMode(AddSourceMode mode)
 {
     if (mode == fields_.mode) return;
+    const auto panel = [this](AddSourceMode of) {
+        return of == AddSourceMode::files ? filesPanel_ : of == AddSourceMode::paste ? pastePanel_ : linkPanel_;
+    };
+    // The fields of the two modes cross-fade on the toggle motion.
+    const Animation& toggle = motion(Animation::brisk(), reducesMotion());
+    if (isVisible()) fadeOutWhereItStood(*panel(fields_.mode), QSizeF(0, 0), toggle);
     fields_.mode = mode;
     refresh();
-    QWidget* shown = mode == AddSourceMode::files ? filesPanel_ : mode == AddSourceMode::paste ? pastePanel_ : linkPanel_;
-    // The new mode's fields fade in on the toggle motion.
-    auto* fade = new QGraphicsOpacityEffect(shown);
-    fade->setOpacity(0);
-    shown->setGraphicsEffect(fade);
-    QPointer<QWidget> guarded(shown);
-    animate(shown, motion(Animation::brisk(), reducesMotion()), 0, 0, 1, [guarded](double value) {
-        if (!guarded) return;
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(guarded->graphicsEffect())) {
-            effect->setOpacity(value);
-            if (value >= 1) guarded->setGraphicsEffect(nullptr);
-        }
-    });
+    ShiftFade{}.insert(*panel(mode), Animation::brisk());
 }
 
 void AddSourceSheet::takeFiles(std::vector<std::filesystem::path> files)

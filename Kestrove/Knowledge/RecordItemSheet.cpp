@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace kestrove::app {
 
 namespace P = Tokens::Palette;
@@ -214,12 +216,23 @@ void RecordItemSheet::setKind(KnowledgeItemKind kind)
     if (kind == fields_.kind) return;
     fields_.kind = kind;
     const QString consequence = consequence_->text();
+    // What follows the switch moves with it as it comes or goes.
+    const std::vector<QWidget*> below{agreedSymbol_, proposalSymbol_, consequence_, cancel_, action_};
+    std::vector<QPoint> stood;
+    for (QWidget* part : below) stood.push_back(part->mapTo(this, QPoint(0, 0)));
     refresh();
+    if (!isVisible()) return;
     // What the kind decides fades in with it, on the quick curve.
-    if (consequence_->text() == consequence) return;
-    for (QWidget* part : {static_cast<QWidget*>(consequence_), static_cast<QWidget*>(agreedSymbol_),
-                          static_cast<QWidget*>(proposalSymbol_)})
-        if (part->isVisibleTo(this)) ShiftFade{}.insert(*part, Animation::brisk());
+    const bool consequenceChanged = consequence_->text() != consequence;
+    const bool reduce = reducesMotion();
+    for (std::size_t index = 0; index < below.size(); ++index) {
+        QWidget* part = below[index];
+        if (!part->isVisibleTo(this)) continue;
+        const bool fades = consequenceChanged && index < 3;
+        const QPointF moved = reduce ? QPointF() : QPointF(stood[index] - part->mapTo(this, QPoint(0, 0)));
+        const MotionLook from{fades ? 0.0 : 1.0, moved};
+        if (from != MotionLook{}) changeLook(*part, from, {}, motion(Animation::brisk(), reduce));
+    }
 }
 
 void RecordItemSheet::setScope(std::optional<std::int64_t> taskId)
@@ -278,10 +291,13 @@ void RecordItemSheet::refresh()
     scopePicker_->setText(QFontMetrics(scopePicker_->font()).elidedText(qt(shown.scopeLabel), Qt::ElideRight, room));
     scopePicker_->setToolTip(qt(shown.scopeLabel));
 
-    // The switch fades in whenever it comes back.
-    const bool switchArrives = shown.showsAgreedSwitch && agreedRow_->isHidden() && isVisible();
+    // The switch fades in and out as it comes and goes.
+    const bool switchShown = !agreedRow_->isHidden();
+    const bool switchFades = isVisible() && shown.showsAgreedSwitch != switchShown;
+    if (switchFades && switchShown)
+        fadeOutWhereItStood(*agreedRow_, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()));
     agreedRow_->setVisible(shown.showsAgreedSwitch);
-    if (switchArrives) ShiftFade{}.insert(*agreedRow_, Animation::brisk());
+    if (switchFades && shown.showsAgreedSwitch) ShiftFade{}.insert(*agreedRow_, Animation::brisk());
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (agreedSwitch_->isChecked() != fields_.agreed) agreedSwitch_->setChecked(fields_.agreed);
     agreedSymbol_->setVisible(shown.consequenceSymbol == agreedSymbol_->name());

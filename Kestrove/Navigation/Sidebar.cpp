@@ -36,6 +36,9 @@ namespace {
 
 namespace P = Tokens::Palette;
 
+constexpr std::string_view projectRowKey = "row-project-";
+constexpr std::string_view deliverableRowKey = "row-deliverable-";
+
 // Puts `widget` at `index` of `layout`, taking it out of the layout it was in before.
 void placeSidebarWidget(QBoxLayout& layout, int index, QWidget& widget)
 {
@@ -361,11 +364,16 @@ void Sidebar::refresh()
         if (auto* field = qobject_cast<CategoryNameField*>(it->second.data()); field && isVisible())
             fadeOutNameField(*field);
         else if (it->second) {
+            // Project rows fade out, and deliverable lines go as they came: fading, towards the top edge.
+            const Animation& going = motion(Animation::standard(), reducesMotion());
+            if (it->first.starts_with(deliverableRowKey)) fadeOutWhereItStood(*it->second, QSizeF(0, -6), going);
+            if (it->first.starts_with(projectRowKey)) fadeOutWhereItStood(*it->second, QSizeF(0, 0), going);
             it->second->hide();
             it->second->deleteLater();
         }
         it = keyed_.erase(it);
     }
+    filled_ = true;
     presentDeleteConfirmation();
 }
 
@@ -487,7 +495,8 @@ void Sidebar::placeSections()
                     look.trailingText = entry.trailing->text;
                     look.trailingMeaning = entry.trailing->meaning;
                 }
-                const std::string key = "row-project-" + std::to_string(project.id);
+                const std::string key = std::string(projectRowKey) + std::to_string(project.id);
+                const bool freshRow = !keyed_.contains(key);
                 auto* row = keep<SidebarRow>(key, [&] {
                     auto* expand = new ExpandControl(project.route, project.name, entry.expanded);
                     auto* made = new SidebarRow(look, selection_, expand);
@@ -507,6 +516,8 @@ void Sidebar::placeSections()
                 if (auto* source = row->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
                     source->apply(entry.draggable, project.id, project.name);
                 placeSidebarWidget(content, index++, *row);
+                // A category unfolding shows its Projects fading in.
+                if (freshRow && filled_ && isVisible()) ShiftFade{}.insert(*row, Animation::standard());
             }
             for (const auto& line : entry.deliverables) {
                 SidebarRowLook look{std::nullopt, line.title, line.selected, 14, std::nullopt, false,
@@ -516,7 +527,7 @@ void Sidebar::placeSections()
                     look.trailingMeaning = line.trailing->meaning;
                 }
                 const std::string key =
-                    "row-deliverable-" + std::to_string(project.id) + "-" + std::to_string(line.id);
+                    std::string(deliverableRowKey) + std::to_string(project.id) + "-" + std::to_string(line.id);
                 const bool fresh = !keyed_.contains(key);
                 auto* row = keep<SidebarRow>(key, [&] {
                     auto* bullet = new LineBullet(line.letter, project.route, 16);
@@ -527,7 +538,8 @@ void Sidebar::placeSections()
                 row->setAction([this, id = project.id, deliverable = line.id] { openDeliverable(id, deliverable); });
                 placeSidebarWidget(content, index++, *row);
                 // Lines that come with an unfolding slide in from above.
-                if (fresh && isVisible()) ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*row, Animation::standard());
+                if (fresh && filled_ && isVisible())
+                    ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*row, Animation::standard());
             }
         }
         if (section.emptyHint) {

@@ -91,6 +91,8 @@ private:
     std::set<std::int64_t> expanded_;
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
+    // Rows made after the first filling come and go fading.
+    bool filled_ = false;
 
     QScrollArea* scroll_ = nullptr;
     GlideNamespace* selection_ = nullptr;

@@ -95,6 +95,10 @@ ThemedLabel* ChecklistRow::initialsLabel() const { return initials_->isVisibleTo
 void ChecklistRow::setRow(ChecklistRowModel row)
 {
     if (row == row_) return;
+    // Ticking turns the title over to its new look: the old one fades out as the new fades in.
+    const bool turns = row_.id == row.id && row_.done != row.done && title_->isVisible();
+    const Animation& turn = motion(Animation::brisk(), reducesMotion());
+    if (turns) fadeOutWhereItStood(*title_, QSizeF(0, 0), turn);
     row_ = std::move(row);
     mark_->setDone(row_.done);
     check_->setEnabled(row_.editable);
@@ -102,6 +106,7 @@ void ChecklistRow::setRow(ChecklistRowModel row)
     title_->setText(qt(row_.title));
     title_->setColour(row_.titleColour);
     title_->setFont(checklistTitleFont(row_.struck));
+    if (turns) ShiftFade{}.insert(*title_, turn);
     initials_->setVisible(row_.initials.has_value());
     initials_->setText(row_.initials ? qt(*row_.initials) : QString());
     initials_->setToolTip(row_.initialsHelp ? qt(*row_.initialsHelp) : QString());

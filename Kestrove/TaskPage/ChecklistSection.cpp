@@ -1,6 +1,8 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "Kestrove/TaskPage/PlanActions.h"
@@ -68,7 +70,8 @@ ChecklistSection::ChecklistSection(AppModel& model, TaskDetail task, bool autofo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    doneLine_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    // Its digits count up and down as steps are ticked.
+    doneLine_ = new RollingLabel(QString(), Tokens::Palette::text3, this);
     doneLine_->setFont(systemFont(11.5));
     header_ = new SectionHeader(std::string(Copy::Plan::checklist), std::nullopt, doneLine_, this);
     column->addWidget(header_);
@@ -111,7 +114,7 @@ void ChecklistSection::apply(bool animated)
     shown_ = checklistSectionModel(task_);
     header_->setCount(shown_.count);
     doneLine_->setVisible(shown_.doneLine.has_value());
-    doneLine_->setText(shown_.doneLine ? qt(*shown_.doneLine) : QString());
+    doneLine_->rollTo(shown_.doneLine ? qt(*shown_.doneLine) : QString(), motion(Animation::brisk(), reducesMotion()));
     progress_->setVisible(shown_.progressDone.has_value());
     progress_->apply({shown_.progressDone.value_or(0), shown_.progressTotal, checklistTint,
                       std::string(Copy::Plan::checklistNoun)});

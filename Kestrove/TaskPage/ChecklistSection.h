@@ -4,6 +4,7 @@
 // one row per step and, for a person who may edit, the line that adds a step. Every change goes
 // through the store's checklist operations, which show it at once.
 
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/TaskPage/ChecklistRow.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
@@ -65,7 +66,7 @@ private:
     TaskDetail task_;
     ChecklistSectionModel shown_;
     SectionHeader* header_ = nullptr;
-    ThemedLabel* doneLine_ = nullptr;
+    RollingLabel* doneLine_ = nullptr;
     ProgressLine* progress_ = nullptr;
     PlanAddLine* addLine_ = nullptr;
     QWidget* rowsHolder_ = nullptr;

@@ -12,8 +12,6 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -236,19 +234,13 @@ void CriteriaSection::refresh()
     list_->setVisible(look_.showsList);
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);
+    // The note fades as it comes and goes.
     const bool noteWasShown = note_->isVisibleTo(this);
+    const bool noteFades = isVisible() && noteWasShown != look_.showsReassessmentNote;
+    const Animation& noteFade = motion(Animation::quick(), reducesMotion());
+    if (noteFades && noteWasShown) fadeOutWhereItStood(*note_, QSizeF(0, 0), noteFade);
     note_->setVisible(look_.showsReassessmentNote);
-    if (look_.showsReassessmentNote && !noteWasShown) {
-        // Fades in with the quick curve, Reduce Motion or not.
-        auto* fade = new QGraphicsOpacityEffect(note_);
-        fade->setOpacity(0);
-        note_->setGraphicsEffect(fade);
-        animate(note_, Animation::quick(), 0, 0, 1, [note = QPointer<QWidget>(note_), fade = QPointer(fade)](double v) {
-            if (!note || !fade) return;
-            fade->setOpacity(v);
-            if (v >= 1) note->setGraphicsEffect(nullptr);
-        });
-    }
+    if (noteFades && look_.showsReassessmentNote) ShiftFade{}.insert(*note_, noteFade);
     noCriteria_->setVisible(look_.showsNoCriteria);
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -254,7 +255,11 @@ void HumanUpdateComposer::addUpdate()
 void HumanUpdateComposer::sendEnded(bool succeeded)
 {
     sending_ = false;
-    if (succeeded) field_->setText(QString());
+    if (succeeded) {
+        // The sent text fades out of the field as it clears.
+        fadeOutWhereItStood(*field_, QSizeF(0, 0), motion(Animation::brisk(), reducesMotion()));
+        field_->setText(QString());
+    }
     refresh();
     if (succeeded && setup_.done) setup_.done();
 }

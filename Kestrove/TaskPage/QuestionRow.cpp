@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -369,7 +370,15 @@ void QuestionRow::refresh()
     const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
     look_ = questionRowLook(question_, accountId, *state_);
 
+    // The body and the editing composer replace each other in a fade, as do the answer field's
+    // comings and goings, on the 0.18 s curve.
+    const bool moves = built_ && isVisible();
+    const Animation& change = motion(Animation::standard(), reducesMotion());
+    const bool bodyWasShown = !body_->isHidden();
+    if (moves && bodyWasShown != look_.showsBody)
+        fadeOutWhereItStood(bodyWasShown ? static_cast<QWidget&>(*body_) : *composerSlot_, QSizeF(0, 0), change);
     body_->setVisible(look_.showsBody);
+    if (moves && bodyWasShown != look_.showsBody && look_.showsBody) ShiftFade{}.insert(*body_, change);
     refreshBody();
     const auto& plugged = DiscussionSlots::installed();
     if (look_.showsBody && composer_) {
@@ -381,7 +390,9 @@ void QuestionRow::refresh()
         }, composerSlot_);
         composerSlot_->layout()->addWidget(composer_);
     }
+    const bool composerArrives = composer_ && composerSlot_->isHidden();
     composerSlot_->setVisible(composer_ != nullptr);
+    if (moves && composerArrives) ShiftFade{}.insert(*composerSlot_, change);
     filesSlot_->setVisible(false);
     if (look_.showsFiles && plugged.files && filesSlot_->layout()->count() == 0) {
         filesSlot_->layout()->addWidget(
@@ -413,7 +424,10 @@ void QuestionRow::refresh()
     answer_->setText(qt(look_.answerTitle));
     answer_->setVisible(look_.answerButtonShown);
 
+    const bool boxWasShown = !answerBox_->isHidden();
+    if (moves && boxWasShown && !look_.answerFieldShown) fadeOutWhereItStood(*answerBox_, QSizeF(0, 0), change);
     answerBox_->setVisible(look_.answerFieldShown);
+    if (moves && !boxWasShown && look_.answerFieldShown) ShiftFade{}.insert(*answerBox_, change);
     field_->setPrompt(qt(look_.prompt));
     if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
     note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());
@@ -422,9 +436,23 @@ void QuestionRow::refresh()
     send_->setText(qt(look_.answerTitle));
     send_->setEnabled(look_.sendEnabled);
 
-    const bool dimmed = look_.opacity < 1;
-    opacity_->setOpacity(look_.opacity);
-    opacity_->setEnabled(dimmed);
+    // A change of dimming fades on the same curve.
+    const double target = look_.opacity;
+    if (target == opacityTarget_) return;
+    const double from = opacity_->isEnabled() ? opacity_->opacity() : 1;
+    opacityTarget_ = target;
+    opacity_->setEnabled(true);
+    opacity_->setOpacity(from);
+    stopAnimations(*opacity_);
+    QPointer<QGraphicsOpacityEffect> effect(opacity_);
+    animate(
+        opacity_, moves ? change : Animation{}, 0, from, target,
+        [effect](double level) {
+            if (effect) effect->setOpacity(level);
+        },
+        [effect, target] {
+            if (effect) effect->setEnabled(target < 1);
+        });
 }
 
 void QuestionRow::refreshBody()

@@ -91,6 +91,8 @@ private:
     bool editVisible_ = false;
     TaskHandle<void> editClock_;
     QGraphicsOpacityEffect* opacity_;
+    // The opacity the row is drawn at, or on its way to.
+    double opacityTarget_ = 1;
     AuthorLine* author_;
     ThemedLabel* body_;
     QWidget* composerSlot_;

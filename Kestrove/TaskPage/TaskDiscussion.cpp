@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
@@ -58,11 +59,25 @@ public:
         setFont(systemFont(12.5));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    // The chevron turns with the list's animation.
     void setUnfolded(bool unfolded)
     {
+        if (unfolded == unfolded_) return;
         unfolded_ = unfolded;
-        update();
+        const double to = unfolded ? 1 : 0;
+        if (!isVisible()) {
+            turn_ = to;
+            update();
+            return;
+        }
+        stopAnimations(*this);
+        animate(this, motion(Animation::gentle(), reducesMotion()), 0, turn_, to, [this](double turn) {
+            turn_ = turn;
+            update();
+        });
     }
+    // A quarter turn at 1.
+    double turn() const noexcept { return turn_; }
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(font());
@@ -80,7 +95,7 @@ protected:
         const QRectF box(0, 0, 24, height());
         painter.save();
         painter.translate(box.center());
-        if (unfolded_) painter.rotate(90);
+        painter.rotate(90 * turn_);
         drawSymbol(painter, "chevron.right", QRectF(-5, -5, 10, 10), ink, 1.3);
         painter.restore();
         painter.setPen(ink);
@@ -90,6 +105,7 @@ protected:
 
 private:
     bool unfolded_ = false;
+    double turn_ = 0;
 };
 
 TaskDiscussion::TaskDiscussion(AppModel& model, TaskDetail task, QWidget* parent)

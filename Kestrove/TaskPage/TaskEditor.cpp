@@ -165,6 +165,8 @@ void TaskEditor::refresh()
         notice_->show();
         ShiftFade{}.insert(*notice_, Animation::standard());
     } else {
+        // It fades out as it came.
+        if (isVisible()) fadeOutWhereItStood(*notice_, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()));
         notice_->hide();
     }
 }

@@ -53,12 +53,13 @@ void ProgressLine::apply(ProgressLineInput input)
         update();
         return;
     }
-    // The fill glides on the list curve, whatever Reduce Motion says: it only changes length.
+    // The fill glides on the list curve; under Reduce Motion it changes on the short ease-in-out.
+    const Animation& glide = motion(Animation::gentle(), reducesMotion());
     glide_ = new QVariantAnimation(this);
     glide_->setStartValue(from);
     glide_->setEndValue(to);
-    glide_->setDuration(durationMs(Animation::gentle()));
-    glide_->setEasingCurve(easingCurve(Animation::gentle()));
+    glide_->setDuration(durationMs(glide));
+    glide_->setEasingCurve(easingCurve(glide));
     connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shown_ = value.toDouble();
         update();

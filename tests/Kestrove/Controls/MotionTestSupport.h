@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractAnimation>
+#include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QSequentialAnimationGroup>
@@ -48,6 +50,17 @@ inline void stepLookChanges(QWidget& view, double fraction)
         if (group->state() == QAbstractAnimation::Running) running.emplace_back(group);
     for (const auto& group : running)
         if (group) group->setCurrentTime(static_cast<int>(group->totalDuration() * fraction));
+}
+
+// The picture a view that went leaves fading where it stood, under `root`; none without one.
+inline QWidget* leavingPicture(QObject& root) { return root.findChild<QWidget*>(QStringLiteral("leavingPicture")); }
+
+// Runs the motions under `root` to their end; true when `view` went with them.
+template <class View> bool goneAfterMotions(QObject& root, const QPointer<View>& view)
+{
+    stepMotions(root, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return view.isNull();
 }
 
 } // namespace kestrove::test

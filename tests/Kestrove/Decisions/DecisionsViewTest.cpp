@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Decisions/DecisionDetail.h"
@@ -191,6 +192,17 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     // The first items arrive: the first one is selected.
     model->store()->setReceivedInbox(viewInbox());
     EXPECT_EQ(selected(), "transcript-41");
+    // The two numbers roll to their new values on the snap motion.
+    auto* total = dynamic_cast<app::RollingLabel*>(view->totalLabel());
+    auto* count = dynamic_cast<app::RollingLabel*>(view->countLine());
+    ASSERT_TRUE(total && count);
+    EXPECT_EQ(total->text(), QStringLiteral("6"));
+    EXPECT_EQ(total->leavingText(), QStringLiteral("0"));
+    EXPECT_EQ(count->leavingText(), QStringLiteral("Nothing to decide"));
+    EXPECT_EQ(runningDurations(*count), std::vector<int>{160});
+    stepMotions(*view, 1);
+    EXPECT_EQ(total->progress(), 1);
+    EXPECT_TRUE(count->leavingText().isEmpty());
 }
 
 TEST_F(DecisionsViewTest, AnItemSettledElsewhereIsToldAndTheSelectionMovesOn)

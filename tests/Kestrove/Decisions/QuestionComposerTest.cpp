@@ -158,7 +158,15 @@ TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileIt
     EXPECT_EQ(app::motionLookOf(*view->editor()).opacity, 0);
     const auto lengths = runningDurations(*view->editor());
     EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 180), 1);
-    stepMotions(*view, 1);
+    // The prompt row fades out where it stood, a picture of it over the editor coming in.
+    QPointer<QWidget> leavingPrompt = leavingPicture(*view);
+    ASSERT_TRUE(leavingPrompt);
+    EXPECT_EQ(leavingPrompt->geometry(), view->promptRow()->geometry());
+    EXPECT_TRUE(leavingPrompt->isVisible());
+    stepMotions(*view, 0.5);
+    EXPECT_GT(app::motionLookOf(*leavingPrompt).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*leavingPrompt).opacity, 1);
+    EXPECT_TRUE(goneAfterMotions(*view, leavingPrompt));
     EXPECT_EQ(app::motionLookOf(*view->editor()), app::MotionLook{});
     EXPECT_TRUE(view->field()->hasFocus());
     EXPECT_FALSE(view->sendButton()->isEnabled());
@@ -209,9 +217,7 @@ TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsk
         if (panel->isVisible()) leaving = panel;
     ASSERT_TRUE(leaving) << "the panel fades out before it goes";
     EXPECT_EQ(runningDurations(*leaving), std::vector<int>{120});
-    stepMotions(*leaving, 1);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(leaving.isNull());
+    EXPECT_TRUE(goneAfterMotions(*leaving, leaving));
     ASSERT_EQ(view->state().chosen.size(), 1u);
     type(*view, "check?");
 
@@ -323,6 +329,8 @@ TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTh
     ASSERT_TRUE(view->state().files[0].preview);
     EXPECT_LE(std::max(view->state().files[0].preview->width(), view->state().files[0].preview->height()), 420);
 
+    stepMotions(*view, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     view->setDraft("See the sketch");
     EXPECT_EQ(view->statusLabel()->text(), "Ask waits for the upload");
     EXPECT_FALSE(view->sendButton()->isEnabled());
@@ -343,6 +351,11 @@ TEST_F(QuestionComposerTest, FilesUploadSideBySideHoldTheSendBackAndTravelWithTh
     EXPECT_EQ(view->state().files[0].byteSize, 1200);
     EXPECT_EQ(view->state().files[0].filename, "board.png");
     EXPECT_FALSE(view->statusLabel()->isVisible());
+    // The status text fades out where it stood on the release motion.
+    QPointer<QWidget> leavingStatus = leavingPicture(*view);
+    ASSERT_TRUE(leavingStatus);
+    EXPECT_EQ(runningDurations(*leavingStatus), std::vector<int>{120});
+    EXPECT_TRUE(goneAfterMotions(*view, leavingStatus));
     ASSERT_TRUE(view->sendButton()->isEnabled());
 
     view->send();

@@ -4,12 +4,14 @@
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Decisions/DecisionsTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 
 #include <gtest/gtest.h>
 
@@ -136,8 +138,13 @@ TEST_F(QueueViewsTest, ThePickerReportsEveryClickAndFollowsThePointer)
     EXPECT_TRUE(selectedToAssistance(picker.segment(InboxBucket::decide)));
     EXPECT_FALSE(selectedToAssistance(picker.segment(InboxBucket::answer)));
 
-    picker.setHovered(InboxBucket::review, true);
+    // The pointer's wash fades in on the release motion.
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(picker.segment(InboxBucket::review), &enter);
     EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::wash);
+    EXPECT_EQ(runningDurations(*picker.segment(InboxBucket::review)), std::vector<int>{120});
+    stepMotions(picker, 1);
+    EXPECT_TRUE(runningDurations(picker).empty());
     picker.setBucket(InboxBucket::review);
     EXPECT_EQ(picker.look(InboxBucket::review).backing, SegmentBacking::raised);
     EXPECT_EQ(picker.look(InboxBucket::decide).backing, SegmentBacking::none);

@@ -1,6 +1,7 @@
 #include "Kestrove/History/TaskStanding.h"
 
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/History/QuietLine.h"
@@ -8,9 +9,11 @@
 #include "Kestrove/History/TaskPagePreview.h"
 #include "Kestrove/History/TaskSign.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/TaskPage/TaskDetailView.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/StandingTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -20,12 +23,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 
 namespace kestrove::test {
@@ -144,10 +149,35 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
     EXPECT_TRUE(page.factsBlock()->isVisible());
     EXPECT_EQ(factTexts(page)[0], "2 Execution Attempts");
     EXPECT_EQ(factTexts(board)[0], "2 Execution Attempts");
+    // The quiet line fades out where it stood as the facts fade in, over 0.18 s.
+    QPointer<QWidget> quietGoing = leavingPicture(page);
+    ASSERT_TRUE(quietGoing);
+    EXPECT_EQ(quietGoing->geometry(), page.quietLine()->geometry());
+    EXPECT_EQ(runningDurations(*quietGoing), std::vector<int>{180});
+    EXPECT_EQ(app::motionLookOf(*page.factsBlock()).opacity, 0);
+    EXPECT_TRUE(goneAfterMotions(page, quietGoing));
+    EXPECT_EQ(app::motionLookOf(*page.factsBlock()), app::MotionLook{});
+    EXPECT_FALSE(leavingPicture(board)) << "the board has no animation of its own";
 
     page.setInputs(standingTask(), standingProject());
     EXPECT_TRUE(page.quietLine()->isVisible());
     EXPECT_FALSE(page.factsBlock()->isVisible());
+}
+
+TEST_F(TaskStandingTest, AMoveSlidesTheRouteOnTheListCurveOrTheShortEaseUnderReduceMotion)
+{
+    enterWorkspace();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        app::TaskStanding page(*model, standingTask(3), standingProject());
+        page.resize(500, 300);
+        page.show();
+        page.setInputs(standingTask(4), standingProject());
+        const auto lengths = runningDurations(*page.route());
+        EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 260), reduce ? 0 : 1);
+        EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 120), reduce ? 1 : 0);
+    }
 }
 
 TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLast)

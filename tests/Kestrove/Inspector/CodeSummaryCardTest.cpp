@@ -1,6 +1,7 @@
 #include "Kestrove/Inspector/CodeSummaryCard.h"
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
@@ -9,6 +10,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Time.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
@@ -16,6 +18,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -164,6 +167,53 @@ TEST_F(CodeSummaryCardTest, LinksOpenOnlyWebAddressesThroughTheSafeOpener)
     EXPECT_EQ(opened[1], answer.commits[0].url.text);
     press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
     EXPECT_FALSE(card.viewState().openArea);
+}
+
+TEST_F(CodeSummaryCardTest, TheCardFadesInAndAToggleFadesItsPartsAndTurnsItsChevron)
+{
+    QWidget stack;
+    auto* column = new QVBoxLayout(&stack);
+    auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &stack);
+    column->addWidget(&card);
+    stack.resize(640, 700);
+    stack.show();
+    auto answer = codeCardAnswer(CodeState::written, 2);
+    answer.summary = CodeSummary{"Adds retries.", answer.commits[1].sha, *platform::parseISO8601("2026-03-02T10:00:00Z"),
+                                 {{"Retries", "Backs off.", "Detail", {answer.commits[0].sha}},
+                                  {"Docs", "Explains.", "More", {answer.commits[1].sha}}}};
+    hold(4, answer);
+    ASSERT_TRUE(card.isVisible());
+    // The answer's arrival brings the card in, fading on the standard animation.
+    EXPECT_EQ(app::motionLookOf(card).opacity, 0);
+    EXPECT_EQ(runningDurations(card), std::vector<int>{180});
+    stepMotions(stack, 1);
+    EXPECT_EQ(app::motionLookOf(card), app::MotionLook{});
+
+    const auto chevron = [&card](int area) {
+        return card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[area]->findChild<QWidget*>(
+            QStringLiteral("codeChevron"));
+    };
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[1]);
+    auto* opened = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(app::motionLookOf(*opened).opacity, 0) << "the opened area fades in";
+    stepMotions(card, 0.5);
+    EXPECT_GT(app::motionLookOf(*opened).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*opened).opacity, 1);
+    stepMotions(card, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(app::motionLookOf(*opened), app::MotionLook{});
+    const QRect stood = opened->geometry().translated(opened->parentWidget()->mapTo(&card, QPoint(0, 0)));
+
+    // Opening the first closes the second: it fades out where it stood, and both chevrons turn.
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow"))[0]);
+    QPointer<QWidget> closing = leavingPicture(card);
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->parentWidget(), &card);
+    EXPECT_EQ(closing->geometry(), stood);
+    EXPECT_EQ(app::motionLookOf(*card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"))).opacity, 0);
+    for (const int area : {0, 1}) EXPECT_EQ(runningDurations(*chevron(area)), std::vector<int>{180}) << area;
+    EXPECT_TRUE(goneAfterMotions(card, closing));
 }
 
 TEST_F(CodeSummaryCardTest, TheKeyboardAndAScreenReaderOpenAreasAndFollowLinks)

@@ -1,10 +1,12 @@
 #include "Kestrove/Inspector/TaskImagesSection.h"
 
 #include "Kestrove/Images/TaskImagePicture.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -143,9 +147,25 @@ TEST_F(TaskImagesSectionTest, ADragOverAnEmptyTaskShowsTheHintAndAHighlightBeyon
     ASSERT_NE(shown->dropOutline(), nullptr);
     EXPECT_TRUE(shown->dropOutline()->isVisible());
     EXPECT_EQ(shown->dropOutline()->geometry(), shown->geometry().adjusted(-10, -10, 10, 10));
+    // Both fade in on the quick curve.
+    for (QWidget* part : {static_cast<QWidget*>(shown->dropHint()), shown->dropOutline()}) {
+        EXPECT_EQ(app::motionLookOf(*part).opacity, 0);
+        EXPECT_EQ(runningDurations(*part), std::vector<int>{120});
+    }
+    stepMotions(*shown->window(), 1);
+    EXPECT_EQ(app::motionLookOf(*shown->dropOutline()), app::MotionLook{});
+    const QRect outlineStood = shown->dropOutline()->geometry();
     shown->setDropping(false);
     EXPECT_FALSE(shown->dropOutline()->isVisible());
     EXPECT_FALSE(shown->dropHint()->isVisibleTo(shown));
+    // And fade out where they stood.
+    std::vector<QRect> going;
+    for (auto* picture : shown->window()->findChildren<QWidget*>("leavingPicture")) going.push_back(picture->geometry());
+    ASSERT_EQ(going.size(), 2u);
+    EXPECT_NE(std::find(going.begin(), going.end(), outlineStood), going.end());
+    stepMotions(*shown->window(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown->window()->findChildren<QWidget*>("leavingPicture").isEmpty());
 }
 
 TEST_F(TaskImagesSectionTest, ATileOpensTheViewerAtItsPlace)

@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/TextEditorBox.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Knowledge/SourceFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -341,9 +342,16 @@ TEST_F(AddSourceSheetTest, FilesDroppedInPasteModeShowFilesModeAndTheTypedTextSt
     EXPECT_EQ(files->files()[0].kind, SourceKind::meetingTranscript);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"slides.key: Kestrove can't read the text in this file."});
     EXPECT_EQ(sheet->fields().title, "Kick-off");
+    stepMotions(*sheet, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sheet->modePicker()->segment(1)->click();
     EXPECT_EQ(sheet->fields().mode, AddSourceMode::paste);
     EXPECT_EQ(sheet->pasteTitle()->text(), QStringLiteral("Kick-off"));
+    // The files' fields fade out where they stood as the pasted text's fade in, on the toggle motion.
+    QPointer<QWidget> filesGoing = leavingPicture(*sheet);
+    ASSERT_TRUE(filesGoing);
+    EXPECT_EQ(runningDurations(*filesGoing), std::vector<int>{160});
+    EXPECT_TRUE(goneAfterMotions(*sheet, filesGoing));
 
     // Dragged text is no drop of files.
     QMimeData text;

@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Records/ProjectDetail.h"
@@ -245,8 +246,26 @@ TEST_F(RecordItemSheetTest, TheOwnerOfATaskRecordsItAsAgreedAfterARefusal)
     EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
 
     // An open question hides the switch and keeps its position for the other kinds.
+    const QRect switchStood = sheet->agreedRow()->geometry();
     sheet->kindPicker()->segment(4)->click();
     EXPECT_FALSE(sheet->agreedRow()->isVisibleTo(sheet));
+    // The switch fades out where it stood, and what followed it moves up from where it was.
+    QPointer<QWidget> switchGoing = leavingPicture(*sheet);
+    ASSERT_TRUE(switchGoing);
+    EXPECT_EQ(switchGoing->geometry(), switchStood);
+    const QPointF lift = app::motionLookOf(*sheet->actionButton()).offset;
+    EXPECT_GE(lift.y(), switchStood.height()) << "the action starts where it stood below the switch";
+    EXPECT_EQ(app::motionLookOf(*sheet->actionButton()).opacity, 1);
+    // The consequence the kind decides fades in as it moves up.
+    const app::MotionLook consequenceFrom = app::motionLookOf(*sheet->consequence());
+    EXPECT_EQ(consequenceFrom.opacity, 0);
+    EXPECT_EQ(consequenceFrom.offset.x(), 0);
+    EXPECT_GE(consequenceFrom.offset.y(), switchStood.height());
+    stepMotions(*sheet, 0.5);
+    EXPECT_GT(app::motionLookOf(*sheet->actionButton()).offset.y(), 0);
+    EXPECT_LT(app::motionLookOf(*sheet->actionButton()).offset.y(), lift.y());
+    EXPECT_TRUE(goneAfterMotions(*sheet, switchGoing));
+    EXPECT_EQ(app::motionLookOf(*sheet->actionButton()), app::MotionLook{});
     EXPECT_EQ(sheet->statementField()->text(), QString());
     EXPECT_EQ(sheet->consequenceSymbol(), "circle.dashed");
     sheet->kindPicker()->segment(0)->click();

@@ -127,9 +127,21 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     auto* expand = qobject_cast<QAbstractButton*>(shown<app::SidebarRow>("row-project-5")->leading());
     ASSERT_NE(expand, nullptr);
     EXPECT_EQ(expand->accessibleName(), "Collapse Atlas");
+    stepMotions(*sidebar, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QRect lineStood = shown("row-deliverable-5-50")->geometry();
     QTest::mouseClick(expand, Qt::LeftButton);
     settle();
     EXPECT_EQ(shown("row-deliverable-5-50"), nullptr);
+    // The line goes as it came: a picture of it fades, moving towards the top edge.
+    QPointer<QWidget> lineGoing = leavingPicture(*sidebar);
+    ASSERT_TRUE(lineGoing);
+    EXPECT_EQ(lineGoing->geometry(), lineStood);
+    EXPECT_EQ(runningDurations(*lineGoing), std::vector<int>{180});
+    stepMotions(*lineGoing, 0.5);
+    EXPECT_LT(app::motionLookOf(*lineGoing).offset.y(), 0);
+    EXPECT_LT(app::motionLookOf(*lineGoing).opacity, 1);
+    EXPECT_TRUE(goneAfterMotions(*lineGoing, lineGoing));
     EXPECT_TRUE(shown<app::SidebarRow>("row-project-5")->look().selected);
     EXPECT_EQ(model->destination(), Destination::project(5)) << "the control does not navigate";
 }

@@ -1,14 +1,19 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Views/ProgressLine.h"
 #include "Kestrove/TaskPage/CheckMark.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -210,6 +215,34 @@ TEST_F(ChecklistSectionTest, TickingShowsAtOnceAndSendsTheNewStateWithoutAToast)
     section.setTask(storedTask(59));
     EXPECT_EQ(section.doneLine()->text(), "2 of 2 done");
     EXPECT_TRUE(model->toasts().empty());
+}
+
+TEST_F(ChecklistSectionTest, ATickedTitleTurnsOverAndTheDoneLineCountsUp)
+{
+    showTask(task);
+    app::ChecklistSection section(*model, storedTask(59), false);
+    section.resize(420, 300);
+    section.show();
+    auto* title = section.row(591)->titleLabel();
+    const QRect stood = title->geometry();
+    section.row(591)->checkButton()->click();
+    run();
+    auto ticked = storedTask(59);
+    ticked.checklist = {2, 2};
+    section.setTask(ticked);
+    // The plain title fades out where it stood as the struck one fades in, over 0.16 s.
+    QPointer<QWidget> plain = leavingPicture(*section.row(591));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->geometry(), stood);
+    EXPECT_EQ(runningDurations(*plain), std::vector<int>{160});
+    EXPECT_EQ(app::motionLookOf(*title).opacity, 0);
+    auto* done = dynamic_cast<app::RollingLabel*>(section.doneLine());
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->text(), "2 of 2 done");
+    EXPECT_EQ(done->leavingText(), "1 of 2 done");
+    EXPECT_TRUE(goneAfterMotions(section, plain));
+    EXPECT_EQ(app::motionLookOf(*title), app::MotionLook{});
+    EXPECT_TRUE(done->leavingText().isEmpty());
 }
 
 TEST_F(ChecklistSectionTest, AClickOnAMarkStillOnItsWaySendsTheOppositeOfWhatShows)

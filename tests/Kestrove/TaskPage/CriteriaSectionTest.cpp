@@ -7,8 +7,10 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,11 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     EXPECT_FALSE(note->isVisibleTo(&host));
     QTest::keyClicks(section->field(), QStringLiteral("x"));
     EXPECT_TRUE(note->isVisibleTo(&host));
+    // It fades in on the quick curve.
+    EXPECT_EQ(app::motionLookOf(*note).opacity, 0);
+    EXPECT_EQ(runningDurations(*note), std::vector<int>{120});
+    stepMotions(host, 1);
+    EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
     // The page's next record keeps the draft.
     auto changed = task;
     changed.title = "Renamed";
@@ -71,8 +78,15 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     EXPECT_EQ(section->draft(), "x");
     EXPECT_TRUE(note->isVisibleTo(&host));
     changed.readinessStatus = ReadinessStatus::reassessmentNeeded;
+    const QRect noteStood = note->geometry();
     section->setTask(changed);
     EXPECT_FALSE(note->isVisibleTo(&host));
+    // And fades out where it stood.
+    QPointer<QWidget> going = leavingPicture(host);
+    ASSERT_TRUE(going);
+    EXPECT_EQ(going->geometry(), noteStood);
+    EXPECT_EQ(runningDurations(*going), std::vector<int>{120});
+    EXPECT_TRUE(goneAfterMotions(host, going));
 }
 
 TEST_F(CriteriaSectionTest, AReaderSeesTheListOrWhyThereIsNone)

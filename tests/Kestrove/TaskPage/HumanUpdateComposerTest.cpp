@@ -1,13 +1,17 @@
 #include "Kestrove/TaskPage/HumanUpdateComposer.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -107,12 +111,19 @@ TEST_F(HumanUpdateComposerTest, ASuccessfulSendTrimsClearsAndRunsDoneOnce)
     EXPECT_EQ(sent[0].body,
               std::optional<std::string>(
                   "{\"body\":\"Board checked on staging.\\nPlatform 4 shows.\",\"kind\":\"completion\"}"));
+    const QRect fieldStood = composer->field()->geometry();
     ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 200, taskBody(nextTask())));
     run();
     EXPECT_FALSE(composer->sending());
     EXPECT_EQ(composer->text(), "");
     EXPECT_EQ(done, 1);
     EXPECT_EQ(model->toasts().back().message, "Update added.");
+    // The sent text fades out of the field over 0.16 s as it clears.
+    QPointer<QWidget> sentText = leavingPicture(*composer);
+    ASSERT_TRUE(sentText);
+    EXPECT_EQ(sentText->geometry(), fieldStood);
+    EXPECT_EQ(runningDurations(*sentText), std::vector<int>{160});
+    EXPECT_TRUE(goneAfterMotions(*composer, sentText));
 }
 
 TEST_F(HumanUpdateComposerTest, AFailedSendKeepsTextAndKindAndRunsNoDone)

@@ -3,18 +3,25 @@
 #include "Kestrove/TaskPage/AnswerRow.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -99,6 +106,14 @@ TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows
     EXPECT_EQ(view->foldToggle()->text(), QStringLiteral("1 earlier answered question"));
     EXPECT_EQ(view->rows().size(), 2U);
     view->foldToggle()->click();
+    // Its chevron turns a quarter with the list's 0.26 s animation.
+    // (The list's own moves of the toggle are its look's, named so; the turn is the toggle's.)
+    int turns = 0;
+    for (auto* running : view->foldToggle()->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+        turns += running->objectName().isEmpty() && running->state() == QAbstractAnimation::Running &&
+                 running->totalDuration() == 260;
+    EXPECT_EQ(turns, 1);
+    stepMotions(host, 1);
     ASSERT_EQ(view->rows().size(), 3U);
     EXPECT_EQ(view->rows().back()->question().id, 1);
     EXPECT_EQ(view->foldToggle()->accessibleDescription(), QStringLiteral("Shown"));
@@ -113,6 +128,47 @@ TEST_F(TaskDiscussionTest, TheToggleUnfoldsEarlierQuestionsUntilAnotherTaskShows
     view->setTask(other);
     EXPECT_FALSE(view->showsFolded());
     EXPECT_EQ(view->rows().size(), 2U);
+}
+
+TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheCurve)
+{
+    QWidget host;
+    auto open = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
+    auto* view = new TaskDiscussion(*model, discussedTask({open}), &host);
+    (new QVBoxLayout(&host))->addWidget(view);
+    host.resize(600, 700);
+    host.show();
+    auto* row = view->rows().at(0);
+    row->answerButton()->click();
+    ASSERT_TRUE(row->answerBox()->isVisibleTo(row));
+    EXPECT_EQ(app::motionLookOf(*row->answerBox()).opacity, 0);
+    const auto lengths = runningDurations(*row->answerBox());
+    EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 180), 1);
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(app::motionLookOf(*row->answerBox()), app::MotionLook{});
+
+    const QRect boxStood = row->answerBox()->geometry();
+    row->cancelButton()->click();
+    EXPECT_FALSE(row->answerBox()->isVisibleTo(row));
+    QPointer<QWidget> boxGoing = leavingPicture(*row);
+    ASSERT_TRUE(boxGoing) << "the field fades out where it stood";
+    EXPECT_EQ(boxGoing->geometry(), boxStood);
+    EXPECT_TRUE(goneAfterMotions(host, boxGoing));
+
+    // Answered, the row dims to 55 % over 0.18 s.
+    auto* dimming = row->findChild<QGraphicsOpacityEffect*>();
+    ASSERT_TRUE(dimming);
+    view->setTask(discussedTask({closedQuestion(88, "2026-03-05T08:00:00Z")}));
+    ASSERT_EQ(view->rows().at(0), row);
+    EXPECT_EQ(row->look().opacity, 0.55);
+    EXPECT_EQ(runningDurations(*dimming), std::vector<int>{180});
+    stepMotions(host, 0.5);
+    EXPECT_GT(dimming->opacity(), 0.55);
+    EXPECT_LT(dimming->opacity(), 1);
+    stepMotions(host, 1);
+    EXPECT_DOUBLE_EQ(dimming->opacity(), 0.55);
+    EXPECT_TRUE(dimming->isEnabled());
 }
 
 TEST_F(TaskDiscussionTest, ARowKeepsItsDraftAcrossStoreChanges)

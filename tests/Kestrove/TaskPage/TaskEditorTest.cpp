@@ -2,10 +2,12 @@
 
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,8 +112,16 @@ TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheText
     EXPECT_FALSE(editor->reassessmentNotice()->isVisibleTo(editor));
     QTest::keyClicks(editor->descriptionField()->textEdit(), "Show it");
     EXPECT_TRUE(editor->reassessmentNotice()->isVisibleTo(editor));
+    stepMotions(*editor, 1);
+    const QRect noticeStood = editor->reassessmentNotice()->geometry();
     for (int index = 0; index < 7; ++index) QTest::keyClick(editor->descriptionField()->textEdit(), Qt::Key_Backspace);
     EXPECT_FALSE(editor->reassessmentNotice()->isVisibleTo(editor));
+    // The notice fades out where it stood, as it came in.
+    QPointer<QWidget> noticeGoing = leavingPicture(*editor);
+    ASSERT_TRUE(noticeGoing);
+    EXPECT_EQ(noticeGoing->geometry(), noticeStood);
+    EXPECT_EQ(runningDurations(*noticeGoing), std::vector<int>{180});
+    EXPECT_TRUE(goneAfterMotions(*editor, noticeGoing));
     QTest::keyClicks(editor->criteriaField()->textEdit(), "- Shown");
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     ASSERT_EQ(saved.size(), 1u);

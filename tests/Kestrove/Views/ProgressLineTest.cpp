@@ -1,8 +1,14 @@
 #include "Kestrove/Views/ProgressLine.h"
 
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -27,6 +33,22 @@ TEST(ProgressLine, FillsTheShareDoneAndReadsAsOneSentence)
     line.apply({4, 5, Tokens::Palette::accent, "steps"});
     EXPECT_EQ(line.accessibleName(), "4 of 5 steps done");
     EXPECT_EQ(line.input().done, 4);
+}
+
+TEST(ProgressLine, TheFillGlidesOnTheListCurveOrTheShortEaseUnderReduceMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        app::ProgressLine line({1, 4, Tokens::Palette::accent, "steps"});
+        line.apply({3, 4, Tokens::Palette::accent, "steps"});
+        EXPECT_EQ(test::runningDurations(line), std::vector<int>{reduce ? 120 : 260});
+        test::stepMotions(line, 0.5);
+        EXPECT_GT(line.shownDone(), 1);
+        EXPECT_LT(line.shownDone(), 3);
+        test::stepMotions(line, 1);
+        EXPECT_EQ(line.shownDone(), 3);
+    }
 }
 
 } // namespace
