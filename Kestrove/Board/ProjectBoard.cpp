@@ -306,6 +306,8 @@ struct ProjectBoard::Views {
     int captureDigits = 1;
     // The Tasks on the board at the last build.
     std::set<std::int64_t> seenTasks;
+    // Whether the complete columns showed every card at the last pass.
+    std::optional<bool> shownAllComplete;
     // Cards still to build are on their way.
     bool buildingOn = false;
     // The pass on its way only builds and lets go of cards as the lists scroll: none slides.
@@ -717,6 +719,9 @@ void ProjectBoard::applyColumns()
     const bool buildsOnly = views.scrollPass;
     views.scrollPass = false;
     const bool slides = !resizing_ && !arriving && !views.cards.empty() && !buildsOnly;
+    // Showing every complete card, or only the last week's, brings or takes cards on the standard motion.
+    const bool completeToggled = views.shownAllComplete && *views.shownAllComplete != session_->state.showsAllComplete;
+    views.shownAllComplete = session_->state.showsAllComplete;
     // Each column builds only the cards near what it shows: first the ones in view, then a few
     // more each pass for half a screen above and below. Those further than a screen away go.
     int extraCards = 8;
@@ -907,6 +912,8 @@ void ProjectBoard::applyColumns()
                     StaggeredAppear::apply(*card.slot, shown.index + static_cast<int>(built) + 2);
                 else if (!views.seenTasks.contains(task.id))
                     ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::gentle());
+                else if (completeToggled && marks.complete && found == views.cards.end())
+                    ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.insert(*card.slot, Animation::standard());
                 const std::int64_t id = task.id;
                 new BoardCardInput(
                     *shownCard,
@@ -994,9 +1001,15 @@ void ProjectBoard::applyColumns()
             // The column deletes what it no longer lists.
             column.foot = nullptr;
         }
-        // A Task that left the board fades away where its card stood.
+        // A Task that left the board fades away where its card stood, as does a complete card
+        // the column no longer shows.
+        std::set<std::int64_t> inColumn;
+        if (completeToggled && shown.isComplete())
+            for (const TaskSummary& task : shown.cards) inColumn.insert(task.id);
         for (const auto& [taskId, old] : views.cards) {
-            if (old.stageId != shown.stage.id || !old.slot || !old.slot->isVisible() || onBoard.contains(taskId)) continue;
+            if (old.stageId != shown.stage.id || !old.slot || !old.slot->isVisible()) continue;
+            const bool leavesColumn = completeToggled && shown.isComplete() && !inColumn.contains(taskId);
+            if (onBoard.contains(taskId) && !leavesColumn) continue;
             QPointer<BoardCardSlot> leaving = old.slot;
             leaving->removeEventFilter(this);
             const QRect frame(leaving->mapTo(views.row, QPoint(0, 0)), leaving->size());
@@ -1004,9 +1017,10 @@ void ProjectBoard::applyColumns()
             leaving->setGeometry(frame);
             leaving->show();
             leaving->raise();
-            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, Animation::gentle(), [leaving] {
-                if (leaving) leaving->deleteLater();
-            });
+            ShiftFade{QSizeF(0, 6), QSizeF(0, 6)}.remove(*leaving, leavesColumn ? Animation::standard() : Animation::gentle(),
+                                                         [leaving] {
+                                                             if (leaving) leaving->deleteLater();
+                                                         });
         }
         // Cards the change moves slide to their new places (not while the board is being resized).
         std::map<QPointer<QWidget>, QPoint> before;

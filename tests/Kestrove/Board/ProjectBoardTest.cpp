@@ -386,6 +386,40 @@ TEST_F(ProjectBoardTest, TheDropLineSlidesFromGapToGapOnTheBriskMotion)
     EXPECT_EQ(lengths, std::vector<int>{160});
 }
 
+TEST_F(ProjectBoardTest, EveryCompleteCardComesAndGoesOnTheStandardMotion)
+{
+    auto more = tasks;
+    TaskSummary old = boardCard(7, boardDone, 1);
+    old.completedAt = at("2025-01-01T09:00:00Z");
+    more.push_back(old);
+    model->store()->storeServerList(more, 17);
+    board->setInputs(project, more);
+    QApplication::processEvents();
+    ASSERT_EQ(board->cardView(7), nullptr) << "only the last week's show";
+    board->toggleShowsAllComplete();
+    run();
+    QApplication::processEvents();
+    QWidget* shown = board->cardView(7);
+    ASSERT_NE(shown, nullptr);
+    const QPointer<QWidget> slot(shown->parentWidget());
+    EXPECT_LT(app::motionLookOf(*slot).opacity, 1);
+    stepMotions(*slot, 1);
+    EXPECT_EQ(app::motionLookOf(*slot), app::MotionLook{});
+
+    board->toggleShowsAllComplete();
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(board->cardView(7), nullptr);
+    // It fades out where it stood, then goes.
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->isVisible());
+    const auto lengths = runningDurations(*slot);
+    EXPECT_NE(std::find(lengths.begin(), lengths.end(), 180), lengths.end());
+    stepMotions(*slot, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(slot);
+}
+
 TEST_F(ProjectBoardTest, AColumnHiddenOrShownFadesWhereItStands)
 {
     const auto runs = [](QObject& root, int length) {
