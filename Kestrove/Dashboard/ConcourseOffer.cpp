@@ -162,12 +162,12 @@ ConcourseOffer::ConcourseOffer(AppModel& model, Inputs inputs, QWidget* parent)
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectConcourse || property == StoreProperty::companyConcourse ||
             property == StoreProperty::currentCompany || property == StoreProperty::connection)
-            rebuild();
+            apply();
     });
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::timeReference) rebuild();
+        if (property == AppProperty::timeReference) apply();
     });
-    rebuild();
+    apply();
 }
 
 ConcourseOffer::~ConcourseOffer() = default;
@@ -175,7 +175,7 @@ ConcourseOffer::~ConcourseOffer() = default;
 void ConcourseOffer::setInputs(Inputs inputs)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    apply();
 }
 
 void ConcourseOffer::declineClient()
@@ -185,13 +185,8 @@ void ConcourseOffer::declineClient()
     answerProject(model_, inputs_.project.id, changes);
 }
 
-void ConcourseOffer::rebuild()
+void ConcourseOffer::apply()
 {
-    if (panel_) {
-        layout()->removeWidget(panel_);
-        panel_->hide();
-        panel_->deleteLater();
-    }
     OfferPanel::Inputs offer;
     offer.label = std::string(PO::concourseNotOpen);
     offer.headline = std::string(PO::clientAsks);
@@ -218,6 +213,11 @@ void ConcourseOffer::rebuild()
                               kestrove::calendar(model_.timeReference())};
         offer.pictureLabel = std::string(PO::whatTheyWouldSee);
         offer.picture = [preview = std::move(preview)] { return portalPreview(preview); };
+    }
+    // The same panel shows the change, so the button under the pointer stays.
+    if (panel_) {
+        panel_->setInputs(std::move(offer));
+        return;
     }
     panel_ = new OfferPanel(std::move(offer), this);
     layout()->addWidget(panel_);

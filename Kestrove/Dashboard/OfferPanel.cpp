@@ -51,6 +51,14 @@ OfferLabel::OfferLabel(std::string text, QWidget* parent) : QWidget(parent), tex
     column->addWidget(label_);
 }
 
+void OfferLabel::setText(std::string text)
+{
+    if (text == text_) return;
+    text_ = std::move(text);
+    label_->setText(qt(platform::uppercased(text_)));
+    label_->setAccessibleName(qt(text_));
+}
+
 OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs))
 {
     setObjectName(QStringLiteral("offerPanel"));
@@ -60,26 +68,26 @@ OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs
     auto* copy = new QVBoxLayout(copy_);
     copy->setContentsMargins(0, 0, 0, 0);
     copy->setSpacing(0);
-    copy->addWidget(new OfferLabel(inputs_.label, copy_));
+    caption_ = new OfferLabel(inputs_.label, copy_);
+    copy->addWidget(caption_);
     copy->addSpacing(8);
-    auto* headline = sheetLabel(inputs_.headline, "offerHeadline", systemFont(15, QFont::DemiBold), P::text1, copy_, true);
-    AccessibleActions::on(*headline).heading();
-    copy->addWidget(headline);
+    headline_ = sheetLabel(inputs_.headline, "offerHeadline", systemFont(15, QFont::DemiBold), P::text1, copy_, true);
+    AccessibleActions::on(*headline_).heading();
+    copy->addWidget(headline_);
     copy->addSpacing(6);
-    copy->addWidget(sheetLabel(inputs_.detail, "offerDetail", systemFont(13), P::text2, copy_, true));
+    detail_ = sheetLabel(inputs_.detail, "offerDetail", systemFont(13), P::text2, copy_, true);
+    copy->addWidget(detail_);
     copy->addSpacing(16);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
     accept_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, copy_);
     accept_->setObjectName(QStringLiteral("offerAccept"));
-    accept_->setText(qt(inputs_.accept));
     connect(accept_, &QAbstractButton::clicked, this, [this] {
         if (inputs_.onAccept) inputs_.onAccept();
     });
     decline_ = new StyledButton(GhostButtonStyle{ControlSize::small}, copy_);
     decline_->setObjectName(QStringLiteral("offerDecline"));
-    decline_->setText(qt(inputs_.decline));
     connect(decline_, &QAbstractButton::clicked, this, [this] {
         if (inputs_.onDecline) inputs_.onDecline();
     });
@@ -87,25 +95,80 @@ OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs
     buttons->addWidget(decline_);
     buttons->addStretch(1);
     copy->addLayout(buttons);
+    showTexts();
 
     content_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     content_->setContentsMargins(leading, vertical, trailing, vertical);
-    if (inputs_.pictureLabel && inputs_.picture) {
+    showPicture();
+    arrange(true);
+}
+
+void OfferPanel::setInputs(Inputs inputs)
+{
+    inputs_ = std::move(inputs);
+    caption_->setText(inputs_.label);
+    showTexts();
+    showPicture();
+    arrange(pictureColumn_ && width() > 0 ? fitsWide(width()) : wide_);
+}
+
+void OfferPanel::showTexts()
+{
+    // A text set again as it was would lose a selection in it.
+    const auto show = [](QLabel& label, const std::string& text) {
+        if (label.text() != qt(text)) label.setText(qt(text));
+    };
+    show(*headline_, inputs_.headline);
+    show(*detail_, inputs_.detail);
+    accept_->setText(qt(inputs_.accept));
+    decline_->setText(qt(inputs_.decline));
+}
+
+void OfferPanel::showPicture()
+{
+    const bool shows = inputs_.pictureLabel && inputs_.picture;
+    if (!shows) {
+        if (pictureColumn_) {
+            content_->removeWidget(pictureColumn_);
+            pictureColumn_->hide();
+            pictureColumn_->deleteLater();
+        }
+        pictureColumn_ = nullptr;
+        pictureLabel_ = nullptr;
+        picture_ = nullptr;
+        return;
+    }
+    if (!pictureColumn_) {
         pictureColumn_ = new QWidget(this);
         pictureColumn_->setObjectName(QStringLiteral("offerPicture"));
         auto* column = new QVBoxLayout(pictureColumn_);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(new OfferLabel(*inputs_.pictureLabel, pictureColumn_));
-        picture_ = inputs_.picture();
-        picture_->setParent(pictureColumn_);
-        column->addWidget(picture_);
+        pictureLabel_ = new OfferLabel(*inputs_.pictureLabel, pictureColumn_);
+        column->addWidget(pictureLabel_);
         pictureColumn_->setFixedWidth(pictureWidth);
         // The picture shows what a "yes" brings; a screen reader has the copy to say it.
         AccessibleActions::on(*pictureColumn_).hidden();
-        for (QWidget* child : pictureColumn_->findChildren<QWidget*>()) AccessibleActions::on(*child).hidden();
+        AccessibleActions::on(*pictureLabel_).hidden();
+        for (QWidget* child : pictureLabel_->findChildren<QWidget*>()) AccessibleActions::on(*child).hidden();
+        pictureColumn_->show();
     }
-    arrange(true);
+    pictureLabel_->setText(*inputs_.pictureLabel);
+    // The picture only draws what a "yes" brings: nothing in it is held, so it is made again.
+    QWidget* picture = inputs_.picture();
+    picture->setParent(pictureColumn_);
+    AccessibleActions::on(*picture).hidden();
+    for (QWidget* child : picture->findChildren<QWidget*>()) AccessibleActions::on(*child).hidden();
+    auto* column = static_cast<QVBoxLayout*>(pictureColumn_->layout());
+    if (picture_) {
+        delete column->replaceWidget(picture_, picture);
+        picture_->hide();
+        picture_->deleteLater();
+    } else {
+        column->addWidget(picture);
+    }
+    picture_ = picture;
+    picture_->show();
 }
 
 OfferPanel::~OfferPanel() = default;

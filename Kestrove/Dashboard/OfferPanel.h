@@ -42,6 +42,7 @@ class OfferLabel final : public QWidget {
 public:
     explicit OfferLabel(std::string text, QWidget* parent = nullptr);
     const std::string& text() const noexcept { return text_; }
+    void setText(std::string text);
 
 private:
     std::string text_;
@@ -71,6 +72,10 @@ public:
     explicit OfferPanel(Inputs inputs, QWidget* parent = nullptr);
     ~OfferPanel() override;
 
+    // Shows new inputs in the same panel: its buttons stay, with the pointer over them or a click
+    // on its way; the picture is made again.
+    void setInputs(Inputs inputs);
+
     const Inputs& inputs() const noexcept { return inputs_; }
     StyledButton* acceptButton() const noexcept { return accept_; }
     StyledButton* declineButton() const noexcept { return decline_; }
@@ -89,11 +94,17 @@ protected:
 private:
     bool fitsWide(int width) const;
     void arrange(bool wide);
+    void showTexts();
+    void showPicture();
 
     Inputs inputs_;
     QBoxLayout* content_ = nullptr;
     QWidget* copy_ = nullptr;
+    OfferLabel* caption_ = nullptr;
+    QLabel* headline_ = nullptr;
+    QLabel* detail_ = nullptr;
     QWidget* pictureColumn_ = nullptr;
+    OfferLabel* pictureLabel_ = nullptr;
     bool wide_ = true;
     StyledButton* accept_ = nullptr;
     StyledButton* decline_ = nullptr;

@@ -80,7 +80,7 @@ RecordingOffer::RecordingOffer(AppModel& model, Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("recordingOffer"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    apply();
 }
 
 RecordingOffer::~RecordingOffer() = default;
@@ -88,7 +88,7 @@ RecordingOffer::~RecordingOffer() = default;
 void RecordingOffer::setInputs(Inputs inputs)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    apply();
 }
 
 std::optional<TaskSummary> RecordingOffer::workingTask(const std::vector<TaskSummary>& tasks)
@@ -108,13 +108,8 @@ void RecordingOffer::declineRecording()
     answerProject(model_, inputs_.project.id, changes);
 }
 
-void RecordingOffer::rebuild()
+void RecordingOffer::apply()
 {
-    if (panel_) {
-        layout()->removeWidget(panel_);
-        panel_->hide();
-        panel_->deleteLater();
-    }
     const std::optional<TaskSummary> working = workingTask(inputs_.tasks);
     OfferPanel::Inputs offer;
     offer.label = std::string(PO::recordingNotSetUp);
@@ -127,6 +122,11 @@ void RecordingOffer::rebuild()
     if (working) {
         offer.pictureLabel = std::string(PO::whatOnePushWouldDo);
         offer.picture = [task = *working] { return pushPreview(task); };
+    }
+    // The same panel shows the change, so the button under the pointer stays.
+    if (panel_) {
+        panel_->setInputs(std::move(offer));
+        return;
     }
     panel_ = new OfferPanel(std::move(offer), this);
     layout()->addWidget(panel_);

@@ -43,7 +43,7 @@ public:
     OfferPanel* panel() const noexcept { return panel_; }
 
 private:
-    void rebuild();
+    void apply();
 
     AppModel& model_;
     Inputs inputs_;

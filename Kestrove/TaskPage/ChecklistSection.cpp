@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ChecklistSection.h"
 
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
@@ -7,7 +8,6 @@
 #include "Kestrove/Views/ProgressLine.h"
 #include "Kestrove/TaskPage/PlanActions.h"
 #include "Kestrove/TaskPage/PlanAddLine.h"
-#include "Kestrove/TaskPage/PlanRowList.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -78,14 +78,7 @@ ChecklistSection::ChecklistSection(AppModel& model, TaskDetail task, bool autofo
     progress_ = new ProgressLine({0, 0, checklistTint, std::string(Copy::Plan::checklistNoun)}, this);
     column->addWidget(progress_);
 
-    rowsHolder_ = new QWidget(this);
-    auto* rowsHolder = rowsHolder_;
-    auto* rowsColumn = new QVBoxLayout(rowsHolder);
-    rowsColumn->setContentsMargins(0, 0, 0, 0);
-    rowsColumn->setSpacing(2);
-    column->addWidget(rowsHolder);
-    rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
-    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
+    rows_ = makePlanRows(*this, *column);
 
     addLine_ = new PlanAddLine("plus", std::string(Copy::Plan::addStep), autofocus,
                                [this](std::string typed) { return add(typed); }, this);
@@ -104,7 +97,7 @@ void ChecklistSection::setTask(TaskDetail task)
 
 ChecklistRow* ChecklistSection::row(std::int64_t stepId) const
 {
-    return static_cast<ChecklistRow*>(rows_->row(stepId));
+    return rows_.rows->rowAs<ChecklistRow>(RowKey(stepId));
 }
 
 PlanAddLine* ChecklistSection::addLine() const { return shown_.showsAddLine ? addLine_ : nullptr; }
@@ -119,26 +112,24 @@ void ChecklistSection::apply(bool animated)
     progress_->apply({shown_.progressDone.value_or(0), shown_.progressTotal, checklistTint,
                       std::string(Copy::Plan::checklistNoun)});
 
-    std::vector<std::int64_t> keys;
-    for (const auto& row : shown_.rows) keys.push_back(row.id);
-    const auto rowModel = [this](std::int64_t id) {
-        for (const auto& row : shown_.rows)
-            if (row.id == id) return row;
-        return ChecklistRowModel{};
-    };
+    std::vector<std::int64_t> ids;
+    for (const auto& row : shown_.rows) ids.push_back(row.id);
     const std::int64_t taskId = task_.id;
-    rows_->sync(
-        keys,
-        [this, taskId, rowModel](std::int64_t stepId) -> QWidget* {
+    rows_.rows->setRows(
+        rowKeys(ids),
+        [this, taskId](const RowKey&, std::size_t index) -> QWidget* {
+            const std::int64_t stepId = shown_.rows[index].id;
             return new ChecklistRow(
-                rowModel(stepId),
+                shown_.rows[index],
                 [this, taskId, stepId](bool done) { PlanActions::setStepDone(model_, taskId, stepId, done); },
                 [this, taskId, stepId] { PlanActions::removeStep(model_, taskId, stepId); }, this);
         },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<ChecklistRow&>(row).setRow(shown_.rows[index]);
+            return true;
+        },
         animated);
-    for (const auto& row : shown_.rows)
-        if (auto* view = this->row(row.id)) view->setRow(row);
-    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
+    showPlanRows(rows_);
     addLine_->setVisible(shown_.showsAddLine);
 }
 

@@ -6,12 +6,12 @@
 
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/TaskPage/ChecklistRow.h"
+#include "Kestrove/TaskPage/PlanRows.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +21,6 @@ namespace kestrove::app {
 
 class AppModel;
 class PlanAddLine;
-class PlanRowList;
 class ProgressLine;
 class SectionHeader;
 class ThemedLabel;
@@ -69,8 +68,7 @@ private:
     RollingLabel* doneLine_ = nullptr;
     ProgressLine* progress_ = nullptr;
     PlanAddLine* addLine_ = nullptr;
-    QWidget* rowsHolder_ = nullptr;
-    std::unique_ptr<PlanRowList> rows_;
+    PlanRows rows_;
 };
 
 } // namespace kestrove::app

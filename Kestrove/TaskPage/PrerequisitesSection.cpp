@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
@@ -11,7 +12,6 @@
 #include "Kestrove/TaskPage/PlanAddLine.h"
 #include "Kestrove/TaskPage/PlanPlainButton.h"
 #include "Kestrove/TaskPage/PlanPopoverForm.h"
-#include "Kestrove/TaskPage/PlanRowList.h"
 #include "KestroveKit/Copy/CopyAgents.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -80,7 +82,7 @@ bool overrideReasonAccepted(std::string_view reason) { return !platform::trimmed
 
 // ---- Row ------------------------------------------------------------------------------------------
 
-PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void()> open, QWidget* parent)
+PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void(std::int64_t)> open, QWidget* parent)
     : QWidget(parent), row_(std::move(row)), open_(std::move(open))
 {
     setObjectName(QStringLiteral("prerequisiteRow"));
@@ -88,68 +90,92 @@ PrerequisiteRow::PrerequisiteRow(PrerequisiteRowModel row, std::function<void()>
     setMinimumHeight(32);
     hoverHighlight(*this, 6, false);
     menu_ = new QMenu(this);
-    rebuild();
-}
 
-void PrerequisiteRow::setRow(PrerequisiteRowModel row)
-{
-    if (row == row_) return;
-    row_ = std::move(row);
-    rebuild();
-}
+    line_ = new QHBoxLayout(this);
+    line_->setContentsMargins(8, 0, 8, 0);
+    line_->setSpacing(10);
+    status_ = new QWidget(this);
+    line_->addWidget(status_, 0, Qt::AlignVCenter);
 
-void PrerequisiteRow::rebuild()
-{
-    // The row is small: it is made again whole when what it shows changes.
-    delete layout();
-    for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != menu_) {
-            child->hide();
-            child->deleteLater();
-        }
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(8, 0, 8, 0);
-    line->setSpacing(10);
-
-    auto* status = new SymbolView(row_.statusSymbol, 13, row_.statusColour, this);
-    status->setWeight(1.15);
-    status->setFixedWidth(18);
-    line->addWidget(status, 0, Qt::AlignVCenter);
-
-    auto* open = new PlanPlainButton(this);
-    open->setObjectName(QStringLiteral("openPrerequisite"));
-    open->content()->setSpacing(8);
-    open->addLabel(new IdentifierText(row_.identifier, Tokens::Palette::text3, open));
-    auto* title = new ThemedLabel(qt(row_.title), Tokens::Palette::text1, open);
-    title->setFont(systemFont(13));
-    title->setElided(true);
-    open->addLabel(title, 1);
-    open->setAccessibleName(qt(row_.identifier + " " + row_.title));
-    connect(open, &QAbstractButton::clicked, this, [this] {
-        if (open_) open_();
+    auto* button = new PlanPlainButton(this);
+    button->setObjectName(QStringLiteral("openPrerequisite"));
+    button->content()->setSpacing(8);
+    identifier_ = new IdentifierText(row_.identifier, Tokens::Palette::text3, button);
+    button->addLabel(identifier_);
+    title_ = new ThemedLabel(qt(row_.title), Tokens::Palette::text1, button);
+    title_->setFont(systemFont(13));
+    title_->setElided(true);
+    button->addLabel(title_, 1);
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (open_) open_(row_.taskId);
     });
-    line->addWidget(open, 1);
+    openButton_ = button;
+    line_->addWidget(button, 1);
 
-    if (row_.stage) {
-        trailing_ = new StatusPill(row_.stage->name, row_.stage->symbol, row_.stage->tone, false, true, this);
-    } else {
-        auto* overridden = new ThemedLabel(qt(row_.overrideLine.value_or("")), Tokens::Palette::text3, this);
-        overridden->setFont(systemFont(11));
-        overridden->setElided(true);
-        overridden->setToolTip(qt(row_.overrideHelp.value_or("")));
-        trailing_ = overridden;
-    }
-    trailing_->setObjectName(QStringLiteral("prerequisiteTrailing"));
-    line->addWidget(trailing_, 0, Qt::AlignVCenter);
+    trailing_ = new QWidget(this);
+    line_->addWidget(trailing_, 0, Qt::AlignVCenter);
 
     menuButton_ = new IconButton(IconButtonStyle{22}, this);
     menuButton_->setObjectName(QStringLiteral("prerequisiteMenu"));
     menuButton_->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
         drawSymbol(painter, "ellipsis", box.adjusted(4, 4, -4, -4), ink);
     });
-    menuButton_->setEnabled(row_.menuEnabled);
-    line->addWidget(menuButton_, 0, Qt::AlignVCenter);
+    line_->addWidget(menuButton_, 0, Qt::AlignVCenter);
+    // Opens without waiting on it: no event loop runs inside the click.
+    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
+        if (row_.menuEnabled) menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    });
+    showRow(std::nullopt);
+}
 
+void PrerequisiteRow::setRow(PrerequisiteRowModel row)
+{
+    if (row == row_) return;
+    PrerequisiteRowModel was = std::exchange(row_, std::move(row));
+    showRow(was);
+}
+
+void PrerequisiteRow::replacePart(QWidget*& part, QWidget* next)
+{
+    delete line_->replaceWidget(part, next);
+    part->hide();
+    part->deleteLater();
+    part = next;
+    part->show();
+}
+
+void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
+{
+    // The row stays, with the pointer over it and the override form on its menu button; only the
+    // drawn parts that changed are made again.
+    if (!was || was->statusSymbol != row_.statusSymbol || was->statusColour != row_.statusColour) {
+        auto* status = new SymbolView(row_.statusSymbol, 13, row_.statusColour, this);
+        status->setWeight(1.15);
+        status->setFixedWidth(18);
+        replacePart(status_, status);
+    }
+    identifier_->setText(qt(row_.identifier));
+    title_->setText(qt(row_.title));
+    openButton_->setAccessibleName(qt(row_.identifier + " " + row_.title));
+
+    if (!was || was->stage != row_.stage || was->overrideLine != row_.overrideLine ||
+        was->overrideHelp != row_.overrideHelp) {
+        QWidget* trailing = nullptr;
+        if (row_.stage) {
+            trailing = new StatusPill(row_.stage->name, row_.stage->symbol, row_.stage->tone, false, true, this);
+        } else {
+            auto* overridden = new ThemedLabel(qt(row_.overrideLine.value_or("")), Tokens::Palette::text3, this);
+            overridden->setFont(systemFont(11));
+            overridden->setElided(true);
+            overridden->setToolTip(qt(row_.overrideHelp.value_or("")));
+            trailing = overridden;
+        }
+        trailing->setObjectName(QStringLiteral("prerequisiteTrailing"));
+        replacePart(trailing_, trailing);
+    }
+    menuButton_->setEnabled(row_.menuEnabled);
+
+    if (was && was->offersOverride == row_.offersOverride) return;
     menu_->clear();
     if (row_.offersOverride)
         menu_->addAction(qt(Copy::Plan::startWithoutIt), this, [this] {
@@ -157,10 +183,6 @@ void PrerequisiteRow::rebuild()
         });
     menu_->addAction(qt(Copy::Plan::removePrerequisite), this, [this] {
         if (remove) remove();
-    });
-    // Opens without waiting on it: no event loop runs inside the click.
-    connect(menuButton_, &QAbstractButton::clicked, this, [this] {
-        if (row_.menuEnabled) menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
     });
 }
 
@@ -176,14 +198,7 @@ PrerequisitesSection::PrerequisitesSection(AppModel& model, TaskDetail task, boo
     header_ = new SectionHeader(std::string(Copy::Plan::prerequisites), std::nullopt, nullptr, this);
     column->addWidget(header_);
 
-    rowsHolder_ = new QWidget(this);
-    auto* rowsHolder = rowsHolder_;
-    auto* rowsColumn = new QVBoxLayout(rowsHolder);
-    rowsColumn->setContentsMargins(0, 0, 0, 0);
-    rowsColumn->setSpacing(2);
-    column->addWidget(rowsHolder);
-    rows_ = std::make_unique<PlanRowList>(*rowsColumn, 0, ShiftFade{{0, 6}, {0, 0}});
-    rows_->left = [this] { rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0); };
+    rows_ = makePlanRows(*this, *column);
 
     neededBy_ = new QWidget(this);
     neededBy_->setObjectName(QStringLiteral("neededBy"));
@@ -208,7 +223,7 @@ void PrerequisitesSection::setTask(TaskDetail task)
 
 PrerequisiteRow* PrerequisitesSection::row(std::int64_t dependencyId) const
 {
-    return static_cast<PrerequisiteRow*>(rows_->row(dependencyId));
+    return rows_.rows->rowAs<PrerequisiteRow>(RowKey(dependencyId));
 }
 
 QWidget* PrerequisitesSection::neededByLine() const { return shown_.neededBy.empty() ? nullptr : neededBy_; }
@@ -224,24 +239,24 @@ void PrerequisitesSection::apply(bool animated)
     shown_ = prerequisitesSectionModel(task_);
     header_->setCount(shown_.count);
 
-    std::vector<std::int64_t> keys;
-    for (const auto& row : shown_.rows) keys.push_back(row.id);
-    rows_->sync(
-        keys,
-        [this](std::int64_t dependencyId) -> QWidget* {
-            PrerequisiteRowModel made;
-            for (const auto& row : shown_.rows)
-                if (row.id == dependencyId) made = row;
-            const std::int64_t openId = made.taskId;
-            auto* row = new PrerequisiteRow(made, [this, openId] { model_.openTask(openId); }, this);
+    std::vector<std::int64_t> ids;
+    for (const auto& row : shown_.rows) ids.push_back(row.id);
+    rows_.rows->setRows(
+        rowKeys(ids),
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            const PrerequisiteRowModel& made = shown_.rows[index];
+            const std::int64_t dependencyId = made.id;
+            auto* row = new PrerequisiteRow(made, [this](std::int64_t taskId) { model_.openTask(taskId); }, this);
             row->startWithout = [this, dependencyId] { openOverride(dependencyId); };
             row->remove = [this, dependencyId] { PlanActions::removePrerequisite(model_, task_.id, dependencyId); };
             return row;
         },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<PrerequisiteRow&>(row).setRow(shown_.rows[index]);
+            return true;
+        },
         animated);
-    for (const auto& row : shown_.rows)
-        if (auto* view = this->row(row.id)) view->setRow(row);
-    rowsHolder_->setVisible(!shown_.rows.empty() || rows_->leaving() > 0);
+    showPlanRows(rows_);
     // A form whose link went closes with it.
     if (overriding_ && !this->row(*overriding_)) closeForm();
 

@@ -6,6 +6,7 @@
 // change is a request whose answer the store keeps; the section redraws from it.
 
 #include "Kestrove/Board/ListRow.h"
+#include "Kestrove/TaskPage/PlanRows.h"
 #include "KestroveKit/Records/TaskDetail.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class QHBoxLayout;
 class QMenu;
 
 namespace kestrove::app {
@@ -27,7 +29,6 @@ class AppModel;
 class IconButton;
 class PlanAddLine;
 class PlanPopoverForm;
-class PlanRowList;
 class SectionHeader;
 class ThemedLabel;
 
@@ -69,7 +70,8 @@ bool overrideReasonAccepted(std::string_view reason);
 
 class PrerequisiteRow final : public QWidget {
 public:
-    PrerequisiteRow(PrerequisiteRowModel row, std::function<void()> open, QWidget* parent = nullptr);
+    // `open` is given the prerequisite Task's id.
+    PrerequisiteRow(PrerequisiteRowModel row, std::function<void(std::int64_t)> open, QWidget* parent = nullptr);
 
     void setRow(PrerequisiteRowModel row);
     const PrerequisiteRowModel& row() const noexcept { return row_; }
@@ -83,13 +85,17 @@ public:
     std::function<void()> remove;
 
 private:
-    void rebuild();
+    // `was` is what the row showed before; none when it is new.
+    void showRow(const std::optional<PrerequisiteRowModel>& was);
+    void replacePart(QWidget*& part, QWidget* next);
 
     PrerequisiteRowModel row_;
-    std::function<void()> open_;
-    QWidget* statusHolder_ = nullptr;
+    std::function<void(std::int64_t)> open_;
+    QHBoxLayout* line_ = nullptr;
+    QWidget* status_ = nullptr;
+    QWidget* openButton_ = nullptr;
+    ThemedLabel* identifier_ = nullptr;
     ThemedLabel* title_ = nullptr;
-    QWidget* identifier_ = nullptr;
     QWidget* trailing_ = nullptr;
     IconButton* menuButton_ = nullptr;
     QMenu* menu_ = nullptr;
@@ -129,8 +135,7 @@ private:
     SectionHeader* header_ = nullptr;
     QWidget* neededBy_ = nullptr;
     PlanAddLine* addLine_ = nullptr;
-    QWidget* rowsHolder_ = nullptr;
-    std::unique_ptr<PlanRowList> rows_;
+    PlanRows rows_;
     std::optional<std::int64_t> overriding_;
     std::string reason_;
     QPointer<PlanPopoverForm> form_;

@@ -174,12 +174,7 @@ protected:
 
 TEST_F(OverviewPanelsGallery, Panels)
 {
-    ProjectConcourse concourse;
-    ConcourseBrand brand;
-    brand.name = "Harbour Air";
-    brand.colour = "#2D66B8";
-    concourse.brand = brand;
-    model->store()->setProjectConcourse({{7, concourse}});
+    model->store()->setProjectConcourse({{7, harbourAirConcourse("#2D66B8")}});
 
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         auto movedSheet = sheet(appearance, 820);

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -326,12 +327,7 @@ TEST_F(OverviewPanelsTest, RecordingOfferAcceptsAndDeclines)
 
 TEST_F(OverviewPanelsTest, ConcourseOfferShowsThePortalAsTheClientWould)
 {
-    ProjectConcourse concourse;
-    ConcourseBrand brand;
-    brand.name = "Harbour Air";
-    brand.colour = "2d66b8";
-    concourse.brand = brand;
-    model->store()->setProjectConcourse({{7, concourse}});
+    model->store()->setProjectConcourse({{7, harbourAirConcourse()}});
 
     app::ConcourseOffer::Inputs inputs;
     inputs.project = overviewProject();
@@ -364,6 +360,61 @@ TEST_F(OverviewPanelsTest, ConcourseOfferShowsThePortalAsTheClientWould)
     offer.panel()->acceptButton()->click();
     EXPECT_EQ(settingsOpened, std::vector<Section>{Section::client});
     offer.panel()->declineButton()->click();
+    EXPECT_EQ(answerSent(200), R"({"project":{"client_answer":"no_client"}})");
+}
+
+// A change of the offer's Tasks or of the store shows in the same panel: the button under the
+// pointer, or one being clicked, stays.
+TEST_F(OverviewPanelsTest, OffersShowChangesInTheirPanel)
+{
+    app::RecordingOffer::Inputs recordingInputs;
+    recordingInputs.project = overviewProject();
+    recordingInputs.tasks = {overviewTask(1, StageCategory::review)};
+    app::RecordingOffer recording(*model, recordingInputs);
+    recording.resize(900, 300);
+    recording.show();
+    QApplication::processEvents();
+    app::OfferPanel* panel = recording.panel();
+    QPointer<app::StyledButton> accept = panel->acceptButton();
+
+    recordingInputs.tasks.push_back(overviewTask(2, StageCategory::inProgress));
+    recording.setInputs(recordingInputs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(recording.panel(), panel);
+    ASSERT_TRUE(accept);
+    EXPECT_EQ(panel->acceptButton(), accept.data());
+    ASSERT_TRUE(panel->picture());
+    EXPECT_TRUE(panel->picture()->isVisibleTo(panel));
+    EXPECT_TRUE(panel->wide());
+    EXPECT_GT(panel->picture()->mapTo(panel, QPoint()).x(), accept->mapTo(panel, QPoint()).x());
+    accept->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{7}});
+
+    // The working Task went to review: no picture, the same buttons.
+    recordingInputs.tasks = {overviewTask(1, StageCategory::review)};
+    recording.setInputs(recordingInputs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(recording.panel(), panel);
+    EXPECT_FALSE(panel->picture());
+    EXPECT_TRUE(shownTexts(recording, "pushCommand").empty());
+
+    app::ConcourseOffer::Inputs concourseInputs;
+    concourseInputs.project = overviewProject();
+    concourseInputs.tasks = {overviewTask(2, StageCategory::complete, "2026-03-05T08:00:00Z")};
+    concourseInputs.openSettings = recordSettings();
+    app::ConcourseOffer concourse(*model, concourseInputs);
+    concourse.resize(900, 300);
+    concourse.show();
+    QApplication::processEvents();
+    panel = concourse.panel();
+    QPointer<app::StyledButton> decline = panel->declineButton();
+    model->store()->setProjectConcourse({{7, harbourAirConcourse()}});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(concourse.panel(), panel);
+    ASSERT_TRUE(decline);
+    EXPECT_EQ(shownTexts(concourse, "portalBrand"), std::vector<std::string>{"Harbour Air"});
+    decline->click();
     EXPECT_EQ(answerSent(200), R"({"project":{"client_answer":"no_client"}})");
 }
 

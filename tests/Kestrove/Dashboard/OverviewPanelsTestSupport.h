@@ -2,6 +2,7 @@
 
 // Records for the overview panels' tests: a Project, its Tasks, hub lines and inbox items.
 
+#include "KestroveKit/Records/CompanyConcourse.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/ProjectHub.h"
@@ -63,6 +64,17 @@ inline InboxItem inboxItem(const char* key, InboxKind kind, const char* occurred
     item.project.id = projectId;
     item.occurredAt = at(occurredAt);
     return item;
+}
+
+// A portal that carries Harbour Air's brand in `colour`.
+inline ProjectConcourse harbourAirConcourse(const char* colour = "2d66b8")
+{
+    ProjectConcourse concourse;
+    ConcourseBrand brand;
+    brand.name = "Harbour Air";
+    brand.colour = colour;
+    concourse.brand = brand;
+    return concourse;
 }
 
 } // namespace kestrove::test

@@ -362,5 +362,47 @@ TEST_F(ChecklistSectionTest, AnEqualTaskKeepsWhatIsTypedAndAnEmptyChecklistStill
     EXPECT_EQ(section.progressLine()->accessibleName(), "1 of 2 Checklist Steps done");
 }
 
+
+TEST_F(ChecklistSectionTest, AStepRisesInBesideAHoveredRowAndTheLastStepsFadeWhereTheyStood)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    app::ChecklistSection section(*model, task, false);
+    section.resize(500, 400);
+    section.show();
+    app::ChecklistRow* kept = section.row(590);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(kept, &enter);
+    ASSERT_TRUE(kept->removeButton()->isVisibleTo(kept));
+
+    auto grown = task;
+    grown.checklistSteps.push_back(planStep(592, "Check dark appearance", false));
+    grown.checklistSteps.front().title = "Send the reviewer the build";
+    section.setTask(grown);
+    EXPECT_EQ(section.row(590), kept) << "the hovered row keeps its widget";
+    EXPECT_EQ(kept->row().title, "Send the reviewer the build");
+    EXPECT_TRUE(kept->removeButton()->isVisibleTo(kept));
+    QWidget* added = section.row(592);
+    ASSERT_NE(added, nullptr);
+    expectPlanRowRisesIn(section, *added);
+
+    // Every step goes: the rows fade in place, then the box that held them goes too.
+    auto emptied = task;
+    emptied.checklistSteps.clear();
+    emptied.checklist = {0, 0};
+    QWidget* box = kept->parentWidget();
+    QPointer<QWidget> going = kept;
+    section.setTask(emptied);
+    EXPECT_EQ(section.row(590), nullptr);
+    EXPECT_TRUE(box->isVisible());
+    stepMotions(section, 0.5);
+    ASSERT_TRUE(going);
+    EXPECT_GT(app::motionLookOf(*going).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*going).offset, QPointF(0, 0));
+    stepMotions(section, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(going.isNull());
+    EXPECT_FALSE(box->isVisible());
+}
 } // namespace
 } // namespace kestrove::test

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Kestrove/Controls/Motion.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -127,5 +130,15 @@ protected:
         return sent.empty() ? std::string() : sent.back().body.value_or("");
     }
 };
+
+// A plan row that came in rises from 6 points below as it fades in, and comes to rest.
+inline void expectPlanRowRisesIn(QWidget& section, QWidget& row)
+{
+    stepMotions(section, 0);
+    EXPECT_EQ(app::motionLookOf(row).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(row).offset, QPointF(0, 6));
+    stepMotions(section, 1);
+    EXPECT_EQ(app::motionLookOf(row), app::MotionLook{});
+}
 
 } // namespace kestrove::test

@@ -12,8 +12,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -372,5 +374,38 @@ TEST_F(PrerequisitesSectionTest, WithoutEditingTheMenuIsClosedAndThereIsNoAddLin
     EXPECT_NE(section.neededByLine(), nullptr);
 }
 
+
+TEST_F(PrerequisitesSectionTest, AnOpenOverrideFormStaysWhileItsRowChangesAndAnotherComesIn)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    showTask(task);
+    app::PrerequisitesSection section(*model, storedTask(59), false);
+    section.resize(600, 300);
+    section.show();
+    section.openOverride(801);
+    run();
+    app::PlanPopoverForm* form = section.overrideForm();
+    ASSERT_NE(form, nullptr);
+    form->type("Agreed wi");
+    app::PrerequisiteRow* row = section.row(801);
+    QPointer<app::IconButton> anchor = row->menuButton();
+
+    // A live update: the prerequisite moved on, and another one was linked.
+    auto changed = task;
+    changed.dependencies.front() = planDependency(801, 18, StageCategory::inProgress, false);
+    changed.dependencies.push_back(planDependency(803, 41, StageCategory::ready, false));
+    section.setTask(changed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(section.row(801), row);
+    EXPECT_TRUE(anchor) << "the form's anchor stays";
+    EXPECT_EQ(row->row().stage, app::listRowStage(changed.dependencies.front().prerequisite.stage));
+    EXPECT_EQ(section.overrideForm(), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->text(), "Agreed wi");
+
+    QWidget* linked = section.row(803);
+    ASSERT_NE(linked, nullptr);
+    expectPlanRowRisesIn(section, *linked);
+}
 } // namespace
 } // namespace kestrove::test

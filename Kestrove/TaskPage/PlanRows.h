@@ -1,0 +1,24 @@
+#pragma once
+
+// The rows of a plan section, kept by id in a box of their own, 2 points apart. The box shows
+// while it holds a row, listed or fading out: an empty one would still take the section's spacing.
+
+class QVBoxLayout;
+class QWidget;
+
+namespace kestrove::app {
+
+class KeyedRows;
+
+struct PlanRows {
+    QWidget* box = nullptr;
+    KeyedRows* rows = nullptr;
+};
+
+// Adds the box to `column` of `section`.
+PlanRows makePlanRows(QWidget& section, QVBoxLayout& column);
+// After each change of the rows: shows or hides the box, and hides it once the last leaving row
+// has gone.
+void showPlanRows(const PlanRows& rows);
+
+} // namespace kestrove::app
