@@ -67,6 +67,8 @@ public:
 
     // Drops every row at once (the owner is about to show something else in their place).
     void clear();
+    // How the next changes move.
+    void setMotion(Motion motion) { motion_ = std::move(motion); }
 
 private:
     void putAt(int at, QWidget& row);

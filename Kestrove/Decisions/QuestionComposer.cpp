@@ -325,7 +325,7 @@ void QuestionComposer::buildEditor()
     filesFlow_ = new FlowLayout(filesRow_, 10 - AskFileChip::overhang, 10 - AskFileChip::overhang);
     filesFlow_->setContentsMargins(34, 0, 0, 0);
     // Chips come and go fading where they stand; the others glide to their new places.
-    fileChips_ = new KeyedRows(*filesFlow_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+    fileChips_ = new KeyedRows(*filesFlow_);
     filesRow_->hide();
     filesRow_->installEventFilter(this);
     column->addWidget(filesRow_);
@@ -581,6 +581,10 @@ void QuestionComposer::refreshFiles()
     for (const auto& file : files) ids.emplace_back(file.id);
     // Shown first, so that a chip joining the row fades in.
     filesRow_->setVisible(state_->open && !files.empty());
+    // Chips come and go on the settle motion; a file that changes in place moves its neighbours on
+    // the release one.
+    const bool sameFiles = ids == fileChips_->ids();
+    fileChips_->setMotion({ShiftFade{}, sameFiles ? Animation::quick() : Animation::standard()});
     // Chips follow the files by id: a chip stays with its file, however the list moves.
     fileChips_->setRows(
         ids,

@@ -72,8 +72,10 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
     std::vector<RowKey> blocks{static_cast<std::int64_t>(BoardBlock::placement),
                                static_cast<std::int64_t>(BoardBlock::stages),
                                static_cast<std::int64_t>(BoardBlock::cards)};
-    if (face.timelineGroup) blocks.emplace_back(static_cast<std::int64_t>(BoardBlock::timeline));
-    else inReview_ = completed_ = nullptr;
+    if (face.timelineGroup)
+        blocks.emplace_back(static_cast<std::int64_t>(BoardBlock::timeline));
+    else
+        inReview_ = completed_ = nullptr;
     const auto blockOf = [](const RowKey& id) { return static_cast<BoardBlock>(std::get<std::int64_t>(id)); };
     // The labels and fields cards, and the placement and Timeline controls, stay through a change
     // of the section, with an open "Add label" row, a name being typed, their rows' motion and the

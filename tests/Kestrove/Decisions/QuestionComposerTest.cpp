@@ -385,7 +385,9 @@ TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStoo
     ASSERT_TRUE(answerUpload("a.txt", 200, uploadedFileBody("sig-a", 1)));
     EXPECT_EQ(view->chips().at(0), a.data()) << "its change shows in the same chip";
     EXPECT_EQ(a->file().state, AskFile::State::uploaded);
-    // The chip after it glides to where the narrower chip now ends.
+    // The chip after it glides to where the narrower chip now ends, on the quick release motion.
+    const auto glides = runningDurations(*b);
+    EXPECT_EQ(std::count(glides.begin(), glides.end(), 120), 1) << "beside its spinner's endless turn";
     stepMotions(*view, 1);
     settleLayouts();
     const QPoint first = a->pos();
@@ -396,6 +398,7 @@ TEST_F(QuestionComposerTest, AChipStaysWithItsFileAndARemovedOneFadesWhereItStoo
     ASSERT_EQ(view->chips(), (std::vector<app::AskFileChip*>{b.data()}));
     ASSERT_TRUE(a) << "it fades out first";
     EXPECT_TRUE(a->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(runningDurations(*a), std::vector<int>{180}) << "removing settles";
     stepMotions(*view, 0);
     EXPECT_EQ(a->pos(), first);
     EXPECT_EQ(QPointF(b->pos()) + app::motionLookOf(*b).offset, QPointF(second)) << "drawn where it was";
