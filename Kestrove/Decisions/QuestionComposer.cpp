@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace kestrove::app {
@@ -86,14 +87,23 @@ AskFile* QuestionComposerState::file(const std::string& id)
 // A rounded body in the look's fill and border.
 class QuestionComposer::Face final : public QWidget {
 public:
-    explicit Face(QWidget* parent) : QWidget(parent) {}
+    explicit Face(QWidget* parent) : QWidget(parent)
+    {
+        ControlLook first;
+        first.fill = P::surface;
+        first.border = P::line;
+        fade_ = new ControlFade(first, [this] { update(); }, this);
+    }
+    // Hover, focus and drops change the look on the release motion once the face is on screen.
     void setLook(ThemedColor fill, ThemedColor border, double width)
     {
-        if (fill == fill_ && border == border_ && width == width_) return;
-        fill_ = fill;
-        border_ = border;
-        width_ = width;
-        update();
+        ControlLook next;
+        next.fill = fill;
+        next.border = border;
+        next.borderWidth = width;
+        if (next == fade_->target()) return;
+        const ControlTransition release = reducesMotion() ? ControlTransitions::reduced : ControlTransitions::hover;
+        fade_->moveTo(next, isVisible() ? std::optional(release) : std::nullopt);
     }
 
 protected:
@@ -101,13 +111,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintRoundedBody(painter, QRectF(rect()), composerRadius, *this, fill_, border_, width_);
+        const ControlLook& now = fade_->current();
+        paintRoundedBody(painter, QRectF(rect()), composerRadius, *this, now.fill, now.border, now.borderWidth);
     }
 
 private:
-    ThemedColor fill_ = P::surface;
-    ThemedColor border_ = P::line;
-    double width_ = 1;
+    ControlFade* fade_ = nullptr;
 };
 
 // The plain text field: no frame, no background, from 1 to 12 lines high, then it scrolls.

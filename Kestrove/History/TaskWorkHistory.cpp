@@ -360,6 +360,10 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
         QWidget* widget = stack.itemAt(index)->widget();
         if (widget && (widget == stepsList_ || widget == leavingList_)) continue;
         delete stack.takeAt(index);
+        // The folded line of route stops fades out as the steps unfold, and in as they fold.
+        if (auto* folded = dynamic_cast<StepsHeader*>(widget); folded && folded->routeStops() && foldChanged)
+            fadeOutWhereItStood(*folded->routeStops(), QSizeF(0, 0), motion(Animation::standard(), reducesMotion()),
+                                stepsSection_);
         if (widget) {
             widget->hide();
             widget->deleteLater();
@@ -372,6 +376,7 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     }
     header_ = new StepsHeader(model_, story, frame_.open, inputs_.route, [this] { toggleSteps(); }, stepsSection_);
     stack.insertWidget(at, header_);
+    if (QWidget* stops = header_->routeStops(); foldChanged && stops) ShiftFade{}.insert(*stops, Animation::standard());
     if (!frame_.open) {
         // Folded, the list fades out where it stood.
         if (stepsList_ && foldChanged) {

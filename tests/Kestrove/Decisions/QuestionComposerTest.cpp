@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <fstream>
 
@@ -185,6 +186,28 @@ TEST_F(QuestionComposerTest, ThePromptOpensTheEditorAndEscapeClosesItOnlyWhileIt
     QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(view->state().open);
     EXPECT_EQ(view->state().draft, "");
+}
+
+TEST_F(QuestionComposerTest, ADragOverThePromptFadesItsOutlineOnTheReleaseMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
+        auto* view = composer();
+        stepMotions(*view, 1);
+        const auto fades = [view] {
+            const auto lengths = runningDurations(*view->promptRow());
+            return std::count(lengths.begin(), lengths.end(), 120);
+        };
+        EXPECT_EQ(fades(), 0);
+        view->setDropping(true);
+        EXPECT_EQ(fades(), 1);
+        stepMotions(*view, 1);
+        view->setDropping(false);
+        EXPECT_EQ(fades(), 1);
+        stepMotions(*view, 1);
+        delete view;
+    }
 }
 
 TEST_F(QuestionComposerTest, PickingANameFromThePanelAndSendingWithCtrlReturnAsksAndCollapses)

@@ -131,10 +131,24 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndNoQuietNote)
     EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review, Complete");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
 
+    QApplication::processEvents();
+    const QWidget* stops = history.stepsHeader()->routeStops();
+    const QRect stopsStood(stops->mapTo(&history, QPoint(0, 0)), stops->size());
     history.stepsHeader()->foldButton()->click();
     EXPECT_EQ(history.stepsOpen(), true);
     EXPECT_EQ(history.stepRows().size(), 2u);
     EXPECT_EQ(history.stepsHeader()->routeStops(), nullptr);
+    // The route stops fade out where they stood as the steps unfold, and in again as they fold.
+    QPointer<QWidget> stopsGoing = leavingPicture(history);
+    ASSERT_TRUE(stopsGoing);
+    EXPECT_EQ(QRect(stopsGoing->mapTo(&history, QPoint(0, 0)), stopsGoing->size()), stopsStood);
+    EXPECT_EQ(runningDurations(*stopsGoing), std::vector<int>{180});
+    EXPECT_TRUE(goneAfterMotions(history, stopsGoing));
+    history.stepsHeader()->foldButton()->click();
+    ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
+    EXPECT_EQ(app::motionLookOf(*history.stepsHeader()->routeStops()).opacity, 0);
+    stepMotions(history, 1);
+    EXPECT_EQ(app::motionLookOf(*history.stepsHeader()->routeStops()), app::MotionLook{});
 }
 
 TEST_F(TaskWorkHistoryTest, EarlierPagesLoadUntilNothingNewArrives)
