@@ -163,6 +163,16 @@ TranscriptQueueRow::TranscriptQueueRow(CallTranscript transcript, bool selected,
     showAge();
 }
 
+void TranscriptQueueRow::showTranscript(CallTranscript transcript, bool selected, platform::Instant now)
+{
+    transcript_ = std::move(transcript);
+    shown_ = transcriptQueueRowModel(transcript_, selected, now, platform::userLocale());
+    if (title_->text() != qt(shown_.title)) title_->setText(qt(shown_.title));
+    title_->setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
+    button_->setSelected(selected);
+    showAge();
+}
+
 void TranscriptQueueRow::setNow(platform::Instant now)
 {
     shown_ = transcriptQueueRowModel(transcript_, shown_.selected, now, platform::userLocale());

@@ -85,11 +85,13 @@ struct TranscriptDecisionModel {
 TranscriptDecisionModel transcriptDecisionModel(const TranscriptDecisionInputs& inputs);
 
 // One waiting transcript in a list: a call mark, the title (two lines at most) and what it asks.
-// It keeps no state: the list makes it anew when the selection moves.
 class TranscriptQueueRow final : public QWidget {
 public:
     TranscriptQueueRow(CallTranscript transcript, bool selected, GlideNamespace* glide, std::function<void()> select,
                        QWidget* parent = nullptr);
+
+    // A newer record of the transcript, or another selection, in the same row.
+    void showTranscript(CallTranscript transcript, bool selected, platform::Instant now);
 
     // The age is read against the system clock; a list on another clock (the model's) sets it.
     void setNow(platform::Instant now);

@@ -50,43 +50,69 @@ TaskLineContent taskLineContent(const TaskSummary& task, const std::optional<std
 
 TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::string> projectName, bool showsDivider,
                    std::function<void()> open, QWidget* parent)
-    : QAbstractButton(parent), content_(taskLineContent(task, projectName)), showsDivider_(showsDivider)
+    : QAbstractButton(parent),
+      task_(std::move(task)),
+      route_(route),
+      projectName_(std::move(projectName)),
+      content_(taskLineContent(task_, projectName_)),
+      showsDivider_(showsDivider)
 {
     setObjectName(QStringLiteral("taskLine"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(qt(content_.identifier + " " + content_.title));
     if (open) connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] { open(); });
-
-    body_ = new QWidget(this);
-    // The whole rectangle takes the clicks: nothing inside keeps them.
-    body_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(18, 9, 18, 9);
     outer->setSpacing(0);
+    body_ = makeBody();
     outer->addWidget(body_);
-    auto* row = new QHBoxLayout(body_);
+    hoverHighlight(*this, 0, false);
+}
+
+void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::string> projectName)
+{
+    if (task == task_ && route == route_ && projectName == projectName_) return;
+    task_ = std::move(task);
+    route_ = route;
+    projectName_ = std::move(projectName);
+    content_ = taskLineContent(task_, projectName_);
+    // The line itself stays, with the pointer over it or the focus on it; what it draws is made again.
+    QWidget* body = makeBody();
+    delete layout()->replaceWidget(body_, body);
+    body_->hide();
+    body_->deleteLater();
+    body_ = body;
+    body_->show();
+}
+
+QWidget* TaskLine::makeBody()
+{
+    setAccessibleName(qt(content_.identifier + " " + content_.title));
+    auto* body = new QWidget(this);
+    // The whole rectangle takes the clicks: nothing inside keeps them.
+    body->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
     row->addWidget(taskLineColumn(new IdentifierText(content_.identifier, Tokens::Palette::text3), 56,
-                                  Qt::AlignLeading, body_));
+                                  Qt::AlignLeading, body));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* title = new ThemedLabel(qt(content_.title), Tokens::Palette::text1, body_);
+    auto* title = new ThemedLabel(qt(content_.title), Tokens::Palette::text1, body);
     title->setFont(systemFont(13, QFont::Medium));
     title->setElided(true);
     texts->addWidget(title);
     auto* second = new QHBoxLayout;
     second->setSpacing(6);
-    const auto small = [this](const std::string& text) {
-        auto* label = new ThemedLabel(qt(text), Tokens::Palette::text3, body_);
+    const auto small = [body](const std::string& text) {
+        auto* label = new ThemedLabel(qt(text), Tokens::Palette::text3, body);
         label->setFont(systemFont(11.5));
         return label;
     };
     if (content_.projectName) {
-        second->addWidget(new RouteDot(route, 6, body_), 0, Qt::AlignVCenter);
+        second->addWidget(new RouteDot(route_, 6, body), 0, Qt::AlignVCenter);
         second->addWidget(small(*content_.projectName));
     }
     if (content_.message) {
@@ -96,7 +122,7 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
         second->addWidget(message, 1);
     }
     // An empty second line takes no room: the title then stands in the middle.
-    auto* holder = new QWidget(body_);
+    auto* holder = new QWidget(body);
     holder->setLayout(second);
     second->setContentsMargins(0, 0, 0, 0);
     second->addStretch(1);
@@ -105,17 +131,17 @@ TaskLine::TaskLine(TaskSummary task, RouteColour route, std::optional<std::strin
     row->addLayout(texts, 1);
 
     if (content_.blockers)
-        row->addWidget(new StatusPill(*content_.blockers, "exclamationmark.octagon", Tone::error, false, true, body_),
+        row->addWidget(new StatusPill(*content_.blockers, "exclamationmark.octagon", Tone::error, false, true, body),
                        0, Qt::AlignVCenter);
-    row->addWidget(new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true, body_),
+    row->addWidget(new StatusPill(content_.stage.name, content_.stage.symbol, content_.stage.tone, false, true, body),
                    0, Qt::AlignVCenter);
-    auto* owners = taskLineColumn(new OwnershipPair(task.primaryOwner, task.executionOwner, task.executionAgent, 20),
-                                  66, Qt::AlignTrailing, body_);
+    auto* owners = taskLineColumn(new OwnershipPair(task_.primaryOwner, task_.executionOwner, task_.executionAgent, 20),
+                                  66, Qt::AlignTrailing, body);
     // As tall as the tallest pair (one with an agent's badge), so every line of a list is as tall.
     owners->setFixedHeight(static_cast<int>(
-        std::ceil(ownershipPairLayout(task.primaryOwner, task.primaryOwner, true, 20).size.height())));
+        std::ceil(ownershipPairLayout(task_.primaryOwner, task_.primaryOwner, true, 20).size.height())));
     row->addWidget(owners);
-    hoverHighlight(*this, 0, false);
+    return body;
 }
 
 void TaskLine::setShowsDivider(bool shows)

@@ -37,6 +37,8 @@ public:
     TaskLine(TaskSummary task, RouteColour route, std::optional<std::string> projectName, bool showsDivider,
              std::function<void()> open, QWidget* parent = nullptr);
 
+    // A newer record of the Task in the same line.
+    void showTask(TaskSummary task, RouteColour route, std::optional<std::string> projectName);
     const TaskLineContent& content() const noexcept { return content_; }
     bool showsDivider() const noexcept { return showsDivider_; }
     void setShowsDivider(bool shows);
@@ -48,6 +50,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* makeBody();
+
+    TaskSummary task_;
+    RouteColour route_;
+    std::optional<std::string> projectName_;
     TaskLineContent content_;
     bool showsDivider_;
     QWidget* body_ = nullptr;

@@ -241,8 +241,6 @@ struct DecisionsView::Remembered {
     std::vector<QPointer<QueueRow>> rows;
     std::vector<QPointer<BatchCard>> cards;
     std::vector<std::pair<std::string, QPointer<TranscriptQueueRow>>> transcripts;
-    // The transcripts the rows were made with.
-    std::map<std::string, CallTranscript> shownTranscripts;
     // The widget of each key, to scroll to.
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
@@ -660,13 +658,8 @@ void DecisionsView::buildRows()
                 return row;
             },
             [&](const RowKey& id, QWidget& row, std::size_t index) {
-                // The row shows the transcript it was made with: a changed one is made again.
-                const auto shown = remembered_->shownTranscripts.find(std::get<std::string>(id));
-                if (shown == remembered_->shownTranscripts.end() || shown->second != page_->transcripts[index])
-                    return false;
-                auto& transcriptRow = static_cast<TranscriptQueueRow&>(row);
-                transcriptRow.setNow(now);
-                transcriptRow.button()->setSelected(selected == std::get<std::string>(id));
+                static_cast<TranscriptQueueRow&>(row).showTranscript(page_->transcripts[index],
+                                                                     selected == std::get<std::string>(id), now);
                 return true;
             });
     };
@@ -686,22 +679,23 @@ void DecisionsView::buildRows()
                 const auto& batch = std::get<InboxBatch>(entry.value);
                 auto* card = new BatchCard(
                     batch, selected, glide_, [this](const std::string& key) { choose(key); },
-                    [this, batch] { askToAcceptAll(batch); }, &section);
+                    [this](const InboxBatch& shown) { askToAcceptAll(shown); }, &section);
                 for (RowButton* row : card->rows()) row->setFocusPolicy(Qt::NoFocus);
                 return card;
             },
-            // A row shows the record it was made with: a changed one is made again.
+            // A kept entry shows its newer record; only an item that became a batch, or the other way
+            // round, is made again.
             [&](const RowKey&, QWidget& row, std::size_t index) {
                 const InboxEntry& entry = group.entries[index];
                 if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
                     auto* queueRow = dynamic_cast<QueueRow*>(&row);
-                    if (!queueRow || !(queueRow->item() == *item)) return false;
-                    queueRow->setSelected(selected == item->key);
+                    if (!queueRow) return false;
+                    queueRow->showItem(*item, selected == item->key);
                     return true;
                 }
                 auto* card = dynamic_cast<BatchCard*>(&row);
-                if (!card || !(card->batch() == std::get<InboxBatch>(entry.value))) return false;
-                card->setSelectedKey(selected);
+                if (!card) return false;
+                card->showBatch(std::get<InboxBatch>(entry.value), selected);
                 return true;
             });
     };
@@ -733,9 +727,6 @@ void DecisionsView::buildRows()
             return true;
         });
 
-    remembered_->shownTranscripts.clear();
-    for (const CallTranscript& transcript : page_->transcripts)
-        remembered_->shownTranscripts.emplace(transcriptInboxKey(transcript.id), transcript);
     remembered_->rows.clear();
     remembered_->cards.clear();
     remembered_->transcripts.clear();

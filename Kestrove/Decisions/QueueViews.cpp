@@ -1,6 +1,7 @@
 #include "Kestrove/Decisions/QueueViews.h"
 
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/LimitedLines.h"
@@ -315,6 +316,17 @@ bool QueueRow::selected() const noexcept
     return button_->selected();
 }
 
+void QueueRow::showItem(InboxItem item, bool selected)
+{
+    if (item == item_) {
+        setSelected(selected);
+        return;
+    }
+    item_ = std::move(item);
+    showContent(selected);
+    button_->setSelected(selected);
+}
+
 void QueueRow::setSelected(bool selected)
 {
     if (selected == button_->selected()) return;
@@ -344,8 +356,10 @@ void QueueRow::showContent(bool selected)
 // ---- Batch card ---------------------------------------------------------------------------------
 
 BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, GlideNamespace* glide,
-                     std::function<void(std::string)> select, std::function<void()> acceptAll, QWidget* parent)
-    : QWidget(parent), batch_(std::move(batch))
+                     std::function<void(std::string)> select, std::function<void(const InboxBatch&)> acceptAll,
+                     QWidget* parent)
+    : QWidget(parent), batch_(std::move(batch)), selectedKey_(std::move(selectedKey)), glide_(glide),
+      select_(std::move(select))
 {
     setObjectName(QStringLiteral("batchCard"));
     auto* outer = new QVBoxLayout(this);
@@ -361,20 +375,23 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     header->setSpacing(16);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
-    auto* title = new LimitedLines(qt(batch_.title), systemFont(13.5, QFont::DemiBold), P::text1, 2, frame_, 300);
-    title->setObjectName(QStringLiteral("batchTitle"));
-    heading->addWidget(title);
-    auto* summary = queueText(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size())),
-                              systemFont(11.5), P::text3, frame_);
-    summary->setObjectName(QStringLiteral("batchSummary"));
-    heading->addLayout(queueMetaLine(batch_.project.routeColour, summary, frame_));
+    title_ = new LimitedLines(qt(batch_.title), systemFont(13.5, QFont::DemiBold), P::text1, 2, frame_, 300);
+    title_->setObjectName(QStringLiteral("batchTitle"));
+    heading->addWidget(title_);
+    summary_ = queueText(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size())),
+                         systemFont(11.5), P::text3, frame_);
+    summary_->setObjectName(QStringLiteral("batchSummary"));
+    QHBoxLayout* meta = queueMetaLine(batch_.project.routeColour, summary_, frame_);
+    // The line starts with the Project's dot.
+    route_ = static_cast<RouteDot*>(meta->itemAt(0)->widget());
+    heading->addLayout(meta);
     header->addLayout(heading, 1);
     acceptAll_ = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, frame_);
     acceptAll_->setObjectName(QStringLiteral("batchAcceptAll"));
     acceptAll_->setText(qt(Copy::Settle::acceptAll));
     acceptAll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(acceptAll_, &QAbstractButton::clicked, this, [acceptAll = std::move(acceptAll)] {
-        if (acceptAll) acceptAll();
+    connect(acceptAll_, &QAbstractButton::clicked, this, [this, acceptAll = std::move(acceptAll)] {
+        if (acceptAll) acceptAll(batch_);
     });
     header->addWidget(acceptAll_, 0, Qt::AlignTop);
     card->addLayout(header);
@@ -388,31 +405,76 @@ BatchCard::BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, G
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(6, 6, 6, 6);
     rows->setSpacing(2);
-    for (std::size_t index = 0; index < batch_.items.size(); ++index) {
-        const InboxItem& item = batch_.items[index];
-        auto* row = new RowButton(RowButtonStyle{selectedKey == item.key, 7, glide}, frame_);
-        row->setObjectName(QStringLiteral("batchRow"));
-        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        connect(row, &QAbstractButton::clicked, this, [select, key = item.key] {
-            if (select) select(key);
-        });
-        rows_.push_back(row);
-        rows->addWidget(row);
-        showRow(index, selectedKey == item.key);
-    }
     card->addLayout(rows);
+    rows_ = new KeyedRows(*rows);
+    showRows();
+}
+
+std::vector<RowButton*> BatchCard::rows() const
+{
+    std::vector<RowButton*> rows;
+    for (QWidget* row : rows_->rows()) rows.push_back(static_cast<RowButton*>(row));
+    return rows;
 }
 
 RowButton* BatchCard::row(const std::string& key) const
 {
-    for (std::size_t index = 0; index < batch_.items.size(); ++index)
-        if (batch_.items[index].key == key) return rows_[index];
-    return nullptr;
+    return rows_->rowAs<RowButton>(RowKey(key));
 }
 
-void BatchCard::showRow(std::size_t index, bool selected)
+void BatchCard::showBatch(InboxBatch batch, const std::optional<std::string>& selectedKey)
 {
-    const InboxItem& item = batch_.items[index];
+    if (batch == batch_ && selectedKey == selectedKey_) return;
+    batch_ = std::move(batch);
+    selectedKey_ = selectedKey;
+    title_->setText(qt(batch_.title));
+    summary_->setText(
+        qt(Copy::Waiting::batchLine(batch_.project.name, static_cast<std::int64_t>(batch_.items.size()))));
+    route_->setRoute(batch_.project.routeColour);
+    showRows();
+}
+
+void BatchCard::setSelectedKey(const std::optional<std::string>& selectedKey)
+{
+    if (selectedKey == selectedKey_) return;
+    selectedKey_ = selectedKey;
+    showRows();
+}
+
+void BatchCard::showRows()
+{
+    std::vector<RowKey> keys;
+    for (const InboxItem& item : batch_.items) keys.emplace_back(item.key);
+    rows_->setRows(
+        keys,
+        [this](const RowKey&, std::size_t index) -> QWidget* {
+            const InboxItem& item = batch_.items[index];
+            const bool selected = selectedKey_ == item.key;
+            auto* row = new RowButton(RowButtonStyle{selected, 7, glide_}, frame_);
+            row->setObjectName(QStringLiteral("batchRow"));
+            row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            connect(row, &QAbstractButton::clicked, this, [this, key = item.key] {
+                if (select_) select_(key);
+            });
+            showRow(*row, item, selected);
+            return row;
+        },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            const InboxItem& item = batch_.items[index];
+            auto& button = static_cast<RowButton&>(row);
+            const bool selected = selectedKey_ == item.key;
+            showRow(button, item, selected);
+            button.setSelected(selected);
+            return true;
+        });
+    std::erase_if(shownRows_, [this](const auto& shown) { return !rows_->row(RowKey(shown.first)); });
+}
+
+void BatchCard::showRow(RowButton& row, const InboxItem& item, bool selected)
+{
+    auto& shown = shownRows_[item.key];
+    if (row.content() && shown.first == item && shown.second == selected) return;
+    shown = {item, selected};
     auto* label = new QWidget;
     auto* stack = new QVBoxLayout(label);
     stack->setContentsMargins(10, 9, 10, 9);
@@ -420,19 +482,9 @@ void BatchCard::showRow(std::size_t index, bool selected)
                                    selected ? P::text1 : P::text2, queueRowTitleLines(item), label, 320);
     title->setObjectName(QStringLiteral("batchRowTitle"));
     stack->addWidget(title);
-    rows_[index]->setContent(label);
-    rows_[index]->layout()->setAlignment(label, Qt::Alignment());
-    rows_[index]->setAccessibleName(qt(item.title));
-}
-
-void BatchCard::setSelectedKey(const std::optional<std::string>& selectedKey)
-{
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        const bool selected = selectedKey == batch_.items[index].key;
-        if (rows_[index]->selected() == selected) continue;
-        showRow(index, selected);
-        rows_[index]->setSelected(selected);
-    }
+    row.setContent(label);
+    row.layout()->setAlignment(label, Qt::Alignment());
+    row.setAccessibleName(qt(item.title));
 }
 
 void BatchCard::paintEvent(QPaintEvent*)

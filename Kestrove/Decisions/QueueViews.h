@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class GlideNamespace;
+class KeyedRows;
 class LimitedLines;
+class RouteDot;
 class RowButton;
 class StyledButton;
 
@@ -105,6 +108,8 @@ public:
              QWidget* parent = nullptr);
 
     const InboxItem& item() const noexcept { return item_; }
+    // A newer record of the item, in the same row (its hover and the click on its way stay).
+    void showItem(InboxItem item, bool selected);
     bool selected() const noexcept;
     void setSelected(bool selected);
     RowButton* button() const noexcept { return button_; }
@@ -123,14 +128,18 @@ private:
 // Proposals about one Task or deliverable: its title, "Accept all", and a row per proposal.
 class BatchCard final : public QWidget {
 public:
+    // `acceptAll` is given the batch as the card shows it then.
     BatchCard(InboxBatch batch, std::optional<std::string> selectedKey, GlideNamespace* glide,
-              std::function<void(std::string)> select, std::function<void()> acceptAll, QWidget* parent = nullptr);
+              std::function<void(std::string)> select, std::function<void(const InboxBatch&)> acceptAll,
+              QWidget* parent = nullptr);
 
     const InboxBatch& batch() const noexcept { return batch_; }
+    // A newer record of the batch in the same card: its rows are kept by their item's key.
+    void showBatch(InboxBatch batch, const std::optional<std::string>& selectedKey);
     void setSelectedKey(const std::optional<std::string>& selectedKey);
     StyledButton* acceptAllButton() const noexcept { return acceptAll_; }
     // One per item, in the batch's order.
-    const std::vector<RowButton*>& rows() const noexcept { return rows_; }
+    std::vector<RowButton*> rows() const;
     // The row of that item; none when the batch has no such item.
     RowButton* row(const std::string& key) const;
 
@@ -138,12 +147,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showRow(std::size_t index, bool selected);
+    void showRows();
+    void showRow(RowButton& row, const InboxItem& item, bool selected);
 
     InboxBatch batch_;
+    std::optional<std::string> selectedKey_;
+    GlideNamespace* glide_;
+    std::function<void(std::string)> select_;
     QWidget* frame_ = nullptr;
+    LimitedLines* title_ = nullptr;
+    ThemedLabel* summary_ = nullptr;
+    RouteDot* route_ = nullptr;
     StyledButton* acceptAll_ = nullptr;
-    std::vector<RowButton*> rows_;
+    KeyedRows* rows_ = nullptr;
+    // What each row shows, by the item's key.
+    std::map<std::string, std::pair<InboxItem, bool>> shownRows_;
 };
 
 } // namespace kestrove::app

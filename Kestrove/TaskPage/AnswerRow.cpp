@@ -6,7 +6,10 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -14,10 +17,11 @@ AnswerRow::AnswerRow(AppModel& model, QuestionAnswer answer, QWidget* parent)
     : QWidget(parent), answer_(std::move(answer))
 {
     setObjectName(QStringLiteral("answerRow"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(new AuthorMark(answer_.answeredBy, answer_.agentName, 20, this), 0, Qt::AlignTop);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 6, 0, 0);
+    row_->setSpacing(10);
+    mark_ = new AuthorMark(answer_.answeredBy, answer_.agentName, 20, this);
+    row_->addWidget(mark_, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 1, 0, 0);
     column->setSpacing(3);
@@ -29,8 +33,25 @@ AnswerRow::AnswerRow(AppModel& model, QuestionAnswer answer, QWidget* parent)
     body->setWordWrap(true);
     body->setTextFormat(Qt::PlainText);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addWidget(body);
-    row->addLayout(column, 1);
+    body_ = body;
+    column->addWidget(body_);
+    row_->addLayout(column, 1);
+}
+
+void AnswerRow::showAnswer(QuestionAnswer answer)
+{
+    if (answer == answer_) return;
+    const QuestionAnswer was = std::exchange(answer_, std::move(answer));
+    if (!(was.answeredBy == answer_.answeredBy) || was.agentName != answer_.agentName) {
+        auto* mark = new AuthorMark(answer_.answeredBy, answer_.agentName, 20, this);
+        delete row_->replaceWidget(mark_, mark);
+        mark_->hide();
+        mark_->deleteLater();
+        mark_ = mark;
+        mark_->show();
+    }
+    author_->setInputs(answer_.answeredBy, answer_.agentName, answer_.createdAt, false);
+    if (was.body != answer_.body) body_->setText(qt(answer_.body));
 }
 
 } // namespace kestrove::app

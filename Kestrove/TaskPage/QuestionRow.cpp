@@ -350,9 +350,9 @@ void QuestionRow::placeAnswers()
         [this, answerAt](const RowKey&, std::size_t index) -> QWidget* {
             return new AnswerRow(model_, answerAt(index), answers_);
         },
-        // An answer is never edited: one that changed all the same is drawn anew.
         [answerAt](const RowKey&, QWidget& row, std::size_t index) {
-            return static_cast<AnswerRow&>(row).answer() == answerAt(index);
+            static_cast<AnswerRow&>(row).showAnswer(answerAt(index));
+            return true;
         });
 }
 

@@ -64,7 +64,7 @@ SubtasksHeaderModel subtasksHeaderModel(const TaskDetail& task)
 }
 
 SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour route, QWidget* parent)
-    : QWidget(parent), model_(model), task_(std::move(task)), route_(route), shownRoute_(route)
+    : QWidget(parent), model_(model), task_(std::move(task)), route_(route)
 {
     setObjectName(QStringLiteral("subtasksSection"));
     auto* column = new QVBoxLayout(this);
@@ -124,14 +124,10 @@ void SubtasksSection::apply()
     lines_->setRows(rowKeys(ids), [lineOf](const RowKey&, std::size_t index) -> QWidget* { return lineOf(index); },
                     [this](const RowKey&, QWidget& row, std::size_t index) {
                         auto& line = static_cast<TaskLine&>(row);
-                        // A line shows its Task as it was made: a changed one is drawn anew.
-                        if (line.content() != taskLineContent(task_.subtasks[index], std::nullopt) ||
-                            route_ != shownRoute_)
-                            return false;
+                        line.showTask(task_.subtasks[index], route_, std::nullopt);
                         line.setShowsDivider(index > 0);
                         return true;
                     });
-    shownRoute_ = route_;
 }
 
 } // namespace kestrove::app

@@ -53,8 +53,6 @@ private:
     ThemedLabel* accessory_ = nullptr;
     QWidget* card_ = nullptr;
     KeyedRows* lines_ = nullptr;
-    // The route the lines were drawn with.
-    RouteColour shownRoute_;
 };
 
 } // namespace kestrove::app

@@ -10,6 +10,7 @@
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
 #include "Kestrove/Decisions/DecisionsQueue.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Decisions/QueueViews.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -153,15 +154,24 @@ TEST_F(DecisionsViewTest, AnArrivingItemDropsInWhileTheShownRowsKeepTheirWidgets
     const QPointer<app::TranscriptQueueRow> transcript = view->transcriptRows().at(0);
     stepMotions(*view, 1);
 
+    // A new item arrives while a shown one and the transcript are renamed: they keep their rows.
     auto inbox = viewInbox();
     inbox.items.push_back(waitingItem("decision-6", InboxKind::decisionRequest, "2026-03-05T08:00:00Z", 19));
+    const std::string renamed = rows[0]->item().key;
+    for (InboxItem& item : inbox.items)
+        if (item.key == renamed) item.title = "Renamed while shown";
+    (*inbox.transcripts)[0].title = "Kick-off call, renamed";
     model->store()->setReceivedInbox(inbox);
     run();
     const auto now = view->queueRows();
     ASSERT_EQ(now.size(), 3u);
     for (app::QueueRow* kept : rows)
         EXPECT_NE(std::find(now.begin(), now.end(), kept), now.end()) << kept->item().key << " keeps its widget";
+    EXPECT_EQ(rows[0]->titleView()->text(), QStringLiteral("Renamed while shown"));
+    ASSERT_TRUE(transcript);
     EXPECT_EQ(view->transcriptRows().at(0), transcript.data());
+    EXPECT_EQ(transcript->titleView()->text(), QStringLiteral("Kick-off call, renamed"));
+    EXPECT_EQ(transcript->titleView()->font().weight(), QFont::DemiBold) << "it is still the selected one";
     const auto arrived = std::find_if(now.begin(), now.end(), [](app::QueueRow* row) { return row->item().key == "decision-6"; });
     ASSERT_NE(arrived, now.end());
     stepMotions(*view, 0);

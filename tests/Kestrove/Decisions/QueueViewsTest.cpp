@@ -167,10 +167,10 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
     batch.project = decisionsProject();
     batch.items = {waitingProposal("p2", 22, 17), waitingProposal("p1", 21, 17)};
     std::vector<std::string> chosen;
-    int accepts = 0;
+    std::vector<std::size_t> accepted;
     app::BatchCard card(
         batch, std::string("nobody"), nullptr, [&chosen](std::string key) { chosen.push_back(std::move(key)); },
-        [&accepts] { ++accepts; });
+        [&accepted](const InboxBatch& shown) { accepted.push_back(shown.items.size()); });
     card.show();
     ASSERT_EQ(card.rows().size(), 2u);
     EXPECT_FALSE(card.rows()[0]->selected()) << "a key that names no item selects no row";
@@ -183,10 +183,32 @@ TEST_F(QueueViewsTest, ABatchCardSelectsByKeyAndLeavesAcceptingToItsOwner)
     EXPECT_EQ(chosen, (std::vector<std::string>{"p1", "p1"})) << "the selected row still reports its click";
 
     card.acceptAllButton()->click();
-    EXPECT_EQ(accepts, 1);
+    EXPECT_EQ(accepted, std::vector<std::size_t>{2});
     EXPECT_EQ(card.acceptAllButton()->text(), QStringLiteral("Accept all"));
     EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
               QStringLiteral("Kestrel Vista \u00b7 2 decisions"));
+
+    // A newer record of the batch shows in the same card: its rows stay by key, a new one comes in,
+    // and "Accept all" takes the batch as it is now.
+    app::RowButton* kept = card.row("p1");
+    auto* acceptAll = card.acceptAllButton();
+    batch.title = "Let clients attach screenshots and logs";
+    batch.items.insert(batch.items.begin(), waitingProposal("p3", 23, 17));
+    batch.items.back().title = "Proposal 21, reworded";
+    card.showBatch(batch, std::string("p1"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(card.rows().size(), 3u);
+    EXPECT_EQ(card.row("p1"), kept);
+    EXPECT_TRUE(kept->selected());
+    EXPECT_EQ(kept->accessibleName(), QStringLiteral("Proposal 21, reworded"));
+    EXPECT_EQ(card.rows()[0], card.row("p3"));
+    EXPECT_EQ(card.findChild<app::LimitedLines*>(QStringLiteral("batchTitle"))->text(),
+              QStringLiteral("Let clients attach screenshots and logs"));
+    EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("batchSummary"))->property("text").toString(),
+              QStringLiteral("Kestrel Vista \u00b7 3 decisions"));
+    ASSERT_EQ(card.acceptAllButton(), acceptAll);
+    acceptAll->click();
+    EXPECT_EQ(accepted, (std::vector<std::size_t>{2, 3}));
 }
 
 TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)

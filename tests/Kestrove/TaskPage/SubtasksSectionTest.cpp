@@ -8,7 +8,11 @@
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +106,7 @@ TEST_F(SubtasksSectionTest, OneLinePerSubtaskEachOpeningItsTaskAndOnlyLaterLines
     EXPECT_EQ(section.lines().size(), 3u);
 }
 
-TEST_F(SubtasksSectionTest, AnUnchangedLineKeepsItsWidgetWhenTheListChanges)
+TEST_F(SubtasksSectionTest, ALineKeepsItsWidgetWhenTheListOrItsTaskChanges)
 {
     auto task = planTask(64);
     task.subtasks = {planSubtask(60, StageCategory::inProgress), planSubtask(61, StageCategory::inProgress)};
@@ -120,11 +124,19 @@ TEST_F(SubtasksSectionTest, AnUnchangedLineKeepsItsWidgetWhenTheListChanges)
     EXPECT_EQ(lines[1]->content().identifier, "KV-63");
     EXPECT_TRUE(lines[1]->showsDivider());
 
-    // A line whose Task changed is drawn anew in its place.
+    // A line whose Task changed shows it in the same widget.
     task.subtasks[0].stage = planStage(StageCategory::complete);
+    task.subtasks[0].title = "Renamed subtask";
     section.setInputs(task, RouteColour::blue);
-    EXPECT_NE(section.lines().at(0), second.data());
-    EXPECT_EQ(section.lines().at(0)->content(), app::taskLineContent(task.subtasks[0], std::nullopt));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(section.lines().at(0), second.data());
+    EXPECT_EQ(second->content(), app::taskLineContent(task.subtasks[0], std::nullopt));
+    EXPECT_EQ(second->accessibleName(), QStringLiteral("KV-61 Renamed subtask"));
+    const auto titles = second->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [](QLabel* label) {
+        return label->isVisible() && label->text() == QStringLiteral("Renamed subtask");
+    }));
 }
 
 // ---- The folded plan line -------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/TaskPage/AnswerRow.h"
+#include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/QuestionRow.h"
 #include "Kestrove/TaskPage/TaskDiscussion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -207,8 +208,12 @@ TEST_F(TaskDiscussionTest, AnAnswerBeingWrittenStaysWhileAnAnswerAndAQuestionArr
     typeAnswer(*row, QStringLiteral("Half an answ"));
     ASSERT_TRUE(row->answerField()->textEdit()->hasFocus());
 
+    firstAnswer->body()->setSelection(0, 3);
+
+    // An answer arrives, a question too, and the first answerer's name is corrected meanwhile.
     open.answers.push_back({502, "Tomorrow.", sectionsPerson(4, "Ben", "B"), std::nullopt,
                             sectionsAt("2026-03-04T10:00:00Z")});
+    open.answers[0].answeredBy.name = "Ana Lima";
     const auto later = sectionsQuestion(89, QuestionStatus::open, "2026-03-04T11:00:00Z");
     view->setTask(discussedTask({open, later}));
     ASSERT_EQ(view->rows().size(), 2U);
@@ -217,6 +222,8 @@ TEST_F(TaskDiscussionTest, AnAnswerBeingWrittenStaysWhileAnAnswerAndAQuestionArr
     EXPECT_EQ(row->answerField()->textEdit()->toPlainText(), QStringLiteral("Half an answ"));
     ASSERT_EQ(row->answerRows().size(), 2U);
     EXPECT_EQ(row->answerRows().at(0), firstAnswer) << "an earlier answer keeps its widget";
+    EXPECT_EQ(firstAnswer->authorLine()->text().name, "Ana Lima");
+    EXPECT_EQ(firstAnswer->body()->selectedText(), QStringLiteral("Not")) << "with the words selected in it";
 
     // The new question and the new answer come in rising from 6 points below.
     QuestionRow* arrived = view->rows().at(1);
