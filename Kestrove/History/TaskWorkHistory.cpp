@@ -111,6 +111,8 @@ void TaskWorkHistory::setInputs(Inputs inputs)
         loading_ = false;
         frame_.reading.clear();
         ++generation_;
+        // Another Task's steps are drawn afresh, not moved on from this one's.
+        dropSteps();
     }
     if (codeChanged) {
         auto* card = new CodeSummaryCard(model_, inputs_.taskId, inputs_.projectName, inputs_.repository, 0, this);
@@ -216,6 +218,18 @@ void TaskWorkHistory::scheduleMinute()
                                            });
 }
 
+void TaskWorkHistory::dropSteps()
+{
+    if (!stepsSection_) return;
+    stepsSection_->hide();
+    stepsSection_->deleteLater();
+    stepsSection_ = nullptr;
+    stepsList_ = nullptr;
+    stepRows_ = nullptr;
+    loadEarlier_ = nullptr;
+    rows_.clear();
+}
+
 void TaskWorkHistory::rebuild(bool foldChanged)
 {
     QWidget* previousCard = handOffCard_;
@@ -231,15 +245,7 @@ void TaskWorkHistory::rebuild(bool foldChanged)
     }
     auto& column = *static_cast<QVBoxLayout*>(content_->layout());
     // The steps section stays while steps are shown, keeping its rows; the rest is drawn anew.
-    if (frame_.body != WorkHistoryBody::steps && stepsSection_) {
-        stepsSection_->hide();
-        stepsSection_->deleteLater();
-        stepsSection_ = nullptr;
-        stepsList_ = nullptr;
-        stepRows_ = nullptr;
-        loadEarlier_ = nullptr;
-        rows_.clear();
-    }
+    if (frame_.body != WorkHistoryBody::steps) dropSteps();
     while (auto* item = column.takeAt(0)) {
         QWidget* widget = item->widget();
         delete item;

@@ -109,6 +109,7 @@ private:
     void refresh();
     void rebuild(bool foldChanged);
     void buildSteps(QVBoxLayout& column, bool foldChanged);
+    void dropSteps();
     void placeHandOffCard(QVBoxLayout& column, QWidget* previous, bool redraw);
     void scheduleMinute();
     void toggleReading(std::int64_t entryId);

@@ -257,6 +257,22 @@ TEST_F(TaskWorkHistoryTest, TheFoldHoldsForTheTaskAndStartsAfreshForAnother)
     EXPECT_TRUE(transport->heldRequest(HTTPMethod::get, historyPath(19)));
 }
 
+TEST_F(TaskWorkHistoryTest, AnotherTaskWhoseHistoryIsHeldShowsItsOwnStepsAfresh)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({entry(1, "2026-03-05T09:00:00Z", maya), entry(2, "2026-03-05T08:00:00Z", lee)}));
+    model->store()->storeHistoryPage(HistoryPage{{entry(7, "2026-03-05T07:00:00Z", lee)}, std::nullopt}, false,
+                                     std::nullopt, HistoryScope::task(19));
+    history.setInputs({19, StageCategory::inProgress, "Kestrove", std::nullopt, RouteColour::blue});
+    run();
+    ASSERT_EQ(history.stepRows().size(), 1u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(history.findChildren<QWidget*>(QStringLiteral("stepRow")).size(), 1u)
+        << "none of the last Task's steps fade out here";
+    EXPECT_EQ(app::motionLookOf(*history.stepRows()[0]), app::MotionLook{}) << "drawn at once";
+}
+
 TEST_F(TaskWorkHistoryTest, TheQuietNoteComesAtTheMinuteWithoutAReload)
 {
     auto& history = show();
