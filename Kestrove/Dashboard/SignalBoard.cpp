@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace kestrove::app {
 namespace {
 
@@ -206,7 +208,7 @@ void SignalCell::paintEvent(QPaintEvent*)
     const double wash = selected_ ? 0.05 : 0.03 * hover_;
     if (wash > 0) painter.fillRect(rect(), inkAt(wash));
     const QRectF bar = board_.shownBar().translated(-QPointF(pos())).intersected(QRectF(rect()));
-    if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A));
+    if (!bar.isEmpty()) painter.fillRect(bar, QColor(0xF2, 0xC4, 0x3A, static_cast<int>(std::lround(255 * board_.barOpacity()))));
     painter.setClipping(false);
 
     const QSize flap = display_->sizeHint();
@@ -300,12 +302,24 @@ void SignalBoard::setFocusSignal(OverviewSignal signal, bool animated)
     focus_ = signal;
     cell(focus_)->setSelected(true);
     if (!animated || !isVisible()) {
+        stopAnimations(*this);
         bar_.reset();
+        barOpacity_ = 1;
         updateCells();
         return;
     }
+    stopAnimations(*this);
+    if (reducesMotion()) {
+        bar_.reset();
+        animate(this, Animation::reducedMotion(), 0, 0, 1, [this](double opacity) {
+            barOpacity_ = opacity;
+            updateCells();
+        });
+        return;
+    }
+    barOpacity_ = 1;
     const QRectF to = barRect(signal);
-    animate(this, motion(Animation::brisk(), reducesMotion()), 0, 0, 1, [this, from, to](double t) {
+    animate(this, Animation::brisk(), 0, 0, 1, [this, from, to](double t) {
         if (t >= 1) {
             bar_.reset();
         } else {

@@ -100,6 +100,8 @@ public:
     AgentsCell* agentsCell() const noexcept { return agents_; }
     // The selection bar where it is drawn now, in the board's coordinates.
     QRectF shownBar() const;
+    // Under Reduce Motion the bar does not glide: it fades in at its new place.
+    double barOpacity() const noexcept { return barOpacity_; }
     // The board's rounded outline in `child`'s coordinates: cells clip their washes to it.
     QPainterPath outlineFor(const QWidget& child) const;
 
@@ -118,6 +120,7 @@ private:
     AgentsCell* agents_ = nullptr;
     OverviewSignal focus_ = OverviewSignal::decisions;
     std::optional<QRectF> bar_; // while gliding
+    double barOpacity_ = 1;
 };
 
 } // namespace kestrove::app

@@ -89,6 +89,9 @@ StandingRoute::StandingRoute(AppModel& model, StandingRouteInputs inputs, QWidge
     if (detail_) detail_->setParent(this);
     shownCurrent_ = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_ = new QVariantAnimation(this);
+    const auto& animation = Animation::gentle();
+    move_->setEasingCurve(easingCurve(animation));
+    move_->setDuration(durationMs(animation));
     connect(move_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shownCurrent_ = value.toDouble();
         update();
@@ -106,11 +109,8 @@ void StandingRoute::setInputs(StandingRouteInputs inputs)
     inputs_ = std::move(inputs);
     const auto target = static_cast<double>(currentStopIndex(inputs_.stages, inputs_.current));
     move_->stop();
-    if (moved && isVisible()) {
-        // Under Reduce Motion the line changes on the short ease-in-out.
-        const Animation& animation = motion(Animation::gentle(), reducesMotion());
-        move_->setEasingCurve(easingCurve(animation));
-        move_->setDuration(durationMs(animation));
+    // The line slides to the new stop; Reduce Motion leaves the slide out.
+    if (moved && isVisible() && !reducesMotion()) {
         move_->setStartValue(shownCurrent_);
         move_->setEndValue(target);
         move_->start();

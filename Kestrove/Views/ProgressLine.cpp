@@ -49,17 +49,17 @@ void ProgressLine::apply(ProgressLineInput input)
     setAccessibleName(qt(Copy::Plan::progressSpoken(input_.done, input_.total, input_.noun)));
     if (glide_) glide_->stop();
     const double to = static_cast<double>(input_.done);
-    if (from == to) {
+    // The fill glides on the list curve; Reduce Motion leaves the glide out.
+    if (from == to || reducesMotion()) {
+        shown_ = to;
         update();
         return;
     }
-    // The fill glides on the list curve; under Reduce Motion it changes on the short ease-in-out.
-    const Animation& glide = motion(Animation::gentle(), reducesMotion());
     glide_ = new QVariantAnimation(this);
     glide_->setStartValue(from);
     glide_->setEndValue(to);
-    glide_->setDuration(durationMs(glide));
-    glide_->setEasingCurve(easingCurve(glide));
+    glide_->setDuration(durationMs(Animation::gentle()));
+    glide_->setEasingCurve(easingCurve(Animation::gentle()));
     connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shown_ = value.toDouble();
         update();

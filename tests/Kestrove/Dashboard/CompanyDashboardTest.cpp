@@ -3,9 +3,11 @@
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/FocusPanel.h"
+#include "Kestrove/Dashboard/SignalBoard.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kestrove::test {
 namespace {
@@ -163,6 +167,38 @@ TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
     EXPECT_TRUE(page->board()->cell(OverviewSignal::inReview)->selected());
     EXPECT_FALSE(page->board()->cell(OverviewSignal::decisions)->selected());
     EXPECT_EQ(page->focusPanel()->title()->text(), "In review");
+}
+
+TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNewPlace)
+{
+    model->store()->setOverview(dashboardOverviewOf({}));
+    show();
+    auto* board = page->board();
+    const QRectF decisions = board->shownBar();
+    board->cell(OverviewSignal::inReview)->click();
+    run();
+    stepMotions(*board, 1);
+    const QRectF inReview = board->shownBar();
+    ASSERT_NE(inReview, decisions);
+    board->cell(OverviewSignal::decisions)->click();
+    run();
+    EXPECT_EQ(runningDurations(*board), std::vector<int>{160});
+    stepMotions(*board, 0.5);
+    EXPECT_LT(board->shownBar().left(), inReview.left()) << "on its way";
+    EXPECT_GT(board->shownBar().left(), decisions.left());
+    EXPECT_EQ(board->barOpacity(), 1);
+    stepMotions(*board, 1);
+
+    const auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    board->cell(OverviewSignal::inReview)->click();
+    run();
+    EXPECT_EQ(board->shownBar(), inReview) << "at its new place at once";
+    EXPECT_EQ(runningDurations(*board), std::vector<int>{120});
+    stepMotions(*board, 0.5);
+    EXPECT_GT(board->barOpacity(), 0);
+    EXPECT_LT(board->barOpacity(), 1);
+    stepMotions(*board, 1);
+    EXPECT_EQ(board->barOpacity(), 1);
 }
 
 TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)

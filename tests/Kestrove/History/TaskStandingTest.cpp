@@ -164,22 +164,6 @@ TEST_F(TaskStandingTest, ThePageTradesTheQuietLineForTheFactsOnceOneIsRecordedAn
     EXPECT_FALSE(page.factsBlock()->isVisible());
 }
 
-TEST_F(TaskStandingTest, AMoveSlidesTheRouteOnTheListCurveOrTheShortEaseUnderReduceMotion)
-{
-    enterWorkspace();
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce);
-        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
-        app::TaskStanding page(*model, standingTask(3), standingProject());
-        page.resize(500, 300);
-        page.show();
-        page.setInputs(standingTask(4), standingProject());
-        const auto lengths = runningDurations(*page.route());
-        EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 260), reduce ? 0 : 1);
-        EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 120), reduce ? 1 : 0);
-    }
-}
-
 TEST_F(TaskStandingTest, TheConfidenceLineHangsBesideTheCurrentStopExceptAtTheLast)
 {
     enterWorkspace();

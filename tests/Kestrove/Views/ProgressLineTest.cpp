@@ -35,17 +35,19 @@ TEST(ProgressLine, FillsTheShareDoneAndReadsAsOneSentence)
     EXPECT_EQ(line.input().done, 4);
 }
 
-TEST(ProgressLine, TheFillGlidesOnTheListCurveOrTheShortEaseUnderReduceMotion)
+TEST(ProgressLine, TheFillGlidesOnTheListCurveAndReduceMotionLeavesTheGlideOut)
 {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce);
         const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduce, QApplication::instance());
         app::ProgressLine line({1, 4, Tokens::Palette::accent, "steps"});
         line.apply({3, 4, Tokens::Palette::accent, "steps"});
-        EXPECT_EQ(test::runningDurations(line), std::vector<int>{reduce ? 120 : 260});
+        EXPECT_EQ(test::runningDurations(line), reduce ? std::vector<int>{} : std::vector<int>{260});
         test::stepMotions(line, 0.5);
-        EXPECT_GT(line.shownDone(), 1);
-        EXPECT_LT(line.shownDone(), 3);
+        if (!reduce) {
+            EXPECT_GT(line.shownDone(), 1);
+            EXPECT_LT(line.shownDone(), 3);
+        }
         test::stepMotions(line, 1);
         EXPECT_EQ(line.shownDone(), 3);
     }
