@@ -39,6 +39,7 @@ void RollingLabel::rollTo(const QString& text, const Animation& animation)
     if (!isVisible() || old.isEmpty() || animation.duration <= 0) return;
     leaving_ = old;
     fromBelow_ = leadingNumber(text) >= leadingNumber(old);
+    still_ = reducesMotion();
     if (rolling_) rolling_->stop();
     auto* rolling = new QVariantAnimation(this);
     rolling->setStartValue(0.0);
@@ -94,7 +95,7 @@ void RollingLabel::paintEvent(QPaintEvent* event)
     painter.drawText(QPointF(nowX, baseline), now.left(same));
     painter.drawText(QPointF(nowX + metrics.horizontalAdvance(now.left(now.size() - tail)), baseline), now.right(tail));
     // Each part travels half the line's height.
-    const double travel = (fromBelow_ ? 1 : -1) * area.height() / 2;
+    const double travel = still_ ? 0 : (fromBelow_ ? 1 : -1) * area.height() / 2;
     const double prefix = metrics.horizontalAdvance(now.left(same));
     painter.setOpacity(1 - progress_);
     painter.drawText(QPointF(leavingX + prefix, baseline - progress_ * travel), middleLeaving);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A label whose number rolls: on a change, the old text slides out and fades while the new one
-// slides in from the other side (from below when the number grows), as a counter turns.
+// slides in from the other side (from below when the number grows), as a counter turns. Under
+// Reduce Motion the two only cross-fade.
 
 #include "Kestrove/Look/ControlText.h"
 
@@ -32,6 +33,8 @@ private:
     QString leaving_;
     // The new text comes from below (it grew) or from above.
     bool fromBelow_ = true;
+    // The roll under way moves nothing (Reduce Motion was on when it started).
+    bool still_ = false;
     double progress_ = 1;
     QPointer<QVariantAnimation> rolling_;
 };

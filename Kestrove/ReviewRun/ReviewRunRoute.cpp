@@ -174,12 +174,9 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
     const bool moved = shown_ && next.currentKey && next.currentKey != content_.currentKey;
     const bool rowsChanged = !shown_ || next.rows != content_.rows;
     content_ = std::move(next);
-    // The place rolls inside the page's switch of stops, which Reduce Motion leaves unanimated.
-    if (reducesMotion()) {
-        place_->setText(qt(content_.place));
-    } else {
-        place_->rollTo(qt(content_.place), Animation::measured());
-    }
+    // The place rolls inside the page's switch of stops; under Reduce Motion it cross-fades on the
+    // short ease.
+    place_->rollTo(qt(content_.place), motion(Animation::measured(), reducesMotion()));
     title_->setText(qt(content_.title));
     note_->setText(qt(content_.note));
     if (rowsChanged) {

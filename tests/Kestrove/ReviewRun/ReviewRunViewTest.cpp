@@ -166,6 +166,32 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(model->focusedInboxKey(), std::nullopt) << "the end page has no current stop to focus";
 }
 
+TEST_F(ReviewRunViewTest, UnderReduceMotionThePlaceAndTheKeyBarFadeOnTheShortEase)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    startThree();
+    showView();
+    press(Qt::Key_Right);
+    auto* place = view->route()->findChild<app::RollingLabel*>(QStringLiteral("routePlace"));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->leavingText(), "1 of 3") << "the old place fades out as the new one fades in";
+    EXPECT_EQ(runningDurations(*place), std::vector<int>{120});
+    stepMotions(*place, 1);
+    EXPECT_EQ(place->leavingText(), "");
+
+    view->keys()->skipButton()->click();
+    run();
+    QPointer<app::ReviewRunKeys> bar = view->keys();
+    page()->approveButton()->click();
+    run();
+    ASSERT_NE(view->end(), nullptr);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisibleTo(view)) << "it fades out rather than going at once";
+    EXPECT_EQ(runningDurations(*bar), std::vector<int>{120});
+    stepMotions(*bar, 1);
+    EXPECT_FALSE(bar->isVisibleTo(view));
+}
+
 TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueueGoesOn)
 {
     startThree();
