@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -32,7 +33,6 @@ namespace P = Tokens::Palette;
 
 constexpr int bleed = FocusPanel::bleed;
 
-// A row leaves moving right and arrives from just above its place.
 const ShiftFade rowShift{QSizeF(0, -6), QSizeF(24, 0)};
 
 // The Task list: a rule in the rule colour over its bottom edge, under the column only.
@@ -124,13 +124,17 @@ void FocusPanel::render(bool focusChanged)
     auto previous = std::exchange(content_, std::move(next));
     renderHeader(focusChanged && previous);
 
-    const bool rowsStay = !focusChanged && previous && !previous->decisions.empty() && !content_->decisions.empty();
-    if (rowsStay) {
-        updateDecisionRows();
+    // The same kind of list keeps its rows by their keys; another kind takes the list's place.
+    if (!focusChanged && previous && !previous->decisions.empty() && !content_->decisions.empty()) {
+        showDecisionRows(true);
+        return;
+    }
+    if (!focusChanged && previous && !previous->tasks.empty() && !content_->tasks.empty()) {
+        showTaskLines(true);
         return;
     }
     const bool fades = focusChanged && list_;
-    if (list_) retire(list_, fades ? Leave::fade : Leave::atOnce);
+    if (list_) retire(list_, fades);
     list_ = buildList();
     listHost_->layout()->addWidget(list_);
     if (fades) ShiftFade{}.insert(*list_, Animation::standard());
@@ -150,31 +154,23 @@ QWidget* FocusPanel::buildList()
     decisionRows_.clear();
     taskLines_.clear();
     moreWaiting_ = nullptr;
-    rowsColumn_ = nullptr;
+    decisionKeyed_ = nullptr;
+    taskKeyed_ = nullptr;
     const auto& content = *content_;
     if (content.empty) {
         auto* empty = new EmptyState(content.empty->title, content.empty->message, content.empty->symbol, listHost_);
         empty->setObjectName(QStringLiteral("focusEmpty"));
         return empty;
     }
-    QPointer<AppModel> owner(&model_);
     if (!content.tasks.empty()) {
         auto* list = new RuledList(listHost_);
         list->setObjectName(QStringLiteral("focusTasks"));
         auto* column = new QVBoxLayout(list);
         column->setContentsMargins(bleed, 6, bleed, 6);
         column->setSpacing(0);
-        for (std::size_t index = 0; index < content.tasks.size(); ++index) {
-            const auto& [task, project] = content.tasks[index];
-            const std::int64_t id = task.id;
-            auto* line = new TaskLine(task, project.routeColour, project.name, index > 0,
-                                      [owner, id] {
-                                          if (owner) owner->openTask(id);
-                                      },
-                                      list);
-            column->addWidget(line);
-            taskLines_.push_back(line);
-        }
+        list_ = list;
+        taskKeyed_ = new KeyedRows(*column);
+        showTaskLines(false);
         return list;
     }
     auto* list = new QWidget(listHost_);
@@ -182,14 +178,12 @@ QWidget* FocusPanel::buildList()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    rowsColumn_ = new QVBoxLayout;
-    rowsColumn_->setSpacing(0);
-    column->addLayout(rowsColumn_);
-    for (std::size_t index = 0; index < content.decisions.size(); ++index) {
-        auto* row = decisionRow(index, list);
-        rowsColumn_->addWidget(row);
-        decisionRows_.push_back(row);
-    }
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    column->addLayout(rows);
+    // A row leaves moving right and arrives from just above its place.
+    decisionKeyed_ = new KeyedRows(*rows, 0, KeyedRows::Motion{rowShift, Animation::standard()});
+    QPointer<AppModel> owner(&model_);
     moreWaiting_ = new StyledButton(GhostButtonStyle{ControlSize::small}, list);
     moreWaiting_->setObjectName(QStringLiteral("moreWaiting"));
     connect(moreWaiting_, &QAbstractButton::clicked, this, [owner] {
@@ -197,9 +191,57 @@ QWidget* FocusPanel::buildList()
     });
     column->addSpacing(8);
     column->addWidget(moreWaiting_, 0, Qt::AlignHCenter);
-    moreWaiting_->setVisible(content.moreWaiting.has_value());
-    if (content.moreWaiting) moreWaiting_->setText(qt(*content.moreWaiting));
+    list_ = list;
+    showDecisionRows(false);
     return list;
+}
+
+void FocusPanel::showDecisionRows(bool animated)
+{
+    const auto& decisions = content_->decisions;
+    std::vector<RowKey> keys;
+    for (const InboxItem& item : decisions) keys.emplace_back(item.key);
+    decisionKeyed_->setRows(
+        keys, [this](const RowKey&, std::size_t index) -> QWidget* { return decisionRow(index, list_); },
+        // A row that stays but reads otherwise (the new first row turns primary) is made again.
+        [&decisions](const RowKey&, QWidget& row, std::size_t index) {
+            const auto& shown = static_cast<DecisionRow&>(row);
+            return shown.item() == decisions[index] && shown.primary() == (index == 0);
+        },
+        animated);
+    decisionRows_.clear();
+    for (QWidget* row : decisionKeyed_->rows()) decisionRows_.push_back(static_cast<DecisionRow*>(row));
+    moreWaiting_->setVisible(content_->moreWaiting.has_value());
+    if (content_->moreWaiting) moreWaiting_->setText(qt(*content_->moreWaiting));
+}
+
+void FocusPanel::showTaskLines(bool animated)
+{
+    const auto& tasks = content_->tasks;
+    std::vector<std::int64_t> ids;
+    for (const auto& [task, project] : tasks) ids.push_back(task.id);
+    QPointer<AppModel> owner(&model_);
+    taskKeyed_->setRows(
+        rowKeys(ids),
+        [this, &tasks, owner](const RowKey&, std::size_t index) -> QWidget* {
+            const auto& [task, project] = tasks[index];
+            const std::int64_t id = task.id;
+            return new TaskLine(task, project.routeColour, project.name, index > 0,
+                                [owner, id] {
+                                    if (owner) owner->openTask(id);
+                                },
+                                list_);
+        },
+        [&tasks](const RowKey&, QWidget& row, std::size_t index) {
+            auto& line = static_cast<TaskLine&>(row);
+            const auto& [task, project] = tasks[index];
+            line.showTask(task, project.routeColour, project.name);
+            line.setShowsDivider(index > 0);
+            return true;
+        },
+        animated);
+    taskLines_.clear();
+    for (QWidget* line : taskKeyed_->rows()) taskLines_.push_back(static_cast<TaskLine*>(line));
 }
 
 DecisionRow* FocusPanel::decisionRow(std::size_t index, QWidget* parent)
@@ -215,60 +257,20 @@ DecisionRow* FocusPanel::decisionRow(std::size_t index, QWidget* parent)
         now, parent);
 }
 
-void FocusPanel::updateDecisionRows()
+void FocusPanel::retire(QWidget* view, bool fades)
 {
-    std::map<std::string, DecisionRow*> kept;
-    for (auto* row : decisionRows_) kept.emplace(row->item().key, row);
-    std::vector<DecisionRow*> rows;
-    std::vector<DecisionRow*> arriving;
-    for (std::size_t index = 0; index < content_->decisions.size(); ++index) {
-        const InboxItem& item = content_->decisions[index];
-        const auto found = kept.find(item.key);
-        if (found != kept.end() && found->second->item() == item && found->second->primary() == (index == 0)) {
-            rows.push_back(found->second);
-            kept.erase(found);
-            continue;
-        }
-        // A row that stays but reads otherwise (the new first row turns primary) is simply rebuilt.
-        const bool arrives = found == kept.end();
-        if (!arrives) {
-            retire(found->second, Leave::atOnce);
-            kept.erase(found);
-        }
-        auto* row = decisionRow(index, list_);
-        rows.push_back(row);
-        if (arrives) arriving.push_back(row);
-    }
-    for (const auto& [key, row] : kept) retire(row, Leave::shift);
-    for (auto* row : rows) rowsColumn_->removeWidget(row);
-    for (auto* row : rows) {
-        rowsColumn_->addWidget(row);
-        row->show();
-    }
-    for (auto* row : arriving) rowShift.insert(*row, Animation::standard());
-    decisionRows_ = std::move(rows);
-    moreWaiting_->setVisible(content_->moreWaiting.has_value());
-    if (content_->moreWaiting) moreWaiting_->setText(qt(*content_->moreWaiting));
-}
-
-void FocusPanel::retire(QWidget* view, Leave leave)
-{
-    // Out of the layout, the view fades where it stood while the rest take their new places.
+    // Out of the layout, the list fades where it stood while the next one comes.
     if (auto* layout = view->parentWidget() ? view->parentWidget()->layout() : nullptr) layout->removeWidget(view);
-    if (rowsColumn_) rowsColumn_->removeWidget(view);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPointer<QWidget> leaving(view);
-    const auto done = [leaving] {
-        if (leaving) leaving->deleteLater();
-    };
-    switch (leave) {
-    case Leave::shift: rowShift.remove(*view, Animation::standard(), done); break;
-    case Leave::fade: ShiftFade{}.remove(*view, Animation::standard(), done); break;
-    case Leave::atOnce:
+    if (!fades) {
         view->hide();
         view->deleteLater();
-        break;
+        return;
     }
+    QPointer<QWidget> leaving(view);
+    ShiftFade{}.remove(*view, Animation::standard(), [leaving] {
+        if (leaving) leaving->deleteLater();
+    });
 }
 
 } // namespace kestrove::app

@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class DecisionRow;
+class KeyedRows;
 class StoreWatch;
 class StyledButton;
 class TaskLine;
@@ -58,10 +59,10 @@ private:
     void render(bool focusChanged);
     void renderHeader(bool focusChanged);
     QWidget* buildList();
-    void updateDecisionRows();
+    void showDecisionRows(bool animated);
+    void showTaskLines(bool animated);
     DecisionRow* decisionRow(std::size_t index, QWidget* parent);
-    enum class Leave { shift, fade, atOnce };
-    void retire(QWidget* view, Leave leave);
+    void retire(QWidget* view, bool fades);
 
     AppModel& model_;
     FocusPanelInputs inputs_;
@@ -72,7 +73,9 @@ private:
     StyledButton* seeAll_ = nullptr;
     QWidget* listHost_ = nullptr;
     QWidget* list_ = nullptr;
-    QVBoxLayout* rowsColumn_ = nullptr;
+    // The rows of the list shown; they go with it.
+    KeyedRows* decisionKeyed_ = nullptr;
+    KeyedRows* taskKeyed_ = nullptr;
     std::vector<DecisionRow*> decisionRows_;
     StyledButton* moreWaiting_ = nullptr;
     std::vector<TaskLine*> taskLines_;

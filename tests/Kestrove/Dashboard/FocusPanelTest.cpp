@@ -2,11 +2,13 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Dashboard/FocusPanelModel.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "tests/Kestrove/Brief/BriefTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -101,6 +103,7 @@ TEST_F(FocusPanelView, DecisionRowsOpenTheirItemAndTheFirstWaitingOneIsPrimary)
 
 TEST_F(FocusPanelView, RowsThatStayKeepTheirPlaceWhileOthersArriveAndLeave)
 {
+    app::ManualReduceMotion still(false, QApplication::instance());
     waiting(3);
     auto* shown = panel(OverviewSignal::decisions);
     auto* kept = shown->decisionRows()[1];
@@ -111,6 +114,13 @@ TEST_F(FocusPanelView, RowsThatStayKeepTheirPlaceWhileOthersArriveAndLeave)
     model->store()->setReceivedInbox(next);
     EXPECT_EQ(rowKeys(*shown), (std::vector<std::string>{"item-0*", "new", "item-1"}));
     EXPECT_EQ(shown->decisionRows()[2], kept);
+    // The new row drops in from 6 points above.
+    app::DecisionRow* arrived = shown->decisionRows()[1];
+    stepMotions(*shown, 0);
+    EXPECT_EQ(app::motionLookOf(*arrived).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*arrived).offset, QPointF(0, -6));
+    stepMotions(*shown, 1);
+    EXPECT_EQ(app::motionLookOf(*arrived), app::MotionLook{});
 }
 
 TEST_F(FocusPanelView, SeeAllAndTheMoreWaitingButtonGoToDecisions)
@@ -155,11 +165,18 @@ TEST_F(FocusPanelView, TaskLinesOpenTheirTaskAndAChangedSignalReplacesTheList)
     ASSERT_EQ(shown->taskLines().size(), 1u);
     EXPECT_EQ(shown->taskLines()[0]->content().blockers, "2 Blockers");
 
-    // Project 8's list arrives with a blocked Task: it joins after Project 7's.
+    // Project 8's list arrives with a blocked Task: it joins after Project 7's, whose blocked Task
+    // gains a Blocker meanwhile and shows it in the same line.
+    app::TaskLine* first = shown->taskLines()[0];
     auto later = overviewTask(9, StageCategory::backlog);
     later.openBlockerCount = 1;
-    model->store()->editTaskLists([&](auto& lists) { lists[8] = {later}; });
+    model->store()->editTaskLists([&](auto& lists) {
+        lists[8] = {later};
+        lists[7][1].openBlockerCount = 3;
+    });
     ASSERT_EQ(shown->taskLines().size(), 2u);
+    EXPECT_EQ(shown->taskLines()[0], first);
+    EXPECT_EQ(first->content().blockers, "3 Blockers");
     EXPECT_EQ(shown->taskLines()[1]->content().identifier, "GD-9");
 
     shown->setInputs({OverviewSignal::unconfirmed});
