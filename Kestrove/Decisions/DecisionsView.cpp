@@ -795,7 +795,11 @@ void DecisionsView::buildPane()
     pane_ = next;
     stack->addWidget(pane_, 1);
     pane_->show();
-    decisionsPaneMotion.insert(*pane_, Animation::measured());
+    // The loading state comes with a plain fade; the others rise into place.
+    if (page_->pane == DecisionsPane::loading)
+        ShiftFade{}.insert(*pane_, Animation::measured());
+    else
+        decisionsPaneMotion.insert(*pane_, Animation::measured());
 }
 
 void DecisionsView::showReviewRun()

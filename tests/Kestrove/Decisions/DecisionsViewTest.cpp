@@ -188,6 +188,10 @@ TEST_F(DecisionsViewTest, LoadingThenNothingWaits)
     EXPECT_EQ(view->totalLabel()->text(), QStringLiteral("\u2013"));
     EXPECT_EQ(view->accessibleDescription(), QStringLiteral("Loading"));
     EXPECT_EQ(view->pane()->objectName(), QStringLiteral("decisionsLoading"));
+    // It comes with a plain fade, without the other panes' rise.
+    stepMotions(*view->pane(), 0);
+    EXPECT_EQ(app::motionLookOf(*view->pane()), (app::MotionLook{0, QPointF()}));
+    stepMotions(*view->pane(), 1);
     // The brand mark is not heard; the tiles say what loads.
     EXPECT_TRUE(accessibleRead(*view->pane()->findChild<QWidget*>(QStringLiteral("decisionsMark"))).hidden);
     EXPECT_FALSE(view->moveSelection(1)) << "arrows on an empty queue are not handled";
