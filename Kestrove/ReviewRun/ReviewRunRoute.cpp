@@ -225,8 +225,11 @@ void ReviewRunRoute::placeHighlight(bool glides)
     highlight_->setGeometry(current->geometry());
     highlight_->show();
     highlight_->lower();
-    // Under Reduce Motion the highlight moves at once.
-    if (glides && wasShown && !reducesMotion() && from != current->geometry())
+    if (!glides || !wasShown || from == current->geometry()) return;
+    // Under Reduce Motion the glide is left out: the highlight fades in at its new place.
+    if (reducesMotion())
+        changeLook(*highlight_, {0, QPointF()}, {}, Animation::reducedMotion());
+    else
         slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::standard());
 }
 

@@ -171,7 +171,18 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionThePlaceAndTheKeyBarFadeOnTheShortEas
     app::ManualReduceMotion reduce(true, QApplication::instance());
     startThree();
     showView();
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     press(Qt::Key_Right);
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The highlight does not glide: it fades in at the new row.
+    QWidget* highlight = view->route()->highlight();
+    EXPECT_EQ(highlight->geometry(), view->route()->currentRow()->geometry());
+    EXPECT_EQ(app::motionLookOf(*highlight), (app::MotionLook{0, QPointF()}));
+    EXPECT_EQ(lookChangeDurations(*highlight), std::vector<int>{120});
+    stepLookChanges(*highlight, 1);
+    EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
     auto* place = view->route()->findChild<app::RollingLabel*>(QStringLiteral("routePlace"));
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->leavingText(), "1 of 3") << "the old place fades out as the new one fades in";
