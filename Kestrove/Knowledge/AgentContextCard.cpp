@@ -288,9 +288,13 @@ void AgentContextCard::refresh()
     if (shownLoaded_ == loaded) return;
     const bool arriving = loaded && shownLoaded_.has_value();
     shownLoaded_ = loaded;
+    // The loading row and the loaded content swap in a fade: the one that goes fades where it stood.
+    const Animation& swap = motion(Animation::standard(), reducesMotion());
+    if (isVisible()) fadeOutWhereItStood(loaded ? *loadingRow_ : *content_, QSizeF(0, 0), swap);
     loadingRow_->setVisible(!loaded);
     if (!loaded) {
         content_->hide();
+        if (isVisible()) ShiftFade{}.insert(*loadingRow_, Animation::standard());
     } else if (arriving && isVisible()) {
         ShiftFade{{0, 0}, {0, 0}}.insert(*content_, Animation::standard());
     } else {

@@ -1,5 +1,6 @@
 #include "Kestrove/Knowledge/AgentContextCard.h"
 
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/ConnectAgentPopover.h"
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
@@ -9,12 +10,14 @@
 #include "KestroveKit/Records/ContextPack.h"
 #include "Platform/DateFormatting.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,10 +116,19 @@ TEST_F(AgentContextCardTest, LoadsPerUpdatedAtAndDropsTheAnswerOfAReplacedLoad)
     EXPECT_FALSE(card.loadingRow()->isHidden());
     EXPECT_TRUE(card.content()->isHidden());
 
+    const QRect loadingStood = card.loadingRow()->geometry();
     ASSERT_TRUE(answerLoad(cardPack(1240, 8000)));
     EXPECT_TRUE(card.loadingRow()->isHidden());
     EXPECT_FALSE(card.content()->isHidden());
     EXPECT_EQ(card.budgetBar()->used(), 1240);
+    // The loading row fades out where it stood as the loaded content fades in, on the settle motion.
+    QPointer<QWidget> loadingGoing = leavingPicture(card);
+    ASSERT_TRUE(loadingGoing);
+    EXPECT_EQ(loadingGoing->geometry(), loadingStood);
+    EXPECT_EQ(runningDurations(*loadingGoing), std::vector<int>{180});
+    EXPECT_EQ(app::motionLookOf(*card.content()).opacity, 0);
+    EXPECT_TRUE(goneAfterMotions(card, loadingGoing));
+    EXPECT_EQ(app::motionLookOf(*card.content()), app::MotionLook{});
 
     card.setTask(kv42());
     run();
