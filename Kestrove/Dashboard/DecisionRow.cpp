@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -74,25 +75,47 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     : ControlButton<QAbstractButton>(parent)
     , item_(std::move(item))
     , primary_(primary)
+    , secondaryButton_(secondaryButton)
     , content_(decisionRowContent(item_, primary, secondaryButton, now, platform::userLocale()))
+    , open_(std::make_shared<std::function<void()>>(std::move(open)))
 {
     setObjectName(QStringLiteral("decisionRow"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(qt(content_.title));
-    setAccessibleDescription(qt(content_.actionLabel));
     // One button for assistive technologies: the row and its own button open the same item.
     AccessibleActions::on(*this).oneElement(QAccessible::Button);
-    auto shared = std::make_shared<std::function<void()>>(std::move(open));
-    const auto call = [shared] {
-        if (*shared) (*shared)();
-    };
-    connect(this, &QAbstractButton::clicked, this, call);
-
+    connect(this, &QAbstractButton::clicked, this, [open = open_] {
+        if (*open) (*open)();
+    });
     auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    body_ = makeBody();
+    row->addWidget(body_);
+    followState();
+}
+
+void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
+{
+    DecisionRowContent content = decisionRowContent(item, primary, secondaryButton_, now, platform::userLocale());
+    item_ = std::move(item);
+    primary_ = primary;
+    if (content == content_) return;
+    content_ = std::move(content);
+    // The row stays, with the pointer over it; what it shows is made again.
+    swapPart(*layout(), body_, makeBody());
+    followState();
+}
+
+QWidget* DecisionRow::makeBody()
+{
+    setAccessibleName(qt(content_.title));
+    setAccessibleDescription(qt(content_.actionLabel));
+    auto* body = new QWidget(this);
+    auto* row = new QHBoxLayout(body);
     row->setContentsMargins(bleed, 16, bleed, 16);
     row->setSpacing(16);
-    auto* badge = new ToneDisc(36, 15, this);
+    auto* badge = new ToneDisc(36, 15, body);
     badge->setLook(content_.symbol, content_.tone);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(badge, 0, Qt::AlignVCenter);
@@ -100,37 +123,41 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(5);
-    auto* title = decisionRowText(content_.title, P::text1, systemFont(15, QFont::DemiBold), this);
+    auto* title = decisionRowText(content_.title, P::text1, systemFont(15, QFont::DemiBold), body);
     title->setElided(true);
     texts->addWidget(title);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(7);
-    line->addWidget(new RouteDot(content_.route, 7, this), 0, Qt::AlignVCenter);
-    line->addWidget(decisionRowText(content_.projectName, P::text2, systemFont(12), this));
+    auto* dot = new RouteDot(content_.route, 7, body);
+    dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(dot, 0, Qt::AlignVCenter);
+    line->addWidget(decisionRowText(content_.projectName, P::text2, systemFont(12), body));
     if (content_.identifier)
         line->addWidget(
-            decisionRowText(*content_.identifier, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), this));
-    line->addWidget(decisionRowText("\u00B7", P::text3, systemFont(12), this));
-    auto* detail = decisionRowText(content_.detail, P::text3, systemFont(12), this);
+            decisionRowText(*content_.identifier, P::text3, systemFont(11, QFont::Medium, FontDesign::monospaced), body));
+    line->addWidget(decisionRowText("\u00B7", P::text3, systemFont(12), body));
+    auto* detail = decisionRowText(content_.detail, P::text3, systemFont(12), body);
     detail->setElided(true);
     line->addWidget(detail, 1);
     texts->addLayout(line);
     row->addLayout(texts, 1);
     row->addSpacing(12);
 
-    row->addWidget(decisionRowText(content_.age, P::text3, systemFont(12), this), 0, Qt::AlignVCenter);
+    row->addWidget(decisionRowText(content_.age, P::text3, systemFont(12), body), 0, Qt::AlignVCenter);
 
+    button_ = nullptr;
+    actionText_ = nullptr;
     switch (content_.action) {
     case DecisionRowAction::primaryButton:
-        button_ = new StyledButton(PrimaryButtonStyle{}, this);
+        button_ = new StyledButton(PrimaryButtonStyle{}, body);
         button_->setTrailingSymbol("return");
         button_->setTrailingSymbolLook(8, 0.5);
         makeDefaultAction(*button_);
         break;
-    case DecisionRowAction::secondaryButton: button_ = new StyledButton(SecondaryButtonStyle{}, this); break;
+    case DecisionRowAction::secondaryButton: button_ = new StyledButton(SecondaryButtonStyle{}, body); break;
     case DecisionRowAction::label:
-        actionText_ = decisionRowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), this);
+        actionText_ = decisionRowText(content_.actionLabel, P::text2, systemFont(12.5, QFont::Medium), body);
         actionText_->setMinimumWidth(72);
         actionText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(actionText_, 0, Qt::AlignVCenter);
@@ -138,10 +165,12 @@ DecisionRow::DecisionRow(InboxItem item, bool primary, bool secondaryButton, std
     }
     if (button_) {
         button_->setText(qt(content_.actionLabel));
-        connect(button_, &QAbstractButton::clicked, this, call);
+        connect(button_, &QAbstractButton::clicked, this, [open = open_] {
+            if (*open) (*open)();
+        });
         row->addWidget(button_, 0, Qt::AlignVCenter);
     }
-    followState();
+    return body;
 }
 
 QSize DecisionRow::sizeHint() const { return layout()->sizeHint(); }

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ public:
     DecisionRow(InboxItem item, bool primary, bool secondaryButton, std::function<void()> open,
                 platform::Instant now, QWidget* parent = nullptr);
 
+    // A newer record of the item, or another place in the list, in the same row.
+    void showItem(InboxItem item, bool primary, platform::Instant now);
     const InboxItem& item() const noexcept { return item_; }
     const DecisionRowContent& content() const noexcept { return content_; }
     bool primary() const noexcept { return primary_; }
@@ -75,9 +78,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* makeBody();
+
     InboxItem item_;
     bool primary_;
+    bool secondaryButton_;
     DecisionRowContent content_;
+    std::shared_ptr<std::function<void()>> open_;
+    QWidget* body_ = nullptr;
     StyledButton* button_ = nullptr;
     ThemedLabel* actionText_ = nullptr;
 };

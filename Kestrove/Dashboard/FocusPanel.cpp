@@ -203,10 +203,9 @@ void FocusPanel::showDecisionRows(bool animated)
     for (const InboxItem& item : decisions) keys.emplace_back(item.key);
     decisionKeyed_->setRows(
         keys, [this](const RowKey&, std::size_t index) -> QWidget* { return decisionRow(index, list_); },
-        // A row that stays but reads otherwise (the new first row turns primary) is made again.
-        [&decisions](const RowKey&, QWidget& row, std::size_t index) {
-            const auto& shown = static_cast<DecisionRow&>(row);
-            return shown.item() == decisions[index] && shown.primary() == (index == 0);
+        [this, &decisions](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<DecisionRow&>(row).showItem(decisions[index], index == 0, now());
+            return true;
         },
         animated);
     decisionRows_.clear();
@@ -244,17 +243,27 @@ void FocusPanel::showTaskLines(bool animated)
     for (QWidget* line : taskKeyed_->rows()) taskLines_.push_back(static_cast<TaskLine*>(line));
 }
 
+platform::Instant FocusPanel::now() const
+{
+    return model_.wallClock() ? model_.wallClock()->now() : platform::SystemWallClock().now();
+}
+
 DecisionRow* FocusPanel::decisionRow(std::size_t index, QWidget* parent)
 {
-    const InboxItem item = content_->decisions[index];
-    const platform::Instant now = model_.wallClock() ? model_.wallClock()->now() : platform::SystemWallClock().now();
+    const InboxItem& item = content_->decisions[index];
     QPointer<AppModel> owner(&model_);
+    // The row opens its item as the panel shows it at the click.
     return new DecisionRow(
         item, index == 0, false,
-        [owner, item] {
-            if (owner) owner->openInboxItem(item);
+        [this, owner, key = item.key] {
+            if (!owner) return;
+            for (const InboxItem& shown : content_->decisions) {
+                if (shown.key != key) continue;
+                owner->openInboxItem(shown);
+                return;
+            }
         },
-        now, parent);
+        now(), parent);
 }
 
 void FocusPanel::retire(QWidget* view, bool fades)

@@ -5,6 +5,7 @@
 // keeps nothing of its own; it reads the store and follows its changes. It starts no loading.
 
 #include "Kestrove/Dashboard/OverviewSignal.h"
+#include "Platform/Time.h"
 
 #include <QWidget>
 
@@ -62,6 +63,7 @@ private:
     void showDecisionRows(bool animated);
     void showTaskLines(bool animated);
     DecisionRow* decisionRow(std::size_t index, QWidget* parent);
+    platform::Instant now() const;
     void retire(QWidget* view, bool fades);
 
     AppModel& model_;

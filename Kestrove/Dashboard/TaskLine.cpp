@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyPlan.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -77,12 +78,7 @@ void TaskLine::showTask(TaskSummary task, RouteColour route, std::optional<std::
     projectName_ = std::move(projectName);
     content_ = taskLineContent(task_, projectName_);
     // The line itself stays, with the pointer over it or the focus on it; what it draws is made again.
-    QWidget* body = makeBody();
-    delete layout()->replaceWidget(body_, body);
-    body_->hide();
-    body_->deleteLater();
-    body_ = body;
-    body_->show();
+    swapPart(*layout(), body_, makeBody());
 }
 
 QWidget* TaskLine::makeBody()

@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/AnswerRow.h"
 
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/TaskPage/AuthorLine.h"
 #include "Kestrove/TaskPage/AuthorMark.h"
@@ -43,12 +44,7 @@ void AnswerRow::showAnswer(QuestionAnswer answer)
     if (answer == answer_) return;
     const QuestionAnswer was = std::exchange(answer_, std::move(answer));
     if (!(was.answeredBy == answer_.answeredBy) || was.agentName != answer_.agentName) {
-        auto* mark = new AuthorMark(answer_.answeredBy, answer_.agentName, 20, this);
-        delete row_->replaceWidget(mark_, mark);
-        mark_->hide();
-        mark_->deleteLater();
-        mark_ = mark;
-        mark_->show();
+        swapPart(*row_, mark_, new AuthorMark(answer_.answeredBy, answer_.agentName, 20, this));
     }
     author_->setInputs(answer_.answeredBy, answer_.agentName, answer_.createdAt, false);
     if (was.body != answer_.body) body_->setText(qt(answer_.body));

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StatusPill.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/TaskPage/PlanActions.h"
@@ -135,15 +136,6 @@ void PrerequisiteRow::setRow(PrerequisiteRowModel row)
     showRow(was);
 }
 
-void PrerequisiteRow::replacePart(QWidget*& part, QWidget* next)
-{
-    delete line_->replaceWidget(part, next);
-    part->hide();
-    part->deleteLater();
-    part = next;
-    part->show();
-}
-
 void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
 {
     // The row stays, with the pointer over it and the override form on its menu button; only the
@@ -152,7 +144,7 @@ void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
         auto* status = new SymbolView(row_.statusSymbol, 13, row_.statusColour, this);
         status->setWeight(1.15);
         status->setFixedWidth(18);
-        replacePart(status_, status);
+        swapPart(*line_, status_, status);
     }
     identifier_->setText(qt(row_.identifier));
     title_->setText(qt(row_.title));
@@ -171,7 +163,7 @@ void PrerequisiteRow::showRow(const std::optional<PrerequisiteRowModel>& was)
             trailing = overridden;
         }
         trailing->setObjectName(QStringLiteral("prerequisiteTrailing"));
-        replacePart(trailing_, trailing);
+        swapPart(*line_, trailing_, trailing);
     }
     menuButton_->setEnabled(row_.menuEnabled);
 

@@ -87,7 +87,6 @@ public:
 private:
     // `was` is what the row showed before; none when it is new.
     void showRow(const std::optional<PrerequisiteRowModel>& was);
-    void replacePart(QWidget*& part, QWidget* next);
 
     PrerequisiteRowModel row_;
     std::function<void(std::int64_t)> open_;

@@ -87,8 +87,9 @@ TEST_F(FocusPanelView, DecisionRowsOpenTheirItemAndTheFirstWaitingOneIsPrimary)
     EXPECT_EQ(model->focusedInboxKey(), "item-2");
     EXPECT_EQ(model->destination(), app::Destination::decisions());
 
-    // The first item is answered: the rest move up and the next one becomes primary.
+    // The first item is answered: the rest move up and the next one becomes primary in its row.
     auto* kept = shown->decisionRows()[2];
+    auto* next = shown->decisionRows()[1];
     Inbox rest;
     for (int index = 1; index < 7; ++index)
         rest.items.push_back(briefInboxItem("item-" + std::to_string(index), InboxKind::clientRequest, std::nullopt));
@@ -97,6 +98,11 @@ TEST_F(FocusPanelView, DecisionRowsOpenTheirItemAndTheFirstWaitingOneIsPrimary)
     EXPECT_EQ(rowKeys(*shown),
               (std::vector<std::string>{"item-1*", "item-2", "item-3", "item-4", "item-5", "item-6"}));
     EXPECT_EQ(shown->decisionRows()[1], kept) << "a row that stays keeps its view";
+    EXPECT_EQ(shown->decisionRows()[0], next);
+    EXPECT_EQ(next->content().action, app::DecisionRowAction::primaryButton);
+    ASSERT_NE(next->actionButton(), nullptr);
+    clickMiddle(next->actionButton());
+    EXPECT_EQ(model->focusedInboxKey(), "item-1");
     EXPECT_EQ(shown->count()->text(), "6");
     EXPECT_FALSE(shown->moreWaiting()->isVisibleTo(shown)) << "six items need no more-waiting button";
 }
