@@ -106,7 +106,7 @@ void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool redu
     QPointer<QWidget> gone(&row);
     QPointer<KeyedRows> self(this);
     const MotionLook now = motionLookOf(row);
-    MotionLook to = motion_.transition.look(Phase::didDisappear, reduce);
+    MotionLook to = transitionOf(id).look(Phase::didDisappear, reduce);
     to.offset += now.offset;
     changeLook(row, now, to, motion(motion_.animation, reduce), [self, gone, id] {
         if (!gone) return;
@@ -183,7 +183,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     }
 
     std::vector<QWidget*> rows;
-    std::set<QWidget*> made;
+    std::map<QWidget*, RowKey> made;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         QWidget* row = nullptr;
         if (const auto found = held.find(ids[i]); found != held.end()) {
@@ -204,7 +204,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             }
         } else {
             row = make(ids[i], i);
-            made.insert(row);
+            made.emplace(row, ids[i]);
         }
         rows.push_back(row);
     }
@@ -260,7 +260,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     for (QWidget* widget : order) {
         if (widget->isHidden()) continue;
         if (made.count(widget)) {
-            changeLook(*widget, motion_.transition.look(Phase::willAppear, reduce), {}, motion(motion_.animation, reduce));
+            changeLook(*widget, transitionOf(made.at(widget)).look(Phase::willAppear, reduce), {},
+                       motion(motion_.animation, reduce));
         } else if (const auto was = drawnAt.find(widget); was != drawnAt.end() && !reduce) {
             const QPointF shift = was->second - QPointF(widget->pos());
             if (std::abs(shift.x()) > 0.5 || std::abs(shift.y()) > 0.5)
@@ -269,6 +270,12 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         newExtent = std::max(newExtent, widget->geometry().bottom() + 1 - top);
     }
     if (slack_) giveBackRoom(reduce ? 0 : std::max(0, oldExtent - newExtent), reduce);
+}
+
+ShiftFade KeyedRows::transitionOf(const RowKey& id) const
+{
+    if (motion_.fadesOnly && motion_.fadesOnly(id)) return ShiftFade{};
+    return motion_.transition;
 }
 
 void KeyedRows::giveBackRoom(int height, bool reduce)

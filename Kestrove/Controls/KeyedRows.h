@@ -37,6 +37,8 @@ struct KeyedRowsMotion {
     // The change, and the room a leaving row gives back; the short ease-in-out takes its place
     // under Reduce Motion.
     Animation animation = Animation::gentle();
+    // Rows for which this answers true (a section's label among the rows) only fade in and out.
+    std::function<bool(const RowKey&)> fadesOnly = {};
 };
 
 class KeyedRows final : public QObject {
@@ -77,6 +79,7 @@ private:
     void forget(const RowKey& id, QWidget& gone);
     int slackIndex() const;
     void giveBackRoom(int height, bool reduce);
+    ShiftFade transitionOf(const RowKey& id) const;
 
     QLayout& layout_;
     QBoxLayout* box_;

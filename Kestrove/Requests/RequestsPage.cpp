@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <variant>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -258,7 +259,10 @@ void RequestsPage::refreshList()
         stack->setSpacing(2);
         glide_ = new GlideNamespace(*listBody_);
         glide_->setAnimation(Animation::brisk());
-        keyed_ = new KeyedRows(*stack, 0, KeyedRows::Motion{requestRowMotion, Animation::gentle()});
+        // The waiting label and the tally, keyed by name, only fade.
+        keyed_ = new KeyedRows(*stack, 0, KeyedRows::Motion{requestRowMotion, Animation::gentle(), [](const RowKey& key) {
+                                   return std::holds_alternative<std::string>(key);
+                               }});
         column->insertWidget(0, listBody_);
     }
 

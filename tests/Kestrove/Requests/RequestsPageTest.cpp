@@ -10,6 +10,7 @@
 #include "Kestrove/Requests/RequestsSign.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Store/WorkspaceStoreState.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
 
@@ -310,6 +311,19 @@ TEST_F(RequestsMotionTest, RowsThatStayAreKeptAndGlideToTheirNewPlaces)
     EXPECT_EQ(first->mapTo(page, QPoint(0, 0)) + app::motionLookOf(*first).offset.toPoint(), firstStood);
     requestsMotionAt(*first, 260);
     EXPECT_EQ(app::motionLookOf(*first), app::MotionLook{});
+
+    // The last waiting request goes: its row slides out to the right, the section's label only fades.
+    stepMotions(*page, 1);
+    editList([](auto& requests) { requests.erase(requests.begin() + 1); });
+    EXPECT_EQ(page->waitingLabel(), nullptr);
+    ASSERT_TRUE(label && waiting);
+    QWidget* holder = label->parentWidget();
+    EXPECT_EQ(requestsMotionLength(*holder), 260);
+    requestsMotionAt(*holder, 130);
+    requestsMotionAt(*waiting, 130);
+    EXPECT_LT(app::motionLookOf(*holder).opacity, 1);
+    EXPECT_EQ(app::motionLookOf(*holder).offset, QPointF());
+    EXPECT_GT(app::motionLookOf(*waiting).offset.x(), 0);
 }
 
 TEST_F(RequestsMotionTest, UnderReduceMotionAChosenRowsHighlightFadesInPlace)
