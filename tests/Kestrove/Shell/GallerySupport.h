@@ -10,7 +10,9 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEnterEvent>
 #include <QImage>
 #include <QPalette>
@@ -40,11 +42,28 @@ inline void saveGalleryShot(const QImage& picture, const QString& prefix, const 
                                     QStringLiteral(".png"));
 }
 
-// Runs the executor, lets the event loop play the views' real-time fades, and runs it again.
+// Whether a shown window still plays a motion that ends: a fade, a glide, a leaving picture.
+inline bool galleryMotionRuns()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        for (const auto* animation : window->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && !animation->group() &&
+                animation->totalDuration() >= 0)
+                return true;
+    }
+    return false;
+}
+
+// Runs the executor, lets the event loop play the views' real-time fades, and runs it again. On a
+// loaded machine the animations' frames come late, so it waits on to the end of the motions the
+// views started (a looping one never ends and is not waited on).
 inline void settleGallery(ManualExecutor& executor, int milliseconds = 400)
 {
     executor.runUntilIdle();
     QTest::qWait(milliseconds);
+    const QDeadlineTimer patience(5000);
+    while (galleryMotionRuns() && !patience.hasExpired()) QTest::qWait(16);
     executor.runUntilIdle();
 }
 
