@@ -174,9 +174,12 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
     const bool moved = shown_ && next.currentKey && next.currentKey != content_.currentKey;
     const bool rowsChanged = !shown_ || next.rows != content_.rows;
     content_ = std::move(next);
-    // The place rolls inside the page's switch of stops; under Reduce Motion it cross-fades on the
-    // short ease.
-    place_->rollTo(qt(content_.place), motion(Animation::measured(), reducesMotion()));
+    // The place rolls inside the page's switch of stops, which Reduce Motion leaves unanimated.
+    if (reducesMotion()) {
+        place_->setText(qt(content_.place));
+    } else {
+        place_->rollTo(qt(content_.place), Animation::measured());
+    }
     title_->setText(qt(content_.title));
     note_->setText(qt(content_.note));
     if (rowsChanged) {
@@ -225,11 +228,8 @@ void ReviewRunRoute::placeHighlight(bool glides)
     highlight_->setGeometry(current->geometry());
     highlight_->show();
     highlight_->lower();
-    if (!glides || !wasShown || from == current->geometry()) return;
-    // Under Reduce Motion the glide is left out: the highlight fades in at its new place.
-    if (reducesMotion())
-        changeLook(*highlight_, {0, QPointF()}, {}, Animation::reducedMotion());
-    else
+    // Under Reduce Motion the highlight moves at once, as the switch of stops it belongs to does.
+    if (glides && wasShown && !reducesMotion() && from != current->geometry())
         slideFrom(*highlight_, QPointF(from.topLeft() - current->geometry().topLeft()), Animation::standard());
 }
 

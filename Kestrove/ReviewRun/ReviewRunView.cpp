@@ -170,8 +170,8 @@ ReviewRunKeys* ReviewRunView::keys() const noexcept { return keysShown_.value_or
 void ReviewRunView::showKeys(bool shown)
 {
     if (keysShown_ == shown) return;
-    // The bar comes and goes in a fade inside the switch of stops, on the short ease under Reduce Motion.
-    const bool animated = keysShown_.has_value() && isVisible();
+    // The bar comes and goes in a fade inside the switch of stops, which Reduce Motion leaves out.
+    const bool animated = keysShown_.has_value() && isVisible() && !reducesMotion();
     keysShown_ = shown;
     if (!animated) {
         setMotionLook(*keys_, {});

@@ -166,7 +166,7 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     EXPECT_EQ(model->focusedInboxKey(), std::nullopt) << "the end page has no current stop to focus";
 }
 
-TEST_F(ReviewRunViewTest, UnderReduceMotionThePlaceAndTheKeyBarFadeOnTheShortEase)
+TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighlightAndKeyBarAtOnce)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
     startThree();
@@ -176,19 +176,15 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionThePlaceAndTheKeyBarFadeOnTheShortEas
     press(Qt::Key_Right);
     QApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    // The highlight does not glide: it fades in at the new row.
     QWidget* highlight = view->route()->highlight();
     EXPECT_EQ(highlight->geometry(), view->route()->currentRow()->geometry());
-    EXPECT_EQ(app::motionLookOf(*highlight), (app::MotionLook{0, QPointF()}));
-    EXPECT_EQ(lookChangeDurations(*highlight), std::vector<int>{120});
-    stepLookChanges(*highlight, 1);
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+    EXPECT_TRUE(lookChangeDurations(*highlight).empty());
     auto* place = view->route()->findChild<app::RollingLabel*>(QStringLiteral("routePlace"));
     ASSERT_NE(place, nullptr);
-    EXPECT_EQ(place->leavingText(), "1 of 3") << "the old place fades out as the new one fades in";
-    EXPECT_EQ(runningDurations(*place), std::vector<int>{120});
-    stepMotions(*place, 1);
+    EXPECT_EQ(place->text(), "2 of 3");
     EXPECT_EQ(place->leavingText(), "");
+    EXPECT_TRUE(runningDurations(*place).empty());
 
     view->keys()->skipButton()->click();
     run();
@@ -196,11 +192,7 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionThePlaceAndTheKeyBarFadeOnTheShortEas
     page()->approveButton()->click();
     run();
     ASSERT_NE(view->end(), nullptr);
-    ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->isVisibleTo(view)) << "it fades out rather than going at once";
-    EXPECT_EQ(runningDurations(*bar), std::vector<int>{120});
-    stepMotions(*bar, 1);
-    EXPECT_FALSE(bar->isVisibleTo(view));
+    EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
 }
 
 TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueueGoesOn)
