@@ -1,5 +1,3 @@
-#include "tests/Kestrove/SteadyAnimationFrames.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -57,12 +55,7 @@ int main(int argc, char* argv[])
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     auto* dragTargetReset = new DragTargetReset;
     listeners.Append(dragTargetReset);
-    kestrove::test::SteadyAnimationFrames frames;
-    frames.install();
-    kestrove::test::SteadyAnimationFrames::installed() = &frames;
     const int result = RUN_ALL_TESTS();
-    kestrove::test::SteadyAnimationFrames::installed() = nullptr;
-    frames.uninstall();
     delete listeners.Release(dragTargetReset);
     return result;
 }

@@ -8,7 +8,6 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
-#include "tests/Kestrove/SteadyAnimationFrames.h"
 
 #include <QAnimationDriver>
 #include <QApplication>
@@ -96,14 +95,12 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        if (auto* frames = SteadyAnimationFrames::installed()) frames->uninstall();
         animations.install();
     }
     void TearDown() override
     {
         kestrove.reset();
         animations.uninstall();
-        if (auto* frames = SteadyAnimationFrames::installed()) frames->install();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppModelTest::TearDown();
     }
