@@ -318,13 +318,10 @@ void AddTranscriptSheet::refreshRecent()
     const auto shown = recentTranscripts(store ? store->callTranscripts() : std::nullopt);
     recent_->setVisible(!shown.empty());
     const auto now = model_ && model_->wallClock() ? model_->wallClock()->now() : platform::Instant{};
-    // A transcript listed twice is keyed by its place the second time, so that each key is one row.
+    // A transcript may be listed twice.
     std::vector<RowKey> keys;
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        const RowKey id(shown[index].id);
-        keys.push_back(std::find(keys.begin(), keys.end(), id) == keys.end() ? id
-                                                                             : RowKey("#" + std::to_string(index)));
-    }
+    for (const auto& transcript : shown) keys.emplace_back(transcript.id);
+    keys = distinctRowKeys(keys);
     const std::string locale = platform::userLocale();
     recentRows_->setRows(
         keys,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace kestrove::app {
@@ -34,6 +35,25 @@ void keyedRowsLayOut(QLayout& layout, QRect area)
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
 {
     return {ids.begin(), ids.end()};
+}
+
+std::vector<RowKey> distinctRowKeys(const std::vector<RowKey>& ids)
+{
+    std::vector<RowKey> keys;
+    keys.reserve(ids.size());
+    std::map<RowKey, int> seen;
+    for (const RowKey& id : ids) {
+        const int turn = seen[id]++;
+        if (turn == 0) {
+            keys.push_back(id);
+            continue;
+        }
+        // No id holds a line break, so a repeat's key is no other row's.
+        const auto* text = std::get_if<std::string>(&id);
+        const std::string base = text ? *text : std::to_string(std::get<std::int64_t>(id));
+        keys.emplace_back(base + '\n' + std::to_string(turn));
+    }
+    return keys;
 }
 
 KeyedRows::KeyedRows(QLayout& layout, int first, Motion motion)

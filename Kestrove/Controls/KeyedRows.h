@@ -29,6 +29,9 @@ namespace kestrove::app {
 using RowKey = ArrivalKey;
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids);
+// Keys for a list whose ids may repeat (a file taken in twice): the first of an id keeps it, and
+// each repeat is told apart by its turn, so that every key is one row.
+std::vector<RowKey> distinctRowKeys(const std::vector<RowKey>& ids);
 
 // How a list's rows move.
 struct KeyedRowsMotion {

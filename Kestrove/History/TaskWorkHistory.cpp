@@ -442,16 +442,15 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged)
     };
     std::vector<RowKey> keys;
     std::vector<Listed> listed;
-    std::map<std::string, int> daysSeen;
     for (std::size_t index = 0; index < story.steps.size(); ++index) {
         if (const auto& day = frame_.days[index]) {
-            const int seen = daysSeen[*day]++;
-            keys.emplace_back("day:" + *day + (seen ? "#" + std::to_string(seen) : std::string()));
+            keys.emplace_back("day:" + *day);
             listed.push_back({*day, index});
         }
         keys.emplace_back(story.steps[index].id());
         listed.push_back({std::nullopt, index});
     }
+    keys = distinctRowKeys(keys);
     const auto setupOf = [this, &story](std::size_t index) {
         StepRow::Setup setup;
         setup.showsTime = story.showsTime(index);

@@ -509,11 +509,8 @@ void AddSourceSheet::rebuildFileRows()
     const auto& listed = files();
     std::vector<RowKey> ids;
     for (const auto& file : listed) ids.emplace_back(file.id);
-    // A file taken in twice is listed twice: the second keeps its place as its key.
-    for (std::size_t index = 0; index < ids.size(); ++index)
-        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(index), ids[index]) !=
-            ids.begin() + static_cast<std::ptrdiff_t>(index))
-            ids[index] = RowKey(listed[index].id + "#" + std::to_string(index));
+    // A file taken in twice is listed twice.
+    ids = distinctRowKeys(ids);
     const auto showRule = [&listed](QWidget& row, std::size_t index) {
         // Below every row but the last, a hairline.
         if (auto* rule = row.findChild<Hairline*>(QStringLiteral("fileRule"))) rule->setVisible(index + 1 < listed.size());

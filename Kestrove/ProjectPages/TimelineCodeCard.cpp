@@ -430,13 +430,8 @@ namespace {
 std::vector<RowKey> codeTableRowKeys(const std::vector<CodeRowFacts>& rows)
 {
     std::vector<RowKey> keys;
-    std::map<std::string, int> seen;
-    for (const CodeRowFacts& row : rows) {
-        std::string key = row.area.value_or(std::string()) + '\n' + row.folder + row.name;
-        if (const int times = seen[key]++; times > 0) key += '\n' + std::to_string(times);
-        keys.emplace_back(std::move(key));
-    }
-    return keys;
+    for (const CodeRowFacts& row : rows) keys.emplace_back(row.area.value_or(std::string()) + '\n' + row.folder + row.name);
+    return distinctRowKeys(keys);
 }
 
 } // namespace

@@ -712,17 +712,11 @@ void JobsSection::setAI(const CompanyAI& ai)
     rows_.clear();
     const platform::Instant now = clock_ ? clock_->now() : platform::Instant{};
     for (const AIJob& job : ai.allJobs()) rows_.push_back(aiJobRowFace(job, now));
-    // The note stands in the list's place while there are no jobs. A job listed twice is keyed by
-    // its place the second time, so that each key is one row.
+    // The note stands in the list's place while there are no jobs; a job may be listed twice.
     std::vector<RowKey> keys;
-    std::set<std::int64_t> seen;
     if (rows_.empty()) keys.emplace_back(std::string("noJobsYet"));
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (seen.insert(rows_[i].id).second)
-            keys.emplace_back(rows_[i].id);
-        else
-            keys.emplace_back("job " + std::to_string(i));
-    }
+    for (const auto& row : rows_) keys.emplace_back(row.id);
+    keys = distinctRowKeys(keys);
     keyed_->setRows(
         keys,
         [this](const RowKey&, std::size_t index) -> QWidget* {

@@ -92,6 +92,20 @@ protected:
     static double opacity(const QWidget& row) { return app::motionLookOf(row).opacity; }
 };
 
+TEST(KeyedRowKeys, ARepeatedIdIsToldApartByItsTurnAndTheFirstKeepsIt)
+{
+    const std::vector<RowKey> ids{RowKey(std::int64_t{7}), RowKey(std::string("a")), RowKey(std::int64_t{7}),
+                                  RowKey(std::string("a")), RowKey(std::int64_t{7})};
+    const std::vector<RowKey> keys = app::distinctRowKeys(ids);
+    ASSERT_EQ(keys.size(), ids.size());
+    EXPECT_EQ(keys[0], ids[0]);
+    EXPECT_EQ(keys[1], ids[1]);
+    EXPECT_EQ(keys[2], RowKey(std::string("7\n1")));
+    EXPECT_EQ(keys[3], RowKey(std::string("a\n1")));
+    EXPECT_EQ(keys[4], RowKey(std::string("7\n2")));
+    EXPECT_EQ(app::distinctRowKeys({}), std::vector<RowKey>{});
+}
+
 TEST_P(KeyedRowsTest, AKeptRowIsTheSameWidgetWithItsFocusAndText)
 {
     list({"a", "b", "c"});
