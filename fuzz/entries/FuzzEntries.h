@@ -46,6 +46,8 @@ int fuzzRepoLink(const std::uint8_t* data, std::size_t size);
 // "--file NAME" sections below a scratch root: the repository in "work" (its ".git" folder
 // there), the home folder in "home".
 int fuzzGitFiles(const std::uint8_t* data, std::size_t size);
+// Captured output with escape codes, as the terminal interface's Task page reads it.
+int fuzzEscapedText(const std::uint8_t* data, std::size_t size);
 
 // The desktop app.
 int fuzzImportFile(const std::uint8_t* data, std::size_t size);

@@ -1,5 +1,6 @@
 // The command-line tool's readers: its JSON reader and record coders, the watch's frames, its
-// configuration file, the recording store, a repository's link file and git's own files.
+// configuration file, the recording store, a repository's link file, git's own files and the
+// terminal interface's reader of escaped output.
 #include "fuzz/entries/FuzzEntries.h"
 #include "fuzz/entries/FuzzInput.h"
 
@@ -16,7 +17,10 @@
 #include "internal/gitx/PushView.h"
 #include "internal/recording/Report.h"
 #include "internal/recording/Store.h"
+#include "internal/ui/Runes.h"
+#include "internal/ui/Runs.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestrove::fuzz {
@@ -164,6 +168,34 @@ int fuzzGitFiles(const std::uint8_t* data, std::size_t size)
         promise(!view->RemoteURL.empty(), "a view has the remote's address");
         for (const auto& tip : view->Tips) promise(tip.size() == 40, "every tip is an object name");
     }
+    return 0;
+}
+
+int fuzzEscapedText(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = textOf(data, size);
+    ui::EscapeStyles styles;
+    styles.bold = ui::Style{}.Bold();
+    styles.faint.faint = true;
+    styles.red = ui::Style{}.Fg(ui::Hex("#EC6B62"));
+    styles.green = ui::Style{}.Fg(ui::Hex("#3FB950"));
+    styles.yellow = ui::Style{}.Fg(ui::Hex("#D29922"));
+    styles.blue = ui::Style{}.Fg(ui::Hex("#58A6FF"));
+    const ui::Block block = ui::FromEscaped(text, styles);
+    promise(block.size() == static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+            "every line break of the text makes a line");
+    for (const auto& line : block)
+        for (const auto& run : line)
+            for (std::size_t i = 0; i < run.text.size();) {
+                const auto [c, width] = ui::detail::decodeRune(run.text, i);
+                const auto byte = static_cast<unsigned char>(run.text[i]);
+                const bool control = width == 1 && c == ui::detail::runeError ? byte >= 0x80 && byte <= 0x9f
+                                                                              : c < 0x20 || (c >= 0x7f && c <= 0x9f);
+                promise(!control, "no control character is kept");
+                i += width;
+            }
+    // The page is cut to the window as it is drawn.
+    (void)ui::Fit(block, 40, 8);
     return 0;
 }
 

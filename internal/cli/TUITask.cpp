@@ -4,26 +4,85 @@
 #include "internal/cli/Errors.h"
 #include "internal/cli/TUIModel.h"
 
+#include "internal/api/Coding.h"
 #include "internal/ui/Text.h"
 
+#include "Platform/NlohmannJSON.h"
 #include "Platform/Text.h"
 
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include <map>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace kestrove::cli {
 
 using ui::Block;
 
+namespace {
+
+// The page is read back for its own escape codes, so every text the server wrote is made plain
+// before it is printed there: none of its control characters can style or cut the page.
+void plainServerTexts(std::string& text)
+{
+    text = ui::Printable(text);
+}
+
+void plainServerTexts(nlohmann::json& value)
+{
+    if (value.is_string()) {
+        value = ui::Printable(value.get<std::string>());
+    } else if (value.is_structured()) {
+        // Keys are read by the printers, never shown, so only the values need it.
+        for (auto& item : value) plainServerTexts(item);
+    }
+}
+
+void plainServerTexts(api::RawJSON& raw)
+{
+    nlohmann::json value = nlohmann::json::parse(raw.text, nullptr, false);
+    if (value.is_discarded()) return;
+    plainServerTexts(value);
+    raw.text = value.dump();
+}
+
+template <class T>
+void plainServerTexts(T& value)
+{
+    if constexpr (api::detail::Described<T>) {
+        using namespace boost::describe;
+        boost::mp11::mp_for_each<describe_members<T, mod_public | mod_inherited>>(
+            [&](auto member) { plainServerTexts(value.*member.pointer); });
+    } else if constexpr (api::detail::IsOptional<T>::value) {
+        if (value) plainServerTexts(*value);
+    } else if constexpr (api::detail::IsVector<T>::value) {
+        for (auto& item : value) plainServerTexts(item);
+    } else if constexpr (api::detail::IsTextMap<T>::value) {
+        for (auto& [key, item] : value) plainServerTexts(item);
+    }
+    // Numbers, flags and times carry no text.
+}
+
+} // namespace
+
 void tui::renderTask()
 {
     if (!task) return;
+    api::Task shownTask = *task;
+    std::vector<api::HistoryEntry> shownHistory = history;
+    plainServerTexts(shownTask);
+    plainServerTexts(shownHistory);
     std::ostringstream buffer;
     {
         auto printer = renderer(buffer, std::max(40, width - 2));
-        printer->printTask(*task);
-        if (!history.empty()) {
+        printer->printTask(shownTask);
+        if (!shownHistory.empty()) {
             printer->IO.Section("Work History");
-            printer->printHistory(history, false);
+            printer->printHistory(shownHistory, false);
         }
     }
     const std::string page = "\n" + ui::Indent(buffer.str(), " ");

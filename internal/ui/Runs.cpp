@@ -1,6 +1,7 @@
 #include "internal/ui/Runs.h"
 
 #include "internal/ui/Runes.h"
+#include "internal/ui/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -275,6 +276,22 @@ std::string Plain(const Block& block)
     return text;
 }
 
+namespace {
+
+// An SGR parameter's value; any value past the codes read is as good as another, so it stops
+// growing there.
+int sgrCode(std::string_view part)
+{
+    int code = 0;
+    for (char d : part) {
+        if (d < '0' || d > '9') return -1;
+        if (code < 1000) code = code * 10 + (d - '0');
+    }
+    return code;
+}
+
+} // namespace
+
 Block FromEscaped(std::string_view text, const EscapeStyles& styles)
 {
     Block block(1);
@@ -289,8 +306,27 @@ Block FromEscaped(std::string_view text, const EscapeStyles& styles)
     };
     std::string pending;
     auto flush = [&] {
-        Append(block.back(), std::move(pending), current());
+        Append(block.back(), Printable(pending), current());
         pending.clear();
+    };
+    auto select = [&](std::string_view params) {
+        if (params.empty()) params = "0";
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t stop = params.find(';', start);
+            const int code = sgrCode(params.substr(start, stop == std::string_view::npos ? stop : stop - start));
+            if (code == 0) bold = faint = false, colour = nullptr;
+            else if (code == 1) bold = true;
+            else if (code == 2) faint = true;
+            else if (code == 22) bold = faint = false;
+            else if (code == 31) colour = &styles.red;
+            else if (code == 32) colour = &styles.green;
+            else if (code == 33) colour = &styles.yellow;
+            else if (code == 34) colour = &styles.blue;
+            else if (code == 39) colour = nullptr;
+            if (stop == std::string_view::npos) return;
+            start = stop + 1;
+        }
     };
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -299,38 +335,25 @@ Block FromEscaped(std::string_view text, const EscapeStyles& styles)
             block.emplace_back();
             ++i;
         } else if (c == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            // Parameters, then intermediates, then one final byte; anything else there leaves
+            // the sequence unfinished, and an unfinished one loses only its ESC, never the text
+            // after it.
             std::size_t end = i + 2;
-            while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7e)) ++end;
-            if (end >= text.size()) break;
-            if (text[end] == 'm') {
+            while (end < text.size() && text[end] >= 0x30 && text[end] <= 0x3f) ++end;
+            const std::size_t paramsEnd = end;
+            while (end < text.size() && text[end] >= 0x20 && text[end] <= 0x2f) ++end;
+            if (end >= text.size() || text[end] < 0x40 || text[end] > 0x7e) {
+                ++i;
+                continue;
+            }
+            if (text[end] == 'm' && end == paramsEnd) {
                 flush();
-                std::string_view params = text.substr(i + 2, end - i - 2);
-                if (params.empty()) params = "0";
-                std::size_t start = 0;
-                while (start <= params.size()) {
-                    std::size_t stop = params.find(';', start);
-                    std::string_view part = params.substr(start, stop == std::string_view::npos ? stop : stop - start);
-                    int code = 0;
-                    for (char d : part)
-                        if (d >= '0' && d <= '9') code = code * 10 + (d - '0');
-                    if (code == 0) bold = faint = false, colour = nullptr;
-                    else if (code == 1) bold = true;
-                    else if (code == 2) faint = true;
-                    else if (code == 22) bold = faint = false;
-                    else if (code == 31) colour = &styles.red;
-                    else if (code == 32) colour = &styles.green;
-                    else if (code == 33) colour = &styles.yellow;
-                    else if (code == 34) colour = &styles.blue;
-                    else if (code == 39) colour = nullptr;
-                    if (stop == std::string_view::npos) break;
-                    start = stop + 1;
-                }
+                select(text.substr(i + 2, paramsEnd - i - 2));
             }
             i = end + 1;
-        } else if (c == '\r' || c == '\x1b') {
-            ++i;
         } else {
-            pending += c;
+            // Other control characters (a lone ESC among them) go at the flush; a tab is a blank.
+            pending += c == '\t' ? ' ' : c;
             ++i;
         }
     }

@@ -88,7 +88,8 @@ struct EscapeStyles {
     Style bold, faint, red, green, yellow, blue;
 };
 // Text with SGR escape codes (bold 1, faint 2, red 31, green 32, yellow 33, blue 34, reset 0)
-// as styled lines; any other escape sequence is dropped.
+// as styled lines. Any other finished escape sequence is dropped, an unfinished one loses only its
+// ESC, other control characters are dropped and a tab is a blank: nothing read can cut a line short.
 Block FromEscaped(std::string_view text, const EscapeStyles& styles);
 
 } // namespace kestrove::ui

@@ -987,6 +987,38 @@ TEST_F(TUI, TaskPageIsTheCommandLinePageIndented)
     EXPECT_NE(ui::Plain(m.taskView.Content()).find("\n Work History\n"), std::string::npos);
 }
 
+// The server's texts on the Task page are plain text: its escape codes neither style the page nor
+// cut it, while the page's own styles still show.
+TEST_F(TUI, TaskPageShowsTheServersTextsPlainly)
+{
+    const auto taskBody = [](const std::string& title, const std::string& description) {
+        return R"({"task":{"id":102,"identifier":"KV-3","title":")" + title +
+               R"(","stage":{"id":12,"name":"Doing","category":"in_progress"},"project":{"id":1,"key":"KV","name":"Kestrel"},"description":")" +
+               description + R"("}})";
+    };
+    const auto historyBody = [](const std::string& summary) {
+        return R"({"entries":[{"id":1,"actor":{"name":"Ada"},"summary":")" + summary +
+               R"(","occurred_at":"2026-11-20T09:00:00Z"}]})";
+    };
+    server.on("GET", "/api/v1/tasks/KV-3", json(taskBody("Third", "Parse the file.")));
+    tui& m = booted();
+    m.Update(cli::sizeMsg{100, 30});
+    server.on("GET", "/api/v1/tasks/KV-3", json(taskBody("Third[31m", "Parse the file.[1;9\\n]0;x")));
+    server.on("GET", "/api/v1/tasks/KV-3/history", json(historyBody("Moved [2J it")));
+    settle(m.openTask("KV-3"));
+    const ui::Block clean = m.taskView.Content();
+
+    server.on("GET", "/api/v1/tasks/KV-3", json(taskBody("Third\\u001b[31m", "Parse the file.\\u001b[1;9\\n\\u001b]0;x\\u0007")));
+    server.on("GET", "/api/v1/tasks/KV-3/history", json(historyBody("Moved \\u001b[2J\\u009b it")));
+    settle(m.openTask("KV-3"));
+    EXPECT_EQ(ui::Plain(m.taskView.Content()), ui::Plain(clean));
+    EXPECT_EQ(m.taskView.Content(), clean);
+    bool bold = false;
+    for (const auto& line : clean)
+        for (const auto& run : line) bold = bold || run.style.bold;
+    EXPECT_TRUE(bold) << "the page's own styles show";
+}
+
 TEST_F(TUI, TaskScreenScrollsBacksOutAndKeepsItsPlaceOnReload)
 {
     std::string longer = "Parse the file.";

@@ -62,6 +62,38 @@ TEST(UiRuns, EscapedOutputBecomesStyledRuns)
     EXPECT_EQ(block[1], (Line{{"dim", styles.faint}, {" ", {}}, {"red", styles.red}}));
 }
 
+// Whatever the bytes, the reader styles nothing it does not know, keeps every line, and lets no
+// control character through: an unfinished sequence costs its ESC, never the text after it.
+TEST(UiRuns, EscapedOutputSurvivesAnyBytes)
+{
+    EscapeStyles styles;
+    styles.bold = Style{}.Bold();
+    styles.red = Style{}.Fg(Hex("#EC6B62"));
+    const struct {
+        const char* name;
+        std::string text;
+        std::string plain;
+    } cases[] = {
+        {"a huge parameter", "\x1b[99999999999m\x1b[0;99999999999mx", "x"},
+        {"an unfinished sequence before lines", "a\x1b[12\nb\nc", "a[12\nb\nc"},
+        {"an unfinished sequence at the end", "a\x1b[", "a["},
+        {"a sequence cut by another", "a\x1b[1\x1b[0mb", "a[1b"},
+        {"a title sequence", "\x1b]0;owned\x07x", "]0;ownedx"},
+        {"a C1 introducer", "\xc2\x9b" "31mx\x9b", "31mx"},
+        {"controls and a tab", "a\rb\x08\x07\tc\x7f", "ab c"},
+        {"other finished sequences", "\x1b[2Jx\x1b[1 qy\x1b[=1m", "xy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Block block = FromEscaped(c.text, styles);
+        EXPECT_EQ(Plain(block), c.plain);
+        for (const auto& line : block)
+            for (const auto& run : line) EXPECT_EQ(run.style, Style{}) << run.text;
+    }
+    EXPECT_EQ(FromEscaped("\x1b[1;99999999999;31mx", styles), (Block{{{"x", Overlay(styles.bold, styles.red)}}}))
+        << "the codes around a huge one still count";
+}
+
 TEST(UiScreen, WideCharactersTakeTwoCellsAndOverflowIsCut)
 {
     Screen screen(4, 2);

@@ -20,6 +20,7 @@ const std::vector<Target>& targets()
         {"recording_store", fuzzRecordingStore},
         {"repo_link", fuzzRepoLink},
         {"git_files", fuzzGitFiles},
+        {"escaped_text", fuzzEscapedText},
         {"import_file", fuzzImportFile},
         {"source_text", fuzzSourceText},
         {"markdown", fuzzMarkdown},
