@@ -5,11 +5,8 @@
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/TaskViewFilter.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
-#include "tests/Kestrove/Model/AppModelTestSupport.h"
-#include "tests/Kestrove/Shell/FakeUpdateFramework.h"
-#include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Screenshots/ScreenshotModeHarness.h"
 
-#include <QAnimationDriver>
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -45,15 +42,6 @@ const std::vector<std::string>& screenshotModeSampleStems()
     return stems;
 }
 
-std::set<std::string> screenshotModeFiles(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Qt's complaints but those of the sign-out's cross-fade, which fades the workspace out while
 // pages inside it still carry fades of their own: nested effects share one painter.
 std::vector<std::string> screenshotModeWarnings(std::vector<std::string> messages)
@@ -63,71 +51,6 @@ std::vector<std::string> screenshotModeWarnings(std::vector<std::string> message
     });
     return messages;
 }
-
-// Qt's animations (the screens' cross-fades) on the executor's clock, so that each screen has
-// finished its motion when the run photographs it, as it has in real time.
-class ScreenshotModeAnimationClock final : public QAnimationDriver {
-public:
-    explicit ScreenshotModeAnimationClock(const ManualExecutor& executor) : executor_(executor), start_(executor.now())
-    {
-    }
-    qint64 elapsed() const override
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(executor_.now() - start_).count();
-    }
-
-private:
-    const ManualExecutor& executor_;
-    TimePoint start_;
-};
-
-// The app itself on the virtual clock, with the screenshot key set before it starts.
-class ScreenshotModeTest : public AppModelTest {
-protected:
-    QtMessageGuard qtMessages;
-    app::FakeFramework::Log updates;
-    std::unique_ptr<app::KestroveApp> kestrove;
-    std::filesystem::path shots = folder.path() / "pictures" / "run";
-    // The most Projects the workspace listed during the run.
-    std::size_t mostProjects = 0;
-    ScreenshotModeAnimationClock animations{*executor};
-
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        animations.install();
-    }
-    void TearDown() override
-    {
-        kestrove.reset();
-        animations.uninstall();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppModelTest::TearDown();
-    }
-
-    // The files as they appear, in that order: at most one screen is written per step, since
-    // every screen waits longer than a step before its image.
-    std::vector<std::string> walk(Duration total)
-    {
-        std::vector<std::string> written;
-        std::set<std::string> seen;
-        constexpr Duration step = std::chrono::milliseconds(50);
-        for (Duration elapsed{}; elapsed < total; elapsed += step) {
-            executor->advance(step);
-            animations.advance();
-            executor->runUntil([] { return offMainWorkInFlight() == 0; });
-            QApplication::processEvents();
-            // What an event loop would delete (the screens faded out).
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            executor->runUntilIdle();
-            for (const auto& name : screenshotModeFiles(shots))
-                if (seen.insert(name).second) written.push_back(name);
-            if (kestrove && kestrove->model().store())
-                mostProjects = std::max(mostProjects, kestrove->model().store()->projects().size());
-        }
-        return written;
-    }
-};
 
 // Two passes, dark then light, each writing every screen of the sample data in order; the run
 // leaves motion off and the light appearance stored, and gives the user back their filter.

@@ -1,0 +1,137 @@
+// Watches the motion of every screen the screenshot mode stages, frame by frame on the virtual
+// clock, as a user would see it.
+
+#include "tests/Kestrove/Screenshots/ScreenshotModeHarness.h"
+#include "tests/Kestrove/Shell/MotionWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+// What the watch finds that is known, each with its reason. A finding matches an entry of its rule
+// whose words end its widget path (the last widget's object name aside), or, for an entry of a
+// subtree, stand anywhere in it; and whose scene, where the entry names one, is the finding's. An
+// entry that matches nothing fails the check, so that the table stays true.
+struct KnownMotion {
+    const char* rule;
+    const char* widget;
+    bool subtree;
+    const char* scene;
+    const char* reason;
+};
+const std::vector<KnownMotion>& knownMotion()
+{
+    static const std::vector<KnownMotion> known = {
+        {"replaced", "> kestrove::app::DestinationRoot", false, "",
+         "another destination is another screen: it is made anew and cross-fades in over the last"},
+        {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
+         "entering the sample company as its guest shows another workspace"},
+        {"jumps", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
+         "entering the sample company as its guest shows another workspace"},
+        {"jumps", "QScrollArea#decisionsQueue > QWidget#qt_scrollarea_viewport", false, "",
+         "a scroll bar that comes takes its room at once, as the platform's own do"},
+        {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
+         "the day label narrows with the scroll bar that comes"},
+        // Not yet mended: each is a view that still changes its layout or its rows in one step.
+        {"jumps", "QWidget#decisionsRows > kestrove::app::(anonymous namespace)::DecisionsQueueSection", false, "",
+         "not yet mended: a day section of the queue moves down at once under a new one"},
+        {"jumps", "kestrove::app::SignInForm", true, "", "not yet mended: the sign-in form's modes move its fields at once"},
+        {"jumps", "kestrove::app::SetupRail#setupRail", true, "", "not yet mended: the setup rail's rows change room at once"},
+        {"replaced", "kestrove::app::SetupRail#setupRail > kestrove::app::RailRow", false, "",
+         "not yet mended: the setup rail makes its rows again on a change of stop"},
+        {"replaced", "kestrove::app::HowItWorksStop#howItWorksStop", true, "", "not yet mended: the stop is made again"},
+        {"replaced", "kestrove::app::FirstTaskStop#firstTaskStop", true, "", "not yet mended: the stop is made again"},
+        {"jumps", "kestrove::app::(anonymous namespace)::RouteHighlight", false, "",
+         "not yet mended: the Review run route's highlight is drawn a frame at its first size"},
+        {"jumps", "kestrove::app::ReviewRunView#reviewRunView > QWidget", false, "",
+         "not yet mended: the Review run's content takes its new height at once"},
+        {"jumps", "QWidget#sidebarWorkspace", true, "32-review-run-end-",
+         "not yet mended: the category drop zone grows at once"},
+        {"replaced", "kestrove::app::OverviewNumbers#overviewNumbers", true, "",
+         "not yet mended: an empty number slot is made again"},
+        {"replaced", "QWidget#projectHeader > kestrove::app::KestroveSign", false, "",
+         "not yet mended: the Project's sign is made again on a change of mode"},
+        {"replaced", "kestrove::app::OverviewMoved#overviewMoved", true, "", "not yet mended: What moved makes its rows again"},
+        {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::BoardColumn", false, "",
+         "not yet mended: the board's columns take their new places at once when stages are hidden or shown"},
+        {"jumps", "kestrove::app::ProjectBoard::Row#boardRow > kestrove::app::RouteLine", false, "",
+         "not yet mended: the board's route line takes its new width at once"},
+        {"jumps", "QScrollArea#columnList", true, "", "not yet mended: a card is made again and takes its new height at once"},
+        {"jumps", "ProjectView#projectView > QWidget#projectHeader", false, "",
+         "not yet mended: the Project header's controls row changes its height at once with the mode"},
+        {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectContentHost", false, "",
+         "not yet mended: the Project's content moves at once with its header"},
+        {"jumps", "ProjectView#projectView > kestrove::app::(anonymous namespace)::ProjectHeaderRule", false, "",
+         "not yet mended: the Project's header rule moves at once with its header"},
+        {"frozen", "kestrove::app::ProjectRoute", false, "", "not yet mended: a fading view draws the picture of its first frame"},
+        {"frozen", "kestrove::app::ProjectTimelineView#projectTimeline", true, "",
+         "not yet mended: a fading view draws the picture of its first frame"},
+        {"frozen", "kestrove::app::HandOffCard", false, "", "not yet mended: a fading view draws the picture of its first frame"},
+    };
+    return known;
+}
+
+std::vector<int> knownMotionSeen(knownMotion().size(), 0);
+
+bool matchesKnownWidget(const std::string& path, const KnownMotion& known)
+{
+    const std::string words = known.widget;
+    const auto at = path.rfind(words);
+    if (at == std::string::npos) return false;
+    if (known.subtree) return true;
+    const std::string rest = path.substr(at + words.size());
+    return rest.empty() || (rest.front() == '#' && rest.find(" > ") == std::string::npos);
+}
+
+bool isKnownMotion(const MotionFinding& finding)
+{
+    for (std::size_t i = 0; i < knownMotion().size(); ++i) {
+        const auto& known = knownMotion()[i];
+        if (finding.rule == known.rule && matchesKnownWidget(finding.widget, known) &&
+            finding.scene.find(known.scene) != std::string::npos) {
+            ++knownMotionSeen[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The dark pass of the screenshot mode in frames of 16 ms: every change of every screen
+// moves as it is seen, and no view is made again in its place.
+TEST_F(ScreenshotModeTest, EveryStagedScreenMovesAsItIsSeen)
+{
+    defaults->setText(app::AppModel::screenshotsKey, shots.string());
+    kestrove = std::make_unique<app::KestroveApp>(environment(), std::make_unique<app::FakeFramework>(updates));
+    kestrove->openMainWindow();
+
+    MotionWatch watch({}, isKnownMotion);
+    bool watching = true;
+    // The light pass stages the same changes again: it runs on in larger steps, unwatched, to the
+    // run's end, which the app's teardown needs.
+    const auto written = walk(std::chrono::seconds(400), std::chrono::milliseconds(16), [&](const std::string& scene) {
+        if (watching && scene.ends_with("-light.png")) {
+            watch.finish();
+            watching = false;
+        }
+        if (!watching) return Duration(std::chrono::milliseconds(50));
+        watch.frame("after " + scene);
+        return Duration(std::chrono::milliseconds(16));
+    });
+    watch.finish();
+
+    EXPECT_EQ(written.size(), 86u) << "the run photographed both passes";
+    EXPECT_GE(watch.changes(), 40) << "the screens moved";
+    std::string report;
+    for (const auto& finding : watch.findings()) report += describe(finding) + "\n";
+    EXPECT_TRUE(watch.findings().empty()) << watch.findings().size() << " findings:\n" << report;
+    for (std::size_t i = 0; i < knownMotion().size(); ++i)
+        EXPECT_GT(knownMotionSeen[i], 0) << "no longer seen, so no longer known: " << knownMotion()[i].rule << " "
+                                         << knownMotion()[i].widget << " (" << knownMotion()[i].reason << ")";
+}
+
+} // namespace
+} // namespace kestrove::test

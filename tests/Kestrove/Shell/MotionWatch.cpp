@@ -1,0 +1,382 @@
+#include "tests/Kestrove/Shell/MotionWatch.h"
+
+#include "Kestrove/Controls/Motion.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <cmath>
+#include <set>
+
+namespace kestrove::test {
+namespace {
+
+constexpr double watchedFadeLow = 0.02;
+constexpr double watchedFadeHigh = 0.98;
+// Below this whole path a widget's steps are rounding, not motion.
+constexpr double shortestWatchedPath = 8;
+// How far into a change its nested motion is compared with its first frame.
+constexpr std::size_t frozenCheckFrame = 5;
+
+double ownOpacity(const QWidget& widget)
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect()))
+        return effect->isEnabled() ? effect->opacity() : 1;
+    return app::motionLookOf(widget).opacity;
+}
+
+// The widget's own type, many of the app's widgets having no meta-object of their own.
+const std::string& typeName(const std::type_info& type)
+{
+    static std::map<const std::type_info*, std::string> names;
+    auto [at, made] = names.try_emplace(&type);
+    if (made) {
+        int status = 0;
+        char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        at->second = status == 0 && readable ? readable : type.name();
+        std::free(readable);
+    }
+    return at->second;
+}
+
+bool isAppWidget(const QWidget& widget) { return typeName(typeid(widget)).starts_with("kestrove::"); }
+
+bool isLeavingPicture(const QWidget& widget) { return widget.objectName() == QStringLiteral("leavingPicture"); }
+
+double area(const QRectF& rect) { return rect.isEmpty() ? 0 : rect.width() * rect.height(); }
+
+double stepLength(const QRectF& from, const QRectF& to)
+{
+    return std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()) + std::abs(to.width() - from.width()) +
+           std::abs(to.height() - from.height());
+}
+
+std::string rectText(const QRectF& rect)
+{
+    return std::to_string(std::lround(rect.x())) + "," + std::to_string(std::lround(rect.y())) + " " +
+           std::to_string(std::lround(rect.width())) + "x" + std::to_string(std::lround(rect.height()));
+}
+
+// Where a widget sits in its parent as drawn: its place, its own motion offset and its size.
+QRectF localDrawn(const QWidget& widget)
+{
+    return QRectF(QPointF(widget.pos()) + app::motionLookOf(widget).offset, QSizeF(widget.size()));
+}
+
+// Whether the picture the effect draws of `view` now is what its contents show now, at the
+// effect's opacity and offset.
+bool drawsItsContents(QWidget& view)
+{
+    QGraphicsEffect* effect = view.graphicsEffect();
+    const app::MotionLook look = app::motionLookOf(view);
+    if (!effect || look.scale != 1 || view.size().isEmpty()) return true;
+    const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    effect->setEnabled(false);
+    const QImage contents = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    effect->setEnabled(true);
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(drawn.devicePixelRatio());
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setOpacity(look.opacity);
+        painter.drawImage(look.offset, contents);
+    }
+    if (expected.size() != drawn.size()) return true;
+    long differing = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int worst = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            if (worst > 24) ++differing;
+        }
+    }
+    const long pixels = static_cast<long>(drawn.width()) * drawn.height();
+    return differing <= std::max<long>(20, pixels / 200);
+}
+
+} // namespace
+
+std::string describe(const MotionFinding& finding)
+{
+    return finding.rule + " in " + finding.scene + ": " + finding.widget + " (" + finding.detail + ")";
+}
+
+std::string widgetPath(const QWidget& widget)
+{
+    std::vector<std::string> names;
+    for (const QWidget* at = &widget; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        std::string name = typeName(typeid(*at));
+        if (!at->objectName().isEmpty()) name += "#" + at->objectName().toStdString();
+        names.push_back(std::move(name));
+    }
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        // The plain containers between the app's own widgets say little.
+        if (*name == "QWidget" && name != names.rbegin() && std::next(name) != names.rend()) continue;
+        if (!path.empty()) path += " > ";
+        path += *name;
+    }
+    return path;
+}
+
+MotionWatch::MotionWatch(std::vector<QWidget*> windows, Excused excused) : excused_(std::move(excused))
+{
+    for (QWidget* window : windows) windows_.emplace_back(window);
+}
+
+std::vector<QWidget*> MotionWatch::watched() const
+{
+    std::vector<QWidget*> shown;
+    if (windows_.empty()) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) shown.push_back(window);
+    } else {
+        for (const auto& window : windows_)
+            if (window && window->isVisible()) shown.push_back(window.data());
+    }
+    return shown;
+}
+
+bool MotionWatch::motionRuns() const
+{
+    for (QWidget* window : watched()) {
+        for (const auto* animation : window->findChildren<QAbstractAnimation*>())
+            if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
+                animation->totalDuration() >= 0)
+                return true;
+    }
+    return false;
+}
+
+MotionWatch::Frame MotionWatch::record() const
+{
+    Frame frame;
+    struct At {
+        QWidget* widget;
+        QPointF origin;
+        double opacity;
+        QRectF scrollClip;
+        QRectF boxClip;
+    };
+    std::vector<At> pending;
+    for (QWidget* window : watched()) {
+        const QRectF whole(QPointF(0, 0), QSizeF(window->size()));
+        pending.push_back({window, QPointF(0, 0), 1, whole, whole});
+    }
+    while (!pending.empty()) {
+        const At at = pending.back();
+        pending.pop_back();
+        QWidget& widget = *at.widget;
+        const double opacity = at.opacity * ownOpacity(widget);
+        const QRectF drawn = widget.isWindow() ? QRectF(QPointF(0, 0), QSizeF(widget.size()))
+                                               : localDrawn(widget).translated(at.origin);
+        Seen seen;
+        seen.widget = &widget;
+        seen.type = &typeid(widget);
+        seen.parent = widget.isWindow() ? nullptr : widget.parentWidget();
+        seen.parentGuard = widget.isWindow() ? nullptr : widget.parentWidget();
+        seen.local = widget.isWindow() ? drawn : localDrawn(widget);
+        seen.drawn = drawn;
+        seen.opacity = opacity;
+        seen.leaving = isLeavingPicture(widget);
+        // Out of the scrolled view is not unseen; cut off by a box that shrank is.
+        const bool scrolledAway = (drawn & at.scrollClip).isEmpty();
+        seen.visible = scrolledAway ? QRectF() : (drawn & at.scrollClip & at.boxClip);
+        const double own = ownOpacity(widget);
+        seen.ownOpacity = own;
+        seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
+        seen.app = isAppWidget(widget);
+        frame.emplace(&widget, seen);
+        // A scroll area's viewport clips what scrolls; every other widget clips as a box.
+        const bool viewport = qobject_cast<QAbstractScrollArea*>(widget.parentWidget()) &&
+                              static_cast<QAbstractScrollArea*>(widget.parentWidget())->viewport() == &widget;
+        const QRectF scrollClip = viewport ? (at.scrollClip & drawn) : at.scrollClip;
+        const QRectF boxClip = viewport ? at.boxClip : (at.boxClip & drawn);
+        for (QObject* child : widget.children()) {
+            auto* childWidget = qobject_cast<QWidget*>(child);
+            if (!childWidget || childWidget->isWindow() || !childWidget->isVisible()) continue;
+            pending.push_back({childWidget, drawn.topLeft(), opacity, scrollClip, boxClip});
+        }
+    }
+    return frame;
+}
+
+void MotionWatch::frame(const std::string& scene)
+{
+    Frame now = record();
+    if (!before_.empty()) judgeReplaced(before_, now, scene);
+    const bool runs = motionRuns();
+    if (runs) {
+        if (run_.empty()) {
+            scene_ = scene;
+            run_.push_back(before_);
+        }
+        run_.push_back(now);
+        if (!frozenChecked_ && run_.size() == frozenCheckFrame) {
+            frozenChecked_ = true;
+            judgeFrozen(run_[1], run_.back());
+        }
+    } else if (!run_.empty()) {
+        run_.push_back(now);
+        judge();
+    }
+    before_ = std::move(now);
+}
+
+void MotionWatch::finish()
+{
+    if (!run_.empty()) judge();
+    for (auto& candidate : replacing_)
+        if (!candidate.gone && candidate.parent) add(std::move(candidate.finding));
+    replacing_.clear();
+}
+
+void MotionWatch::judge()
+{
+    ++changes_;
+    judgeJumps();
+    judgeUnseen();
+    run_.clear();
+    frozenChecked_ = false;
+}
+
+void MotionWatch::add(MotionFinding finding)
+{
+    if (excused_ && excused_(finding)) return;
+    if (std::find(findings_.begin(), findings_.end(), finding) == findings_.end()) findings_.push_back(std::move(finding));
+}
+
+void MotionWatch::judgeJumps()
+{
+    if (run_.size() < 4) return;
+    struct Jump {
+        const Seen* seen;
+        std::size_t at;
+        QRectF from;
+        QRectF to;
+    };
+    std::map<const QWidget*, Jump> jumps;
+    const Frame& first = run_.front();
+    for (const auto& [address, seen] : first) {
+        if (!seen.widget || seen.widget->isWindow()) continue;
+        std::vector<QRectF> path;
+        path.reserve(run_.size());
+        bool stays = true;
+        for (const Frame& frame : run_) {
+            const auto found = frame.find(address);
+            if (found == frame.end() || !seen.widget || found->second.parent != seen.parent) {
+                stays = false;
+                break;
+            }
+            path.push_back(found->second.local);
+        }
+        if (!stays) continue;
+        double whole = 0;
+        double longest = 0;
+        std::size_t at = 0;
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const double step = stepLength(path[i - 1], path[i]);
+            whole += step;
+            if (step > longest) {
+                longest = step;
+                at = i;
+            }
+        }
+        if (whole >= shortestWatchedPath && longest > whole / 2) jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at]});
+    }
+    for (const auto& [address, jump] : jumps) {
+        // A child that jumps with its parent is the parent's jump, told once.
+        const auto parent = jumps.find(jump.seen->parent);
+        if (parent != jumps.end() && parent->second.at == jump.at) continue;
+        add({"jumps", scene_, widgetPath(*jump.seen->widget),
+             "from " + rectText(jump.from) + " to " + rectText(jump.to) + " in frame " + std::to_string(jump.at) +
+                 " of " + std::to_string(run_.size() - 1)});
+    }
+}
+
+void MotionWatch::judgeUnseen()
+{
+    // Each fading widget at the middle of the frames it fades in.
+    std::map<const QWidget*, std::vector<std::size_t>> fades;
+    for (std::size_t i = 1; i < run_.size(); ++i)
+        for (const auto& [address, seen] : run_[i])
+            if (seen.fading && seen.widget) fades[address].push_back(i);
+    for (const auto& [address, frames] : fades) {
+        const Seen& middle = run_[frames[frames.size() / 2]].at(address);
+        if (!middle.widget || area(middle.visible) >= 1) continue;
+        add({"unseen", scene_, widgetPath(*middle.widget),
+             "drawn at " + rectText(middle.drawn) + " with nothing of it visible, opacity " +
+                 std::to_string(middle.opacity).substr(0, 4)});
+    }
+}
+
+void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std::string& scene)
+{
+    // Last frame's candidates hold when the widget that went is deleted by now: one that is only
+    // hidden may be a view's own other state.
+    for (auto& candidate : replacing_)
+        if (!candidate.gone && candidate.parent) add(std::move(candidate.finding));
+    replacing_.clear();
+    std::vector<const Seen*> gone;
+    std::vector<const Seen*> made;
+    for (const auto& [address, seen] : before) {
+        if (!seen.app || seen.leaving) continue;
+        const auto found = now.find(address);
+        if (!seen.widget || found == now.end() || found->second.parent != seen.parent) gone.push_back(&seen);
+    }
+    if (gone.empty()) return;
+    for (const auto& [address, seen] : now) {
+        if (!seen.app || seen.leaving) continue;
+        const auto found = before.find(address);
+        if (found == before.end() || !found->second.widget || found->second.parent != seen.parent) made.push_back(&seen);
+    }
+    for (const Seen* old : gone)
+        for (const Seen* fresh : made) {
+            if (fresh->type != old->type || fresh->parent != old->parent || !old->parentGuard) continue;
+            const double shared = area(old->drawn & fresh->drawn);
+            const double either = area(old->drawn) + area(fresh->drawn) - shared;
+            if (either <= 0 || shared / either < 0.5) continue;
+            replacing_.push_back({old->widget, old->parentGuard,
+                                  {"replaced", scene, widgetPath(*old->parentGuard) + " > " + typeName(*old->type),
+                                   "made again at " + rectText(fresh->drawn)}});
+            break;
+        }
+}
+
+void MotionWatch::judgeFrozen(const Frame& first, const Frame& now)
+{
+    for (const auto& [address, seen] : now) {
+        QWidget* view = seen.widget.data();
+        if (!view || !view->graphicsEffect() || !view->graphicsEffect()->isEnabled()) continue;
+        if (app::motionLookOf(*view) == app::MotionLook{}) continue;
+        // Something inside it moves between the change's first frame and now.
+        bool nestedMotion = false;
+        for (const auto& [innerAddress, inner] : now) {
+            if (innerAddress == address || !inner.widget || !view->isAncestorOf(inner.widget)) continue;
+            const auto before = first.find(innerAddress);
+            if (before == first.end() || !before->second.widget) continue;
+            if (stepLength(before->second.local, inner.local) >= 1 ||
+                std::abs(before->second.ownOpacity - inner.ownOpacity) > 0.05) {
+                nestedMotion = true;
+                break;
+            }
+        }
+        if (!nestedMotion || drawsItsContents(*view)) continue;
+        add({"frozen", scene_, widgetPath(*view), "its fade draws a picture of an earlier frame"});
+    }
+}
+
+} // namespace kestrove::test

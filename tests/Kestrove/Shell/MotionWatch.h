@@ -1,0 +1,110 @@
+#pragma once
+
+// Watches what a user sees of the app's motion, frame by frame: where every shown widget is drawn,
+// how opaque it is and which widget it is. A change plays as one run of frames while a motion that
+// ends is running; at its end the watch judges it:
+// - "jumps": a widget that stays on screen moves (or changes size) by more than half of its whole
+//   path in one frame;
+// - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
+//   a box that shrank under it);
+// - "replaced": a widget of the app is deleted or hidden and one of the same type takes its place
+//   in the same parent in the same frame, so its own motion, focus and hover start again;
+// - "frozen": a fading or sliding view draws a picture that differs from what its contents show
+//   now, while something inside it moves.
+
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace kestrove::test {
+
+struct MotionFinding {
+    std::string rule;
+    // The scene the change played in, as the caller labelled its frames.
+    std::string scene;
+    // The widget's place in its window: class and object names from the window down.
+    std::string widget;
+    std::string detail;
+
+    friend bool operator==(const MotionFinding&, const MotionFinding&) = default;
+};
+
+std::string describe(const MotionFinding& finding);
+
+class MotionWatch {
+public:
+    // Whether a finding is known and why; the watch drops those.
+    using Excused = std::function<bool(const MotionFinding&)>;
+
+    // Watches `windows`, or every shown top-level window when none is given.
+    explicit MotionWatch(std::vector<QWidget*> windows, Excused excused = {});
+
+    // Records what the windows show now, after the views laid out and painted; `scene` names the
+    // screen for the findings.
+    void frame(const std::string& scene);
+    // Ends a change still running (at the end of a run).
+    void finish();
+
+    const std::vector<MotionFinding>& findings() const noexcept { return findings_; }
+    // The changes judged so far.
+    int changes() const noexcept { return changes_; }
+
+    // Whether a motion that ends runs in the windows (a looping one never ends and is not one).
+    bool motionRuns() const;
+
+private:
+    struct Seen {
+        // Null once the widget is deleted, though another may have its address by then.
+        QPointer<QWidget> widget;
+        const std::type_info* type = nullptr;
+        const QWidget* parent = nullptr;
+        QPointer<QWidget> parentGuard;
+        // Where it is drawn in its parent (its own motion offset included) and in its window.
+        QRectF local;
+        QRectF drawn;
+        // The part of it its ancestors leave visible.
+        QRectF visible;
+        double opacity = 1;
+        double ownOpacity = 1;
+        bool fading = false;
+        bool leaving = false;
+        bool app = false;
+    };
+    using Frame = std::map<const QWidget*, Seen>;
+
+    std::vector<QWidget*> watched() const;
+    Frame record() const;
+    void judge();
+    void judgeJumps();
+    void judgeUnseen();
+    void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);
+    void judgeFrozen(const Frame& first, const Frame& now);
+    void add(MotionFinding finding);
+
+    std::vector<QPointer<QWidget>> windows_;
+    Excused excused_;
+    std::string scene_;
+    Frame before_;
+    std::vector<Frame> run_;
+    bool frozenChecked_ = false;
+    struct Replacing {
+        QPointer<QWidget> gone;
+        QPointer<QWidget> parent;
+        MotionFinding finding;
+    };
+    std::vector<Replacing> replacing_;
+    std::vector<MotionFinding> findings_;
+    int changes_ = 0;
+};
+
+// The place of `widget` in its window, for a finding.
+std::string widgetPath(const QWidget& widget);
+
+} // namespace kestrove::test

@@ -1,0 +1,124 @@
+#include "tests/Kestrove/Shell/MotionWatch.h"
+
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Look/ControlText.h"
+#include "KestroveKit/Design/Tokens.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace kestrove::test {
+namespace {
+
+// A window whose frames the test sets by hand while a long motion runs in it.
+struct WatchedWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVariantAnimation* motion = nullptr;
+
+    WatchedWindow() { window->resize(300, 300); }
+    void startMotion()
+    {
+        motion = new QVariantAnimation(window.get());
+        motion->setDuration(100000);
+        motion->setStartValue(0.0);
+        motion->setEndValue(1.0);
+        motion->start();
+    }
+    // Plays `frames` frames of a change: `at` sets frame i's state; the motion ends after them.
+    std::vector<MotionFinding> play(int frames, const std::function<void(int)>& at)
+    {
+        window->show();
+        MotionWatch watch({window.get()});
+        watch.frame("before");
+        startMotion();
+        for (int i = 1; i <= frames; ++i) {
+            at(i);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            watch.frame("change");
+        }
+        motion->stop();
+        watch.frame("after");
+        watch.finish();
+        return watch.findings();
+    }
+};
+
+std::vector<std::string> rules(const std::vector<MotionFinding>& findings)
+{
+    std::vector<std::string> names;
+    for (const auto& finding : findings) names.push_back(finding.rule + " " + finding.widget.substr(finding.widget.rfind(' ') + 1));
+    return names;
+}
+
+// A neighbour that takes its new place in one frame jumps; one that glides there over the frames
+// does not, and neither does one that stays put.
+TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
+{
+    for (const bool glides : {false, true}) {
+        WatchedWindow shown;
+        auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
+        moving->setObjectName(QStringLiteral("moving"));
+        moving->setGeometry(0, 100, 100, 20);
+        auto* still = new QLabel(QStringLiteral("still"), shown.window.get());
+        still->setObjectName(QStringLiteral("still"));
+        still->setGeometry(0, 200, 100, 20);
+        const auto findings = shown.play(10, [&](int frame) {
+            moving->move(0, glides ? 100 - 6 * frame : 40);
+        });
+        EXPECT_EQ(rules(findings), glides ? std::vector<std::string>{} : std::vector<std::string>{"jumps QLabel#moving"})
+            << glides;
+    }
+}
+
+// A fading widget in a box that closed before the fade's middle is unseen; one that fades where it
+// stands, or below the window's edge, is not.
+TEST(MotionWatchTest, AFadeWithNoRoomLeftIsUnseen)
+{
+    for (const int room : {0, 30}) {
+        WatchedWindow shown;
+        auto* box = new QWidget(shown.window.get());
+        box->setGeometry(0, 50, 200, 30);
+        auto* fading = new QLabel(QStringLiteral("leaving"), box);
+        fading->setObjectName(QStringLiteral("fading"));
+        fading->setGeometry(0, 0, 200, 30);
+        auto* below = new QLabel(QStringLiteral("below"), shown.window.get());
+        below->setGeometry(0, 400, 200, 30);
+        const auto findings = shown.play(6, [&](int frame) {
+            box->resize(200, room ? room : std::max(0, 30 - 10 * frame));
+            app::setMotionLook(*fading, {1 - frame / 7.0, {}});
+            app::setMotionLook(*below, {1 - frame / 7.0, {}});
+        });
+        EXPECT_EQ(rules(findings), room ? std::vector<std::string>{} : std::vector<std::string>{"unseen QLabel#fading"})
+            << room;
+    }
+}
+
+// A widget of the app deleted and made again in its place is replaced; one kept and changed in
+// place is not, and a plain Qt widget made again says nothing of the app's views.
+TEST(MotionWatchTest, AViewMadeAgainInItsPlaceIsReplaced)
+{
+    WatchedWindow shown;
+    auto* column = new QVBoxLayout(shown.window.get());
+    QPointer<QWidget> card = new app::ThemedLabel(QStringLiteral("card"), Tokens::Palette::text1, shown.window.get());
+    column->addWidget(card);
+    const auto findings = shown.play(3, [&](int frame) {
+        if (frame != 2) return;
+        delete card;
+        card = new app::ThemedLabel(QStringLiteral("card"), Tokens::Palette::text1, shown.window.get());
+        column->addWidget(card);
+        card->show();
+        shown.window->layout()->activate();
+    });
+    EXPECT_EQ(rules(findings), std::vector<std::string>{"replaced kestrove::app::ThemedLabel"});
+}
+
+} // namespace
+} // namespace kestrove::test
