@@ -419,7 +419,7 @@ HttpOutcome httpExchange(const HttpRequest& request, const HttpRequestOptions& o
         const std::int64_t limit = transfer.maxBodyBytes;
         const std::string size = limit >= megabyte && limit % megabyte == 0 ? std::to_string(limit / megabyte) + " MB"
                                                                             : std::to_string(limit) + " bytes";
-        return makeError(Kind::other, "The answer is larger than " + size + ", so it was not read.");
+        return makeError(Kind::tooLarge, "The answer is larger than " + size + ", so it was not read.");
     }
     if (transfer.stopped == Transfer::Stop::outOfMemory) return makeError(Kind::other, "Out of memory.");
     if (result != CURLE_OK) return transportError(result, transfer.errorText);

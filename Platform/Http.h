@@ -79,7 +79,8 @@ struct HttpResponse {
 // The exchange did not produce an answer. The message is for people and never carries the
 // request's headers or body.
 struct HttpError {
-    enum class Kind { timedOut, cannotConnect, cancelled, other };
+    // tooLarge: the server answered, but with more than the request's limit of bytes.
+    enum class Kind { timedOut, cannotConnect, cancelled, tooLarge, other };
     Kind kind = Kind::other;
     std::string message;
 };

@@ -197,7 +197,11 @@ Response Client::Do(const Context& ctx, std::string_view method, std::string_vie
     platform::HttpOutcome outcome = http->Send(request, ctx);
     if (!outcome.ok()) {
         if (ctx && ctx->isCancelled()) throw CanceledError();
-        throw UnreachableError(Server, urlErrorText(method, request.url, outcome.error().message));
+        const platform::HttpError& failure = outcome.error();
+        std::string err = urlErrorText(method, request.url, failure.message);
+        if (failure.kind == platform::HttpError::Kind::tooLarge)
+            throw AnswerTooLargeError(Server, std::move(err), failure.message);
+        throw UnreachableError(Server, std::move(err));
     }
     platform::HttpResponse answer = std::move(outcome).response();
     if (answer.status >= 400) throw Error::FromResponse(answer.status, std::string(path), std::move(answer.body));

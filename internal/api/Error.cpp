@@ -88,6 +88,16 @@ UnreachableError::UnreachableError(std::string server, std::string err)
 {
 }
 
+UnreachableError::UnreachableError(std::string server, std::string err, std::string text)
+    : Server(std::move(server)), Err(std::move(err)), text_(std::move(text))
+{
+}
+
+AnswerTooLargeError::AnswerTooLargeError(std::string server, std::string err, std::string reason)
+    : UnreachableError(std::move(server), std::move(err), std::move(reason))
+{
+}
+
 DecodeError::DecodeError(const std::exception& cause)
     : std::runtime_error(std::string("the server sent a response Kestrove could not read: ") + cause.what())
 {

@@ -46,8 +46,19 @@ public:
     // "Couldn't reach %s. Nothing was changed."
     const char* what() const noexcept override { return text_.c_str(); }
 
+protected:
+    UnreachableError(std::string server, std::string err, std::string text);
+
 private:
     std::string text_;
+};
+
+// The server answered with more than the client reads, so the answer was dropped unread. It is
+// handled as an unreachable server, but says what happened: the server was reached.
+class AnswerTooLargeError : public UnreachableError {
+public:
+    // `reason` is the transport's: "The answer is larger than 64 MB, so it was not read."
+    AnswerTooLargeError(std::string server, std::string err, std::string reason);
 };
 
 // The request's context was cancelled before it finished.

@@ -31,6 +31,7 @@ const char* kindName(HttpError::Kind kind)
     case HttpError::Kind::timedOut: return "timedOut";
     case HttpError::Kind::cannotConnect: return "cannotConnect";
     case HttpError::Kind::cancelled: return "cancelled";
+    case HttpError::Kind::tooLarge: return "tooLarge";
     case HttpError::Kind::other: return "other";
     }
     return "?";
@@ -461,7 +462,7 @@ TEST_F(HttpExchange, AnAnswerPastTheBodyCapIsStoppedThereWithAClearError)
         auto outcome = within(generous, [&] { return httpExchange(get(url(c.path))); });
         ASSERT_EQ(outcome.ok(), c.ok) << (outcome.ok() ? "answered" : outcome.error().message);
         if (!c.ok) {
-            EXPECT_EQ(outcome.error().kind, HttpError::Kind::other);
+            EXPECT_EQ(outcome.error().kind, HttpError::Kind::tooLarge);
             EXPECT_EQ(outcome.error().message, "The answer is larger than 64 MB, so it was not read.");
         }
     }
@@ -479,6 +480,7 @@ TEST_F(HttpExchange, AnAnswerPastTheBodyCapIsStoppedThereWithAClearError)
     for (const char* path : {"/over", "/over-inflated"}) {
         const auto over = httpExchange(get(url(path)), options);
         ASSERT_FALSE(over.ok()) << path;
+        EXPECT_EQ(over.error().kind, HttpError::Kind::tooLarge);
         EXPECT_EQ(over.error().message, "The answer is larger than 100 bytes, so it was not read.");
     }
     const auto at = httpExchange(get(url("/at")), options);

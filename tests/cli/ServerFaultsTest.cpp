@@ -1,6 +1,8 @@
 #include "tests/cli/CliHarness.h"
 #include "tests/cli/CliTestSupport.h"
 
+#include "Platform/Http.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +84,25 @@ TEST_F(CliServerFaults, EachBrokenAnswerEndsInItsErrorAndKeepsTheStoredSession)
         EXPECT_TRUE(status.err.starts_with(c.err)) << status.err;
         EXPECT_EQ(readText(configFolder.path() / "config.json"), before);
     }
+}
+
+// The server was reached: the first line says why its answer was not read, the second which
+// request it was.
+TEST_F(CliServerFaults, AnAnswerTooLargeToReadSaysSoFirst)
+{
+    signIn(12, {{12, "Acme", "admin"}});
+    server.on("GET", "/api/v1/me", json(std::string(meAnswer) + std::string(5000, ' ')));
+    auto app = makeApp();
+    app->HTTP = std::make_shared<api::HTTPClient>();
+    app->HTTP->Transport = [](const platform::HttpRequest& request, platform::HttpRequestOptions options) {
+        options.maxBodyBytes = 4096;
+        return platform::httpExchange(request, options);
+    };
+    EXPECT_EQ(app->Run({"auth", "status"}), 7);
+    EXPECT_EQ(out->str(), "");
+    EXPECT_EQ(err->str(), "kestrove: The answer is larger than 4096 bytes, so it was not read.\nGet \"" +
+                              server.baseUrl() +
+                              "/api/v1/me\": The answer is larger than 4096 bytes, so it was not read.\n");
 }
 
 // The tool asks once and leaves trying again to the person: a server error is not retried.
