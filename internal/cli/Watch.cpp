@@ -448,7 +448,7 @@ private:
             }
             std::string line;
             if (app_.flags.json) {
-                line = nlohmann::json{{"discussion", true}, {"task", identifier}}.dump() + "\n";
+                line = app_.shown(nlohmann::json{{"discussion", true}, {"task", identifier}}.dump()) + "\n";
             } else {
                 line = ui::Sprintf("%s  %s  %s\n", app_.IO.Dim(app_.IO.Clock(app_.now())),
                                    app_.IO.Bold(app_.shown(identifier)),
@@ -464,7 +464,8 @@ private:
     {
         std::string line;
         if (app_.flags.json) {
-            line = compactJSON(json);
+            // JSON keeps U+0080-U+009F raw in strings, and a terminal reads them as controls.
+            line = app_.shown(compactJSON(json));
             if (line.empty()) return;
             line += '\n';
         } else {

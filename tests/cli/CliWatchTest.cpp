@@ -132,6 +132,39 @@ TEST_F(CliWatch, JsonLinesFollowOnlyTheChosenProject)
                           "{\"discussion\":true,\"task\":\"KV-9\"}\n");
 }
 
+// JSON strings carry C1 controls unescaped: a terminal must not get them, a pipe gets the bytes.
+TEST_F(CliWatch, JsonLinesAtATerminalLoseTheServersControlCharacters)
+{
+    server.acceptWebSockets("/cable");
+    historyPage = "{\"entries\":[{\"id\":6,\"summary\":\"a\xc2\x9b" "2J\x7f\\u001b[0m\"}]}";
+    server.on("GET", "/api/v1/tasks/9", json("{\"task\":{\"id\":9,\"identifier\":\"KV-9\xc2\x9d" "0;x\"}}"));
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        terminals = terminal;
+        start({"watch", "--json"});
+        auto socket = server.nextSocket(std::chrono::seconds(10));
+        ASSERT_TRUE(socket);
+        ASSERT_TRUE(socket->receive(std::chrono::seconds(10)));
+        socket->sendText(R"({"type":"confirm_subscription"})");
+        socket->sendText(R"({"message":{"project_id":1,"task_id":9}})");
+        // The Discussion line is printed before the rejection is read.
+        const std::size_t asked = terminal ? 1 : 2;
+        for (int i = 0; i < 1000; ++i) {
+            std::size_t count = 0;
+            for (const auto& request : server.requests()) count += request.path == "/api/v1/tasks/9" ? 1 : 0;
+            if (count >= asked) break;
+            server.waitForRequests(server.requests().size() + 1, std::chrono::milliseconds(20));
+        }
+        socket->sendText(R"({"type":"reject_subscription"})");
+        EXPECT_EQ(finish(), 5);
+        if (terminal)
+            EXPECT_EQ(out->str(), "{\"id\":6,\"summary\":\"a2J\\u001b[0m\"}\n{\"discussion\":true,\"task\":\"KV-90;x\"}\n");
+        else
+            EXPECT_EQ(out->str(), "{\"id\":6,\"summary\":\"a\xc2\x9b" "2J\x7f\\u001b[0m\"}\n"
+                                  "{\"discussion\":true,\"task\":\"KV-9\xc2\x9d" "0;x\"}\n");
+    }
+}
+
 TEST_F(CliWatch, CtrlCClosesTheChannelCleanly)
 {
     server.acceptWebSockets("/cable");
