@@ -172,7 +172,12 @@ void App::answer(const api::Response& response, const std::function<void()>& pri
 
 std::string App::shown(std::string_view serverText) const
 {
-    return IO.OutTerminal ? ui::Printable(serverText) : std::string(serverText);
+    return IO.Shown(serverText);
+}
+
+std::string App::shownOnError(std::string_view serverText) const
+{
+    return IO.ShownOnError(serverText);
 }
 
 void App::sleep(std::chrono::milliseconds duration, const Context& ctx)
@@ -213,7 +218,7 @@ int report(App& app, const std::exception_ptr& error)
     if (code == 0) return 0;
     ui::IO& io = app.IO;
     if (app.flags.noColor) io.Colour = false;
-    auto forError = [&](std::string_view text) { return io.ErrTerminal ? ui::Printable(text) : std::string(text); };
+    auto forError = [&](std::string_view text) { return app.shownOnError(text); };
 
     std::string message;
     try {

@@ -201,14 +201,17 @@ public:
     {
         *IO.Out << ui::Sprintf(format, args...) << '\n';
     }
+    // A dim line on standard error; its arguments may be the server's.
     template <typename... Args>
     void note(std::string_view format, const Args&... args)
     {
-        *IO.Err << IO.Dim(ui::Sprintf(format, args...)) << '\n';
+        *IO.Err << IO.Dim(shownOnError(ui::Sprintf(format, args...))) << '\n';
     }
     // Server-written text as standard output may show it: without control characters when it is
     // a terminal, unchanged otherwise.
     std::string shown(std::string_view serverText) const;
+    // The same for standard error.
+    std::string shownOnError(std::string_view serverText) const;
 
     // Waits through the Sleep hook, or on the system clock; returns early when ctx is raised.
     void sleep(std::chrono::milliseconds duration, const Context& ctx = nullptr);

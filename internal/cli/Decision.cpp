@@ -137,7 +137,7 @@ std::unique_ptr<Command> App::decisionCommand()
         DecisionEnvelope envelope;
         client.Fetch(ctx, path, {}, envelope);
         const std::string response = text(arguments[1]);
-        if (IO.Interactive()) *IO.Err << shown(envelope.decisionRequest.question) << '\n';
+        if (IO.Interactive()) *IO.Err << shownOnError(envelope.decisionRequest.question) << '\n';
         confirmPerson("Answering a Decision Request", "Record this decision under your name?");
         const api::Response answered = client.Post(ctx, path + "/answer", nlohmann::json{{"response", response}});
         answer(answered, [&] { say("Answered. Recorded under your name."); });

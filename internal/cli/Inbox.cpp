@@ -81,7 +81,8 @@ std::string itemReference(const api::InboxItem& item)
 void App::printInboxGroup(std::string_view title, const std::vector<api::InboxItem>& items)
 {
     if (items.empty()) return;
-    *IO.Out << ui::Sprintf("  %s\n", IO.Dim(ui::Sprintf("%s (%d)", title, items.size())));
+    // An unknown kind's title is the server's word.
+    *IO.Out << ui::Sprintf("  %s\n", IO.Dim(shown(ui::Sprintf("%s (%d)", title, items.size()))));
     ui::Table table = IO.NewTable(1);
     table.Style(0, [this](std::string_view cell) { return IO.Bold(cell); });
     table.Style(2, [this](std::string_view cell) { return IO.Dim(cell); });
@@ -254,10 +255,10 @@ bool App::offer(const Context& ctx, const std::vector<inboxAction>& actions, std
         try {
             message = chosen->run(ctx, text);
         } catch (const usageError& wrong) {
-            *IO.Err << wrong.what() << '\n';
+            *IO.Err << shownOnError(wrong.what()) << '\n';
             continue;
         }
-        *IO.Out << message << '\n';
+        *IO.Out << shown(message) << '\n';
         return true;
     }
 }

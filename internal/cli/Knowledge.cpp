@@ -265,7 +265,7 @@ std::unique_ptr<Command> App::knowledgeSearchCommand(std::string& project)
                 std::string title = result.source.title;
                 if (!result.heading.empty()) title += " › " + result.heading;
                 *IO.Out << IO.Bold(shown(result.reference)) << "  " << shown(title) << ' '
-                        << IO.Dim("(" + ui::BlanksForUnderscores(result.source.authority) + ")") << '\n';
+                        << IO.Dim(shown("(" + ui::BlanksForUnderscores(result.source.authority) + ")")) << '\n';
                 *IO.Out << ui::Indent(highlight(shown(result.snippet)), "  ") << '\n';
             }
         });
@@ -350,7 +350,7 @@ std::unique_ptr<Command> App::knowledgeSettleCommand(const std::string& verb)
         const auto& ctx = command.Context();
         const api::KnowledgeItem item = fetchItem(ctx, arguments.front());
         api::Client& client = api(ctx);
-        if (IO.Interactive()) *IO.Err << shown(item.reference + "  " + item.statement) << '\n';
+        if (IO.Interactive()) *IO.Err << shownOnError(item.reference + "  " + item.statement) << '\n';
         if (accepting)
             confirmPerson("Accepting a proposal",
                           "Accept it into the agreed record under your name? Agents treat agreed entries as binding.");
@@ -379,7 +379,7 @@ std::unique_ptr<Command> App::knowledgeResolveCommand()
         const api::KnowledgeItem item = fetchItem(ctx, arguments[0]);
         api::Client& client = api(ctx);
         const std::string reply = text(arguments[1]);
-        if (IO.Interactive()) *IO.Err << shown(item.reference + "  " + item.statement) << '\n';
+        if (IO.Interactive()) *IO.Err << shownOnError(item.reference + "  " + item.statement) << '\n';
         confirmPerson("Answering an open question in the record", "Record this answer under your name?");
         const api::Response response =
             client.Post(ctx, ui::Sprintf("knowledge/items/%d/resolve", item.id), nlohmann::json{{"answer", reply}});
@@ -400,7 +400,7 @@ std::unique_ptr<Command> App::knowledgeSupersedeCommand()
         const auto& ctx = command.Context();
         const api::KnowledgeItem item = fetchItem(ctx, arguments[0]);
         api::Client& client = api(ctx);
-        if (IO.Interactive()) *IO.Err << shown(item.reference + "  " + item.statement) << '\n';
+        if (IO.Interactive()) *IO.Err << shownOnError(item.reference + "  " + item.statement) << '\n';
         confirmPerson("Superseding an entry in the record", "Replace it with the new statement, under your name?");
         // The statement goes as typed: "-" is a statement here, not standard input.
         const api::Response response =

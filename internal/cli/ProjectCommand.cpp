@@ -337,7 +337,7 @@ std::unique_ptr<Command> App::projectCIKeyCommand()
         answer(response, [&] {
             KeyAnswer made;
             response.Decode(made);
-            say("%s", made.key);
+            say("%s", shown(made.key));
             say("Keep it in your CI's secrets as KESTROVE_RECORDING_KEY. It isn't shown again.");
         });
     };

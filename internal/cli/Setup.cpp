@@ -152,13 +152,14 @@ void saySetup(App& app, const setupFolder& line)
     std::string text = setupStateLabels.at(line.state);
     if (line.project) text += "  " + *line.project;
     text += "  " + app.tilde(line.path);
-    app.say("%s", text);
+    // A folder's message may quote the server's refusal.
+    app.say("%s", app.shown(text));
     if (line.message) {
         std::size_t start = 0;
         const std::string& message = *line.message;
         for (;;) {
             const auto cut = message.find('\n', start);
-            app.say("  %s", message.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+            app.say("  %s", app.shown(message.substr(start, cut == std::string::npos ? std::string::npos : cut - start)));
             if (cut == std::string::npos) break;
             start = cut + 1;
         }

@@ -120,7 +120,8 @@ void sayFolder(App& app, const syncFolder& line, const recording::FolderResult& 
     } else {
         status = outcome.Commits == 0 ? "nothing new" : commitCount(outcome.Commits) + " waiting to be sent";
     }
-    app.say("%s  %s  %s", line.project.value_or(""), app.tilde(line.path), status);
+    // A failure may quote the server's refusal.
+    app.say("%s", app.shown(ui::Sprintf("%s  %s  %s", line.project.value_or(""), app.tilde(line.path), status)));
     if (!outcome.FetchError.empty() && !outcome.Err) app.say("  couldn't fetch, sent what was already here");
 }
 

@@ -103,7 +103,7 @@ void App::download(const Context& ctx, std::string_view path, const api::Values&
         const std::filesystem::path given(shownPath);
         writeBytes(given.is_absolute() ? given : Dir / given, shownPath, O_CREAT | O_TRUNC, response.Body);
     }
-    say("Saved %s (%s).", shownPath, bytesWord(static_cast<std::int64_t>(response.Body.size())));
+    say("Saved %s (%s).", shown(shownPath), bytesWord(static_cast<std::int64_t>(response.Body.size())));
 }
 
 std::unique_ptr<Command> App::taskImageCommand()

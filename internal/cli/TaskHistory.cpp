@@ -124,7 +124,7 @@ std::unique_ptr<Command> App::taskContextCommand()
         }
         std::string body = response.Body;
         while (!body.empty() && body.back() == '\n') body.pop_back();
-        *IO.Out << body << '\n';
+        *IO.Out << shown(body) << '\n';
     };
     return context;
 }

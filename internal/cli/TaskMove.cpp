@@ -65,7 +65,7 @@ void App::moveTasks(const Context& ctx, const std::vector<std::string>& refs, st
         try {
             response = client.Put(ctx, stagePath(destination.ref), bodyFor(destination));
         } catch (const api::Error& refusal) {
-            *IO.Err << ui::Sprintf("%s stays where it is. %s", destination.ref, shown(refusal.Text())) << '\n';
+            *IO.Err << shownOnError(ui::Sprintf("%s stays where it is. %s", destination.ref, refusal.Text())) << '\n';
             continue;
         }
         ++moved;

@@ -63,7 +63,7 @@ std::unique_ptr<Command> App::taskReadyCommand()
         const std::string ref = taskRef(ctx, arguments);
         api::Client& client = api(ctx);
         const api::Task task = fetchTask(ctx, ref).first;
-        if (IO.Interactive()) *IO.Err << ui::Sprintf("%s  %s", shown(task.identifier), shown(task.title)) << '\n';
+        if (IO.Interactive()) *IO.Err << shownOnError(task.identifier + "  " + task.title) << '\n';
         confirmPerson("Approving readiness", "Approve readiness, recorded under your name?");
         const api::Response response =
             client.Post(ctx, taskPath(ref) + "/readiness_approval", nlohmann::json{{"scope", scope}});

@@ -26,7 +26,7 @@ void App::block(std::string_view heading, std::string_view text)
     std::string body(text);
     const int width = IO.Width();
     if (width > 0) body = ui::Wrap(body, width > 100 ? 98 : width - 2);
-    *IO.Out << ui::Indent(body, "  ") << '\n';
+    *IO.Out << ui::Indent(shown(body), "  ") << '\n';
 }
 
 std::string App::standing(const api::Task& task)

@@ -93,7 +93,8 @@ private:
 std::string IO::Ask(std::string_view prompt)
 {
     if (!Interactive()) throw NoTerminal();
-    *Err << prompt << std::flush;
+    // Questions quote the server's names, and an escape in one could rewrite the question.
+    *Err << Printable(prompt) << std::flush;
     std::string line;
     if (!std::getline(*In, line)) {
         *Err << '\n' << std::flush;
@@ -105,7 +106,7 @@ std::string IO::Ask(std::string_view prompt)
 std::string IO::AskSecret(std::string_view prompt)
 {
     if (!Interactive()) throw NoTerminal();
-    *Err << prompt << std::flush;
+    *Err << Printable(prompt) << std::flush;
     std::string line;
     bool read;
     {
@@ -157,25 +158,36 @@ std::string IO::Tone(std::string_view tone, std::string_view text) const
     return std::string(text);
 }
 
+std::string IO::Shown(std::string_view text) const
+{
+    return OutTerminal ? Printable(text) : std::string(text);
+}
+
+std::string IO::ShownOnError(std::string_view text) const
+{
+    return ErrTerminal ? Printable(text) : std::string(text);
+}
+
 void IO::Sign(std::string_view label, std::string_view right, std::string_view title)
 {
     int width = Width();
     width = width == 0 ? 72 : std::min(width, 72);
-    std::string top = platform::uppercased(label);
-    if (!right.empty()) {
-        auto used = static_cast<int>(platform::characterCount(top) + platform::characterCount(right));
+    std::string top = platform::uppercased(Shown(label));
+    const std::string rightText = Shown(right);
+    if (!rightText.empty()) {
+        auto used = static_cast<int>(platform::characterCount(top) + platform::characterCount(rightText));
         top += std::string(static_cast<std::size_t>(std::max(2, width - used)), ' ');
-        top.append(right);
+        top.append(rightText);
     }
     std::string rule;
     for (int i = 0; i < width; ++i) rule += "─";
     *Out << Dim(top) << '\n' << Dim(rule) << '\n';
-    if (!title.empty()) *Out << Bold(title) << '\n';
+    if (!title.empty()) *Out << Bold(Shown(title)) << '\n';
 }
 
 void IO::Section(std::string_view title)
 {
-    *Out << '\n' << Bold(title) << '\n';
+    *Out << '\n' << Bold(Shown(title)) << '\n';
 }
 
 Table IO::NewTable(int flexColumn)

@@ -70,7 +70,7 @@ public:
     // or 100 when they cannot be read.
     int Width() const;
 
-    // Prints the prompt on standard error and reads one line, trimmed. Throws NoTerminal without
+    // Prints the prompt on standard error, without control characters, and reads one line, trimmed. Throws NoTerminal without
     // a terminal on input and error; end of input prints a newline and throws Cancelled.
     std::string Ask(std::string_view prompt);
     // As Ask, with the terminal's echo off while the line is typed (passwords); the line is not
@@ -78,6 +78,12 @@ public:
     std::string AskSecret(std::string_view prompt);
     // Asks the question followed by " [y/N] "; true for "y" or "yes" in any case.
     bool Confirm(std::string_view question);
+
+    // Text from outside (the server's) as standard output may show it: without control
+    // characters (Printable) when it is a terminal, unchanged otherwise. ShownOnError is the same
+    // for standard error.
+    std::string Shown(std::string_view text) const;
+    std::string ShownOnError(std::string_view text) const;
 
     // The text wrapped in the terminal attribute and a reset; plain when colour is off or the
     // text is empty.
@@ -92,8 +98,9 @@ public:
 
     // Prints a sign on standard output: the label upper-cased with the right-hand text at the
     // far end (dim), a rule (dim), and the title in bold when not empty. At most 72 columns.
+    // Its texts may be the server's: they are Shown.
     void Sign(std::string_view label, std::string_view right, std::string_view title);
-    // Prints an empty line, then the title in bold.
+    // Prints an empty line, then the title (Shown) in bold.
     void Section(std::string_view title);
 
     // A table that prints on this IO's output at its width.

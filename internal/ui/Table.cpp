@@ -25,7 +25,8 @@ void Table::Style(std::size_t column, StyleFunction style)
 
 void Table::Row(std::vector<std::string> cells)
 {
-    for (std::string& cell : cells) cell = oneLine(cell);
+    // Cells are mostly the server's texts.
+    for (std::string& cell : cells) cell = oneLine(io_->Shown(cell));
     rows_.push_back(std::move(cells));
 }
 

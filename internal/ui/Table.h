@@ -20,7 +20,7 @@ public:
 
     // Styles every cell of the column when printed; widths count the unstyled text.
     void Style(std::size_t column, StyleFunction style);
-    // Adds a row; each cell is reduced to one line.
+    // Adds a row; each cell is Shown by the IO and reduced to one line.
     void Row(std::vector<std::string> cells);
     template <typename... Cells>
         requires(sizeof...(Cells) > 0 && (std::is_convertible_v<const Cells&, std::string_view> && ...))

@@ -1,4 +1,5 @@
 // The built kestrove binary as a person or a CI job runs it.
+#include "tests/cli/HostileAnswers.h"
 #include "tests/support/FakeServer.h"
 
 #include "Platform/Process.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -147,6 +149,59 @@ TEST_F(ToolEndToEnd, AtATerminalServerBytesUnderJSONLoseTheirControlCharacters)
     ASSERT_TRUE(shown.succeeded()) << shown.standardError;
     const std::string& screen = shown.standardOutput;
     EXPECT_EQ(screen, "<p>]0;owned[2Jgone</p><p>]0;owned[2Jgone</p>\r\n") << screen;
+}
+
+// Every command of the built tool, at a pseudo-terminal as a person runs it, against a server
+// whose every text carries terminal controls: none of them reaches the terminal.
+TEST_F(ToolEndToEnd, AtAPseudoTerminalNoCommandShowsTheServersControls)
+{
+    namespace hostile = kestrove::test::hostile;
+    hostile::RouteLearner routes(server);
+    const std::set<std::string> kept{"config", "shot.png", "tasks.csv", "notes.md"};
+    std::ofstream(folder / "shot.png") << "PNG";
+    std::ofstream(folder / "tasks.csv") << "title\nOne\n";
+    std::ofstream(folder / "notes.md") << "# Notes\n";
+    const auto signIn = [&] {
+        for (int round = 0; round < 3; ++round) {
+            const std::size_t before = server.requests().size();
+            if (kestrove({"auth", "login", "--with-token"}, "tok-e2e\n").exitCode == 0) return;
+            routes.learn(before);
+        }
+        ADD_FAILURE() << "could not sign in";
+    };
+    signIn();
+    for (const auto& command : hostile::everyCommand()) {
+        std::vector<std::string> arguments = command.arguments;
+        for (auto& argument : arguments)
+            if (argument.starts_with("{work}")) argument.replace(0, 6, folder.string());
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        platform::ProcessResult shown;
+        for (int round = 0; round < 8; ++round) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (!kept.contains(entry.path().filename().string())) std::filesystem::remove_all(entry.path());
+            if (arguments.front() == "auth") signIn();
+            platform::ProcessOptions options;
+            options.argv = {KESTROVE_TOOL_PATH};
+            options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+            options.workingFolder = folder;
+            options.environment.remove = {"KESTROVE_TOKEN", "KESTROVE_COMPANY", "XDG_CONFIG_HOME"};
+            options.environment.set = {{"KESTROVE_CONFIG_DIR", (folder / "config").string()},
+                                       {"KESTROVE_SERVER", server.baseUrl()},
+                                       {"KESTROVE_PROJECT", "KV"},
+                                       {"NO_COLOR", "1"},
+                                       {"TERM", "xterm"}};
+            options.pseudoTerminal = true;
+            options.input = command.input + (command.readsToTheEnd ? "\x04" : "");
+            options.timeLimit = std::chrono::seconds(60);
+            const std::size_t before = server.requests().size();
+            shown = platform::runProcess(options);
+            if (!routes.learn(before)) break;
+        }
+        // Signing in and out are among the commands.
+        if (arguments.front() == "auth") signIn();
+        EXPECT_TRUE(shown.exitCode.has_value()) << shown.standardOutput;
+        EXPECT_EQ(hostile::firstControl(shown.standardOutput, true), "") << shown.standardOutput;
+    }
 }
 
 TEST_F(ToolEndToEnd, WithoutACommandOrSessionItHelpsAndExitsByTheTable)
