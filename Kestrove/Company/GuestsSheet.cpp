@@ -80,6 +80,11 @@ std::string guestsSheetProjectName(const ProjectDetail* project)
     return project ? project->name : std::string(GuestsWords::thisProject);
 }
 
+RowKey guestsSheetRowKey(const GuestsRecordId& record)
+{
+    return RowKey((record.first == GuestsRecord::guest ? "guest " : "invitation ") + std::to_string(record.second));
+}
+
 } // namespace
 
 GuestsSheetFace guestsSheetFace(const ProjectDetail* project, std::size_t invitations,
@@ -134,12 +139,12 @@ struct GuestsSheet::Flows {
         sheet->refresh();
     }
 
-    static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, std::int64_t id,
+    static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, GuestsRecordId record,
                               std::string message, AppModel::Operation operation)
     {
         if (model) co_await model->perform(std::move(message), std::move(operation));
         if (!sheet) co_return;
-        sheet->busy_.erase(id);
+        sheet->busy_.erase(record);
         sheet->rebuildList();
     }
 };
@@ -254,35 +259,37 @@ void GuestsSheet::askToRemove(const Membership& guest)
 
 void GuestsSheet::remove(const Membership& guest)
 {
-    if (!model_ || busy_.contains(guest.id)) return;
-    busy_.insert(guest.id);
+    const GuestsRecordId record{GuestsRecord::guest, guest.id};
+    if (!model_ || busy_.contains(record)) return;
+    busy_.insert(record);
     rebuildList();
     const std::string project = guestsSheetProjectName(guestsSheetProject(*model_, projectId_));
     AppModel::Operation operation = [store = model_->store(), projectId = projectId_, id = guest.id] {
         return store->removeProjectMember(projectId, id);
     };
-    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, guest.id,
+    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, record,
                                              GuestsCopy::noLongerHasAccess(guest.user.name, project),
                                              std::move(operation)));
 }
 
 void GuestsSheet::cancelInvitation(const Invitation& invitation)
 {
-    if (!model_ || busy_.contains(invitation.id)) return;
-    busy_.insert(invitation.id);
+    const GuestsRecordId record{GuestsRecord::invitation, invitation.id};
+    if (!model_ || busy_.contains(record)) return;
+    busy_.insert(record);
     rebuildList();
     AppModel::Operation operation = [store = model_->store(), projectId = projectId_, id = invitation.id] {
         return store->revokeGuestInvitation(projectId, id);
     };
-    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, invitation.id,
+    spawn(model_->executor(), Flows::perform(QPointer<GuestsSheet>(this), model_, record,
                                              Copy::Company::invitationCancelled(invitation.emailAddress),
                                              std::move(operation)));
 }
 
-StyledButton* GuestsSheet::rowButton(std::int64_t id) const
+StyledButton* GuestsSheet::rowButton(GuestsRecord record, std::int64_t id) const
 {
-    for (const auto& [rowId, button] : rowButtons_)
-        if (rowId == id) return button;
+    for (const auto& [rowRecord, button] : rowButtons_)
+        if (rowRecord == GuestsRecordId{record, id}) return button;
     return nullptr;
 }
 
@@ -350,11 +357,11 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
     auto* scroll = static_cast<QScrollArea*>(listContent_);
     QWidget* rows = scroll->widget();
     struct GuestsSheetRow {
-        std::int64_t id;
+        GuestsRecordId record;
         std::string text;
         std::function<QWidget*()> make;
     };
-    const auto addRow = [this, rows](std::int64_t id, QWidget* lead, QLayout* words, const std::string& accessible,
+    const auto addRow = [this, rows](QWidget* lead, QLayout* words, const std::string& accessible,
                                      std::string_view title, std::function<void()> action) {
         auto* row = new QWidget(rows);
         row->setFixedHeight(40);
@@ -369,37 +376,36 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
         button->setText(qt(title));
         button->setAccessibleName(qt(accessible));
         button->setAutoDefault(false);
-        button->setProperty("recordId", QVariant::fromValue<qint64>(id));
         connect(button, &QPushButton::clicked, this, std::move(action));
         line->addWidget(button, 0, Qt::AlignVCenter);
         return row;
     };
     std::vector<GuestsSheetRow> listed;
     for (const auto& guest : project.guests())
-        listed.push_back({guest.id, guest.user.name, [this, guest, rows, addRow] {
+        listed.push_back({{GuestsRecord::guest, guest.id}, guest.user.name, [this, guest, rows, addRow] {
                               auto* words = new QVBoxLayout;
                               words->addWidget(
                                   sheetLabel(guest.user.name, "guestName", systemFont(13), Tokens::Palette::text1, rows));
-                              return addRow(guest.id, new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
+                              return addRow(new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
                                             GuestsWords::removePerson(guest.user.name), GuestsCopy::remove,
                                             [this, guest] { askToRemove(guest); });
                           }});
     for (const auto& invitation : invitations) {
         const std::string email = invitation.emailAddress.value_or(std::string(GuestsWords::aSharedCode));
-        listed.push_back({invitation.id, email, [this, invitation, email, rows, addRow] {
+        listed.push_back({{GuestsRecord::invitation, invitation.id}, email, [this, invitation, email, rows, addRow] {
                               auto* words = new QVBoxLayout;
                               words->setSpacing(1);
                               words->addWidget(
                                   sheetLabel(email, "invitationEmail", systemFont(13), Tokens::Palette::text1, rows));
                               words->addWidget(sheetLabel(GuestsCopy::invitedNotJoined, "invitationState",
                                                           systemFont(11), Tokens::Palette::text3, rows));
-                              return addRow(invitation.id, new GuestsSheetEnvelope(rows), words,
+                              return addRow(new GuestsSheetEnvelope(rows), words,
                                             GuestsWords::cancelInvitationFor(invitation.emailAddress), GuestsCopy::cancel,
                                             [this, invitation] { cancelInvitation(invitation); });
                           }});
     }
     std::vector<RowKey> ids;
-    for (const auto& row : listed) ids.emplace_back(row.id);
+    for (const auto& row : listed) ids.push_back(guestsSheetRowKey(row.record));
     listRows_->setRows(
         ids,
         [&listed](const RowKey&, std::size_t index) {
@@ -411,11 +417,12 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
             return row.property("rowText").toString() == qt(listed[index].text);
         });
     rowButtons_.clear();
-    for (auto* row : listRows_->rows()) {
-        auto* button = row->findChild<StyledButton*>(QStringLiteral("guestsRowButton"));
-        const std::int64_t id = button->property("recordId").toLongLong();
-        button->setEnabled(!busy_.contains(id));
-        rowButtons_.emplace_back(id, button);
+    for (const auto& row : listed) {
+        QWidget* shown = listRows_->row(guestsSheetRowKey(row.record));
+        if (!shown) continue;
+        auto* button = shown->findChild<StyledButton*>(QStringLiteral("guestsRowButton"));
+        button->setEnabled(!busy_.contains(row.record));
+        rowButtons_.emplace_back(row.record, button);
     }
     scroll->setFixedHeight(std::min(220, rows->sizeHint().height()));
 }

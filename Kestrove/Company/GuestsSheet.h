@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QHBoxLayout;
@@ -54,6 +55,11 @@ GuestsSheetFace guestsSheetFace(const ProjectDetail* project, std::size_t invita
 std::string guestsSheetAddress(const std::string& email);
 bool guestsSheetCanInvite(const std::string& email, bool inviting, bool projectPresent);
 
+// A row's record: a guest's membership or an invitation, two tables of the server whose ids may be
+// equal.
+enum class GuestsRecord { guest, invitation };
+using GuestsRecordId = std::pair<GuestsRecord, std::int64_t>;
+
 class GuestsSheet final : public QDialog {
     Q_OBJECT
 
@@ -71,15 +77,15 @@ public:
     bool inviting() const noexcept { return inviting_; }
     const std::optional<Invitation>& issued() const noexcept { return issued_; }
     const std::optional<Membership>& removing() const noexcept { return removing_; }
-    const std::set<std::int64_t>& busy() const noexcept { return busy_; }
+    const std::set<GuestsRecordId>& busy() const noexcept { return busy_; }
     const GuestsSheetFace& face() const noexcept { return face_; }
 
     KestroveTextField* emailField() const noexcept { return email_; }
     StyledButton* inviteButton() const noexcept { return invite_; }
     InvitationCodePlate* plate() const noexcept { return plate_; }
     QDialog* confirmation() const noexcept { return confirmation_; }
-    // The row buttons by record id (a guest's membership or an invitation); null when not listed.
-    StyledButton* rowButton(std::int64_t id) const;
+    // The row buttons by record; null when not listed.
+    StyledButton* rowButton(GuestsRecord record, std::int64_t id) const;
 
     static constexpr int sheetWidth = 460;
 
@@ -100,7 +106,7 @@ private:
     bool inviting_ = false;
     std::optional<Invitation> issued_;
     std::optional<Membership> removing_;
-    std::set<std::int64_t> busy_;
+    std::set<GuestsRecordId> busy_;
     GuestsSheetFace face_;
     TaskHandle<void> load_;
 
@@ -118,7 +124,7 @@ private:
     QVBoxLayout* plateSlot_ = nullptr;
     InvitationCodePlate* plate_ = nullptr;
     QPointer<QDialog> confirmation_;
-    std::vector<std::pair<std::int64_t, StyledButton*>> rowButtons_;
+    std::vector<std::pair<GuestsRecordId, StyledButton*>> rowButtons_;
 };
 
 } // namespace kestrove::app

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,7 +109,27 @@ void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const 
     const QWidget* box = layout_.parentWidget();
     const bool moves = animated && listed_ && box && box->isVisible();
     listed_ = true;
-    place(ids, make, update, moves);
+    // A server may list an id twice: its first place keeps it, and `make` and `update` are told
+    // where that place is in the list they were given.
+    std::vector<RowKey> distinct;
+    std::vector<std::size_t> placeOf;
+    std::set<RowKey> seen;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!seen.insert(ids[i]).second) continue;
+        distinct.push_back(ids[i]);
+        placeOf.push_back(i);
+    }
+    if (distinct.size() == ids.size()) {
+        place(ids, make, update, moves);
+        return;
+    }
+    const Make madeAt = [&make, &placeOf](const RowKey& id, std::size_t index) { return make(id, placeOf[index]); };
+    Update updatedAt;
+    if (update)
+        updatedAt = [&update, &placeOf](const RowKey& id, QWidget& row, std::size_t index) {
+            return update(id, row, placeOf[index]);
+        };
+    place(distinct, madeAt, updatedAt, moves);
 }
 
 void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce)
@@ -151,6 +172,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
 {
     const bool reduce = reducesMotion();
     const std::set<RowKey> listed(ids.begin(), ids.end());
+    // A leaving row its owner deleted is forgotten.
+    for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
 
     // What the layout holds now, in order: listed rows and, under Reduce Motion, leaving ones.
     std::map<QWidget*, RowKey> keyOf;

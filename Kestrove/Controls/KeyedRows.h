@@ -29,8 +29,8 @@ namespace kestrove::app {
 using RowKey = ArrivalKey;
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids);
-// Keys for a list whose ids may repeat (a file taken in twice): the first of an id keeps it, and
-// each repeat is told apart by its turn, so that every key is one row.
+// Keys for a list whose repeats are rows of their own (a file taken in twice): the first of an id
+// keeps it, and each repeat is told apart by its turn, so that every key is one row.
 std::vector<RowKey> distinctRowKeys(const std::vector<RowKey>& ids);
 
 // How a list's rows move.
@@ -58,7 +58,8 @@ public:
     // True when `row` now shows the change; false has it made again in its place, without motion.
     using Update = std::function<bool(const RowKey& id, QWidget& row, std::size_t index)>;
 
-    // The list becomes `ids` (each at most once): `update` runs for every kept row, `make` for
+    // The list becomes `ids`, an id listed again after its first place left out (the index that
+    // `make` and `update` get is the place in `ids`): `update` runs for every kept row, `make` for
     // every new one. The first list, a hidden list and `animated` false change without motion.
     void setRows(const std::vector<RowKey>& ids, const Make& make, const Update& update = {}, bool animated = true);
 

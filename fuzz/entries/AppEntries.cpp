@@ -9,29 +9,12 @@
 #include "Kestrove/Readers/FileReaderModule.h"
 #include "Platform/Text.h"
 
-#include <QGuiApplication>
-
 #include <cstdlib>
 #include <variant>
 
 namespace kestrove::fuzz {
 
 using namespace kestrove::app;
-
-namespace {
-
-// The rich-text importer needs an application object: one, off-screen, for the process.
-void ensureApplication()
-{
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kestrove-fuzz";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-}
-
-} // namespace
 
 int fuzzImportFile(const std::uint8_t* data, std::size_t size)
 {
@@ -57,6 +40,7 @@ int fuzzSourceText(const std::uint8_t* data, std::size_t size)
     switch (data[0] % 3) {
     case 0: (void)rtfText(bytes); break;
     case 1:
+        // The rich-text importer needs an application object.
         ensureApplication();
         (void)htmlText(bytes);
         break;

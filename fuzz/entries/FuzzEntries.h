@@ -56,6 +56,11 @@ int fuzzSourceText(const std::uint8_t* data, std::size_t size);
 int fuzzMarkdown(const std::uint8_t* data, std::size_t size);
 // The first byte picks the reader: Word's and OpenDocument's XML, a zip container, PDF, HEIF.
 int fuzzDocuments(const std::uint8_t* data, std::size_t size);
+// The kept rows of the app's lists, given the lists a server may send while their last change
+// still moves: the first byte picks a box or a flow and Reduce Motion, each next one a step (a list
+// of ids, a step of the motions, Reduce Motion switched, a row made again, typing in a row, the
+// list hidden or shown, cleared).
+int fuzzKeyedRows(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // the folder of its corpus and crashes

@@ -1,5 +1,7 @@
 #include "fuzz/entries/FuzzInput.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,18 @@ std::vector<Piece> piecesOf(std::string_view input, std::string_view marker, boo
 }
 
 } // namespace
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kestrove-fuzz";
+    static char* argv[] = {name, nullptr};
+    // Never taken down: the process ends with it, and what Qt holds for it stays reachable.
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
 
 void promise(bool holds, const char* what)
 {

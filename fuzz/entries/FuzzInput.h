@@ -20,6 +20,9 @@ inline std::string_view textOf(const std::uint8_t* data, std::size_t size)
 // A promise of a reader that did not hold: says which, then aborts, so the input is a finding.
 void promise(bool holds, const char* what);
 
+// One off-screen application object for the process, widgets and all, whichever entry asks first.
+void ensureApplication();
+
 // The pieces between lines that read "--frame"; an input without one is one frame.
 std::vector<std::string_view> framesOf(std::string_view input);
 

@@ -25,6 +25,7 @@ const std::vector<Target>& targets()
         {"source_text", fuzzSourceText},
         {"markdown", fuzzMarkdown},
         {"documents", fuzzDocuments},
+        {"keyed_rows", fuzzKeyedRows},
     };
     return all;
 }

@@ -18,6 +18,7 @@ namespace kestrove::test {
 namespace {
 
 using app::GuestsListState;
+using app::GuestsRecord;
 using app::GuestsSheet;
 
 constexpr const char* guestsPath = "projects/5/guest_invitations";
@@ -149,17 +150,17 @@ TEST_F(GuestsSheetTest, AGuestIsInvitedAndItsCodeShowsWithoutAToast)
     EXPECT_EQ(sheet.emailField()->text(), QString());
     EXPECT_TRUE(toastTexts().empty());
     EXPECT_EQ(sheet.face().list, GuestsListState::list);
-    ASSERT_NE(sheet.rowButton(61), nullptr);
-    EXPECT_EQ(sheet.rowButton(61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
+    ASSERT_NE(sheet.rowButton(GuestsRecord::invitation, 61), nullptr);
+    EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 61)->accessibleName(), QStringLiteral("Cancel the invitation for gil@example.com"));
 }
 
 TEST_F(GuestsSheetTest, RemovingAGuestAsksFirstAndOnlyItsRowWaits)
 {
     auto& sheet = openWith({guestMembership(1, "Gil"), guestMembership(2, "Hana")}, {});
-    ASSERT_NE(sheet.rowButton(1), nullptr);
-    EXPECT_EQ(sheet.rowButton(1)->accessibleName(), QStringLiteral("Remove Gil"));
+    ASSERT_NE(sheet.rowButton(GuestsRecord::guest, 1), nullptr);
+    EXPECT_EQ(sheet.rowButton(GuestsRecord::guest, 1)->accessibleName(), QStringLiteral("Remove Gil"));
 
-    sheet.rowButton(1)->click();
+    sheet.rowButton(GuestsRecord::guest, 1)->click();
     ASSERT_TRUE(sheet.confirmation());
     EXPECT_EQ(sheet.removing()->id, 1);
     sheet.confirmation()->reject();
@@ -167,12 +168,12 @@ TEST_F(GuestsSheetTest, RemovingAGuestAsksFirstAndOnlyItsRowWaits)
     EXPECT_FALSE(sheet.removing());
     EXPECT_TRUE(transport->requests(HTTPMethod::delete_, "projects/5/memberships/1").empty());
 
-    sheet.rowButton(1)->click();
+    sheet.rowButton(GuestsRecord::guest, 1)->click();
     sheet.confirmation()->accept();
     run();
     ASSERT_EQ(transport->requests(HTTPMethod::delete_, "projects/5/memberships/1").size(), 1u);
-    EXPECT_FALSE(sheet.rowButton(1)->isEnabled());
-    EXPECT_TRUE(sheet.rowButton(2)->isEnabled());
+    EXPECT_FALSE(sheet.rowButton(GuestsRecord::guest, 1)->isEnabled());
+    EXPECT_TRUE(sheet.rowButton(GuestsRecord::guest, 2)->isEnabled());
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/memberships/1", 204));
     run();
     answerReloads();
@@ -187,23 +188,56 @@ TEST_F(GuestsSheetTest, ASharedCodeIsListedAsSuchAndCancelledAtOnce)
     auto labels = sheet.findChildren<QLabel*>(QStringLiteral("invitationEmail"));
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels.front()->text(), QStringLiteral("A shared code"));
-    sheet.rowButton(70)->click();
+    sheet.rowButton(GuestsRecord::invitation, 70)->click();
     run();
     ASSERT_EQ(transport->requests(HTTPMethod::delete_, "projects/5/guest_invitations/70").size(), 1u);
-    EXPECT_FALSE(sheet.rowButton(70)->isEnabled());
+    EXPECT_FALSE(sheet.rowButton(GuestsRecord::invitation, 70)->isEnabled());
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 422,
                                    refusalAnswer("not_found", "That invitation is gone.")));
     run();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"That invitation is gone."});
-    ASSERT_NE(sheet.rowButton(70), nullptr) << "the row stays after a failure";
-    EXPECT_TRUE(sheet.rowButton(70)->isEnabled());
+    ASSERT_NE(sheet.rowButton(GuestsRecord::invitation, 70), nullptr) << "the row stays after a failure";
+    EXPECT_TRUE(sheet.rowButton(GuestsRecord::invitation, 70)->isEnabled());
 
-    sheet.rowButton(70)->click();
+    sheet.rowButton(GuestsRecord::invitation, 70)->click();
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/70", 204));
     run();
     answerReloads();
     EXPECT_EQ(toastTexts().back(), "The shared code is cancelled. It no longer works.");
+}
+
+// A membership and an invitation are records of two tables: the same id in both is two rows, each
+// with its own button, and either may go while the other stays.
+TEST_F(GuestsSheetTest, AGuestAndAnInvitationOfTheSameIdAreTwoRows)
+{
+    auto& sheet = openWith({guestMembership(7, "Gil")}, {sentInvitation(7, "hana@example.com", std::nullopt, true)});
+    auto* remove = sheet.rowButton(GuestsRecord::guest, 7);
+    auto* cancel = sheet.rowButton(GuestsRecord::invitation, 7);
+    ASSERT_NE(remove, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_NE(remove, cancel);
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove Gil"));
+    EXPECT_EQ(cancel->accessibleName(), QStringLiteral("Cancel the invitation for hana@example.com"));
+
+    // Cancelling the invitation leaves the guest's button as it was.
+    cancel->click();
+    run();
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(sheet.rowButton(GuestsRecord::guest, 7)->isEnabled());
+    ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/7", 204));
+    run();
+    IdTable<std::vector<Invitation>> none;
+    none[5] = {};
+    model->store()->setGuestInvitations(none);
+    answerReloads();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 7), nullptr);
+    ASSERT_NE(sheet.rowButton(GuestsRecord::guest, 7), nullptr);
+    EXPECT_EQ(sheet.rowButton(GuestsRecord::guest, 7)->accessibleName(), QStringLiteral("Remove Gil"));
+    sheet.rowButton(GuestsRecord::guest, 7)->click();
+    ASSERT_TRUE(sheet.confirmation());
+    EXPECT_EQ(sheet.removing()->id, 7);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -251,6 +252,62 @@ TEST_P(KeyedRowsTest, ARowThatCannotTakeItsChangeIsMadeAgainInItsPlace)
     EXPECT_EQ(column->indexOf(field("b")), 2);
     EXPECT_EQ(app::motionLookOf(*field("b")), MotionLook{});
     EXPECT_EQ(field("b")->geometry().top(), 20 + keyedRowsTestHeight);
+}
+
+// A server may list an id twice: the row of its first place is the one row of that id, made with
+// that place, and no second one is left behind, however the list goes on.
+TEST_P(KeyedRowsTest, AListWithRepeatsShowsEachIdOnceAtItsFirstPlace)
+{
+    struct Case {
+        std::vector<std::string> before;
+        std::vector<std::string> repeats;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {{"a", "b"}, {"b", "a", "b"}, {"b", "a"}},
+        {{"a"}, {"a", "c", "c"}, {"a", "c"}},
+        {{"a", "b", "c"}, {"c", "c", "a", "c", "d", "d"}, {"c", "a", "d"}},
+        {{"a", "b"}, {"b", "b"}, {"b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeats.size());
+        keyed->clear();
+        list(c.before);
+        show();
+        at(1);
+        std::map<std::string, std::size_t> madeAt;
+        std::vector<RowKey> ids(c.repeats.begin(), c.repeats.end());
+        const auto makeAt = [&](const RowKey& id, std::size_t index) -> QWidget* {
+            const auto& name = std::get<std::string>(id);
+            madeAt[name] = index;
+            auto* field = new QLineEdit(QString::fromStdString(name));
+            field->setObjectName(QString::fromStdString(name));
+            field->setFixedHeight(keyedRowsTestHeight);
+            return field;
+        };
+        keyed->setRows(ids, makeAt);
+        at(0.5);
+        EXPECT_EQ(keyed->ids(), std::vector<RowKey>(c.shown.begin(), c.shown.end()));
+        for (const auto& [name, index] : madeAt)
+            EXPECT_EQ(c.repeats[index], name) << "made with the place it holds in the list given";
+        std::vector<QWidget*> placed;
+        for (int i = 1; i < column->count(); ++i) {
+            QWidget* widget = column->itemAt(i)->widget();
+            if (widget && std::count(keyed->rows().begin(), keyed->rows().end(), widget)) placed.push_back(widget);
+        }
+        EXPECT_EQ(placed, keyed->rows()) << "each row once, in order";
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window.findChildren<QLineEdit*>().size(), c.shown.size());
+
+        // The repeated list goes on to one without them: nothing of it stays.
+        list({"z"});
+        at(1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(window.findChildren<QLineEdit*>().size(), 1u);
+        EXPECT_EQ(window.findChildren<QLineEdit*>().front(), field("z"));
+        EXPECT_EQ(column->indexOf(field("z")), 1);
+    }
 }
 
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
