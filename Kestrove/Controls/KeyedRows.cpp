@@ -5,6 +5,8 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -29,6 +31,49 @@ void keyedRowsLayOut(QLayout& layout, QRect area)
     const int height = layout.hasHeightForWidth() ? layout.heightForWidth(area.width()) : layout.sizeHint().height();
     area.setHeight(std::max(height, layout.minimumSize().height()));
     layout.setGeometry(area);
+}
+
+// Taking the focus from a leaving row would send its field the focus-out on which it commits what
+// it holds: an edit the user had not finished, for a record that is gone. The row's field loses the
+// focus without hearing of it; if the row comes back, it is told then.
+class KeyedRowsHeldFocus final : public QObject {
+public:
+    static constexpr const char* name = "keyedRowsHeldFocus";
+
+    explicit KeyedRowsHeldFocus(QWidget& field) : QObject(&field)
+    {
+        setObjectName(QLatin1String(name));
+        // Installed last, it sees the event before the field's own filters do.
+        field.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::FocusOut; }
+};
+
+void keyedRowsHoldFocus(QWidget& row)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != &row && !row.isAncestorOf(focused))) return;
+    if (!focused->findChild<QObject*>(QLatin1String(KeyedRowsHeldFocus::name), Qt::FindDirectChildrenOnly))
+        new KeyedRowsHeldFocus(*focused);
+    focused->clearFocus();
+}
+
+// A row that comes back takes the focus again when nothing else took it meanwhile; otherwise its
+// field hears now of the focus it lost, and commits as it would have, its record being there again.
+void keyedRowsGiveBackFocus(QWidget& row)
+{
+    for (QObject* held : row.findChildren<QObject*>(QLatin1String(KeyedRowsHeldFocus::name))) {
+        auto* field = qobject_cast<QWidget*>(held->parent());
+        delete held;
+        if (!field) continue;
+        if (!QApplication::focusWidget() && field->isVisible() && field->window()->isActiveWindow()) {
+            field->setFocus(Qt::OtherFocusReason);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(field, &out);
+        }
+    }
 }
 
 } // namespace
@@ -134,8 +179,7 @@ void KeyedRows::setRows(const std::vector<RowKey>& ids, const Make& make, const 
 
 void KeyedRows::takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce)
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == &row || row.isAncestorOf(focused)))
-        focused->clearFocus();
+    keyedRowsHoldFocus(row);
     if (!animated) {
         layout_.removeWidget(&row);
         row.hide();
@@ -196,11 +240,13 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     if (slack_) oldExtent += slack_->sizeHint().height();
 
     // Rows that come back while fading out are kept again.
+    std::vector<QPointer<QWidget>> back;
     std::map<RowKey, QWidget*> held;
     for (std::size_t i = 0; i < rows_.size(); ++i) held.emplace(ids_[i], rows_[i]);
     for (auto it = leaving_.begin(); it != leaving_.end();) {
         if (it->second && listed.count(it->first)) {
             it->second->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            back.push_back(it->second);
             if (animated)
                 changeLook(*it->second, motionLookOf(*it->second), {}, motion(motion_.animation, reduce));
             else
@@ -292,6 +338,9 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         slack_->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
     layout_.invalidate();
+    // Listed again, a row that came back may hear of its focus.
+    for (const auto& row : back)
+        if (row && std::find(rows_.begin(), rows_.end(), row.data()) != rows_.end()) keyedRowsGiveBackFocus(*row);
 
     for (auto* running : findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) running->stop();
     if (!animated) return;

@@ -3,9 +3,10 @@
 // A list of rows kept by id in a layout that keeps its items in order: a vertical box, or a flow of
 // chips. A refresh keeps the widget of every id that stays (so its focus, selection, typed text,
 // open popovers and hover survive) and updates it in place, makes widgets only for new ids and lets
-// the leaving ones go. The change moves: new rows fade in rising from below, leaving rows fade out
-// where they stood, rows that changed places glide there; under Reduce Motion rows only fade. The
-// view decides what the rows show; this only keeps, places and animates them.
+// the leaving ones go, with whatever was typed in them and not yet committed. The change moves: new
+// rows fade in rising from below, leaving rows fade out where they stood, rows that changed places
+// glide there; under Reduce Motion rows only fade. The view decides what the rows show; this only
+// keeps, places and animates them.
 
 #include "Kestrove/Controls/Motion.h"
 

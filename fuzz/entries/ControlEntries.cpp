@@ -115,6 +115,10 @@ struct KeyedRowsFixture {
                 field->setObjectName(keyedRowsFuzzName(id));
                 field->setFixedSize(60, 20 + static_cast<int>(made.size() % 3) * 4);
                 made.emplace_back(field);
+                const QPointer<KeyedRows> keyedRows(keyed);
+                QObject::connect(field, &QLineEdit::editingFinished, field, [keyedRows, id] {
+                    promise(keyedRows && keyedRows->row(id), "only a listed row commits its edit");
+                });
                 return field;
             },
             [this, &ids](const RowKey& id, QWidget& row, std::size_t index) {

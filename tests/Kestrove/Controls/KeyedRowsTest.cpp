@@ -310,6 +310,41 @@ TEST_P(KeyedRowsTest, AListWithRepeatsShowsEachIdOnceAtItsFirstPlace)
     }
 }
 
+// A field commits what it holds when it loses the focus; a row that leaves takes the focus with it
+// but not to commit a half-typed edit for a record that is gone. A row that comes back while fading
+// has its focus again.
+TEST_P(KeyedRowsTest, ALeavingRowTakesItsUnsavedEditWithItSilently)
+{
+    list({"a", "b"});
+    show();
+    std::map<std::string, int> committed;
+    for (const char* name : {"a", "b"})
+        QObject::connect(field(name), &QLineEdit::editingFinished, &window, [&committed, name] { ++committed[name]; });
+    QPointer<QLineEdit> b = field("b");
+    b->setFocus();
+    QTest::keyClicks(b, QStringLiteral(" half"));
+    list({"a"});
+    EXPECT_FALSE(b->hasFocus());
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(committed["b"], 0);
+
+    QPointer<QLineEdit> a = field("a");
+    a->setFocus();
+    QTest::keyClicks(a, QStringLiteral(" more"));
+    list({});
+    at(0.5);
+    list({"a"});
+    ASSERT_EQ(field("a"), a.data());
+    EXPECT_TRUE(a->hasFocus()) << "the focus nobody took meanwhile";
+    EXPECT_EQ(a->text(), QStringLiteral("a more"));
+    EXPECT_EQ(committed["a"], 0);
+    // Back in the list, it commits as any field does.
+    a->clearFocus();
+    EXPECT_EQ(committed["a"], 1);
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
