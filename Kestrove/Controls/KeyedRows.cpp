@@ -273,6 +273,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
 
     std::vector<QWidget*> rows;
     std::map<QWidget*, RowKey> made;
+    // Rows made again in place of the ones that could not take their change.
+    std::map<QWidget*, QWidget*> remadeAs;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         QWidget* row = nullptr;
         if (const auto found = held.find(ids[i]); found != held.end()) {
@@ -289,6 +291,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
                 drawnAt.erase(row);
                 row->hide();
                 row->deleteLater();
+                remadeAs.emplace(row, again);
                 row = again;
             }
         } else {
@@ -303,6 +306,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     // Under Reduce Motion a leaving row keeps its room, after the row it followed, until it has faded.
     std::vector<QWidget*> order = rows;
     if (animated && reduce) {
+        // The row it followed may have been made again: it follows the new one.
         QWidget* previous = nullptr;
         for (QWidget* widget : before) {
             const bool gone = std::any_of(leaving_.begin(), leaving_.end(),
@@ -311,7 +315,9 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
                 const auto after = previous ? std::find(order.begin(), order.end(), previous) : order.end();
                 order.insert(after == order.end() ? order.begin() : after + 1, widget);
             }
-            previous = widget;
+            const auto again = remadeAs.find(widget);
+            QWidget* placed = again == remadeAs.end() ? widget : again->second;
+            if (std::find(order.begin(), order.end(), placed) != order.end()) previous = placed;
         }
     } else {
         for (const auto& [id, row] : leaving_) {

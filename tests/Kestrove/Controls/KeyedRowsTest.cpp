@@ -345,6 +345,23 @@ TEST_P(KeyedRowsTest, ALeavingRowTakesItsUnsavedEditWithItSilently)
     EXPECT_EQ(committed["a"], 1);
 }
 
+// Under Reduce Motion a leaving row keeps its room after the row it followed, also when that one was
+// made again; otherwise it fades where it stood, out of the layout. Either way it stays put.
+TEST_P(KeyedRowsTest, ARowLeavingAfterARowMadeAgainStaysWhereItStood)
+{
+    list({"a", "b", "c"});
+    show();
+    QPointer<QWidget> b = field("b");
+    const QRect stood = b->geometry();
+    remade = "a";
+    list({"a", "c"});
+    for (const double fraction : {0.0, 0.5, 0.9}) {
+        at(fraction);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->geometry(), stood) << fraction;
+    }
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
