@@ -1,6 +1,7 @@
 #include "fuzz/entries/FuzzInput.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,17 @@
 #include <system_error>
 
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROVE_FUZZ_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTROVE_FUZZ_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KESTROVE_FUZZ_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace kestrove::fuzz {
 
@@ -62,9 +74,17 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "kestrove-fuzz";
     static char* argv[] = {name, nullptr};
+#ifdef KESTROVE_FUZZ_LEAK_CHECK
+    // fontconfig keeps what it reads of the fonts behind pointers in its mapped cache files, where
+    // the leak check does not look: the fonts are loaded once here, outside the check.
+    __lsan_disable();
+#endif
     // Never taken down: the process ends with it, and what Qt holds for it stays reachable.
     static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    (void)QFontMetrics(application->font()).height();
+#ifdef KESTROVE_FUZZ_LEAK_CHECK
+    __lsan_enable();
+#endif
 }
 
 void promise(bool holds, const char* what)
