@@ -90,7 +90,8 @@ RootView::RootView(AppModel& model, QWidget* parent)
     setFlapMotionEnabled(*this, model.flapMotion());
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
-        if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(true);
+        // The reset for a new company takes a journey of another company away without motion.
+        if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(!reactions_->resetting());
         if (property == AppProperty::sheet) presentSheet();
         if (property == AppProperty::isCommandBarPresented) presentCommandBar();
         if (property == AppProperty::imageViewing) presentImageViewer();

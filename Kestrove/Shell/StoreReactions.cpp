@@ -62,7 +62,11 @@ void StoreReactions::react(StoreProperty property)
         // snapshots) or with a sign-in arrives before the workspace shows, and keeps where the
         // app lands.
         if (id != companyId_ && model_->phase() == AppPhase::workspace)
-            act([](AppModel& m) { m.companyChanged(); });
+            act([self = QPointer<StoreReactions>(this)](AppModel& m) {
+                if (self) self->resetting_ = true;
+                m.companyChanged();
+                if (self) self->resetting_ = false;
+            });
         companyId_ = id;
         break;
     }

@@ -25,6 +25,9 @@ public:
     StoreReactions(AppModel& model, QObject* parent);
     ~StoreReactions() override;
 
+    // While the workspace is reset for a new company: what it changes changes without motion.
+    bool resetting() const noexcept { return resetting_; }
+
 private:
     // Only changes count, not what a store holds when it is first seen.
     void remember(const std::shared_ptr<WorkspaceStore>& store);
@@ -35,6 +38,7 @@ private:
     std::weak_ptr<WorkspaceStore> seen_;
     bool signedOut_ = false;
     std::optional<std::int64_t> companyId_;
+    bool resetting_ = false;
 };
 
 } // namespace kestrove::app

@@ -143,6 +143,43 @@ TEST_F(RootViewTest, AScreenChosenAgainIsANewOneAndTheOldOneGoes)
     EXPECT_EQ(view->findChildren<app::WorkspaceView*>().size(), 1);
 }
 
+// A journey finished by its user fades away; one that belongs to another company than the one the
+// store turned to goes with the rest of the workspace's reset, at once.
+TEST_F(RootViewTest, TheJourneyOfAnotherCompanyGoesWithoutMotionWhenTheCompanyChanges)
+{
+    signIn(9, 3, CompanyRole::admin);
+    model->setPhase(AppPhase::workspace);
+    makeView();
+    view->show();
+    const auto leavingScreen = [this] {
+        return view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+    };
+    model->setSetupCompanyId(3);
+    model->setSetupStop(SetupStop::aboutYou);
+    test::stepMotions(*view, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    model->finishSetup(app::Destination::overview());
+    EXPECT_EQ(view->screen(), RootScreen::workspace);
+    EXPECT_NE(leavingScreen(), nullptr) << "finishing fades the journey out";
+    test::stepMotions(*view, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    model->setSetupStop(SetupStop::aboutYou);
+    test::stepMotions(*view, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(view->screen(), RootScreen::setup);
+    QPointer<QWidget> journey = view->screenWidget();
+    CompanyRef other;
+    other.id = 4;
+    other.name = "Other";
+    other.role = CompanyRole::admin;
+    model->store()->setCurrentCompany(other);
+    run();
+    EXPECT_EQ(view->screen(), RootScreen::workspace);
+    EXPECT_EQ(leavingScreen(), nullptr) << "no picture of the journey fades over the workspace";
+    EXPECT_TRUE(journey.isNull() || journey->isHidden()) << "the journey goes at once";
+}
+
 TEST_F(RootViewTest, ScreensKeepTheModelsTimeAndFollowItsSplitFlapPreference)
 {
     makeView();
