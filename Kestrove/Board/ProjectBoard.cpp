@@ -429,7 +429,6 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
     };
     watchInputs();
 
-    const bool reduce = reducesMotion();
     QPointer<AppModel> weakModel(&model_);
     keyed_->watch = std::make_unique<KeyedTask<std::string>>(
         *this, model_.executor(), std::string(), [weakModel, this](const std::string&) {
@@ -440,8 +439,9 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
             return runShowAllComplete(model_.store(), project_->id, session_->state.showsAllComplete);
         });
     keyed_->focus = std::make_unique<KeyedTask<std::optional<StageCategory>>>(
-        *this, model_.executor(), std::nullopt, [weakModel, this, reduce](std::optional<StageCategory> category) {
-            return runBoardFocus(weakModel, session_, project_, category, reduce);
+        *this, model_.executor(), std::nullopt, [weakModel, this](std::optional<StageCategory> category) {
+            // Reduce Motion as it is when the request comes, not when the board was made.
+            return runBoardFocus(weakModel, session_, project_, category, reducesMotion());
         });
     model_.carryOverHiddenColumns(*project_);
     restartKeyedTasks();

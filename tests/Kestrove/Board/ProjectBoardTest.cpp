@@ -944,6 +944,17 @@ TEST_F(ProjectBoardTest, AFocusRequestHighlightsTheFirstStageOfItsCategoryForAWh
     EXPECT_TRUE(model->boardFocus().contains(17));
 }
 
+// Reduce Motion switched on after the board was made shortens the next highlight.
+TEST_F(ProjectBoardTest, AFocusRequestFollowsReduceMotionAsItIsWhenItComes)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->editBoardFocus([](auto& requests) { requests[17] = StageCategory::review; });
+    run();
+    EXPECT_EQ(board->viewState().focused, 503);
+    advance(1200ms);
+    EXPECT_FALSE(board->viewState().focused);
+}
+
 TEST_F(ProjectBoardTest, AFocusedColumnIsScrolledToTheMiddleOfTheViewGradually)
 {
     board->resize(500, 700);
