@@ -133,8 +133,16 @@ SignalCellFace signalCellFace(OverviewSignal signal, std::optional<std::int64_t>
 
 void fadeHover(QWidget& cell, double& hover, double to)
 {
-    // The cell owns the animation, so `hover` outlives every step.
-    animate(&cell, Animation::quick(), 0, hover, to, [&cell, &hover](double value) {
+    // A child of the cell owns the fade, so `hover` outlives every step; a new fade takes over from
+    // the one running, from where it stood, never beside it.
+    static const QString name = QStringLiteral("cellHoverFade");
+    QObject* owner = cell.findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (!owner) {
+        owner = new QObject(&cell);
+        owner->setObjectName(name);
+    }
+    stopAnimations(*owner);
+    animate(owner, Animation::quick(), 0, hover, to, [&cell, &hover](double value) {
         hover = value;
         cell.update();
     });

@@ -253,6 +253,25 @@ TEST_F(CompanyDashboardTest, AgentsAreReadAgainEachMinuteOnlyWhileShown)
     EXPECT_TRUE(executor->runUntil([&] { return executor->timerCount() >= steady; }));
 }
 
+// The pointer that leaves a cell before its wash has faded in turns that fade around: one fade at a
+// time drives the wash, from where it stood.
+TEST(SignalCellHoverTest, ANewHoverFadeTakesOverFromTheRunningOne)
+{
+    QWidget cell;
+    double hover = 0;
+    app::fadeHover(cell, hover, 1);
+    stepMotions(cell, 0.5);
+    const double midway = hover;
+    ASSERT_GT(midway, 0);
+    app::fadeHover(cell, hover, 0);
+    EXPECT_EQ(runningDurations(cell).size(), 1u);
+    stepMotions(cell, 0.5);
+    EXPECT_LT(hover, midway);
+    stepMotions(cell, 1);
+    EXPECT_EQ(hover, 0);
+    EXPECT_TRUE(runningDurations(cell).empty());
+}
+
 TEST(AgentConfigurationScanTest, ReadsTheAgentsFilesAndGivesEmptyPartsForUnreadableOnes)
 {
     TempFolder home;
