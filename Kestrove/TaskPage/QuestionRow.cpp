@@ -424,10 +424,12 @@ void QuestionRow::refresh()
     answer_->setText(qt(look_.answerTitle));
     answer_->setVisible(look_.answerButtonShown);
 
+    // The answer field comes down from 4 points above as it fades in, and goes back up.
+    const ShiftFade fromAbove{QSizeF(0, -4), QSizeF(0, -4)};
     const bool boxWasShown = !answerBox_->isHidden();
-    if (moves && boxWasShown && !look_.answerFieldShown) fadeOutWhereItStood(*answerBox_, QSizeF(0, 0), change);
+    if (moves && boxWasShown && !look_.answerFieldShown) fadeOutWhereItStood(*answerBox_, fromAbove.to, change);
     answerBox_->setVisible(look_.answerFieldShown);
-    if (moves && !boxWasShown && look_.answerFieldShown) ShiftFade{}.insert(*answerBox_, change);
+    if (moves && !boxWasShown && look_.answerFieldShown) fromAbove.insert(*answerBox_, change);
     field_->setPrompt(qt(look_.prompt));
     if (field_->text().toStdString() != state_->draft) field_->setText(qt(state_->draft));
     note_->setText(look_.answerNote ? qt(*look_.answerNote) : QString());

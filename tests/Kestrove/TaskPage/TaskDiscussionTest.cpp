@@ -142,9 +142,12 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheC
     auto* row = view->rows().at(0);
     row->answerButton()->click();
     ASSERT_TRUE(row->answerBox()->isVisibleTo(row));
-    EXPECT_EQ(app::motionLookOf(*row->answerBox()).opacity, 0);
+    EXPECT_EQ(app::motionLookOf(*row->answerBox()), (app::MotionLook{0, QPointF(0, -4)})) << "from 4 points above";
     const auto lengths = runningDurations(*row->answerBox());
     EXPECT_EQ(std::count(lengths.begin(), lengths.end(), 180), 1);
+    stepMotions(host, 0.5);
+    EXPECT_GT(app::motionLookOf(*row->answerBox()).offset.y(), -4);
+    EXPECT_LT(app::motionLookOf(*row->answerBox()).offset.y(), 0);
     stepMotions(host, 1);
     QApplication::processEvents();
     EXPECT_EQ(app::motionLookOf(*row->answerBox()), app::MotionLook{});
@@ -155,6 +158,10 @@ TEST_F(TaskDiscussionTest, TheAnswerFieldFadesInAndOutAndAnAnsweredRowDimsOnTheC
     QPointer<QWidget> boxGoing = leavingPicture(*row);
     ASSERT_TRUE(boxGoing) << "the field fades out where it stood";
     EXPECT_EQ(boxGoing->geometry(), boxStood);
+    stepMotions(host, 0.5);
+    ASSERT_TRUE(boxGoing);
+    EXPECT_LT(app::motionLookOf(*boxGoing).offset.y(), 0) << "going back up";
+    EXPECT_GT(app::motionLookOf(*boxGoing).offset.y(), -4);
     EXPECT_TRUE(goneAfterMotions(host, boxGoing));
 
     // Answered, the row dims to 55 % over 0.18 s.
