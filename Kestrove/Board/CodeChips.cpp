@@ -2,7 +2,6 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
-#include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Controls/Tones.h"
@@ -73,7 +72,8 @@ CodeChip::CodeChip(std::string symbol, std::string label, std::string actionSymb
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    hover_ = new HoverFade(this, [this] { update(); });
+    hoverMotion_ = new QObject(this);
+    confirmationMotion_ = new QObject(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
@@ -86,13 +86,18 @@ void CodeChip::setConfirmation(std::optional<std::string> confirmation)
     if (confirmation == confirmation_) return;
     const bool shows = confirmation.has_value();
     confirmation_ = std::move(confirmation);
+    ease(*confirmationMotion_, &CodeChip::confirmationLevel_, shows ? 1 : 0);
+}
+
+void CodeChip::ease(QObject& owner, double CodeChip::*level, double to)
+{
     QPointer<CodeChip> self(this);
-    animate(this, motion(Animation::gentle(), reducesMotion()), 0, confirmationLevel_, shows ? 1 : 0,
-            [self](double level) {
-                if (!self) return;
-                self->confirmationLevel_ = level;
-                self->update();
-            });
+    stopAnimations(owner);
+    animate(&owner, motion(Animation::gentle(), reducesMotion()), 0, this->*level, to, [self, level](double value) {
+        if (!self) return;
+        self->*level = value;
+        self->update();
+    });
 }
 
 double CodeChip::labelWidth() const
@@ -111,18 +116,23 @@ QSize CodeChip::sizeHint() const
     return {static_cast<int>(std::ceil(width)), static_cast<int>(height)};
 }
 
+void CodeChip::setHovering(bool hovering)
+{
+    if (hovering == hovering_) return;
+    hovering_ = hovering;
+    ease(*hoverMotion_, &CodeChip::hoverLevel_, hovering ? 1 : 0);
+}
+
 void CodeChip::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    hovering_ = true;
-    hover_->setOn(true);
+    setHovering(true);
 }
 
 void CodeChip::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    hovering_ = false;
-    hover_->setOn(false);
+    setHovering(false);
 }
 
 bool CodeChip::hitButton(const QPoint& position) const
@@ -137,7 +147,7 @@ void CodeChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const double level = hover_->level();
+    const double level = hoverLevel_;
     const QRectF frame(rect());
     painter.setPen(Qt::NoPen);
     painter.setBrush(codeChipMix(resolve(P::lineSoft, *this), resolve(P::pressed, *this), level));

@@ -15,8 +15,6 @@
 
 namespace kestrove::app {
 
-class HoverFade;
-
 // "Copied" while copied, else "Copy branch name: <name>".
 std::string branchChipHelp(std::string_view name, bool copied);
 std::string branchChipSpoken(std::string_view name);
@@ -40,6 +38,8 @@ public:
     const std::optional<std::string>& confirmation() const noexcept { return confirmation_; }
     void setConfirmation(std::optional<std::string> confirmation);
     bool hovering() const noexcept { return hovering_; }
+    // 0 at rest ... 1 hovered, as drawn now.
+    double hoverLevel() const noexcept { return hoverLevel_; }
     // The label's width: its ideal width, never over 220 points.
     double labelWidth() const;
     // The label as drawn: cut in the middle when it is wider than that.
@@ -60,10 +60,18 @@ private:
     std::string actionSymbol_;
     std::optional<std::string> confirmation_;
     std::function<void()> action_;
+    void setHovering(bool hovering);
+    // Eases `level` to `to` on the settle motion, from where it stands, taking over from the last
+    // change that `owner` ran.
+    void ease(QObject& owner, double CodeChip::*level, double to);
+
     bool hovering_ = false;
-    HoverFade* hover_ = nullptr;
-    // The confirmation fades in and out.
+    // The hover and the confirmation each ease on a motion of its own, from where the last one
+    // stood.
+    double hoverLevel_ = 0;
+    QObject* hoverMotion_ = nullptr;
     double confirmationLevel_ = 0;
+    QObject* confirmationMotion_ = nullptr;
 };
 
 class BranchButton final : public CodeChip {

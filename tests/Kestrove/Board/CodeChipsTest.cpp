@@ -4,9 +4,11 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QTest>
 #include <QUrl>
 
@@ -71,6 +73,35 @@ TEST_F(CodeChipView, BranchChipCopiesSaysSoAndKeepsItsWidth)
     executor->advance(std::chrono::milliseconds(1400));
     EXPECT_FALSE(chip->copied());
     EXPECT_EQ(chip->toolTip().toStdString(), "Copy branch name: kes-41-platform-signs");
+}
+
+// The hover eases on the settle motion (the short ease-in-out under Reduce Motion), and the pointer
+// leaving midway turns it back from where it stood.
+TEST_F(CodeChipView, TheHoverEasesOnTheSettleMotionAndTurnsBackFromWhereItStood)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* chip = new app::BranchButton("kes-41", &host);
+        host.show();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(chip, &enter);
+        EXPECT_TRUE(chip->hovering());
+        EXPECT_EQ(runningDurations(*chip),
+                  std::vector<int>{app::durationMs(app::motion(app::Animation::gentle(), reduced))});
+        stepMotions(*chip, 0.5);
+        const double midway = chip->hoverLevel();
+        EXPECT_GT(midway, 0);
+        EXPECT_LT(midway, 1);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(chip, &leave);
+        EXPECT_EQ(runningDurations(*chip).size(), 1u) << "one hover motion at a time";
+        stepMotions(*chip, 0.1);
+        EXPECT_LT(chip->hoverLevel(), midway);
+        stepMotions(*chip, 1);
+        EXPECT_EQ(chip->hoverLevel(), 0);
+        delete chip;
+    }
 }
 
 TEST_F(CodeChipView, ALongBranchNameIsCutInTheMiddleAndTheHelpKeepsItWhole)
