@@ -312,21 +312,11 @@ void QuestionComposer::buildEditor()
     });
     textColumn->addWidget(field_);
 
-    problemLine_ = new QWidget(editor_);
-    problemLine_->setObjectName(QStringLiteral("questionComposerProblem"));
-    auto* problemRow = new QHBoxLayout(problemLine_);
-    problemRow->setContentsMargins(0, 0, 0, 0);
-    problemRow->setSpacing(7);
-    auto* mark = new SymbolView("exclamationmark.circle", 12, P::attention, problemLine_);
-    problemRow->addWidget(mark, 0, Qt::AlignTop);
-    problemText_ = new ThemedLabel(QString(), P::text1, problemLine_);
-    problemText_->setFont(systemFont(12));
-    problemText_->setWordWrap(true);
-    problemRow->addWidget(problemText_, 1);
-    problemLine_->hide();
-    textColumn->addWidget(problemLine_);
     first->addLayout(textColumn, 1);
     column->addLayout(first);
+    // The problem line under the field fades in and out on the settle motion; going, it keeps its
+    // room while it fades and the room closes with it.
+    problemRows_ = new KeyedRows(*textColumn, 1, KeyedRows::Motion{ShiftFade{}, Animation::gentle()});
 
     filesRow_ = new QWidget(editor_);
     filesRow_->setObjectName(QStringLiteral("questionComposerFiles"));
@@ -554,13 +544,57 @@ void QuestionComposer::refresh()
     status_->setVisible(shown.status.has_value());
     status_->setText(shown.status ? qt(*shown.status) : QString());
     if (statusFades && shown.status) ShiftFade{}.insert(*status_, statusFade);
-    const bool problemArrives = shown.problem && problemLine_->isHidden() && isVisible();
-    problemLine_->setVisible(shown.problem.has_value());
-    if (problemArrives) ShiftFade{}.insert(*problemLine_, Animation::standard());
-    problemText_->setText(shown.problem ? qt(*shown.problem) : QString());
+    refreshProblem(shown.problem);
     refreshFiles();
     refreshPicker();
     if (opened) focusField();
+}
+
+namespace {
+
+const RowKey& questionComposerProblemKey()
+{
+    static const RowKey key(std::string("problem"));
+    return key;
+}
+
+} // namespace
+
+void QuestionComposer::refreshProblem(const std::optional<std::string>& problem)
+{
+    std::vector<RowKey> ids;
+    if (problem) ids.push_back(questionComposerProblemKey());
+    problemRows_->setRows(
+        ids,
+        [this, &problem](const RowKey&, std::size_t) -> QWidget* {
+            auto* line = new QWidget(editor_);
+            line->setObjectName(QStringLiteral("questionComposerProblem"));
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(7);
+            row->addWidget(new SymbolView("exclamationmark.circle", 12, P::attention, line), 0, Qt::AlignTop);
+            auto* text = new ThemedLabel(qt(*problem), P::text1, line);
+            text->setObjectName(QStringLiteral("questionComposerProblemText"));
+            text->setFont(systemFont(12));
+            text->setWordWrap(true);
+            row->addWidget(text, 1);
+            return line;
+        },
+        [&problem](const RowKey&, QWidget& line, std::size_t) {
+            line.findChild<QLabel*>(QStringLiteral("questionComposerProblemText"))->setText(qt(*problem));
+            return true;
+        });
+}
+
+QWidget* QuestionComposer::problemLine() const
+{
+    return problemRows_->row(questionComposerProblemKey());
+}
+
+QLabel* QuestionComposer::problemLabel() const
+{
+    QWidget* line = problemLine();
+    return line ? line->findChild<QLabel*>(QStringLiteral("questionComposerProblemText")) : nullptr;
 }
 
 void QuestionComposer::refreshAvatars()

@@ -103,8 +103,9 @@ public:
     StyledButton* cancelButton() const noexcept { return cancel_; }
     QPlainTextEdit* field() const noexcept { return field_; }
     QLabel* statusLabel() const noexcept { return status_; }
-    QLabel* problemLabel() const noexcept { return problemText_; }
-    QWidget* problemLine() const noexcept { return problemLine_; }
+    // The problem line and its text while a problem is shown; none while it is not, or fading out.
+    QLabel* problemLabel() const;
+    QWidget* problemLine() const;
     const std::vector<AskFileChip*>& chips() const noexcept { return chips_; }
     // The mention panel while it is shown.
     MentionPicker* mentionPicker() const noexcept { return picker_; }
@@ -129,6 +130,7 @@ private:
     void buildEditor();
     void refresh();
     void refreshAvatars();
+    void refreshProblem(const std::optional<std::string>& problem);
     void refreshFiles();
     void fitFilesRow();
     void refreshPicker();
@@ -161,8 +163,7 @@ private:
     Face* editor_ = nullptr;
     QPlainTextEdit* field_ = nullptr;
     MentionKeyFilter* keys_ = nullptr;
-    QWidget* problemLine_ = nullptr;
-    QLabel* problemText_ = nullptr;
+    KeyedRows* problemRows_ = nullptr;
     QWidget* filesRow_ = nullptr;
     FlowLayout* filesFlow_ = nullptr;
     KeyedRows* fileChips_ = nullptr;

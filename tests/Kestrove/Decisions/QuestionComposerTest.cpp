@@ -275,20 +275,48 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
 {
     auto* view = composer();
     view->expand();
+    stepMotions(*view, 1);
     type(*view, "Anyone?");
     view->send();
     run();
     transport->respond(HTTPMethod::post, askPath, 422,
                        R"({"error":{"code":"mention_needed","message":"Say who should answer with @."}})");
     run();
+    ASSERT_NE(view->problemLine(), nullptr);
     EXPECT_TRUE(view->problemLine()->isVisible());
     EXPECT_EQ(view->problemLabel()->text(), "Say who should answer with @.");
     EXPECT_TRUE(view->field()->hasFocus());
     EXPECT_EQ(view->state().draft, "Anyone?");
     EXPECT_TRUE(view->sendButton()->isEnabled());
     EXPECT_TRUE(toastMessages().empty());
+    // It fades in on the settle motion.
+    EXPECT_EQ(app::motionLookOf(*view->problemLine()).opacity, 0);
+    EXPECT_EQ(runningDurations(*view->problemLine()), std::vector<int>{app::durationMs(app::Animation::gentle())});
+    stepMotions(*view, 1);
+    QApplication::sendPostedEvents();
+    view->editor()->layout()->activate();
+    const int tall = view->editor()->sizeHint().height();
+
+    // The next keystroke takes it away: it fades where it stood while its room closes.
+    QPointer<QWidget> line = view->problemLine();
+    const QRect stood = line->geometry();
     type(*view, " ");
-    EXPECT_FALSE(view->problemLine()->isVisible());
+    EXPECT_EQ(view->problemLine(), nullptr);
+    // Early on the curve, which has done most of its way by half its time.
+    stepMotions(*view, 0.1);
+    QApplication::sendPostedEvents();
+    view->editor()->layout()->activate();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->geometry(), stood);
+    EXPECT_GT(app::motionLookOf(*line).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*line).opacity, 1);
+    const int closing = view->editor()->sizeHint().height();
+    EXPECT_LT(closing, tall);
+    EXPECT_TRUE(goneAfterMotions(*view, line));
+    QApplication::sendPostedEvents();
+    view->editor()->layout()->activate();
+    EXPECT_LT(view->editor()->sizeHint().height(), closing);
 
     // Any other refusal is the model's toast; everything typed stays.
     view->send();
@@ -296,7 +324,7 @@ TEST_F(QuestionComposerTest, ARefusalToRewordStandsUnderTheFieldUntilTheNextKeys
     transport->respond(HTTPMethod::post, askPath, 403, R"({"error":{"code":"forbidden","message":"Not yours"}})");
     run();
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"Not yours"});
-    EXPECT_FALSE(view->problemLine()->isVisible());
+    EXPECT_EQ(view->problemLine(), nullptr);
     EXPECT_EQ(view->state().draft, "Anyone? ");
     EXPECT_TRUE(view->state().open);
 }
