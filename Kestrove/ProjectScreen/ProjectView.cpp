@@ -479,14 +479,17 @@ void ProjectView::applyHeader(const ProjectDetail& project)
                    sign_->findChild<QWidget*>(QStringLiteral("recordingSignal")))) {
         pill->setProject(project);
     }
-    if (auto* banner = dynamic_cast<WorkPlaceBanner*>(
-            header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly))) {
+    // The banner stands between the sign and the controls, and comes second.
+    auto* banner = dynamic_cast<WorkPlaceBanner*>(
+        header_->findChild<QWidget*>(QStringLiteral("workPlaceBannerHost"), Qt::FindDirectChildrenOnly));
+    if (banner) {
         banner->setProject(project);
         banner->setAsks(mode_ != ProjectMode::overview);
     } else {
-        column->insertWidget(column->indexOf(controlsBlock_) + 1,
-                             new WorkPlaceBanner(model_, project, mode_ != ProjectMode::overview, header_));
+        banner = new WorkPlaceBanner(model_, project, mode_ != ProjectMode::overview, header_);
+        column->insertWidget(column->indexOf(controlsBlock_), banner);
     }
+    if (arrived && !banner->isHidden()) StaggeredAppear::apply(*banner, 1);
     controls_->setInputs(project, mode_);
     auto* block = controlsBlock_;
     if (arrived) StaggeredAppear::apply(*block, 2);

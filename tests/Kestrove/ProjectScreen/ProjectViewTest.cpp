@@ -145,6 +145,35 @@ TEST_F(ProjectViewTest, LoadsTheProjectAndShowsOnlyProgressAndRefreshUntilItArri
                                                "newTaskButton"}));
 }
 
+// The header's three blocks stand and enter in order: the sign, the work-place banner, the controls.
+TEST_F(ProjectViewTest, TheWorkPlaceBannerStandsBetweenTheSignAndTheControlsAndEntersSecond)
+{
+    ProjectWork work;
+    work.answer = WorkAnswer::notAsked;
+    work.canAnswer = true;
+    work.unrecorded = 2;
+    project.work = work;
+    show();
+    auto* header = screen->findChild<QWidget*>(QStringLiteral("projectHeader"));
+    ASSERT_TRUE(header);
+    std::vector<QWidget*> blocks;
+    for (const char* name : {"projectSign", "workPlaceBannerHost", "controlsBlock"}) {
+        blocks.push_back(header->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+        ASSERT_TRUE(blocks.back()) << name;
+        ASSERT_TRUE(blocks.back()->isVisible()) << name;
+    }
+    std::vector<int> entrances;
+    for (QWidget* block : blocks) {
+        const auto lengths = lookChangeDurations(*block);
+        entrances.push_back(lengths.empty() ? 0 : *std::max_element(lengths.begin(), lengths.end()));
+    }
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        EXPECT_LT(header->layout()->indexOf(blocks[i - 1]), header->layout()->indexOf(blocks[i])) << i;
+        EXPECT_LE(blocks[i - 1]->geometry().bottom(), blocks[i]->geometry().top()) << i;
+        EXPECT_LT(entrances[i - 1], entrances[i]) << "each block enters after the one above it";
+    }
+}
+
 TEST_F(ProjectViewTest, TheModePickerAndChipsChangeWhatTheListShowsAndLoadAllCompleteTasks)
 {
     show();
