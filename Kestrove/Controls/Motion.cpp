@@ -146,10 +146,19 @@ public:
     void setLook(const MotionLook& look)
     {
         if (look == look_) return;
-        const bool moved = look.offset != look_.offset || look.scale != look_.scale;
         look_ = look;
         ++lookChanges_;
-        if (moved) updateBoundingRect();
+        // The drawn area takes in every place the look has reached: a glide that moves on within it
+        // repaints only there, where a changed area would repaint the whole parent each frame.
+        const QPointF least(std::min(least_.x(), look.offset.x()), std::min(least_.y(), look.offset.y()));
+        const QPointF most(std::max(most_.x(), look.offset.x()), std::max(most_.y(), look.offset.y()));
+        const double scale = std::max(scale_, look.scale);
+        if (least != least_ || most != most_ || scale != scale_) {
+            least_ = least;
+            most_ = most;
+            scale_ = scale;
+            updateBoundingRect();
+        }
         update();
     }
     const MotionLook& look() const { return look_; }
@@ -164,7 +173,8 @@ public:
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        return rect.united(scaled(rect).translated(look_.offset));
+        const QRectF reach = scaled(rect, scale_);
+        return rect.united(reach.adjusted(least_.x(), least_.y(), most_.x(), most_.y()));
     }
     void draw(QPainter* painter) override
     {
@@ -196,16 +206,20 @@ protected:
     }
 
 private:
-    QRectF scaled(const QRectF& rect) const
+    static QRectF scaled(const QRectF& rect, double scale)
     {
-        if (look_.scale == 1) return rect;
-        const QSizeF size = rect.size() * look_.scale;
+        if (scale == 1) return rect;
+        const QSizeF size = rect.size() * scale;
         return {rect.center() - QPointF(size.width(), size.height()) / 2, size};
     }
 
     QRect sourceFrame() const { return sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect(); }
 
     MotionLook look_;
+    // The offsets the look has reached (from the least to the most) and its largest scale.
+    QPointF least_;
+    QPointF most_;
+    double scale_ = 1;
     std::uint64_t lookChanges_ = 0;
     std::uint64_t settledChanges_ = 0;
     QPixmap snapshot_;

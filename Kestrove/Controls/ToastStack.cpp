@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -23,6 +24,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <functional>
 
 namespace kestrove::app {
 namespace {
@@ -176,7 +178,7 @@ private:
 
 // Runs the transition under the model's animation of its list: the standard one, or the reduced
 // one under Reduce Motion (toasts keep their transitions then). A toast that has left is deleted.
-void transition(QWidget& widget, bool entering)
+void transition(QWidget& widget, bool entering, std::function<void()> ended)
 {
     auto* effect = new ToastTransition(entering, &widget);
     widget.setGraphicsEffect(effect);
@@ -188,12 +190,16 @@ void transition(QWidget& widget, bool entering)
     animation->setEndValue(1.0);
     QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
                      [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, &widget, [&widget, effect = QPointer(effect), entering] {
-        if (!entering)
-            widget.deleteLater();
-        else if (effect && widget.graphicsEffect() == effect)
-            widget.setGraphicsEffect(nullptr);
-    });
+    QObject::connect(animation, &QVariantAnimation::finished, &widget,
+                     [&widget, effect = QPointer(effect), entering, ended = std::move(ended)] {
+                         if (!entering) {
+                             widget.hide();
+                             widget.deleteLater();
+                         }
+                         else if (effect && widget.graphicsEffect() == effect)
+                             widget.setGraphicsEffect(nullptr);
+                         ended();
+                     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -206,6 +212,8 @@ ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), mode
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
     column_->addStretch(1);
+    // The toasts that stay glide to their places; the stack's height is its owner's to follow.
+    motion_ = new LayoutMotion(*this, {1, {}, true, false});
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::toasts) follow();
     });
@@ -231,11 +239,25 @@ QWidget* ToastStack::toastWidget(const std::string& id) const
 QRegion ToastStack::toastRegion() const
 {
     QRegion region;
-    for (const auto& [id, widget] : shown_) region += widget->geometry();
+    for (const QObject* child : children()) {
+        if (!child->isWidgetType()) continue;
+        const auto* widget = static_cast<const QWidget*>(child);
+        if (widget->isHidden()) continue;
+        // The way from where it is drawn to its place, so that the region holds it all along.
+        const QRect at = widget->geometry();
+        region += at.united(at.translated(motionLookOf(*widget).offset.toPoint()));
+    }
     return region;
 }
 
 void ToastStack::follow()
+{
+    motion_->play(Animation::standard(), [this] { place(); });
+    // Again, with the ways the toasts that stay glide along.
+    emit toastsChanged();
+}
+
+void ToastStack::place()
 {
     const auto& toasts = model_.toasts();
     std::vector<std::pair<std::string, QWidget*>> next;
@@ -256,7 +278,7 @@ void ToastStack::follow()
             holder->setContentsMargins(0, 0, 0, 0);
             holder->addWidget(view);
             widget->setMaximumWidth(maximumToastWidth);
-            transition(*widget, true);
+            transition(*widget, true, [this] { emit toastsChanged(); });
         }
         column_->removeWidget(widget);
         // Behind the stretch that keeps the toasts at the bottom.
@@ -264,20 +286,29 @@ void ToastStack::follow()
         next.emplace_back(toast.id, widget);
     }
     shown_ = std::move(next);
-    // Without toasts the stack takes no room at all.
-    column_->setContentsMargins(0, 0, 0, shown_.empty() ? 0 : 22);
+    // Without toasts the stack takes no room at all, once the leaving ones have gone.
+    column_->setContentsMargins(0, 0, 0, shown_.empty() && !leaving_ ? 0 : 22);
     updateGeometry();
     emit toastsChanged();
 }
 
 void ToastStack::leave(QWidget* toast)
 {
-    // Out of the column at once, so the others close the gap; it fades where it stood.
+    // Out of the column at once, so the others glide into its room; it fades where it stood, and
+    // the stack keeps its height until it has gone, so its owner shows it whole.
     const QRect at = toast->geometry();
+    if (isVisible()) setMinimumHeight(std::max(minimumHeight(), height()));
     column_->removeWidget(toast);
     toast->setGeometry(at);
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    transition(*toast, false);
+    ++leaving_;
+    transition(*toast, false, [this] {
+        if (--leaving_ > 0) return;
+        setMinimumHeight(0);
+        column_->setContentsMargins(0, 0, 0, shown_.empty() ? 0 : 22);
+        updateGeometry();
+        emit toastsChanged();
+    });
 }
 
 } // namespace kestrove::app

@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 struct Toast;
 
 class ToastStack final : public QWidget {
@@ -27,7 +28,8 @@ public:
     std::vector<std::string> shownIds() const;
     // The shown toast with this id; none once it left.
     QWidget* toastWidget(const std::string& id) const;
-    // Where the shown toasts are, in this widget's coordinates: the only part that takes clicks.
+    // Where the toasts are drawn, leaving and gliding ones too, in this widget's coordinates: the
+    // only part its owner shows and lets take clicks.
     QRegion toastRegion() const;
 
 signals:
@@ -36,9 +38,13 @@ signals:
 
 private:
     void follow();
+    void place();
     void leave(QWidget* toast);
 
     AppModel& model_;
+    LayoutMotion* motion_ = nullptr;
+    // The toasts still fading out.
+    int leaving_ = 0;
     QVBoxLayout* column_ = nullptr;
     // The toast widgets in the column, by id, top to bottom.
     std::vector<std::pair<std::string, QWidget*>> shown_;

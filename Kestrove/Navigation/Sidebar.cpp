@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyNames.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -157,11 +158,12 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
             if (const auto shown = model_.destination().projectId()) expanded_.insert(*shown);
             scheduleRefresh();
             break;
+        // A name field opens and closes on the brisk motion; a Project's rename field without any.
+        case AppProperty::categoryDraft: scheduleRefresh(&Animation::brisk()); break;
+        case AppProperty::renamingProject: scheduleRefresh(nullptr); break;
         case AppProperty::store:
         case AppProperty::phase:
         case AppProperty::isSample:
-        case AppProperty::categoryDraft:
-        case AppProperty::renamingProject:
         case AppProperty::deletingCategory:
         case AppProperty::reviewRun:
         case AppProperty::foldedByCompany:
@@ -185,7 +187,7 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
         }
     });
     // What a drag held back is built once it ends.
-    connect(&DragRun::instance(), &DragRun::ended, this, &Sidebar::scheduleRefresh);
+    connect(&DragRun::instance(), &DragRun::ended, this, [this] { scheduleRefresh(); });
     refresh();
 }
 
@@ -210,6 +212,14 @@ void Sidebar::buildStatic()
     column->setObjectName(QStringLiteral("sidebarColumn"));
     column->setAutoFillBackground(false);
     selection_ = new GlideNamespace(*column);
+    // Rows, categories and name fields glide, the column's height follows, and Deliverable lines
+    // come and go towards the top edge.
+    motion_ = new LayoutMotion(*column, {4, [](const QWidget& widget) {
+                                             return widget.property("sidebarKey").toString().startsWith(
+                                                        QLatin1String(deliverableRowKey.data(), deliverableRowKey.size()))
+                                                        ? ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}
+                                                        : ShiftFade{};
+                                         }});
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 12);
     stack->setSpacing(2);
@@ -314,8 +324,9 @@ void Sidebar::toggleExpanded(std::int64_t projectId)
     scheduleRefresh();
 }
 
-void Sidebar::scheduleRefresh()
+void Sidebar::scheduleRefresh(const Animation* motion)
 {
+    if (motion && !refreshMotion_) refreshMotion_ = motion;
     if (refreshScheduled_) return;
     refreshScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
@@ -347,7 +358,14 @@ void Sidebar::refresh()
     refreshScheduled_ = false;
     // What a drag started from stays in place until the drag ends.
     if (DragRun::instance().running()) return;
+    const Animation* motion = std::exchange(refreshMotion_, nullptr);
     layout_ = sidebarLayout(sidebarInputs(model_, expanded_));
+    motion_->play(motion ? *motion : Animation::standard(), [this] { place(); }, motion != nullptr);
+    presentDeleteConfirmation();
+}
+
+void Sidebar::place()
+{
     placed_.clear();
 
     workspace_->setVisible(layout_.showsWorkspace);
@@ -361,37 +379,13 @@ void Sidebar::refresh()
             ++it;
             continue;
         }
-        if (auto* field = qobject_cast<CategoryNameField*>(it->second.data()); field && isVisible())
-            fadeOutNameField(*field);
-        else if (it->second) {
-            // Project rows fade out, and deliverable lines go as they came: fading, towards the top edge.
-            const Animation& going = motion(Animation::standard(), reducesMotion());
-            if (it->first.starts_with(deliverableRowKey)) fadeOutWhereItStood(*it->second, QSizeF(0, -6), going);
-            if (it->first.starts_with(projectRowKey)) fadeOutWhereItStood(*it->second, QSizeF(0, 0), going);
+        // What goes leaves a picture fading where it stood while the rows close its room.
+        if (it->second) {
             it->second->hide();
             it->second->deleteLater();
         }
         it = keyed_.erase(it);
     }
-    filled_ = true;
-    presentDeleteConfirmation();
-}
-
-void Sidebar::fadeOutNameField(CategoryNameField& field)
-{
-    // It fades where it stood, out of the layout, so the rows placed by index take its place.
-    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == &field || field.isAncestorOf(focused)))
-        focused->clearFocus();
-    const QRect stood = field.geometry();
-    if (QWidget* owner = field.parentWidget(); owner && owner->layout()) owner->layout()->removeWidget(&field);
-    field.setGeometry(stood);
-    field.setAttribute(Qt::WA_TransparentForMouseEvents);
-    field.setProperty("sidebarKey", QString());
-    field.raise();
-    QPointer<QWidget> leaving(&field);
-    ShiftFade{}.remove(field, Animation::brisk(), [leaving] {
-        if (leaving) leaving->deleteLater();
-    });
 }
 
 void Sidebar::placeNavigation()
@@ -418,13 +412,10 @@ void Sidebar::placeProjectsHeader()
     placeSidebarWidget(*upper_, headerIndex, *header);
     if (layout_.newCategoryField) {
         const auto draft = *layout_.newCategoryField;
-        bool made = false;
         auto* field = keep<CategoryNameField>(newCategoryKey(draft), [&] {
-            made = true;
             return new CategoryNameField(model_, draft, std::string());
         });
         placeSidebarWidget(*upper_, headerIndex + 1, *field);
-        if (made) ShiftFade{}.insert(*field, Animation::brisk());
     }
 }
 
@@ -451,11 +442,7 @@ void Sidebar::placeSections()
                                                      model_.setSheet(WorkspaceSheet{WorkspaceSheet::NewProjectIn{id}});
                                                  }};
             const std::string key = "header-" + section.id;
-            // A header back from a rename fades in as its name field fades out.
-            const bool renamed = keyed_.contains("field-" + section.id) && isVisible();
-            bool madeHeader = false;
             auto* widget = keep<CategoryHeader>(key, [&] {
-                madeHeader = true;
                 auto* made = new CategoryHeader(header);
                 made->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(made, &QWidget::customContextMenuRequested, this, [this, made, key](const QPoint& at) {
@@ -469,16 +456,12 @@ void Sidebar::placeSections()
                 source && categoryId)
                 source->apply(look.draggable, *categoryId, look.title);
             placeSidebarWidget(content, index++, *widget);
-            if (madeHeader && renamed) ShiftFade{}.insert(*widget, Animation::brisk());
         } else if (section.nameField && section.category) {
             const auto draft = *section.nameField;
-            bool made = false;
             auto* field = keep<CategoryNameField>("field-" + section.id, [&] {
-                made = true;
                 return new CategoryNameField(model_, draft, section.category->name);
             });
             placeSidebarWidget(content, index++, *field);
-            if (made) ShiftFade{}.insert(*field, Animation::brisk());
         }
 
         for (const auto& entry : section.entries) {
@@ -496,7 +479,6 @@ void Sidebar::placeSections()
                     look.trailingMeaning = entry.trailing->meaning;
                 }
                 const std::string key = std::string(projectRowKey) + std::to_string(project.id);
-                const bool freshRow = !keyed_.contains(key);
                 auto* row = keep<SidebarRow>(key, [&] {
                     auto* expand = new ExpandControl(project.route, project.name, entry.expanded);
                     auto* made = new SidebarRow(look, selection_, expand);
@@ -516,8 +498,6 @@ void Sidebar::placeSections()
                 if (auto* source = row->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
                     source->apply(entry.draggable, project.id, project.name);
                 placeSidebarWidget(content, index++, *row);
-                // A category unfolding shows its Projects fading in.
-                if (freshRow && filled_ && isVisible()) ShiftFade{}.insert(*row, Animation::standard());
             }
             for (const auto& line : entry.deliverables) {
                 SidebarRowLook look{std::nullopt, line.title, line.selected, 14, std::nullopt, false,
@@ -528,7 +508,6 @@ void Sidebar::placeSections()
                 }
                 const std::string key =
                     std::string(deliverableRowKey) + std::to_string(project.id) + "-" + std::to_string(line.id);
-                const bool fresh = !keyed_.contains(key);
                 auto* row = keep<SidebarRow>(key, [&] {
                     auto* bullet = new LineBullet(line.letter, project.route, 16);
                     bullet->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -537,9 +516,6 @@ void Sidebar::placeSections()
                 row->apply(look);
                 row->setAction([this, id = project.id, deliverable = line.id] { openDeliverable(id, deliverable); });
                 placeSidebarWidget(content, index++, *row);
-                // Lines that come with an unfolding slide in from above.
-                if (fresh && filled_ && isVisible())
-                    ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}.insert(*row, Animation::standard());
             }
         }
         if (section.emptyHint) {

@@ -6,6 +6,7 @@
 
 // moc cannot read the kit's headers and needs nothing from them.
 #ifndef Q_MOC_RUN
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Navigation/SidebarModel.h"
 #endif
 
@@ -31,6 +32,7 @@ class CategoryNameField;
 class CompanySwitcher;
 class DropZoneColumn;
 class GlideNamespace;
+class LayoutMotion;
 class MessageSheet;
 class SidebarFooter;
 class SidebarRow;
@@ -70,10 +72,11 @@ public:
     CompanySwitcher* companySwitcher() const noexcept { return switcher_; }
 
 private:
-    void scheduleRefresh();
+    // The refresh plays on `motion`, or without motion when no cause asked for any.
+    void scheduleRefresh(const Animation* motion = &Animation::standard());
     void refresh();
+    void place();
     void buildStatic();
-    void fadeOutNameField(CategoryNameField& field);
     void placeNavigation();
     void placeProjectsHeader();
     void placeSections();
@@ -91,8 +94,8 @@ private:
     std::set<std::int64_t> expanded_;
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
-    // Rows made after the first filling come and go fading.
-    bool filled_ = false;
+    const Animation* refreshMotion_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 
     QScrollArea* scroll_ = nullptr;
     GlideNamespace* selection_ = nullptr;

@@ -1,11 +1,14 @@
 #include "Kestrove/Controls/ToastStack.h"
 
 #include "Kestrove/Controls/ConnectionBanner.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Shell/WorkspaceView.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +21,13 @@ using app::Tone;
 Task<void> nothing()
 {
     co_return;
+}
+
+std::vector<std::string> toastIds(const app::AppModel& model)
+{
+    std::vector<std::string> ids;
+    for (const auto& toast : model.toasts()) ids.push_back(toast.id);
+    return ids;
 }
 
 class ToastStackTest : public AppModelTest {
@@ -36,12 +46,7 @@ protected:
         stack.reset();
         AppModelTest::TearDown();
     }
-    std::vector<std::string> modelIds() const
-    {
-        std::vector<std::string> ids;
-        for (const auto& toast : model->toasts()) ids.push_back(toast.id);
-        return ids;
-    }
+    std::vector<std::string> modelIds() const { return toastIds(*model); }
     template <class Button>
     Button* button(const std::string& id, const char* name) const
     {
@@ -178,7 +183,62 @@ TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
 
     model->dismissToast(model->toasts().front().id);
     QApplication::processEvents();
+    EXPECT_TRUE(goneAfterMotions(view, QPointer<QWidget>(toast)));
+    QApplication::processEvents();
     EXPECT_TRUE(slot->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(slot->height(), 0);
+}
+
+// A toast that goes keeps its room and shows whole while it fades; the toast above it glides down
+// into its room.
+TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)
+{
+    enterWorkspace();
+    app::WorkspaceView view(*model);
+    view.resize(1200, 800);
+    view.show();
+    auto* slot = view.findChild<QWidget*>(QStringLiteral("toastSlot"));
+    auto* stack = view.findChild<app::ToastStack*>();
+    ASSERT_TRUE(slot && stack);
+    model->showToast("Saved.", Tone::positive);
+    model->showToast("Moved.", Tone::positive);
+    QApplication::processEvents();
+    stepMotions(view, 1);
+    QApplication::processEvents();
+    const auto ids = toastIds(*model);
+    QWidget* older = stack->toastWidget(ids[0]);
+    QPointer<QWidget> newer = stack->toastWidget(ids[1]);
+    const auto drawnY = [&view](const QWidget& toast) {
+        return toast.mapTo(&view, QPoint()).y() + app::motionLookOf(toast).offset.y();
+    };
+    const double olderStood = drawnY(*older);
+    const QRect newerStood(newer->mapTo(&view, QPoint()), newer->size());
+    const int slotHeight = slot->height();
+
+    model->dismissToast(ids[1]);
+    QApplication::processEvents();
+    const double olderPlaced = older->mapTo(&view, QPoint()).y();
+    EXPECT_GT(olderPlaced, olderStood) << "it moves down to the window's edge";
+    for (const double fraction : {0.0, 0.1, 0.5}) {
+        stepMotions(view, fraction);
+        QApplication::processEvents();
+        ASSERT_TRUE(newer) << fraction;
+        EXPECT_EQ(QRect(newer->mapTo(&view, QPoint()), newer->size()), newerStood) << "it fades where it stood";
+        EXPECT_EQ(slot->height(), slotHeight) << "its room stays while it fades" << fraction;
+        EXPECT_TRUE(slot->mask().contains(newer->mapTo(slot, newer->rect().center()))) << "not masked away";
+        if (fraction == 0.0) EXPECT_EQ(drawnY(*older), olderStood);
+        if (fraction == 0.1) {
+            EXPECT_GT(drawnY(*older), olderStood);
+            EXPECT_LT(drawnY(*older), olderPlaced);
+        }
+        EXPECT_TRUE(slot->mask().contains(QPoint(slot->width() / 2, static_cast<int>(drawnY(*older)) - slot->y() + 4)))
+            << "the gliding toast shows all along its way";
+    }
+    EXPECT_TRUE(goneAfterMotions(view, newer));
+    QApplication::processEvents();
+    EXPECT_EQ(drawnY(*older), olderPlaced);
+    EXPECT_LT(slot->height(), slotHeight) << "its room goes once it has gone";
+    EXPECT_EQ(slot->geometry().bottom(), view.rect().bottom());
 }
 
 } // namespace

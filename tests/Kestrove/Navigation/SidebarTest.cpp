@@ -77,6 +77,36 @@ protected:
     {
         return dynamic_cast<Widget*>(sidebar->shown(key));
     }
+    // Where the widget shown for `key` is drawn in the sidebar, its glides and those of what holds it included.
+    double drawnTop(const std::string& key) const
+    {
+        double top = 0;
+        for (const QWidget* at = sidebar->shown(key); at && at != sidebar.get(); at = at->parentWidget())
+            top += at->y() + app::motionLookOf(*at).offset.y();
+        return top;
+    }
+    double placedTop(const std::string& key) const
+    {
+        for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return sidebar->shown(key)->mapTo(sidebar.get(), QPoint()).y();
+    }
+    // The widget shown for `key`, when a change moved it, glides from where it was to its place.
+    void expectGlide(const std::string& key, double from)
+    {
+        const double to = placedTop(key);
+        ASSERT_NE(from, to) << key;
+        stepMotions(*sidebar, 0);
+        EXPECT_EQ(drawnTop(key), from) << key;
+        stepMotions(*sidebar, 0.1);
+        EXPECT_GT(drawnTop(key), std::min(from, to)) << key;
+        EXPECT_LT(drawnTop(key), std::max(from, to)) << key;
+        stepMotions(*sidebar, 1);
+        EXPECT_EQ(drawnTop(key), to) << key;
+    }
+    static QRect inSidebar(const QWidget& widget, const QWidget& sidebar)
+    {
+        return QRect(widget.mapTo(&sidebar, QPoint()), widget.size());
+    }
     static void loseFocus(QWidget& widget)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
@@ -129,21 +159,31 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     EXPECT_EQ(expand->accessibleName(), "Collapse Atlas");
     stepMotions(*sidebar, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QRect lineStood = shown("row-deliverable-5-50")->geometry();
+    const QRect lineStood = inSidebar(*shown("row-deliverable-5-50"), *sidebar);
+    const double internalStood = placedTop("header-category-2");
     QTest::mouseClick(expand, Qt::LeftButton);
     settle();
     EXPECT_EQ(shown("row-deliverable-5-50"), nullptr);
-    // The line goes as it came: a picture of it fades, moving towards the top edge.
+    // The line goes as it came: a picture of it fades, moving towards the top edge, while the
+    // category below glides up into its room.
     QPointer<QWidget> lineGoing = leavingPicture(*sidebar);
     ASSERT_TRUE(lineGoing);
-    EXPECT_EQ(lineGoing->geometry(), lineStood);
+    EXPECT_EQ(inSidebar(*lineGoing, *sidebar), lineStood);
     EXPECT_EQ(runningDurations(*lineGoing), std::vector<int>{180});
     stepMotions(*lineGoing, 0.5);
     EXPECT_LT(app::motionLookOf(*lineGoing).offset.y(), 0);
     EXPECT_LT(app::motionLookOf(*lineGoing).opacity, 1);
+    expectGlide("header-category-2", internalStood);
     EXPECT_TRUE(goneAfterMotions(*lineGoing, lineGoing));
     EXPECT_TRUE(shown<app::SidebarRow>("row-project-5")->look().selected);
     EXPECT_EQ(model->destination(), Destination::project(5)) << "the control does not navigate";
+    // Expanded again, the line comes down from above and the category below makes room.
+    const double internalFolded = placedTop("header-category-2");
+    QTest::mouseClick(expand, Qt::LeftButton);
+    settle();
+    ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
+    EXPECT_EQ(app::motionLookOf(*shown("row-deliverable-5-50")), (app::MotionLook{0, QPointF(0, -6)}));
+    expectGlide("header-category-2", internalFolded);
 }
 
 TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
@@ -169,12 +209,20 @@ TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
 {
     auto* header = shown<app::CategoryHeader>("header-category-1");
     ASSERT_NE(header, nullptr);
+    const double internalStood = placedTop("header-category-2");
     QTest::mouseClick(header->titleButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(model->foldedCategories(), std::set<std::int64_t>{1});
     EXPECT_EQ(shown("row-project-5"), nullptr);
     EXPECT_EQ(shown("row-project-8"), nullptr);
     EXPECT_NE(shown("row-project-6"), nullptr);
+    // The folded Projects fade where they stood while the next category glides up into their room.
+    ASSERT_TRUE(leavingPicture(*sidebar));
+    stepMotions(*sidebar, 0.1);
+    EXPECT_GT(app::motionLookOf(*leavingPicture(*sidebar)).opacity, 0);
+    expectGlide("header-category-2", internalStood);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(leavingPicture(*sidebar), nullptr);
 
     auto* search = sidebar->findChild<app::SearchField*>();
     ASSERT_NE(search, nullptr);
@@ -244,14 +292,15 @@ TEST_F(SidebarViewTest, ARenameGoesOnWhenTheUserMovesOnToRenameAnotherProject)
 
 TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
 {
+    const double clientsStood = placedTop("header-category-1");
     model->startNewCategory(std::nullopt);
     settle();
     auto* created = shown<app::CategoryNameField>("field-category-new");
     ASSERT_NE(created, nullptr);
-    // It fades in on the quick animation.
+    // It fades in on the brisk animation while the categories below make room.
     EXPECT_EQ(app::motionLookOf(*created).opacity, 0);
     EXPECT_EQ(runningDurations(*created), std::vector<int>{160});
-    stepMotions(*created, 1);
+    expectGlide("header-category-1", clientsStood);
     EXPECT_EQ(app::motionLookOf(*created).opacity, 1);
     EXPECT_EQ(created->lineEdit()->text(), "");
     EXPECT_EQ(created->lineEdit()->placeholderText(), "Category name");
@@ -262,15 +311,13 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     ASSERT_EQ(sent(HTTPMethod::post, "project_categories"), 1u);
     EXPECT_EQ(sentBody(*transport, HTTPMethod::post, "project_categories")["category"]["name"], "Launches");
     EXPECT_EQ(shown("field-category-new"), nullptr);
-    // It fades out where it stood on the same animation, then goes.
-    const QPointer<app::CategoryNameField> closing(created);
+    // Its picture fades out where it stood on the same animation, then goes.
+    const QPointer<QWidget> closing = leavingPicture(*sidebar);
     ASSERT_TRUE(closing);
     EXPECT_TRUE(closing->isVisible());
     EXPECT_EQ(runningDurations(*closing), std::vector<int>{160});
-    stepMotions(*closing, 1);
-    EXPECT_EQ(app::motionLookOf(*closing).opacity, 0);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(closing);
+    EXPECT_TRUE(goneAfterMotions(*closing, closing));
+    stepMotions(*sidebar, 1);
 
     model->startCategoryDraft(app::CategoryDraft{app::CategoryDraft::Rename{2}});
     settle();
@@ -279,17 +326,20 @@ TEST_F(SidebarViewTest, ACategoryIsNamedInPlace)
     EXPECT_EQ(runningDurations(*renamed), std::vector<int>{160});
     EXPECT_EQ(shown("header-category-2"), nullptr);
     EXPECT_EQ(renamed->lineEdit()->text(), "Internal");
+    const QRect fieldStood = inSidebar(*renamed, *sidebar);
     QTest::keyClick(renamed->lineEdit(), Qt::Key_Escape);
     loseFocus(*renamed->lineEdit());
     settle();
     EXPECT_EQ(sent(HTTPMethod::patch, "project_categories/2"), 0u);
     auto* header = shown("header-category-2");
     ASSERT_NE(header, nullptr);
-    // The header fades in where the field fades out.
+    // The header fades in where the field's picture fades out.
     EXPECT_EQ(app::motionLookOf(*header).opacity, 0);
     EXPECT_EQ(runningDurations(*header), std::vector<int>{160});
-    EXPECT_EQ(app::motionLookOf(*renamed).opacity, 1);
-    EXPECT_EQ(runningDurations(*renamed), std::vector<int>{160});
+    const QPointer<QWidget> fieldGoing = leavingPicture(*sidebar);
+    ASSERT_TRUE(fieldGoing);
+    EXPECT_EQ(inSidebar(*fieldGoing, *sidebar), fieldStood);
+    EXPECT_EQ(runningDurations(*fieldGoing), std::vector<int>{160});
     stepMotions(*sidebar, 1);
     EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{});
 }

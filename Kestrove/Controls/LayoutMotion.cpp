@@ -1,0 +1,337 @@
+#include "Kestrove/Controls/LayoutMotion.h"
+
+#include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace kestrove::app {
+namespace {
+
+constexpr const char* layoutMotionPicture = "kestroveLayoutMotionPicture";
+
+// The widgets under `at` shown now, `depth` levels down; the pictures of leaving ones are not theirs.
+void layoutMotionShown(QWidget& at, int depth, std::vector<QWidget*>& into)
+{
+    for (QObject* object : at.children()) {
+        if (!object->isWidgetType()) continue;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow() || widget->isHidden() || widget->property(layoutMotionPicture).toBool()) continue;
+        into.push_back(widget);
+        if (depth > 1) layoutMotionShown(*widget, depth - 1, into);
+    }
+}
+
+// Where `widget` is drawn in its window: its place, the offsets of the widgets from `below` up
+// (itself and what holds it), and those of `above` and its own holders, which a change does not touch.
+QPointF layoutMotionDrawnAt(const QWidget& widget, const QWidget* below, const QWidget& above)
+{
+    QPointF at;
+    bool offsets = below == &widget;
+    for (const QWidget* step = &widget; step && !step->isWindow(); step = step->parentWidget()) {
+        if (step == &above) offsets = true;
+        at += QPointF(step->pos());
+        if (offsets) at += motionLookOf(*step).offset;
+    }
+    return at;
+}
+
+// Lays out at once what `container`, the widgets in it `depth` levels down and the widgets above
+// it wait to lay out, as the next turn of the event loop would, the deepest first: a change is
+// measured once, in its end state.
+void layoutMotionLayOut(QWidget& container, int depth)
+{
+    std::vector<std::vector<QWidget*>> levels{{&container}};
+    for (int level = 1; level <= depth; ++level) {
+        levels.emplace_back();
+        for (QWidget* above : levels[static_cast<std::size_t>(level) - 1])
+            for (QObject* object : above->children())
+                if (object->isWidgetType() && !static_cast<QWidget*>(object)->isHidden() &&
+                    !static_cast<QWidget*>(object)->isWindow())
+                    levels.back().push_back(static_cast<QWidget*>(object));
+    }
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        for (QWidget* widget : *level)
+            if (QLayout* layout = widget->layout()) layout->activate();
+    for (int round = 0; round < 2; ++round) {
+        for (QWidget* at = &container; at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (QLayout* layout = at->layout()) layout->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+// Shows what a layout of a shown widget would show on the next turn: the widgets added to it that
+// nobody hid.
+void layoutMotionShowAdded(QWidget& at, int depth)
+{
+    for (QObject* object : at.children()) {
+        if (!object->isWidgetType()) continue;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow() || widget->property(layoutMotionPicture).toBool()) continue;
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_LaidOut) &&
+            !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            widget->show();
+        if (depth > 1 && !widget->isHidden()) layoutMotionShowAdded(*widget, depth - 1);
+    }
+}
+
+// Takes `gone` out of `layout` and the layouts within it, as an enabled layout does by itself.
+void layoutMotionForget(QLayout& layout, const QObject* gone)
+{
+    for (int i = layout.count() - 1; i >= 0; --i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() && static_cast<const QObject*>(item->widget()) == gone) {
+            delete layout.takeAt(i);
+            layout.invalidate();
+        } else if (QLayout* inner = item->layout()) {
+            layoutMotionForget(*inner, gone);
+        }
+    }
+}
+
+// Whether `layout`, or a layout within it, places `widget`.
+bool layoutMotionPlaces(QLayout& layout, const QWidget& widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &widget) return true;
+        if (QLayout* inner = item->layout(); inner && layoutMotionPlaces(*inner, widget)) return true;
+    }
+    return false;
+}
+
+bool layoutMotionMoved(QPointF offset)
+{
+    return std::abs(offset.x()) > 0.5 || std::abs(offset.y()) > 0.5;
+}
+
+struct LayoutMotionDrawn {
+    QPointer<QWidget> widget;
+    QWidget* parent = nullptr;
+    // Where it was drawn in its window.
+    QRectF frame;
+};
+
+// A widget another motion draws (a transition of its own): it is left to it.
+bool layoutMotionLeavesTo(const QWidget& widget)
+{
+    return widget.graphicsEffect() && motionLookOf(widget) == MotionLook{};
+}
+
+} // namespace
+
+LayoutMotion::LayoutMotion(QWidget& container, Options options)
+    : QObject(&container), container_(container), options_(std::move(options))
+{
+    setObjectName(QStringLiteral("layoutMotion"));
+}
+
+ShiftFade LayoutMotion::transitionOf(const QWidget& widget) const
+{
+    return options_.transition ? options_.transition(widget) : ShiftFade{};
+}
+
+void LayoutMotion::finish()
+{
+    stopAnimations(*this);
+    release();
+}
+
+void LayoutMotion::play(const Animation& animation, const std::function<void()>& change, bool animated)
+{
+    if (changing_) {
+        change();
+        return;
+    }
+    const bool moves = animated && container_.isVisible();
+    const int depth = std::max(1, options_.depth);
+
+    // Where everything is drawn now, mid-motion included.
+    std::map<QWidget*, LayoutMotionDrawn> before;
+    const QSize drawnSize = container_.size();
+    if (moves) {
+        std::vector<QWidget*> shown;
+        layoutMotionShown(container_, depth, shown);
+        for (QWidget* widget : shown)
+            before.emplace(widget, LayoutMotionDrawn{widget, widget->parentWidget(),
+                                                     QRectF(layoutMotionDrawnAt(*widget, widget, container_),
+                                                            QSizeF(widget->size()))});
+    }
+    stopAnimations(*this);
+    release();
+
+    changing_ = true;
+    change();
+    changing_ = false;
+
+    std::vector<QWidget*> after;
+    if (!moves) {
+        // Whatever was gliding stands at its place.
+        layoutMotionShown(container_, depth, after);
+        for (QWidget* widget : after)
+            if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
+        return;
+    }
+    layoutMotionShowAdded(container_, depth);
+    layoutMotionShown(container_, depth, after);
+
+    const bool reduce = reducesMotion();
+    const Animation& moving = motion(animation, reduce);
+    const auto kept = [&before](QWidget* widget) {
+        const auto found = before.find(widget);
+        return found != before.end() && found->second.widget == widget;
+    };
+    const std::set<QWidget*> shownNow(after.begin(), after.end());
+
+    // What went: its picture fades where it stood, beneath the widgets that take its room.
+    bool leaves = false;
+    for (const auto& [key, drawn] : before) {
+        if (drawn.widget && shownNow.count(drawn.widget.data())) continue;
+        const auto parent = before.find(drawn.parent);
+        const bool within = parent != before.end() && !(parent->second.widget && shownNow.count(parent->first));
+        if (within) continue;
+        leaves = true;
+        if (!drawn.widget || drawn.frame.isEmpty() || !options_.fades) continue;
+        auto* picture = new QLabel(&container_);
+        picture->setProperty(layoutMotionPicture, true);
+        picture->setObjectName(QStringLiteral("leavingPicture"));
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        AccessibleActions::on(*picture).hidden();
+        picture->setPixmap(drawn.widget->grab());
+        // Drawing a hidden widget lays out what holds it as if it showed.
+        if (QWidget* holder = drawn.widget->parentWidget(); holder && holder->layout()) holder->layout()->invalidate();
+        const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
+        picture->setGeometry(drawn.frame.translated(-origin).toRect());
+        picture->lower();
+        picture->show();
+        QPointer<QLabel> gone(picture);
+        changeLook(*picture, {}, transitionOf(*drawn.widget).look(ShiftFade::Phase::didDisappear, reduce), moving,
+                   [gone] {
+                       if (gone) gone->deleteLater();
+                   });
+    }
+    // Under Reduce Motion nothing moves: while what went fades, the rest waits where it was drawn.
+    const bool holds = reduce && leaves;
+    layoutMotionLayOut(container_, depth);
+    const QSize size = container_.size();
+
+    std::map<QWidget*, QPointF> shifts;
+    for (QWidget* widget : after) {
+        QWidget* parent = widget->parentWidget();
+        if (layoutMotionLeavesTo(*widget)) continue;
+        if (!kept(widget)) {
+            if (parent != &container_ && !kept(parent)) continue; // it comes with its parent
+            if (options_.fades)
+                changeLook(*widget, transitionOf(*widget).look(ShiftFade::Phase::willAppear, reduce), {}, moving);
+            continue;
+        }
+        const QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
+        shifts.emplace(widget, shift);
+        const auto inherited = shifts.find(parent);
+        const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
+        const MotionLook now = motionLookOf(*widget);
+        if (holds) {
+            if (!layoutMotionMoved(offset)) continue;
+            QPointer<QWidget> held(widget);
+            changeLook(*widget, {now.opacity, offset}, {1, offset}, moving, [held] {
+                if (held) settleLook(*held);
+            });
+        } else if (reduce) {
+            if (!now.offset.isNull()) settleLook(*widget);
+        } else if (layoutMotionMoved(offset) || !now.offset.isNull()) {
+            changeLook(*widget, {now.opacity, offset}, {}, moving);
+        }
+    }
+
+    if (size == drawnSize || (reduce && !holds) || !options_.followsSize) return;
+    // The container keeps the size it was drawn with and follows the curve to its new one.
+    target_ = size;
+    axes_ = {};
+    if (size.width() != drawnSize.width()) axes_ |= Qt::Horizontal;
+    if (size.height() != drawnSize.height()) axes_ |= Qt::Vertical;
+    pin(drawnSize);
+    const QSize from = drawnSize;
+    animate(
+        this, moving, 0, 0, 1,
+        [this, from, size, holds](double progress) {
+            if (holds) return;
+            const auto toward = [progress](int a, int b) {
+                return static_cast<int>(std::lround(a + (b - a) * progress));
+            };
+            pin(QSize(toward(from.width(), size.width()), toward(from.height(), size.height())));
+        },
+        [this] { release(); });
+}
+
+void LayoutMotion::pin(QSize size)
+{
+    if (!pinned_) {
+        pinned_ = true;
+        minimum_ = container_.minimumSize();
+        maximum_ = container_.maximumSize();
+        staticContents_ = container_.testAttribute(Qt::WA_StaticContents);
+        // The widgets inside stay where the change put them, whatever size the container has on
+        // the way; only what lies around it is laid out again.
+        if (QLayout* layout = container_.layout()) layout->setEnabled(false);
+        // A still widget is not drawn again as the container grows or shrinks around it.
+        container_.setAttribute(Qt::WA_StaticContents);
+        container_.installEventFilter(this);
+    }
+    if (axes_ & Qt::Horizontal) {
+        container_.setMinimumWidth(size.width());
+        container_.setMaximumWidth(size.width());
+    }
+    if (axes_ & Qt::Vertical) {
+        container_.setMinimumHeight(size.height());
+        container_.setMaximumHeight(size.height());
+    }
+    QWidget* parent = container_.parentWidget();
+    if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) {
+        container_.resize(size);
+    } else {
+        for (QWidget* at = parent; at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (QLayout* layout = at->layout()) layout->activate();
+    }
+    emit resized();
+}
+
+void LayoutMotion::release()
+{
+    if (!pinned_) return;
+    pinned_ = false;
+    container_.removeEventFilter(this);
+    container_.setAttribute(Qt::WA_StaticContents, staticContents_);
+    container_.setMinimumSize(minimum_);
+    container_.setMaximumSize(maximum_);
+    QWidget* parent = container_.parentWidget();
+    if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) container_.resize(target_);
+    if (QLayout* layout = container_.layout()) {
+        layout->setEnabled(true);
+        layout->invalidate();
+        layout->activate();
+    }
+    emit resized();
+}
+
+bool LayoutMotion::eventFilter(QObject* watched, QEvent* event)
+{
+    // A layout that is off forgets nothing by itself: a widget deleted meanwhile leaves it here.
+    if (watched == &container_ && event->type() == QEvent::ChildRemoved)
+        if (QLayout* layout = container_.layout(); layout && !layout->isEnabled())
+            layoutMotionForget(*layout, static_cast<QChildEvent*>(event)->child());
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrove::app

@@ -1,0 +1,78 @@
+#pragma once
+
+// A container that plays its layout changes. Every widget it holds glides from where it was drawn
+// to the place the change gives it, one that goes leaves its picture fading where it stood while
+// its room closes, one that comes fades in at its place, and the container's own size follows the
+// same curve. Under Reduce Motion nothing moves: what goes fades in its room, which closes once it
+// has faded, and what comes fades in. The layout is worked out once per change; the frames move
+// pictures, offsets and the container's size, never laying the container out again. Places are
+// taken in the window, so a container that moves with its change (one kept at the bottom of its
+// owner) glides its widgets from where they were drawn all the same. A widget drawn through an
+// effect of its own (a transition of its own) is left to it.
+
+#include "Kestrove/Controls/Motion.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
+class QWidget;
+
+namespace kestrove::app {
+
+// How a container's changes play.
+struct LayoutMotionOptions {
+    // How far below the container its widgets are followed: 1 its own children, 2 theirs too.
+    int depth = 1;
+    // How a widget comes (from `from`) and goes (to `to`); none given, it only fades.
+    std::function<ShiftFade(const QWidget&)> transition = {};
+    // Whether what comes and goes fades; without, it only takes or gives back its room.
+    bool fades = true;
+    // Whether the container's size follows the curve; without, it takes its new size at once
+    // (one whose owner keeps a going child's room itself).
+    bool followsSize = true;
+};
+
+class LayoutMotion final : public QObject {
+    Q_OBJECT
+
+public:
+    using Options = LayoutMotionOptions;
+
+    explicit LayoutMotion(QWidget& container, Options options = {});
+
+    // Makes `change` to what the container lays out and plays it on `animation` (the reduced one
+    // while Reduce Motion is on, read now). A hidden container, or `animated` false, changes at once.
+    void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
+    // Whether a change is still moving the container's size.
+    bool playing() const noexcept { return pinned_; }
+    // The container at its last change's end at once.
+    void finish();
+
+signals:
+    // The container took another size on its way to the new one (each frame of a change that
+    // resizes it): an owner that places it by hand places it again.
+    void resized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ShiftFade transitionOf(const QWidget& widget) const;
+    void pin(QSize size);
+    void release();
+
+    QWidget& container_;
+    Options options_;
+    bool changing_ = false;
+    bool pinned_ = false;
+    bool staticContents_ = false;
+    Qt::Orientations axes_;
+    QSize target_;
+    QSize minimum_;
+    QSize maximum_;
+};
+
+} // namespace kestrove::app

@@ -1,0 +1,298 @@
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kestrove {
+namespace {
+
+using app::LayoutMotion;
+using app::MotionLook;
+
+constexpr int layoutMotionRow = 30;
+
+// Counts the times a widget paints itself.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) : QObject(&widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A header, then a box of 30-point rows a, b, c that plays its changes, then a footer.
+class LayoutMotionTest : public ::testing::TestWithParam<bool> {
+protected:
+    QWidget window;
+    QWidget* box = nullptr;
+    QVBoxLayout* rows = nullptr;
+    QWidget* footer = nullptr;
+    LayoutMotion* motion = nullptr;
+    std::map<std::string, QWidget*> row;
+    std::unique_ptr<app::ManualReduceMotion> reduce;
+
+    void SetUp() override
+    {
+        reduce = std::make_unique<app::ManualReduceMotion>(GetParam(), QApplication::instance());
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget(&window);
+        header->setFixedHeight(20);
+        column->addWidget(header);
+        box = new QWidget(&window);
+        rows = new QVBoxLayout(box);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (const char* name : {"a", "b", "c"}) add(name);
+        column->addWidget(box);
+        footer = new QWidget(&window);
+        footer->setFixedHeight(20);
+        column->addWidget(footer);
+        column->addStretch(1);
+        motion = new LayoutMotion(*box);
+        window.resize(200, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+    void TearDown() override { reduce.reset(); }
+    bool reduced() const { return GetParam(); }
+
+    QWidget* add(const std::string& name, int at = -1)
+    {
+        auto* made = new QWidget(box);
+        made->setObjectName(QString::fromStdString(name));
+        made->setFixedHeight(layoutMotionRow);
+        rows->insertWidget(at, made);
+        row[name] = made;
+        return made;
+    }
+    void play(const std::function<void()>& change)
+    {
+        motion->play(app::Animation::gentle(), change);
+        settle();
+    }
+    void at(double fraction)
+    {
+        test::stepMotions(window, fraction);
+        settle();
+    }
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents();
+    }
+    double drawnTop(const QWidget& widget) const
+    {
+        return widget.mapTo(&window, QPoint(0, 0)).y() + app::motionLookOf(widget).offset.y();
+    }
+    QWidget* picture() { return test::leavingPicture(*box); }
+};
+
+TEST_P(LayoutMotionTest, ALeavingRowKeepsItsRoomWhileItFadesAndTheRoomClosesWithTheBox)
+{
+    play([this] { row["b"]->hide(); });
+    QWidget* c = row["c"];
+    ASSERT_TRUE(picture()) << "the row that went leaves its picture where it stood";
+    EXPECT_EQ(picture()->geometry(), QRect(0, layoutMotionRow, 200, layoutMotionRow));
+    EXPECT_EQ(c->geometry().top(), layoutMotionRow) << "laid out once, at its new place";
+    at(0);
+    EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow) << "drawn where it stood";
+    EXPECT_EQ(box->height(), 3 * layoutMotionRow);
+    for (const double fraction : {0.1, 0.25}) {
+        at(fraction);
+        ASSERT_TRUE(picture()) << fraction;
+        const double fade = app::motionLookOf(*picture()).opacity;
+        EXPECT_GT(fade, 0) << fraction;
+        EXPECT_LT(fade, 1) << fraction;
+        if (reduced()) {
+            EXPECT_EQ(drawnTop(*c), 20 + 2 * layoutMotionRow) << "nothing moves while it fades";
+            EXPECT_EQ(box->height(), 3 * layoutMotionRow) << fraction;
+        } else {
+            EXPECT_GT(drawnTop(*c), 20 + layoutMotionRow) << fraction;
+            EXPECT_LT(drawnTop(*c), 20 + 2 * layoutMotionRow) << fraction;
+            EXPECT_GT(box->height(), 2 * layoutMotionRow) << "the box follows" << fraction;
+            EXPECT_LT(box->height(), 3 * layoutMotionRow) << fraction;
+        }
+        EXPECT_EQ(footer->geometry().top(), 20 + box->height()) << "what follows the box follows it";
+    }
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picture(), nullptr);
+    EXPECT_EQ(drawnTop(*c), 20 + layoutMotionRow);
+    EXPECT_EQ(app::motionLookOf(*c), MotionLook{});
+    EXPECT_EQ(box->height(), 2 * layoutMotionRow);
+    EXPECT_EQ(footer->geometry().top(), 20 + 2 * layoutMotionRow);
+    EXPECT_FALSE(motion->playing());
+}
+
+TEST_P(LayoutMotionTest, AComingRowFadesInWhileTheRowsBelowMakeRoom)
+{
+    QWidget* added = nullptr;
+    play([this, &added] { added = add("x", 1); });
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->isVisible()) << "shown with the change, not on a later turn";
+    at(0);
+    EXPECT_EQ(app::motionLookOf(*added).opacity, 0);
+    at(0.5);
+    EXPECT_GT(app::motionLookOf(*added).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*added).opacity, 1);
+    if (reduced()) {
+        EXPECT_EQ(drawnTop(*row["b"]), 20 + 2 * layoutMotionRow) << "at its place at once";
+        EXPECT_EQ(box->height(), 4 * layoutMotionRow);
+    } else {
+        EXPECT_GT(drawnTop(*row["b"]), 20 + layoutMotionRow);
+        EXPECT_LT(drawnTop(*row["b"]), 20 + 2 * layoutMotionRow);
+        EXPECT_GT(box->height(), 3 * layoutMotionRow);
+        EXPECT_LT(box->height(), 4 * layoutMotionRow);
+    }
+    at(1);
+    EXPECT_EQ(app::motionLookOf(*added), MotionLook{});
+    EXPECT_EQ(drawnTop(*row["c"]), 20 + 3 * layoutMotionRow);
+    EXPECT_EQ(box->height(), 4 * layoutMotionRow);
+}
+
+TEST_P(LayoutMotionTest, AChangeInTheMiddleOfAnotherTakesOverFromWhereTheRowsAreDrawn)
+{
+    play([this] { row["b"]->hide(); });
+    at(0.4);
+    const double drawn = drawnTop(*row["c"]);
+    const int height = box->height();
+    play([this] { row["b"]->show(); });
+    at(0);
+    EXPECT_EQ(drawnTop(*row["c"]), drawn) << "no jump";
+    EXPECT_EQ(box->height(), height);
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(drawnTop(*row["c"]), 20 + 2 * layoutMotionRow);
+    EXPECT_EQ(box->height(), 3 * layoutMotionRow);
+    EXPECT_EQ(picture(), nullptr);
+}
+
+TEST_P(LayoutMotionTest, ARowDeletedWhileTheBoxMovesLeavesNothingBehindInItsLayout)
+{
+    play([this] { row["b"]->hide(); });
+    at(0.5);
+    delete row["a"];
+    at(1);
+    EXPECT_EQ(rows->count(), 2);
+    EXPECT_EQ(row["c"]->geometry().top(), 0);
+    EXPECT_EQ(box->height(), layoutMotionRow);
+}
+
+TEST_P(LayoutMotionTest, AHiddenBoxOrAnUnanimatedChangeTakesItsPlaceAtOnce)
+{
+    motion->play(app::Animation::gentle(), [this] { row["b"]->hide(); }, false);
+    settle();
+    EXPECT_EQ(picture(), nullptr);
+    EXPECT_EQ(drawnTop(*row["c"]), 20 + layoutMotionRow);
+    EXPECT_TRUE(test::runningDurations(window).empty());
+    window.hide();
+    motion->play(app::Animation::gentle(), [this] { row["b"]->show(); });
+    EXPECT_TRUE(test::runningDurations(window).empty());
+}
+
+TEST(LayoutMotionDrawingTest, RowsThatGlideOrStandStillAreNotPaintedAgainFrameByFrame)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QWidget(&window);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    std::vector<QWidget*> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(new QWidget(box));
+        made.back()->setFixedHeight(layoutMotionRow);
+        rows->addWidget(made.back());
+    }
+    column->addWidget(box);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    motion.play(app::Animation::gentle(), [&] { made[1]->hide(); });
+    const auto frame = [&](double fraction) {
+        test::stepMotions(window, fraction);
+        QApplication::processEvents();
+    };
+    frame(0.2);
+    PaintCount still(*made[0]);
+    PaintCount gliding(*made[2]);
+    for (const double fraction : {0.3, 0.4, 0.5}) frame(fraction);
+    EXPECT_GT(app::motionLookOf(*made[2]).offset.y(), 0) << "it is still on its way";
+    EXPECT_EQ(still.paints, 0);
+    EXPECT_EQ(gliding.paints, 0);
+}
+
+// A box of sections: a section that grows or shrinks moves the sections below, which carry their
+// rows with them, and a row that goes inside one fades without the rows of the others moving.
+TEST(LayoutMotionDepthTest, SectionsBelowAChangeGlideWithTheirRows)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    std::vector<std::vector<QWidget*>> rows(2);
+    std::vector<QWidget*> sections;
+    for (auto& section : rows) {
+        sections.push_back(new QWidget(&window));
+        auto* inner = new QVBoxLayout(sections.back());
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        for (int i = 0; i < 2; ++i) {
+            section.push_back(new QWidget(sections.back()));
+            section.back()->setFixedHeight(layoutMotionRow);
+            inner->addWidget(section.back());
+        }
+        column->addWidget(sections.back());
+    }
+    column->addStretch(1);
+    LayoutMotion motion(window, {2, {}});
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    motion.play(app::Animation::gentle(), [&] { rows[0][0]->hide(); });
+    test::stepMotions(window, 0.5);
+    QApplication::sendPostedEvents();
+    const double second = sections[1]->y() + app::motionLookOf(*sections[1]).offset.y();
+    EXPECT_GT(second, layoutMotionRow);
+    EXPECT_LT(second, 2 * layoutMotionRow);
+    EXPECT_EQ(app::motionLookOf(*rows[1][0]), MotionLook{}) << "it moves with its section";
+    const double kept = rows[0][1]->y() + app::motionLookOf(*rows[0][1]).offset.y();
+    EXPECT_GT(kept, 0) << "the row that stays in the first section glides up inside it";
+    EXPECT_LT(kept, layoutMotionRow);
+    ASSERT_TRUE(test::leavingPicture(window));
+    EXPECT_EQ(test::leavingPicture(window)->geometry().top(), 0);
+    test::stepMotions(window, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(sections[1]->y(), layoutMotionRow);
+    EXPECT_EQ(app::motionLookOf(*sections[1]), MotionLook{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionTest, ::testing::Bool());
+
+} // namespace
+} // namespace kestrove
