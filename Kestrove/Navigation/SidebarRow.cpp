@@ -186,12 +186,14 @@ void SidebarRow::apply(const SidebarRowLook& look)
     // The sidebar places every row again on each change of the workspace: a row whose look stayed
     // must not be laid out and drawn again with it.
     if (look == look_) return;
-    const bool symbolChanged = look.symbol != look_.symbol || look.selected != look_.selected || symbol_ == nullptr;
+    const bool symbolChanged = look.symbol != look_.symbol || symbol_ == nullptr;
     look_ = look;
     auto* row = static_cast<QHBoxLayout*>(content_->layout());
     row->setContentsMargins(static_cast<int>(std::lround(look.indent)) + 8, 0, 8, 0);
 
     auto* slot = row->itemAt(0)->widget();
+    // The same symbol only takes the selection's ink: the row keeps what it shows.
+    if (!symbolChanged && symbol_) symbol_->setColour(look.selected ? P::accentInk : P::text2);
     if (symbolChanged) {
         delete symbol_;
         symbol_ = nullptr;
