@@ -1,5 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
@@ -136,6 +138,8 @@ KestroveTextField::KestroveTextField(Options options, QWidget* parent)
         title_ = new QLabel(options_.title, this);
         title_->setTextFormat(Qt::PlainText);
         title_->setFont(systemFont(11, QFont::Medium));
+        // The field says its title as its name; read beside it too, it would be heard twice.
+        AccessibleActions::on(*title_).hidden();
         stack->addWidget(title_);
     }
     body_ = new Body(*this, this);

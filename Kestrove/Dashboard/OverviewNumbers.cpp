@@ -153,11 +153,14 @@ void NumberCell::rebuild()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
     const bool counted = content_.count >= 1;
+    // The count is said by the titles beside it.
     if (counted) {
         display_ = new FlapDisplay(numberFlaps(content_), this);
+        AccessibleActions::on(*display_).hidden();
         row->addWidget(display_, 0, Qt::AlignVCenter);
     } else {
         slot_ = new EmptyNumberSlot(this);
+        AccessibleActions::on(*slot_).hidden();
         row->addWidget(slot_, 0, Qt::AlignVCenter);
     }
 

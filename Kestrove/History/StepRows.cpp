@@ -146,6 +146,7 @@ CommitStep::CommitStep(const PushedCommit& commit, QWidget* parent) : QWidget(pa
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(title, 1, Qt::AlignVCenter);
     setAccessibleName(qt(std::string(Copy::History::pushed) + " " + commit.shortSha + " " + commit.title));
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
 HandOffStep::HandOffStep(AppModel& model, const HandOff& handOff, const WorkHistoryEntry& entry, bool offersReading,
@@ -288,9 +289,14 @@ StepRow::StepRow(AppModel& model, const TaskHistoryStory::Step& step, const Task
     }
     const auto& entry = *step.entry();
     entryId_ = entry.id;
-    auto* body = new QHBoxLayout;
+    // The actor and what they did are read as one step.
+    auto* entryStep = new QWidget(this);
+    entryStep->setObjectName(QStringLiteral("entryStep"));
+    auto* body = new QHBoxLayout(entryStep);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
-    row->addLayout(body, 1);
+    row->addWidget(entryStep, 1);
+    AccessibleActions::on(*entryStep).oneElement(QAccessible::StaticText);
     const auto you = shape_.you;
     if (const auto& chip = shape_.chip) {
         auto* holder = new QWidget(this);

@@ -285,6 +285,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
         titleColumn->addWidget(line);
     }
     headerColumn->addWidget(titles);
+    AccessibleActions::on(*header).oneElement(QAccessible::Heading);
     upper->addWidget(header);
 
     auto* stepper = new RuledRow(this);
@@ -303,6 +304,8 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     warning_ = new ThemedLabel(symbolGlyph("exclamationmark.circle"), Palette::attention, stepper);
     warning_->setFont(systemFont(12));
     warning_->setObjectName(QStringLiteral("warning"));
+    // The problem beside it says what is wrong.
+    AccessibleActions::on(*warning_).hidden();
     noteRow->addWidget(warning_);
     stepperNote_ = new ThemedLabel(QStringLiteral(" "), Palette::text3, stepper);
     stepperNote_->setObjectName(QStringLiteral("stepperNote"));

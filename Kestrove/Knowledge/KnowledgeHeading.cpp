@@ -54,7 +54,7 @@ KnowledgeHeading::KnowledgeHeading(std::string text, int count, std::optional<st
         spoken += ", " + *note;
     }
     row_->setAccessibleName(qt(spoken));
-    AccessibleActions::on(*row_).heading();
+    AccessibleActions::on(*row_).oneElement(QAccessible::Heading);
     column->addWidget(row_);
 }
 

@@ -366,29 +366,33 @@ KestroveSign::KestroveSign(SignContent content, QWidget* note, QWidget* parent)
 
     const auto titleFont = spacedBrandFont(BrandFace::bold, s, s * -0.035);
     const ThemedColor statementColor = content_.statementColor.value_or(grey);
-    QLabel* title = nullptr;
-    if (content_.sublined) {
-        column->addSpacing(28);
-        title = signText(content_.title, titleFont, Tokens::Palette::text1, this);
-        column->addWidget(title);
-        column->addSpacing(16);
-        column->addWidget(signText(content_.statement, spacedBrandFont(BrandFace::roman, 20, -0.2), grey, this));
-    } else if (content_.stacked) {
-        column->addSpacing(18);
-        title = signText(content_.title, titleFont, Tokens::Palette::text1, this);
-        column->addWidget(title);
-        auto* statement = signText(content_.statement, titleFont, statementColor, this);
-        // The two lines sit closer than their natural height.
-        statement->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
-        column->addWidget(statement);
+    // The title and its statement are read as one heading, whether one text or two.
+    QWidget* heading = nullptr;
+    if (content_.sublined || content_.stacked) {
+        column->addSpacing(content_.sublined ? 28 : 18);
+        heading = new QWidget(this);
+        heading->setObjectName(QStringLiteral("signTitleBlock"));
+        auto* lines = new QVBoxLayout(heading);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(content_.sublined ? 16 : 0);
+        lines->addWidget(signText(content_.title, titleFont, Tokens::Palette::text1, heading));
+        if (content_.sublined) {
+            lines->addWidget(signText(content_.statement, spacedBrandFont(BrandFace::roman, 20, -0.2), grey, heading));
+        } else {
+            auto* statement = signText(content_.statement, titleFont, statementColor, heading);
+            // The two lines sit closer than their natural height.
+            statement->setContentsMargins(0, static_cast<int>(std::lround(s * -0.14)), 0, 0);
+            lines->addWidget(statement);
+        }
+        column->addWidget(heading);
     } else {
         column->addSpacing(14);
-        title = new SignRun(qt(content_.title), qt(content_.statement), statementColor, this);
-        title->setFont(titleFont);
-        column->addWidget(title);
+        heading = new SignRun(qt(content_.title), qt(content_.statement), statementColor, this);
+        heading->setFont(titleFont);
+        column->addWidget(heading);
     }
-    title->setAccessibleName(qt(content_.title + " " + content_.statement));
-    AccessibleActions::on(*title).heading();
+    heading->setAccessibleName(qt(content_.title + " " + content_.statement));
+    AccessibleActions::on(*heading).oneElement(QAccessible::Heading);
 }
 
 void KestroveSign::setRuleProgress(std::optional<double> progress)

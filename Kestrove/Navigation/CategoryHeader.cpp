@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Navigation/SidebarRow.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -45,6 +46,22 @@ protected:
 class CategoryTitleAccessible final : public QAccessibleWidget {
 public:
     explicit CategoryTitleAccessible(CategoryTitleButton* button) : QAccessibleWidget(button, QAccessible::Heading) {}
+
+    // One element: its name says the title and the folded routes, so the views inside are not read.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* header = owner();
+        if (kind == QAccessible::Value && header && header->content().onToggle)
+            return QString::fromStdString(
+                categoryHeaderSpeech(header->content().title, header->content().routes.size(), header->content().isFolded)
+                    .value);
+        return QAccessibleWidget::text(kind);
+    }
 
     QStringList actionNames() const override
     {
@@ -120,6 +137,8 @@ CategoryHeader::CategoryHeader(Content content, QWidget* parent) : QWidget(paren
     row->addWidget(add_);
     chevron_ = new SymbolButton("chevron.down", 9, 1.5, P::text3, QSize(20, 20), this);
     chevron_->setObjectName(QStringLiteral("categoryChevron"));
+    // The title already folds and unfolds.
+    AccessibleActions::on(*chevron_).hidden();
     row->addWidget(chevron_);
 
     connect(button, &QAbstractButton::clicked, this, [this] {
@@ -183,7 +202,6 @@ void CategoryHeader::refresh()
 
     const auto speech = categoryHeaderSpeech(content_.title, content_.routes.size(), content_.isFolded);
     titleButton_->setAccessibleName(QString::fromStdString(folds ? speech.label : content_.title));
-    titleButton_->setAccessibleDescription(folds ? QString::fromStdString(speech.value) : QString());
     update();
 }
 

@@ -8,6 +8,9 @@
 #include <QTextDocumentFragment>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrove::app {
 namespace {
 
@@ -42,6 +45,41 @@ QString withoutMnemonic(const QString& text)
     return read;
 }
 
+// What the views inside `view` say, in their order: each shown view that is read says its name; a
+// view without one says what the views inside it show. A view not read says nothing.
+void collectShownNames(const QWidget& view, const QWidget& root, QStringList& texts)
+{
+    for (QObject* object : view.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || !child->isVisibleTo(&root)) continue;
+        const auto* traits = AccessibleActions::of(*child);
+        if (traits && traits->isHidden()) continue;
+        QString said;
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child))
+            said = face->text(QAccessible::Name).simplified();
+        if (said.isEmpty())
+            collectShownNames(*child, root, texts);
+        else if (std::any_of(said.begin(), said.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            texts << said;
+    }
+}
+
+// The buttons inside one element, which it offers as its own actions under their names.
+std::vector<std::pair<QString, QAbstractButton*>> innerButtons(const QWidget& root)
+{
+    std::vector<std::pair<QString, QAbstractButton*>> buttons;
+    for (auto* button : root.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&root) || !button->isEnabled()) continue;
+        bool unread = false;
+        for (const QWidget* at = button; at && at != &root; at = at->parentWidget())
+            if (const auto* traits = AccessibleActions::of(*at); traits && traits->isHidden()) unread = true;
+        if (unread) continue;
+        const QString name = button->accessibleName().isEmpty() ? withoutMnemonic(button->text()) : button->accessibleName();
+        if (!name.isEmpty()) buttons.emplace_back(name, button);
+    }
+    return buttons;
+}
+
 class TraitsAccessible final : public QAccessibleWidget {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -54,21 +92,17 @@ public:
         if (traits() && traits()->isHidden()) return {};
         if (kind == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
-            if (const auto* button = button_()) return withoutMnemonic(button->text());
+            if (const auto* button = button_(); button && !button->text().isEmpty()) return withoutMnemonic(button->text());
             if (const auto* label = qobject_cast<const QLabel*>(widget())) return accessibleLabelText(*label);
-            // One element without a name of its own reads the labels inside it.
+            // One element without a name of its own says what the views inside it show.
             if (!readsChildren()) {
                 QStringList texts;
-                for (const auto* label : widget()->findChildren<QLabel*>()) {
-                    const auto* labelTraits = AccessibleActions::of(*label);
-                    if ((labelTraits && labelTraits->isHidden()) || !label->isVisibleTo(widget())) continue;
-                    const QString said = label->accessibleName().isEmpty() ? accessibleLabelText(*label) : label->accessibleName();
-                    if (!said.isEmpty()) texts << said;
-                }
+                collectShownNames(*widget(), *widget(), texts);
                 return texts.join(QStringLiteral(", "));
             }
         }
-        if (kind == QAccessible::Value && traits() && !traits()->value().isEmpty()) return traits()->value();
+        if (kind == QAccessible::Value && traits())
+            if (const QString value = traits()->value(); !value.isEmpty()) return value;
         return QAccessibleWidget::text(kind);
     }
 
@@ -117,6 +151,9 @@ public:
         if (pressable()) names << pressAction();
         names += QAccessibleWidget::actionNames();
         if (extra) names += extra->names();
+        if (!readsChildren())
+            for (const auto& [name, button] : innerButtons(*widget()))
+                if (!names.contains(name)) names << name;
         return names;
     }
 
@@ -132,6 +169,12 @@ public:
             return;
         }
         if (extra && extra->run(name)) return;
+        if (!readsChildren())
+            for (const auto& [inner, button] : innerButtons(*widget()))
+                if (inner == name) {
+                    button->click();
+                    return;
+                }
         QAccessibleWidget::doAction(name);
     }
 
@@ -217,6 +260,12 @@ AccessibleActions& AccessibleActions::oneElement(QAccessible::Role role, QString
     return *this;
 }
 
+AccessibleActions& AccessibleActions::valued(std::function<QString()> value)
+{
+    liveValue_ = std::move(value);
+    return *this;
+}
+
 AccessibleActions& AccessibleActions::heading()
 {
     role_ = QAccessible::Heading;
@@ -259,6 +308,24 @@ bool AccessibleActions::run(const QString& name) const
 void readAsSelectable(QWidget& view, std::function<bool()> selected)
 {
     AccessibleActions::on(view).selectable(std::move(selected));
+}
+
+void readAsPicker(QAbstractButton& picker)
+{
+    AccessibleActions::on(picker).oneElement(QAccessible::ComboBox).valued([&picker] {
+        return withoutMnemonic(picker.text());
+    });
+}
+
+QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role role)
+{
+    auto* standIn = new QWidget(&painter);
+    standIn->setObjectName(QStringLiteral("paintedText"));
+    standIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    standIn->setAttribute(Qt::WA_NoSystemBackground);
+    standIn->setAccessibleName(text);
+    AccessibleActions::on(*standIn).oneElement(role);
+    return standIn;
 }
 
 } // namespace kestrove::app

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 
 namespace kestrove::app {
@@ -38,8 +39,12 @@ public:
     AccessibleActions& selectable(std::function<bool()> selected);
     // Read as a button whose press runs `press` (a button's press clicks it without one).
     AccessibleActions& pressable(std::function<void()> press);
-    // Read as one element of this role: none of the views inside it are read.
+    // Read as one element of this role: none of the views inside it are read. Without an
+    // accessible name of its own it says what they show, in order; the buttons inside it are its
+    // actions, under their names.
     AccessibleActions& oneElement(QAccessible::Role role, QString value = {});
+    // Its value, asked for each time it is read.
+    AccessibleActions& valued(std::function<QString()> value);
     AccessibleActions& heading();
     // Not read at all.
     AccessibleActions& hidden();
@@ -57,7 +62,7 @@ public:
     std::optional<QAccessible::Role> role() const noexcept { return role_; }
     bool readsChildren() const noexcept { return readsChildren_; }
     bool isHidden() const noexcept { return hidden_; }
-    const QString& value() const noexcept { return value_; }
+    QString value() const { return liveValue_ ? liveValue_() : value_; }
 
 private:
     explicit AccessibleActions(QWidget& view);
@@ -72,9 +77,18 @@ private:
     bool readsChildren_ = true;
     bool hidden_ = false;
     QString value_;
+    std::function<QString()> liveValue_;
 };
 
 // A button (or button-like view) standing for one choice of a list: `selected` is asked each time.
 void readAsSelectable(QWidget& view, std::function<bool()> selected);
+
+// A text `painter` draws itself, heard where it is drawn: a view of no look of its own inside
+// `painter`, read as `role` and named `text`. Its owner places it over the text.
+QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role role = QAccessible::StaticText);
+
+// A button that opens a menu of choices and shows the chosen one: read as a combo box named by its
+// accessible name, whose value is the choice it shows.
+void readAsPicker(QAbstractButton& picker);
 
 } // namespace kestrove::app

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineMarkerRow.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/DateFormatting.h"
@@ -20,6 +21,7 @@ TimelineMarkerRow::TimelineMarkerRow(TimelineMarkerInputs inputs, QWidget* paren
 
     sentence_ = sheetLabel({}, "markerSentence", systemFont(13), Tokens::Palette::text3, this, true);
     row->addWidget(sentence_, 1, Qt::AlignTop);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     apply();
 }
 
@@ -35,7 +37,6 @@ void TimelineMarkerRow::apply()
                             platform::userLocale());
     label_->setText(qt(texts_.label));
     sentence_->setText(qt(texts_.sentence));
-    // Read out as one element.
     setAccessibleName(qt(texts_.label + ". " + texts_.sentence));
 }
 

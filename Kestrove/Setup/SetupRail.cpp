@@ -320,6 +320,7 @@ void SetupRail::rebuild(bool animated)
         }
         line->addLayout(names, 1);
         accountRow->setAccessibleName(qt(accessible));
+        AccessibleActions::on(*accountRow).oneElement(QAccessible::StaticText);
         footer->addWidget(accountRow);
     }
     const auto setup = model_.setup();

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 
 #include "Kestrove/Controls/IconButton.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,6 +85,22 @@ TEST_F(TextFieldTest, AnEmptyTitleLeavesTheFieldAlone)
     EXPECT_EQ(named->findChild<QLabel*>()->text(), QStringLiteral("Name"));
     EXPECT_EQ(named->layout()->count(), 2);
     EXPECT_EQ(named->lineEdit()->accessibleName(), QStringLiteral("Name"));
+}
+
+// A titled field says its title as its name; the title above it is not read again, in either mode.
+TEST_F(TextFieldTest, TheTitleIsHeardOnceAsTheFieldsName)
+{
+    auto* name = field(titled("Name"));
+    auto secure = titled("Password");
+    secure.secure = true;
+    auto* password = field(secure);
+    showActive();
+    for (auto* titledField : {name, password}) {
+        auto* title = titledField->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(unheardIn(*title, screen)) << title->text().toStdString();
+        EXPECT_EQ(accessibleRead(*titledField->lineEdit()).name, title->text());
+    }
 }
 
 TEST_F(TextFieldTest, TheEyeShowsTheSameTextAndHandsTheFocusBack)

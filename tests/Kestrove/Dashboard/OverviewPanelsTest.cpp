@@ -11,6 +11,7 @@
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "KestroveKit/Copy/CopyProjectOverview.h"
 #include "KestroveKit/Records/CompanyConcourse.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Dashboard/OverviewPanelsTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -282,6 +283,8 @@ TEST_F(OverviewPanelsTest, NumbersCellsTakeTheUserToTheWork)
 
     // A count that changes turns the same tiles; nothing left to count leaves the quiet line.
     app::FlapDisplay* tiles = numbers.cells()[1]->display();
+    // The count is said once, by the titles beside the tiles.
+    EXPECT_TRUE(accessibleRead(*tiles).hidden);
     inputs.content.blocked = 5;
     numbers.setInputs(inputs);
     EXPECT_EQ(numbers.cells()[1]->display(), tiles);

@@ -8,6 +8,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Wire/RecordCoder.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WorkHistoryTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -224,6 +225,12 @@ TEST_F(TaskWorkHistoryTest, ACommitAddressOpensOnlyThroughTheSafeOpener)
     EXPECT_EQ(link->toolTip().toStdString(), "Open on GitHub: " + address);
     link->click();
     EXPECT_EQ(opened, std::vector<std::string>{address});
+    // The step is read as one element, and its link is its action.
+    QWidget& step = *history.stepRows()[0]->commitStep();
+    EXPECT_EQ(accessibleRead(step).children, 0);
+    EXPECT_TRUE(accessibleRead(step).name.startsWith(QStringLiteral("Pushed ") + link->accessibleName()));
+    QAccessible::queryAccessibleInterface(&step)->actionInterface()->doAction(link->accessibleName());
+    EXPECT_EQ(opened, (std::vector<std::string>{address, address}));
     EXPECT_EQ(history.stepRows()[1]->commitStep()->link(), nullptr);
     EXPECT_EQ(history.stepRows()[2]->commitStep()->link(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -183,6 +184,8 @@ TEST_F(WeekSignSheetTest, StepsBackAndForwardThroughTheWeeksAndKeepsTheWeekWhenA
     EXPECT_EQ(text("stepperTitle"), "Mon 2 – Fri 6 March");
     EXPECT_EQ(text("stepperNote"), "Your week could not be loaded.");
     EXPECT_TRUE(shows("warning"));
+    // The glyph before the problem is not read alone; the problem says what is wrong.
+    EXPECT_TRUE(unheardIn(*child("warning"), *sheet));
     EXPECT_TRUE(shows("weekSignView"));
 
     sheet->stepEarlier();
@@ -204,6 +207,14 @@ TEST_F(WeekSignSheetTest, StepsBackAndForwardThroughTheWeeksAndKeepsTheWeekWhenA
     sheet->stepLater();
     run();
     EXPECT_NE(lastWeekURL().find("on=2026-03-02"), std::string::npos);
+}
+
+// The header is one heading that says its label and both its lines; none is read again alone.
+TEST_F(WeekSignSheetTest, TheHeaderIsOneHeading)
+{
+    open();
+    EXPECT_EQ(accessibleReading(*child("header")),
+              "heading: Your week. Your week, as a sign. Only you can open it., children not read");
 }
 
 TEST_F(WeekSignSheetTest, TurningNamesOffRedrawsThePreviewWithoutARequest)

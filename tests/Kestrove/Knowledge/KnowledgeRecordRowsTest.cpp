@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Knowledge/DecisionPopover.h"
 #include "Kestrove/Knowledge/KnowledgeHeading.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "Kestrove/Knowledge/OpenQuestionRow.h"
 #include "Kestrove/Knowledge/ProposalsWaitingLine.h"
 #include "Kestrove/Knowledge/RecordEntryRow.h"
@@ -49,6 +50,10 @@ TEST_F(KnowledgeRecordRowsTest, AHeadingCountsItsSectionAndShowsANoteOnlyWhenGiv
     EXPECT_EQ(noted.countLabel()->text().toStdString(), "12");
     EXPECT_EQ(noted.headingRow()->accessibleName().toStdString(),
               "Agreed 12, Binding until a project lead replaces it");
+    // One heading: its text, count and note are not read again one by one.
+    noted.show();
+    EXPECT_EQ(accessibleReading(*noted.headingRow()),
+              "heading: Agreed 12, Binding until a project lead replaces it, children not read");
 }
 
 TEST_F(KnowledgeRecordRowsTest, TheWaitingLineCountsProposalsAndLeadsToWaitingOnYou)

@@ -2,12 +2,16 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kestrove::app {
 namespace {
@@ -69,6 +73,29 @@ TEST(BrandMarks, LineBulletIsReadAsItsDeliverable)
     EXPECT_EQ(renderedAtItsSize(bullet).pixelColor(2 + 11 - 8, 11), QColor(0xF2, 0xC4, 0x3A)) << "the disc in its route's colour";
 }
 
+// In every layout the title and its statement are heard once, as one heading.
+TEST(BrandMarks, EveryLayoutOfTheSignReadsItsTitleAndStatementAsOneHeading)
+{
+    for (const auto& [stacked, sublined] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        QWidget host;
+        SignContent content{"Dashboard", "Quiet", "Nothing moved.", 34, stacked, sublined, std::nullopt, std::nullopt};
+        auto* sign = new KestroveSign(content, nullptr, &host);
+        host.show();
+        // What a reader walking the sign hears.
+        std::vector<std::string> headings;
+        std::vector<std::string> texts;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+            if (!face || face->state().invisible) return;
+            if (face->role() == QAccessible::Heading) headings.push_back(face->text(QAccessible::Name).toStdString());
+            if (face->role() == QAccessible::StaticText) texts.push_back(face->text(QAccessible::Name).toStdString());
+            for (int index = 0; index < face->childCount(); ++index) walk(face->child(index));
+        };
+        walk(QAccessible::queryAccessibleInterface(sign));
+        EXPECT_EQ(texts, std::vector<std::string>{}) << stacked << sublined;
+        EXPECT_EQ(headings, (std::vector<std::string>{"DASHBOARD", "Quiet Nothing moved."})) << stacked << sublined;
+    }
+}
+
 TEST(BrandMarks, EveryLayoutOfTheSignFollowsTheAppearanceItIsShownIn)
 {
     namespace P = Tokens::Palette;
@@ -93,7 +120,7 @@ TEST(BrandMarks, EveryLayoutOfTheSignFollowsTheAppearanceItIsShownIn)
         ASSERT_GE(labels.size(), 3) << layout.name;
         for (const QLabel* label : labels) {
             const QColor ink = label->palette().color(QPalette::WindowText);
-            const bool title = !label->accessibleName().isEmpty();
+            const bool title = label->text() == QStringLiteral("Quiet") || !label->accessibleName().isEmpty();
             if (title)
                 EXPECT_EQ(ink, light(P::text1)) << layout.name;
             else

@@ -1,4 +1,8 @@
 #include "Kestrove/Navigation/CategoryHeader.h"
+#include "Kestrove/Navigation/SidebarRow.h"
+
+#include "KestroveKit/Records/SharedEnums.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -42,6 +46,30 @@ TEST(CategoryHeaderAccess, TheTitleOffersNewProjectInTheCategoryOnlyWhereAProjec
         for (const auto& action : c.actions) title->actionInterface()->doAction(action);
         EXPECT_EQ(added, c.adds ? 1 : 0);
         EXPECT_EQ(folded, c.folds ? 1 : 0);
+    }
+}
+
+// The title is one heading that says the fold in its value; the chevron beside it, which folds too,
+// is not read again, folded or not.
+TEST(CategoryHeaderAccess, TheTitleIsOneHeadingAndTheChevronIsNotRead)
+{
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded ? "folded" : "unfolded");
+        CategoryHeader::Content content;
+        content.title = "Clients";
+        content.routes = {RouteColour::blue, RouteColour::red, RouteColour::green};
+        content.isFolded = folded;
+        content.onToggle = [] {};
+        CategoryHeader header(std::move(content));
+        header.show();
+        const AccessibleRead title = accessibleRead(*header.titleButton());
+        EXPECT_EQ(title.role, QAccessible::Heading);
+        EXPECT_EQ(title.name, folded ? "Clients, 3 Projects, folded" : "Clients");
+        EXPECT_EQ(title.value, folded ? "" : "Unfolded");
+        EXPECT_EQ(title.description, "");
+        EXPECT_EQ(title.children, 0);
+        EXPECT_EQ(header.chevron()->isVisible(), folded);
+        EXPECT_TRUE(accessibleRead(*header.chevron()).hidden);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -132,6 +133,65 @@ TEST(AccessibleTraits, AKeyCapIsNotReadAndALabelHiddenReadsNoText)
     AccessibleActions::on(placeholder).hidden();
     EXPECT_TRUE(traitsReadOf(placeholder)->state().invisible);
     EXPECT_TRUE(traitsReadOf(placeholder)->text(QAccessible::Name).isEmpty());
+}
+
+// One element without a name of its own says what its shown views say, in order: a button's text,
+// a named view's name rather than its insides, nothing of a hidden, unshown or wordless view; the
+// buttons inside it are its actions.
+TEST(AccessibleTraits, OneElementSaysWhatItShowsAndOffersItsButtons)
+{
+    QWidget row;
+    auto* line = new QHBoxLayout(&row);
+    line->addWidget(new QLabel(QStringLiteral("\u00B7"), &row));
+    line->addWidget(new QLabel(QStringLiteral("Agent for Ada"), &row));
+    auto* named = new QWidget(&row);
+    named->setAccessibleName(QStringLiteral("Label: Urgent"));
+    new QLabel(QStringLiteral("inside the named view"), named);
+    line->addWidget(named);
+    auto* hidden = new QLabel(QStringLiteral("hidden"), &row);
+    AccessibleActions::on(*hidden).hidden();
+    line->addWidget(hidden);
+    auto* unshown = new QLabel(QStringLiteral("unshown"), &row);
+    unshown->hide();
+    auto* nested = new QWidget(&row);
+    new QLabel(QStringLiteral("Developer"), nested);
+    line->addWidget(nested);
+    int opened = 0;
+    auto* open = new QPushButton(QStringLiteral("&Open"), &row);
+    QObject::connect(open, &QPushButton::clicked, [&] { ++opened; });
+    line->addWidget(open);
+    AccessibleActions::on(row).oneElement(QAccessible::Button);
+
+    QAccessibleInterface* read = traitsReadOf(row);
+    EXPECT_EQ(read->text(QAccessible::Name), "Agent for Ada, Label: Urgent, Developer, Open");
+    EXPECT_EQ(read->childCount(), 0);
+    ASSERT_TRUE(traitsActionNames(row).contains(QStringLiteral("Open")));
+    read->actionInterface()->doAction(QStringLiteral("Open"));
+    EXPECT_EQ(opened, 1);
+    open->setEnabled(false);
+    EXPECT_FALSE(traitsActionNames(row).contains(QStringLiteral("Open")));
+}
+
+// A picker says its own name and, as its value, the choice it shows, whenever it changes; a painted
+// text is read where it is drawn.
+TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
+{
+    QPushButton picker(QStringLiteral("Member"));
+    picker.setAccessibleName(QStringLiteral("Role"));
+    readAsPicker(picker);
+    QAccessibleInterface* read = traitsReadOf(picker);
+    EXPECT_EQ(read->role(), QAccessible::ComboBox);
+    EXPECT_EQ(read->text(QAccessible::Name), "Role");
+    EXPECT_EQ(read->text(QAccessible::Value), "Member");
+    picker.setText(QStringLiteral("Admin"));
+    EXPECT_EQ(read->text(QAccessible::Value), "Admin");
+
+    QWidget canvas;
+    QWidget* text = paintedText(canvas, QStringLiteral("A workspace for coordinating people"));
+    QAccessibleInterface* painted = traitsReadOf(*text);
+    EXPECT_EQ(painted->role(), QAccessible::StaticText);
+    EXPECT_EQ(painted->text(QAccessible::Name), "A workspace for coordinating people");
+    EXPECT_TRUE(text->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 } // namespace

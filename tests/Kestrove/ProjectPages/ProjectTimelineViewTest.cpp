@@ -12,6 +12,7 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -127,6 +128,10 @@ TEST_F(ProjectTimelineViewTest, LoadsShowsTheDaysAroundTheMarkerAndMarksTheTimel
     auto* marker = qobject_cast<app::TimelineMarkerRow*>(page->row("marker"));
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->texts().label, "You read up to here");
+    // Read as one element that joins its texts; they are not read again one by one.
+    const AccessibleRead markerRead = accessibleRead(*marker);
+    EXPECT_EQ(markerRead.name.toStdString(), marker->texts().label + ". " + marker->texts().sentence);
+    EXPECT_EQ(markerRead.children, 0);
     auto* today = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->texts().title, "Today");

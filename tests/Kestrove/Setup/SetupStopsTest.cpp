@@ -321,6 +321,19 @@ TEST_F(SetupStopsTest, TheRailsRowsCrossFadeToANewProgressOnTheStandardMotion)
     }
 }
 
+// The rail's account row is one element that says its texts; they are not read again one by one.
+TEST_F(SetupStopsTest, TheRailsAccountRowIsOneElement)
+{
+    model->openSetup();
+    app::SetupRail rail(*model, *model->setupStop());
+    rail.show();
+    auto* account = rail.findChild<QWidget*>(QStringLiteral("railAccount"));
+    ASSERT_NE(account, nullptr);
+    const test::AccessibleRead read = test::accessibleRead(*account);
+    EXPECT_FALSE(read.name.isEmpty());
+    EXPECT_EQ(read.children, 0);
+}
+
 TEST_F(SetupStopsTest, TheJourneyScreenWalksItsStopsAndTheRailOpensThem)
 {
     model->openSetup();
