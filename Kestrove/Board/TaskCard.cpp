@@ -24,6 +24,7 @@
 #include "KestroveKit/Copy/CopyBoardChanges.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyDates.h"
+#include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Copy/CopyNames.h"
 #include "KestroveKit/Copy/CopyProjectBoard.h"
 #include "KestroveKit/Copy/CopyTaskCard.h"
@@ -158,14 +159,30 @@ TaskCardContent taskCardContent(const TaskCardInputs& inputs, const CardClock& c
     content.review = inputs.offersReview;
     content.changeCascades = inputs.change && inputs.changeCascades && !inputs.isDragPreview;
 
-    std::vector<std::string> spoken{content.identifier, content.title};
-    if (content.deliverable) spoken.push_back(content.deliverable->second);
+    // Read as one: what each part of the card shows, in its order.
+    std::vector<std::string> spoken;
+    if (content.hasCover)
+        if (const auto images = task.imageList(); !images.empty())
+            spoken.push_back(Copy::Images::countLine(static_cast<int>(images.size()), images.front().filename));
+    spoken.push_back(content.identifier);
+    if (content.label) spoken.push_back(content.labelHelp);
+    if (content.discovered) spoken.emplace_back(Copy::TaskCard::discovered);
+    if (content.pullRequest) spoken.push_back(pullRequestMarkerLook(*inputs.code).help);
+    spoken.push_back(content.title);
+    if (content.deliverable) {
+        spoken.push_back("Deliverable " + content.deliverable->first);
+        spoken.push_back(content.deliverable->second);
+    }
     for (const auto& signal : content.lines) spoken.push_back(signal.text);
     if (content.smallChanges)
         spoken.push_back(Copy::Agents::smallChanges(content.smallChanges->smallChanges, content.smallChanges->capacity));
     if (content.processing) spoken.emplace_back(Copy::Clarify::processing);
     if (content.checklist) spoken.push_back(content.checklist->spoken);
-    if (content.timeInStage) spoken.push_back(*content.timeInStage);
+    // The agent's step takes the place of the time in stage while it shows.
+    if (const auto step = agentSlotStep(task, clock.now, std::nullopt))
+        spoken.push_back(agentStepLineLook(step, std::nullopt, false).text);
+    else if (content.timeInStage)
+        spoken.push_back(*content.timeInStage);
     if (content.owners) spoken.push_back(content.owners->help);
     if (inputs.change) spoken.push_back(Copy::BoardChanges::sentence(*inputs.change, clock.now, clock.calendar));
     content.spoken = joinSpoken(spoken);

@@ -1,5 +1,7 @@
 #include "Kestrove/Company/CompanySettings.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/CompanySettingsModel.h"
 #include "Kestrove/Look/Appearance.h"
@@ -507,6 +509,7 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     picker->setText(qt(face.roleTitle));
     picker->setTrailingSymbol("chevron.up.chevron.down");
     picker->setAccessibleName(qt("Role for " + face.name));
+    readAsPicker(*picker);
     const std::int64_t id = face.id;
     const auto choices = face.roleChoices;
     const CompanyRole current = member.role;

@@ -48,6 +48,17 @@ void drawEveryoneMark(QPainter& painter, const QRectF& at, const QWidget& widget
     painter.drawText(at, Qt::AlignCenter, symbolGlyph("person.2.fill"));
 }
 
+// What a row shows, read as one: an agent for whom it acts, and the role.
+QString mentionRowSpoken(const MentionCandidate& candidate)
+{
+    QString spoken = candidate.isEveryone ? QStringLiteral("@everyone")
+                     : candidate.agentName
+                         ? QString::fromStdString(*candidate.agentName) + QStringLiteral(" for ") + QString::fromStdString(candidate.name)
+                         : QString::fromStdString(candidate.name);
+    if (candidate.role && !candidate.role->empty()) spoken += QStringLiteral(", ") + QString::fromStdString(*candidate.role);
+    return spoken;
+}
+
 // One candidate: mark, name, and the role at the trailing end.
 class MentionRow final : public QWidget {
     static constexpr int markSize = 20;
@@ -62,7 +73,7 @@ public:
         setObjectName(QStringLiteral("mentionRow"));
         setFixedHeight(MentionPicker::rowHeight);
         setAttribute(Qt::WA_Hover);
-        setAccessibleName(QString::fromStdString(candidate_.isEveryone ? "@everyone" : candidate_.shownName()));
+        setAccessibleName(mentionRowSpoken(candidate_));
         AccessibleActions::on(*this)
             .oneElement(QAccessible::Button)
             .pressable([this] { pick(); })

@@ -109,7 +109,7 @@ void DecisionRow::showItem(InboxItem item, bool primary, platform::Instant now)
 
 QWidget* DecisionRow::makeBody()
 {
-    setAccessibleName(qt(content_.title));
+    // Named by all it shows; its action is its hint.
     setAccessibleDescription(qt(content_.actionLabel));
     auto* body = new QWidget(this);
     auto* row = new QHBoxLayout(body);

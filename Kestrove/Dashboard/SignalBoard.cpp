@@ -157,7 +157,8 @@ SignalCell::SignalCell(OverviewSignal signal, SignalBoard& board)
     setCursor(Qt::PointingHandCursor);
     setAccessibleDescription(QString::fromUtf8(Copy::Overview::showsItemsBelow.data()));
     setCheckable(false);
-    readAsSelectable(*this, [this] { return selected_; });
+    // One element: the count its tiles show and the caption it paints are in its name.
+    AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return selected_; });
     display_ = new FlapDisplay({}, this);
     setCount(std::nullopt);
 }
@@ -173,7 +174,7 @@ void SignalCell::setCount(std::optional<std::int64_t> count)
     content.dimmed = face_.zero;
     content.label = face_.label;
     display_->setContent(std::move(content));
-    setAccessibleName(qs(face_.label));
+    setAccessibleName(qs(face_.label + ", " + (face_.loading ? std::string("Loading") : face_.digits) + ", " + face_.caption));
     const QSize hint = display_->sizeHint();
     display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
     updateGeometry();

@@ -33,8 +33,7 @@ public:
         setObjectName(QStringLiteral("tile"));
         setCheckable(true);
         setChecked(face.on);
-        setAccessibleName(qt(face.title));
-        // One element, selected while its flag is on.
+        // One element, named by its title and subtitle, selected while its flag is on.
         AccessibleActions::on(*this).oneElement(QAccessible::Button).selectable([this] { return isChecked(); });
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "Kestrove/Setup/InviteStop.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -369,6 +371,7 @@ std::unique_ptr<InviteStop::RowView> InviteStop::buildRow(const InviteRow& row)
     picker->setObjectName(QStringLiteral("inviteRole"));
     picker->setAccessibleName(qt(InviteStopCopy::role));
     picker->setText(qt(inviteStopRoleName(row.role)));
+    readAsPicker(*picker);
     picker->setTrailingSymbol("chevron.up.chevron.down");
     picker->setAutoDefault(false);
     picker->setFixedWidth(120);

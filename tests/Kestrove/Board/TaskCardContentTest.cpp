@@ -240,6 +240,31 @@ TEST(TaskCardContent, SpokenLabelJoinsWhatTheCardShows)
               "Execution Owner: Grace Hopper");
 }
 
+// Every mark the card shows is in what it says, in the card's order; while the agent's step shows in
+// the footer it is said in place of the time in stage.
+TEST(TaskCardContent, SpokenLabelHoldsEveryMarkAndTheStepShownInPlaceOfTheTime)
+{
+    auto task = cardTask(StageCategory::inProgress);
+    task.images = std::vector<TaskImage>{TaskImage{1, "plan.png", "image/png", 10, std::nullopt},
+                                         TaskImage{2, "b.png", "image/png", 10, std::nullopt}};
+    task.label = TaskLabel{1, "Design", RouteColour::purple, 0, false};
+    task.origin = TaskOrigin::discovered;
+    task.deliverableId = 2;
+    task.stageChangedAt = at("2026-03-05T08:00:00Z");
+    auto inputs = cardInputs(task);
+    inputs.code = TaskCode{std::string("kes-41-signs"), std::string("https://github.com/tovra/kestrove/pull/42"),
+                           std::nullopt};
+    EXPECT_EQ(taskCardContent(inputs, cardClock()).spoken,
+              "2 images, first plan.png, KES-41, Label: Design, Discovered, Pull request #42 linked, "
+              "Draw the platform signs, Deliverable B, Wayfinding, 2 hours");
+
+    inputs.task.executionAgent = ExecutionAgent{"Claude Code"};
+    inputs.task.agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:57:00Z")};
+    const std::string spoken = taskCardContent(inputs, cardClock()).spoken;
+    EXPECT_EQ(spoken.find("2 hours"), std::string::npos) << spoken;
+    EXPECT_NE(spoken.find("3 commits"), std::string::npos) << spoken;
+}
+
 TEST(TaskCardFrame, SelectionWinsOverHoverAndReduceMotionKeepsTheCardInPlace)
 {
     using app::taskCardFrameLook;

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "tests/Kestrove/Platform/AccessibleReading.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -221,6 +223,21 @@ TEST(MentionPickerSectionsTest, EachRowCarriesTheMarkOfWhoItNames)
     EXPECT_EQ(picker.row(0)->findChild<QWidget*>(), nullptr); // the everyone mark is drawn
     EXPECT_NE(picker.row(1)->findChild<app::AgentMark*>(), nullptr);
     EXPECT_NE(picker.row(2)->findChild<app::Avatar*>(), nullptr);
+}
+
+// A row says all it shows: for whom an agent acts, and the role; two agents of one name for
+// different people sound apart.
+TEST(MentionPickerSectionsTest, ARowSaysForWhomAnAgentActsAndTheRole)
+{
+    auto forAda = person(7, "Ada", std::string("Developer"));
+    forAda.agentName = "Claude";
+    auto forGrace = person(8, "Grace");
+    forGrace.agentName = "Claude";
+    app::MentionPicker picker({forAda, forGrace, person(9, "Linus", std::string("Reviewer"))}, {}, 0, nullptr, nullptr);
+    ASSERT_EQ(picker.rowCount(), 3);
+    EXPECT_EQ(accessibleRead(*picker.row(0)).name, "Claude for Ada, Developer");
+    EXPECT_EQ(accessibleRead(*picker.row(1)).name, "Claude for Grace");
+    EXPECT_EQ(accessibleRead(*picker.row(2)).name, "Linus, Reviewer");
 }
 
 TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeadersAsHeadingsButNotTheKeys)

@@ -12,6 +12,7 @@
 #include "KestroveKit/Records/Inbox.h"
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -167,6 +168,21 @@ TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
     EXPECT_TRUE(page->board()->cell(OverviewSignal::inReview)->selected());
     EXPECT_FALSE(page->board()->cell(OverviewSignal::decisions)->selected());
     EXPECT_EQ(page->focusPanel()->title()->text(), "In review");
+}
+
+// A signal cell is one button that says its signal, its count (or that it is loading) and the
+// caption it paints; its tiles are not read again.
+TEST_F(CompanyDashboardTest, ASignalCellSaysItsCountAndCaptionAsOneButton)
+{
+    app::SignalBoard board(*model);
+    app::SignalCell& blocked = *board.cell(OverviewSignal::blocked);
+    EXPECT_EQ(accessibleRead(blocked).name, "Blocked, Loading, none open");
+    blocked.setCount(2);
+    const AccessibleRead read = accessibleRead(blocked);
+    EXPECT_EQ(read.role, QAccessible::Button);
+    EXPECT_EQ(read.name, "Blocked, 2, with open Blockers");
+    EXPECT_EQ(read.children, 0);
+    EXPECT_TRUE(read.presses);
 }
 
 TEST_F(CompanyDashboardTest, TheFocusBarGlidesOrUnderReduceMotionFadesInAtItsNewPlace)

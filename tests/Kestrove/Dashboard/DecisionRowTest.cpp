@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "tests/Kestrove/Platform/AccessibleReading.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,6 +104,20 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(qtMessages.takeMessages().empty()); }
 };
+
+// The row is one button that says all it shows, not only its title, with its action as the hint.
+TEST_F(DecisionRowView, TheRowSaysAllItShows)
+{
+    auto* plain = row(false, false);
+    showActive();
+    const AccessibleRead read = accessibleRead(*plain);
+    EXPECT_EQ(read.role, QAccessible::Button);
+    EXPECT_EQ(read.children, 0);
+    EXPECT_EQ(read.description, QString::fromStdString(plain->content().actionLabel));
+    const auto& content = plain->content();
+    for (const std::string& shown : {content.title, content.projectName, content.detail, content.age})
+        EXPECT_TRUE(read.name.contains(QString::fromStdString(shown))) << read << " lacks " << shown;
+}
 
 TEST_F(DecisionRowView, TheRowAndItsButtonEachOpenOnceAndOnlyThePrimaryAnswersReturn)
 {

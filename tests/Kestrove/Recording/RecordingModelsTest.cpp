@@ -4,6 +4,7 @@
 #include "Kestrove/Recording/RepositoryLinkSectionModel.h"
 #include "Kestrove/Recording/WhereWorkHappensSheetModel.h"
 #include "Kestrove/Recording/WorkPlaceBannerModel.h"
+#include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Recording/WorkPlaceTilesModel.h"
 #include "KestroveKit/Copy/CopyRecording.h"
 #include "KestroveKit/Copy/CopySetupFirstProject.h"
@@ -11,8 +12,11 @@
 #include "KestroveKit/Records/MacRecording.h"
 #include "KestroveKit/Records/ProjectAgentApp.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/support/TestTime.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -276,6 +280,22 @@ TEST(WorkPlaceBannerModel, TheQuestionWaitsWhereThePageDoesNotAsk)
 }
 
 // ---- Tiles -------------------------------------------------------------------------------------
+
+// A tile is one element that says its title and its subtitle.
+TEST(WorkPlaceTilesView, ATileSaysItsTitleAndSubtitle)
+{
+    app::WorkPlaceTiles tiles("Kestrove", "KES");
+    const auto shown = tiles.findChildren<QAbstractButton*>(QStringLiteral("tile"));
+    ASSERT_FALSE(shown.empty());
+    for (QAbstractButton* tile : shown) {
+        auto* title = tile->findChild<QLabel*>(QStringLiteral("tileTitle"));
+        auto* subtitle = tile->findChild<QLabel*>(QStringLiteral("tileSubtitle"));
+        ASSERT_TRUE(title && subtitle);
+        const AccessibleRead read = accessibleRead(*tile);
+        EXPECT_EQ(read.name, title->text() + QStringLiteral(", ") + subtitle->text());
+        EXPECT_EQ(read.children, 0);
+    }
+}
 
 TEST(WorkPlaceTilesModel, TilesShowTheirFlagAndNothingIsDashedOnlyWhileOff)
 {

@@ -176,6 +176,16 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     EXPECT_FALSE(stop->sendButton()->isEnabled());
 }
 
+// The role picker says its name and, as its value, the role it shows.
+TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
+{
+    auto* stop = showStop();
+    const AccessibleRead picker = accessibleRead(*stop->rolePicker(0));
+    EXPECT_EQ(picker.role, QAccessible::ComboBox);
+    EXPECT_EQ(picker.name, "Role");
+    EXPECT_EQ(picker.value, "Member");
+}
+
 TEST_F(InviteStopTest, EveryRowIsSentAtOnceAndARefusedRowStaysWhileTheOthersAreListed)
 {
     auto* stop = showStop();
