@@ -8,12 +8,15 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Navigation/CommandBarSearch.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyCommandBar.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsEffect>
@@ -24,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -137,23 +141,57 @@ struct CommandRow {
     }
 };
 
-// The list's rows and section headers, drawn by one widget inside the scroll area.
+// What a row says: the texts it shows, in their order.
+QString commandRowSpoken(const CommandBarCommand& command)
+{
+    QStringList parts;
+    if (command.identifier) parts << qt(*command.identifier);
+    parts << qt(command.title);
+    if (command.subtitle && !command.subtitle->empty()) parts << qt(*command.subtitle);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The list's rows and section headers, drawn by one widget inside the scroll area. Assistive
+// technologies read it as a list whose items are the rows it draws, the highlighted one selected.
 class CommandBarRows final : public QWidget {
 public:
     CommandBarRows(std::function<void(int)> choose, QWidget* parent)
         : QWidget(parent), choose_(std::move(choose))
     {
+        static const bool readable = [] {
+            QAccessible::installFactory(commandRowsAccessibleFactory);
+            return true;
+        }();
+        (void)readable;
         setObjectName(QStringLiteral("commandBarRows"));
         setAutoFillBackground(false);
     }
+    ~CommandBarRows() override { forgetItems(); }
 
     void setCommands(const std::vector<CommandBarCommand>* commands, int selection)
     {
+        // The rows may all be others: items made for the old ones are not kept.
+        forgetItems();
         commands_ = commands;
         selection_ = selection;
         layOut();
         setMinimumHeight(static_cast<int>(std::ceil(height_)));
         update();
+    }
+
+    int count() const { return commands_ ? static_cast<int>(commands_->size()) : 0; }
+    int selection() const noexcept { return selection_; }
+    const CommandBarCommand* command(int index) const
+    {
+        return index >= 0 && index < count() ? &(*commands_)[static_cast<std::size_t>(index)] : nullptr;
+    }
+    // The item of row `index`, made the first time it is asked for.
+    QAccessibleInterface* item(int index);
+    int indexOfItem(const QAccessibleInterface* item) const
+    {
+        for (std::size_t index = 0; index < items_.size(); ++index)
+            if (items_[index] && QAccessible::accessibleInterface(items_[index]) == item) return static_cast<int>(index);
+        return -1;
     }
 
     double contentHeight() const noexcept { return height_; }
@@ -233,14 +271,101 @@ private:
         return -1;
     }
 
+    void forgetItems()
+    {
+        for (const QAccessible::Id id : items_)
+            if (id) QAccessible::deleteAccessibleInterface(id);
+        items_.clear();
+    }
+    static QAccessibleInterface* commandRowsAccessibleFactory(const QString&, QObject* object);
+
     std::function<void(int)> choose_;
     const std::vector<CommandBarCommand>* commands_ = nullptr;
+    std::vector<QAccessible::Id> items_;
     std::vector<double> rowTops_;
     std::vector<std::optional<double>> headerTops_;
     double height_ = 0;
     int selection_ = 0;
     int pressed_ = -1;
 };
+
+// One drawn row, read as a list item by its texts.
+class CommandRowAccessible final : public QAccessibleInterface {
+public:
+    CommandRowAccessible(CommandBarRows& rows, int index) : rows_(&rows), index_(index) {}
+
+    bool isValid() const override { return rows_ && rows_->command(index_); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return rows_ ? rows_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return rows_ ? QAccessible::queryAccessibleInterface(rows_) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        const CommandBarCommand* command = rows_ ? rows_->command(index_) : nullptr;
+        return command && kind == QAccessible::Name ? commandRowSpoken(*command) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!rows_) return {};
+        const QRect row = rows_->rowRect(index_).toAlignedRect();
+        return {rows_->mapToGlobal(row.topLeft()), row.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = rows_ && rows_->selection() == index_;
+        state.invisible = !rows_ || !rows_->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<CommandBarRows> rows_;
+    int index_;
+};
+
+QAccessibleInterface* CommandBarRows::item(int index)
+{
+    if (!command(index)) return nullptr;
+    if (items_.size() != static_cast<std::size_t>(count())) {
+        forgetItems();
+        items_.assign(static_cast<std::size_t>(count()), 0);
+    }
+    QAccessible::Id& id = items_[static_cast<std::size_t>(index)];
+    if (!id) id = QAccessible::registerAccessibleInterface(new CommandRowAccessible(*this, index));
+    return QAccessible::accessibleInterface(id);
+}
+
+// The drawn rows as a list.
+class CommandRowsAccessible final : public QAccessibleWidget {
+public:
+    explicit CommandRowsAccessible(CommandBarRows* rows) : QAccessibleWidget(rows, QAccessible::List) {}
+
+    int childCount() const override { return rows().count(); }
+    QAccessibleInterface* child(int index) const override { return rows().item(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return rows().indexOfItem(child); }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = rows().mapFromGlobal(QPoint(x, y));
+        for (int index = 0; index < rows().count(); ++index)
+            if (rows().rowRect(index).contains(at)) return rows().item(index);
+        return nullptr;
+    }
+
+private:
+    CommandBarRows& rows() const { return *static_cast<CommandBarRows*>(widget()); }
+};
+
+QAccessibleInterface* CommandBarRows::commandRowsAccessibleFactory(const QString&, QObject* object)
+{
+    auto* rows = dynamic_cast<CommandBarRows*>(object);
+    return rows ? new CommandRowsAccessible(rows) : nullptr;
+}
 
 // A 1-point rule across the panel.
 class CommandBarRule final : public QWidget {
@@ -663,9 +788,17 @@ void CommandBar::render()
     // The content's height now, so that the scroll range below is already the new one.
     rows_->resize(scroll_->viewport()->width(), std::max(rows_->minimumHeight(), scroll_->viewport()->height()));
 
-    // A new highlight, and a new query or listing (which puts the first row back), bring the row into view.
-    if (selection != shownSelection_ || session_->query() != shownQuery_ || session_->listing() != shownListing_)
+    // A new highlight, and a new query or listing (which puts the first row back), bring the row into view;
+    // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud.
+    if (selection != shownSelection_ || session_->query() != shownQuery_ || session_->listing() != shownListing_) {
         scrollToSelection();
+        if (shownSelection_ >= 0) {
+            if (nothing)
+                announce(this, empty_->text());
+            else if (const auto* row = rows->command(selection))
+                announce(this, commandRowSpoken(*row));
+        }
+    }
     shownSelection_ = selection;
     shownQuery_ = session_->query();
     shownListing_ = session_->listing();

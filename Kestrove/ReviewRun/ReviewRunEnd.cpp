@@ -309,8 +309,8 @@ void ReviewRunEnd::rebuildBoard()
     if (builtBoard_ == board && builtSize_ == sign_.board) return;
     builtBoard_ = board;
     builtSize_ = sign_.board;
-    for (auto& row : tiles_)
-        for (auto* tile : row) delete tile;
+    for (auto* line : boardLines_) delete line;
+    boardLines_.clear();
     tiles_.clear();
     while (auto* item = boardRows_->takeAt(0)) delete item;
     const auto& size = endBoardTileSizes()[sign_.board];
@@ -321,7 +321,13 @@ void ReviewRunEnd::rebuildBoard()
     QWidget* face = boardRows_->parentWidget();
     for (std::size_t r = 0; r < board.rows.size(); ++r) {
         const auto& row = board.rows[r];
-        auto* line = new QHBoxLayout();
+        // Each row reads as its label and its count, not tile by tile.
+        auto* rowView = new QWidget(face);
+        rowView->setObjectName(QStringLiteral("endBoardRow"));
+        rowView->setAccessibleName(qt(row.label) + QStringLiteral(", ") + QString::number(row.count));
+        AccessibleActions::on(*rowView).oneElement(QAccessible::StaticText);
+        auto* line = new QHBoxLayout(rowView);
+        line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(static_cast<int>(size.countSpacing));
         auto* word = new QHBoxLayout();
         word->setSpacing(static_cast<int>(std::round(size.gap)));
@@ -332,7 +338,7 @@ void ReviewRunEnd::rebuildBoard()
         for (std::size_t c = 0; c < all.size(); ++c) {
             FlapCell::Options options;
             options.size = flap;
-            auto* cell = new FlapCell(all[c], options, face);
+            auto* cell = new FlapCell(all[c], options, rowView);
             cell->setFixedWidth(static_cast<int>(std::round(size.width)));
             (c < row.word.size() ? word : number)->addWidget(cell);
             cells.push_back(cell);
@@ -340,7 +346,8 @@ void ReviewRunEnd::rebuildBoard()
         line->addLayout(word);
         line->addLayout(number);
         line->addStretch(1);
-        boardRows_->addLayout(line);
+        boardRows_->addWidget(rowView);
+        boardLines_.push_back(rowView);
         tiles_.push_back(std::move(cells));
     }
 }

@@ -64,6 +64,8 @@ private:
     QWidget* boardView_;
     QVBoxLayout* boardRows_;
     std::vector<std::vector<FlapCell*>> tiles_;
+    // The board's rows, each holding its tiles.
+    std::vector<QWidget*> boardLines_;
     std::optional<ReviewRunBoard> builtBoard_;
     std::optional<std::size_t> builtSize_;
     QWidget* statement_;

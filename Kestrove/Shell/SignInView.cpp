@@ -227,7 +227,15 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         bullet_ = new KBullet(28.9, std::nullopt, this);
+        // What the panel paints is heard where it is painted, in reading order.
+        header_ = paintedText(*this, headerText());
+        QStringList lines;
+        for (const char* line : headlineLines) lines << QString::fromUtf8(line);
+        headline_ = paintedText(*this, lines.join(QLatin1Char(' ')));
+        wordmark_ = paintedText(*this, QStringLiteral("Kestrove by Tovra"));
+        statement_ = paintedText(*this, QString(statementText()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         placeBullet();
+        placeTexts();
     }
 
     // True when this call started the reveal.
@@ -257,7 +265,11 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { placeBullet(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        placeBullet();
+        placeTexts();
+    }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -293,15 +305,13 @@ protected:
         painter.setFont(small);
         painter.setPen(white(0.7));
         painter.drawText(QPointF(column.left(), makerBaseline), QStringLiteral("by Tovra"));
-        const double nameWidth = nameMetrics.horizontalAdvance(QStringLiteral("Kestrove"));
-        const auto statementText = QStringLiteral("A workspace for coordinating\npeople, agents and delivery.");
-        const double statementWidth = smallMetrics.boundingRect(QRectF(), 0, statementText).width();
+        const QString closing = statementText();
         // A panel too narrow for both keeps the name.
-        if (nameWidth + 4.42 + 28.9 + 16 + statementWidth <= column.width()) {
+        if (statementFits(size())) {
             painter.setPen(white(0.62));
             const QRectF statement(column.left(), column.bottom() - 2 * smallMetrics.lineSpacing(), column.width(),
                                    2 * smallMetrics.lineSpacing());
-            painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom, statementText);
+            painter.drawText(statement, Qt::AlignRight | Qt::AlignBottom, closing);
         }
 
         // The headline, centred in what is left between the rule and the bottom row.
@@ -331,6 +341,34 @@ protected:
     }
 
 private:
+    static QString statementText() { return QStringLiteral("A workspace for coordinating\npeople, agents and delivery."); }
+    static bool statementFits(QSizeF panel)
+    {
+        const QFontMetricsF nameMetrics(nameFont());
+        const double statementWidth = QFontMetricsF(smallFont()).boundingRect(QRectF(), 0, statementText()).width();
+        return nameMetrics.horizontalAdvance(QStringLiteral("Kestrove")) + 4.42 + 28.9 + 16 + statementWidth <=
+               wordsColumn(panel).width();
+    }
+
+    // The painted texts' places, for assistive technologies that show where a text is.
+    void placeTexts()
+    {
+        const QRectF column = wordsColumn(size());
+        const QFontMetricsF small(smallFont());
+        const double header = QFontMetricsF(headerFont()).height();
+        const double bottomRow = QFontMetricsF(nameFont()).height() + 4 + small.height();
+        header_->setGeometry(QRectF(column.left(), column.top(), column.width(), header).toRect());
+        const double top = ruleTopIn(column) + 3 + 24;
+        headline_->setGeometry(
+            QRectF(column.left(), top, column.width(), std::max(0.0, column.bottom() - bottomRow - 24 - top)).toRect());
+        wordmark_->setGeometry(QRectF(column.left(), column.bottom() - bottomRow, column.width() / 2, bottomRow).toRect());
+        const double statementWidth = small.boundingRect(QRectF(), 0, statementText()).width();
+        statement_->setGeometry(QRectF(column.right() - statementWidth, column.bottom() - 2 * small.lineSpacing(),
+                                       statementWidth, 2 * small.lineSpacing())
+                                    .toRect());
+        statement_->setVisible(statementFits(size()));
+    }
+
     // Placed and faded with the rows here, never from a paint.
     void placeBullet()
     {
@@ -339,6 +377,10 @@ private:
     }
 
     KBullet* bullet_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* headline_ = nullptr;
+    QWidget* wordmark_ = nullptr;
+    QWidget* statement_ = nullptr;
     bool appeared_ = false;
     bool overVideo_ = false;
     double appear_ = 0;
@@ -353,7 +395,6 @@ public:
         setObjectName(QStringLiteral("signPanel"));
         setProperty("appeared", false);
         forceAppearance(*this, Appearance::dark);
-        setAccessibleName(QStringLiteral("Your platform for what comes next. Kestrove by Tovra"));
         backdrop_ = new SignBackdrop(this);
         words_ = new PanelWords(this);
         clock_ = new KestroveClock(model, FlapSize::small, KestroveClock::Arrangement::stacked, Tokens::Palette::text3, this);

@@ -1,4 +1,5 @@
 #include "Kestrove/Navigation/CommandBar.h"
+#include "Kestrove/Platform/Announcements.h"
 
 #include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Records/Overview.h"
@@ -6,6 +7,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -165,6 +167,38 @@ TEST_F(CommandBarTest, NothingMatchingShowsWhyAndLetsTheKeysPass)
     bar->field()->clear();
     type("  ");
     EXPECT_FALSE(bar->visibleCommands().empty());
+}
+
+// The drawn rows are read as a list of their texts, the highlighted one selected; as the field keeps
+// the focus, each new highlight (or that nothing matches) is told aloud.
+TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    type("task number 1");
+    auto* rows = bar->findChild<QWidget*>(QStringLiteral("commandBarRows"));
+    ASSERT_NE(rows, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), static_cast<int>(bar->visibleCommands().size()));
+    QAccessibleInterface* first = list->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("AP-1, Task number 1, Doing"));
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_EQ(list->indexOfChild(first), 0);
+    EXPECT_EQ(first->parent(), list);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), first->text(QAccessible::Name));
+
+    press(Qt::Key_Down);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_EQ(told.back(), list->child(1)->text(QAccessible::Name));
+
+    type("zebra");
+    EXPECT_EQ(list->childCount(), 0);
+    EXPECT_EQ(told.back(), bar->emptyState()->text());
 }
 
 TEST_F(CommandBarTest, ReturnRunsTheHighlightedEntryAndEscapeCloses)

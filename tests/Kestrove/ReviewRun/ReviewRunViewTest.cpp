@@ -8,6 +8,7 @@
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
@@ -425,6 +426,15 @@ TEST_F(ReviewRunViewTest, TheFinishDrawsItselfOnTheClockAndAKeyStopsIt)
     EXPECT_FALSE(session().finish.isPlaying()) << "the finish ends once it has run its course";
     EXPECT_FALSE(view->end()->animating());
     EXPECT_EQ(view->end()->frame(), view->end()->sign().finish.frame(end));
+    // Each row of the board reads as its label and count, not tile by tile.
+    const auto& rows = view->end()->sign().finish.board().rows;
+    const auto lines = view->end()->findChildren<QWidget*>(QStringLiteral("endBoardRow"));
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const AccessibleRead read = accessibleRead(*lines[static_cast<qsizetype>(r)]);
+        EXPECT_EQ(read.name.toStdString(), rows[r].label + ", " + std::to_string(rows[r].count));
+        EXPECT_EQ(read.children, 0);
+    }
 
     // Once more, stopped by a key: Return then goes straight to the brief.
     press(Qt::Key_Z, Qt::ControlModifier);

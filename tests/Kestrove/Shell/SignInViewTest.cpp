@@ -3,6 +3,7 @@
 #include "Kestrove/Shell/SignInForm.h"
 #include "Kestrove/Shell/ArrivalVideo.h"
 #include "Kestrove/Shell/SignInView.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/FakeArrivalPlayer.h"
 
 #include "KestroveKit/Records/SetupProgress.h"
@@ -216,6 +217,26 @@ TEST_F(SignInViewTest, WithoutTheVideoTheScreenOpensRevealedWithTheFormColumnInE
         EXPECT_EQ(child("signPanel")->geometry(), QRect(0, 0, 800, 800));
         EXPECT_EQ(view->form().graphicsEffect(), nullptr) << "fully opaque";
     }
+}
+
+// Every line the panel paints is heard, in reading order, each where it is painted; the panel
+// itself names nothing that its lines say again.
+TEST_F(SignInViewTest, ThePanelsPaintedLinesAreHeardInOrder)
+{
+    makeView();
+    QWidget* panel = child("signPanel");
+    std::vector<std::string> heard;
+    for (auto* text : panel->findChildren<QWidget*>(QStringLiteral("paintedText"))) {
+        const AccessibleRead read = accessibleRead(*text);
+        EXPECT_EQ(read.role, QAccessible::StaticText);
+        EXPECT_FALSE(read.hidden) << read;
+        EXPECT_FALSE(text->geometry().isEmpty()) << read;
+        heard.push_back(read.name.toStdString());
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"PEOPLE. AGENTS. SHARED DIRECTION.", "Your platform for what comes next.",
+                                               "Kestrove by Tovra",
+                                               "A workspace for coordinating people, agents and delivery."}));
+    EXPECT_EQ(accessibleRead(*panel).name, "");
 }
 
 TEST_F(SignInViewTest, TheVideoPlaysOverTheWholeWindowAndItsEndRevealsTheForm)
