@@ -1,0 +1,432 @@
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <typeinfo>
+
+namespace kestrove::test {
+namespace {
+
+// What the audit may pass over, and why. `element` is the view's type (any when empty), `name` a
+// part of what it is named and `screen` a part of the picture's name (any when empty).
+struct AuditException {
+    AuditFault fault;
+    std::string_view element;
+    std::string_view name;
+    std::string_view screen;
+    std::string_view reason;
+};
+
+constexpr AuditException auditExceptions[] = {
+    // Filled from what the walk of the staged screens finds; every entry says why it may stay.
+    {AuditFault::unnamed, "QScrollBar", "", "",
+     "a scroll bar is named by the area it scrolls; Orca reads its value and orientation"},
+};
+
+std::string auditTypeName(const QObject& object)
+{
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    for (const std::string_view prefix : {"kestrove::app::", "kestrove::test::", "(anonymous namespace)::"})
+        for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
+            name.erase(at, prefix.size());
+    return name;
+}
+
+QString auditSpoken(const QString& text)
+{
+    QString spoken = text.simplified();
+    while (spoken.endsWith(QLatin1Char(':'))) spoken.chop(1);
+    return spoken;
+}
+
+// Whether `whole` says `part` as words of its own, not inside another word.
+bool auditSaysWithin(const QString& whole, const QString& part)
+{
+    if (part.size() < 2 || whole.size() < part.size()) return false;
+    for (qsizetype at = whole.indexOf(part, 0, Qt::CaseInsensitive); at >= 0;
+         at = whole.indexOf(part, at + 1, Qt::CaseInsensitive)) {
+        const bool startsWord = at == 0 || !whole.at(at - 1).isLetterOrNumber();
+        const qsizetype end = at + part.size();
+        const bool endsWord = end == whole.size() || !whole.at(end).isLetterOrNumber();
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+bool auditIsWindowRole(QAccessible::Role role)
+{
+    return role == QAccessible::Window || role == QAccessible::Dialog || role == QAccessible::Application ||
+           role == QAccessible::ToolTip || role == QAccessible::PopupMenu || role == QAccessible::AlertMessage;
+}
+
+// A view's protected signal count, read through a type that may name it.
+struct AuditSignalReceivers final : QObject {
+    static int of(const QObject& sender, const char* signal)
+    {
+        return (sender.*(&AuditSignalReceivers::receivers))(signal);
+    }
+};
+
+bool auditClickIsHeard(const QAbstractButton& button)
+{
+    if (AuditSignalReceivers::of(button, SIGNAL(clicked(bool))) > 0) return true;
+    if (const QButtonGroup* group = button.group())
+        return AuditSignalReceivers::of(*group, SIGNAL(idClicked(int))) > 0 ||
+               AuditSignalReceivers::of(*group, SIGNAL(buttonClicked(QAbstractButton*))) > 0;
+    return false;
+}
+
+// The buttons one check state is shared with: its group's, or its auto-exclusive siblings.
+std::vector<QAbstractButton*> auditCheckSharers(QAbstractButton& button)
+{
+    std::vector<QAbstractButton*> sharers{&button};
+    if (QButtonGroup* group = button.group()) {
+        for (QAbstractButton* other : group->buttons())
+            if (other != &button) sharers.push_back(other);
+    } else if (button.autoExclusive() && button.parentWidget()) {
+        for (QObject* child : button.parentWidget()->children())
+            if (auto* other = qobject_cast<QAbstractButton*>(child); other && other != &button && other->autoExclusive())
+                sharers.push_back(other);
+    }
+    return sharers;
+}
+
+// Holds the signals of a button and of those it shares its check state with, and puts their check
+// states back as they were.
+class AuditHeldChecks {
+public:
+    explicit AuditHeldChecks(QAbstractButton& button) : sharers_(auditCheckSharers(button)), group_(button.group())
+    {
+        if (group_) blockers_.emplace_back(std::make_unique<QSignalBlocker>(group_));
+        for (QAbstractButton* sharer : sharers_) {
+            blockers_.emplace_back(std::make_unique<QSignalBlocker>(sharer));
+            checked_.push_back(sharer->isChecked());
+        }
+    }
+    void restore()
+    {
+        const bool exclusive = group_ && group_->exclusive();
+        if (group_) group_->setExclusive(false);
+        std::vector<bool> autoExclusive;
+        for (QAbstractButton* sharer : sharers_) {
+            autoExclusive.push_back(sharer->autoExclusive());
+            sharer->setAutoExclusive(false);
+        }
+        for (std::size_t index = 0; index < sharers_.size(); ++index) sharers_[index]->setChecked(checked_[index]);
+        for (std::size_t index = 0; index < sharers_.size(); ++index) sharers_[index]->setAutoExclusive(autoExclusive[index]);
+        if (group_) group_->setExclusive(exclusive);
+    }
+
+private:
+    std::vector<QAbstractButton*> sharers_;
+    QButtonGroup* group_;
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers_;
+    std::vector<bool> checked_;
+};
+
+class AccessibilityWalk {
+public:
+    explicit AccessibilityWalk(QWidget& window) : window_(window) {}
+
+    std::vector<AuditFinding> run()
+    {
+        std::vector<Named> ancestors;
+        walk(QAccessible::queryAccessibleInterface(&window_), ancestors, 0);
+        walkOverlays(window_);
+        return std::move(findings_);
+    }
+
+private:
+    struct Named {
+        QAccessibleInterface* face;
+        QString name;
+        bool reported = false;
+    };
+
+    void add(AuditFault fault, QAccessibleInterface& face, std::string detail = {})
+    {
+        QObject* object = face.object();
+        findings_.push_back({fault, object ? auditTypeName(*object) : std::string("(no view)"),
+                             face.text(QAccessible::Name).simplified().toStdString(), std::move(detail)});
+    }
+    void add(AuditFault fault, QWidget& widget, std::string detail)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+        findings_.push_back({fault, auditTypeName(widget),
+                             face ? face->text(QAccessible::Name).simplified().toStdString() : std::string(),
+                             std::move(detail)});
+    }
+
+    // The names of the controls in `face`'s subtree, which a label beside it would say again.
+    std::vector<QString> walk(QAccessibleInterface* face, std::vector<Named>& ancestors, int depth)
+    {
+        std::vector<QString> controls;
+        if (!face || !face->isValid() || depth > 200) return controls;
+        const QAccessible::State state = face->state();
+        if (state.invisible) return controls;
+        const QAccessible::Role role = face->role();
+        const QString name = auditSpoken(face->text(QAccessible::Name));
+        QStringList actions;
+        if (QAccessibleActionInterface* acting = face->actionInterface()) {
+            actions = acting->actionNames();
+            actions.removeAll(QAccessibleActionInterface::setFocusAction());
+        }
+        const bool control = state.focusable || !actions.isEmpty();
+        const bool field = role == QAccessible::EditableText;
+
+        if (field && name.isEmpty())
+            add(AuditFault::unnamedField, *face);
+        else if (control && name.isEmpty() && !auditIsWindowRole(role))
+            add(AuditFault::unnamed, *face);
+        if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
+            add(AuditFault::noRole, *face);
+        if (!name.isEmpty())
+            for (Named& ancestor : ancestors)
+                if (!ancestor.reported && auditSaysWithin(ancestor.name, name)) {
+                    ancestor.reported = true;
+                    QObject* object = face->object();
+                    add(AuditFault::heardTwice, *ancestor.face,
+                        "holds \"" + name.toStdString() + "\" of " +
+                            (object ? auditTypeName(*object) : std::string("a part")) + ", read on its own");
+                }
+        if (auto* button = qobject_cast<QAbstractButton*>(face->object())) checkButton(*face, *button, state);
+
+        const bool named = !name.isEmpty() && !auditIsWindowRole(role);
+        if (named) ancestors.push_back({face, name});
+        std::vector<std::pair<QAccessibleInterface*, std::vector<QString>>> children;
+        for (int index = 0; index < face->childCount(); ++index) {
+            QAccessibleInterface* child = face->child(index);
+            children.emplace_back(child, walk(child, ancestors, depth + 1));
+        }
+        if (named) ancestors.pop_back();
+
+        // A label beside a control that says the control's name: both are read.
+        for (const auto& [child, _] : children) {
+            if (!child || !child->isValid() || child->role() != QAccessible::StaticText || child->state().invisible) continue;
+            const QString said = auditSpoken(child->text(QAccessible::Name));
+            if (said.isEmpty()) continue;
+            for (const auto& [other, names] : children) {
+                if (other == child) continue;
+                if (std::any_of(names.begin(), names.end(),
+                                [&](const QString& control) { return control.compare(said, Qt::CaseInsensitive) == 0; })) {
+                    add(AuditFault::heardTwice, *child, "says the name of the control beside it");
+                    break;
+                }
+            }
+        }
+        for (auto& [child, names] : children) controls.insert(controls.end(), names.begin(), names.end());
+        if ((control || field) && !name.isEmpty()) controls.push_back(name);
+        return controls;
+    }
+
+    void checkButton(QAccessibleInterface& face, QAbstractButton& button, const QAccessible::State& state)
+    {
+        if (!button.isCheckable()) return;
+        if (!state.checkable || bool(state.checked) != button.isChecked())
+            add(AuditFault::stateNotTold, face,
+                std::string("shows ") + (button.isChecked() ? "checked" : "unchecked") + ", tells " +
+                    (state.checkable ? (state.checked ? "checked" : "unchecked") : "nothing"));
+        QAccessibleActionInterface* acting = face.actionInterface();
+        if (!acting || !button.isEnabled()) return;
+        const QStringList names = acting->actionNames();
+        const QString action = names.contains(QAccessibleActionInterface::toggleAction())
+                                   ? QAccessibleActionInterface::toggleAction()
+                                   : names.contains(QAccessibleActionInterface::pressAction())
+                                         ? QAccessibleActionInterface::pressAction()
+                                         : QString();
+        if (action.isEmpty()) return;
+        QPointer<QAbstractButton> alive(&button);
+        AuditHeldChecks held(button);
+        acting->doAction(action);
+        if (!alive) return;
+        const bool byAction = button.isChecked();
+        held.restore();
+        button.click();
+        const bool byClick = button.isChecked();
+        held.restore();
+        if (byAction != byClick)
+            add(AuditFault::toggleIsNotAClick, face,
+                std::string("its ") + action.toStdString() + " leaves it " + (byAction ? "checked" : "unchecked") +
+                    ", a click " + (byClick ? "checked" : "unchecked"));
+        else if (action == QAccessibleActionInterface::toggleAction() && auditClickIsHeard(button) &&
+                 std::string_view(typeid(face).name()).find("QAccessibleButton") != std::string_view::npos)
+            add(AuditFault::toggleIsNotAClick, face, "Qt's toggle skips the click its owner listens to");
+    }
+
+    // An overlay: a shown view outside its parent's layout that covers nearly all of the parent,
+    // over views of the page stacked beneath it.
+    void walkOverlays(QWidget& parent)
+    {
+        const QList<QObject*> children = parent.children();
+        for (qsizetype index = 0; index < children.size(); ++index) {
+            auto* child = qobject_cast<QWidget*>(children[index]);
+            if (!child || child->isWindow() || !child->isVisible()) continue;
+            walkOverlays(*child);
+            if (index == 0 || !coversParent(parent, *child)) continue;
+            std::vector<QWidget*> beneath;
+            for (qsizetype lower = 0; lower < index; ++lower)
+                if (auto* page = qobject_cast<QWidget*>(children[lower]); page && !page->isWindow() && page->isVisible())
+                    collectTabStops(*page, beneath);
+            if (!beneath.empty()) checkOverlay(*child, beneath);
+        }
+    }
+
+    static bool coversParent(const QWidget& parent, const QWidget& child)
+    {
+        if (parent.layout() && parent.layout()->indexOf(&child) >= 0) return false;
+        const QRect area = parent.rect();
+        if (area.width() < 200 || area.height() < 200) return false;
+        const QRect covered = child.geometry().intersected(area);
+        return qint64(covered.width()) * covered.height() * 10 >= qint64(area.width()) * area.height() * 9;
+    }
+
+    bool takesTab(const QWidget& widget) const
+    {
+        return widget.isVisibleTo(&window_) && widget.isEnabled() && (widget.focusPolicy() & Qt::TabFocus) &&
+               !widget.focusProxy() && widget.window() == &window_;
+    }
+
+    void collectTabStops(QWidget& view, std::vector<QWidget*>& into) const
+    {
+        if (takesTab(view)) into.push_back(&view);
+        for (QWidget* inside : view.findChildren<QWidget*>())
+            if (takesTab(*inside)) into.push_back(inside);
+    }
+
+    void checkOverlay(QWidget& overlay, const std::vector<QWidget*>& beneath)
+    {
+        std::vector<QWidget*> own;
+        collectTabStops(overlay, own);
+        if (own.empty()) {
+            add(AuditFault::pageUnderOverlay, overlay,
+                "takes no focus, while Tab reaches " + auditTypeName(*beneath.front()) + " beneath it");
+            return;
+        }
+        const QPointer<QWidget> before = window_.focusWidget();
+        own.front()->setFocus(Qt::TabFocusReason);
+        const std::set<QWidget*> page(beneath.begin(), beneath.end());
+        std::size_t presses = 0;
+        for (QWidget* window = window_.focusWidget(); window && presses < beneath.size() + own.size() + 2; ++presses) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(window, &tab);
+            window = window_.focusWidget();
+            if (window && page.contains(window)) {
+                add(AuditFault::pageUnderOverlay, overlay, "Tab goes on to " + auditTypeName(*window) + " beneath it");
+                break;
+            }
+        }
+        if (before)
+            before->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* now = window_.focusWidget())
+            now->clearFocus();
+    }
+
+    QWidget& window_;
+    std::vector<AuditFinding> findings_;
+};
+
+bool auditExcuses(const AuditException& exception, const AuditFinding& finding, std::string_view screen)
+{
+    return exception.fault == finding.fault && (exception.element.empty() || exception.element == finding.element) &&
+           finding.name.find(exception.name) != std::string::npos && screen.find(exception.screen) != std::string_view::npos;
+}
+
+// "board-dark.png" and "board-light.png" are one screen.
+std::string auditScreenOf(const QString& picture)
+{
+    QString screen = picture;
+    if (screen.endsWith(QLatin1String(".png"))) screen.chop(4);
+    for (const QLatin1String appearance : {QLatin1String("dark"), QLatin1String("light")})
+        if (screen.endsWith(appearance)) {
+            screen.chop(appearance.size());
+            break;
+        }
+    while (screen.endsWith(QLatin1Char('-'))) screen.chop(1);
+    return screen.toStdString();
+}
+
+} // namespace
+
+std::vector<AuditFinding> auditAccessibility(QWidget& window)
+{
+    return AccessibilityWalk(window).run();
+}
+
+std::vector<AuditFinding> unexcused(std::vector<AuditFinding> findings, std::string_view screen)
+{
+    std::erase_if(findings, [&](const AuditFinding& finding) {
+        return std::any_of(std::begin(auditExceptions), std::end(auditExceptions),
+                           [&](const AuditException& exception) { return auditExcuses(exception, finding, screen); });
+    });
+    return findings;
+}
+
+namespace {
+
+// Each screen once a run: both appearances show the same views.
+bool auditFirstTime(const std::string& screen)
+{
+    static std::set<std::string> audited;
+    return audited.insert(screen).second;
+}
+
+void auditWindowAs(QWidget& window, const std::string& screen)
+{
+    for (const AuditFinding& finding : unexcused(auditAccessibility(window), screen))
+        ADD_FAILURE() << "accessibility of " << screen << ": " << finding;
+}
+
+} // namespace
+
+void auditStagedScreen(QWidget& window, const QString& picture)
+{
+    const std::string screen = auditScreenOf(picture);
+    if (window.isVisible() && auditFirstTime(screen)) auditWindowAs(window, screen);
+}
+
+void auditShownScreens(const QString& picture)
+{
+    const std::string screen = auditScreenOf(picture);
+    if (!auditFirstTime(screen)) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) auditWindowAs(*window, screen);
+}
+
+std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
+{
+    static const std::map<AuditFault, const char*> faults = {
+        {AuditFault::unnamed, "not named"},
+        {AuditFault::noRole, "no role"},
+        {AuditFault::unnamedField, "text field not named"},
+        {AuditFault::heardTwice, "heard twice"},
+        {AuditFault::toggleIsNotAClick, "toggle is not a click"},
+        {AuditFault::stateNotTold, "state not told"},
+        {AuditFault::pageUnderOverlay, "page under overlay"},
+    };
+    out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
+    if (!finding.detail.empty()) out << " (" << finding.detail << ")";
+    return out;
+}
+
+} // namespace kestrove::test

@@ -1,0 +1,63 @@
+#pragma once
+
+// An accessibility audit of a staged screen, as web projects run axe on every page: it walks what
+// Qt's accessibility tree exposes of a window and tells what a screen-reader or keyboard user would
+// miss or hear wrong. The galleries and the screenshot mode hand it every screen they stage; what
+// it may not fail on is listed, each with its reason, in the one table of its exceptions.
+
+#include <QString>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace kestrove::test {
+
+enum class AuditFault {
+    // Takes focus or has an action, and is not named.
+    unnamed,
+    // Takes focus or has an action, and says nothing of what it is.
+    noRole,
+    // A text field without a name (a placeholder is no name).
+    unnamedField,
+    // Its name holds the text of a view inside it that is still read, or a label beside a control
+    // says the control's name again.
+    heardTwice,
+    // Its accessible toggle or press leaves it otherwise than a click does, or skips the click its
+    // owner listens to.
+    toggleIsNotAClick,
+    // Checked (or not) on screen, and telling otherwise.
+    stateNotTold,
+    // An overlay covers the page and Tab still reaches the page beneath.
+    pageUnderOverlay,
+};
+
+struct AuditFinding {
+    AuditFault fault;
+    // The view's type, "CategoryHeader", and what it is named.
+    std::string element;
+    std::string name;
+    std::string detail;
+};
+
+// What the audit finds in `window` and the views inside it, excused or not. A checkable control is
+// toggled and clicked with its signals held and is left as it was; an overlay's Tab order is walked
+// and the focus put back.
+std::vector<AuditFinding> auditAccessibility(QWidget& window);
+
+// The findings the exceptions do not excuse on `screen`.
+std::vector<AuditFinding> unexcused(std::vector<AuditFinding> findings, std::string_view screen);
+
+// Audits `window` as the screen a gallery or the screenshot mode stages under `picture` (its file
+// name, the appearance in it or not): once per screen a run stages, since both appearances show the
+// same views. An unexcused finding fails the running test.
+void auditStagedScreen(QWidget& window, const QString& picture);
+// The same for every shown window.
+void auditShownScreens(const QString& picture);
+
+std::ostream& operator<<(std::ostream& out, const AuditFinding& finding);
+
+} // namespace kestrove::test

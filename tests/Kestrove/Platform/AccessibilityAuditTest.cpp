@@ -1,0 +1,175 @@
+#include "tests/Kestrove/Platform/AccessibilityAudit.h"
+
+#include "Kestrove/Platform/AccessibleActions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrove::test {
+namespace {
+
+// A switch that shows its owner's value: a click asks the owner and leaves the knob where it is.
+class OwnedSwitch final : public QAbstractButton {
+public:
+    explicit OwnedSwitch(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        setText(QStringLiteral("Show names"));
+    }
+
+protected:
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// A page of `height` with a named field, over which `cover` may lay an overlay.
+struct AuditPage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout* column = new QVBoxLayout(window.get());
+
+    AuditPage()
+    {
+        window->resize(600, 400);
+        auto* title = new QLabel(QStringLiteral("Board"), window.get());
+        column->addWidget(title);
+    }
+    void show()
+    {
+        window->show();
+        window->activateWindow();
+    }
+};
+
+std::vector<std::pair<AuditFault, std::string>> auditedFaults(QWidget& window)
+{
+    std::vector<std::pair<AuditFault, std::string>> faults;
+    for (const auto& finding : auditAccessibility(window)) faults.emplace_back(finding.fault, finding.element);
+    return faults;
+}
+
+// Each small screen with one fault is found out, at the view that has it, and nothing else is.
+TEST(AccessibilityAudit, FindsEachFaultAtItsView)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AuditPage&)> build;
+        std::vector<std::pair<AuditFault, std::string>> found;
+    };
+    const std::vector<Case> cases = {
+        {"a clean screen", [](AuditPage& page) {
+             page.column->addWidget(new QPushButton(QStringLiteral("Add Task"), page.window.get()));
+             auto* field = new QLineEdit(page.window.get());
+             field->setAccessibleName(QStringLiteral("Title"));
+             page.column->addWidget(field);
+             // "Add" is no word of "Address": no repeat.
+             auto* address = new QLabel(QStringLiteral("Address"), page.window.get());
+             page.column->addWidget(address);
+         }, {}},
+        {"a button with only a symbol", [](AuditPage& page) {
+             page.column->addWidget(new QPushButton(page.window.get()));
+         }, {{AuditFault::unnamed, "QPushButton"}}},
+        {"a field with only a placeholder", [](AuditPage& page) {
+             auto* field = new QLineEdit(page.window.get());
+             field->setPlaceholderText(QStringLiteral("Title"));
+             page.column->addWidget(field);
+         }, {{AuditFault::unnamedField, "QLineEdit"}}},
+        {"a named container whose label is still read", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             row->setAccessibleName(QStringLiteral("Due today, 3 Tasks"));
+             auto* line = new QHBoxLayout(row);
+             line->addWidget(new QLabel(QStringLiteral("3 Tasks"), row));
+             page.column->addWidget(row);
+         }, {{AuditFault::heardTwice, "QWidget"}}},
+        {"the same container read as one element", [](AuditPage& page) {
+             auto* row = new QWidget(page.window.get());
+             row->setAccessibleName(QStringLiteral("Due today, 3 Tasks"));
+             auto* line = new QHBoxLayout(row);
+             line->addWidget(new QLabel(QStringLiteral("3 Tasks"), row));
+             app::AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+             page.column->addWidget(row);
+         }, {}},
+        {"a title read beside the field it names", [](AuditPage& page) {
+             page.column->addWidget(new QLabel(QStringLiteral("Email"), page.window.get()));
+             auto* field = new QLineEdit(page.window.get());
+             field->setAccessibleName(QStringLiteral("Email"));
+             page.column->addWidget(field);
+         }, {{AuditFault::heardTwice, "QLabel"}}},
+        {"a switch that waits on its owner, flipped by Qt's toggle", [](AuditPage& page) {
+             page.column->addWidget(new OwnedSwitch(page.window.get()));
+         }, {{AuditFault::toggleIsNotAClick, "OwnedSwitch"}}},
+        {"a check box whose owner hears its click", [](AuditPage& page) {
+             auto* box = new QCheckBox(QStringLiteral("Mine only"), page.window.get());
+             QObject::connect(box, &QCheckBox::clicked, [] {});
+             page.column->addWidget(box);
+         }, {{AuditFault::toggleIsNotAClick, "QCheckBox"}}},
+        {"a check box whose owner hears it toggle", [](AuditPage& page) {
+             auto* box = new QCheckBox(QStringLiteral("Mine only"), page.window.get());
+             QObject::connect(box, &QCheckBox::toggled, [] {});
+             page.column->addWidget(box);
+         }, {}},
+        {"an overlay that takes no focus over a page Tab reaches", [](AuditPage& page) {
+             page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
+             auto* overlay = new QWidget(page.window.get());
+             overlay->setGeometry(0, 0, 600, 400);
+         }, {{AuditFault::pageUnderOverlay, "QWidget"}}},
+        {"an overlay whose Tab goes on to the page", [](AuditPage& page) {
+             page.column->addWidget(new QPushButton(QStringLiteral("Open"), page.window.get()));
+             auto* overlay = new QWidget(page.window.get());
+             overlay->setGeometry(0, 0, 600, 400);
+             auto* close = new QPushButton(QStringLiteral("Close"), overlay);
+             close->move(10, 10);
+         }, {{AuditFault::pageUnderOverlay, "QWidget"}}},
+        {"an overlay over a page held still", [](AuditPage& page) {
+             auto* open = new QPushButton(QStringLiteral("Open"), page.window.get());
+             open->setEnabled(false);
+             page.column->addWidget(open);
+             auto* overlay = new QWidget(page.window.get());
+             overlay->setGeometry(0, 0, 600, 400);
+             auto* close = new QPushButton(QStringLiteral("Close"), overlay);
+             close->move(10, 10);
+         }, {}},
+    };
+    for (const Case& c : cases) {
+        AuditPage page;
+        c.build(page);
+        page.show();
+        EXPECT_EQ(auditedFaults(*page.window), c.found) << c.what;
+    }
+}
+
+// The toggle check holds the owners' signals: the screen is left as it was and nobody heard a thing.
+TEST(AccessibilityAudit, TogglingToCheckChangesNothing)
+{
+    AuditPage page;
+    auto* box = new QCheckBox(QStringLiteral("Mine only"), page.window.get());
+    int heard = 0;
+    QObject::connect(box, &QCheckBox::clicked, [&] { ++heard; });
+    QObject::connect(box, &QCheckBox::toggled, [&] { ++heard; });
+    page.column->addWidget(box);
+    auto* field = new QLineEdit(page.window.get());
+    field->setAccessibleName(QStringLiteral("Title"));
+    page.column->addWidget(field);
+    page.show();
+    field->setFocus();
+
+    auditAccessibility(*page.window);
+
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(page.window->focusWidget(), field);
+}
+
+} // namespace
+} // namespace kestrove::test
