@@ -1,15 +1,11 @@
 #pragma once
 
-// Names for files made from names that came from outside.
+// Names for files made from names that came from outside: the rules the tool shares.
 
-#include <string>
-#include <string_view>
+#include "Platform/SafeFileNames.h"
 
 namespace kestrove::app {
 
-// A name that is safe to create in a folder: no path separators, control or format characters
-// (bidirectional overrides included), no leading dots or blanks; an extension of up to ten ASCII
-// letters and digits kept; at most 200 bytes before the extension; `fallback` when nothing is left.
-std::string safeFileName(std::string_view suggested, std::string_view fallback = "file");
+using platform::safeFileName;
 
 } // namespace kestrove::app

@@ -5,6 +5,8 @@
 
 #include "internal/api/Values.h"
 
+#include "Platform/SafeFileNames.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,7 +86,9 @@ void App::download(const Context& ctx, std::string_view path, const api::Values&
     }
     std::string shownPath;
     if (output.empty()) {
-        shownPath = baseName(defaultName);
+        // Only the name's last element, and only what a file name may safely hold: a server's
+        // ".gitconfig" must not become the user's.
+        shownPath = platform::safeFileName(baseName(defaultName));
         const std::filesystem::path target = Dir / shownPath;
         const auto alreadyHere = [&] {
             return usagef("%s is already here. Choose where to save it with -o FILE.", shownPath);

@@ -58,6 +58,44 @@ TEST_F(CliTaskDownload, SavesUnderTheDefaultNamesLastElementOnlyWhenNothingIsThe
     EXPECT_FALSE(std::filesystem::exists(workFolder.path() / "elsewhere"));
 }
 
+// A teammate names the file; the name must not pick a file of the user's (".gitconfig" in a home
+// folder runs commands) or hide what it is at the terminal.
+TEST_F(CliTaskDownload, AServersNameIsMadeSafeBeforeItNamesAFile)
+{
+    server.on("GET", "/api/v1/tasks/KV-12/images/5", bytes("x"));
+    struct Case {
+        std::string fromServer;
+        std::string saved;
+    };
+    const std::vector<Case> cases{
+        {"uploads/.gitconfig", "gitconfig"},
+        {"..", "file"},
+        {"shot\\..\\..\\.bashrc", "shot_.._.._.bashrc"},
+        {"invoice\xE2\x80\xAE" "gnp.exe", "invoicegnp.exe"},
+        {"\x1b]0;pwned\x07\x1b[2J\xc2\x9b" "2Jpicture.png", "]0;pwned[2J2Jpicture.png"},
+        {std::string(300, 'a') + ".png", std::string(200, 'a') + ".png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromServer);
+        downloadTo("", c.fromServer);
+        EXPECT_EQ(printed(), "Saved " + c.saved + " (1 bytes).\n");
+        EXPECT_EQ(readText(workFolder.path() / c.saved), "x");
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(workFolder.path()))
+        made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made.size(), cases.size());
+    EXPECT_FALSE(std::filesystem::exists(workFolder.path() / ".gitconfig"));
+
+    // The safe name is the one that must not be there yet.
+    try {
+        downloadTo("", "other/.gitconfig");
+        FAIL() << "saved over a file";
+    } catch (const cli::usageError& error) {
+        EXPECT_STREQ(error.what(), "gitconfig is already here. Choose where to save it with -o FILE.");
+    }
+}
+
 TEST_F(CliTaskDownload, AnOutputPathIsReplacedAndDashWritesTheBytes)
 {
     server.on("GET", "/api/v1/tasks/KV-12/images/5", bytes(std::string("\x89PNG\0", 5)));
