@@ -229,8 +229,12 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         QWidget* widget = layout_.itemAt(i)->widget();
         if (widget && keyOf.count(widget)) before.push_back(widget);
     }
-    // Where the rows were drawn, to glide from there.
-    const int top = before.empty() ? 0 : before.front()->geometry().top();
+    // Where the rows were drawn, to glide from there. In a column their room starts under the
+    // owner's item before them, so that the gap over the first row closes with the rest.
+    int top = before.empty() ? 0 : before.front()->geometry().top();
+    if (!before.empty() && box_ && box_->direction() == QBoxLayout::TopToBottom && first_ > 0)
+        if (QLayoutItem* lead = layout_.itemAt(first_ - 1); lead && !lead->isEmpty())
+            top = std::min(top, lead->geometry().bottom() + 1);
     std::map<QWidget*, QPointF> drawnAt;
     int oldExtent = 0;
     for (QWidget* widget : before) {

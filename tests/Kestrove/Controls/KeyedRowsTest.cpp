@@ -362,6 +362,21 @@ TEST_P(KeyedRowsTest, ARowLeavingAfterARowMadeAgainStaysWhereItStood)
     }
 }
 
+// The last row of a column with a gap over it gives back the gap with its room, over the motion.
+TEST_P(KeyedRowsTest, TheRoomOfTheLastRowClosesWithTheGapAboveIt)
+{
+    column->setSpacing(6);
+    list({"a"});
+    show();
+    const int tall = column->sizeHint().height();
+    list({});
+    EXPECT_EQ(column->sizeHint().height(), tall) << "nothing jumps as the row starts to go";
+    at(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    column->invalidate();
+    EXPECT_EQ(column->sizeHint().height(), 20);
+}
+
 // Any layout that keeps its items in order takes rows: in a flow, a chip whose place changed glides
 // there across and down, a leaving one fades where it stood, and a new one comes in at its place.
 TEST(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
