@@ -39,6 +39,35 @@ namespace GuestsCopy = Copy::Guests;
 namespace GuestsWords = Copy::Invitations;
 
 // The envelope of an invitation row, in a 26-point column.
+// Keeps the list's scroll area as high as its rows, at most 220 points, as they change: a row that
+// goes gives its room back over its motion, and the list closes with it instead of keeping the
+// room as blank space.
+class GuestsListFit final : public QObject {
+public:
+    GuestsListFit(QScrollArea& scroll, QWidget& rows) : QObject(&scroll), scroll_(scroll), rows_(rows)
+    {
+        setObjectName(name());
+        rows.installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("guestsListFit"); }
+    static GuestsListFit* of(const QScrollArea& scroll)
+    {
+        return static_cast<GuestsListFit*>(scroll.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    void fit() { scroll_.setFixedHeight(std::min(220, rows_.sizeHint().height())); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &rows_ && event->type() == QEvent::LayoutRequest) fit();
+        return false;
+    }
+
+private:
+    QScrollArea& scroll_;
+    QWidget& rows_;
+};
+
 class GuestsSheetEnvelope final : public QWidget {
 public:
     explicit GuestsSheetEnvelope(QWidget* parent) : QWidget(parent) { setFixedSize(26, 26); }
@@ -339,6 +368,7 @@ void GuestsSheet::rebuildList()
             stack->setSpacing(2);
             stack->addStretch(1);
             scroll->setWidget(rows);
+            new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
             listContent_ = scroll;
             break;
@@ -424,7 +454,7 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
         button->setEnabled(!busy_.contains(row.record));
         rowButtons_.emplace_back(row.record, button);
     }
-    scroll->setFixedHeight(std::min(220, rows->sizeHint().height()));
+    if (auto* fit = GuestsListFit::of(*scroll)) fit->fit();
 }
 
 void GuestsSheet::refresh()

@@ -8,6 +8,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/KeyNames.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -84,6 +85,14 @@ public:
     }
 
     const ProjectListHeaderLook& look() const noexcept { return look_; }
+    // Whether it can show `look` in place: only its words differ.
+    bool takes(const ProjectListHeaderLook& look) const { return look.letter == look_.letter && look.route == look_.route; }
+    void setWords(const ProjectListHeaderLook& look)
+    {
+        title_->setText(qt(look.title));
+        count_->setText(qt(look.count));
+        look_ = look;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -183,6 +192,9 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     canvas_->setAutoFillBackground(false);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
+    // The canvas is sized by hand to the plan; its scroll range takes the new height at once.
+    motion_ = new LayoutMotion(*canvas_, {1, [](const QWidget&) { return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}; },
+                                          true, false});
     // The selection glides from row to row on the arrows' animation.
     views_->glide->setAnimation(Animation::brisk());
     line_ = new InsertionLine(canvas_);
@@ -246,13 +258,17 @@ ProjectList::Located ProjectList::locate(std::int64_t taskId) const
 
 void ProjectList::apply(bool animated)
 {
-    const int width = scroll_->viewport()->width();
-    const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
-    canvas_->resize(width, height);
-    applyEmpty(animated);
-    applyRows(animated && views_->built, allRows);
-    applyHeaders();
-    applyLine();
+    // Rows and section headers glide to their new places as the list of Tasks changes; new rows
+    // rise into theirs.
+    motion_->play(Animation::gentle(), [this, animated] {
+        const int width = scroll_->viewport()->width();
+        const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
+        canvas_->resize(width, height);
+        applyEmpty(animated);
+        applyRows(false, allRows);
+        applyHeaders();
+        applyLine();
+    }, animated && views_->built);
     views_->listed = std::set<std::int64_t>(order_.begin(), order_.end());
     views_->built = true;
 }
@@ -297,7 +313,9 @@ void ProjectList::applyHeaders()
         if (const auto found = views_->headers.find(section.id); found != views_->headers.end() && found->second) {
             header = found->second;
             views_->headers.erase(found);
-            if (header->look() != look) {
+            if (header->takes(look)) {
+                header->setWords(look);
+            } else {
                 delete header.data();
                 header = nullptr;
             }

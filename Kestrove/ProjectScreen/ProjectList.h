@@ -30,6 +30,7 @@ namespace kestrove::app {
 class AppModel;
 class EmptyState;
 class InsertionLine;
+class LayoutMotion;
 class ListRow;
 struct CardClock;
 struct ListRowInputs;
@@ -125,6 +126,7 @@ private:
     bool focusedOnce_ = false;
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     InsertionLine* line_ = nullptr;
     DeleteTaskConfirmation* confirmation_ = nullptr;
     std::unique_ptr<Views> views_;

@@ -6,6 +6,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 
 #include <QApplication>
@@ -227,10 +228,21 @@ TEST_F(GuestsSheetTest, AGuestAndAnInvitationOfTheSameIdAreTwoRows)
     EXPECT_TRUE(sheet.rowButton(GuestsRecord::guest, 7)->isEnabled());
     ASSERT_TRUE(transport->respond(HTTPMethod::delete_, "projects/5/guest_invitations/7", 204));
     run();
+    auto* list = sheet.findChild<QWidget*>(QStringLiteral("guestsList"));
+    ASSERT_NE(list, nullptr);
+    const int twoRows = list->height();
     IdTable<std::vector<Invitation>> none;
     none[5] = {};
     model->store()->setGuestInvitations(none);
     answerReloads();
+    // The list closes the row's room as it fades, and keeps none of it once it has gone.
+    stepMotions(sheet, 0.1);
+    QApplication::sendPostedEvents();
+    EXPECT_LT(list->height(), twoRows);
+    EXPECT_GT(list->height(), 40);
+    stepMotions(sheet, 1);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(list->height(), 40);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(sheet.rowButton(GuestsRecord::invitation, 7), nullptr);
     ASSERT_NE(sheet.rowButton(GuestsRecord::guest, 7), nullptr);

@@ -343,6 +343,36 @@ TEST_F(ProjectListTest, AClickSelectsAndOpensAndUnchangedInputsKeepEveryRow)
     EXPECT_EQ(list->rowView(2), row.data());
 }
 
+// A Task that joins the first section moves what follows it: the next section's header and rows
+// glide down, the section's own header shows its new count in place, and the new row rises in.
+TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheListsMotion)
+{
+    show({listTask(1, 2), listTask(2, 1)});
+    QPointer<QWidget> below = list->headerView("d1");
+    QPointer<QWidget> own = list->headerView("d2");
+    ASSERT_TRUE(below && own);
+    const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
+    const double stood = drawnTop(*below);
+    const double rowStood = drawnTop(*list->rowView(2));
+    auto more = tasks;
+    more.push_back(listTask(3, 2));
+    list->setInputs(project, more);
+    EXPECT_EQ(list->headerView("d1"), below.data()) << "kept";
+    EXPECT_EQ(list->headerView("d2"), own.data()) << "its count changes in place";
+    const double placed = below->y();
+    ASSERT_GT(placed, stood);
+    stepMotions(host, 0);
+    EXPECT_EQ(drawnTop(*below), stood);
+    EXPECT_EQ(drawnTop(*list->rowView(2)), rowStood);
+    EXPECT_EQ(app::motionLookOf(*list->rowView(3)).opacity, 0);
+    stepMotions(host, 0.1);
+    EXPECT_GT(drawnTop(*below), stood);
+    EXPECT_LT(drawnTop(*below), placed);
+    stepMotions(host, 1);
+    EXPECT_EQ(drawnTop(*below), placed);
+    EXPECT_EQ(app::motionLookOf(*list->rowView(3)), app::MotionLook{});
+}
+
 TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWithoutAToastOnSuccess)
 {
     show({listTask(1, std::nullopt, std::nullopt, 0), listTask(2, std::nullopt, std::nullopt, 1),
