@@ -349,6 +349,10 @@ void tui::explain(const std::exception_ptr& error)
             const std::string list = found == refusal.Details.end() ? std::string() : detailList(found->second);
             if (!list.empty()) notice += " It waits on " + list + ".";
         }
+    } catch (const api::AnswerTooLargeError& tooLarge) {
+        // The server was reached: "Offline" would send the user looking at the network.
+        noticeTone = "error";
+        notice = tooLarge.what();
     } catch (const api::UnreachableError& offline) {
         noticeTone = "error";
         notice = "Offline. " + ui::Sprintf("Couldn't reach %s. Nothing was changed.", offline.Server);

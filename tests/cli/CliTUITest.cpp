@@ -317,6 +317,9 @@ TEST_F(TUI, ExplainTurnsErrorsIntoNotices)
         {refusal("other"), "No.", "attention"},
         {std::make_exception_ptr(api::UnreachableError("http://x", "down")),
          "Offline. Couldn't reach http://x. Nothing was changed.", "error"},
+        {std::make_exception_ptr(api::AnswerTooLargeError("http://x", "big",
+                                                          "The answer is larger than 64 MB, so it was not read.")),
+         "The answer is larger than 64 MB, so it was not read.", "error"},
         {std::make_exception_ptr(std::runtime_error("bad")), "bad", "error"},
     };
     for (const auto& c : cases) {
