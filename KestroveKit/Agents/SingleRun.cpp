@@ -31,7 +31,9 @@ Task<bool> runJobs(std::shared_ptr<SingleRun> self, bool keepIfBusy, SingleRun::
         self->again_ = nullptr;
     }};
     while (job) {
-        co_await job();
+        // A caller that stops waiting does not end the job: the next run would start beside it
+        // (a second tool run beside the first) and a follow-up kept meanwhile would be lost.
+        co_await unaffectedByCancellation(job());
         std::lock_guard lock(self->mutex_);
         job = std::exchange(self->again_, nullptr);
         if (!job) {

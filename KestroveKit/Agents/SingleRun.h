@@ -17,7 +17,8 @@ public:
     static std::shared_ptr<SingleRun> make();
 
     // True when this call ran the job and every follow-up kept meanwhile; false at once when a
-    // run was going on (the job then kept for later when keepIfBusy, else dropped).
+    // run was going on (the job then kept for later when keepIfBusy, else dropped). Cancelling
+    // the caller does not reach the jobs: it still waits for its job and every follow-up.
     // A job that fails ends the run: the failure is passed on and a kept follow-up is dropped,
     // so the next call starts afresh.
     Task<bool> run(bool keepIfBusy, Job job);

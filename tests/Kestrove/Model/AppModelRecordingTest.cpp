@@ -540,6 +540,26 @@ TEST_F(AppModelCatchUpTest, OneCatchUpRunsAtATime)
     EXPECT_EQ(tool->count("sync"), 2u);
 }
 
+TEST_F(AppModelCatchUpTest, ARestartWaitsForTheCatchUpUnderWayAndAForcedOneFollowsIt)
+{
+    enterWorkspace();
+    rememberFolder(std::nullopt);
+    tool->takes = seconds(10);
+    model->restartRecording();
+    run();
+    ASSERT_EQ(tool->count("sync"), 1u);
+    model->restartRecording();
+    run();
+    auto forced = start(model->catchUpRecording(true, false));
+    run();
+    EXPECT_EQ(tool->count("sync"), 1u) << "nothing starts beside the tool still running";
+    advance(seconds(10));
+    EXPECT_EQ(tool->count("sync"), 2u) << "the forced catch-up follows it";
+    advance(seconds(10));
+    EXPECT_TRUE(forced.done());
+    EXPECT_EQ(tool->count("sync"), 2u);
+}
+
 TEST_F(AppModelCatchUpTest, AnswersForAnotherServerOrRacingASetupAreNotApplied)
 {
     enterWorkspace();

@@ -82,6 +82,25 @@ TEST_F(SingleRunTest, BusyCallsAreDroppedOrCollapseIntoOneFollowUp)
     EXPECT_TRUE(next.result());
 }
 
+TEST_F(SingleRunTest, ACancelledCallerStillWaitsForItsJobAndItsFollowUps)
+{
+    auto first = call(false, "a");
+    auto kept = call(true, "k");
+    first.cancel();
+    executor->runUntilIdle();
+    EXPECT_FALSE(first.done());
+    // Its job still runs: nothing starts beside it.
+    auto beside = call(false, "beside");
+    ASSERT_TRUE(beside.done());
+    EXPECT_FALSE(beside.result());
+    executor->advance(10s);
+    EXPECT_FALSE(first.done());
+    executor->advance(10s);
+    ASSERT_TRUE(first.done());
+    EXPECT_TRUE(first.result());
+    EXPECT_EQ(*log, (std::vector<std::string>{"a start", "a end", "k start", "k end"}));
+}
+
 Task<void> failingJob()
 {
     co_await sleepFor(1s);
