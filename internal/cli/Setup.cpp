@@ -186,7 +186,8 @@ std::string keyFromStdin(App& app)
     std::string line;
     std::getline(*app.IO.In, line);
     if (app.IO.In->bad()) throw std::runtime_error("couldn't read standard input");
-    const std::string key = ui::TrimASCIISpace(line);
+    // A key pasted from a web page or a chat may carry no-break or line-separator spaces.
+    const std::string key = platform::trimmed(line);
     if (key.size() < 4 || key.rfind(std::string(recording::KeyPrefix), 0) != 0)
         throw usageError("--key-stdin reads a recording key, which starts " + std::string(recording::KeyPrefix) + ".");
     return key;

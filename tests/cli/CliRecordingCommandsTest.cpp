@@ -129,6 +129,26 @@ TEST_F(CliRecording, SetupSaysWhatEachFolderIsAndGoesOn)
     EXPECT_EQ(badKey.err, "kestrove: --key-stdin reads a recording key, which starts kvr_.\n");
 }
 
+TEST_F(CliRecording, TheKeyIsTheFirstLineOfStandardInputTrimmedOfEverySpace)
+{
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"blanks and a carriage return", " \tkvr_computer \r\n"},
+        {"no-break and line-separator spaces", "\u00a0kvr_computer\u2028\u3000\n"},
+        {"further lines", "kvr_computer\nkvr_other\n"},
+        {"no newline at the end", "kvr_computer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input = c.input;
+        const auto result = runIn(world.work, {"setup", "--key-stdin", "--no-sync", "--json"});
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(recording::StoredKey(store(), server.baseUrl()).first, "kvr_computer");
+    }
+}
+
 // Letter case beyond ASCII counts as the same remote too.
 TEST_F(CliRecording, TheProjectsRemoteIsFoundInAnyLetterCase)
 {
