@@ -17,8 +17,15 @@
 #include "KestroveKit/Copy/CopyTaskPage.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -57,6 +64,19 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, ThemedLabel::sizeHint().height()}; }
 
+    // The selection as a part of the whole name: one over the ellipsis takes what the cut hides.
+    QString selectedName() const
+    {
+        if (!hasSelectedText()) return {};
+        const QString shown = text();
+        const auto start = static_cast<qsizetype>(selectionStart());
+        const qsizetype end = start + selectedText().size();
+        const qsizetype cut = cutAt(shown);
+        if (cut < 0) return full_.mid(start, end - start);
+        const auto inName = [&](qsizetype at) { return at <= cut ? at : full_.size() - (shown.size() - at); };
+        return full_.mid(inName(start), inName(end) - inName(start));
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -64,8 +84,46 @@ protected:
         const QString shown = fontMetrics().elidedText(full_, Qt::ElideMiddle, width());
         if (shown != text()) setText(shown);
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy) && hasSelectedText()) {
+            Clipboard::copyPlainText(selectedName().toStdString());
+            event->accept();
+            return;
+        }
+        ThemedLabel::keyPressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        ThemedLabel::mouseReleaseEvent(event);
+        if (QClipboard* clipboard = QApplication::clipboard(); clipboard->supportsSelection() && hasSelectedText())
+            clipboard->setText(selectedName(), QClipboard::Selection);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu menu(this);
+        QAction* copying = menu.addAction(QStringLiteral("Copy"), this,
+                                          [this] { Clipboard::copyPlainText(selectedName().toStdString()); });
+        copying->setEnabled(hasSelectedText());
+        menu.addAction(QStringLiteral("Select All"), this, [this] { setSelection(0, static_cast<int>(text().size())); });
+        menu.exec(event->globalPos());
+    }
 
 private:
+    // Where the ellipsis stands in `shown`, the name's head before it and its tail after; -1 when
+    // nothing is cut. The name may hold an ellipsis of its own.
+    qsizetype cutAt(const QString& shown) const
+    {
+        if (shown == full_) return -1;
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            if (shown[at] != QChar(0x2026)) continue;
+            const qsizetype tail = shown.size() - at - 1;
+            if (full_.startsWith(QStringView(shown).left(at)) && full_.endsWith(QStringView(shown).right(tail)))
+                return at;
+        }
+        return -1;
+    }
+
     QString full_;
 };
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,40 @@ TEST_F(InspectorCodeTest, CopyingTheBranchFillsTheClipboardAndSaysSo)
     ASSERT_EQ(model->toasts().size(), 1U);
     EXPECT_EQ(model->toasts()[0].message, "Copied kv-42-lobby-board.");
     EXPECT_EQ(model->toasts()[0].tone, Tone::positive);
+}
+
+TEST_F(InspectorCodeTest, CopyingFromTheCutBranchNameCopiesWhatTheCutHides)
+{
+    QWidget host;
+    auto* code = new app::InspectorCode(*model, sectionsTask(), std::nullopt, &host);
+    host.show();
+    code->resize(150, 200);
+    QApplication::processEvents();
+    auto* name = host.findChild<QLabel*>(QStringLiteral("branchName"));
+    ASSERT_NE(name, nullptr);
+    const QString shown = name->text();
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(cut, 2) << shown.toStdString();
+    const std::string whole = "kv-42-lobby-board";
+    const auto tail = static_cast<std::size_t>(shown.size() - cut - 1);
+    const struct {
+        const char* name;
+        qsizetype start;
+        qsizetype length;
+        std::string copied;
+    } cases[] = {
+        {"all of it", 0, shown.size(), whole},
+        {"across the cut", 1, shown.size() - 2, whole.substr(1, whole.size() - 2)},
+        {"the head only", 0, 2, whole.substr(0, 2)},
+        {"the tail only", cut + 1, static_cast<qsizetype>(tail), whole.substr(whole.size() - tail)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Clipboard::copyPlainText("before");
+        name->setSelection(static_cast<int>(c.start), static_cast<int>(c.length));
+        QTest::keySequence(name, QKeySequence::Copy);
+        EXPECT_EQ(app::Clipboard::plainText(), c.copied);
+    }
 }
 
 TEST_F(InspectorCodeTest, ThePullRequestOpensOnlyThroughTheSafeOpener)
