@@ -66,7 +66,7 @@ RailDropZone::RailDropZone(std::function<void()> add, QWidget* parent) : Control
 ControlLook RailDropZone::lookNow() const
 {
     ControlLook look;
-    look.fill = hovered() ? P::hover : P::sunken;
+    look.fill = hovered() ? P::hover : P::surface;
     look.border = hovered() ? P::lineStrong : P::line;
     return look;
 }

@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/ActivityBar.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Knowledge/InFlightSourceCard.h"
 #include "Kestrove/Knowledge/RailDropZone.h"
@@ -132,6 +133,19 @@ TEST_F(KnowledgeRailTest, TheDropZoneAsksForFilesAndFollowsThePointer)
     EXPECT_TRUE(zone.hovered());
     hover(zone, false);
     EXPECT_FALSE(zone.hovered());
+}
+
+TEST_F(KnowledgeRailTest, TheDropZoneRestsOnTheSurfaceInEitherAppearance)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        QWidget holder;
+        forceAppearance(holder, appearance);
+        auto* zone = new RailDropZone({}, &holder);
+        zone->resize(290, zone->heightForWidth(290));
+        const QImage image = zone->grab().toImage();
+        EXPECT_EQ(image.pixelColor(20, 10), resolve(Tokens::Palette::surface, *zone));
+    }
 }
 
 } // namespace
