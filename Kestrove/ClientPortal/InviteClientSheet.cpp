@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/InviteClientSheet.h"
 
+#include "Kestrove/Controls/FieldChrome.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/AccessibleElement.h"
 #include "Kestrove/Views/RefusalLine.h"
@@ -211,11 +212,10 @@ InviteClientSheet::InviteClientSheet(AppModel& model, std::int64_t projectId, QW
         row->addWidget(text, 0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(6);
-        edit = framedLineEdit(nullptr, 10);
+        frame = chromedLineEdit(edit, this);
         edit->setAccessibleName(qt(label));
         edit->setFont(systemFont(monospaced ? 12 : 13, QFont::Normal,
                                  monospaced ? FontDesign::monospaced : FontDesign::standard));
-        frame = new FieldFrame(edit, Tokens::Palette::sunken, 6, this);
         // Spare height of the sheet never stretches a one-line field.
         frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         column->addWidget(frame);

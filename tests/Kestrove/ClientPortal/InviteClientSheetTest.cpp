@@ -4,6 +4,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Company/InvitationCard.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
@@ -197,6 +198,26 @@ TEST_F(InviteClientSheetTest, TheTitleIsAHeadingAndTheCardIsReadAsOnePiece)
     const std::string card = accessibleReading(*sheet.card());
     EXPECT_EQ(card, "text: " + sheet.card()->accessibleName().toStdString() + ", children not read");
     EXPECT_NE(card.find("See what we are doing on Beacon."), std::string::npos) << card;
+}
+
+TEST_F(InviteClientSheetTest, TheFieldsAreFilledWithTheFieldBackgroundInEitherAppearance)
+{
+    withPortal(std::nullopt);
+    auto& sheet = open<InviteClientSheet>(std::int64_t{12});
+    const struct {
+        Appearance appearance;
+        const char* fill;
+    } cases[] = {{Appearance::light, "#F2F2F0"}, {Appearance::dark, "#1E1F22"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        app::forceAppearance(sheet, c.appearance);
+        for (QLineEdit* field : {sheet.nameField(), sheet.emailField()}) {
+            QWidget& frame = *field->parentWidget();
+            const QImage image = frame.grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() / 2).name(QColor::HexRgb).toUpper(),
+                      QString::fromLatin1(c.fill));
+        }
+    }
 }
 
 TEST_F(InviteClientSheetTest, ARefusalOfThePortalGoesToAToastAndLeavesNothingInTheSheet)
