@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
@@ -146,7 +147,8 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         delete item;
     }
     switch_ = nullptr;
-    label_ = detail_ = thisMonth_ = nullptr;
+    label_ = thisMonth_ = nullptr;
+    detail_ = nullptr;
     apps_ = nullptr;
 
     if (face.ai) {
@@ -162,7 +164,7 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         auto* row = settingsRow(face.ai->label, face.ai->detail, switch_, false, box);
         label_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowLabel"));
         label_->setWordWrap(true);
-        detail_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowDetail"));
+        detail_ = row->findChild<LimitedLines*>(QStringLiteral("settingsRowDetail"));
         detail_->setObjectName(QStringLiteral("projectAIDetail"));
         box->addRow(row);
 

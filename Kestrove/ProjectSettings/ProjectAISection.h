@@ -24,6 +24,7 @@ namespace kestrove::app {
 class AgentAppsCard;
 class AppModel;
 class KestroveSwitch;
+class LimitedLines;
 class ThemedLabel;
 
 struct ProjectAIGroupFace {
@@ -70,7 +71,7 @@ public:
     void switchAI(bool on);
 
     KestroveSwitch* aiSwitch() const noexcept { return switch_; }
-    ThemedLabel* aiDetail() const noexcept { return detail_; }
+    LimitedLines* aiDetail() const noexcept { return detail_; }
     ThemedLabel* thisMonthValue() const noexcept { return thisMonth_; }
     AgentAppsCard* appsCard() const noexcept { return apps_; }
 
@@ -90,7 +91,7 @@ private:
     QVBoxLayout* column_ = nullptr;
     KestroveSwitch* switch_ = nullptr;
     ThemedLabel* label_ = nullptr;
-    ThemedLabel* detail_ = nullptr;
+    LimitedLines* detail_ = nullptr;
     ThemedLabel* thisMonth_ = nullptr;
     AgentAppsCard* apps_ = nullptr;
 };

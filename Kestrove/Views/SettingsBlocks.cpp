@@ -1,5 +1,6 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -29,7 +30,19 @@ ThemedLabel* settingsBlockText(const std::string& text, double points, QFont::We
     return label;
 }
 
-// Muted text in a dashed rounded outline, for lists still empty.
+// The outline of the placeholders for lists still empty: dashed, rounded, just inside the edge.
+void drawSettingsDashedOutline(QWidget& widget)
+{
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(resolve(P::line, widget), 1);
+    pen.setDashPattern({4, 3});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+}
+
+// One muted line in the dashed outline.
 class SettingsDashedText final : public ThemedLabel {
 public:
     SettingsDashedText(const std::string& text, QWidget* parent) : ThemedLabel(qt(text), P::text3, parent)
@@ -42,14 +55,24 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ThemedLabel::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(resolve(P::line, *this), 1);
-        pen.setDashPattern({4, 3});
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+        drawSettingsDashedOutline(*this);
     }
+};
+
+// Muted wrapping text in the dashed outline, its lines 2 points apart.
+class SettingsDashedNote final : public QWidget {
+public:
+    SettingsDashedNote(const std::string& text, QWidget* parent) : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* lines = new LimitedLines(qt(text), systemFont(13), P::text3, 0, this);
+        lines->setLineGap(2);
+        column->addWidget(lines);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { drawSettingsDashedOutline(*this); }
 };
 
 } // namespace
@@ -130,8 +153,9 @@ QWidget* settingsRow(const std::string& label, const std::optional<std::string>&
     text->setFont(systemFont(13));
     texts->addWidget(text);
     if (detail) {
-        auto* shown = settingsBlockText(*detail, 12, QFont::Normal, P::text3, true, row);
+        auto* shown = new LimitedLines(qt(*detail), systemFont(12), P::text3, 0, row);
         shown->setObjectName(QStringLiteral("settingsRowDetail"));
+        shown->setLineGap(2);
         texts->addSpacing(2);
         texts->addWidget(shown);
     }
@@ -146,9 +170,8 @@ QWidget* settingsRow(const std::string& label, const std::optional<std::string>&
 
 QWidget* settingsEmptyNote(const std::string& text, QWidget* parent)
 {
-    auto* note = new SettingsDashedText(text, parent);
+    auto* note = new SettingsDashedNote(text, parent);
     note->setObjectName(QStringLiteral("settingsEmptyNote"));
-    note->setWordWrap(true);
     note->setContentsMargins(14, 10, 14, 10);
     return note;
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "KestroveKit/Records/ProjectDetail.h"

@@ -1,5 +1,6 @@
 #include "Kestrove/Views/SettingsBlocks.h"
 
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Views/GroupedForm.h"
 
@@ -89,13 +90,35 @@ TEST(SettingsBlocks, ARowIsPaddedMoreWithADetailAndAQuietRowMutesOnlyItsLabel)
         auto* label = row->findChild<app::ThemedLabel*>(QStringLiteral("settingsRowLabel"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->colour(), c.quiet ? Tokens::Palette::text2 : Tokens::Palette::text1);
-        auto* detail = row->findChild<app::ThemedLabel*>(QStringLiteral("settingsRowDetail"));
+        auto* detail = row->findChild<app::LimitedLines*>(QStringLiteral("settingsRowDetail"));
         ASSERT_EQ(detail != nullptr, c.detail.has_value());
         if (detail) {
             EXPECT_EQ(detail->text().toStdString(), *c.detail);
             EXPECT_EQ(detail->colour(), Tokens::Palette::text3);
         }
     }
+}
+
+// n lines 2 points apart: n line spacings of the font and n - 1 gaps.
+void expectLinesTwoApart(int height, const QFont& font)
+{
+    const int spacing = QFontMetrics(font).lineSpacing();
+    const int lines = (height + 2) / (spacing + 2);
+    EXPECT_GE(lines, 2) << height;
+    EXPECT_EQ(height, lines * spacing + (lines - 1) * 2);
+}
+
+TEST(SettingsBlocks, TheRowDetailAndTheEmptyNoteSetTheirLinesTwoPointsApart)
+{
+    const std::string text = "Agents read the Project's brief, its open questions and the sources it cites, then "
+                             "write what they found back to the Task for someone to look at.";
+    std::unique_ptr<QWidget> row(app::settingsRow("Let AI work on it", text, nullptr, false, nullptr));
+    auto* detail = row->findChild<QWidget*>(QStringLiteral("settingsRowDetail"));
+    ASSERT_NE(detail, nullptr);
+    expectLinesTwoApart(detail->heightForWidth(240), app::systemFont(12));
+
+    std::unique_ptr<QWidget> note(app::settingsEmptyNote(text, nullptr));
+    expectLinesTwoApart(note->heightForWidth(268) - 20, app::systemFont(13));
 }
 
 // Both placeholders wear a dashed outline: along the top edge some pixels are the rule colour
