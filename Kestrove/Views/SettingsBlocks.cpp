@@ -30,6 +30,11 @@ ThemedLabel* settingsBlockText(const std::string& text, double points, QFont::We
     return label;
 }
 
+// The width a wrapping text of these blocks asks for, about what a wrapping label asks: they take
+// the width they are given, and a text that asked for all of its length on one line would widen
+// the cards and sheets that size themselves to what their content asks.
+constexpr int settingsWrappingHintWidth = 280;
+
 // The outline of the placeholders for lists still empty: dashed, rounded, just inside the edge.
 void drawSettingsDashedOutline(QWidget& widget)
 {
@@ -66,7 +71,7 @@ public:
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* lines = new LimitedLines(qt(text), systemFont(13), P::text3, 0, this);
+        auto* lines = new LimitedLines(qt(text), systemFont(13), P::text3, 0, this, settingsWrappingHintWidth);
         lines->setLineGap(2);
         column->addWidget(lines);
     }
@@ -153,7 +158,7 @@ QWidget* settingsRow(const std::string& label, const std::optional<std::string>&
     text->setFont(systemFont(13));
     texts->addWidget(text);
     if (detail) {
-        auto* shown = new LimitedLines(qt(*detail), systemFont(12), P::text3, 0, row);
+        auto* shown = new LimitedLines(qt(*detail), systemFont(12), P::text3, 0, row, settingsWrappingHintWidth);
         shown->setObjectName(QStringLiteral("settingsRowDetail"));
         shown->setLineGap(2);
         texts->addSpacing(2);
